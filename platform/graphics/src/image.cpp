@@ -1,0 +1,143 @@
+#include "graphics/image.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace gfx {
+
+namespace {
+
+std::shared_ptr<cairo_surface_t> own(cairo_surface_t* s) {
+    return std::shared_ptr<cairo_surface_t>(s, cairo_surface_destroy);
+}
+
+bool usable(cairo_surface_t* s) {
+    return s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE && cairo_image_surface_get_width(s) > 0 &&
+           cairo_image_surface_get_height(s) > 0;
+}
+
+// Any decoded PNG (RGB24, A8...) becomes ARGB32 so every image draws alike.
+cairo_surface_t* toARGB32(cairo_surface_t* src) {
+    if (cairo_image_surface_get_format(src) == CAIRO_FORMAT_ARGB32) return src;
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(dst);
+    if (cairo_image_surface_get_format(src) == CAIRO_FORMAT_A8 ||
+        cairo_image_surface_get_format(src) == CAIRO_FORMAT_A1) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_mask_surface(cr, src, 0, 0);
+    } else {
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(src);
+    return dst;
+}
+
+}  // namespace
+
+Image Image::fromPngFile(const std::string& path, double scale) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (!usable(s)) {
+        if (s) cairo_surface_destroy(s);
+        return {};
+    }
+    return adoptSurface(toARGB32(s), scale);
+}
+
+Image Image::fromARGB32(int w, int h, int stride, const uint8_t* pixels, double scale) {
+    if (w <= 0 || h <= 0 || !pixels || stride < w * 4 || w > 32767 || h > 32767) return {};
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return {};
+    }
+    cairo_surface_flush(s);
+    uint8_t* dst = cairo_image_surface_get_data(s);
+    int dstStride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) std::memcpy(dst + y * dstStride, pixels + static_cast<size_t>(y) * stride, w * 4);
+    cairo_surface_mark_dirty(s);
+    return adoptSurface(s, scale);
+}
+
+Image Image::adoptSurface(cairo_surface_t* surface, double scale) {
+    Image img;
+    if (!usable(surface)) {
+        if (surface) cairo_surface_destroy(surface);
+        return img;
+    }
+    img.data_ = own(surface);
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+Size Image::size() const {
+    if (isNull()) return {};
+    return {pixelWidth() / scale_, pixelHeight() / scale_};
+}
+
+int Image::pixelWidth() const { return isNull() ? 0 : cairo_image_surface_get_width(data_.get()); }
+int Image::pixelHeight() const { return isNull() ? 0 : cairo_image_surface_get_height(data_.get()); }
+
+Image Image::stretchable(int leftCapWidth, int topCapHeight) const {
+    Image img = *this;
+    Size s = size();
+    // A cap must leave the one-point band inside the picture.
+    img.leftCap_ = std::clamp(leftCapWidth, 0, std::max(0, static_cast<int>(s.width) - 1));
+    img.topCap_ = std::clamp(topCapHeight, 0, std::max(0, static_cast<int>(s.height) - 1));
+    return img;
+}
+
+Image Image::cropped(const Rect& points) const {
+    if (isNull()) return {};
+    Rect px(std::round(points.minX() * scale_), std::round(points.minY() * scale_),
+            std::round(points.standardized().width() * scale_), std::round(points.standardized().height() * scale_));
+    px = px.intersection(Rect(0, 0, pixelWidth(), pixelHeight()));
+    if (px.isNull() || px.isEmpty()) return {};
+    int x = static_cast<int>(px.x()), y = static_cast<int>(px.y());
+    int w = static_cast<int>(px.width()), h = static_cast<int>(px.height());
+    cairo_surface_flush(data_.get());
+    const uint8_t* src = cairo_image_surface_get_data(data_.get());
+    int stride = cairo_image_surface_get_stride(data_.get());
+    return fromARGB32(w, h, stride, src + static_cast<size_t>(y) * stride + x * 4, scale_);
+}
+
+bool writeSurfacePng(cairo_surface_t* surface, const std::string& path) {
+    if (!surface) return false;
+    std::string tmp = path + ".tmp" + std::to_string(getpid());
+    if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::writePng(const std::string& path) const { return !isNull() && writeSurfacePng(data_.get(), path); }
+
+uint32_t Image::pixel(int x, int y) const {
+    if (isNull() || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return 0;
+    cairo_surface_flush(data_.get());
+    const uint8_t* row = cairo_image_surface_get_data(data_.get()) + y * cairo_image_surface_get_stride(data_.get());
+    uint32_t value;
+    std::memcpy(&value, row + x * 4, 4);
+    return value;
+}
+
+}  // namespace gfx

@@ -1,0 +1,154 @@
+// Real arithmetic and elementary functions.
+#include <cstring>
+
+#include "work.h"
+
+using namespace qlib_detail;
+
+namespace {
+constexpr mpfr_rnd_t kRnd = MPFR_RNDN;
+
+bool hasLeadingBit(const QNumber* q) { return (q->w[3] & 0x8000) != 0; }
+
+// Magnitude comparison of two non-zero, normalised values.
+int compareMagnitude(const QNumber* a, const QNumber* b) {
+    if (a->w[1] != b->w[1]) return a->w[1] < b->w[1] ? -1 : 1;
+    for (int i = 3; i < kQWords; ++i)
+        if (a->w[i] != b->w[i]) return a->w[i] < b->w[i] ? -1 : 1;
+    return 0;
+}
+}  // namespace
+
+void qcopy(const QNumber* src, QNumber* dst) { std::memmove(dst, src, sizeof *dst); }
+void qzero(QNumber* x) { std::memset(x, 0, sizeof *x); }
+void qabsolute(QNumber* x) { x->w[0] = 0; }
+int qiszero(const QNumber* x) { return x->w[1] == 0 ? 1 : 0; }
+
+int qcompare(const QNumber* a, const QNumber* b) {
+    const bool za = qiszero(a), zb = qiszero(b);
+    if ((!za && !hasLeadingBit(a)) || (!zb && !hasLeadingBit(b)))
+        return mpfr_cmp(load(0, a), load(1, b));  // unnormalised input: let MPFR sort it out
+    if (za && zb) return 0;
+    const bool na = isNegative(a), nb = isNegative(b);
+    if (za) return nb ? 1 : -1;
+    if (zb) return na ? -1 : 1;
+    if (na != nb) return na ? -1 : 1;
+    const int m = compareMagnitude(a, b);
+    return na ? -m : m;
+}
+
+void qadd(const QNumber* a, const QNumber* b, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_add(r, load(0, a), load(1, b), kRnd);
+    store(r, c);
+}
+
+void qsub(const QNumber* a, const QNumber* b, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_sub(r, load(1, b), load(0, a), kRnd);
+    store(r, c);
+}
+
+void qmul(const QNumber* a, const QNumber* b, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_mul(r, load(0, a), load(1, b), kRnd);
+    store(r, c);
+}
+
+void qdiv(const QNumber* a, const QNumber* b, QNumber* c) {
+    if (qiszero(a)) {
+        const bool negative = isNegative(a) != isNegative(b);
+        if (qiszero(b))
+            qzero(c);
+        else
+            setLargest(c, negative);
+        qseterror(kQSingularity);
+        return;
+    }
+    mpfr_ptr r = scratch(2);
+    mpfr_div(r, load(1, b), load(0, a), kRnd);
+    store(r, c);
+}
+
+void qpow(const QNumber* x, const QNumber* y, QNumber* c) {
+    mpfr_ptr base = load(0, x);
+    mpfr_ptr power = load(1, y);
+    if (mpfr_zero_p(base)) {
+        const int s = mpfr_sgn(power);
+        if (s > 0) {
+            qzero(c);
+        } else if (s == 0) {
+            qcopy(&kQOne, c);
+        } else {
+            setLargest(c, false);
+            qseterror(kQSingularity);
+        }
+        return;
+    }
+    if (mpfr_sgn(base) < 0 && !mpfr_integer_p(power)) {
+        qzero(c);
+        qseterror(kQDomain);
+        return;
+    }
+    mpfr_ptr r = scratch(2);
+    mpfr_pow(r, base, power, kRnd);
+    store(r, c);
+}
+
+void qexp(const QNumber* x, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_exp(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+void qlog(const QNumber* x, QNumber* c) {
+    if (qiszero(x)) {
+        setLargest(c, true);
+        qseterror(kQSingularity);
+        return;
+    }
+    if (isNegative(x)) {
+        qzero(c);
+        qseterror(kQDomain);
+        return;
+    }
+    mpfr_ptr r = scratch(2);
+    mpfr_log(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+void qsin(const QNumber* x, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_sin(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+void qcos(const QNumber* x, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_cos(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+void qsinh(const QNumber* x, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_sinh(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+void qtanh(const QNumber* x, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    mpfr_tanh(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+void etoq(const double* d, QNumber* x) {
+    mpfr_ptr r = scratch(2);
+    mpfr_set_d(r, *d, kRnd);
+    store(r, x);
+}
+
+void qtoe(const QNumber* x, double* d) {
+    const double v = mpfr_get_d(load(0, x), kRnd);
+    if (v == __builtin_huge_val() || v == -__builtin_huge_val()) qseterror(kQOverflow);
+    *d = v;
+}
