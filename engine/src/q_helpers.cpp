@@ -57,4 +57,21 @@ bool IsBelowTolerance(const QNumber& v) {
 
 bool IsNegative(const QNumber& v) { return qcompare(&v, &kQZero) < 0; }
 
+bool WholeQuadrant(const QNumber& v, int* quadrant) {
+    *quadrant = 0;
+    if (v.w[1] == 0) return true;
+    // Bit b of the significand, b = 0 being the leading bit (weight 2^exponent).
+    auto bit = [&v](int b) { return (v.w[3 + b / 16] >> (15 - b % 16)) & 1; };
+    const int exponent = static_cast<int>(v.w[1]) - kQExponentBias;
+    if (exponent < 0) return false;
+    for (int b = exponent + 1; b < kQSignificandBits; ++b) {
+        if (bit(b)) return false;  // a fraction
+    }
+    int units = 0;  // the two lowest integer bits
+    if (exponent < kQSignificandBits) units = bit(exponent);
+    if (exponent >= 1 && exponent - 1 < kQSignificandBits) units += 2 * bit(exponent - 1);
+    *quadrant = v.w[0] != 0 ? (4 - units) % 4 : units;
+    return true;
+}
+
 }  // namespace engine_detail

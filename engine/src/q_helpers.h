@@ -25,4 +25,7 @@ inline bool IsRealQ(const ComplexQ& z) { return IsNegligible(z.i); }
 
 bool IsNegative(const QNumber& v);
 
+// When v is a whole number: true, with v modulo 4 (0 to 3) in *quadrant.
+bool WholeQuadrant(const QNumber& v, int* quadrant);
+
 }  // namespace engine_detail

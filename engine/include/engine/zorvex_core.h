@@ -14,10 +14,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/errors.h"
 #include "engine/fraction.h"
+#include "engine/function_of_x.h"
 #include "engine/function_tables.h"
+#include "engine/special_functions.h"
 #include "engine/text_utils.h"
 #include "engine/value_types.h"
 
@@ -308,26 +311,310 @@ public:
     char tvmPaymentAtBeginning;
     double tvmReserved;
 
+    // ---- Complex double kernels (complex_double_kernels.cpp) ---------------
+    // Double-precision complex arithmetic and elementary functions. They read
+    // and change nothing of the engine and set no error: a pole, a zero
+    // divisor or an overflow shows as a NaN or infinite part.
+    static ComplexD ComplexAddD(ComplexD a, ComplexD b);
+    static ComplexD ComplexSubD(ComplexD a, ComplexD b);  // a - b
+    static ComplexD ComplexMulD(ComplexD a, ComplexD b);
+    static ComplexD ComplexReciprocalD(ComplexD z);       // unscaled: 1/0 is NaN
+    static ComplexD ComplexDivD(ComplexD a, ComplexD b);  // a * (1/b)
+    static ComplexD RelativeChangeD(ComplexD oldValue, ComplexD newValue);  // (new - old) / old
+    static double ComplexAbsD(ComplexD z);
+    static double ComplexArgD(ComplexD z);  // 0 for z = 0
+    static double LogOnePlusD(double t);
+    static double LogModulusD(ComplexD z);  // ln|z|; NaN for z = 0
+    static ComplexD ComplexLogD(ComplexD z);
+    static ComplexD ComplexLog10D(ComplexD z);
+    static ComplexD ComplexExpD(ComplexD z);
+    static ComplexD ComplexPowD(ComplexD base, ComplexD exponent);  // 0^b = 0
+    static ComplexD ComplexSqrtD(ComplexD z);
+    static ComplexD ComplexSinD(ComplexD z);
+    static ComplexD ComplexCosD(ComplexD z);
+    static ComplexD ComplexTanD(ComplexD z);
+    static ComplexD ComplexCotD(ComplexD z);
+    static ComplexD ComplexSecD(ComplexD z);
+    static ComplexD ComplexCscD(ComplexD z);
+    static ComplexD ComplexSinhD(ComplexD z);
+    static ComplexD ComplexCoshD(ComplexD z);
+    static ComplexD ComplexTanhD(ComplexD z);
+    static ComplexD ComplexCothD(ComplexD z);
+    static ComplexD ComplexSechD(ComplexD z);
+    static ComplexD ComplexCschD(ComplexD z);
+    static ComplexD ComplexAsinD(ComplexD z);
+    static ComplexD ComplexAcosD(ComplexD z);
+    static ComplexD ComplexAtanD(ComplexD z);
+    static ComplexD ComplexAcotD(ComplexD z);   // atan(1/z); pi/2 at 0
+    static ComplexD ComplexAsinhD(ComplexD z);
+    static ComplexD ComplexAcoshD(ComplexD z);
+    static ComplexD ComplexAtanhD(ComplexD z);
+    static ComplexD ComplexAcothD(ComplexD z);  // atanh(1/z)
+    static ComplexD ComplexAsecD(ComplexD z);
+    static ComplexD ComplexAcscD(ComplexD z);
+    static ComplexD ComplexAsechD(ComplexD z);
+    static ComplexD ComplexAcschD(ComplexD z);
+    // Parts below the rounding noise of the modulus become exact zeros.
+    static ComplexD SnapTinyPartsD(ComplexD z);
+    static int InfinitySign(double t);              // 1 for +inf, -1 for -inf, else 0
+    static double SignTransfer(double p, double q);  // -p when q < 0, else p
+
+    // ---- Complex double table entries (complex_double_entries.cpp) ---------
+    // Rows of ComplexFunctionTable, with the table's entry convention. The
+    // circular rows follow m_nAngleMode and switch it to radians for good on a
+    // complex value; sin, cos, tan, sec, csc, ln and lg round their real part
+    // to 12 decimals; tan, sec and csc refuse real arguments at their poles.
+    int EntryPercentD(ComplexD* operands, int* count, int first);
+    int EntryAddD(ComplexD* operands, int* count, int first);
+    int EntryMultiplyD(ComplexD* operands, int* count, int first);
+    int EntrySubtractD(ComplexD* operands, int* count, int first);  // also negation
+    int EntryDivideD(ComplexD* operands, int* count, int first);
+    int EntrySinD(ComplexD* operands, int* count, int first);
+    int EntryAsinD(ComplexD* operands, int* count, int first);
+    int EntryAcosD(ComplexD* operands, int* count, int first);
+    int EntryCosD(ComplexD* operands, int* count, int first);
+    int EntryTanD(ComplexD* operands, int* count, int first);
+    int EntryAtanD(ComplexD* operands, int* count, int first);
+    int EntryCotD(ComplexD* operands, int* count, int first);  // "ctan"
+    int EntryAcotD(ComplexD* operands, int* count, int first);
+    int EntrySqrtD(ComplexD* operands, int* count, int first);
+    int EntryLnD(ComplexD* operands, int* count, int first);
+    int EntryLgD(ComplexD* operands, int* count, int first);
+    int EntryFactorialD(ComplexD* operands, int* count, int first);
+    int EntryPowerD(ComplexD* operands, int* count, int first);  // through "root"
+    int EntryExpD(ComplexD* operands, int* count, int first);
+    int EntryAndD(ComplexD* operands, int* count, int first);
+    int EntryOrD(ComplexD* operands, int* count, int first);
+    int EntryNandD(ComplexD* operands, int* count, int first);
+    int EntryNorD(ComplexD* operands, int* count, int first);
+    int EntryXorD(ComplexD* operands, int* count, int first);
+    int EntrySinhD(ComplexD* operands, int* count, int first);
+    int EntryAsinhD(ComplexD* operands, int* count, int first);
+    int EntryAcoshD(ComplexD* operands, int* count, int first);
+    int EntryAtanhD(ComplexD* operands, int* count, int first);
+    int EntryAcothD(ComplexD* operands, int* count, int first);
+    int EntryCoshD(ComplexD* operands, int* count, int first);
+    int EntryTanhD(ComplexD* operands, int* count, int first);
+    int EntryCothD(ComplexD* operands, int* count, int first);  // "ctanh"
+    int EntrySecD(ComplexD* operands, int* count, int first);
+    int EntryCscD(ComplexD* operands, int* count, int first);
+    int EntrySechD(ComplexD* operands, int* count, int first);
+    int EntryCschD(ComplexD* operands, int* count, int first);
+    int EntryAsecD(ComplexD* operands, int* count, int first);
+    int EntryAcscD(ComplexD* operands, int* count, int first);
+    int EntryAsechD(ComplexD* operands, int* count, int first);
+    int EntryAcschD(ComplexD* operands, int* count, int first);
+    int EntryRootD(ComplexD* operands, int* count, int first);   // degree root radicand
+    int EntryNotD(ComplexD* operands, int* count, int first);
+    int EntryComplementD(ComplexD* operands, int* count, int first);  // "cpl"
+    int EntryIRootD(ComplexD* operands, int* count, int first);  // radicand iroot degree
+    int EntryIExpD(ComplexD* operands, int* count, int first);   // x * 10^y
+    int EntryAbsD(ComplexD* operands, int* count, int first);
+    int EntryPercentChangeD(ComplexD* operands, int* count, int first);
+
+    // ---- Function-of-x evaluator (function_of_x.cpp) -----------------------
+    // f(x) for the variable named by m_pszVariableName, in radix 10. A null or
+    // empty expr gives 0 and changes nothing. A result whose imaginary part
+    // exceeds 1e-8 gives error -54 and 0; a failed evaluation gives 0 with the
+    // error set. The compiled form is reused while the same text (compared by
+    // contents), variable name and radix come again: only the first of many
+    // calls tokenizes.
+    double EvaluateAt(double x, const char* expr);
+    // The same for the text m_pszCachedExpression points at, with the bound
+    // 1e-16 (the numeric calculus' callback).
+    double EvaluateStored(double x);
+    // The evaluator behind both: *status = 1 on success. A NaN operand (as
+    // from a NaN x) gives -7; a token that is no operand (registers included)
+    // gives -1.
+    ComplexD EvaluateComplexAt(const char* expr, int* status, const char* varName, double x, int radix);
+
+    // ---- Standard command engine (standard_commands.cpp) -------------------
+    // One key word of an algebraic keyboard; returns the value to display.
+    // baseId (kBaseHexadecimal .. kBaseBinary) decides how digits are read.
+    // The owner calls ClearError before and GetError after each word; a failed
+    // word empties the stack and the pending operators and returns 0.
+    ComplexQ RunStandardCommand(const char* command, int baseId);
+
+    // ---- RPN command engine and value stack (rpn_commands.cpp) -------------
+    // One key word of an RPN keyboard; returns the top entry (0 when the stack
+    // is empty). A failed word leaves the stack and the input state exactly
+    // as they were and returns 0.
+    ComplexQ RunRpnCommand(const char* command, int baseId);
+    // A new calloc'ed copy of the stack, bottom first, that the caller frees;
+    // the entry count. Null and 0 when the stack is empty.
+    int CopyStack(ComplexQ** out);
+    // Stack primitives: true on success; on failure nothing changes. Counts
+    // name entries from the top, 1 being the top itself.
+    bool Drop();
+    void Clear();
+    bool Roll(int n);  // entry n moves to the top
+    bool Pick(int n);  // a copy of entry n is pushed
+    bool Swap();
+    bool Keep(int n);  // only the top n entries stay
+    // Restore the newest undo (redo) level, saving the current stack as a
+    // redo (undo) level. Nothing records levels, so both usually do nothing.
+    void Undo();
+    void Redo();
+
+    // ---- Matrix registers and algebra (matrix_registers.cpp,
+    //      matrix_algebra.cpp, matrix_eigen.cpp) -----------------------------
+    // Matrix arithmetic is IEEE double. A matrix register owns its row-major
+    // array (C allocator); every result is a new array.
+    // Releases a matrix's array; the register becomes the real value 0. Safe
+    // on any register.
+    static void FreeRegister(REG* reg);
+    void FreeRegisterAt(int index);  // index 0..29; others are ignored
+    // Register index becomes a rows x cols copy of values (zeros for null).
+    // Dimensions of 1 to 65535 and at most 2^24 entries; otherwise, or for
+    // an index outside 0..29, error -7 and the register is 0.
+    void SetMatrixRegister(int index, int rows, int cols, const double* values);
+    // -44 for a non-square matrix, or a pivot lost before the last one; then 0.
+    double Determinant(const REG* a);
+    // 1 when a was replaced by its inverse; 0 (a unchanged, or partly
+    // transformed after an exact zero pivot) when it cannot be inverted.
+    int InvertMatrix(REG* a);
+    // out = a * b as a new matrix (out may be a or b, or hold an earlier
+    // result). -38, with out the real value 0, for shapes that do not chain.
+    void MultiplyMatrices(const REG* a, const REG* b, REG* out);
+    static int IsSymmetricMatrix(const REG* a);  // exact comparison
+    // One step of the row-echelon reduction: zero a[row][col] against the
+    // first usable row above, or move the row up one place.
+    static void EliminateEntry(REG* a, int row, int col);
+    // Bottom-up row-echelon reduction in place; rows are not normalised.
+    static void RowEchelonReduce(REG* a);
+    static int CountNonZeroRows(const REG* a);
+    static int CountNonZeroColumns(const REG* a);
+    static int FindFirstZeroRow(const REG* a);  // -1 when none
+    // Of a reduced matrix: left = the r x r pivot block above the first zero
+    // row r, right = the free columns of the same rows (the real value 0 when
+    // there are none). 0 when r is 0, or the block would need more columns.
+    static int SplitAtFirstZeroRow(const REG* a, REG* left, REG* right);
+    // The n eigenvalues of the n x n row-major a, in diagonal order, after 300
+    // steps of orthogonal iteration.
+    static void EigenValues(const double* a, double* values, int n);
+    // The columns become an orthonormal basis of their span, in order; -48
+    // (a unchanged) when they are dependent or a is no matrix.
+    void OrthonormalizeColumns(REG* a);
+
+    // ---- Special-function keywords and substitution (special_keywords.cpp) -
+    // Keywords and ids: engine/special_functions.h. A keyword counts only
+    // where no letter or digit stands before it (the "N" of [VN] is no call),
+    // keywords after a backslash are LaTeX commands, and "sum_" is skipped
+    // except at *offset itself.
+    // The id of the next keyword at or after text[*offset], *offset set to
+    // where it starts; -1 when there is none.
+    int FindSpecialFunction(const char* text, int* offset);
+    // The text strictly inside the first "(" at or after text[*pos] and its
+    // matching ")" into out (kWorkTextSize chars), *pos one past the ")": 1.
+    // No "(" or no closing ")": 0, out empty, *pos at the end of the text.
+    int GetParenthesizedText(const char* text, char* out, int* pos);
+    // The next ";"-separated argument (taken as written) into out
+    // (kWorkTextSize chars), *pos past it and its ";": 1; an empty argument
+    // or the end of the text: 0.
+    int NextArgument(const char* text, char* out, int* pos);
+    // Replaces every special-function call of expr (a buffer of kWorkTextSize
+    // chars) by the text of its value, written in radix 2, 8, 10 or 16: 1.
+    // On an error 0, with the calls not yet reached left as written; a text
+    // that would outgrow the buffer gives -1.
+    int SubstituteSpecialFunctions(char* expr, int radix);
+
+    // ---- Special-function evaluator (special_functions.cpp,
+    //      list_statistics.cpp, distributions.cpp) ---------------------------
+    // The value of one call: id and the text between its parentheses. 0 with
+    // the error set on any failure; every non-finite result is -55.
+    ComplexQ EvaluateSpecialFunction(int id, const char* argumentText, int radix);
+
+    // ---- Calculate entry point (calculate.cpp) -----------------------------
+    // Evaluates a whole expression text into register 0 and returns a copy of
+    // it. mode 0: special functions first, then the infix evaluator in radix
+    // 2, 8, 10 or 16; mode 1: EvaluateMatrixExpression; any other mode leaves
+    // register 0 zero. Does nothing while an error is pending. A text of
+    // kWorkTextSize chars or more gives -1.
+    REG Calculate(const char* expr, int mode, int radix);
+    // The matrix-mode evaluator behind Calculate mode 1. Returns the result
+    // register; a matrix result's array is newly allocated (C allocator) and
+    // passes to register 0. Until matrix expressions are evaluated it returns
+    // the real value 0.
+    REG EvaluateMatrixExpression(const char* expr);
+
+    // ---- Numeric calculus (numeric_calculus.cpp, root_finder.cpp,
+    //      derivative.cpp, special_calculus.cpp) -----------------------------
+    // The calculus ids point m_pszCachedExpression and m_pszVariableName at
+    // the call's work texts; these routines read them. Integration and
+    // differentiation leave the angle mode at radians.
+    // Romberg integration of integrand in the variable, between the bounds;
+    // -9 when 12 refinements do not converge.
+    ComplexQ RombergIntegrate(const QNumber* lower, const QNumber* upper, char* integrand);
+    // Stage n of the extended trapezoid rule (stage 1 starts afresh).
+    double TrapezoidRefine(const QNumber* a, const QNumber* b, int n);
+    // Neville's polynomial extrapolation to x over xa[1..n], ya[1..n]: the
+    // estimate *y and its error *dy.
+    static void NevilleExtrapolate(const double* xa, const double* ya, int n, double x, double* y,
+                                   double* dy);
+    // Brent's method on a bracketing interval: a zero of f, or 0 with -12
+    // when the ends do not bracket one or 99 steps do not converge.
+    using RootFunction = double (ZorvexCore::*)(double);
+    double FindRootBracketed(double x1, double x2, RootFunction f);
+    // The stored expression at the real value x, in extended precision; an
+    // imaginary part above 1e-64 gives -54.
+    ComplexQ EvaluateAtValue(const QNumber* x);
+    // Central difference with step 1e-6, each end pulled back toward x by
+    // bisection where the function cannot be evaluated; -55 when both are.
+    ComplexQ NumericDerivative(const QNumber* x);
+    // d/dvariable of text at x, by the sum, product, quotient, root and power
+    // rules down to numeric differences. text may lose enclosing parentheses.
+    ComplexQ Derivative(char* text, const char* variable, const QNumber* x);
+    // Running estimate of TrapezoidRefine between its stages.
+    double m_dTrapezoidSum = 0;
+
+    // ---- Time value of money, depreciation, NPV and IRR (finance.cpp,
+    //      depreciation.cpp, cash_flows.cpp) -------------------------------
+    // Doubles in and out. rate is annual in percent, periodsPerYear the
+    // payments a year, type 1 for payments at the beginning of each period.
+    // On an error the code is set and 0 returned: -51 for invalid inputs, -12
+    // when no rate is found, -55 for a result that is not finite.
+    double TvmPresentValue(double rate, double nper, double pmt, double fv, double periodsPerYear,
+                           char type);
+    double TvmFutureValue(double rate, double nper, double pmt, double pv, double periodsPerYear,
+                          char type);
+    double TvmPayment(double rate, double nper, double pv, double fv, double periodsPerYear, char type);
+    double TvmPeriods(double rate, double pmt, double pv, double fv, double periodsPerYear, char type);
+    double TvmRate(double nper, double pmt, double pv, double fv, double periodsPerYear, char type);
+    // Left side of the TVM equation at rate for the inputs TvmRate stored.
+    double TvmBalance(double rate);
+    double FindTvmRate(double x1, double x2);
+    double StraightLineDepreciation(double cost, double salvage, double life);
+    double SumOfYearsDepreciation(double cost, double salvage, double life, double period);
+    double DecliningBalanceDepreciation(double cost, double salvage, double life, double period,
+                                        double month);
+    static double DiscountFlow(double value, double base, double rate, int periods);
+    // initial + sum of flows[j] / (1 + flows[0]/100)^j for j = 1..count-1.
+    static double NetPresentValue(double initial, const double* flows, int count);
+    // NetPresentValue of the flows InternalRateOfReturn stored, at rate %.
+    double NpvAtRate(double rate);
+    // The rate (a fraction: 0.1 for 10 %) at which the flows' value is 0.
+    double InternalRateOfReturn(double initialFlow, const double* flows, int count);
+    // value rounded to decimals places, halves away from zero.
+    static double RoundTo(double value, int decimals);
+
 private:
     // Too few operands in the group: error -1, nothing changed, false.
     bool HasOperands(const int* count, int first, int arity);
     // Shared steps of the circular functions and their inverses.
-    int AngleArgumentEntry(ComplexQ* operands, int* count, int first,
-                           ComplexQ (ZorvexCore::*function)(ComplexQ), bool isTangent);
+    enum class Circular { kSin, kCos, kTan, kSec, kCsc };
+    int AngleArgumentEntry(ComplexQ* operands, int* count, int first, Circular kind);
     int AngleResultEntry(ComplexQ* operands, int* count, int first,
                          ComplexQ (ZorvexCore::*function)(ComplexQ));
     int HyperbolicEntry(ComplexQ* operands, int* count, int first,
                         ComplexQ (ZorvexCore::*function)(ComplexQ), bool inverse);
-    // Shared steps of the binary arithmetic rows.
+    // Shared steps of the arithmetic rows; compute gets the left and right
+    // operands (or the single one).
     enum class SavedOperand { kNone, kLeft, kRight };
-    int BinaryQEntry(ComplexQ* operands, int* count, int first,
-                     ComplexQ (ZorvexCore::*compute)(ComplexQ, ComplexQ), SavedOperand saved,
-                     bool snapRealPart);
-    int UnaryQEntry(ComplexQ* operands, int* count, int first,
-                    ComplexQ (ZorvexCore::*compute)(ComplexQ));
-    ComplexQ RootOf(ComplexQ radicand, ComplexQ degree);
-    ComplexQ TimesTenToThe(ComplexQ x, ComplexQ y);
-    ComplexQ SquareRootQ(ComplexQ z);
+    using BinaryCompute = ComplexQ (*)(ZorvexCore& engine, const ComplexQ& x, const ComplexQ& y);
+    using UnaryCompute = ComplexQ (*)(ZorvexCore& engine, const ComplexQ& z);
+    int BinaryQEntry(ComplexQ* operands, int* count, int first, BinaryCompute compute,
+                     SavedOperand saved, bool snapRealPart);
+    int UnaryQEntry(ComplexQ* operands, int* count, int first, UnaryCompute compute);
     // Shared steps of the integer and bitwise rows.
     enum class WholeTest { kNone, k32, k64 };
     int IntegerBinaryEntry(ComplexQ* operands, int* count, int first, WholeTest test,
@@ -348,4 +635,38 @@ private:
     std::unique_ptr<StackHistory> m_pRedoHistory;
     std::unique_ptr<ComplexQ[]> m_pLastStack;
     std::unique_ptr<ExactText[]> m_pExactTexts;
+
+    // ---- Key engines and function-of-x: helpers and state ------------------
+    // (standard_commands.cpp, rpn_commands.cpp, complex_double_entries.cpp,
+    // function_of_x.cpp)
+    static bool IsOneOperandFunctionWord(std::string_view word);
+    ComplexQ TopOrZero() const;
+    // Pushes onto the value stack; a full stack sets fullError instead.
+    bool PushStackValue(const ComplexQ& value, int fullError);
+    void ApplyFunctionToStack(const char* name);
+    void ApplyPendingHead();
+    void NegateStackTop();
+    bool PercentOfLeftOperand();
+    void EnterDigit(const char* command, int baseId);
+    void EnterDecimalPoint(int baseId);
+    bool EnterPi();
+    ComplexQ FinishStandardCommand();
+    ComplexQ RepeatLastOperation();
+    void ClearRepeatFields(bool wholeLastResult);
+    ComplexQ ClearKey(bool wholeLastResult);
+    void SaveRollbackState();
+    void RestoreRollbackState();
+    unsigned TopAsCount() const;
+    bool RunStackWord(std::string_view word);
+    void ExchangeLevel(bool undo);
+    int BitwiseEntryD(ComplexD* operands, int* count, int first, bool wholeTest64,
+                      double (ZorvexCore::*compute)(double, double));
+    static const ComplexFunctionEntry* FindComplexFunctionQuietly(const char* name);
+    bool IsCompiledFor(const char* expr, const char* varName, int radix) const;
+    bool CompileFunction(const char* expr, const char* varName, int radix);
+    ComplexD RunCompiledFunction(int* status, double x);
+    double EvaluateWithBound(const char* expr, double x, double imaginaryBound);
+
+    double m_dLastFractionScale = 0;       // fraction scale of the RPN rollback copy
+    CompiledFunction m_compiledFunction;   // the function-of-x evaluator's cache
 };

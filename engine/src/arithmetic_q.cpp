@@ -1,0 +1,189 @@
+// Function-table rows for the basic operations, powers, roots, logarithms,
+// factorial, percent and percent change, on extended-precision complex values.
+#include "engine/zorvex_core.h"
+#include "q_helpers.h"
+
+using namespace engine_detail;
+
+namespace {
+
+const QNumber& Hundred() {
+    static const QNumber hundred = QFromDouble(100);
+    return hundred;
+}
+
+ComplexQ Ten() { return ComplexFromDouble(10); }
+
+}  // namespace
+
+int ZorvexCore::BinaryQEntry(ComplexQ* operands, int* count, int first, BinaryCompute compute,
+                             SavedOperand saved, bool snapRealPart) {
+    if (!HasOperands(count, first, 2)) return 0;
+    const ComplexQ x = operands[*count - 2];
+    const ComplexQ y = operands[*count - 1];
+    *count -= 2;
+    ComplexQ result = compute(*this, x, y);
+    // Sums that cancel leave a residue far below any shown digit: 0.1+0.2-0.3
+    // must be exactly 0.
+    if (snapRealPart && IsBelowTolerance(result.r)) qzero(&result.r);
+    operands[(*count)++] = result;
+    if (saved == SavedOperand::kLeft) m_pendingOperand = x;
+    if (saved == SavedOperand::kRight) m_pendingOperand = y;
+    return 1;
+}
+
+int ZorvexCore::UnaryQEntry(ComplexQ* operands, int* count, int first, UnaryCompute compute) {
+    if (!HasOperands(count, first, 1)) return 0;
+    const ComplexQ z = operands[*count - 1];
+    operands[*count - 1] = compute(*this, z);
+    return 1;
+}
+
+ComplexQ ZorvexCore::Log10Q(ComplexQ z) {
+    ComplexQ lnZ = ComplexZero();
+    ComplexQ lnTen = ComplexZero();
+    ComplexQ ten = Ten();
+    qclog(&z, &lnZ);
+    qclog(&ten, &lnTen);
+    ComplexQ result = ComplexZero();
+    qcdiv(&lnTen, &lnZ, &result);
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+int ZorvexCore::EntryAdd(ComplexQ* operands, int* count, int first) {
+    return BinaryQEntry(operands, count, first,
+                        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexAddQ(x, y); },
+                        SavedOperand::kRight, true);
+}
+
+int ZorvexCore::EntrySubtract(ComplexQ* operands, int* count, int first) {
+    if (*count - first == 1) {
+        // A lone operand in its group: negation, computed by the kit directly.
+        ComplexQ& z = operands[*count - 1];
+        ComplexQ zero = ComplexZero();
+        ComplexQ negated;
+        qcsub(&z, &zero, &negated);
+        if (IsBelowTolerance(negated.r)) qzero(&negated.r);
+        z = negated;
+        return 1;
+    }
+    return BinaryQEntry(operands, count, first,
+                        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexSubQ(x, y); },
+                        SavedOperand::kRight, true);
+}
+
+int ZorvexCore::EntryMultiply(ComplexQ* operands, int* count, int first) {
+    return BinaryQEntry(operands, count, first,
+                        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, y); },
+                        SavedOperand::kRight, false);
+}
+
+int ZorvexCore::EntryDivide(ComplexQ* operands, int* count, int first) {
+    return BinaryQEntry(operands, count, first,
+                        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexDivQ(x, y); },
+                        SavedOperand::kRight, false);
+}
+
+int ZorvexCore::EntryPower(ComplexQ* operands, int* count, int first) {
+    return BinaryQEntry(operands, count, first,
+                        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, y); },
+                        SavedOperand::kRight, false);
+}
+
+int ZorvexCore::EntryRoot(ComplexQ* operands, int* count, int first) {
+    // x root y: the x-th root of y.
+    return BinaryQEntry(
+        operands, count, first,
+        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(y, e.ComplexReciprocalQ(x)); },
+        SavedOperand::kLeft, false);
+}
+
+int ZorvexCore::EntryIRoot(ComplexQ* operands, int* count, int first) {
+    // x iroot y: the y-th root of x.
+    return BinaryQEntry(
+        operands, count, first,
+        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, e.ComplexReciprocalQ(y)); },
+        SavedOperand::kRight, false);
+}
+
+int ZorvexCore::EntryExp(ComplexQ* operands, int* count, int first) {
+    return BinaryQEntry(
+        operands, count, first,
+        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, e.ComplexPowQ(Ten(), y)); },
+        SavedOperand::kNone, false);
+}
+
+int ZorvexCore::EntryIExp(ComplexQ* operands, int* count, int first) {
+    return BinaryQEntry(
+        operands, count, first,
+        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, e.ComplexPowQ(Ten(), y)); },
+        SavedOperand::kRight, false);
+}
+
+int ZorvexCore::EntrySqrt(ComplexQ* operands, int* count, int first) {
+    return UnaryQEntry(operands, count, first,
+                       [](ZorvexCore& e, const ComplexQ& z) { return e.ComplexPowQ(z, ComplexReal(kQHalf)); });
+}
+
+int ZorvexCore::EntryLg(ComplexQ* operands, int* count, int first) {
+    return UnaryQEntry(operands, count, first, [](ZorvexCore& e, const ComplexQ& z) { return e.Log10Q(z); });
+}
+
+int ZorvexCore::EntryLn(ComplexQ* operands, int* count, int first) {
+    return UnaryQEntry(operands, count, first, [](ZorvexCore& e, const ComplexQ& z) { return e.ComplexLogQ(z); });
+}
+
+int ZorvexCore::EntryAbs(ComplexQ* operands, int* count, int first) {
+    return UnaryQEntry(operands, count, first, [](ZorvexCore& e, const ComplexQ& z) { return e.ComplexAbsQ(z); });
+}
+
+int ZorvexCore::EntryFactorial(ComplexQ* operands, int* count, int first) {
+    if (!HasOperands(count, first, 1)) return 0;
+    ComplexQ& z = operands[*count - 1];
+    if (!IsRealQ(z)) {
+        m_nError = kErrComplexNotSupported;
+        return 0;
+    }
+    static const QNumber limit = QFromDouble(kFactorialLimit);
+    if (IsNegative(z.r) || qcompare(&z.r, &limit) > 0) {
+        m_nError = kErrInvalidParameter;
+        return 0;
+    }
+    ComplexQ product;
+    FactorialQ(&product, &z.r);
+    z = product;
+    return 1;
+}
+
+int ZorvexCore::EntryPercent(ComplexQ* operands, int* count, int first) {
+    if (!HasOperands(count, first, 1)) return 0;
+    ComplexQ& z = operands[*count - 1];
+    if (!IsRealQ(z)) {
+        m_nError = kErrComplexNotSupported;
+        return 0;
+    }
+    ComplexQ result = ComplexZero();
+    qdiv(&Hundred(), &z.r, &result.r);
+    z = result;
+    return 1;
+}
+
+int ZorvexCore::EntryPercentChange(ComplexQ* operands, int* count, int first) {
+    if (!HasOperands(count, first, 2)) return 0;
+    const ComplexQ x = operands[*count - 2];
+    const ComplexQ y = operands[*count - 1];
+    *count -= 2;
+    // (y - x) / x straight through the kit: a zero x leaves the kit's fault.
+    ComplexQ change;
+    qcsub(&x, &y, &change);
+    qcdiv(&x, &change, &change);
+    if (!IsRealQ(change)) {
+        m_nError = kErrComplexNotSupported;
+        return 0;
+    }
+    if (IsBelowTolerance(change.r)) qzero(&change.r);
+    operands[(*count)++] = change;
+    m_pendingOperand = x;
+    return 1;
+}

@@ -1,0 +1,238 @@
+// Extended-precision complex operations. Each wrapper runs the kit and turns a
+// kit fault (new, or left from an earlier uncleared step) into error -56; the
+// value the kit wrote is returned all the same.
+#include "engine/zorvex_core.h"
+#include "q_helpers.h"
+
+using namespace engine_detail;
+
+namespace {
+
+ComplexQ One() { return ComplexReal(kQOne); }
+
+}  // namespace
+
+#define ZORVEX_KIT_UNARY(Name, kitCall)          \
+    ComplexQ ZorvexCore::Name(ComplexQ z) {      \
+        ComplexQ result = ComplexZero();         \
+        kitCall(&z, &result);                    \
+        if (qerrorflag()) m_nError = kErrInvalidParameter; \
+        return result;                           \
+    }
+
+ZORVEX_KIT_UNARY(ComplexLogQ, qclog)
+ZORVEX_KIT_UNARY(ComplexSinQ, qcsin)
+ZORVEX_KIT_UNARY(ComplexCosQ, qccos)
+ZORVEX_KIT_UNARY(ComplexSinhQ, qcsinh)
+ZORVEX_KIT_UNARY(ComplexCoshQ, qccosh)
+ZORVEX_KIT_UNARY(ComplexTanhQ, qctanh)
+ZORVEX_KIT_UNARY(ComplexAsinQ, qcasin)
+ZORVEX_KIT_UNARY(ComplexAcosQ, qcacos)
+ZORVEX_KIT_UNARY(ComplexAtanQ, qcatan)
+ZORVEX_KIT_UNARY(ComplexAsinhQ, qcasinh)
+ZORVEX_KIT_UNARY(ComplexAcoshQ, qcacosh)
+ZORVEX_KIT_UNARY(ComplexAtanhQ, qcatanh)
+
+#undef ZORVEX_KIT_UNARY
+
+ComplexQ ZorvexCore::ComplexAddQ(ComplexQ a, ComplexQ b) {
+    ComplexQ result = ComplexZero();
+    qcadd(&a, &b, &result);
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+ComplexQ ZorvexCore::ComplexSubQ(ComplexQ a, ComplexQ b) {
+    ComplexQ result = ComplexZero();
+    qcsub(&b, &a, &result);  // the kit computes second minus first
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+ComplexQ ZorvexCore::ComplexMulQ(ComplexQ a, ComplexQ b) {
+    ComplexQ result = ComplexZero();
+    qcmul(&a, &b, &result);
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+ComplexQ ZorvexCore::ComplexDivQ(ComplexQ a, ComplexQ b) {
+    ComplexQ result = ComplexZero();
+    qcdiv(&b, &a, &result);  // the kit computes second over first
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+ComplexQ ZorvexCore::ComplexPowQ(ComplexQ a, ComplexQ b) {
+    ComplexQ result = ComplexZero();
+    qcpow(&a, &b, &result);
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+ComplexQ ZorvexCore::ComplexReciprocalQ(ComplexQ z) {
+    ComplexQ result = ComplexZero();
+    ComplexQ one = One();
+    qcdiv(&z, &one, &result);
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+ComplexQ ZorvexCore::ComplexAbsQ(ComplexQ z) {
+    ComplexQ result = ComplexZero();
+    qcabs(&z, &result.r);
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+namespace {
+
+// 1 / t by the kit, into a zeroed result.
+ComplexQ KitReciprocal(const ComplexQ& t) {
+    ComplexQ result = ComplexZero();
+    ComplexQ one = One();
+    qcdiv(&t, &one, &result);
+    return result;
+}
+
+}  // namespace
+
+// Reciprocal functions: the inner wrapper reports its own fault, the division
+// is tested again here.
+#define ZORVEX_RECIPROCAL_OF(Name, Inner)                  \
+    ComplexQ ZorvexCore::Name(ComplexQ z) {                \
+        ComplexQ result = KitReciprocal(Inner(z));         \
+        if (qerrorflag()) m_nError = kErrInvalidParameter; \
+        return result;                                     \
+    }
+
+ZORVEX_RECIPROCAL_OF(ComplexCscQ, ComplexSinQ)
+ZORVEX_RECIPROCAL_OF(ComplexSecQ, ComplexCosQ)
+ZORVEX_RECIPROCAL_OF(ComplexCschQ, ComplexSinhQ)
+ZORVEX_RECIPROCAL_OF(ComplexSechQ, ComplexCoshQ)
+
+#undef ZORVEX_RECIPROCAL_OF
+
+// Inverse reciprocal functions: the inverse function of 1/z.
+#define ZORVEX_INVERSE_OF_RECIPROCAL(Name, Inner)          \
+    ComplexQ ZorvexCore::Name(ComplexQ z) {                \
+        ComplexQ result = Inner(KitReciprocal(z));         \
+        if (qerrorflag()) m_nError = kErrInvalidParameter; \
+        return result;                                     \
+    }
+
+ZORVEX_INVERSE_OF_RECIPROCAL(ComplexAcscQ, ComplexAsinQ)
+ZORVEX_INVERSE_OF_RECIPROCAL(ComplexAsecQ, ComplexAcosQ)
+ZORVEX_INVERSE_OF_RECIPROCAL(ComplexAcschQ, ComplexAsinhQ)
+ZORVEX_INVERSE_OF_RECIPROCAL(ComplexAsechQ, ComplexAcoshQ)
+
+#undef ZORVEX_INVERSE_OF_RECIPROCAL
+
+// tan(x + iy) = (sin 2x + i sinh 2y) / (2 (cos^2 x + sinh^2 y)). For |y| >= 1
+// numerator and denominator are divided by sinh^2 y, which keeps the terms in
+// range; 1/sinh y is formed from exp(-|y|) so that a large negative y cannot
+// overflow.
+ComplexQ ZorvexCore::ComplexTanQ(ComplexQ z) {
+    ComplexQ result = ComplexZero();
+    QNumber absY = z.i;
+    qabsolute(&absY);
+
+    QNumber twoX, sin2x, cosX;
+    qmul(&kQTwo, &z.r, &twoX);
+    qsin(&twoX, &sin2x);
+    qcos(&z.r, &cosX);
+    QNumber cosX2;
+    qmul(&cosX, &cosX, &cosX2);
+    QNumber halfSin2x;
+    qmul(&kQHalf, &sin2x, &halfSin2x);
+
+    if (qcompare(&absY, &kQOne) < 0) {
+        QNumber sinhY, sinhY2, d;
+        qsinh(&z.i, &sinhY);
+        qmul(&sinhY, &sinhY, &sinhY2);
+        qadd(&cosX2, &sinhY2, &d);
+        QNumber twoY, sinh2y, halfSinh2y;
+        qmul(&kQTwo, &z.i, &twoY);
+        qsinh(&twoY, &sinh2y);
+        qmul(&kQHalf, &sinh2y, &halfSinh2y);
+        qdiv(&d, &halfSin2x, &result.r);
+        qdiv(&d, &halfSinh2y, &result.i);
+    } else {
+        QNumber minusAbsY, e, e2, oneMinusE2, twoE, s;
+        qsub(&absY, &kQZero, &minusAbsY);
+        qexp(&minusAbsY, &e);
+        qmul(&e, &e, &e2);
+        qsub(&e2, &kQOne, &oneMinusE2);
+        qmul(&kQTwo, &e, &twoE);
+        qdiv(&oneMinusE2, &twoE, &s);  // 1 / sinh|y|
+        if (IsNegative(z.i)) qsub(&s, &kQZero, &s);
+        QNumber s2, cosX2s2, denominator;
+        qmul(&s, &s, &s2);
+        qmul(&cosX2, &s2, &cosX2s2);
+        qadd(&kQOne, &cosX2s2, &denominator);
+        QNumber realNumerator, tanhY, cothY;
+        qmul(&halfSin2x, &s2, &realNumerator);
+        qdiv(&denominator, &realNumerator, &result.r);
+        qtanh(&z.i, &tanhY);
+        qdiv(&tanhY, &kQOne, &cothY);
+        qdiv(&denominator, &cothY, &result.i);
+    }
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+namespace {
+
+bool AboveFactorialLimit(const QNumber& n) {
+    static const QNumber limit = QFromDouble(ZorvexCore::kFactorialLimit);
+    return qcompare(&n, &limit) > 0;
+}
+
+// floor(n)! for n <= the limit; 1 below 1.
+QNumber FactorialOf(const QNumber& n) {
+    QNumber product = kQOne;
+    QNumber k = kQOne;
+    while (qcompare(&k, &n) <= 0) {
+        qmul(&k, &product, &product);
+        qadd(&k, &kQOne, &k);
+    }
+    return product;
+}
+
+}  // namespace
+
+void ZorvexCore::FactorialQ(ComplexQ* out, const QNumber* n) {
+    *out = ComplexZero();
+    if (AboveFactorialLimit(*n)) {
+        m_nError = kErrInvalidParameter;
+        return;
+    }
+    out->r = FactorialOf(*n);
+}
+
+void ZorvexCore::PermutationsQ(ComplexQ* out, const QNumber* n, const QNumber* r) {
+    *out = ComplexZero();
+    QNumber d;
+    qsub(r, n, &d);  // n - r
+    if (AboveFactorialLimit(*n) || AboveFactorialLimit(d)) {
+        m_nError = kErrInvalidParameter;
+        return;
+    }
+    QNumber nFactorial = FactorialOf(*n);
+    QNumber dFactorial = FactorialOf(d);
+    qdiv(&dFactorial, &nFactorial, &out->r);
+}
+
+void ZorvexCore::CombinationsQ(ComplexQ* out, const QNumber* n, const QNumber* r) {
+    *out = ComplexZero();
+    QNumber d;
+    qsub(r, n, &d);  // n - r
+    if (AboveFactorialLimit(*n) || AboveFactorialLimit(d) || AboveFactorialLimit(*r)) {
+        m_nError = kErrInvalidParameter;
+        return;
+    }
+    ComplexQ permutations;
+    PermutationsQ(&permutations, n, r);
+    QNumber rFactorial = FactorialOf(*r);
+    qdiv(&rFactorial, &permutations.r, &out->r);
+}

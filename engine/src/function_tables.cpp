@@ -1,0 +1,170 @@
+// The three function tables and their lookups. Rows whose operation is still
+// null are names the engine already reserves; their operations come with the
+// matrix operators.
+#include "engine/function_tables.h"
+
+#include <cstring>
+
+#include "engine/zorvex_core.h"
+
+using Z = ZorvexCore;
+
+const QFunctionEntry QFunctionTable[kQFunctionRows] = {
+    {"ncr", &Z::EntryNcr},
+    {"npr", &Z::EntryNpr},
+    {"RAN", &Z::EntryRandom},
+    {"MOD", &Z::EntryModAbsolute},
+    {"LCM", &Z::EntryLcm},
+    {"GCD", &Z::EntryGcd},
+    {"sin", &Z::EntrySin},
+    {"sinh", &Z::EntrySinh},
+    {"asin", &Z::EntryAsin},
+    {"asinh", &Z::EntryAsinh},
+    {"cos", &Z::EntryCos},
+    {"cosh", &Z::EntryCosh},
+    {"acos", &Z::EntryAcos},
+    {"acosh", &Z::EntryAcosh},
+    {"tan", &Z::EntryTan},
+    {"tanh", &Z::EntryTanh},
+    {"atan", &Z::EntryAtan},
+    {"atanh", &Z::EntryAtanh},
+    {"sec", &Z::EntrySec},
+    {"asec", &Z::EntryAsec},
+    {"sech", &Z::EntrySech},
+    {"asech", &Z::EntryAsech},
+    {"csc", &Z::EntryCsc},
+    {"acsc", &Z::EntryAcsc},
+    {"csch", &Z::EntryCsch},
+    {"acsch", &Z::EntryAcsch},
+    {"+", &Z::EntryAdd},
+    {"-", &Z::EntrySubtract},
+    {"*", &Z::EntryMultiply},
+    {"/", &Z::EntryDivide},
+    {"lg", &Z::EntryLg},
+    {"ln", &Z::EntryLn},
+    {"^", &Z::EntryPower},
+    {"root", &Z::EntryRoot},
+    {"iroot", &Z::EntryIRoot},
+    {"exp", &Z::EntryExp},
+    {"sqrt", &Z::EntrySqrt},
+    {"!", &Z::EntryFactorial},
+    {"%", &Z::EntryPercent},
+    {"mod", &Z::EntryMod},
+    {"shl", &Z::EntryShiftLeft},
+    {"shr", &Z::EntryShiftRight},
+    {"rtl", &Z::EntryRotateLeft},
+    {"rtr", &Z::EntryRotateRight},
+    {"not", &Z::EntryNot},
+    {"cpl", &Z::EntryComplement},
+    {"and", &Z::EntryAnd},
+    {"or", &Z::EntryOr},
+    {"nand", &Z::EntryNand},
+    {"nor", &Z::EntryNor},
+    {"xor", &Z::EntryXor},
+    {"iexp", &Z::EntryIExp},
+    {"abs", &Z::EntryAbs},
+    {kPercentChangeName, &Z::EntryPercentChange},
+};
+
+const ComplexFunctionEntry ComplexFunctionTable[kComplexFunctionRows] = {
+    {"%", &Z::EntryPercentD},
+    {"+", &Z::EntryAddD},
+    {"*", &Z::EntryMultiplyD},
+    {"-", &Z::EntrySubtractD},
+    {"/", &Z::EntryDivideD},
+    {"sin", &Z::EntrySinD},
+    {"asin", &Z::EntryAsinD},
+    {"acos", &Z::EntryAcosD},
+    {"cos", &Z::EntryCosD},
+    {"tan", &Z::EntryTanD},
+    {"atan", &Z::EntryAtanD},
+    {"ctan", &Z::EntryCotD},
+    {"acot", &Z::EntryAcotD},
+    {"sqrt", &Z::EntrySqrtD},
+    {"ln", &Z::EntryLnD},
+    {"lg", &Z::EntryLgD},
+    {"!", &Z::EntryFactorialD},
+    {"^", &Z::EntryPowerD},
+    {"exp", &Z::EntryExpD},
+    {"and", &Z::EntryAndD},
+    {"or", &Z::EntryOrD},
+    {"nand", &Z::EntryNandD},
+    {"nor", &Z::EntryNorD},
+    {"xor", &Z::EntryXorD},
+    {"sinh", &Z::EntrySinhD},
+    {"asinh", &Z::EntryAsinhD},
+    {"acosh", &Z::EntryAcoshD},
+    {"atanh", &Z::EntryAtanhD},
+    {"acoth", &Z::EntryAcothD},
+    {"cosh", &Z::EntryCoshD},
+    {"tanh", &Z::EntryTanhD},
+    {"ctanh", &Z::EntryCothD},
+    {"sec", &Z::EntrySecD},
+    {"csc", &Z::EntryCscD},
+    {"sech", &Z::EntrySechD},
+    {"csch", &Z::EntryCschD},
+    {"asec", &Z::EntryAsecD},
+    {"acsc", &Z::EntryAcscD},
+    {"asech", &Z::EntryAsechD},
+    {"acsch", &Z::EntryAcschD},
+    {"root", &Z::EntryRootD},
+    {"mod", &Z::EntryModD},
+    {"shl", &Z::EntryShiftLeftD},
+    {"shr", &Z::EntryShiftRightD},
+    {"rtl", &Z::EntryRotateLeftD},
+    {"rtr", &Z::EntryRotateRightD},
+    {"not", &Z::EntryNotD},
+    {"cpl", &Z::EntryComplementD},
+    {"iroot", &Z::EntryIRootD},
+    {"iexp", &Z::EntryIExpD},
+    {"abs", &Z::EntryAbsD},
+    {kPercentChangeName, &Z::EntryPercentChangeD},
+};
+
+const MatrixOperatorEntry MatrixOperatorTable[kMatrixOperatorRows] = {
+    {"+", nullptr},    {"-", nullptr},     {"*", nullptr},    {"/", nullptr},    {"inv", nullptr},
+    {"trans", nullptr}, {"det", nullptr},  {"eigl", nullptr}, {"eigv", nullptr}, {"rank", nullptr},
+    {"diag", nullptr}, {"orth", nullptr},  {"tri", nullptr},
+};
+
+namespace {
+
+template <typename Entry, int Rows>
+const Entry* FindRow(const Entry (&table)[Rows], const char* name) {
+    if (name == nullptr) return nullptr;
+    for (const Entry& row : table) {
+        if (row.name != nullptr && std::strcmp(row.name, name) == 0) return &row;
+    }
+    return nullptr;
+}
+
+void RecordName(char (&field)[kFunctionNameSize], const char* name) {
+    std::memset(field, 0, sizeof field);
+    std::strncpy(field, name, sizeof field - 1);
+}
+
+}  // namespace
+
+const QFunctionEntry* ZorvexCore::FindQFunction(const char* name) {
+    const QFunctionEntry* row = FindRow(QFunctionTable, name);
+    if (row != nullptr) RecordName(m_szPendingFunction, row->name);
+    return row;
+}
+
+const ComplexFunctionEntry* ZorvexCore::FindComplexFunction(const char* name) {
+    const ComplexFunctionEntry* row = FindRow(ComplexFunctionTable, name);
+    if (row != nullptr) RecordName(m_szPendingFunction, row->name);
+    return row;
+}
+
+const MatrixOperatorEntry* ZorvexCore::FindMatrixOperator(const char* name) const {
+    return FindRow(MatrixOperatorTable, name);
+}
+
+bool ZorvexCore::HasOperands(const int* count, int first, int arity) {
+    if (*count - first < arity) {
+        m_nError = kErrSyntax;
+        return false;
+    }
+    return true;
+}

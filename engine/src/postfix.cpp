@@ -1,0 +1,141 @@
+// Infix-to-postfix conversion by operator precedence. The parentheses stay in
+// the postfix text: the evaluator uses them to find where a group's operands
+// begin, which is how a lone "-" in a group becomes a negation.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/zorvex_core.h"
+
+namespace {
+
+struct PriorityGroup {
+    int level;
+    std::vector<std::string_view> tokens;
+};
+
+// Every prefix function, "abs" included, binds tighter than any binary
+// operator, so abs(-2)+1 is |-2|+1.
+const PriorityGroup kPriorityGroups[] = {
+    {0, {"(", ")"}},
+    {1, {"<<", ">>", "and", "or", "nand", "nor", "xor"}},
+    {2, {"+", "-"}},
+    {3, {"mod", "shl", "shr", "rtl", "rtr"}},
+    {4, {"*", "/"}},
+    {5, {"^", "!", "%", "root"}},
+    {6, {"exp"}},
+    {7, {"sin",  "cos",   "tan",   "ctan",  "asin",  "acos",  "atan",  "actan", "lg",    "ln",
+         "log",  "sqrt",  "sinh",  "cosh",  "tanh",  "sec",   "csc",   "sech",  "csch",  "ctanh",
+         "acot", "asinh", "acosh", "atanh", "acoth", "asec",  "acsc",  "asech", "acsch", "inv",
+         "trans", "det",  "rank",  "eigl",  "eigv",  "diag",  "orth",  "tri",   "abs"}},
+};
+constexpr int kOtherTokenLevel = 8;
+
+const std::string_view kBinaryOperators[] = {
+    "+", "-", "*", "/", "^", "and", "or", "nand", "nor", "xor", "root", "mod", "shl", "shr", "rtl",
+    "rtr", "exp", kPercentChangeName,
+};
+
+const std::string_view kPrefixFunctions[] = {
+    "sinh", "cosh",  "tanh",  "sin",   "cos",   "tan",  "ctan", "sqrt",  "asin",  "acos",
+    "atan", "actan", "lg",    "ln",    "log",   "sec",  "csc",  "sech",  "csch",  "ctanh",
+    "acot", "asinh", "acosh", "atanh", "acoth", "asec", "acsc", "asech", "acsch", "inv",
+    "trans", "det",  "rank",  "eigl",  "eigv",  "diag", "orth", "tri",   "abs",
+};
+
+template <typename List>
+bool Contains(const List& list, std::string_view token) {
+    return std::find(std::begin(list), std::end(list), token) != std::end(list);
+}
+
+int PriorityOf(std::string_view token) {
+    for (const PriorityGroup& group : kPriorityGroups) {
+        if (Contains(group.tokens, token)) return group.level;
+    }
+    return kOtherTokenLevel;
+}
+
+}  // namespace
+
+int ZorvexCore::OperatorPriority(const char* token) {
+    return token == nullptr ? kOtherTokenLevel : PriorityOf(token);
+}
+
+int ZorvexCore::CheckSyntax(char* tokens) {
+    if (GetError() != 0 || tokens == nullptr) return 0;
+    const std::size_t length = strnlen(tokens, kWorkTextSize);
+    if (length >= static_cast<std::size_t>(kWorkTextSize)) {
+        m_nError = kErrSyntax;
+        return 0;
+    }
+    const std::string text(tokens, length);
+
+    std::vector<std::string_view> operators;
+    std::vector<std::string_view> output;
+    bool afterBinary = false;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t blank = rest.find(' ');
+        const std::string_view token = rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        if (token.empty()) continue;
+
+        if (Contains(kBinaryOperators, token)) {
+            if (afterBinary) {
+                m_nError = kErrSyntax;
+                return 0;
+            }
+            // Left-associative: equal levels leave first ("^" included).
+            while (!operators.empty() && PriorityOf(operators.back()) >= PriorityOf(token)) {
+                output.push_back(operators.back());
+                operators.pop_back();
+            }
+            operators.push_back(token);
+            afterBinary = true;
+        } else if (token == "(") {
+            operators.push_back(token);
+            output.push_back(token);
+            afterBinary = false;
+        } else if (token == ")") {
+            while (!operators.empty() && operators.back() != "(") {
+                output.push_back(operators.back());
+                operators.pop_back();
+            }
+            if (operators.empty()) {
+                m_nError = kErrSyntax;
+                return 0;
+            }
+            output.push_back(token);
+            operators.pop_back();
+        } else if (Contains(kPrefixFunctions, token)) {
+            operators.push_back(token);
+            afterBinary = false;
+        } else {
+            if ((token == "%" || token == "!") && afterBinary) {
+                m_nError = kErrSyntax;
+                return 0;
+            }
+            output.push_back(token);
+            afterBinary = false;
+        }
+    }
+    while (!operators.empty()) {
+        output.push_back(operators.back());
+        operators.pop_back();
+    }
+
+    // Each token followed by a blank; the final blank is dropped when the text
+    // would not fit otherwise (the tokens themselves always fit: they are the
+    // input's).
+    std::string postfix;
+    for (std::string_view token : output) {
+        postfix.append(token);
+        postfix += ' ';
+    }
+    if (postfix.size() >= static_cast<std::size_t>(kWorkTextSize)) postfix.pop_back();
+    std::memset(tokens, 0, kWorkTextSize);
+    std::memcpy(tokens, postfix.data(), postfix.size());
+    return 1;
+}

@@ -1,0 +1,145 @@
+// The tokenizer: checks the characters of an expression text, splits it into
+// blank-separated lower-case tokens and rewrites numbers typed in radix 2, 8 or
+// 16 as decimal texts.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/zorvex_core.h"
+
+namespace {
+
+// Words accepted besides numbers, register names and the variable name.
+const char* const kTokenizerWords[] = {
+    "SQRT",  "SIN",   "COS",  "TAN",  "LG",   "LN",   "CTAN",  "ASIN",  "ACOS",  "ATAN",  "ACTAN",
+    "AND",   "NAND",  "OR",   "NOR",  "XOR",  "EXP",  "SINH",  "COSH",  "TANH",  "CTANH", "SEC",
+    "CSC",   "SECH",  "CSCH", "ACOT", "ASINH", "ACOSH", "ATANH", "ACOTH", "ASEC", "ACSC", "ASECH",
+    "ACSCH", "INV",   "TRANS", "DET", "ROOT", "RANK", "EIG",   "EIGV",  "DIAG",  "ORTH",  "TRI",
+    "MOD",   "SHL",   "SHR",  "RTL",  "RTR",  "INV",  "CP",    "ABS",
+};
+
+constexpr char kOperatorChars[] = "()+-*/^!%";
+
+bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsOperatorChar(char c) { return c != '\0' && std::strchr(kOperatorChars, c) != nullptr; }
+
+bool StartsWithPercentChange(const std::string& s, std::size_t at) {
+    return s.compare(at, std::strlen(kPercentChangeName), kPercentChangeName) == 0;
+}
+
+bool IsTokenizerWord(const std::string& word) {
+    return std::any_of(std::begin(kTokenizerWords), std::end(kTokenizerWords),
+                       [&](const char* w) { return word == w; });
+}
+
+// A word of a decimal text made only of number characters: digits, the point,
+// the exponent sign and the letters of the constants "E", "PI" and "I".
+bool IsNumberLikeWord(const std::string& word) {
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return IsDigit(c) || c == '.' || c == 'E' || c == 'P' || c == 'I' || c == '+' || c == '-';
+    });
+}
+
+// Trailing blanks, closing signs and postfix operators may end a text; what
+// comes before them must be a letter or digit.
+bool EndsInOperand(const char* text, std::size_t length) {
+    std::size_t end = length;
+    while (end > 0 && std::strchr(" )!%]", text[end - 1]) != nullptr) --end;
+    return end > 0 && IsAlnum(text[end - 1]);
+}
+
+}  // namespace
+
+int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
+    if (GetError() != 0 || text == nullptr) return 0;
+    const std::size_t length = strnlen(text, kWorkTextSize);
+    if (length >= static_cast<std::size_t>(kWorkTextSize)) return 0;
+    if (!EndsInOperand(text, length)) return 0;
+    if (std::strstr(text, "--") != nullptr) return 0;
+
+    std::string s(text, length);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string variable = varName != nullptr ? varName : "";
+    for (char& c : variable) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    if (radix != 2 && radix != 8 && radix != 10 && radix != 16) {
+        std::memcpy(text, s.data(), length);
+        return 1;
+    }
+
+    auto isNamedWord = [&](const std::string& word) {
+        return IsTokenizerWord(word) || FindRegisterByName(word.c_str()) >= 0 ||
+               (!variable.empty() && word == variable);
+    };
+
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        // A point right before a digit starts a number (".5" is 0.5).
+        const bool startsWord = IsAlnum(c) || (radix == 10 && c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]));
+        if (startsWord) {
+            std::size_t j = i;
+            if (radix == 10) {
+                // Letters, digits and points; a sign right after an "E" that
+                // follows a letter or digit belongs to the word (1E-5).
+                while (j < s.size()) {
+                    const char d = s[j];
+                    if (IsAlnum(d) || d == '.') {
+                        ++j;
+                    } else if ((d == '-' || d == '+') && j >= i + 2 && s[j - 1] == 'E' && IsAlnum(s[j - 2])) {
+                        ++j;
+                    } else {
+                        break;
+                    }
+                }
+            } else {
+                while (j < s.size() && IsAlnum(s[j])) ++j;
+            }
+            std::string word = s.substr(i, j - i);
+            i = j;
+            if (radix == 10) {
+                if (!IsNumberLikeWord(word) && !isNamedWord(word)) return 0;
+                tokens.push_back(std::move(word));
+            } else if (std::all_of(word.begin(), word.end(), [&](char d) { return IsDigitInRadix(d, radix); })) {
+                // The word's value, cut to the word size and carried exactly.
+                char decimal[kUInt64TextSize];
+                UInt64ToText(CutToWordSize(TextToWordInRadix(word.c_str(), radix)), decimal, 10);
+                tokens.emplace_back(decimal);
+            } else if (isNamedWord(word)) {
+                tokens.push_back(std::move(word));
+            } else {
+                return 0;
+            }
+        } else if (StartsWithPercentChange(s, i)) {
+            tokens.emplace_back(kPercentChangeName);
+            i += std::strlen(kPercentChangeName);
+        } else if (IsOperatorChar(c)) {
+            tokens.emplace_back(1, c);
+            ++i;
+        } else if (radix != 10 || c == '[' || c == ']' || c == '.' || c == ' ') {
+            ++i;  // separators (any other character in radix 2, 8 and 16)
+        } else {
+            return 0;
+        }
+    }
+
+    std::string joined;
+    int open = 0;
+    int close = 0;
+    for (const std::string& token : tokens) {
+        if (!joined.empty()) joined += ' ';
+        joined += token;
+        if (token == "(") ++open;
+        if (token == ")") ++close;
+    }
+    if (open != close) return 0;
+    if (joined.size() >= static_cast<std::size_t>(kWorkTextSize)) return 0;
+    for (char& c : joined) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::memcpy(text, joined.c_str(), joined.size() + 1);
+    return 1;
+}

@@ -1,0 +1,166 @@
+// Function-table rows for the circular and hyperbolic functions and their
+// inverses. Circular arguments and inverse results follow the angle mode; a
+// complex value cannot be read in degrees or grads, so meeting one switches the
+// engine to radians until its owner sets the mode again.
+#include "engine/zorvex_core.h"
+#include "q_helpers.h"
+
+using namespace engine_detail;
+
+namespace {
+
+// Radians per unit of the angle mode as numerator pi over this divisor.
+const QNumber* AngleDivisor(int angleMode) {
+    static const QNumber degrees = QFromDouble(180);
+    static const QNumber grads = QFromDouble(200);
+    if (angleMode == kAngleDegrees) return &degrees;
+    if (angleMode == kAngleGrads) return &grads;
+    return nullptr;
+}
+
+void ToRadians(QNumber* angle, int angleMode) {
+    const QNumber* divisor = AngleDivisor(angleMode);
+    if (divisor == nullptr) return;
+    qmul(angle, &kQPi, angle);
+    qdiv(divisor, angle, angle);
+}
+
+void FromRadians(QNumber* angle, int angleMode) {
+    const QNumber* divisor = AngleDivisor(angleMode);
+    if (divisor == nullptr) return;
+    qmul(angle, divisor, angle);
+    qdiv(&kQPi, angle, angle);
+}
+
+// |pi/2 - |x|| <= 1e-64: the right angles of the tangent.
+bool IsRightAngle(const QNumber& x) {
+    static const QNumber halfPi = [] {
+        QNumber h;
+        qmul(&kQPi, &kQHalf, &h);
+        return h;
+    }();
+    QNumber absX = x;
+    qabsolute(&absX);
+    QNumber gap;
+    qsub(&absX, &halfPi, &gap);
+    return IsNegligible(gap);
+}
+
+// When the angle is a whole number of quarter turns (90 degrees, 100 grads or
+// pi/2): true, with the number of quarter turns modulo 4.
+bool IsQuarterTurns(const QNumber& angle, int angleMode, int* quadrant) {
+    static const QNumber ninety = QFromDouble(90);
+    static const QNumber hundred = QFromDouble(100);
+    static const QNumber halfPi = [] {
+        QNumber h;
+        qmul(&kQPi, &kQHalf, &h);
+        return h;
+    }();
+    const QNumber* quarter = angleMode == kAngleDegrees ? &ninety : angleMode == kAngleGrads ? &hundred : &halfPi;
+    QNumber turns;
+    qdiv(quarter, &angle, &turns);
+    if (qiszero(&turns) && !qiszero(&angle)) return false;  // too small to count
+    return WholeQuadrant(turns, quadrant);
+}
+
+}  // namespace
+
+int ZorvexCore::AngleArgumentEntry(ComplexQ* operands, int* count, int first, Circular kind) {
+    if (!HasOperands(count, first, 1)) return 0;
+    ComplexQ z = operands[--*count];
+    const bool real = IsRealQ(z);
+    if (real) {
+        qzero(&z.i);
+        int quadrant = 0;
+        if (IsQuarterTurns(z.r, m_nAngleMode, &quadrant)) {
+            // Whole quarter turns have exact values: sin 180 is 0, not the
+            // rounding residue of pi, and tan 270 is a pole like tan 90.
+            static const int kSin[4] = {0, 1, 0, -1};
+            static const int kCos[4] = {1, 0, -1, 0};
+            const ComplexQ sine = ComplexFromDouble(kSin[quadrant]);
+            const ComplexQ cosine = ComplexFromDouble(kCos[quadrant]);
+            ComplexQ result = ComplexZero();
+            switch (kind) {
+                case Circular::kSin: result = sine; break;
+                case Circular::kCos: result = cosine; break;
+                case Circular::kTan:
+                    if (kCos[quadrant] == 0) {
+                        m_nError = kErrInvalidParameter;
+                        return 0;
+                    }
+                    break;  // 0
+                case Circular::kSec: result = ComplexReciprocalQ(cosine); break;
+                case Circular::kCsc: result = ComplexReciprocalQ(sine); break;
+            }
+            operands[(*count)++] = result;
+            return 1;
+        }
+        ToRadians(&z.r, m_nAngleMode);
+    } else {
+        m_nAngleMode = kAngleRadians;
+    }
+    if (kind == Circular::kTan && real && IsRightAngle(z.r)) {
+        m_nError = kErrInvalidParameter;
+        return 0;
+    }
+    ComplexQ result;
+    switch (kind) {
+        case Circular::kSin: result = ComplexSinQ(z); break;
+        case Circular::kCos: result = ComplexCosQ(z); break;
+        case Circular::kTan: result = ComplexTanQ(z); break;
+        case Circular::kSec: result = ComplexSecQ(z); break;
+        case Circular::kCsc: result = ComplexCscQ(z); break;
+    }
+    operands[(*count)++] = result;
+    return 1;
+}
+
+int ZorvexCore::AngleResultEntry(ComplexQ* operands, int* count, int first,
+                                 ComplexQ (ZorvexCore::*function)(ComplexQ)) {
+    if (!HasOperands(count, first, 1)) return 0;
+    const ComplexQ z = operands[--*count];
+    ComplexQ w = (this->*function)(z);
+    if (IsRealQ(w)) {
+        qzero(&w.i);
+        FromRadians(&w.r, m_nAngleMode);
+    } else {
+        m_nAngleMode = kAngleRadians;
+    }
+    operands[(*count)++] = w;
+    return 1;
+}
+
+int ZorvexCore::HyperbolicEntry(ComplexQ* operands, int* count, int first,
+                                ComplexQ (ZorvexCore::*function)(ComplexQ), bool inverse) {
+    if (!HasOperands(count, first, 1)) return 0;
+    ComplexQ z = operands[--*count];
+    if (!inverse && IsRealQ(z)) qzero(&z.i);
+    ComplexQ w = (this->*function)(z);
+    if (inverse && IsRealQ(w)) qzero(&w.i);
+    operands[(*count)++] = w;
+    return 1;
+}
+
+int ZorvexCore::EntrySin(ComplexQ* o, int* c, int f) { return AngleArgumentEntry(o, c, f, Circular::kSin); }
+int ZorvexCore::EntryCos(ComplexQ* o, int* c, int f) { return AngleArgumentEntry(o, c, f, Circular::kCos); }
+int ZorvexCore::EntryTan(ComplexQ* o, int* c, int f) { return AngleArgumentEntry(o, c, f, Circular::kTan); }
+int ZorvexCore::EntrySec(ComplexQ* o, int* c, int f) { return AngleArgumentEntry(o, c, f, Circular::kSec); }
+int ZorvexCore::EntryCsc(ComplexQ* o, int* c, int f) { return AngleArgumentEntry(o, c, f, Circular::kCsc); }
+
+int ZorvexCore::EntryAsin(ComplexQ* o, int* c, int f) { return AngleResultEntry(o, c, f, &ZorvexCore::ComplexAsinQ); }
+int ZorvexCore::EntryAcos(ComplexQ* o, int* c, int f) { return AngleResultEntry(o, c, f, &ZorvexCore::ComplexAcosQ); }
+int ZorvexCore::EntryAtan(ComplexQ* o, int* c, int f) { return AngleResultEntry(o, c, f, &ZorvexCore::ComplexAtanQ); }
+int ZorvexCore::EntryAsec(ComplexQ* o, int* c, int f) { return AngleResultEntry(o, c, f, &ZorvexCore::ComplexAsecQ); }
+int ZorvexCore::EntryAcsc(ComplexQ* o, int* c, int f) { return AngleResultEntry(o, c, f, &ZorvexCore::ComplexAcscQ); }
+
+int ZorvexCore::EntrySinh(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexSinhQ, false); }
+int ZorvexCore::EntryCosh(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexCoshQ, false); }
+int ZorvexCore::EntryTanh(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexTanhQ, false); }
+int ZorvexCore::EntrySech(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexSechQ, false); }
+int ZorvexCore::EntryCsch(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexCschQ, false); }
+
+int ZorvexCore::EntryAsinh(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexAsinhQ, true); }
+int ZorvexCore::EntryAcosh(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexAcoshQ, true); }
+int ZorvexCore::EntryAtanh(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexAtanhQ, true); }
+int ZorvexCore::EntryAsech(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexAsechQ, true); }
+int ZorvexCore::EntryAcsch(ComplexQ* o, int* c, int f) { return HyperbolicEntry(o, c, f, &ZorvexCore::ComplexAcschQ, true); }

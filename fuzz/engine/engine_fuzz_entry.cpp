@@ -1,0 +1,78 @@
+#include "engine_fuzz_entry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/zorvex_core.h"
+
+namespace {
+
+// Texts longer than the engine's work text are part of what is tried.
+constexpr std::size_t kMaxText = 3 * kWorkTextSize;
+
+void FormatEverywhere(ZorvexCore& engine, const QNumber& value) {
+    static const int kBases[] = {kBaseDecimal, kBaseHexadecimal, kBaseOctal, kBaseBinary};
+    static const int kNotations[] = {kNotationNormal, kNotationScientific, kNotationFixed};
+    char mantissa[kFormatTextSize];
+    char exponent[kFormatTextSize];
+    for (int base : kBases) {
+        for (int notation : kNotations) {
+            engine.FormatRegister(mantissa, exponent, base, 0, &value, notation, 99, 99);
+        }
+    }
+    char positional[kFormatTextSize];
+    engine.FormatPositional(positional, kBaseDecimal, 0, &value, kNotationFixed, 64, 10);
+    char fraction[kFractionTextSize];
+    double d = 0;
+    QToDouble(&value, &d);
+    CFraction(d).ToString(fraction, 1000000000);
+}
+
+}  // namespace
+
+int ZorvexEngineFuzzOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    static const int kRadixes[] = {2, 8, 10, 16};
+    static const int kWords[] = {8, 16, 32, 64};
+    const int radix = kRadixes[data[0] & 3];
+    const int word = kWords[(data[0] >> 2) & 3];
+    const int angle = (data[0] >> 4) % 3;
+    const std::string text(reinterpret_cast<const char*>(data + 1), std::min(size - 1, kMaxText));
+    const char* expr = text.c_str();  // stops at an embedded NUL, as a C caller would
+
+    auto engine = std::make_unique<ZorvexCore>();
+    engine->m_nWordSize = word;
+    engine->SetAngleMode(angle);
+
+    engine->ClearError();
+    int status = 0;
+    const ComplexQ value = engine->EvaluateExpression(expr, &status, nullptr, nullptr, radix);
+    FormatEverywhere(*engine, value.r);
+    FormatEverywhere(*engine, value.i);
+
+    engine->ClearError();
+    const ComplexQ x = {value.i, value.r};
+    engine->EvaluateExpression(expr, &status, "x", &x, radix);
+
+    engine->ClearError();
+    char work[kWorkTextSize] = {};
+    std::strncpy(work, expr, kWorkTextSize - 1);
+    if (engine->Tokenize(work, radix, "x")) engine->CheckSyntax(work);
+
+    engine->ClearError();
+    const int otherRadix = radix == 16 ? 2 : 16;
+    if (char* converted = engine->ConvertRadixInText(expr, radix, otherRadix)) std::free(converted);
+
+    engine->ClearError();
+    engine->ResetStackToValue(&value);
+    char** texts = nullptr;
+    const int count = engine->GetStackTexts(&texts, kBaseDecimal, 143, 4, kNotationFraction, 2);
+    for (int k = 0; k < count; ++k) std::free(texts[k]);
+    std::free(texts);
+
+    engine->ClearError();
+    return 0;
+}

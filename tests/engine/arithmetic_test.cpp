@@ -1,0 +1,122 @@
+// Arithmetic, power, root, logarithm, factorial and percent rows.
+#include "test_support.h"
+
+using namespace engine_test;
+
+namespace {
+
+class EngineArithmetic : public EngineTest {};
+
+TEST_F(EngineArithmetic, DecimalSumsThatCancelAreExactlyZero) {
+    Applied sum = Apply("+", {C("0.1"), C("0.2")});
+    Applied difference = Apply("-", {sum.operands[0], C("0.3")});
+    ASSERT_EQ(difference.operands.size(), 1u);
+    EXPECT_TRUE(qiszero(&difference.operands[0].r));
+    EXPECT_EQ(Eval("0.1+0.2-0.3"), Value("0"));
+}
+
+TEST_F(EngineArithmetic, PendingOperandOfBinaryRows) {
+    engine->m_pendingOperand = C("42");
+    Applied negation = Apply("-", {C("5")});
+    EXPECT_EQ(Text(negation.operands[0].r), "-5");
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "42");  // unary use saves nothing
+
+    Applied difference = Apply("-", {C("7"), C("2")});
+    EXPECT_EQ(Text(difference.operands[0].r), "5");
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "2");
+
+    Apply("root", {C("3"), C("8")});
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "3");  // "root" saves its degree, the left one
+    Apply("iroot", {C("8"), C("3")});
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "3");
+
+    engine->m_pendingOperand = C("42");
+    Apply("exp", {C("5"), C("3")});
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "42");  // "exp" saves nothing
+    Apply("iexp", {C("5"), C("3")});
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "3");
+
+    Apply("\xE2\x88\x86%", {C("2"), C("3")});
+    EXPECT_EQ(Text(engine->m_pendingOperand.r), "2");
+}
+
+struct RowCase {
+    const char* row;
+    std::vector<const char*> operands;  // real parts
+    Outcome expected;
+};
+
+TEST_F(EngineArithmetic, RowResults) {
+    const RowCase cases[] = {
+        {"^", {"2", "10"}, Value("1024")},
+        {"^", {"-8", "0.333333333333333333333333333333333333333333333333333333333333333333333333333333333333333333333333333333"}, Value("-2")},
+        {"^", {"-4", "0.5"}, Value("0", "2")},
+        {"sqrt", {"-4"}, Value("0", "2")},
+        {"root", {"3", "8"}, Value("2")},
+        {"root", {"3", "-8"}, Value("-2")},
+        {"iroot", {"8", "3"}, Value("2")},
+        {"exp", {"5", "3"}, Value("5000")},
+        {"iexp", {"5", "3"}, Value("5000")},
+        {"/", {"1", "0"}, Error(kErrInvalidParameter)},
+        {"/", {"7", "2"}, Value("3.5")},
+        {"*", {"1.5", "4"}, Value("6")},
+        {"!", {"0"}, Value("1")},
+        {"!", {"1.5"}, Value("1")},
+        {"!", {"3.7"}, Value("6")},
+        {"!", {"1500.5"}, Error(kErrInvalidParameter)},
+        {"!", {"-1"}, Error(kErrInvalidParameter)},
+        {"%", {"50"}, Value("0.5")},
+        {"\xE2\x88\x86%", {"2", "3"}, Value("0.5")},
+        {"\xE2\x88\x86%", {"0", "3"}, Error(kErrOverflow)},
+        {"lg", {"1000"}, Value("3")},
+        {"lg", {"0"}, Error(kErrInvalidParameter)},
+        {"ln", {"-1"}, Value("0", "3.14159265358979323846264338328")},
+        {"abs", {"-2.5"}, Value("2.5")},
+    };
+    for (const RowCase& c : cases) {
+        engine->ClearError();
+        std::vector<ComplexQ> operands;
+        for (const char* v : c.operands) operands.push_back(C(v));
+        Applied applied = Apply(c.row, operands);
+        Outcome outcome = applied.error != 0 ? Error(applied.error)
+                                             : Value(Text(applied.operands.back().r), Text(applied.operands.back().i));
+        EXPECT_EQ(outcome, c.expected) << c.row << " " << c.operands.front();
+    }
+}
+
+TEST_F(EngineArithmetic, AbsOfComplex) {
+    Applied a = Apply("abs", {C("3", "4")});
+    EXPECT_EQ(Text(a.operands[0].r), "5");
+    EXPECT_EQ(Text(a.operands[0].i), "0");
+}
+
+TEST_F(EngineArithmetic, RefusedFactorialLeavesTheOperand) {
+    Applied a = Apply("!", {C("7"), C("-1")});
+    EXPECT_EQ(a.error, kErrInvalidParameter);
+    ASSERT_EQ(a.operands.size(), 2u);
+    EXPECT_EQ(Text(a.operands[1].r), "-1");
+    engine->ClearError();
+    Applied complexArgument = Apply("!", {C("3", "1")});
+    EXPECT_EQ(complexArgument.error, kErrComplexNotSupported);
+    EXPECT_EQ(complexArgument.operands.size(), 1u);
+}
+
+TEST_F(EngineArithmetic, LargestFactorialIsComputed) {
+    Applied a = Apply("!", {C("1500")});
+    EXPECT_EQ(a.error, 0);
+    EXPECT_EQ(Text(a.operands[0].r, 6).substr(0, 6), "481200");
+}
+
+TEST_F(EngineArithmetic, PercentOfComplexIsRefused) {
+    Applied a = Apply("%", {C("50", "1")});
+    EXPECT_EQ(a.error, kErrComplexNotSupported);
+    EXPECT_EQ(Text(a.operands[0].r), "50");
+}
+
+TEST_F(EngineArithmetic, ComplexPercentChangeDropsBothOperands) {
+    Applied a = Apply("\xE2\x88\x86%", {C("1"), C("2"), C("0", "1")});
+    EXPECT_EQ(a.error, kErrComplexNotSupported);
+    EXPECT_EQ(a.operands.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Tokenizer, infix-to-postfix conversion and the expression evaluator.
+#include <cstring>
+#include <string>
+
+#include "test_support.h"
+
+using namespace engine_test;
+
+namespace {
+
+class EngineExpression : public EngineTest {};
+
+struct ExpressionCase {
+    const char* text;
+    int radix;
+    Outcome expected;
+};
+
+TEST_F(EngineExpression, ValuesAndErrors) {
+    const ExpressionCase cases[] = {
+        {"1+2", 10, Value("3")},
+        {"2*i", 10, Value("0", "2")},
+        {"i*i", 10, Value("-1")},
+        {"pi", 10, Value("3.14159265358979323846264338328")},
+        {"e", 10, Value("2.71828182845904523536028747135")},
+        {"PI/2", 10, Value("1.57079632679489661923132169164")},
+        {"2^3^2", 10, Value("64")},             // left-associative
+        {"2+3*4", 10, Value("14")},
+        {"(2+3)*4", 10, Value("20")},
+        {"-3+5", 10, Value("2")},
+        {"2*(-3)", 10, Value("-6")},
+        {"2*-3", 10, Error(kErrSyntax)},         // two operators in a row
+        {"1+", 10, Error(kErrSyntax)},
+        {"1--2", 10, Error(kErrSyntax)},
+        {"(1+2", 10, Error(kErrSyntax)},
+        {"1)+(2", 10, Error(kErrSyntax)},
+        {"", 10, Error(kErrSyntax)},
+        {"   ", 10, Error(kErrSyntax)},
+        {"abs(-2)+1", 10, Value("3")},           // abs binds like any prefix function
+        {"abs(0-3)*2", 10, Value("6")},
+        {"sqrt 16 + 1", 10, Value("5")},
+        {"sin(30)+1", 10, Value("1.5")},
+        {"50%", 10, Value("0.5")},
+        {"5!", 10, Value("120")},
+        {"2+%", 10, Error(kErrSyntax)},
+        {"5 exp 3", 10, Value("5000")},
+        {"3 root 8", 10, Value("2")},
+        {"1E3+1e-3", 10, Value("1000.001")},
+        {"2.5e+2", 10, Value("250")},
+        {".5+1", 10, Value("1.5")},              // a leading point starts a number
+        {"1.2.3", 10, Error(kErrSyntax)},
+        {"12 and 10", 10, Value("8")},
+        {"17 mod 5", 10, Value("2")},
+        {"2 \xE2\x88\x86% 3", 10, Value("0.5")},
+        {"1 2", 10, Value("1")},                 // leftover values: the first one pushed
+        {"foo+1", 10, Error(kErrSyntax)},
+        {"ctan 1", 10, Error(kErrSyntax)},       // accepted word without a table row
+        {"log 10", 10, Error(kErrSyntax)},
+        {"1#2", 10, Error(kErrSyntax)},
+        {"FF+1", 16, Value("256")},
+        {"ff+1", 16, Value("256")},
+        {"A*B", 16, Value("110")},
+        {"101+1", 2, Value("6")},
+        {"12", 2, Error(kErrSyntax)},
+        {"17+1", 8, Value("16")},
+        {"8", 8, Error(kErrSyntax)},
+        {"1.1", 2, Value("1")},                  // radix words are whole words; "." separates
+        {"1+1", 7, Error(kErrSyntax)},
+        {"1e99999+1", 10, Error(kErrOverflow)},  // out of the kit's range
+        {"1e-99999+1", 10, Value("1")},
+        {"10^400", 10, Error(kErrOverflow)},     // beyond the double range of the views
+    };
+    for (const ExpressionCase& c : cases) {
+        EXPECT_EQ(Eval(c.text, c.radix), c.expected) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+TEST_F(EngineExpression, RadixWordsAreCutToTheWordSizeAndCarriedExactly) {
+    const std::pair<int, const char*> cases[] = {
+        {8, "255"}, {16, "65535"}, {32, "4294967295"}, {64, "18446744073709551615"}};
+    for (auto [word, expected] : cases) {
+        engine->m_nWordSize = word;
+        EXPECT_EQ(Eval("FFFFFFFFFFFFFFFF", 16), Value(expected)) << word;
+    }
+    engine->m_nWordSize = 8;
+    EXPECT_EQ(Eval("1FF", 16), Value("255"));
+    engine->m_nWordSize = 64;
+    EXPECT_EQ(Eval("1111111111111111111111111111111111111111111111111111111111111110", 2),
+              Value("18446744073709551614"));
+    EXPECT_EQ(Eval("1777777777777777777777", 8), Value("18446744073709551615"));
+}
+
+TEST_F(EngineExpression, Registers) {
+    engine->m_registers[2].dblVal = Q("5");  // VA
+    engine->m_registers[13].dblVal = Q("2");  // V
+    engine->m_registers[13].imgVal = Q("1");
+    engine->m_registers[13].nType = kValueComplex;
+    EXPECT_EQ(Eval("[VA]*2"), Value("10"));
+    EXPECT_EQ(Eval("va+1"), Value("6"));
+    EXPECT_EQ(Eval("[V]*[VA]"), Value("10", "5"));
+    EXPECT_EQ(Eval("FF+VA", 16), Value("260"));
+    engine->m_registers[3].nType = kValueMatrix;  // VB, without data: never read
+    EXPECT_EQ(Eval("[VB]+1"), Error(kErrSyntax));
+    engine->m_registers[3].nType = kValueReal;
+}
+
+TEST_F(EngineExpression, Variable) {
+    int status = 0;
+    const ComplexQ two = C("2", "7");  // only the real part is used
+    ComplexQ v = engine->EvaluateExpression("x^2+1", &status, "x", &two, 10);
+    EXPECT_EQ(engine->GetError(), 0);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Text(v.r), "5");
+    v = engine->EvaluateExpression("3*X", &status, "x", &two, 10);
+    EXPECT_EQ(Text(v.r), "6");
+    v = engine->EvaluateExpression("x", &status, nullptr, &two, 10);
+    EXPECT_EQ(engine->GetError(), kErrSyntax);
+}
+
+TEST_F(EngineExpression, PendingErrorStopsEverything) {
+    engine->m_nError = kErrDivision;
+    int status = 7;
+    ComplexQ v = engine->EvaluateExpression("1+2", &status, nullptr, nullptr, 10);
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(qiszero(&v.r));
+    EXPECT_EQ(engine->GetError(), kErrDivision);
+    char text[kWorkTextSize] = "1+2";
+    EXPECT_EQ(engine->Tokenize(text, 10, nullptr), 0);
+    EXPECT_EQ(engine->CheckSyntax(text), 0);
+}
+
+TEST_F(EngineExpression, FailureLeavesStatusAndGivesZero) {
+    int status = 7;
+    ComplexQ v = engine->EvaluateExpression("1+", &status, nullptr, nullptr, 10);
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(qiszero(&v.r));
+    EXPECT_TRUE(qiszero(&v.i));
+}
+
+TEST_F(EngineExpression, TokenizerOutput) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2*(3+4)", "2 * ( 3 + 4 )"},
+        {"SIN(X)+1E-5", "sin ( x ) + 1e-5"},
+        {"[VA] \xE2\x88\x86% 2", "va \xE2\x88\x86% 2"},
+        {"5!+50%", "5 ! + 50 %"},
+    };
+    for (auto [input, expected] : cases) {
+        char text[kWorkTextSize] = {};
+        std::strcpy(text, input);
+        ASSERT_EQ(engine->Tokenize(text, 10, "x"), 1) << input;
+        EXPECT_STREQ(text, expected);
+    }
+    char hex[kWorkTextSize] = "FF AND VA";
+    ASSERT_EQ(engine->Tokenize(hex, 16, nullptr), 1);
+    EXPECT_STREQ(hex, "255 and va");
+}
+
+TEST_F(EngineExpression, PostfixOrderKeepsParentheses) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2 * ( 3 + 4 )", "2 ( 3 4 + ) * "},
+        {"sin ( x ) + 1", "( x ) sin 1 + "},
+        {"abs ( - 2 ) + 1", "( 2 - ) abs 1 + "},
+        {"2 ^ 3 ^ 2", "2 3 ^ 2 ^ "},
+        {"1 + 2 * 3", "1 2 3 * + "},
+    };
+    for (auto [input, expected] : cases) {
+        char text[kWorkTextSize] = {};
+        std::strcpy(text, input);
+        ASSERT_EQ(engine->CheckSyntax(text), 1) << input;
+        EXPECT_STREQ(text, expected);
+    }
+}
+
+TEST_F(EngineExpression, OperatorPriority) {
+    const std::pair<const char*, int> cases[] = {
+        {"(", 0}, {"and", 1}, {"xor", 1}, {"+", 2}, {"shl", 3}, {"/", 4}, {"^", 5}, {"root", 5},
+        {"exp", 6}, {"sin", 7}, {"abs", 7}, {"eigl", 7}, {"ncr", 8}, {"\xE2\x88\x86%", 8}, {"2", 8},
+    };
+    for (auto [token, level] : cases) EXPECT_EQ(ZorvexCore::OperatorPriority(token), level) << token;
+}
+
+TEST_F(EngineExpression, OverlongTextsAreRefused) {
+    const std::string longNumber(kWorkTextSize - 1, '1');
+    EXPECT_EQ(Eval(longNumber).error, 0);  // 4095 characters fit
+    EXPECT_EQ(Eval(longNumber + "1"), Error(kErrSyntax));
+    EXPECT_EQ(Eval(std::string(100000, '9')), Error(kErrSyntax));
+    // Its tokens no longer fit the work text.
+    std::string sum = "1";
+    while (sum.size() < 3000) sum += "+1";
+    EXPECT_EQ(Eval(sum), Error(kErrSyntax));
+}
+
+TEST_F(EngineExpression, TooManyOperandsAtOnceAreRefused) {
+    std::string values;
+    for (int k = 0; k < kMaxOperands; ++k) values += "1 ";
+    EXPECT_EQ(Eval(values), Value("1"));  // exactly the capacity
+    EXPECT_EQ(Eval(values + "1"), Error(kErrSyntax));
+}
+
+TEST_F(EngineExpression, NestingAndLongChainsStayWithinLimits) {
+    std::string nested;
+    for (int k = 0; k < 600; ++k) nested += "(";
+    nested += "2";
+    for (int k = 0; k < 600; ++k) nested += ")";
+    EXPECT_EQ(Eval(nested), Value("2"));
+    std::string chain = "1";
+    for (int k = 0; k < 900; ++k) chain += "*1";
+    EXPECT_EQ(Eval(chain), Value("1"));
+}
+
+}  // namespace

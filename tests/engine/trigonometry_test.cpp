@@ -1,0 +1,127 @@
+// Circular and hyperbolic rows in the three angle modes, the right-angle test
+// of the tangent and the switch to radians on complex values.
+#include "test_support.h"
+
+using namespace engine_test;
+
+namespace {
+
+class EngineTrigonometry : public EngineTest {};
+
+struct AngleCase {
+    int mode;
+    const char* text;
+    Outcome expected;
+};
+
+TEST_F(EngineTrigonometry, AngleModes) {
+    const AngleCase cases[] = {
+        {kAngleDegrees, "sin 30", Value("0.5")},
+        {kAngleDegrees, "cos 60", Value("0.5")},
+        {kAngleDegrees, "tan 45", Value("1")},
+        {kAngleDegrees, "asin 0.5", Value("30")},
+        {kAngleDegrees, "atan 1", Value("45")},
+        {kAngleDegrees, "acos 0", Value("90")},
+        {kAngleDegrees, "sec 60", Value("2")},
+        {kAngleDegrees, "csc 30", Value("2")},
+        {kAngleDegrees, "asec 2", Value("60")},
+        {kAngleDegrees, "acsc 2", Value("30")},
+        {kAngleDegrees, "tan 90", Error(kErrInvalidParameter)},
+        {kAngleDegrees, "tan(0-90)", Error(kErrInvalidParameter)},
+        {kAngleDegrees, "tan 180", Value("0")},
+        {kAngleGrads, "sin 100", Value("1")},
+        {kAngleGrads, "acos 0", Value("100")},
+        {kAngleGrads, "tan 100", Error(kErrInvalidParameter)},
+        {kAngleGrads, "tan 50", Value("1")},
+        {kAngleRadians, "sin(pi/6)", Value("0.5")},
+        {kAngleRadians, "asin 1", Value("1.57079632679489661923132169164")},
+        {kAngleRadians, "tan(pi/2)", Error(kErrInvalidParameter)},
+        {kAngleRadians, "tan(pi/4)", Value("1")},
+        {kAngleRadians, "csc 0", Error(kErrInvalidParameter)},
+        // Whole quarter turns are exact: no residue of the rounded pi.
+        {kAngleDegrees, "sin 180", Value("0")},
+        {kAngleDegrees, "cos 90", Value("0")},
+        {kAngleDegrees, "sin(0-90)", Value("-1")},
+        {kAngleDegrees, "cos 540", Value("-1")},
+        {kAngleDegrees, "tan 270", Error(kErrInvalidParameter)},
+        {kAngleDegrees, "tan(0-180)", Value("0")},
+        {kAngleDegrees, "sec 90", Error(kErrInvalidParameter)},
+        {kAngleDegrees, "csc 180", Error(kErrInvalidParameter)},
+        {kAngleDegrees, "csc 90", Value("1")},
+        {kAngleDegrees, "sin 9e30", Value("0")},
+        {kAngleGrads, "sin 200", Value("0")},
+        {kAngleGrads, "cos 300", Value("0")},
+        {kAngleRadians, "sin pi", Value("0")},
+        {kAngleRadians, "cos(pi/2)", Value("0")},
+        {kAngleRadians, "sin(3*pi/2)", Value("-1")},
+        {kAngleRadians, "sin 3.14159", Value("0.00000265358979323534841747262980242")},
+    };
+    for (const AngleCase& c : cases) {
+        engine->SetAngleMode(c.mode);
+        EXPECT_EQ(Eval(c.text), c.expected) << c.text << " in mode " << c.mode;
+        EXPECT_EQ(engine->m_nAngleMode, c.mode) << c.text;  // real values keep the mode
+    }
+}
+
+TEST_F(EngineTrigonometry, TangentAtARightAngleRemovesItsOperand) {
+    Applied a = Apply("tan", {C("7"), C("90")});
+    EXPECT_EQ(a.error, kErrInvalidParameter);
+    ASSERT_EQ(a.operands.size(), 1u);
+    EXPECT_EQ(Text(a.operands[0].r), "7");
+}
+
+TEST_F(EngineTrigonometry, ComplexResultSwitchesToRadiansForGood) {
+    engine->SetAngleMode(kAngleDegrees);
+    Outcome asin2 = Eval("asin 2");
+    EXPECT_EQ(asin2.error, 0);
+    EXPECT_EQ(asin2.re, "1.57079632679489661923132169164");  // left in radians
+    EXPECT_NE(asin2.im, "0");
+    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
+    EXPECT_EQ(Eval("sin 30", 10, 12), Value("-0.988031624093"));  // 30 radians now
+    engine->SetAngleMode(kAngleDegrees);
+    EXPECT_EQ(Eval("sin 30"), Value("0.5"));
+}
+
+TEST_F(EngineTrigonometry, ComplexArgumentIsReadInRadians) {
+    engine->SetAngleMode(kAngleDegrees);
+    EXPECT_EQ(Eval("sin(1+i)", 10, 12), Value("1.29845758142", "0.634963914785"));
+    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
+}
+
+TEST_F(EngineTrigonometry, TinyImaginaryPartCountsAsReal) {
+    engine->SetAngleMode(kAngleDegrees);
+    Applied a = Apply("sin", {C("30", "1e-70")});
+    EXPECT_EQ(a.error, 0);
+    EXPECT_EQ(Text(a.operands[0].r), "0.5");
+    EXPECT_TRUE(qiszero(&a.operands[0].i));
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+}
+
+TEST_F(EngineTrigonometry, HyperbolicRowsIgnoreTheAngleMode) {
+    for (int mode : {kAngleDegrees, kAngleRadians, kAngleGrads}) {
+        engine->SetAngleMode(mode);
+        EXPECT_EQ(Eval("sinh 1", 10, 20), Value("1.1752011936438014569")) << mode;
+        EXPECT_EQ(Eval("asinh(sinh 1)"), Value("1")) << mode;
+        EXPECT_EQ(Eval("csch 1*sinh 1"), Value("1")) << mode;
+        EXPECT_EQ(Eval("acsch(csch 1)"), Value("1")) << mode;
+        EXPECT_EQ(Eval("sech 0"), Value("1")) << mode;
+        EXPECT_EQ(Eval("asech 1"), Value("0")) << mode;
+        EXPECT_EQ(Eval("tanh 0+cosh 0"), Value("1")) << mode;
+        EXPECT_EQ(engine->m_nAngleMode, mode);
+    }
+}
+
+TEST_F(EngineTrigonometry, InverseHyperbolicOutsideTheRealDomainIsComplex) {
+    Outcome acosh = Eval("acosh 0");
+    EXPECT_EQ(acosh.error, 0);
+    EXPECT_EQ(acosh.re, "0");
+    EXPECT_EQ(acosh.im, "1.57079632679489661923132169164");
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+}
+
+TEST_F(EngineTrigonometry, NoOperand) {
+    Applied a = Apply("cos", {});
+    EXPECT_EQ(a.error, kErrSyntax);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "calc_options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+const char kCalcUsage[] =
+    "usage: zorvex-calc [--radix 2|8|10|16] [--word 8|16|32|64] [--angle deg|rad|grad]\n"
+    "                   [--notation normal|sci|fix] [--fix N] [--digits N] [EXPR ...]\n"
+    "Evaluates each EXPR, or each line of standard input, and prints one result line each.\n";
+
+namespace {
+
+bool ParseInt(const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+template <typename Map>
+bool ParseChoice(const Map& choices, const char* text, int* out) {
+    auto it = choices.find(text);
+    if (it == choices.end()) return false;
+    *out = it->second;
+    return true;
+}
+
+}  // namespace
+
+bool ParseCalcOptions(int argc, char** argv, CalcOptions* options, std::string* error) {
+    static const std::map<std::string, int> kRadixes = {{"2", 2}, {"8", 8}, {"10", 10}, {"16", 16}};
+    static const std::map<std::string, int> kWords = {{"8", 8}, {"16", 16}, {"32", 32}, {"64", 64}};
+    static const std::map<std::string, int> kAngles = {{"deg", 0}, {"rad", 1}, {"grad", 2}};
+    static const std::map<std::string, int> kNotations = {{"normal", 135}, {"sci", 136}, {"fix", 137}};
+
+    for (int k = 1; k < argc; ++k) {
+        const std::string option = argv[k];
+        if (option.rfind("--", 0) != 0 || option == "--") {
+            options->expressions.emplace_back(argv[k]);
+            continue;
+        }
+        if (k + 1 >= argc) {
+            *error = "missing value after " + option;
+            return false;
+        }
+        const char* value = argv[++k];
+        bool ok = false;
+        if (option == "--radix") ok = ParseChoice(kRadixes, value, &options->radix);
+        else if (option == "--word") ok = ParseChoice(kWords, value, &options->wordSize);
+        else if (option == "--angle") ok = ParseChoice(kAngles, value, &options->angleMode);
+        else if (option == "--notation") ok = ParseChoice(kNotations, value, &options->notation);
+        else if (option == "--fix") ok = ParseInt(value, 0, 99, &options->fixDigits);
+        else if (option == "--digits") ok = ParseInt(value, 1, 99, &options->digits);
+        else {
+            *error = "unknown option " + option;
+            return false;
+        }
+        if (!ok) {
+            *error = "bad value '" + std::string(value) + "' for " + option;
+            return false;
+        }
+    }
+    return true;
+}

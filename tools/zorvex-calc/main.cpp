@@ -1,0 +1,44 @@
+// zorvex-calc: evaluates expressions with the engine, one result line each.
+// A harness for tests and benchmarks, not a user feature.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "calc_options.h"
+#include "engine/zorvex_core.h"
+#include "result_text.h"
+
+namespace {
+
+void EvaluateLine(ZorvexCore& engine, const std::string& line, const CalcOptions& options) {
+    engine.ClearError();
+    int status = 0;
+    ComplexQ value = engine.EvaluateExpression(line.c_str(), &status, nullptr, nullptr, options.radix);
+    std::cout << ResultText(engine, value, options) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CalcOptions options;
+    std::string error;
+    if (!ParseCalcOptions(argc, argv, &options, &error)) {
+        std::cerr << "zorvex-calc: " << error << '\n' << kCalcUsage;
+        return 2;
+    }
+    auto engine = std::make_unique<ZorvexCore>();
+    engine->m_nWordSize = options.wordSize;
+    engine->SetAngleMode(options.angleMode);
+
+    if (!options.expressions.empty()) {
+        for (const std::string& expression : options.expressions) EvaluateLine(*engine, expression, options);
+        return 0;
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        EvaluateLine(*engine, line, options);
+    }
+    return 0;
+}
