@@ -8,6 +8,22 @@ using namespace qlib_detail;
 namespace {
 constexpr mpfr_rnd_t kRnd = MPFR_RNDN;
 
+using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using MpfrBinary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+void unary(MpfrUnary f, const QNumber* x, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    f(r, load(0, x), kRnd);
+    store(r, c);
+}
+
+// c = f(first, second).
+void binary(MpfrBinary f, const QNumber* first, const QNumber* second, QNumber* c) {
+    mpfr_ptr r = scratch(2);
+    f(r, load(0, first), load(1, second), kRnd);
+    store(r, c);
+}
+
 bool hasLeadingBit(const QNumber* q) { return (q->w[3] & 0x8000) != 0; }
 
 // Magnitude comparison of two non-zero, normalised values.
@@ -37,23 +53,11 @@ int qcompare(const QNumber* a, const QNumber* b) {
     return na ? -m : m;
 }
 
-void qadd(const QNumber* a, const QNumber* b, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_add(r, load(0, a), load(1, b), kRnd);
-    store(r, c);
-}
+void qadd(const QNumber* a, const QNumber* b, QNumber* c) { binary(mpfr_add, a, b, c); }
 
-void qsub(const QNumber* a, const QNumber* b, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_sub(r, load(1, b), load(0, a), kRnd);
-    store(r, c);
-}
+void qsub(const QNumber* a, const QNumber* b, QNumber* c) { binary(mpfr_sub, b, a, c); }
 
-void qmul(const QNumber* a, const QNumber* b, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_mul(r, load(0, a), load(1, b), kRnd);
-    store(r, c);
-}
+void qmul(const QNumber* a, const QNumber* b, QNumber* c) { binary(mpfr_mul, a, b, c); }
 
 void qdiv(const QNumber* a, const QNumber* b, QNumber* c) {
     if (qiszero(a)) {
@@ -65,9 +69,7 @@ void qdiv(const QNumber* a, const QNumber* b, QNumber* c) {
         qseterror(kQSingularity);
         return;
     }
-    mpfr_ptr r = scratch(2);
-    mpfr_div(r, load(1, b), load(0, a), kRnd);
-    store(r, c);
+    binary(mpfr_div, b, a, c);
 }
 
 void qpow(const QNumber* x, const QNumber* y, QNumber* c) {
@@ -95,11 +97,7 @@ void qpow(const QNumber* x, const QNumber* y, QNumber* c) {
     store(r, c);
 }
 
-void qexp(const QNumber* x, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_exp(r, load(0, x), kRnd);
-    store(r, c);
-}
+void qexp(const QNumber* x, QNumber* c) { unary(mpfr_exp, x, c); }
 
 void qlog(const QNumber* x, QNumber* c) {
     if (qiszero(x)) {
@@ -112,34 +110,16 @@ void qlog(const QNumber* x, QNumber* c) {
         qseterror(kQDomain);
         return;
     }
-    mpfr_ptr r = scratch(2);
-    mpfr_log(r, load(0, x), kRnd);
-    store(r, c);
+    unary(mpfr_log, x, c);
 }
 
-void qsin(const QNumber* x, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_sin(r, load(0, x), kRnd);
-    store(r, c);
-}
+void qsin(const QNumber* x, QNumber* c) { unary(mpfr_sin, x, c); }
 
-void qcos(const QNumber* x, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_cos(r, load(0, x), kRnd);
-    store(r, c);
-}
+void qcos(const QNumber* x, QNumber* c) { unary(mpfr_cos, x, c); }
 
-void qsinh(const QNumber* x, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_sinh(r, load(0, x), kRnd);
-    store(r, c);
-}
+void qsinh(const QNumber* x, QNumber* c) { unary(mpfr_sinh, x, c); }
 
-void qtanh(const QNumber* x, QNumber* c) {
-    mpfr_ptr r = scratch(2);
-    mpfr_tanh(r, load(0, x), kRnd);
-    store(r, c);
-}
+void qtanh(const QNumber* x, QNumber* c) { unary(mpfr_tanh, x, c); }
 
 void etoq(const double* d, QNumber* x) {
     mpfr_ptr r = scratch(2);
