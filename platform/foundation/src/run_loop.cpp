@@ -354,8 +354,11 @@ bool RunLoop::runUntilDone(const std::function<bool()>& done, double timeout) {
         runDueTasks();
         if (done()) return true;
         if (!(clock().now() < deadline)) return false;
+        // `done` may turn true on another thread without any work being
+        // posted, so waits are cut into short slices that re-check it.
+        constexpr double kSlice = 0.01;
         if (!clock().isVirtual()) {
-            waitForWork(deadline);
+            waitForWork(std::min(deadline, clock().now() + kSlice));
             continue;
         }
         // Virtual time: timers inside the window fire at once; otherwise wait
@@ -368,9 +371,12 @@ bool RunLoop::runUntilDone(const std::function<bool()>& done, double timeout) {
             continue;
         }
         const std::uint64_t seen = impl_->generation;
-        bool arrived = impl_->workArrived.wait_until(
-            lock, realDeadline, [&] { return impl_->generation != seen; });
-        if (!arrived) {
+        const auto sliceEnd = std::min(
+            realDeadline, std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kSlice)));
+        impl_->workArrived.wait_until(lock, sliceEnd, [&] { return impl_->generation != seen; });
+        if (std::chrono::steady_clock::now() >= realDeadline) {
             lock.unlock();
             waitForWork(deadline);  // moves the virtual clock to the deadline
         }

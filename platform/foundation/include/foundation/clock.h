@@ -12,8 +12,9 @@
 //   foundation::RunLoop loop(clock);
 //   loop.runFor(2.5);   // steps the clock from one due timer to the next
 //
-// Everything that reads time (run loops, dates, URL time-outs measured by the
-// loop) goes through a Clock, so headless runs are deterministic.
+// Everything that reads "now" (run loops, timers, delayed performs, the
+// current date) goes through a Clock, so headless runs are deterministic.
+// Network time-outs are the one exception: they run on real time.
 #pragma once
 
 #include <atomic>

@@ -30,7 +30,8 @@
 //
 // Rules:
 // - Tasks and timers run only on the thread that drives the loop (the owner
-//   thread; for RunLoop::main(), the thread that first called main()).
+//   thread; for RunLoop::main(), the thread that first called main(), so a
+//   host calls RunLoop::main() on the main thread before starting workers).
 // - Every member may be called from any thread.
 // - Timers due at the same time fire in the order they were added; posted
 //   tasks run in the order they were posted, before the timers of a turn.
@@ -38,6 +39,9 @@
 //   missed fires are skipped rather than run in a burst.
 // - A cancelled timer never fires again, even when cancelled from inside
 //   another callback of the same turn.
+// - RunLoop::main() lives for the whole process: a test that uses it under a
+//   VirtualClock calls RunLoop::main().clear() when it ends, so its timers do
+//   not leak into the next test.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,68 @@
+// File helpers. None of them throws: failures come back as false / nullopt.
+//
+//   foundation::writeFileAtomically(path, bytes);   // all or nothing
+//   auto text = foundation::readFileText(path);      // nullopt when unreadable
+//   foundation::createDirectories(folder);          // mkdir -p
+//   foundation::copyItem(bundleFolder, cacheFolder); // files or whole folders
+//
+// Atomic writes go to a temporary file in the target's folder, are flushed to
+// disk, then renamed over the target, so a crash or a failed write leaves
+// either the old file or the new one, never a mixture.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foundation {
+
+bool fileExists(const std::filesystem::path& path);
+bool directoryExists(const std::filesystem::path& path);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool createDirectories(const std::filesystem::path& path);
+// Copies a file, or a folder with everything in it. Fails (copying nothing)
+// when `to` already exists or `from` does not.
+bool copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames, or copies then removes across file systems. Fails when `to` exists.
+bool moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file or a folder with its contents; false when nothing was there
+// or it could not be removed.
+bool removeItem(const std::filesystem::path& path);
+// Names (not paths) of the folder's entries, sorted; empty when unreadable.
+std::vector<std::string> listDirectory(const std::filesystem::path& folder);
+// Modification time in seconds since 1970, or nullopt.
+std::optional<double> modificationTime(const std::filesystem::path& path);
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path);
+std::optional<std::string> readFileText(const std::filesystem::path& path);
+
+// Writes `bytes` as the whole content of `path` (replacing it) through a
+// temporary file in the same folder and a rename. The folder must exist.
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+// Test hook: replaces the rename step of writeFileAtomically (return 0 on
+// success like rename(2)); an empty function restores the real rename.
+void setAtomicRenameForTesting(std::function<int(const char* from, const char* to)> rename);
+
+// A fresh folder under the system temporary folder, removed with everything
+// in it when the object is destroyed. Tests use it as a private home.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(std::string_view prefix = "zorvex");
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace foundation

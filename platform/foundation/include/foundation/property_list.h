@@ -1,0 +1,46 @@
+// Property-list files, XML or binary, read and written through libplist.
+//
+//   auto settings = foundation::readPropertyList(appData + "/settings.dat");
+//   if (auto* dict = settings ? settings->asDictionary() : nullptr) { ... }
+//   foundation::writePropertyList(path, dict, foundation::PlistFormat::Binary);
+//
+// Readers detect the format from the content, whatever the file's extension.
+// A missing, empty or damaged file reads as nullopt; nothing here throws.
+// Writers are atomic (see file_system.h): a failed write keeps the old file.
+//
+// Notes on the format:
+// - Dates are kept to the microsecond in binary files (to the second within
+//   the last second before 2001) and to the second in XML files. The format library counts whole seconds from 2001 in 32 bits,
+//   so dates are stored within 1932-12-13 and 2069-01-19; a date outside that
+//   span is written as its nearest end.
+// - A null value cannot be stored: inside a dictionary or an array it is
+//   left out; as the root it makes the write fail.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "foundation/value.h"
+
+namespace foundation {
+
+enum class PlistFormat { Xml, Binary };
+
+std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes);
+std::optional<Value> parsePropertyList(std::string_view text);
+std::optional<std::vector<std::uint8_t>> serializePropertyList(const Value& value,
+                                                               PlistFormat format);
+
+std::optional<Value> readPropertyList(const std::filesystem::path& path);
+// The root as a dictionary / array, or nullopt when absent, damaged or of
+// another kind.
+std::optional<Dictionary> readDictionary(const std::filesystem::path& path);
+std::optional<Array> readArray(const std::filesystem::path& path);
+
+bool writePropertyList(const std::filesystem::path& path, const Value& value,
+                       PlistFormat format = PlistFormat::Xml);
+
+}  // namespace foundation

@@ -1,0 +1,181 @@
+#include "foundation/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+namespace foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& renameMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::function<int(const char*, const char*)>& renameHook() {
+    static std::function<int(const char*, const char*)> hook;
+    return hook;
+}
+
+int doRename(const char* from, const char* to) {
+    std::function<int(const char*, const char*)> hook;
+    {
+        std::lock_guard lock(renameMutex());
+        hook = renameHook();
+    }
+    return hook ? hook(from, to) : std::rename(from, to);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool fileExists(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+bool directoryExists(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool createDirectories(const fs::path& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool copyItem(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec) || fs::exists(to, ec) || to.empty()) return false;
+    if (fs::is_directory(from, ec)) {
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    } else {
+        fs::copy_file(from, to, ec);
+    }
+    if (ec) {
+        fs::remove_all(to, ec);  // no half-copied folder is left behind
+        return false;
+    }
+    return true;
+}
+
+bool moveItem(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec) || fs::exists(to, ec) || to.empty()) return false;
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    // Across file systems: copy, then remove the original only on success.
+    if (!copyItem(from, to)) return false;
+    fs::remove_all(from, ec);
+    return true;
+}
+
+bool removeItem(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return false;
+    return fs::remove_all(path, ec) > 0 && !ec;
+}
+
+std::vector<std::string> listDirectory(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<double> modificationTime(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> readFileText(const fs::path& path) {
+    auto bytes = readFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty() || !path.has_filename()) return false;
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    // A hidden sibling, so the rename stays within one file system.
+    std::string temporaryName = path.filename().string();
+    temporaryName.insert(0, 1, '.');
+    temporaryName.append(".XXXXXX");
+    std::string pattern = (folder / temporaryName).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    // A new file gets the usual permissions, not mkstemp's private 0600,
+    // unless it replaces a file whose permissions we keep.
+    struct stat old {};
+    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = doRename(pattern.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(pattern.c_str());
+    return ok;
+}
+
+bool writeFileAtomically(const fs::path& path, std::string_view text) {
+    return writeFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void setAtomicRenameForTesting(std::function<int(const char*, const char*)> rename) {
+    std::lock_guard lock(renameMutex());
+    renameHook() = std::move(rename);
+}
+
+TemporaryFolder::TemporaryFolder(std::string_view prefix) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+}  // namespace foundation

@@ -1,0 +1,91 @@
+#include "foundation/folders.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "foundation/file_system.h"
+
+#ifndef ZORVEX_DEFAULT_RESOURCE_PATH
+#define ZORVEX_DEFAULT_RESOURCE_PATH "resources"
+#endif
+
+namespace foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex overridesMutex;
+std::optional<fs::path> homeOverride;
+std::optional<fs::path> resourceOverride;
+
+std::string nonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string();
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string ensured(std::string path) {
+    createDirectories(path);
+    return path;
+}
+
+}  // namespace
+
+std::string homeRoot() {
+    {
+        std::lock_guard lock(overridesMutex);
+        if (homeOverride) return withoutTrailingSlash(homeOverride->string());
+    }
+    if (auto home = nonEmptyEnv("ZORVEX_HOME"); !home.empty()) return withoutTrailingSlash(home);
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (auto xdg = nonEmptyEnv("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
+        return withoutTrailingSlash(xdg) + "/zorvex";
+    std::string user = nonEmptyEnv("HOME");
+    if (user.empty()) user = fs::temp_directory_path().string();
+    return withoutTrailingSlash(user) + "/.local/share/zorvex";
+}
+
+std::string applicationLibraryPath() { return ensured(homeRoot() + "/Library"); }
+std::string appDataPath() { return applicationLibraryPath() + "/AppData"; }
+std::string applicationPreferencesPath() { return ensured(applicationLibraryPath() + "/Preferences"); }
+std::string applicationCachesPath() { return ensured(applicationLibraryPath() + "/Caches"); }
+std::string applicationSupportDirectoryPath() { return applicationLibraryPath() + "/Application Support"; }
+std::string applicationDocumentsPath() { return ensured(homeRoot() + "/Documents"); }
+std::string applicationTempPath() { return ensured(homeRoot() + "/tmp"); }
+
+std::string resourcePath() {
+    {
+        std::lock_guard lock(overridesMutex);
+        if (resourceOverride) return withoutTrailingSlash(resourceOverride->string());
+    }
+    if (auto env = nonEmptyEnv("ZORVEX_RESOURCES"); !env.empty()) return withoutTrailingSlash(env);
+    return withoutTrailingSlash(ZORVEX_DEFAULT_RESOURCE_PATH);
+}
+
+void setHomeRootOverride(std::optional<fs::path> root) {
+    std::lock_guard lock(overridesMutex);
+    homeOverride = std::move(root);
+}
+
+void setResourcePathOverride(std::optional<fs::path> path) {
+    std::lock_guard lock(overridesMutex);
+    resourceOverride = std::move(path);
+}
+
+ScopedHomeRoot::ScopedHomeRoot(const fs::path& root) {
+    std::lock_guard lock(overridesMutex);
+    previous_ = homeOverride;
+    homeOverride = root;
+}
+
+ScopedHomeRoot::~ScopedHomeRoot() {
+    std::lock_guard lock(overridesMutex);
+    homeOverride = previous_;
+}
+
+}  // namespace foundation

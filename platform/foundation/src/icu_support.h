@@ -1,0 +1,38 @@
+// Private glue between the date classes and ICU.
+#pragma once
+
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/locale.h"
+#include "foundation/time_zone.h"
+
+namespace foundation {
+
+struct TimeZone::Impl {
+    std::unique_ptr<icu::TimeZone> zone;
+};
+
+inline icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+inline std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+inline icu::Locale toIcuLocale(const Locale& locale) {
+    return icu::Locale::createCanonical(locale.identifier().c_str());
+}
+
+// ICU counts milliseconds; our dates count seconds.
+constexpr double kMillisPerSecond = 1000.0;
+
+}  // namespace foundation

@@ -1,0 +1,69 @@
+#include "foundation/user_defaults.h"
+
+#include <memory>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+
+namespace foundation {
+
+namespace {
+const Value kNull;
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    if (auto stored = readDictionary(file_)) values_ = *stored;
+}
+
+UserDefaults::~UserDefaults() { synchronize(); }
+
+UserDefaults& UserDefaults::standard() {
+    static std::unique_ptr<UserDefaults> instance;
+    std::filesystem::path file = std::filesystem::path(applicationPreferencesPath()) / kStandardFileName;
+    if (!instance || instance->file() != file) {
+        if (instance) instance->synchronize();
+        instance = std::make_unique<UserDefaults>(file);
+    }
+    return *instance;
+}
+
+const Value* UserDefaults::lookup(std::string_view key) const {
+    if (const Value* v = values_.find(key)) return v;
+    return registered_.find(key);
+}
+
+const Value& UserDefaults::object(std::string_view key) const {
+    const Value* v = lookup(key);
+    return v ? *v : kNull;
+}
+
+std::int64_t UserDefaults::integer(std::string_view key) const { return object(key).toInt(); }
+double UserDefaults::real(std::string_view key) const { return object(key).toReal(); }
+bool UserDefaults::boolean(std::string_view key) const { return object(key).toBool(); }
+std::string UserDefaults::string(std::string_view key) const { return object(key).toString(); }
+
+void UserDefaults::set(std::string_view key, Value value) {
+    if (value.isNull()) {
+        remove(key);
+        return;
+    }
+    values_.set(key, std::move(value));
+    dirty_ = true;
+}
+
+void UserDefaults::remove(std::string_view key) { dirty_ = values_.remove(key) || dirty_; }
+
+void UserDefaults::registerDefaults(const Dictionary& defaults) {
+    for (const auto& [key, value] : defaults) registered_.set(key, value);
+}
+
+bool UserDefaults::synchronize() {
+    if (!dirty_) return true;
+    createDirectories(file_.parent_path());
+    if (!writePropertyList(file_, Value(values_), PlistFormat::Xml)) return false;
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace foundation

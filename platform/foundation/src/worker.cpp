@@ -1,0 +1,87 @@
+#include "foundation/worker.h"
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace foundation {
+
+namespace {
+
+std::atomic<bool> shuttingDown{false};
+
+// Keeps every worker thread so none is left running at exit; finished ones
+// are joined whenever a new one starts.
+class ThreadRegistry {
+public:
+    ~ThreadRegistry() {
+        shuttingDown.store(true);
+        // Release workers that wait on the main thread, which no longer runs.
+        RunLoop::main().clear();
+        joinAll();
+    }
+
+    void start(Task work) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::lock_guard lock(mutex_);
+        reapLocked();
+        threads_.push_back(Entry{std::thread([work = std::move(work), done] {
+                                     work();
+                                     done->store(true);
+                                 }),
+                                 done});
+    }
+
+    void joinAll() {
+        for (;;) {
+            std::list<Entry> running;
+            {
+                std::lock_guard lock(mutex_);
+                if (threads_.empty()) return;
+                running.swap(threads_);
+            }
+            for (auto& entry : running)
+                if (entry.thread.joinable()) entry.thread.join();
+        }
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void reapLocked() {
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> threads_;
+};
+
+ThreadRegistry& registry() {
+    // Made after the main loop, so it is destroyed (and joins) before it.
+    RunLoop::main();
+    static ThreadRegistry instance;
+    return instance;
+}
+
+}  // namespace
+
+void runInBackground(Task work) {
+    if (work) registry().start(std::move(work));
+}
+
+void joinBackgroundThreads() { registry().joinAll(); }
+
+bool isShuttingDown() { return shuttingDown.load(); }
+
+}  // namespace foundation

@@ -1,0 +1,79 @@
+#include "foundation/user_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+
+using namespace foundation;
+
+namespace {
+
+TEST(UserDefaultsTest, ValuesPersistThroughTheFile) {
+    TemporaryFolder temp;
+    const auto file = temp.path() / "prefs.plist";
+    {
+        UserDefaults defaults(file);
+        defaults.setInteger("countOpenApp", 3);
+        defaults.setBool("flag", true);
+        defaults.set("name", "x");
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    UserDefaults again(file);
+    EXPECT_EQ(again.integer("countOpenApp"), 3);
+    EXPECT_TRUE(again.boolean("flag"));
+    EXPECT_EQ(again.string("name"), "x");
+    again.remove("name");
+    again.synchronize();
+    EXPECT_FALSE(readDictionary(file)->contains("name"));
+}
+
+TEST(UserDefaultsTest, PendingChangesAreWrittenOnDestruction) {
+    TemporaryFolder temp;
+    const auto file = temp.path() / "prefs.plist";
+    { UserDefaults(file).setInteger("k", 9); }
+    EXPECT_EQ(UserDefaults(file).integer("k"), 9);
+}
+
+TEST(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotSaved) {
+    TemporaryFolder temp;
+    const auto file = temp.path() / "prefs.plist";
+    UserDefaults defaults(file);
+    defaults.registerDefaults(Dictionary{{"volume", 5}, {"set", 1}});
+    defaults.setInteger("set", 2);
+    EXPECT_EQ(defaults.integer("volume"), 5);
+    EXPECT_EQ(defaults.integer("set"), 2);
+    defaults.synchronize();
+    EXPECT_FALSE(readDictionary(file)->contains("volume"));
+}
+
+TEST(UserDefaultsTest, DamagedFileStartsEmptyAndIsRepairedOnSave) {
+    TemporaryFolder temp;
+    const auto file = temp.path() / "prefs.plist";
+    writeFileAtomically(file, std::string_view("<plist><dict><key>broken"));
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.integer("countOpenApp"), 0);
+    defaults.setInteger("countOpenApp", 1);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(readDictionary(file)->getInt("countOpenApp"), 1);
+}
+
+TEST(UserDefaultsTest, StandardDefaultsFollowTheHomeRoot) {
+    TemporaryFolder first, second;
+    {
+        ScopedHomeRoot home(first.path());
+        UserDefaults::standard().setInteger("countOpenApp", 7);
+        UserDefaults::standard().synchronize();
+        EXPECT_EQ(UserDefaults::standard().file(),
+                  first.path() / "Library/Preferences" / UserDefaults::kStandardFileName);
+    }
+    {
+        ScopedHomeRoot home(second.path());
+        EXPECT_EQ(UserDefaults::standard().integer("countOpenApp"), 0);
+    }
+    ScopedHomeRoot home(first.path());
+    EXPECT_EQ(UserDefaults::standard().integer("countOpenApp"), 7);
+}
+
+}  // namespace
