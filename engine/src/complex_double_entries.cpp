@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "decimal_rounding.h"
+#include "engine/decimal_rounding.h"
 #include "engine/zorvex_core.h"
 #include "word_value.h"
 
@@ -21,7 +21,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPowerRangeLimit = 305;   // ln|a| * |b| at or above: out of range
-constexpr double kFactorialLimit = 170;    // largest n with a finite n!
+constexpr double kLargestFactorial = 170;  // largest n with a finite n!
 constexpr double kRootResidue = 1e-12;     // imaginary residue of "root" dropped below this
 constexpr int kRoundedDecimals = 12;
 
@@ -296,7 +296,7 @@ int ZorvexCore::EntryFactorialD(ComplexD* operands, int* count, int first) {
         m_nError = kErrNotWholeNumber;
         return 0;
     }
-    if (n < 0 || n > kFactorialLimit) {
+    if (n < 0 || n > kLargestFactorial) {
         m_nError = kErrOutOfRange;
         return 0;
     }
@@ -314,6 +314,16 @@ namespace {
 // imaginary residue of a complex power below 1e-12 is dropped, so (-2)^2 is real.
 ComplexD RootOf(ComplexD radicand, ComplexD degree, double rightOperandImaginary) {
     const ComplexD r = ZorvexCore::ComplexReciprocalD(degree);
+    if (radicand.y == 0 && radicand.x > 0 && rightOperandImaginary == 0 && r.y == 0) {
+        // A positive real radicand has the argument 0, so the complex power's
+        // imaginary part is exactly 0 whenever its modulus e^(ln(v) r) is
+        // finite: the real pow is the result, without the rest of the complex
+        // power (the plotter's x^2 comes this way at every point).
+        const double l = std::log(radicand.x);  // ln|v|, as LogModulusD gives it here
+        if (std::isfinite(l) && std::isfinite(r.x) && std::isfinite(std::exp(l * r.x))) {
+            return {std::pow(radicand.x, r.x), 0};
+        }
+    }
     const ComplexD p = ZorvexCore::ComplexPowD(radicand, r);
     ComplexD result = p;
     if (p.y == 0 && rightOperandImaginary == 0 && r.y == 0) result = {std::pow(radicand.x, r.x), 0};

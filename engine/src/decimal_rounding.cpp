@@ -1,4 +1,4 @@
-#include "decimal_rounding.h"
+#include "engine/decimal_rounding.h"
 
 #include <cmath>
 #include <cstdio>

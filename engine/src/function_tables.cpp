@@ -122,9 +122,19 @@ const ComplexFunctionEntry ComplexFunctionTable[kComplexFunctionRows] = {
 };
 
 const MatrixOperatorEntry MatrixOperatorTable[kMatrixOperatorRows] = {
-    {"+", nullptr},    {"-", nullptr},     {"*", nullptr},    {"/", nullptr},    {"inv", nullptr},
-    {"trans", nullptr}, {"det", nullptr},  {"eigl", nullptr}, {"eigv", nullptr}, {"rank", nullptr},
-    {"diag", nullptr}, {"orth", nullptr},  {"tri", nullptr},
+    {"+", &Z::MatrixEntryAdd},
+    {"-", &Z::MatrixEntrySubtract},
+    {"*", &Z::MatrixEntryMultiply},
+    {"/", &Z::MatrixEntryDivide},
+    {"inv", &Z::MatrixEntryInvert},
+    {"trans", &Z::MatrixEntryTranspose},
+    {"det", &Z::MatrixEntryDeterminant},
+    {"eigl", &Z::MatrixEntryEigenvalues},
+    {"eigv", &Z::MatrixEntryEigenvectors},
+    {"rank", &Z::MatrixEntryRank},
+    {"diag", &Z::MatrixEntryDiagonalize},
+    {"orth", &Z::MatrixEntryOrthonormalize},
+    {"tri", &Z::MatrixEntryTriangular},
 };
 
 namespace {

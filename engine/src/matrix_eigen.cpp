@@ -16,45 +16,44 @@ constexpr int kEigenIterations = 300;        // fixed: there is no convergence t
 constexpr double kVanishingNorm = 1e-16;     // a column this short is replaced
 constexpr double kDependentColumn = 1e-12;   // squared norm below it: dependent
 
-using Square = std::vector<double>;  // n x n, row-major
+// Square matrices are n x n vectors. The iteration keeps Q and B by columns
+// (entry [j * n + k] is row k of column j) so that every inner loop walks
+// memory in order.
+using Square = std::vector<double>;
 
-// out = x * y for n x n matrices.
-void MultiplySquare(const Square& x, const Square& y, Square& out, int n) {
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            double sum = 0;
-            for (int k = 0; k < n; ++k) sum += x[i * n + k] * y[k * n + j];
-            out[i * n + j] = sum;
-        }
-    }
-}
-
-// Classical Gram-Schmidt on the columns of b into q. The projections are taken
-// with the unreduced columns of b; a column that vanishes is replaced by a unit
-// vector made orthogonal to the columns before it.
+// Classical Gram-Schmidt on the columns of b into q (both by columns). The
+// projections are taken with the unreduced columns of b; a column that
+// vanishes is replaced by a unit vector made orthogonal to the columns before
+// it.
 void OrthonormalizeBasis(const Square& b, Square& q, int n) {
     std::vector<double> v(static_cast<std::size_t>(n));
+    const auto column = [n](const Square& m, int j) { return m.data() + static_cast<std::size_t>(j) * n; };
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < n; ++k) v[k] = b[k * n + i];
+        const double* bi = column(b, i);
+        std::copy(bi, bi + n, v.begin());
         for (int j = 0; j < i; ++j) {
+            const double* qj = column(q, j);
             double s = 0;
-            for (int k = 0; k < n; ++k) s += q[k * n + j] * b[k * n + i];
-            for (int k = 0; k < n; ++k) v[k] -= s * q[k * n + j];
+            for (int k = 0; k < n; ++k) s += qj[k] * bi[k];
+            for (int k = 0; k < n; ++k) v[k] -= s * qj[k];
         }
         double norm = 0;
         for (double x : v) norm += x * x;
         norm = std::sqrt(norm);
         if (norm == 0 || norm <= kVanishingNorm) {
-            for (int k = 0; k < n; ++k) v[k] = k == i ? 1 : 0;
+            std::fill(v.begin(), v.end(), 0.0);
+            v[i] = 1;
             for (int k = 0; k < i; ++k) {
-                const double s = q[i * n + k];
-                for (int r = 0; r < n; ++r) v[r] -= s * q[r * n + k];
+                const double* qk = column(q, k);
+                const double s = qk[i];  // Q[i][k]
+                for (int r = 0; r < n; ++r) v[r] -= s * qk[r];
             }
             norm = 0;
             for (double x : v) norm += x * x;
             norm = std::sqrt(norm);
         }
-        for (int k = 0; k < n; ++k) q[k * n + i] = v[k] / norm;
+        double* qi = q.data() + static_cast<std::size_t>(i) * n;
+        for (int k = 0; k < n; ++k) qi[k] = v[k] / norm;
     }
 }
 
@@ -63,24 +62,36 @@ void OrthonormalizeBasis(const Square& b, Square& q, int n) {
 void ZorvexCore::EigenValues(const double* a, double* values, int n) {
     if (a == nullptr || values == nullptr || n < 1) return;
     const std::size_t size = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-    Square matrix(a, a + size);
-    Square q(size, 0.0);
-    for (int i = 0; i < n; ++i) q[i * n + i] = 1;
-    Square b(size);
+    Square q(size, 0.0);  // by columns
+    for (int i = 0; i < n; ++i) q[static_cast<std::size_t>(i) * n + i] = 1;
+    Square b(size);  // by columns
     for (int iteration = 0; iteration < kEigenIterations; ++iteration) {
-        MultiplySquare(matrix, q, b, n);
+        // B = A Q: entry (i, j) is row i of A times column j of Q.
+        for (int j = 0; j < n; ++j) {
+            const double* qj = q.data() + static_cast<std::size_t>(j) * n;
+            double* bj = b.data() + static_cast<std::size_t>(j) * n;
+            for (int i = 0; i < n; ++i) {
+                const double* ai = a + static_cast<std::size_t>(i) * n;
+                double sum = 0;
+                for (int k = 0; k < n; ++k) sum += ai[k] * qj[k];
+                bj[i] = sum;
+            }
+        }
         OrthonormalizeBasis(b, q, n);
     }
-    // T = (Q^T A) Q; its diagonal holds the eigenvalues.
-    Square qt(size);
+    // T = (Q^T A) Q; its diagonal holds the eigenvalues. Row i of Q^T A is
+    // column i of Q times A.
+    std::vector<double> row(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) qt[i * n + j] = q[j * n + i];
-    }
-    Square qta(size);
-    MultiplySquare(qt, matrix, qta, n);
-    for (int i = 0; i < n; ++i) {
+        const double* qi = q.data() + static_cast<std::size_t>(i) * n;
+        std::fill(row.begin(), row.end(), 0.0);
+        for (int l = 0; l < n; ++l) {
+            const double f = qi[l];
+            const double* al = a + static_cast<std::size_t>(l) * n;
+            for (int k = 0; k < n; ++k) row[k] += f * al[k];
+        }
         double sum = 0;
-        for (int k = 0; k < n; ++k) sum += qta[i * n + k] * q[k * n + i];
+        for (int k = 0; k < n; ++k) sum += row[k] * qi[k];
         values[i] = sum;
     }
 }

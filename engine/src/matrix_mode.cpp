@@ -106,7 +106,7 @@ bool ZorvexCore::PushRegister(REG* stack, int* count, const REG* value) {
         std::memset(&entry->dblVal, 0, sizeof entry->dblVal);
         std::memset(&entry->imgVal, 0, sizeof entry->imgVal);
     } else {
-        entry->nType = value->nType == kValueMatrix ? kValueReal : value->nType;
+        entry->nType = value->nType == kValueMatrix ? std::uint8_t{kValueReal} : value->nType;
         entry->dblVal = value->dblVal;
     }
     ++*count;
@@ -126,26 +126,34 @@ void ZorvexCore::FreeRegisterStack(REG* stack, int* count) {
     }
 }
 
-REG ZorvexCore::EvaluateMatrixExpression(const char* expr, int* status) {
-    if (GetError() != 0) return m_registers[0];
+REG ZorvexCore::EvaluateMatrixExpression(const char* expr) {
+    if (GetError() == 0) RunMatrixExpression(expr);
+    // The value moves out of register 0: the caller owns its array.
+    REG result = m_registers[0];
+    std::memset(&m_registers[0], 0, sizeof m_registers[0]);
+    return result;
+}
+
+bool ZorvexCore::RunMatrixExpression(const char* expr) {
     if (expr == nullptr || strnlen(expr, kWorkTextSize) >= static_cast<std::size_t>(kWorkTextSize)) {
         m_nError = kErrSyntax;  // longer than the work text: refused, never cut
-        return m_registers[0];
+        return false;
     }
     char work[kWorkTextSize] = {};
     std::strcpy(work, expr);
     RewriteSolveCalls(work);
-    if (GetError() != 0) return m_registers[0];
+    if (GetError() != 0) return false;
     if (!Tokenize(work, 10, nullptr) || !CheckSyntax(work)) {
         m_nError = kErrSyntax;
-        return m_registers[0];
+        return false;
     }
 
     // Zero-filled, so that an empty walk leaves the real value 0 at the bottom.
-    std::unique_ptr<MatrixStack, FreeDeleter> holder(static_cast<MatrixStack*>(std::calloc(1, sizeof(MatrixStack))));
+    std::unique_ptr<MatrixStack, FreeDeleter> holder(
+        static_cast<MatrixStack*>(std::calloc(1, sizeof(MatrixStack))));
     if (!holder) {
         m_nError = kErrOutOfRange;
-        return m_registers[0];
+        return false;
     }
     REG* stack = holder->entries;
     int count = 0;
@@ -211,9 +219,8 @@ REG ZorvexCore::EvaluateMatrixExpression(const char* expr, int* status) {
         } else {
             SetScalarRegister(0, &result->dblVal);
         }
-        if (GetError() == 0 && status != nullptr) *status = 1;
     }
     FreeRegisterStack(stack, &count);
     FreeRegister(&stack[0]);
-    return m_registers[0];
+    return reachedEnd && GetError() == 0;
 }

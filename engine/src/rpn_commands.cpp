@@ -234,7 +234,10 @@ void PushLevel(ZorvexCore::StackHistory& history, std::uint32_t* levels, const C
                int inputState) {
     if (*levels >= static_cast<std::uint32_t>(kUndoLevels)) {
         for (int k = 1; k < kUndoLevels; ++k) {
-            std::memcpy(history.stacks[k - 1], history.stacks[k], sizeof(ComplexQ) * history.counts[k]);
+            const std::size_t count = history.counts[k] <= static_cast<std::uint32_t>(kStackCapacity)
+                                          ? history.counts[k]
+                                          : static_cast<std::size_t>(kStackCapacity);
+            std::memcpy(history.stacks[k - 1], history.stacks[k], sizeof(ComplexQ) * count);
             history.counts[k - 1] = history.counts[k];
             history.inputStates[k - 1] = history.inputStates[k];
         }
@@ -253,6 +256,8 @@ void ZorvexCore::ExchangeLevel(bool undo) {
     std::uint32_t& fromLevels = undo ? m_nUndoLevels : m_nRedoLevels;
     std::uint32_t& toLevels = undo ? m_nRedoLevels : m_nUndoLevels;
     if (fromLevels == 0) return;
+    // The level counts are public fields: never read past the 16 levels.
+    if (fromLevels > static_cast<std::uint32_t>(kUndoLevels)) fromLevels = kUndoLevels;
     StackHistory& from = undo ? UndoHistory() : RedoHistory();
     StackHistory& to = undo ? RedoHistory() : UndoHistory();
     PushLevel(to, &toLevels, m_stack, m_nStackCount, m_nInputState);

@@ -274,6 +274,9 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
             ClearError();
             ApplyPendingHead();
             if (m_nError == kErrSyntax) ClearError();  // a missing operand is ignored
+            // Any other failure ends the calculation: applying the remaining
+            // operators would show a number for a failed step (2 + 1/0).
+            if (GetError() != 0) break;
         }
         m_lastResult = TopOrZero();
         return FinishStandardCommand();

@@ -16,7 +16,7 @@ const char* const kTokenizerWords[] = {
     "SQRT",  "SIN",   "COS",  "TAN",  "LG",   "LN",   "CTAN",  "ASIN",  "ACOS",  "ATAN",  "ACTAN",
     "AND",   "NAND",  "OR",   "NOR",  "XOR",  "EXP",  "SINH",  "COSH",  "TANH",  "CTANH", "SEC",
     "CSC",   "SECH",  "CSCH", "ACOT", "ASINH", "ACOSH", "ATANH", "ACOTH", "ASEC", "ACSC", "ASECH",
-    "ACSCH", "INV",   "TRANS", "DET", "ROOT", "RANK", "EIG",   "EIGV",  "DIAG",  "ORTH",  "TRI",
+    "ACSCH", "INV",   "TRANS", "DET", "ROOT", "RANK", "EIGL",  "EIGV",  "DIAG",  "ORTH",  "TRI",
     "MOD",   "SHL",   "SHR",  "RTL",  "RTR",  "INV",  "CP",    "ABS",
 };
 

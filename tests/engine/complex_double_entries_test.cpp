@@ -139,7 +139,7 @@ TEST_F(ComplexDoubleEntries, ComplexArgumentsSwitchToRadiansForGood) {
     EXPECT_NEAR(Result("acot", {{0, 0}}).x, 90, 1e-12);
     EXPECT_NEAR(Result("asec", {{2, 0}}).x, 60, 1e-12);
     EXPECT_NEAR(Result("acsc", {{2, 0}}).x, 30, 1e-12);
-    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 27.571411440419, 1e-9);
+    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 27.571406627702984, 1e-9);
     engine->SetAngleMode(kAngleGrads);
     EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);  // not converted
     EXPECT_NEAR(Result("acos", {{0, 0}}).x, 100, 1e-12);

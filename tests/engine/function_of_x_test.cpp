@@ -68,8 +68,11 @@ TEST_F(FunctionOfX, ValuesAndErrors) {
     for (const Case& c : cases) {
         const Sample s = At(c.expr, c.x);
         EXPECT_EQ(s.error, c.error) << c.expr;
-        if (c.error == 0) EXPECT_NEAR(s.value, c.expected, 1e-12) << c.expr;
-        else EXPECT_EQ(s.value, 0) << c.expr;
+        if (c.error == 0) {
+            EXPECT_NEAR(s.value, c.expected, 1e-12) << c.expr;
+        } else {
+            EXPECT_EQ(s.value, 0) << c.expr;
+        }
     }
 }
 
@@ -107,7 +110,7 @@ TEST_F(FunctionOfX, ReusedBufferWithNewContentsRecompiles) {
 TEST_F(FunctionOfX, SameTextReusesTheCompiledForm) {
     EXPECT_EQ(At("x+1", 1).value, 2);
     const std::string compiled = engine->m_szCompiledText;
-    EXPECT_EQ(compiled, "x 1 +");
+    EXPECT_EQ(compiled, "x 1 + ");
     // The cached text is the engine's own copy, not the caller's pointer.
     std::string caller = "x+1";
     EXPECT_EQ(At(caller.c_str(), 2).value, 3);

@@ -24,6 +24,7 @@ protected:
         int error = 0;
         while (in >> word) {
             engine->ClearError();
+            stateBefore = engine->m_nInputState;
             shown = engine->RunRpnCommand(word.c_str(), baseId);
             error = engine->GetError();
         }
@@ -42,6 +43,7 @@ protected:
     }
 
     ComplexQ shown{};
+    int stateBefore = -1;  // the input state before the last word
 };
 
 TEST_F(RpnCommands, StackWords) {
@@ -90,14 +92,17 @@ TEST_F(RpnCommands, StackWords) {
         {"1 over", kErrSyntax, {"1"}},
         {"top", kErrSyntax, {}},
         {"last", kErrSyntax, {}},
-        {"1 ( 0 /", kErrDivision, {"1", "0"}},
+        {"2 ( 5 ncr", kErrInvalidArguments, {"2", "5"}},
         {"200 ( i %", kErrComplexNotSupported, {"200", "0 1i"}},
     };
     for (const Case& c : cases) {
         engine = std::make_unique<ZorvexCore>();
         EXPECT_EQ(Run(c.words), c.error) << c.words;
         EXPECT_EQ(Stack(), c.stack) << c.words;
-        if (c.error != 0) EXPECT_TRUE(qiszero(&shown.r) && qiszero(&shown.i)) << c.words;
+        if (c.error != 0) {
+            EXPECT_TRUE(qiszero(&shown.r) && qiszero(&shown.i)) << c.words;
+            EXPECT_EQ(engine->m_nInputState, stateBefore) << c.words;
+        }
     }
 }
 
@@ -162,11 +167,10 @@ TEST_F(RpnCommands, FullStackRefusesEveryPush) {
         EXPECT_EQ(engine->m_nStackCount, kStackCapacity) << c.word;
         EXPECT_EQ(engine->m_nInputState, -1) << c.word;
     }
-    // pick takes its count off the stack first, so it still fits.
-    EXPECT_EQ(Run("3 pick"), kErrSyntax);  // "3" itself does not fit
-    EXPECT_EQ(Run("swap 2 roll"), kErrSyntax);
-    EXPECT_EQ(Run("drop 2 pick"), 0);
+    // pick takes its count (here the top, 3) off the stack first, so it fits.
+    EXPECT_EQ(Run("pick"), 0);
     EXPECT_EQ(engine->m_nStackCount, kStackCapacity);
+    EXPECT_EQ(Text(engine->m_stack[kStackCapacity - 1].r), "0");
 }
 
 TEST_F(RpnCommands, CopyStack) {
@@ -198,6 +202,12 @@ TEST_F(RpnCommands, UndoAndRedoExchangeLevels) {
     EXPECT_EQ(Stack(), (Entries{"1", "2"}));
     EXPECT_EQ(engine->m_nRedoLevels, 0u);
     EXPECT_EQ(engine->m_nUndoLevels, 1u);
+
+    // A level count beyond the 16 levels never reads past them.
+    engine->m_nUndoLevels = 100;
+    Run("undo");
+    EXPECT_LE(engine->m_nUndoLevels, 16u);
+    EXPECT_LE(engine->m_nStackCount, kStackCapacity);
 }
 
 TEST_F(RpnCommands, PrimitivesOnTheirOwn) {

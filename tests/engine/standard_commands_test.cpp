@@ -51,7 +51,7 @@ TEST_F(StandardCommands, KeySequences) {
         {"3 * 4 = =", {"3", "3", "4", "12", "48"}},
         {"10 - 3 = = =", {"10", "10", "3", "7", "4", "1"}},
         // Precedence, and parentheses grouping.
-        {"2 + 3 * 4 =", {"2", "2", "3", "3", "14"}},
+        {"2 + 3 * 4 =", {"2", "2", "3", "3", "4", "14"}},
         {"2 * 3 + 4 =", {"2", "2", "3", "6", "4", "10"}},
         {"( 2 + 3 ) * 4 =", {"0", "2", "2", "3", "5", "5", "4", "20"}},
         {"2 * ( 3 + 4 ) =", {"2", "2", "2", "3", "3", "4", "7", "14"}},
@@ -83,7 +83,9 @@ TEST_F(StandardCommands, KeySequences) {
         {"i", {"0 1i"}},
         {"3 i", {"3", "0 3i"}},
         // Errors empty the stack.
-        {"1 / 0 =", {"1", "1", "0", "E-5"}},
+        {"2 ncr 5 =", {"2", "2", "5", "E-50"}},
+        // An error of an earlier operator is not lost to a later one.
+        {"1 + 2 ncr 5 =", {"1", "1", "2", "2", "5", "E-50"}},
         {"4 + Pop", {"4", "4", "4"}},
         {"2 " "\xE2\x88\x86" "% 3 =", {"2", "2", "3", "0.5"}},
         {"dauam", {"0"}},
@@ -111,6 +113,7 @@ TEST_F(StandardCommands, RepeatUsesThePendingFunction) {
 
 TEST_F(StandardCommands, RadixDigits) {
     EXPECT_EQ(Last("F F", kBaseHexadecimal), "255");
+    engine = std::make_unique<ZorvexCore>();
     EXPECT_EQ(Last("A", kBaseHexadecimal), "10");
     engine = std::make_unique<ZorvexCore>();
     EXPECT_EQ(Last("1 0 1", kBaseBinary), "5");
@@ -137,7 +140,7 @@ TEST_F(StandardCommands, ClearKey) {
 }
 
 TEST_F(StandardCommands, FailedKeyStartsAfresh) {
-    Keys("2 + 1 / 0 =");
+    Keys("2 + 1 ncr 5 =");
     EXPECT_EQ(engine->m_nStackCount, 0);
     EXPECT_EQ(engine->m_pPendingOperators, nullptr);
     EXPECT_EQ(engine->m_nInputState, -1);

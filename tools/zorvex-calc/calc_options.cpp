@@ -4,10 +4,17 @@
 #include <cstring>
 #include <map>
 
+#include "calc_list.h"
+#include "key_modes.h"
+
 const char kCalcUsage[] =
     "usage: zorvex-calc [--radix 2|8|10|16] [--word 8|16|32|64] [--angle deg|rad|grad]\n"
-    "                   [--notation normal|sci|fix] [--fix N] [--digits N] [EXPR ...]\n"
-    "Evaluates each EXPR, or each line of standard input, and prints one result line each.\n";
+    "                   [--notation normal|sci|fix] [--fix N] [--digits N] [--list v1;v2;...]\n"
+    "                   [--standard | --rpn | --fx VAR --at X] [EXPR ...]\n"
+    "Evaluates each EXPR, or each line of standard input, and prints one result line each.\n"
+    "--standard, --rpn: each line is key words for the standard or RPN engine (the RPN\n"
+    "stack is printed bottom first, then a blank line); --fx VAR --at X: each line is\n"
+    "a function of VAR evaluated at X.\n";
 
 namespace {
 
@@ -41,6 +48,10 @@ bool ParseCalcOptions(int argc, char** argv, CalcOptions* options, std::string* 
             options->expressions.emplace_back(argv[k]);
             continue;
         }
+        if (ParseKeyModeOption(option, argc, argv, &k, options, error)) {
+            if (!error->empty()) return false;
+            continue;
+        }
         if (k + 1 >= argc) {
             *error = "missing value after " + option;
             return false;
@@ -53,6 +64,11 @@ bool ParseCalcOptions(int argc, char** argv, CalcOptions* options, std::string* 
         else if (option == "--notation") ok = ParseChoice(kNotations, value, &options->notation);
         else if (option == "--fix") ok = ParseInt(value, 0, 99, &options->fixDigits);
         else if (option == "--digits") ok = ParseInt(value, 1, 99, &options->digits);
+        else if (option == "--list") {
+            options->hasList = true;
+            if (!ParseDataList(value, &options->list, error)) return false;
+            ok = true;
+        }
         else {
             *error = "unknown option " + option;
             return false;
@@ -62,5 +78,5 @@ bool ParseCalcOptions(int argc, char** argv, CalcOptions* options, std::string* 
             return false;
         }
     }
-    return true;
+    return CheckKeyModeOptions(*options, error);
 }

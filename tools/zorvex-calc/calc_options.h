@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// What each input line is: an expression, key words of the standard or RPN
+// engine, or a function of one variable.
+enum class CalcMode { kExpression, kStandard, kRpn, kFunction };
+
 struct CalcOptions {
     int radix = 10;
     int wordSize = 64;
@@ -12,6 +16,12 @@ struct CalcOptions {
     int fixDigits = 4;
     int digits = 12;
     std::vector<std::string> expressions;  // empty: read standard input
+    bool hasList = false;     // --list: the statistics data list
+    std::vector<double> list;
+    CalcMode mode = CalcMode::kExpression;  // --standard, --rpn, --fx
+    std::string fxVariable;   // --fx VAR
+    double fxAt = 0;          // --at X
+    bool hasAt = false;
 };
 
 // Parses argv; on a bad option returns false with a message in *error.

@@ -5,16 +5,22 @@
 #include <memory>
 #include <string>
 
+#include "calc_list.h"
 #include "calc_options.h"
 #include "engine/zorvex_core.h"
+#include "key_modes.h"
 #include "result_text.h"
 
 namespace {
 
 void EvaluateLine(ZorvexCore& engine, const std::string& line, const CalcOptions& options) {
+    if (options.mode != CalcMode::kExpression) {
+        RunKeyModeLine(engine, line, options, std::cout);
+        return;
+    }
     engine.ClearError();
-    int status = 0;
-    ComplexQ value = engine.EvaluateExpression(line.c_str(), &status, nullptr, nullptr, options.radix);
+    const REG result = engine.Calculate(line.c_str(), 0, options.radix);
+    const ComplexQ value{result.dblVal, result.imgVal};
     std::cout << ResultText(engine, value, options) << '\n';
 }
 
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<ZorvexCore>();
     engine->m_nWordSize = options.wordSize;
     engine->SetAngleMode(options.angleMode);
+    if (options.hasList) LoadDataList(*engine, options.list);
 
     if (!options.expressions.empty()) {
         for (const std::string& expression : options.expressions) EvaluateLine(*engine, expression, options);

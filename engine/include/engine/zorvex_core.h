@@ -496,6 +496,40 @@ public:
     // (a unchanged) when they are dependent or a is no matrix.
     void OrthonormalizeColumns(REG* a);
 
+    // ---- Matrix-mode evaluator and matrix operators (matrix_mode.cpp,
+    //      matrix_operators.cpp) ---------------------------------------------
+    // EvaluateMatrixExpression (declared with Calculate) runs a matrix
+    // expression: numbers and register names ([VA]) as operands, the
+    // operators of MatrixOperatorTable, "solve(A;B)" as inv(A)*(B). The value
+    // is built in register 0 and then moves out to the caller, who owns its
+    // array; register 0 is left the real value 0.
+    // Each "solve(" A ";" B ")" of text (a buffer of kWorkTextSize chars)
+    // becomes "inv(" A ")*(" B ")"; -1 when a call is not closed.
+    void RewriteSolveCalls(char* text);
+    // Register index becomes the real value *value.
+    void SetScalarRegister(int index, const QNumber* value);
+    // Matrix-mode stack of kStackCapacity entries. PushRegister copies value
+    // (a matrix with a new array, any other value its real part) onto the
+    // top; a full stack gives -1 and false.
+    bool PushRegister(REG* stack, int* count, const REG* value);
+    bool PushScalar(REG* stack, int* count, double value);
+    void FreeRegisterStack(REG* stack, int* count);  // frees every entry, top first
+    // Rows of MatrixOperatorTable; the convention of the other tables, on a
+    // stack of registers. Results are built in register 0.
+    int MatrixEntryAdd(REG* stack, int* count, int first);          // "+": -10
+    int MatrixEntrySubtract(REG* stack, int* count, int first);     // "-", also negation: -46
+    int MatrixEntryMultiply(REG* stack, int* count, int first);     // "*": -38
+    int MatrixEntryDivide(REG* stack, int* count, int first);       // "/": left * inv(right)
+    int MatrixEntryInvert(REG* stack, int* count, int first);       // "inv": -39, -5 for 0
+    int MatrixEntryTranspose(REG* stack, int* count, int first);    // "trans": -45
+    int MatrixEntryDeterminant(REG* stack, int* count, int first);  // "det": -44
+    int MatrixEntryEigenvalues(REG* stack, int* count, int first);  // "eigl": -47
+    int MatrixEntryEigenvectors(REG* stack, int* count, int first); // "eigv": -47, -48
+    int MatrixEntryRank(REG* stack, int* count, int first);         // "rank": -43
+    int MatrixEntryDiagonalize(REG* stack, int* count, int first);  // "diag": -42
+    int MatrixEntryOrthonormalize(REG* stack, int* count, int first);  // "orth": -48
+    int MatrixEntryTriangular(REG* stack, int* count, int first);   // "tri": -43
+
     // ---- Special-function keywords and substitution (special_keywords.cpp) -
     // Keywords and ids: engine/special_functions.h. A keyword counts only
     // where no letter or digit stands before it (the "N" of [VN] is no call),
@@ -531,10 +565,9 @@ public:
     // register 0 zero. Does nothing while an error is pending. A text of
     // kWorkTextSize chars or more gives -1.
     REG Calculate(const char* expr, int mode, int radix);
-    // The matrix-mode evaluator behind Calculate mode 1. Returns the result
-    // register; a matrix result's array is newly allocated (C allocator) and
-    // passes to register 0. Until matrix expressions are evaluated it returns
-    // the real value 0.
+    // The matrix-mode evaluator behind Calculate mode 1 (matrix_mode.cpp).
+    // Returns the result register; a matrix result's array is newly
+    // allocated (C allocator) and passes to register 0.
     REG EvaluateMatrixExpression(const char* expr);
 
     // ---- Numeric calculus (numeric_calculus.cpp, root_finder.cpp,
@@ -564,8 +597,10 @@ public:
     // d/dvariable of text at x, by the sum, product, quotient, root and power
     // rules down to numeric differences. text may lose enclosing parentheses.
     ComplexQ Derivative(char* text, const char* variable, const QNumber* x);
-    // Running estimate of TrapezoidRefine between its stages.
+    // Running estimates of TrapezoidRefine between its stages: the integral,
+    // and the integral of the function's magnitude.
     double m_dTrapezoidSum = 0;
+    double m_dTrapezoidMagnitude = 0;
 
     // ---- Time value of money, depreciation, NPV and IRR (finance.cpp,
     //      depreciation.cpp, cash_flows.cpp) -------------------------------
@@ -669,4 +704,17 @@ private:
 
     double m_dLastFractionScale = 0;       // fraction scale of the RPN rollback copy
     CompiledFunction m_compiledFunction;   // the function-of-x evaluator's cache
+
+    // ---- Matrix mode: helpers (matrix_mode.cpp, matrix_operators.cpp) ------
+    // Evaluates into register 0; true when the end was reached without error.
+    bool RunMatrixExpression(const char* expr);
+    bool HasMatrixOperands(const int* count, int first, int arity);  // else -1
+    // Frees the top arity entries and pushes a copy of result.
+    bool ReplaceMatrixOperands(REG* stack, int* count, int arity, const REG* result);
+    // The eigenvector columns of the square a into out, not yet orthonormal.
+    bool EigenvectorColumns(const REG* a, REG* out);
+    int FailMatrix(int code) {
+        m_nError = code;
+        return 0;
+    }
 };

@@ -1,0 +1,241 @@
+// The special-function evaluator: reads a call's arguments and computes the
+// integer, combinatorial and word-size functions itself; statistics,
+// distributions, calculus and finance are handed to their own sources.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/zorvex_core.h"
+#include "q_helpers.h"
+#include "special_arguments.h"
+#include "word_value.h"
+
+using namespace engine_detail;
+
+namespace engine_detail {
+
+ArgumentReader::ArgumentReader(ZorvexCore& engine, const char* argumentText)
+    : engine_(engine), text_(argumentText), work_(std::make_unique<char[]>(kWorkTextSize)) {}
+
+bool ArgumentReader::NextText(char* text) { return engine_.NextArgument(text_, text, &position_) != 0; }
+
+ArgumentReader::Read ArgumentReader::NextValue(QNumber* value, int radix) {
+    if (!NextText(work_.get())) return engine_.GetError() != 0 ? Read::kFailed : Read::kMissing;
+    engine_.SubstituteSpecialFunctions(work_.get(), radix);
+    int status = 0;
+    const ComplexQ v = engine_.EvaluateExpression(work_.get(), &status, nullptr, nullptr, radix);
+    if (engine_.GetError() != 0) return Read::kFailed;
+    if (!qiszero(&v.i)) {
+        engine_.m_nError = kErrComplexNotSupported;
+        return Read::kFailed;
+    }
+    *value = v.r;
+    return Read::kValue;
+}
+
+int ArgumentReader::ReadValues(double* values, int maxCount) {
+    int count = 0;
+    while (count < maxCount) {
+        QNumber q;
+        const Read read = NextValue(&q);
+        if (read == Read::kFailed) return -1;
+        if (read == Read::kMissing) return count;
+        values[count++] = DoubleFromQ(q);
+    }
+    // The list holds no more than maxCount values: a further one is refused
+    // when the function takes open-ended lists.
+    if (maxCount == kMaxSpecialArguments && NextText(work_.get())) {
+        engine_.m_nError = kErrParenthesis;
+        return -1;
+    }
+    return count;
+}
+
+ComplexQ FiniteResult(ZorvexCore& engine, double value) {
+    if (!std::isfinite(value)) {
+        engine.m_nError = kErrInfiniteResult;
+        return ComplexZero();
+    }
+    return ComplexFromDouble(value);
+}
+
+}  // namespace engine_detail
+
+namespace {
+
+// Calls nested inside arguments recurse through the substitution; a text of
+// thousands of nested calls is refused instead of exhausting the stack.
+constexpr int kMaxNesting = 100;
+thread_local int t_nesting = 0;
+
+struct NestingGuard {
+    NestingGuard() { ++t_nesting; }
+    ~NestingGuard() { --t_nesting; }
+};
+
+// Reads one required argument of a step-shape id: false, with -8 when it is
+// missing, or the argument's own error.
+bool Required(ZorvexCore& engine, ArgumentReader& reader, QNumber* value, int radix = 10) {
+    switch (reader.NextValue(value, radix)) {
+        case ArgumentReader::Read::kValue: return true;
+        case ArgumentReader::Read::kMissing: engine.m_nError = kErrParenthesis; return false;
+        case ArgumentReader::Read::kFailed: return false;
+    }
+    return false;
+}
+
+// gcd and lcm fold their routine over two or more arguments.
+ComplexQ FoldDivisors(ZorvexCore& engine, ArgumentReader& reader, bool multiple) {
+    engine.m_pszCachedExpression = nullptr;
+    QNumber a, b;
+    if (!Required(engine, reader, &a) || !Required(engine, reader, &b)) return ComplexZero();
+    auto step = [&](const QNumber& x, const QNumber& y) { return multiple ? engine.LcmQ(&x, &y) : engine.GcdQ(&x, &y); };
+    ComplexQ g = step(a, b);
+    while (engine.GetError() == 0) {
+        QNumber next;
+        const ArgumentReader::Read read = reader.NextValue(&next);
+        if (read == ArgumentReader::Read::kMissing) break;
+        if (read == ArgumentReader::Read::kFailed) return ComplexZero();
+        g = step(g.r, next);
+    }
+    return engine.GetError() != 0 ? ComplexZero() : g;
+}
+
+// ncr and npr: n and k whole 32-bit numbers with n >= k >= 0.
+ComplexQ Counting(ZorvexCore& engine, ArgumentReader& reader, bool combinations) {
+    auto whole32 = [](const QNumber& q) {
+        const double d = DoubleFromQ(q);
+        return d == static_cast<double>(SaturateToInt32(d));
+    };
+    QNumber n, k;
+    if (!Required(engine, reader, &n)) return ComplexZero();
+    if (!whole32(n)) {
+        engine.m_nError = kErrInvalidType;
+        return ComplexZero();
+    }
+    if (!Required(engine, reader, &k)) return ComplexZero();
+    if (!whole32(k)) {
+        engine.m_nError = kErrInvalidType;
+        return ComplexZero();
+    }
+    if (qcompare(&n, &k) < 0 || qcompare(&k, &kQZero) < 0) {
+        engine.m_nError = kErrInvalidArguments;
+        return ComplexZero();
+    }
+    ComplexQ out;
+    if (combinations) engine.CombinationsQ(&out, &n, &k);
+    else engine.PermutationsQ(&out, &n, &k);
+    return engine.GetError() != 0 ? ComplexZero() : out;
+}
+
+// not and cpl of a whole number in the engine's word size.
+ComplexQ WordFunction(ZorvexCore& engine, ArgumentReader& reader, int radix, bool complement) {
+    QNumber q;
+    if (!Required(engine, reader, &q, radix)) return ComplexZero();
+    const double d = DoubleFromQ(q);
+    if (!IsWhole64(d)) {
+        engine.m_nError = kErrNotWholeNumber;
+        return ComplexZero();
+    }
+    double result = d;
+    switch (engine.m_nWordSize) {
+        case 8:
+        case 16: {
+            const std::uint32_t mask = engine.m_nWordSize == 8 ? 0xFFu : 0xFFFFu;
+            const auto bits = static_cast<std::uint32_t>(SaturateToInt32(d));
+            result = static_cast<double>((complement ? 0u - bits : ~bits) & mask);
+            break;
+        }
+        case 32: {
+            const std::uint32_t bits = SaturateToUInt32(d);
+            result = static_cast<double>(complement ? 0u - bits : ~bits);
+            break;
+        }
+        case 64: {
+            const std::uint64_t bits = SaturateToUInt64(d);
+            result = static_cast<double>(complement ? 0u - bits : ~bits);
+            break;
+        }
+        default: break;
+    }
+    return ComplexFromDouble(result);
+}
+
+bool IsListId(int id) {
+    switch (id) {
+        case kSfListSum:
+        case kSfListSumOfSquares:
+        case kSfListCount:
+            return true;
+        default: return id >= kSfListMean && id <= kSfListGeometricMean;
+    }
+}
+
+bool IsCalculusId(int id) {
+    return id == kSfIntegral || id == kSfDerivative || id == kSfEvaluate || id == kSfFindRoot || id == kSfSum ||
+           id == kSfProduct;
+}
+
+bool IsFinanceId(int id) {
+    return id == kSfNpv || id == kSfIrr || (id >= kSfDecliningBalance && id <= kSfFutureValue);
+}
+
+}  // namespace
+
+ComplexQ ZorvexCore::EvaluateSpecialFunction(int id, const char* argumentText, int radix) {
+    const ComplexQ zero = ComplexZero();
+    if (GetError() != 0) return zero;
+    if (id < 0 || id >= kSpecialFunctionCount || argumentText == nullptr) {
+        m_nError = kErrSyntax;
+        return zero;
+    }
+    if (t_nesting >= kMaxNesting) {
+        m_nError = kErrSyntax;
+        return zero;
+    }
+    NestingGuard nesting;
+    ArgumentReader reader(*this, argumentText);
+
+    ComplexQ value = zero;
+    if (IsListId(id)) {
+        value = ListStatistic(*this, id);
+    } else if (IsCalculusId(id)) {
+        value = CalculusFunction(*this, id, reader);
+    } else if (IsFinanceId(id)) {
+        value = FinanceFunction(*this, id, reader);
+    } else if (id >= kSfPoisson) {
+        value = Distribution(*this, id, reader);
+    } else {
+        QNumber a, b;
+        switch (id) {
+            case kSfGcd: value = FoldDivisors(*this, reader, false); break;
+            case kSfLcm: value = FoldDivisors(*this, reader, true); break;
+            case kSfRoot:
+            case kSfModule: {
+                // Nothing is computed; the first argument must exist, and a
+                // module's argument has its own calls replaced.
+                auto text = std::make_unique<char[]>(kWorkTextSize);
+                if (!reader.NextText(text.get())) {
+                    if (GetError() == 0) m_nError = kErrParenthesis;
+                    break;
+                }
+                if (id == kSfModule) SubstituteSpecialFunctions(text.get(), 10);
+                break;
+            }
+            case kSfFibonacci:
+                m_pszCachedExpression = nullptr;
+                if (Required(*this, reader, &a)) value = FibonacciQ(&a);
+                break;
+            case kSfRandom:
+                m_pszCachedExpression = nullptr;
+                if (Required(*this, reader, &a) && Required(*this, reader, &b)) value = RandomInRange(&a, &b);
+                break;
+            case kSfCombinations: value = Counting(*this, reader, true); break;
+            case kSfPermutations: value = Counting(*this, reader, false); break;
+            case kSfNot: value = WordFunction(*this, reader, radix, false); break;
+            case kSfComplement: value = WordFunction(*this, reader, radix, true); break;
+            default: break;
+        }
+    }
+    return GetError() != 0 ? zero : value;
+}

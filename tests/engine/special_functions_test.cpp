@@ -1,0 +1,242 @@
+// The special-function evaluator: statistics of the data list, probability
+// densities, divisors, counting and word-size functions.
+#include <string>
+#include <vector>
+
+#include "special_test_support.h"
+
+using namespace engine_test;
+
+namespace {
+
+class SpecialFunctions : public SpecialTest {};
+
+struct Case {
+    const char* text;
+    Expected expected;
+};
+
+class ListStatistics : public SpecialTest {
+protected:
+    void Check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+    }
+};
+
+TEST_F(ListStatistics, OfTheReferenceList) {
+    SetList({2, 4, 4, 4, 5, 5, 7, 9});
+    Check({
+        {"sum(X)", Near(40)},
+        {"ssq(X)", Near(232)},
+        {"N(X)", Near(8)},
+        {"avg(X)", Near(5)},
+        {"sdv(X)", Near(2)},
+        {"ssd(X)", Near(2.138089935299395)},
+        {"min(X)", Near(2)},
+        {"max(X)", Near(9)},
+        {"avd(X)", Near(1.5)},
+        {"median(X)", Near(4.5)},
+        {"md(X)", Near(4)},
+        {"dsq(X)", Near(32)},
+        {"gm(X)", Near(4.6032155960467369)},  // 201600^(1/8)
+        {"avg()", Near(5)},                   // the argument text is not read
+        {"avg(X)+sum(X)", Near(45)},
+        {"N(X)*2", Near(16)},
+    });
+}
+
+TEST_F(ListStatistics, SmallLists) {
+    SetList({3, 1, 3, 1});
+    Check({{"md(X)", Near(3)}, {"median(X)", Near(2)}});
+    SetList({1, 2, 3});
+    Check({{"median(X)", Near(2)}});
+    SetList({2, 8, 3});
+    Check({{"gm(X)", Near(3.634241185664279)}});
+    SetList({-2, 8});
+    Check({{"gm(X)", Fails(kErrSquareRoot)}});
+    SetList({5});
+    Check({{"ssd(X)", Fails(kErrDivision)}, {"sdv(X)", Near(0)}, {"median(X)", Near(5)}});
+}
+
+TEST_F(ListStatistics, EqualValuesHaveNoDeviation) {
+    // m*S2 - S1^2 rounds a hair below zero here; the deviation is 0, not a
+    // square root of a negative number.
+    SetList({0.1, 0.1, 0.1});
+    Check({{"sdv(X)", Near(0)}, {"ssd(X)", Near(0)}});
+}
+
+TEST_F(ListStatistics, NoListOrAnEmptyOne) {
+    const char* const kAll[] = {"sum(X)", "ssq(X)",    "N(X)",  "avg(X)", "sdv(X)", "ssd(X)", "min(X)",
+                                "max(X)", "avd(X)",    "median(X)", "md(X)", "dsq(X)", "gm(X)"};
+    // Register 29 a real number, or a matrix of two columns: no list.
+    for (const char* text : kAll) EXPECT_TRUE(Matches(Calc(text), Fails(kErrNoList))) << text;
+    double cells[4] = {1, 2, 3, 4};
+    engine->SetMatrixRegister(kStatisticsListRegister, 2, 2, cells);
+    for (const char* text : kAll) EXPECT_TRUE(Matches(Calc(text), Fails(kErrNoList))) << text;
+
+    // A list with no rows: sums are 0, everything that needs a value fails.
+    SetList({});
+    Check({
+        {"sum(X)", Near(0)},
+        {"ssq(X)", Near(0)},
+        {"N(X)", Near(0)},
+        {"dsq(X)", Near(0)},
+        {"avg(X)", Fails(kErrDivision)},
+        {"sdv(X)", Fails(kErrDivision)},
+        {"ssd(X)", Fails(kErrDivision)},
+        {"avd(X)", Fails(kErrDivision)},
+        {"min(X)", Fails(kErrDivision)},
+        {"max(X)", Fails(kErrDivision)},
+        {"median(X)", Fails(kErrDivision)},
+        {"md(X)", Fails(kErrDivision)},
+        {"gm(X)", Fails(kErrDivision)},
+    });
+}
+
+TEST_F(ListStatistics, NonFiniteResultsAreInfinite) {
+    SetList({-2, 8, 1});  // an odd count with a negative product: no real root by pow
+    Check({{"gm(X)", Fails(kErrInfiniteResult)}});
+    SetList({1e300, 1e300});
+    Check({{"sum(X)", Near(2e300)}, {"ssq(X)", Fails(kErrInfiniteResult)}});
+}
+
+TEST_F(ListStatistics, TheListIsReadNotChanged) {
+    SetList({4, 1, 3});
+    Calc("median(X)");
+    const REG& list = engine->m_registers[kStatisticsListRegister];
+    ASSERT_EQ(list.nsVal.m, 3);
+    EXPECT_EQ(list.nsVal.pData[0], 4);
+    EXPECT_EQ(list.nsVal.pData[1], 1);
+    EXPECT_EQ(list.nsVal.pData[2], 3);
+}
+
+TEST_F(SpecialFunctions, Distributions) {
+    const Case cases[] = {
+        {"PoissonPDF(2;3)", Near(0.22404180765538775, 1e-15)},
+        {"BinomialPDF(2;4;0.5)", Near(0.375, 1e-15)},
+        {"GeoPDF(3;0.5)", Near(0.125, 1e-15)},
+        {"RayPDF(1;1)", Near(0.6065306597126334, 1e-15)},
+        {"GausPDF(0;0;1)", Near(0.3989422804014327, 1e-15)},
+        {"GammaPDF(2;2;1)", Near(0.2706705664732254, 1e-15)},
+        {"PoissonPDF(0;2)", Near(0.1353352832366127, 1e-15)},
+        {"BinomialPDF(0;3;0)", Near(1)},
+        // Missing arguments: -56 for the discrete densities and GammaPDF,
+        // a syntax error for RayPDF and GausPDF.
+        {"PoissonPDF(2)", Fails(kErrInvalidParameter)},
+        {"BinomialPDF(2;4)", Fails(kErrInvalidParameter)},
+        {"GammaPDF(2;2)", Fails(kErrInvalidParameter)},
+        {"GeoPDF(3)", Fails(kErrInvalidParameter)},
+        {"RayPDF(1)", Fails(kErrParenthesis)},
+        {"GausPDF(0;0)", Fails(kErrParenthesis)},
+        // Parameter checks.
+        {"PoissonPDF(0-1;3)", Fails(kErrInvalidParameter)},
+        {"PoissonPDF(2;0)", Fails(kErrInvalidParameter)},
+        {"BinomialPDF(5;4;0.5)", Fails(kErrInvalidParameter)},
+        {"BinomialPDF(2;4;1.5)", Fails(kErrInvalidParameter)},
+        {"GammaPDF(0-2;2;1)", Fails(kErrInvalidParameter)},
+        {"GeoPDF(3;2)", Fails(kErrInvalidParameter)},
+        {"RayPDF(1;0)", Fails(kErrInvalidParameter)},
+        {"GausPDF(0;0;0)", Fails(kErrInvalidParameter)},
+        // Arguments beyond those used are still read and must be real.
+        {"PoissonPDF(2;3;4)", Near(0.22404180765538775, 1e-15)},
+        {"PoissonPDF(2;3;sqrt(0-1))", Fails(kErrComplexNotSupported)},
+        // Large counts: the factor-by-factor products would overflow or
+        // vanish; the densities are ordinary numbers.
+        {"PoissonPDF(200;100)", Near(4.716970602793046e-19, 1e-9)},
+        {"BinomialPDF(100;200;0.5)", Near(0.05634847900925642, 1e-9)},
+        {"BinomialPDF(500;1000;0.5)", Near(0.0252250181783608, 1e-9)},
+        // Huge counts end at once instead of looping for ever.
+        {"PoissonPDF(1e18;1)", Near(0)},
+        {"BinomialPDF(1e17;1e18;0.5)", Near(0)},
+        // A density that is not finite.
+        {"GammaPDF(0;0.5;1)", Fails(kErrInfiniteResult)},
+        {"GeoPDF(0;1)", Fails(kErrInfiniteResult)},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+}
+
+TEST_F(SpecialFunctions, DivisorsCountingAndWords) {
+    const Case cases[] = {
+        {"gcd(12;18)+1", Near(7)},
+        {"gcd(12;18;30)", Near(6)},
+        {"gcd(12)", Fails(kErrParenthesis)},
+        {"gcd(4;;6)", Fails(kErrParenthesis)},  // an empty argument ends the list
+        {"gcd(4;6;;9)", Near(2)},
+        {"gcd(2.5;5)", Fails(kErrInvalidType)},
+        {"lcm(4;6;10)", Near(60)},
+        {"lcm(2.5;3)", Fails(kErrLcm)},
+        {"ncr(5;0)", Near(1)},
+        {"ncr(5;5)", Near(1)},
+        {"ncr(5;2)", Near(10)},
+        {"ncr(2;3)", Fails(kErrInvalidArguments)},
+        {"ncr(5;0-1)", Fails(kErrInvalidArguments)},
+        {"ncr(5.5;2)", Fails(kErrInvalidType)},
+        {"ncr(5;2.5)", Fails(kErrInvalidType)},
+        {"ncr(5)", Fails(kErrParenthesis)},
+        {"npr(5;2)", Near(20)},
+        {"npr(2000;1)", Fails(kErrInvalidParameter)},  // the factorials' bound
+        {"fib(10)", Near(55)},
+        {"fib(1024)", Fails(kErrOutOfRange)},
+        {"fib(2.5)", Fails(kErrNotWholeNumber)},
+        {"fib(sqrt(0-1))", Fails(kErrComplexNotSupported)},
+        {"fib()", Fails(kErrParenthesis)},
+        {"ran(1;1)", Near(1)},
+        {"ran(1)", Fails(kErrParenthesis)},
+        {"module(3)", Near(0)},
+        {"module()", Fails(kErrParenthesis)},
+        {"gcd(gcd(8;12);6)", Near(2)},  // calls nest through the arguments
+        {"gcd(2*3;9)", Near(3)},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+
+    const double r = Calc("ran(3;1)").re;
+    EXPECT_GE(r, 1);
+    EXPECT_LE(r, 3);
+}
+
+TEST_F(SpecialFunctions, WordSizeFunctions) {
+    struct WordCase {
+        int wordSize;
+        const char* text;
+        Expected expected;
+    };
+    const WordCase cases[] = {
+        {8, "not(5)", Near(250)},
+        {8, "cpl(5)", Near(251)},
+        {8, "not(2.5)", Fails(kErrNotWholeNumber)},
+        {8, "not(0-1)", Near(0)},
+        {16, "cpl(1)", Near(65535)},
+        {32, "not(0)", Near(4294967295.0)},
+        {32, "cpl(0-1)", Near(0)},  // a negative value counts as 0 in 32 bits
+        {64, "cpl(1)", Near(18446744073709551615.0)},
+    };
+    for (const WordCase& c : cases) {
+        engine->m_nWordSize = c.wordSize;
+        EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text << " in " << c.wordSize << " bits";
+    }
+    // Their argument is read in the radix of the expression.
+    engine->m_nWordSize = 8;
+    EXPECT_TRUE(Matches(Calc("not(0F)", 16), Near(240)));
+}
+
+TEST_F(SpecialFunctions, ACallWithAPendingErrorDoesNothing) {
+    engine->m_nError = kErrDivision;
+    const ComplexQ v = engine->EvaluateSpecialFunction(kSfGcd, "4;6", 10);
+    EXPECT_TRUE(qiszero(&v.r));
+    EXPECT_EQ(engine->GetError(), kErrDivision);
+}
+
+TEST_F(SpecialFunctions, ListsOfMoreThanTheLimitAreRefused) {
+    std::string text = "NPV(10";
+    for (int k = 0; k < kMaxSpecialArguments; ++k) text += ";1";
+    text += ")";
+    EXPECT_EQ(Calc(text).error, kErrParenthesis);
+}
+
+TEST_F(SpecialFunctions, TheGraphsVariableNameSurvivesACall) {
+    engine->m_pszVariableName = "x";
+    EXPECT_TRUE(Matches(Calc("gcd(4;6)+fnInt(x;x;0;1)"), Near(2.5, 1e-9)));
+    EXPECT_STREQ(engine->m_pszVariableName, "x");
+}
+
+}  // namespace
