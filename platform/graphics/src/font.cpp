@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "leak_anchor.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>

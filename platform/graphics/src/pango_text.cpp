@@ -1,4 +1,5 @@
 #include "pango_text.h"
+#include "leak_anchor.h"
 
 #include <list>
 #include <string>

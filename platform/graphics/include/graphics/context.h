@@ -13,6 +13,7 @@
 // fill colour; a set shadow falls under every fill, stroke, image and text.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -53,6 +54,8 @@ struct Gradient {
     static Gradient evenly(std::initializer_list<Color> colors);
 };
 
+enum class LineCap { Butt, Round, Square };
+
 enum class PathDrawingMode { Fill, EvenOddFill, Stroke, FillStroke, EvenOddFillStroke };
 
 // A 1-bit picture, one bit per pixel, 1 = ink. Rows run top to bottom, each
@@ -88,6 +91,7 @@ public:
     Color fillColor() const { return state_.fill; }
     Color strokeColor() const { return state_.stroke; }
     void setLineWidth(double width);
+    void setLineCap(LineCap cap);
     // Multiplies everything drawn from now on (0 to 1).
     void setAlpha(double alpha) { state_.alpha = std::clamp(alpha, 0.0, 1.0); }
     double alpha() const { return state_.alpha; }
@@ -146,6 +150,9 @@ public:
     // extension the colours stop at the two points.
     void drawLinearGradient(const Gradient& g, Point start, Point end, bool extendBefore = true,
                             bool extendAfter = true);
+    // Fills the clip area with a gradient from `center` (location 0) out to
+    // `radius` (location 1); the last colour continues beyond.
+    void drawRadialGradient(const Gradient& g, Point center, double radius);
     // Fills the current path with the gradient.
     void fillPathWithLinearGradient(const Gradient& g, Point start, Point end);
 
@@ -154,6 +161,9 @@ public:
     void drawImage(const Image& image, Point p);
     // Into a rectangle: stretched, or by its caps for a stretchable image.
     void drawImage(const Image& image, const Rect& r);
+    // An offscreen bitmap into a rectangle (stretched when sizes differ),
+    // multiplied by `alpha`; no shadow. Compositing view layers uses it.
+    void drawBitmap(const Bitmap& bitmap, const Rect& r, double alpha = 1);
     // Ink pixels in the fill colour, one pixel per point, top left at `p`.
     void drawBitmap1(const Bitmap1& bitmap, Point p);
 

@@ -1,0 +1,34 @@
+// Starting the program: the command line, then either the desktop window or,
+// with no display (or --headless), one rendered frame written as a PNG.
+//
+//   zorvex [--headless] [--snapshot FILE.png] [--screen 480|568] [--landscape] [--zoom 1|2]
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/screen.h"
+
+namespace host {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string snapshotPath;  // empty: no picture
+    ui::ScreenHeight height = ui::ScreenHeight::Phone480;
+    ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
+    int zoom = 1;
+    bool showHelp = false;
+};
+
+// Parses the arguments after the program name. On a mistake returns nullopt
+// and says why in `error`.
+std::optional<LaunchOptions> parseCommandLine(int argc, const char* const* argv, std::string& error);
+std::string usage();
+
+// Configures the screen, launches the application through `delegate` (which
+// must make a key window), then runs the window host or renders one frame
+// headless. Returns the process exit code.
+int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delegate);
+
+}  // namespace host

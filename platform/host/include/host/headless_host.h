@@ -1,0 +1,90 @@
+// Runs the UI without a screen, for tests and for `zorvex --headless`:
+// a key window, a virtual clock the test moves, and input synthesised as the
+// window host would send it.
+//
+//   host::HeadlessHost host;                    // 320 x 480, virtual clock at 0
+//   host.window().setRootViewController(controller);
+//   host.tap(button.get());
+//   host.advance(0.5);                          // timers and animations run
+//   host.writeSnapshot("screen.png");
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/clock.h"
+#include "graphics/image.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace host {
+
+struct HeadlessOptions {
+    ui::ScreenHeight height = ui::ScreenHeight::Phone480;
+    ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
+    // Pixels per point of the rendered frames (2 on the phone; 1 keeps test
+    // pictures small).
+    double scale = 2;
+    // A VirtualClock installed as the process clock for the host's lifetime.
+    bool virtualClock = true;
+};
+
+class HeadlessHost {
+public:
+    explicit HeadlessHost(const HeadlessOptions& options = {});
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    ui::Window& window() { return *window_; }
+    std::shared_ptr<ui::Window> windowPointer() { return window_; }
+    // Null when the host runs on the real clock.
+    foundation::VirtualClock* clock() { return clock_.get(); }
+    double now() const;
+
+    // ---- touches (window points); the loop runs after each step ----
+    void touchDown(ui::Point p, int finger = 0);
+    void touchMove(ui::Point p, int finger = 0);
+    void touchUp(ui::Point p, int finger = 0);
+    void touchCancel(int finger = 0);
+    // Down and up at the same spot, 0.05 s apart.
+    void tap(ui::Point p);
+    // Taps the middle of the view's visible area; false when the view is not
+    // in the window.
+    bool tap(const ui::View* view);
+    void drag(ui::Point from, ui::Point to, double seconds = 0.25, int steps = 10);
+    void longPress(ui::Point p, double seconds = 0.8);
+    // Two fingers about `center`, horizontally apart from `fromDistance` to
+    // `toDistance` points.
+    void pinch(ui::Point center, double fromDistance, double toDistance, double seconds = 0.3, int steps = 10);
+
+    // ---- keyboard ----
+    void typeText(std::string_view utf8);
+    void pressKey(ui::Key key, unsigned modifiers = 0);
+
+    // ---- time ----
+    // Moves the clock, firing timers and animation frames on the way.
+    void advance(double seconds);
+    // Runs what is due now.
+    void runPending();
+    void finishAnimations();
+
+    // ---- pictures ----
+    gfx::Image snapshot();
+    gfx::Image snapshot(ui::View& view);
+    bool writeSnapshot(const std::string& path);
+    bool writeSnapshot(ui::View& view, const std::string& path);
+
+    // ---- life cycle ----
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+
+private:
+    std::unique_ptr<foundation::VirtualClock> clock_;
+    std::unique_ptr<foundation::ScopedClock> scopedClock_;
+    std::shared_ptr<ui::Window> window_;
+};
+
+}  // namespace host

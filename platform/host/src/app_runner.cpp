@@ -1,0 +1,134 @@
+#include "host/app_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "foundation/run_loop.h"
+#include "host/window_host.h"
+#include "ui/animation.h"
+#include "ui/window.h"
+
+namespace host {
+
+std::string usage() {
+    return "usage: zorvex [--headless] [--snapshot FILE.png] [--screen 480|568] [--landscape] [--zoom 1|2]\n"
+           "  --headless        render one frame without a window (also when there is no display)\n"
+           "  --snapshot FILE   write the first frame as a PNG picture\n"
+           "  --screen 480|568  the 3.5-inch (default) or the 4-inch phone screen\n"
+           "  --landscape       turn the screen sideways\n"
+           "  --zoom 1|2        window pixels per point\n";
+}
+
+std::optional<LaunchOptions> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+    LaunchOptions o;
+    for (int i = 0; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--landscape") {
+            o.orientation = ui::InterfaceOrientation::Landscape;
+        } else if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else if (arg == "--snapshot") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--snapshot needs a file name";
+                return std::nullopt;
+            }
+            o.snapshotPath = std::string(*v);
+        } else if (arg == "--screen") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v == "480")
+                o.height = ui::ScreenHeight::Phone480;
+            else if (*v == "568")
+                o.height = ui::ScreenHeight::Phone568;
+            else {
+                error = "--screen takes 480 or 568, not " + std::string(*v);
+                return std::nullopt;
+            }
+        } else if (arg == "--zoom") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v == "1" || *v == "2") {
+                o.zoom = (*v)[0] - '0';
+            } else {
+                error = "--zoom takes 1 or 2, not " + std::string(*v);
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+namespace {
+
+bool writeSnapshot(ui::Window& window, const std::string& path) {
+    if (path.empty()) return true;
+    if (window.snapshot().writePng(path)) return true;
+    std::fprintf(stderr, "zorvex: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delegate) {
+    if (options.showHelp) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    ui::Screen::main().configure(options.height, options.orientation);
+    foundation::RunLoop& loop = foundation::RunLoop::main();
+    loop.adoptCurrentThread();
+    ui::Application& app = ui::Application::shared();
+    app.setDelegate(&delegate);
+
+    bool windowed = !options.headless && WindowHost::displayAvailable();
+    if (!app.launch()) {
+        std::fprintf(stderr, "zorvex: the application did not start\n");
+        return 1;
+    }
+    ui::Window* window = ui::Window::keyWindow();
+    if (!window) {
+        std::fprintf(stderr, "zorvex: the application made no window\n");
+        app.terminate();
+        return 1;
+    }
+
+    if (!windowed) {
+        // One frame: what launching queued, then the picture.
+        loop.runDueTasks();
+        ui::Animator::shared().tick();
+        bool ok = writeSnapshot(*window, options.snapshotPath);
+        app.terminate();
+        return ok ? 0 : 1;
+    }
+
+    WindowOptions wo;
+    wo.zoom = options.zoom;
+    WindowHost host(wo);
+    if (!host.open()) {
+        app.terminate();
+        return 1;
+    }
+    loop.runDueTasks();
+    if (!writeSnapshot(*window, options.snapshotPath)) {
+        app.terminate();
+        return 1;
+    }
+    return host.run();
+}
+
+}  // namespace host

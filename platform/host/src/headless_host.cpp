@@ -1,0 +1,170 @@
+#include "host/headless_host.h"
+
+#include <cmath>
+
+#include "foundation/run_loop.h"
+#include "ui/animation.h"
+#include "ui/application.h"
+#include "ui/renderer.h"
+
+namespace host {
+
+namespace {
+constexpr double kTapHold = 0.05;
+}
+
+HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
+    if (options.virtualClock) {
+        clock_ = std::make_unique<foundation::VirtualClock>();
+        scopedClock_ = std::make_unique<foundation::ScopedClock>(*clock_);
+    }
+    foundation::RunLoop::main().adoptCurrentThread();
+    ui::Screen::main().configure(options.height, options.orientation);
+    window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    window_->setContentsScale(options.scale);
+    window_->makeKeyAndVisible();
+}
+
+HeadlessHost::~HeadlessHost() {
+    // Nothing of this host may fire after it is gone, nor under the next
+    // test's clock.
+    ui::Animator::shared().cancelAll();
+    window_->setRootViewController(nullptr);
+    window_.reset();
+    foundation::RunLoop::main().clear();
+    scopedClock_.reset();
+    clock_.reset();
+}
+
+double HeadlessHost::now() const { return foundation::RunLoop::main().clock().now(); }
+
+void HeadlessHost::runPending() { foundation::RunLoop::main().runDueTasks(); }
+
+void HeadlessHost::advance(double seconds) {
+    foundation::RunLoop& loop = foundation::RunLoop::main();
+    if (clock_) {
+        loop.runFor(std::max(0.0, seconds));
+    } else {
+        double end = loop.clock().now() + std::max(0.0, seconds);
+        loop.runUntil(end);
+    }
+    runPending();
+    // Animations show their state at this very moment, not at the last frame tick.
+    ui::Animator::shared().tick();
+}
+
+void HeadlessHost::finishAnimations() {
+    ui::Animator::shared().finishAll();
+    runPending();
+}
+
+// ---------------------------------------------------------------- touches
+
+void HeadlessHost::touchDown(ui::Point p, int finger) {
+    window_->sendTouch(finger, ui::TouchPhase::Began, p, now());
+    runPending();
+}
+
+void HeadlessHost::touchMove(ui::Point p, int finger) {
+    window_->sendTouch(finger, ui::TouchPhase::Moved, p, now());
+    runPending();
+}
+
+void HeadlessHost::touchUp(ui::Point p, int finger) {
+    window_->sendTouch(finger, ui::TouchPhase::Ended, p, now());
+    runPending();
+}
+
+void HeadlessHost::touchCancel(int finger) {
+    window_->sendTouch(finger, ui::TouchPhase::Cancelled, ui::Point(), now());
+    runPending();
+}
+
+void HeadlessHost::tap(ui::Point p) {
+    touchDown(p);
+    advance(kTapHold);
+    touchUp(p);
+}
+
+bool HeadlessHost::tap(const ui::View* view) {
+    if (!view || view->window() != window_.get()) return false;
+    ui::Rect r = view->convertRect(view->bounds(), nullptr).intersection(window_->bounds());
+    if (r.isNull() || r.isEmpty()) return false;
+    tap(r.center());
+    return true;
+}
+
+void HeadlessHost::drag(ui::Point from, ui::Point to, double seconds, int steps) {
+    steps = std::max(1, steps);
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        advance(seconds / steps);
+        double t = static_cast<double>(i) / steps;
+        touchMove(gfx::lerp(from, to, t));
+    }
+    touchUp(to);
+}
+
+void HeadlessHost::longPress(ui::Point p, double seconds) {
+    touchDown(p);
+    advance(seconds);
+    touchUp(p);
+}
+
+void HeadlessHost::pinch(ui::Point c, double fromDistance, double toDistance, double seconds, int steps) {
+    steps = std::max(1, steps);
+    auto fingers = [&](double d, ui::TouchPhase phase) {
+        std::vector<ui::TouchInput> in{{0, phase, ui::Point(c.x - d / 2, c.y)}, {1, phase, ui::Point(c.x + d / 2, c.y)}};
+        window_->sendTouches(in, now());
+        runPending();
+    };
+    fingers(fromDistance, ui::TouchPhase::Began);
+    for (int i = 1; i <= steps; ++i) {
+        advance(seconds / steps);
+        fingers(fromDistance + (toDistance - fromDistance) * i / steps, ui::TouchPhase::Moved);
+    }
+    fingers(toDistance, ui::TouchPhase::Ended);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void HeadlessHost::typeText(std::string_view utf8) {
+    window_->sendText(utf8);
+    runPending();
+}
+
+void HeadlessHost::pressKey(ui::Key key, unsigned modifiers) {
+    window_->sendKey(ui::KeyPress{key, modifiers});
+    runPending();
+}
+
+// ---------------------------------------------------------------- pictures
+
+gfx::Image HeadlessHost::snapshot() { return window_->snapshot(); }
+
+gfx::Image HeadlessHost::snapshot(ui::View& view) {
+    return ui::Renderer::snapshot(view, window_->contentsScale());
+}
+
+bool HeadlessHost::writeSnapshot(const std::string& path) { return snapshot().writePng(path); }
+
+bool HeadlessHost::writeSnapshot(ui::View& view, const std::string& path) { return snapshot(view).writePng(path); }
+
+// ---------------------------------------------------------------- life cycle
+
+void HeadlessHost::enterBackground() {
+    ui::Application::shared().enterBackground();
+    runPending();
+}
+
+void HeadlessHost::enterForeground() {
+    ui::Application::shared().enterForeground();
+    runPending();
+}
+
+void HeadlessHost::terminate() {
+    ui::Application::shared().terminate();
+    runPending();
+}
+
+}  // namespace host

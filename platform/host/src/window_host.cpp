@@ -1,0 +1,267 @@
+#include "host/window_host.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/run_loop.h"
+#include "ui/animation.h"
+#include "ui/application.h"
+#include "ui/window.h"
+
+namespace host {
+
+namespace {
+
+// The simulated second finger of a pinch.
+constexpr int kMouseFinger = 0;
+constexpr int kPinchFinger = 1;
+// Longest wait for an event when nothing is scheduled, so a stuck timer
+// source can never freeze the window.
+constexpr double kMaxWait = 0.25;
+
+struct KeyMapping {
+    SDL_Keycode sdl;
+    ui::Key key;
+};
+
+constexpr KeyMapping kKeys[] = {
+    {SDLK_RETURN, ui::Key::Return}, {SDLK_KP_ENTER, ui::Key::Return}, {SDLK_BACKSPACE, ui::Key::Backspace},
+    {SDLK_DELETE, ui::Key::Delete}, {SDLK_ESCAPE, ui::Key::Escape},   {SDLK_TAB, ui::Key::Tab},
+    {SDLK_LEFT, ui::Key::Left},     {SDLK_RIGHT, ui::Key::Right},     {SDLK_UP, ui::Key::Up},
+    {SDLK_DOWN, ui::Key::Down},     {SDLK_HOME, ui::Key::Home},       {SDLK_END, ui::Key::End},
+};
+
+unsigned modifiers(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= ui::kModShift;
+    if (mod & KMOD_CTRL) m |= ui::kModControl;
+    if (mod & KMOD_ALT) m |= ui::kModAlt;
+    if (mod & KMOD_GUI) m |= ui::kModSuper;
+    return m;
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Uint32 wakeEvent = 0;
+    bool sdlStarted = false;
+    bool mouseDown = false;
+    bool pinching = false;
+    bool quit = false;
+
+    ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) SDL_Quit();
+    }
+
+    double now() const { return foundation::RunLoop::main().clock().now(); }
+
+    ui::Point toPoints(int x, int y) const {
+        double z = std::max(1, options.zoom);
+        return {x / z, y / z};
+    }
+
+    void sendMouse(ui::TouchPhase phase, int x, int y) {
+        ui::Window* w = ui::Window::keyWindow();
+        if (!w) return;
+        ui::Point p = toPoints(x, y);
+        if (!pinching) {
+            w->sendTouch(kMouseFinger, phase, p, now());
+            return;
+        }
+        ui::Point c = w->bounds().center();
+        ui::Point mirror(2 * c.x - p.x, 2 * c.y - p.y);
+        w->sendTouches({{kMouseFinger, phase, p}, {kPinchFinger, phase, mirror}}, now());
+    }
+
+    void handle(const SDL_Event& e) {
+        ui::Window* w = ui::Window::keyWindow();
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
+                mouseDown = true;
+                pinching = (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0;
+                sendMouse(ui::TouchPhase::Began, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) sendMouse(ui::TouchPhase::Moved, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                sendMouse(ui::TouchPhase::Ended, e.button.x, e.button.y);
+                mouseDown = pinching = false;
+                break;
+            case SDL_TEXTINPUT:
+                if (w) w->sendText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                for (const KeyMapping& k : kKeys)
+                    if (k.sdl == e.key.keysym.sym && w) w->sendKey(ui::KeyPress{k.key, modifiers(e.key.keysym.mod)});
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(e.window.event);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void handleWindowEvent(Uint8 event) {
+        ui::Application& app = ui::Application::shared();
+        ui::Window* w = ui::Window::keyWindow();
+        switch (event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app.enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                app.enterForeground();
+                if (w) w->invalidateAll();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (mouseDown && w) w->cancelAllTouches(now());
+                mouseDown = pinching = false;
+                app.resignActive();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                app.becomeActive();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                present(true);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                quit = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    bool ensureTexture(int w, int h) {
+        int tw = 0, th = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (texture && tw == w && th == h) return true;
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        return texture != nullptr;
+    }
+
+    // Renders the window when something changed and shows it.
+    void present(bool force) {
+        ui::Window* w = ui::Window::keyWindow();
+        if (!w) return;
+        ui::Animator::shared().tick();
+        bool changed = false;
+        ui::Rect dirty = ui::Rect::null();
+        if (w->needsRender() || force) {
+            dirty = w->renderFrame();
+            changed = !dirty.isNull();
+        }
+        const gfx::Bitmap& frame = w->frameBuffer();
+        if (frame.isNull() || !ensureTexture(frame.pixelWidth(), frame.pixelHeight())) return;
+        if (changed || force) {
+            cairo_surface_t* s = frame.cairoSurface();
+            cairo_surface_flush(s);
+            double k = frame.scale();
+            SDL_Rect r{0, 0, frame.pixelWidth(), frame.pixelHeight()};
+            if (changed && !force) {
+                r.x = std::max(0, static_cast<int>(std::floor(dirty.x() * k)));
+                r.y = std::max(0, static_cast<int>(std::floor(dirty.y() * k)));
+                r.w = std::min(frame.pixelWidth() - r.x, static_cast<int>(std::ceil(dirty.width() * k)) + 1);
+                r.h = std::min(frame.pixelHeight() - r.y, static_cast<int>(std::ceil(dirty.height() * k)) + 1);
+            }
+            int stride = cairo_image_surface_get_stride(s);
+            const uint8_t* pixels = cairo_image_surface_get_data(s) + r.y * stride + r.x * 4;
+            if (r.w > 0 && r.h > 0) SDL_UpdateTexture(texture, &r, pixels, stride);
+        } else {
+            return;
+        }
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+};
+
+WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
+
+WindowHost::~WindowHost() { foundation::RunLoop::main().setWakeHandler(nullptr); }
+
+bool WindowHost::displayAvailable() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool WindowHost::open() {
+    Impl& d = *impl_;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "zorvex: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    d.sdlStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    ui::Rect screen = ui::Screen::main().bounds();
+    int zoom = std::clamp(d.options.zoom, 1, 4);
+    d.options.zoom = zoom;
+    d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(screen.width()) * zoom, static_cast<int>(screen.height()) * zoom,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d.window) {
+        std::fprintf(stderr, "zorvex: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d.renderer) {
+        std::fprintf(stderr, "zorvex: cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    d.wakeEvent = SDL_RegisterEvents(1);
+    Uint32 wake = d.wakeEvent;
+    foundation::RunLoop::main().setWakeHandler([wake] {
+        SDL_Event e{};
+        e.type = wake;
+        SDL_PushEvent(&e);  // safe from any thread
+    });
+    SDL_StartTextInput();
+    return true;
+}
+
+int WindowHost::run() {
+    Impl& d = *impl_;
+    if (!d.window) return 1;
+    foundation::RunLoop& loop = foundation::RunLoop::main();
+    ui::Application& app = ui::Application::shared();
+    d.present(true);
+    while (!d.quit && !app.isTerminated()) {
+        loop.runDueTasks();
+        d.present(false);
+        double wait = std::clamp(loop.nextDueTime() - loop.clock().now(), 0.0, kMaxWait);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
+            d.handle(e);
+            while (SDL_PollEvent(&e)) d.handle(e);
+        }
+    }
+    app.terminate();
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// Turns a view tree into pixels in two passes:
+//  1. update: runs pending layouts, then redraws the layers of views that
+//     asked for it (each view's draw() into its own cached bitmap);
+//  2. composite: paints backgrounds and cached layers, with each view's
+//     presentation geometry, alpha, clipping and running transitions.
+// Views that only move, fade or turn are recomposited, never redrawn.
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
+#include "ui/view.h"
+
+namespace ui {
+
+class Renderer {
+public:
+    // Pass 1 over `root` and its visible subviews, with layers at `scale`.
+    static void update(View& root, double scale);
+    // Pass 2: `view` and its subviews into `ctx`, whose user space is the
+    // view's superview's coordinates. Views whose area misses `deviceClip`
+    // (device pixels) are skipped.
+    static void composite(gfx::Context& ctx, View& view, const Rect& deviceClip);
+    // The view's content and subviews in its own bounds (without its own
+    // position, transform and alpha), as a new image.
+    static gfx::Image snapshot(View& view, double scale);
+
+private:
+    static void layoutTree(View& view);
+    static void displayTree(View& view, double scale);
+    static void display(View& view, double scale);
+    static void compositeView(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
+    static void compositeContent(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
+    static void compositeTransition(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
+};
+
+}  // namespace ui

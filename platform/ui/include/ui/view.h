@@ -1,0 +1,260 @@
+// The rectangle on screen everything is built from.
+//
+//   auto panel = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 100));
+//   panel->setBackgroundColor(ui::Color::white(0.9));
+//   panel->addSubview(label);
+//
+// Geometry is kept as a centre (in the superview's coordinates), bounds (the
+// view's own coordinate system; its origin scrolls the content) and a
+// transform about the centre; frame is derived from them. Superviews own
+// their subviews. A view draws its own content in draw(), called once after
+// setNeedsDisplay() into a cached layer; moving, fading or transforming it
+// only recomposites the layer. Subclasses that draw override draw(); the base
+// draws nothing and keeps no layer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
+#include "ui/animation.h"
+#include "ui/responder.h"
+#include "ui/types.h"
+
+namespace ui {
+
+class GestureRecognizer;
+class ViewController;
+class Window;
+struct LayerTransitionState;
+
+// How a subview follows its superview's size changes; or-ed together.
+enum AutoresizingMask : unsigned {
+    kAutoresizingNone = 0,
+    kAutoresizingFlexibleLeftMargin = 1,
+    kAutoresizingFlexibleWidth = 2,
+    kAutoresizingFlexibleRightMargin = 4,
+    kAutoresizingFlexibleTopMargin = 8,
+    kAutoresizingFlexibleHeight = 16,
+    kAutoresizingFlexibleBottomMargin = 32,
+};
+
+class View : public Responder, public std::enable_shared_from_this<View> {
+public:
+    explicit View(const Rect& frame = Rect());
+    ~View() override;
+
+    // ---- geometry ----
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    Rect bounds() const { return bounds_; }
+    void setBounds(const Rect& bounds);
+    Point center() const { return center_; }
+    void setCenter(Point center);
+    AffineTransform transform() const { return transform_; }
+    void setTransform(const AffineTransform& t);
+
+    // What is on screen now: the model values above, or their animated
+    // in-between values while an animation runs.
+    Point presentationCenter() const;
+    Rect presentationBounds() const;
+    Rect presentationFrame() const;
+    double presentationAlpha() const;
+    AffineTransform presentationTransform() const;
+    Color presentationBackgroundColor() const;
+
+    // ---- hierarchy ----
+    View* superview() const { return superview_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    Window* window() const { return window_; }
+    void addSubview(std::shared_ptr<View> view);
+    void insertSubview(std::shared_ptr<View> view, size_t index);
+    void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
+    void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
+    void bringSubviewToFront(const View* view);
+    void sendSubviewToBack(const View* view);
+    void exchangeSubviews(size_t first, size_t second);
+    void removeFromSuperview();
+    bool isDescendantOf(const View* view) const;
+    // This view or the first descendant (depth first) with that tag.
+    View* viewWithTag(int tag);
+
+    // ---- look ----
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    std::optional<Color> backgroundColor() const { return backgroundColor_; }
+    virtual void setBackgroundColor(std::optional<Color> color);
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool clips);
+    bool isOpaque() const { return opaque_; }
+    virtual void setOpaque(bool opaque) { opaque_ = opaque; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // ---- interaction ----
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
+    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
+    // The deepest visible, interactive view under `point` (own coordinates).
+    virtual View* hitTest(Point point, const Event* event = nullptr);
+    virtual bool pointInside(Point point, const Event* event = nullptr) const;
+
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
+    // ---- coordinates (nullptr = the window, or the top of the hierarchy) ----
+    Point convertPoint(Point point, const View* to) const;
+    Point convertPointFrom(Point point, const View* from) const;
+    Rect convertRect(const Rect& rect, const View* to) const;
+    Rect convertRectFrom(const Rect& rect, const View* from) const;
+
+    // ---- layout ----
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool on) { autoresizesSubviews_ = on; }
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    virtual Size sizeThatFits(Size size) const { (void)size; return bounds_.size; }
+    void sizeToFit();
+
+    // ---- drawing ----
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(const Rect& rect);
+    bool needsDisplay() const { return needsDisplay_; }
+    // Draws the view's own content, in bounds coordinates, over a cleared
+    // layer; `dirty` is the part to redraw (already clipped). The base draws
+    // nothing, and a view whose draw() is the base one keeps no layer at
+    // all, so overrides draw their content without calling it.
+    virtual void draw(gfx::Context& ctx, const Rect& dirty);
+    // How many times draw() ran (for tests and diagnostics).
+    int drawCount() const { return drawCount_; }
+
+    // ---- animation ----
+    // Changes made inside `changes` to frame, bounds, centre, transform, alpha
+    // or background colour animate from what is on screen to the new values;
+    // the model values change at once.
+    static void animate(double duration, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {});
+    static void animate(const AnimationOptions& options, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {});
+    // The older begin/commit form with the same effect.
+    static void beginAnimations(std::string name = {});
+    static void setAnimationDuration(double seconds);
+    static void setAnimationDelay(double seconds);
+    static void setAnimationCurve(AnimationCurve curve);
+    static void setAnimationBeginsFromCurrentState(bool on);
+    static void setAnimationWillStart(std::function<void()> handler);
+    static void setAnimationDidStop(std::function<void(bool finished)> handler);
+    static void commitAnimations();
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+    static void performWithoutAnimation(const std::function<void()>& changes);
+
+    // Runs a layer transition (fade, move-in, push, reveal, flip) over what
+    // the view shows now and what it will show; one per key.
+    void addTransition(const Transition& transition, const std::string& key = "transition");
+    void removeTransition(const std::string& key);
+    bool hasTransition(const std::string& key) const;
+    // Stops every view animation and transition of this view.
+    void removeAllAnimations();
+
+    // ---- responder ----
+    Responder* nextResponder() const override;
+    Window* responderWindow() const override { return window_; }
+    // The controller whose view this is, if any.
+    ViewController* viewController() const { return viewController_; }
+
+protected:
+    // Notifications to subclasses around hierarchy changes.
+    virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(Window* newWindow) { (void)newWindow; }
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View* subview) { (void)subview; }
+    virtual void willRemoveSubview(View* subview) { (void)subview; }
+    // Called when the bounds size changed (after autoresizing the subviews).
+    virtual void boundsSizeDidChange(Size oldSize) { (void)oldSize; }
+
+    // Reports the area to recomposite; rect in own bounds coordinates.
+    void invalidateRect(const Rect& rect);
+    // Reports this view's whole visual area (with overflowing subviews).
+    void invalidateVisual();
+
+private:
+    friend class Window;
+    friend class ViewController;
+    friend class Renderer;
+    friend class Animator;
+    friend struct PresentationAccess;
+
+    void attach(std::shared_ptr<View> view, size_t index);
+    void detach(View* view);
+    void setWindowRecursive(Window* window);
+    void autoresizeSubviews(Size oldSize);
+    void applyBoundsSize(Size oldSize);
+    // The visual area in window coordinates (bounds plus unclipped subviews).
+    Rect visualRectInWindow() const;
+    Rect visualRectInSelf() const;
+    // Local -> superview transform (model values).
+    AffineTransform transformToSuperview() const;
+    AffineTransform presentationTransformToSuperview() const;
+    AffineTransform transformToRoot() const;
+    const View* root() const;
+    // Animatable setters record an animation when inside an animation block.
+    bool animateChange(AnimatedProperty property, const AnimatedValue& from, const AnimatedValue& to);
+
+    // Model
+    Point center_;
+    Rect bounds_;
+    AffineTransform transform_;
+    double alpha_ = 1;
+    std::optional<Color> backgroundColor_;
+    bool hidden_ = false;
+    bool clipsToBounds_ = false;
+    bool opaque_ = true;
+    bool userInteractionEnabled_ = true;
+    bool multipleTouchEnabled_ = false;
+    bool autoresizesSubviews_ = true;
+    unsigned autoresizingMask_ = kAutoresizingNone;
+    int tag_ = 0;
+
+    // Hierarchy
+    View* superview_ = nullptr;
+    Window* window_ = nullptr;
+    ViewController* viewController_ = nullptr;
+    std::vector<std::shared_ptr<View>> subviews_;
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+
+    // Presentation values while animations run.
+    struct Presentation {
+        std::optional<Point> center;
+        std::optional<Rect> bounds;
+        std::optional<double> alpha;
+        std::optional<AffineTransform> transform;
+        std::optional<Color> backgroundColor;
+        bool empty() const { return !center && !bounds && !alpha && !transform && !backgroundColor; }
+    };
+    Presentation presentation_;
+
+    // Layer
+    gfx::Bitmap layer_;
+    bool needsDisplay_ = true;
+    bool needsLayout_ = true;
+    bool drawsNothing_ = false;  // learnt at the first display: draw() is the base one
+    bool drewNothing_ = false;   // set by the base draw()
+    Rect dirtyRect_ = Rect::null();
+    int drawCount_ = 0;
+    std::vector<std::unique_ptr<LayerTransitionState>> transitions_;
+};
+
+}  // namespace ui

@@ -1,0 +1,114 @@
+// The root of what is on screen. It owns the root view controller, turns the
+// host's raw touches and keys into events for views, keeps the first
+// responder, and renders itself: layout, then redrawing the layers that asked
+// for it, then recompositing only the damaged part of its frame buffer.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "graphics/bitmap.h"
+#include "ui/screen.h"
+#include "ui/view.h"
+
+namespace ui {
+
+class ViewController;
+
+// One finger's change as the host reports it (window points).
+struct TouchInput {
+    int identifier = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Point location;
+};
+
+class Window : public View {
+public:
+    explicit Window(const Rect& frame = Screen::main().bounds());
+    ~Window() override;
+
+    // The window the host shows and sends events to.
+    static Window* keyWindow();
+    void makeKeyAndVisible();
+    bool isKeyWindow() const { return keyWindow() == this; }
+
+    std::shared_ptr<ViewController> rootViewController() const { return root_; }
+    // Puts the controller's view in the window, filling it; the old root leaves.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // Interaction lock: while held (counted), new touches are ignored.
+    void beginIgnoringInteractionEvents() { ++ignoreCount_; }
+    void endIgnoringInteractionEvents() {
+        if (ignoreCount_ > 0) --ignoreCount_;
+    }
+    bool isIgnoringInteractionEvents() const { return ignoreCount_ > 0; }
+
+    Responder* firstResponder() const { return firstResponder_; }
+
+    // ---- events from the host ----
+    void sendTouch(int identifier, TouchPhase phase, Point location, double timestamp);
+    // Several fingers changing at once (a pinch moves two).
+    void sendTouches(const std::vector<TouchInput>& inputs, double timestamp);
+    // Ends every touch as cancelled (the window lost focus, for instance).
+    void cancelAllTouches(double timestamp);
+    size_t activeTouchCount() const { return touches_.size(); }
+    // Typed text and keys go to the first responder. False when nobody took them.
+    bool sendText(std::string_view utf8);
+    bool sendKey(const KeyPress& key);
+
+    // ---- rendering ----
+    double contentsScale() const { return scale_; }
+    void setContentsScale(double scale);
+    // Lays out, redraws the layers that asked for it and recomposites what
+    // changed. Returns the recomposited area in window points (null when
+    // nothing changed).
+    Rect renderFrame();
+    bool needsRender() const;
+    const gfx::Bitmap& frameBuffer() const { return frameBuffer_; }
+    // Renders, then copies the whole frame.
+    gfx::Image snapshot();
+    // A copy of part of the last rendered frame (null before the first frame).
+    gfx::Image lastFrameImage(const Rect& windowRect) const;
+
+    void addDamage(const Rect& windowRect);
+    void invalidateAll();
+    void setNeedsUpdate() { needsUpdate_ = true; }
+
+    // ---- used by the UI core ----
+    void setFirstResponder(Responder* responder) { firstResponder_ = responder; }
+    void viewWillLeaveWindow(View* view);
+    void cancelTouchesForRecognizer(GestureRecognizer* recognizer, double timestamp);
+    void recognizerDidRecognize(GestureRecognizer* recognizer);
+    // Delivers touch-began to the views of touches held for `recognizer`;
+    // unless forced, only when no other recognizer still holds them.
+    void releaseHeldTouches(GestureRecognizer* recognizer, bool force);
+    // True while `window` has not been destroyed (for deferred callbacks).
+    static bool exists(const Window* window);
+    // Forgets a responder that is being destroyed, in every window.
+    static void responderDestroyed(Responder* responder);
+
+private:
+    struct LastTap {
+        Point location;
+        double time = -1;
+        int count = 0;
+    };
+
+    void deliver(const std::vector<std::shared_ptr<Touch>>& changed, double timestamp);
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(View* view) const;
+
+    std::shared_ptr<ViewController> root_;
+    Responder* firstResponder_ = nullptr;
+    int ignoreCount_ = 0;
+    std::vector<std::shared_ptr<Touch>> touches_;
+    LastTap lastTap_;
+
+    double scale_;
+    gfx::Bitmap frameBuffer_;
+    std::vector<Rect> damage_;
+    bool fullDamage_ = true;
+    bool needsUpdate_ = true;
+};
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+#include "ui/application.h"
+
+namespace ui {
+
+Application& Application::shared() {
+    static Application app;
+    return app;
+}
+
+bool Application::launch(const foundation::Dictionary& options) {
+    if (launched_) return true;
+    launched_ = true;
+    bool ok = delegate_ ? delegate_->didFinishLaunching(*this, options) : true;
+    if (ok) becomeActive();
+    return ok;
+}
+
+void Application::resignActive() {
+    if (state_ != ApplicationState::Active || terminated_) return;
+    if (delegate_) delegate_->willResignActive(*this);
+    state_ = ApplicationState::Inactive;
+}
+
+void Application::becomeActive() {
+    if (state_ == ApplicationState::Active || terminated_) return;
+    if (state_ == ApplicationState::Background) {
+        enterForeground();
+        return;
+    }
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->didBecomeActive(*this);
+}
+
+void Application::enterBackground() {
+    if (state_ == ApplicationState::Background || terminated_) return;
+    resignActive();
+    state_ = ApplicationState::Background;
+    if (delegate_) delegate_->didEnterBackground(*this);
+}
+
+void Application::enterForeground() {
+    if (state_ != ApplicationState::Background || terminated_) return;
+    if (delegate_) delegate_->willEnterForeground(*this);
+    state_ = ApplicationState::Inactive;
+    becomeActive();
+}
+
+void Application::terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    if (delegate_) delegate_->willTerminate(*this);
+}
+
+void Application::reset() {
+    delegate_ = nullptr;
+    state_ = ApplicationState::Inactive;
+    launched_ = false;
+    terminated_ = false;
+}
+
+}  // namespace ui

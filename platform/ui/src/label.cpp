@@ -1,0 +1,148 @@
+#include "ui/label.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+// Shrinking stops here even when no minimum was set.
+constexpr double kSmallestFontSize = 1;
+constexpr double kShrinkStep = 0.5;
+}  // namespace
+
+Label::Label(const Rect& frame) : View(frame) {
+    setBackgroundColor(Color::whiteColor());
+    setUserInteractionEnabled(false);
+}
+
+void Label::changed() {
+    setNeedsDisplay();
+    contentDidChange();
+}
+
+void Label::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed();
+}
+
+void Label::setFont(const Font& font) {
+    if (font == font_) return;
+    font_ = font;
+    changed();
+}
+
+void Label::setTextColor(const Color& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    changed();
+}
+
+void Label::setHighlightedTextColor(std::optional<Color> color) {
+    highlightedTextColor_ = color;
+    if (highlighted_) changed();
+}
+
+void Label::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_) return;
+    highlighted_ = highlighted;
+    changed();
+}
+
+void Label::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    changed();
+}
+
+void Label::setTextAlignment(TextAlignment alignment) {
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    changed();
+}
+
+void Label::setNumberOfLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == numberOfLines_) return;
+    numberOfLines_ = lines;
+    changed();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode) {
+    if (mode == lineBreakMode_) return;
+    lineBreakMode_ = mode;
+    changed();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool on) {
+    if (on == adjustsFontSize_) return;
+    adjustsFontSize_ = on;
+    changed();
+}
+
+void Label::setMinimumFontSize(double size) {
+    minimumFontSize_ = std::max(0.0, size);
+    changed();
+}
+
+void Label::setShadowColor(std::optional<Color> color) {
+    shadowColor_ = color;
+    changed();
+}
+
+void Label::setShadowOffset(Size offset) {
+    shadowOffset_ = offset;
+    changed();
+}
+
+Label::DisplayLayout Label::displayLayout() const {
+    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    DisplayLayout out;
+    out.font = font_;
+    Rect b = bounds();
+    if (adjustsFontSize_ && numberOfLines_ == 1 && b.width() > 0 && !text_.empty()) {
+        double width = metrics.measureLine(text_, font_).width;
+        if (width > b.width()) {
+            double floorSize = std::max(minimumFontSize_, kSmallestFontSize);
+            // Widths grow with the size: start from the proportional guess, then step down.
+            double size = std::clamp(std::floor(font_.size * b.width() / width / kShrinkStep) * kShrinkStep,
+                                     floorSize, font_.size);
+            while (size + kShrinkStep <= font_.size &&
+                   metrics.measureLine(text_, font_.withSize(size + kShrinkStep)).width <= b.width())
+                size += kShrinkStep;
+            while (size > floorSize && metrics.measureLine(text_, font_.withSize(size)).width > b.width())
+                size = std::max(floorSize, size - kShrinkStep);
+            out.font = font_.withSize(size);
+        }
+    }
+    out.block = gfx::layoutText(metrics, text_, out.font, b.size, lineBreakMode_, numberOfLines_);
+    double height = out.block.lines.size() * out.block.lineHeight;
+    double y = b.y() + std::floor((b.height() - height) / 2);
+    out.textRect = Rect(b.x(), y, b.width(), height);
+    return out;
+}
+
+Size Label::sizeThatFits(Size) const {
+    if (text_.empty()) return {0, 0};
+    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    if (numberOfLines_ == 1) {
+        Size s = metrics.measureLine(text_, font_);
+        return {std::ceil(s.width), std::ceil(s.height)};
+    }
+    // Several lines wrap within the current width.
+    Size constraint(bounds().width() > 0 ? bounds().width() : 0, 0);
+    return gfx::layoutText(metrics, text_, font_, constraint, lineBreakMode_, numberOfLines_).size;
+}
+
+void Label::draw(gfx::Context& ctx, const Rect&) {
+    if (text_.empty()) return;
+    DisplayLayout layout = displayLayout();
+    Color color = (highlighted_ && highlightedTextColor_) ? *highlightedTextColor_ : textColor_;
+    if (!enabled_) color = color.withAlpha(color.a * 0.45);
+    ctx.setFillColor(color);
+    if (shadowColor_ && !shadowColor_->isClear()) ctx.setShadow(shadowOffset_, 0, *shadowColor_);
+    ctx.drawTextBlock(layout.block, layout.textRect, layout.font, alignment_);
+}
+
+}  // namespace ui

@@ -1,0 +1,223 @@
+#include "ui/renderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "transition_state.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------- update pass
+
+void Renderer::update(View& root, double scale) {
+    layoutTree(root);
+    displayTree(root, scale);
+}
+
+void Renderer::layoutTree(View& view) {
+    if (view.hidden_) return;
+    view.layoutIfNeeded();
+    // layoutSubviews may add or remove subviews: walk a copy.
+    auto subs = view.subviews_;
+    for (auto& sub : subs) layoutTree(*sub);
+}
+
+void Renderer::displayTree(View& view, double scale) {
+    if (view.hidden_) return;
+    display(view, scale);
+    for (auto& sub : view.subviews_) displayTree(*sub, scale);
+}
+
+void Renderer::display(View& v, double scale) {
+    if (v.drawsNothing_) {
+        v.needsDisplay_ = false;
+        return;
+    }
+    bool rescaled = !v.layer_.isNull() && v.layer_.scale() != scale;
+    if (!v.needsDisplay_ && !rescaled) return;
+    v.needsDisplay_ = false;
+    Rect dirty = v.dirtyRect_;
+    v.dirtyRect_ = Rect::null();
+    Rect b = v.bounds_;
+    if (b.size.isEmpty()) {
+        v.layer_ = gfx::Bitmap();
+        return;
+    }
+    bool fresh = v.layer_.isNull();
+    if (v.layer_.resize(b.size, scale) || fresh || rescaled || dirty.isNull()) dirty = b;
+    dirty = dirty.intersection(b);
+    if (dirty.isNull() || dirty.isEmpty()) return;
+
+    gfx::Context ctx(v.layer_);
+    ctx.translate(-b.x(), -b.y());
+    ctx.clipToRect(dirty);
+    ctx.clearRect(dirty);
+    v.drewNothing_ = false;
+    v.draw(ctx, dirty);
+    ++v.drawCount_;
+    if (v.drewNothing_) {
+        // The base draw(): this view never has content of its own.
+        v.drawsNothing_ = true;
+        v.layer_ = gfx::Bitmap();
+    }
+}
+
+// ---------------------------------------------------------------- composite pass
+
+void Renderer::composite(gfx::Context& ctx, View& view, const Rect& deviceClip) {
+    compositeView(ctx, view, 1, deviceClip);
+}
+
+void Renderer::compositeView(gfx::Context& ctx, View& v, double parentAlpha, const Rect& deviceClip) {
+    if (v.hidden_) return;
+    double alpha = parentAlpha * v.presentationAlpha();
+    if (alpha <= 0.002) return;
+    AffineTransform local = v.presentationTransformToSuperview();
+    if (!local.isInvertible()) return;
+    bool hasTransition = !v.transitions_.empty();
+    if ((v.clipsToBounds_ || v.subviews_.empty()) && !hasTransition) {
+        Rect onDevice = local.concat(ctx.transform()).apply(v.presentationBounds());
+        if (!onDevice.intersects(deviceClip)) return;
+    }
+    ctx.save();
+    ctx.concat(local);
+    if (hasTransition)
+        compositeTransition(ctx, v, alpha, deviceClip);
+    else
+        compositeContent(ctx, v, alpha, deviceClip);
+    ctx.restore();
+}
+
+void Renderer::compositeContent(gfx::Context& ctx, View& v, double alpha, const Rect& deviceClip) {
+    Rect b = v.presentationBounds();
+    if (v.clipsToBounds_) ctx.clipToRect(b);
+    Color bg = v.presentationBackgroundColor();
+    if (!bg.isClear()) {
+        ctx.setFillColor(bg.withAlpha(bg.a * alpha));
+        ctx.fillRect(b);
+    }
+    // The layer holds the model bounds' content; an animated size stretches it.
+    if (!v.layer_.isNull()) ctx.drawBitmap(v.layer_, b, alpha);
+    for (auto& sub : v.subviews_) compositeView(ctx, *sub, alpha, deviceClip);
+}
+
+namespace {
+
+// Unit vector of the motion for a subtype: content coming from the right
+// moves left, and so on.
+Point motion(TransitionSubtype s) {
+    switch (s) {
+        case TransitionSubtype::FromRight:
+            return {-1, 0};
+        case TransitionSubtype::FromTop:
+            return {0, 1};
+        case TransitionSubtype::FromBottom:
+            return {0, -1};
+        case TransitionSubtype::FromLeft:
+        case TransitionSubtype::None:
+            break;
+    }
+    return {1, 0};
+}
+
+}  // namespace
+
+void Renderer::compositeTransition(gfx::Context& ctx, View& v, double alpha, const Rect& deviceClip) {
+    const LayerTransitionState& st = *v.transitions_.back();
+    cairo_t* cr = ctx.cairo();
+    Rect b = v.presentationBounds();
+    double p = st.started ? st.progress : 0;
+
+    // The new content into a group.
+    cairo_push_group(cr);
+    ctx.save();
+    compositeContent(ctx, v, 1, deviceClip);
+    ctx.restore();
+    cairo_pattern_t* after = cairo_pop_group(cr);
+
+    Rect beforeRect = st.before.isNull() ? Rect() : v.convertRectFrom(st.beforeRectInWindow, nullptr);
+    auto paintBefore = [&](Point offset, double a, double squeeze) {
+        if (st.before.isNull()) return;
+        ctx.save();
+        ctx.translate(offset.x, offset.y);
+        if (squeeze != 1) {
+            ctx.translate(b.midX(), 0);
+            ctx.scaleBy(squeeze, 1);
+            ctx.translate(-b.midX(), 0);
+        }
+        ctx.setAlpha(a);
+        ctx.drawImage(st.before, beforeRect);
+        ctx.restore();
+    };
+    auto paintAfter = [&](Point offset, double a, double squeeze) {
+        cairo_save(cr);
+        cairo_translate(cr, offset.x, offset.y);
+        if (squeeze != 1) {
+            cairo_translate(cr, b.midX(), 0);
+            cairo_scale(cr, squeeze, 1);
+            cairo_translate(cr, -b.midX(), 0);
+        }
+        cairo_set_source(cr, after);
+        cairo_paint_with_alpha(cr, a);
+        cairo_restore(cr);
+    };
+
+    ctx.save();
+    ctx.clipToRect(b);
+    Point m = motion(st.transition.subtype);
+    Point extent(m.x * b.width(), m.y * b.height());
+    switch (st.transition.type) {
+        case TransitionType::Fade: {
+            // A true cross-fade: old·(1 − p) + new·p, then the view's alpha.
+            cairo_push_group(cr);
+            paintBefore({0, 0}, 1 - p, 1);
+            cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+            paintAfter({0, 0}, p, 1);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            break;
+        }
+        case TransitionType::MoveIn:
+            paintBefore({0, 0}, alpha, 1);
+            paintAfter(extent * -(1 - p), alpha, 1);
+            break;
+        case TransitionType::Push:
+            paintBefore(extent * p, alpha, 1);
+            paintAfter(extent * -(1 - p), alpha, 1);
+            break;
+        case TransitionType::Reveal:
+            paintAfter({0, 0}, alpha, 1);
+            paintBefore(extent * p, alpha, 1);
+            break;
+        case TransitionType::FlipFromLeft: {
+            double c = std::cos(p * std::numbers::pi);
+            if (c > 0)
+                paintBefore({0, 0}, alpha, std::max(c, 0.001));
+            else
+                paintAfter({0, 0}, alpha, std::max(-c, 0.001));
+            break;
+        }
+    }
+    ctx.restore();
+    cairo_pattern_destroy(after);
+}
+
+// ---------------------------------------------------------------- snapshot
+
+gfx::Image Renderer::snapshot(View& view, double scale) {
+    update(view, scale);
+    Rect b = view.bounds_;
+    gfx::Bitmap bitmap(b.size, scale);
+    if (bitmap.isNull()) return {};
+    {
+        gfx::Context ctx(bitmap);
+        ctx.translate(-b.x(), -b.y());
+        Rect all(0, 0, bitmap.pixelWidth(), bitmap.pixelHeight());
+        compositeContent(ctx, view, 1, all);
+    }
+    return bitmap.image();
+}
+
+}  // namespace ui

@@ -1,0 +1,414 @@
+#include "ui/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <cairo.h>
+
+#include "foundation/run_loop.h"
+#include "ui/gesture_recognizer.h"
+#include "ui/renderer.h"
+#include "ui/view_controller.h"
+
+namespace ui {
+
+namespace {
+
+std::vector<Window*>& allWindows() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+
+Window* theKeyWindow = nullptr;
+
+// Taps closer than this in time and space count as one multi-tap.
+constexpr double kMultiTapInterval = 0.35;
+constexpr double kMultiTapDistance = 20;
+// Beyond this many separate damaged rectangles, one bounding box is cheaper.
+constexpr size_t kMaxDamageRects = 12;
+
+}  // namespace
+
+Window::Window(const Rect& frame) : View(frame), scale_(Screen::main().scale()) {
+    window_ = this;  // a window is its own window, so that its own changes count
+    setBackgroundColor(Color::black());
+    allWindows().push_back(this);
+}
+
+Window::~Window() {
+    auto& all = allWindows();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (theKeyWindow == this) theKeyWindow = nullptr;
+    // Subviews must not point at a window that no longer exists.
+    for (auto& sub : subviews_) sub->setWindowRecursive(nullptr);
+    window_ = nullptr;
+    if (root_) root_->detachFromWindow();
+}
+
+Window* Window::keyWindow() { return theKeyWindow; }
+
+void Window::makeKeyAndVisible() {
+    theKeyWindow = this;
+    setHidden(false);
+    if (root_ && !root_->isAppeared()) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
+    invalidateAll();
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == root_) return;
+    bool visible = isKeyWindow() && !isHidden();
+    if (root_) {
+        std::shared_ptr<ViewController> old = root_;
+        if (visible && old->isAppeared()) old->beginAppearanceTransition(false, false);
+        if (old->isViewLoaded()) old->view()->removeFromSuperview();
+        if (visible) old->endAppearanceTransition();
+        old->detachFromWindow();
+    }
+    root_ = std::move(controller);
+    if (!root_) return;
+    std::shared_ptr<View> v = root_->view();
+    v->setFrame(Screen::main().applicationFrame());
+    v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    if (visible) root_->beginAppearanceTransition(true, false);
+    insertSubview(v, 0);
+    root_->attachToWindow(this);
+    if (visible) root_->endAppearanceTransition();
+}
+
+// ---------------------------------------------------------------- touches
+
+std::vector<std::shared_ptr<GestureRecognizer>> Window::recognizersFor(View* view) const {
+    std::vector<std::shared_ptr<GestureRecognizer>> out;
+    for (View* v = view; v; v = v->superview())
+        for (auto& r : v->gestureRecognizers())
+            if (r->isEnabled()) out.push_back(r);
+    return out;
+}
+
+void Window::sendTouch(int identifier, TouchPhase phase, Point location, double timestamp) {
+    sendTouches({TouchInput{identifier, phase, location}}, timestamp);
+}
+
+void Window::sendTouches(const std::vector<TouchInput>& inputs, double timestamp) {
+    std::vector<std::shared_ptr<Touch>> changed;
+    for (const TouchInput& in : inputs) {
+        auto existing = std::find_if(touches_.begin(), touches_.end(),
+                                     [&](auto& t) { return t->identifier_ == in.identifier; });
+        if (in.phase == TouchPhase::Began) {
+            if (existing != touches_.end()) {
+                // The host lost an end: close the old touch first.
+                auto stale = *existing;
+                stale->phase_ = TouchPhase::Cancelled;
+                deliver({stale}, timestamp);
+            }
+            if (isIgnoringInteractionEvents() || !isUserInteractionEnabled()) continue;
+            View* hit = hitTest(in.location, nullptr);
+            if (!hit) continue;
+            auto touch = std::make_shared<Touch>();
+            touch->identifier_ = in.identifier;
+            touch->phase_ = TouchPhase::Began;
+            touch->location_ = touch->previousLocation_ = in.location;
+            touch->timestamp_ = timestamp;
+            touch->window_ = this;
+            touch->view_ = hit->shared_from_this();
+            bool nearLast = timestamp - lastTap_.time < kMultiTapInterval &&
+                            std::hypot(in.location.x - lastTap_.location.x, in.location.y - lastTap_.location.y) <
+                                kMultiTapDistance;
+            touch->tapCount_ = nearLast ? lastTap_.count + 1 : 1;
+            // A view that takes one finger only does not hear a second one.
+            if (!hit->isMultipleTouchEnabled())
+                for (auto& t : touches_)
+                    if (t->view_.get() == hit && t->deliveredToView_) touch->deliveredToView_ = false;
+            touch->recognizers_ = recognizersFor(hit);
+            touch->held_ = std::any_of(touch->recognizers_.begin(), touch->recognizers_.end(),
+                                       [](auto& r) { return r->delaysTouchesBegan(); });
+            touches_.push_back(touch);
+            changed.push_back(touch);
+        } else {
+            if (existing == touches_.end()) continue;
+            auto& t = *existing;
+            if (in.phase == TouchPhase::Moved && in.location == t->location_) continue;
+            t->previousLocation_ = t->location_;
+            t->location_ = in.location;
+            t->phase_ = in.phase;
+            t->timestamp_ = timestamp;
+            changed.push_back(t);
+        }
+    }
+    if (!changed.empty()) deliver(changed, timestamp);
+}
+
+void Window::cancelAllTouches(double timestamp) {
+    std::vector<std::shared_ptr<Touch>> all = touches_;
+    for (auto& t : all) t->phase_ = TouchPhase::Cancelled;
+    if (!all.empty()) deliver(all, timestamp);
+}
+
+void Window::deliver(const std::vector<std::shared_ptr<Touch>>& changed, double timestamp) {
+    TouchList all(touches_.begin(), touches_.end());
+    Event event(timestamp, all);
+    TouchPhase phase = changed.front()->phase_;
+
+    // Recognizers hear the touches first.
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+    for (auto& t : changed)
+        for (auto& r : t->recognizers_)
+            if (std::find(recognizers.begin(), recognizers.end(), r) == recognizers.end()) recognizers.push_back(r);
+    for (auto& r : recognizers) {
+        TouchList mine;
+        for (auto& t : changed)
+            if (std::find(t->recognizers_.begin(), t->recognizers_.end(), r) != t->recognizers_.end())
+                mine.push_back(t);
+        r->handleTouches(mine, event, phase);
+    }
+
+    // A held touch that ends before anyone claimed it reaches its view after
+    // all: first its beginning, then its end. A cancelled one never does.
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        for (auto& t : changed) {
+            if (!t->held_) continue;
+            t->held_ = false;
+            if (phase == TouchPhase::Cancelled || !t->deliveredToView_ || !t->view_) {
+                t->deliveredToView_ = false;
+                continue;
+            }
+            t->phase_ = TouchPhase::Began;
+            t->view_->touchesBegan({t}, event);
+            t->phase_ = phase;
+        }
+    }
+
+    // Then the views, grouped by view, in the order the touches arrived.
+    std::vector<std::pair<std::shared_ptr<View>, TouchList>> byView;
+    for (auto& t : changed) {
+        if (!t->deliveredToView_ || t->held_ || !t->view_) continue;
+        auto it = std::find_if(byView.begin(), byView.end(), [&](auto& e) { return e.first == t->view_; });
+        if (it == byView.end())
+            byView.push_back({t->view_, {t}});
+        else
+            it->second.push_back(t);
+    }
+    for (auto& [view, list] : byView) {
+        switch (phase) {
+            case TouchPhase::Began:
+                view->touchesBegan(list, event);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                view->touchesMoved(list, event);
+                break;
+            case TouchPhase::Ended:
+                view->touchesEnded(list, event);
+                break;
+            case TouchPhase::Cancelled:
+                view->touchesCancelled(list, event);
+                break;
+        }
+    }
+
+    // Finished touches leave; recognizers whose touches all left start over.
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        for (auto& t : changed) {
+            if (phase == TouchPhase::Ended) {
+                lastTap_.location = t->location_;
+                lastTap_.time = timestamp;
+                lastTap_.count = t->tapCount_;
+            }
+            touches_.erase(std::remove(touches_.begin(), touches_.end(), t), touches_.end());
+        }
+        for (auto& r : recognizers) {
+            bool stillDown = std::any_of(touches_.begin(), touches_.end(), [&](auto& t) {
+                return std::find(t->recognizers_.begin(), t->recognizers_.end(), r) != t->recognizers_.end();
+            });
+            if (!stillDown) r->allTouchesEnded();
+        }
+    }
+}
+
+void Window::cancelTouchesForRecognizer(GestureRecognizer* recognizer, double timestamp) {
+    TouchList cancelled;
+    for (auto& t : touches_) {
+        bool mine = std::any_of(t->recognizers_.begin(), t->recognizers_.end(),
+                                [&](auto& r) { return r.get() == recognizer; });
+        if (!mine || !t->deliveredToView_) continue;
+        t->deliveredToView_ = false;
+        if (t->held_)
+            t->held_ = false;  // the view never heard of it: nothing to cancel
+        else
+            cancelled.push_back(t);
+    }
+    if (cancelled.empty()) return;
+    Event event(timestamp, TouchList(touches_.begin(), touches_.end()));
+    std::vector<std::shared_ptr<View>> views;
+    for (auto& t : cancelled)
+        if (std::find(views.begin(), views.end(), t->view_) == views.end()) views.push_back(t->view_);
+    for (auto& v : views) {
+        TouchList list;
+        for (auto& t : cancelled)
+            if (t->view_ == v) list.push_back(t);
+        v->touchesCancelled(list, event);
+    }
+}
+
+void Window::recognizerDidRecognize(GestureRecognizer* recognizer) {
+    std::vector<std::shared_ptr<GestureRecognizer>> others;
+    for (auto& t : touches_) {
+        bool mine = std::any_of(t->recognizers_.begin(), t->recognizers_.end(),
+                                [&](auto& r) { return r.get() == recognizer; });
+        if (!mine) continue;
+        for (auto& r : t->recognizers_)
+            if (r.get() != recognizer && std::find(others.begin(), others.end(), r) == others.end())
+                others.push_back(r);
+    }
+    for (auto& r : others) r->failBecauseAnotherRecognized();
+}
+
+void Window::releaseHeldTouches(GestureRecognizer* recognizer, bool force) {
+    TouchList released;
+    for (auto& t : touches_) {
+        if (!t->held_ || !t->deliveredToView_) continue;
+        bool mine = std::any_of(t->recognizers_.begin(), t->recognizers_.end(),
+                                [&](auto& r) { return r.get() == recognizer; });
+        if (!mine) continue;
+        bool stillHeld = !force && std::any_of(t->recognizers_.begin(), t->recognizers_.end(), [&](auto& r) {
+            return r.get() != recognizer && r->delaysTouchesBegan() && r->isEnabled() &&
+                   r->state() == GestureRecognizer::State::Possible;
+        });
+        if (stillHeld) continue;
+        t->held_ = false;
+        released.push_back(t);
+    }
+    if (released.empty()) return;
+    Event event(foundation::RunLoop::main().clock().now(), TouchList(touches_.begin(), touches_.end()));
+    for (auto& t : released) {
+        // The view hears the touch begin where it began... or where it is now.
+        TouchPhase phase = t->phase_;
+        t->phase_ = TouchPhase::Began;
+        std::shared_ptr<View> view = t->view_;
+        view->touchesBegan({t}, event);
+        t->phase_ = phase;
+    }
+}
+
+// ---------------------------------------------------------------- keys and responders
+
+bool Window::sendText(std::string_view utf8) {
+    if (!firstResponder_ || utf8.empty()) return false;
+    firstResponder_->insertText(utf8);
+    return true;
+}
+
+bool Window::sendKey(const KeyPress& key) {
+    Responder* r = firstResponder_;
+    if (!r) return false;
+    if (key.key == Key::Backspace && r->hasText()) {
+        r->deleteBackward();
+        return true;
+    }
+    return r->keyDown(key);
+}
+
+void Window::viewWillLeaveWindow(View* view) {
+    if (!firstResponder_) return;
+    // A first responder that leaves the window stops being one.
+    for (const View* v = dynamic_cast<const View*>(firstResponder_); v; v = v->superview())
+        if (v == view) {
+            Responder* r = firstResponder_;
+            if (!r->resignFirstResponder()) firstResponder_ = nullptr;
+            if (firstResponder_ == r) firstResponder_ = nullptr;
+            return;
+        }
+}
+
+bool Window::exists(const Window* window) {
+    auto& all = allWindows();
+    return std::find(all.begin(), all.end(), window) != all.end();
+}
+
+void Window::responderDestroyed(Responder* responder) {
+    for (Window* w : allWindows())
+        if (w->firstResponder_ == responder) w->firstResponder_ = nullptr;
+}
+
+// ---------------------------------------------------------------- rendering
+
+void Window::setContentsScale(double scale) {
+    if (scale <= 0 || scale == scale_) return;
+    scale_ = scale;
+    invalidateAll();
+}
+
+void Window::addDamage(const Rect& r) {
+    needsUpdate_ = true;
+    if (fullDamage_ || r.isNull() || r.isEmpty()) return;
+    Rect clipped = r.integral().intersection(bounds_);
+    if (clipped.isNull()) return;
+    for (Rect& d : damage_)
+        if (d.contains(clipped)) return;
+    damage_.push_back(clipped);
+    if (damage_.size() > kMaxDamageRects) {
+        Rect all = Rect::null();
+        for (const Rect& d : damage_) all = all.unionWith(d);
+        damage_ = {all};
+    }
+}
+
+void Window::invalidateAll() {
+    fullDamage_ = true;
+    damage_.clear();
+    needsUpdate_ = true;
+}
+
+bool Window::needsRender() const { return needsUpdate_ || fullDamage_ || !damage_.empty(); }
+
+Rect Window::renderFrame() {
+    needsUpdate_ = false;
+    Renderer::update(*this, scale_);
+    if (frameBuffer_.resize(bounds_.size, scale_)) invalidateAll();
+    if (!fullDamage_ && damage_.empty()) return Rect::null();
+    std::vector<Rect> areas = fullDamage_ ? std::vector<Rect>{bounds_} : damage_;
+    fullDamage_ = false;
+    damage_.clear();
+    needsUpdate_ = false;
+    if (frameBuffer_.isNull()) return Rect::null();
+
+    gfx::Context ctx(frameBuffer_);
+    Rect deviceClip = Rect::null();
+    ctx.beginPath();
+    for (const Rect& a : areas) {
+        ctx.addRect(a);
+        deviceClip = deviceClip.unionWith(Rect(a.x() * scale_, a.y() * scale_, a.width() * scale_, a.height() * scale_));
+    }
+    ctx.clip();
+    ctx.clearRect(bounds_);
+    Renderer::composite(ctx, *this, deviceClip.insetBy(-1, -1));
+    Rect changed = Rect::null();
+    for (const Rect& a : areas) changed = changed.unionWith(a);
+    return changed;
+}
+
+gfx::Image Window::snapshot() {
+    renderFrame();
+    return frameBuffer_.image();
+}
+
+gfx::Image Window::lastFrameImage(const Rect& windowRect) const {
+    if (frameBuffer_.isNull()) return {};
+    Rect r = windowRect.intersection(bounds_);
+    if (r.isNull() || r.isEmpty()) return {};
+    int x = static_cast<int>(std::floor(r.x() * scale_)), y = static_cast<int>(std::floor(r.y() * scale_));
+    int w = std::min(frameBuffer_.pixelWidth() - x, static_cast<int>(std::ceil(r.width() * scale_)));
+    int h = std::min(frameBuffer_.pixelHeight() - y, static_cast<int>(std::ceil(r.height() * scale_)));
+    if (w <= 0 || h <= 0) return {};
+    cairo_surface_t* s = frameBuffer_.cairoSurface();
+    cairo_surface_flush(s);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    return gfx::Image::fromARGB32(w, h, stride, data + static_cast<size_t>(y) * stride + x * 4, scale_);
+}
+
+}  // namespace ui

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/text_layout.h"
+
+namespace gfx {
+namespace {
+
+// With these metrics every character is 5 points wide and a line 12 high.
+class TextLayoutTest : public ::testing::Test {
+protected:
+    FixedTextMetrics metrics{0.5, 1.2};
+    Font font = Font::system(10);
+
+    std::vector<std::string> lines(std::string_view text, Size box, LineBreakMode mode, int maxLines = 0) {
+        return layoutText(metrics, text, font, box, mode, maxLines).lines;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TextLayoutTest, WrapsAtBlanksAndBreaksLongWords) {
+    EXPECT_EQ(lines("one two three", {40, 0}, LineBreakMode::WordWrap), (Lines{"one two", "three"}));
+    // A word wider than the box is cut between characters.
+    EXPECT_EQ(lines("abcdefghijkl", {25, 0}, LineBreakMode::WordWrap), (Lines{"abcde", "fghij", "kl"}));
+    // Character wrap ignores word boundaries.
+    EXPECT_EQ(lines("ab cdef", {20, 0}, LineBreakMode::CharacterWrap), (Lines{"ab c", "def"}));
+    // Line feeds always break; an empty paragraph is an empty line.
+    EXPECT_EQ(lines("a\n\nb", {100, 0}, LineBreakMode::WordWrap), (Lines{"a", "", "b"}));
+    // No width: one line per paragraph.
+    EXPECT_EQ(lines("one two three", {0, 0}, LineBreakMode::WordWrap), (Lines{"one two three"}));
+}
+
+TEST_F(TextLayoutTest, HeightLimitPutsTheRestOnTheLastLine) {
+    // Two lines fit in 24 points; the second takes the rest, truncated.
+    EXPECT_EQ(lines("one two three four", {40, 24}, LineBreakMode::TailTruncation),
+              (Lines{"one two", "three f\u2026"}));
+    // Word wrap keeps the wrapped line and drops what does not fit.
+    EXPECT_EQ(lines("one two three four", {40, 24}, LineBreakMode::WordWrap), (Lines{"one two", "three"}));
+    // A box lower than one line still shows one.
+    EXPECT_EQ(lines("one two", {100, 5}, LineBreakMode::WordWrap).size(), 1u);
+    EXPECT_EQ(lines("a b c d", {5, 0}, LineBreakMode::WordWrap, 2), (Lines{"a", "b"}));
+}
+
+TEST_F(TextLayoutTest, TruncationModes) {
+    struct Case {
+        LineBreakMode mode;
+        const char* expected;
+    } cases[] = {
+        {LineBreakMode::TailTruncation, "abcd\u2026"},
+        {LineBreakMode::HeadTruncation, "\u2026ghij"},
+        {LineBreakMode::MiddleTruncation, "ab\u2026ij"},
+        {LineBreakMode::Clip, "abcdefghij"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_EQ(truncateLine(metrics, "abcdefghij", font, 25, c.mode), c.expected);
+    }
+    // A line that fits is left alone, and a box too narrow for anything keeps the ellipsis.
+    EXPECT_EQ(truncateLine(metrics, "abc", font, 15, LineBreakMode::TailTruncation), "abc");
+    EXPECT_EQ(truncateLine(metrics, "abc", font, 2, LineBreakMode::TailTruncation), "\u2026");
+}
+
+TEST_F(TextLayoutTest, SingleLineTruncatesInsteadOfWrapping) {
+    TextBlock b = layoutText(metrics, "Hello wonderful world", font, {50, 0}, LineBreakMode::TailTruncation, 1);
+    ASSERT_EQ(b.lines.size(), 1u);
+    EXPECT_EQ(b.lines[0], "Hello won\u2026");
+    EXPECT_EQ(b.size, Size(50, 12));
+}
+
+TEST_F(TextLayoutTest, MeasuredSizeRoundsUp) {
+    Font odd = Font::system(9);  // 4.5-point characters, 10.8-point lines
+    EXPECT_EQ(measureText(metrics, "abc", odd, {0, 0}, LineBreakMode::WordWrap), Size(14, 11));
+    EXPECT_EQ(measureText(metrics, "abc def", odd, {20, 0}, LineBreakMode::WordWrap), Size(14, 22));
+    EXPECT_EQ(measureText(metrics, "", odd, {20, 0}, LineBreakMode::WordWrap), Size(0, 11));
+}
+
+TEST_F(TextLayoutTest, MultiByteCharactersCountOnce) {
+    // "×" and "÷" are two bytes each but one character.
+    EXPECT_EQ(metrics.measureLine("2\u00d73\u00f74", font).width, 25);
+    EXPECT_EQ(truncateLine(metrics, "\u00d7\u00d7\u00d7\u00d7\u00d7\u00d7", font, 20, LineBreakMode::TailTruncation),
+              "\u00d7\u00d7\u00d7\u2026");
+}
+
+}  // namespace
+}  // namespace gfx

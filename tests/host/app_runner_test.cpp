@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "graphics/image.h"
+#include "host/app_runner.h"
+#include "ui/view_controller.h"
+#include "ui/window.h"
+
+namespace host {
+namespace {
+
+struct ParseCase {
+    std::vector<const char*> args;
+    bool ok;
+};
+
+TEST(CommandLine, ParsesOptionsAndRejectsMistakes) {
+    const ParseCase cases[] = {
+        {{}, true},
+        {{"--headless", "--snapshot", "out.png"}, true},
+        {{"--screen", "568", "--landscape", "--zoom", "2"}, true},
+        {{"--screen", "600"}, false},
+        {{"--zoom", "3"}, false},
+        {{"--snapshot"}, false},
+        {{"--snapshot", ""}, false},
+        {{"--frobnicate"}, false},
+    };
+    for (const ParseCase& c : cases) {
+        std::string error;
+        auto o = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), error);
+        EXPECT_EQ(o.has_value(), c.ok) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(error.empty(), c.ok);
+    }
+    std::string error;
+    const char* args[] = {"--headless", "--snapshot", "x.png", "--screen", "568", "--landscape", "--zoom", "2"};
+    auto o = parseCommandLine(8, args, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->snapshotPath, "x.png");
+    EXPECT_EQ(o->height, ui::ScreenHeight::Phone568);
+    EXPECT_EQ(o->orientation, ui::InterfaceOrientation::Landscape);
+    EXPECT_EQ(o->zoom, 2);
+}
+
+class RecordingDelegate : public ui::ApplicationDelegate {
+public:
+    bool makeWindow = true;
+    std::vector<std::string> calls;
+    std::shared_ptr<ui::Window> window;
+
+    bool didFinishLaunching(ui::Application&, const foundation::Dictionary&) override {
+        calls.push_back("launch");
+        if (makeWindow) {
+            window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+            window->setRootViewController(std::make_shared<ui::ViewController>());
+            window->makeKeyAndVisible();
+        }
+        return true;
+    }
+    void didBecomeActive(ui::Application&) override { calls.push_back("active"); }
+    void willTerminate(ui::Application&) override { calls.push_back("terminate"); }
+};
+
+class AppRunnerTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zorvex_app_" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override {
+        ui::Application::shared().reset();
+        ui::Screen::main().configure(ui::ScreenHeight::Phone480);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(AppRunnerTest, HeadlessRendersOneFrameAtTheScreenSize) {
+    struct Case {
+        ui::ScreenHeight height;
+        ui::InterfaceOrientation orientation;
+        int width, heightPx;
+    } cases[] = {
+        {ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 640, 960},
+        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Portrait, 640, 1136},
+        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Landscape, 1136, 640},
+    };
+    for (const Case& c : cases) {
+        RecordingDelegate delegate;
+        LaunchOptions o;
+        o.headless = true;
+        o.height = c.height;
+        o.orientation = c.orientation;
+        o.snapshotPath = (dir / "frame.png").string();
+        EXPECT_EQ(runApplication(o, delegate), 0);
+        gfx::Image frame = gfx::Image::fromPngFile(o.snapshotPath, 2);
+        EXPECT_EQ(frame.pixelWidth(), c.width);
+        EXPECT_EQ(frame.pixelHeight(), c.heightPx);
+        EXPECT_EQ(frame.pixel(100, 100), 0xFFFFFFFFu);  // the empty root is white
+        EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "active", "terminate"}));
+        ui::Application::shared().reset();
+    }
+}
+
+TEST_F(AppRunnerTest, FailuresGiveANonZeroExit) {
+    RecordingDelegate noWindow;
+    noWindow.makeWindow = false;
+    LaunchOptions o;
+    o.headless = true;
+    EXPECT_NE(runApplication(o, noWindow), 0);
+    ui::Application::shared().reset();
+
+    RecordingDelegate delegate;
+    o.snapshotPath = (dir / "missing" / "frame.png").string();
+    EXPECT_NE(runApplication(o, delegate), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+}  // namespace
+}  // namespace host
