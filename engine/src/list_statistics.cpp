@@ -2,6 +2,7 @@
 // statistics page fills. These functions read it and never change it.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/zorvex_core.h"
@@ -36,17 +37,33 @@ double Median(const double* x, int m) {
     return m % 2 == 1 ? sorted[(m - 1) / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2;
 }
 
-// The most frequent value; among equally frequent ones the earliest.
+// The most frequent value (values compared exactly); among equally frequent
+// ones the one that comes first in the list. Equal values are counted from a
+// sorted copy, so a list of tens of thousands of values costs no more than
+// sorting it. A value that is not a number equals nothing and never wins.
 double Mode(const double* x, int m) {
-    double best = x[0];
-    int bestCount = 0;
+    std::vector<std::pair<double, int>> entries;  // value and its place in the list
+    entries.reserve(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) {
-        int count = 0;
-        for (int j = 0; j < m; ++j) count += x[j] == x[i] ? 1 : 0;
-        if (count > bestCount) {
+        if (!std::isnan(x[i])) entries.emplace_back(x[i], i);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+    });
+    double best = x[0];
+    std::size_t bestCount = 0;
+    int bestPlace = m;
+    for (std::size_t run = 0; run < entries.size();) {
+        std::size_t end = run;
+        while (end < entries.size() && entries[end].first == entries[run].first) ++end;
+        const std::size_t count = end - run;
+        const int place = entries[run].second;  // the value's first place
+        if (count > bestCount || (count == bestCount && place < bestPlace)) {
             bestCount = count;
-            best = x[i];
+            bestPlace = place;
+            best = x[place];
         }
+        run = end;
     }
     return best;
 }

@@ -62,6 +62,16 @@ int ZorvexEngineFuzzOneInput(const std::uint8_t* data, std::size_t size) {
     std::strncpy(work, expr, kWorkTextSize - 1);
     if (engine->Tokenize(work, radix, "x")) engine->CheckSyntax(work);
 
+    // The whole road of a calculator view: special functions (the list ones
+    // over a small data list), then the evaluator; and matrix mode.
+    engine->ClearError();
+    static const double kList[] = {2, 4, 4, 4, 5, 5, 7, 9};
+    engine->SetMatrixRegister(29, 8, 1, kList);
+    engine->ClearError();
+    engine->Calculate(expr, 0, radix);
+    engine->ClearError();
+    engine->Calculate(expr, 1, radix);
+
     engine->ClearError();
     const int otherRadix = radix == 16 ? 2 : 16;
     if (char* converted = engine->ConvertRadixInText(expr, radix, otherRadix)) std::free(converted);

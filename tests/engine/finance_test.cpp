@@ -1,7 +1,6 @@
 // Time value of money, depreciation, net present value, internal rate of
 // return and RoundTo, called directly (as the finance form does) and through
 // expressions.
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -90,13 +89,11 @@ TEST_F(Finance, Depreciation) {
 }
 
 TEST_F(Finance, DecliningBalanceOverAVeryLongLifeEndsAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
+    // A year-by-year loop over these lives would never end in practice.
     EXPECT_TRUE(Matches(Direct([](ZorvexCore& e) { return e.DecliningBalanceDepreciation(1000, 0, 1e9, 1e9, 12); }),
                         Near(0)));
     EXPECT_TRUE(Matches(Direct([](ZorvexCore& e) { return e.DecliningBalanceDepreciation(1000, 1, 1e15, 1e15, 12); }),
                         Near(0)));
-    // Not a timing test: a loop over every year would take minutes, not this.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(Finance, CashFlows) {

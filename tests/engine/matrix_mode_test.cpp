@@ -183,6 +183,27 @@ TEST_F(MatrixMode, PendingErrorChangesNothing) {
     ZorvexCore::FreeRegister(&result);
 }
 
+TEST_F(MatrixMode, ThroughCalculate) {
+    // Mode 1 leaves the value in register 0, which owns its array.
+    engine->ClearError();
+    REG r = engine->Calculate("[VA]*[VB]", 1, 10);
+    ASSERT_EQ(engine->GetError(), 0);
+    EXPECT_EQ(RowsOf(r), (Rows{{17}, {39}}));
+    EXPECT_EQ(RowsOf(engine->m_registers[0]), (Rows{{17}, {39}}));
+
+    // While an error is pending, register 0 stays as it was.
+    engine->m_nError = kErrDivision;
+    r = engine->Calculate("[VA]", 1, 10);
+    EXPECT_EQ(engine->GetError(), kErrDivision);
+    EXPECT_EQ(RowsOf(engine->m_registers[0]), (Rows{{17}, {39}}));
+
+    // A failure leaves register 0 the real value 0.
+    engine->ClearError();
+    r = engine->Calculate("[VB]*[VA]", 1, 10);
+    EXPECT_EQ(engine->GetError(), kErrMatrixMultiplication);
+    EXPECT_EQ(engine->m_registers[0].nType, kValueReal);
+}
+
 TEST_F(MatrixMode, DegenerateEigenvalues) {
     // A repeated eigenvalue: both vectors come from one null space, which
     // here is everything (A - 2I is zero).

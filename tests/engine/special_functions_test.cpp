@@ -1,5 +1,6 @@
 // The special-function evaluator: statistics of the data list, probability
 // densities, divisors, counting and word-size functions.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ TEST_F(ListStatistics, OfTheReferenceList) {
 TEST_F(ListStatistics, SmallLists) {
     SetList({3, 1, 3, 1});
     Check({{"md(X)", Near(3)}, {"median(X)", Near(2)}});
+    SetList({1, 2, 2, 1});
+    Check({{"md(X)", Near(1)}});  // equally frequent: the first in the list
+    SetList({5, 3, 3, 5, 7, 7, 7});
+    Check({{"md(X)", Near(7)}});
+    SetList({2, 0.0, -0.0, 1});
+    Check({{"md(X)", Near(0)}});  // 0 and -0 are equal
     SetList({1, 2, 3});
     Check({{"median(X)", Near(2)}});
     SetList({2, 8, 3});
@@ -98,6 +105,16 @@ TEST_F(ListStatistics, NonFiniteResultsAreInfinite) {
     Check({{"gm(X)", Fails(kErrInfiniteResult)}});
     SetList({1e300, 1e300});
     Check({{"sum(X)", Near(2e300)}, {"ssq(X)", Fails(kErrInfiniteResult)}});
+}
+
+TEST_F(ListStatistics, TheLargestListTheEditorHolds) {
+    // 0 to 999 over and over, then 999 for the last 535 places.
+    std::vector<double> values(65535, 999);
+    for (std::size_t i = 0; i < 65000; ++i) values[i] = static_cast<double>(i % 1000);
+    SetList(values);
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    Check({{"md(X)", Near(999)}, {"median(X)", Near(sorted[32767])}, {"N(X)", Near(65535)}, {"max(X)", Near(999)}});
 }
 
 TEST_F(ListStatistics, TheListIsReadNotChanged) {

@@ -48,6 +48,7 @@ TEST_F(SpecialKeywords, FindsTheLowestIdFirstWithItsRules) {
         {"\\gcd(4;6)", 0, -1, -1},                // a LaTeX command
         {"\\gcd+gcd(4;6)", 0, -1, -1},            // ... and the keyword is skipped altogether
         {"\\sum_{i}+sum(X)", 0, kSfListSum, 9},  // "sum_" is skipped, the later "sum" found
+        {"avg(X)+\\sum_{i}", 0, kSfListMean, 0},  // a skipped "sum_" hides no other keyword
         {"sum_{i}", 0, kSfListSum, 0},            // "sum_" at the offset itself is taken
         {"x+sum_{i}", 2, kSfListSum, 2},
         {"x+sum_{i}", 0, -1, -1},

@@ -6,15 +6,20 @@
 
 #include "calc_list.h"
 #include "key_modes.h"
+#include "text_modes.h"
 
 const char kCalcUsage[] =
     "usage: zorvex-calc [--radix 2|8|10|16] [--word 8|16|32|64] [--angle deg|rad|grad]\n"
     "                   [--notation normal|sci|fix] [--fix N] [--digits N] [--list v1;v2;...]\n"
-    "                   [--standard | --rpn | --fx VAR --at X] [EXPR ...]\n"
+    "                   [--standard | --rpn | --fx VAR --at X | --matrix | --latex | --roots]\n"
+    "                   [--set NAME=[[1,2],[3,4]]] [EXPR ...]\n"
     "Evaluates each EXPR, or each line of standard input, and prints one result line each.\n"
     "--standard, --rpn: each line is key words for the standard or RPN engine (the RPN\n"
     "stack is printed bottom first, then a blank line); --fx VAR --at X: each line is\n"
-    "a function of VAR evaluated at X.\n";
+    "a function of VAR evaluated at X.\n"
+    "--matrix: each line is a matrix expression over the registers that --set fills\n"
+    "(a matrix result is printed one row per line); --latex: each line's LaTeX text;\n"
+    "--roots: each line is blank-separated coefficients, highest power first.\n";
 
 namespace {
 
@@ -49,6 +54,10 @@ bool ParseCalcOptions(int argc, char** argv, CalcOptions* options, std::string* 
             continue;
         }
         if (ParseKeyModeOption(option, argc, argv, &k, options, error)) {
+            if (!error->empty()) return false;
+            continue;
+        }
+        if (ParseTextModeOption(option, argc, argv, &k, options, error)) {
             if (!error->empty()) return false;
             continue;
         }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What each input line is: an expression, key words of the standard or RPN
-// engine, or a function of one variable.
-enum class CalcMode { kExpression, kStandard, kRpn, kFunction };
+// engine, a function of one variable, a matrix expression, a text to write as
+// LaTeX, or a coefficient text to solve.
+enum class CalcMode { kExpression, kStandard, kRpn, kFunction, kMatrix, kLatex, kRoots };
 
 struct CalcOptions {
     int radix = 10;
@@ -22,6 +24,8 @@ struct CalcOptions {
     std::string fxVariable;   // --fx VAR
     double fxAt = 0;          // --at X
     bool hasAt = false;
+    // --set NAME=VALUE, in order: register name and value text.
+    std::vector<std::pair<std::string, std::string>> registerSettings;
 };
 
 // Parses argv; on a bad option returns false with a message in *error.

@@ -133,6 +133,6 @@ void RunKeyModeLine(ZorvexCore& engine, const std::string& line, const CalcOptio
         case CalcMode::kStandard: RunStandardLine(engine, line, options, out); break;
         case CalcMode::kRpn: RunRpnLine(engine, line, options, out); break;
         case CalcMode::kFunction: RunFunctionLine(engine, line, options, out); break;
-        case CalcMode::kExpression: break;
+        default: break;  // the other modes have runners of their own
     }
 }

@@ -10,10 +10,15 @@
 #include "engine/zorvex_core.h"
 #include "key_modes.h"
 #include "result_text.h"
+#include "text_modes.h"
 
 namespace {
 
 void EvaluateLine(ZorvexCore& engine, const std::string& line, const CalcOptions& options) {
+    if (options.mode == CalcMode::kMatrix || options.mode == CalcMode::kLatex || options.mode == CalcMode::kRoots) {
+        RunTextModeLine(engine, line, options, std::cout);
+        return;
+    }
     if (options.mode != CalcMode::kExpression) {
         RunKeyModeLine(engine, line, options, std::cout);
         return;
@@ -37,6 +42,10 @@ int main(int argc, char** argv) {
     engine->m_nWordSize = options.wordSize;
     engine->SetAngleMode(options.angleMode);
     if (options.hasList) LoadDataList(*engine, options.list);
+    if (!ApplyRegisterSettings(*engine, options, &error)) {
+        std::cerr << "zorvex-calc: " << error << '\n';
+        return 2;
+    }
 
     if (!options.expressions.empty()) {
         for (const std::string& expression : options.expressions) EvaluateLine(*engine, expression, options);

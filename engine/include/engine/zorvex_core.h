@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/errors.h"
 #include "engine/fraction.h"
@@ -530,6 +532,80 @@ public:
     int MatrixEntryOrthonormalize(REG* stack, int* count, int first);  // "orth": -48
     int MatrixEntryTriangular(REG* stack, int* count, int first);   // "tri": -43
 
+    // ---- Quadratic roots and exact root texts (quadratic_roots.cpp,
+    //      exact_root_text.cpp) ----------------------------------------------
+    // A coefficient text lists the coefficients from the highest power down,
+    // separated by blanks, each an expression EvaluateAt reads (a token of
+    // more than 125 chars is refused).
+    // Roots (-b +- sqrt(D))/(2a) of exactly three coefficients, in extended
+    // precision: 1; 0 (roots untouched) for another count, an evaluation
+    // error, a zero leading coefficient or a negative discriminant.
+    int SolveQuadratic(const char* coefficients, double* root1, double* root2);
+    // The exact text of a root of a x + b = 0 (two coefficients) or of
+    // a x^2 + b x + c = 0 (three; rootIndex 1 takes +sqrt(D), any other
+    // -sqrt(D)), such as "(1+sqrt(3))/(2)" or "-1/3", in a new 8192-char text
+    // the caller frees. Null when there is no exact form (or a coefficient
+    // fails); an empty text for any other count. *coefficientCount is the
+    // number of coefficients, less one when a quadratic's leading one is 0.
+    char* GetExactText(const char* coefficients, int rootIndex, int* coefficientCount);
+    // fraction (a CFraction text "w n/d", "n/d" or "n" in a buffer of
+    // kWorkTextSize chars) is rewritten so that sqrt(old text) =
+    // outerNumerator/outerDenominator * new text, the new text "sqrt(r)" of a
+    // square-free r, or "0".
+    void SimplifySquareRoot(char* fraction, int* outerNumerator, int* outerDenominator);
+    // Trial division of *n: primes[k]^exponents[k] for k < *count (arrays of
+    // 1024), *n left holding the cofactor (1, or a prime above the bound).
+    static void FactorizeInteger(unsigned* n, int* exponents, int* primes, int* count);
+    // (p + q*t)/s with every sign shown once, a factor or denominator of 1
+    // left out and a denominator of -1 folded into the signs.
+    static std::string ExactRootText(int p, int q, int s, const char* t);
+
+    // ---- Closed-form cubic and quartic roots (cubic_quartic_roots.cpp) -----
+    // The real roots of a x^3 + b x^2 + c x + d (4 coefficients; more are
+    // ignored) or a x^4 + ... + e (5): a mask with bit k - 1 set when root k
+    // is real, whose text (at least kFormatTextSize chars) then holds its
+    // real part with 10 decimals. 0 for a zero leading coefficient, too few
+    // coefficients, a formula too long to evaluate, or no real root. Errors
+    // met inside the formulas are cleared, never reported.
+    int SolveCubic(const char* coefficients, char* root1, char* root2, char* root3);
+    int SolveQuartic(const char* coefficients, char* root1, char* root2, char* root3, char* root4);
+    // text evaluated in complex extended precision (radix 10, the variable at
+    // 0), parts below 1e-64 set to 0. False (and *out 0) when it failed.
+    bool EvaluateClamped(const char* text, ComplexQ* out);
+    // Every pattern in text replaced, left to right; false, with text left as
+    // it was, when the result would not fit capacity chars (NUL included).
+    static bool ReplaceAllInPlace(char* text, std::size_t capacity, const char* pattern, const char* replacement);
+
+    // ---- LaTeX text of expressions (latex_text.cpp) -------------------------
+    // The formula views draw an expression as ExpressionToLatex, then
+    // SpecialFunctionToLatex, then AddLatexDelimiters of one buffer. Each
+    // rewrites text, a buffer of kLatexTextSize chars, in place; a result too
+    // long for it is cut where the rest still typesets. None of them changes
+    // the engine's error.
+    static constexpr int kLatexTextSize = 8192;
+    // Every "^" becomes {base}^{exponent}.
+    void ExpressionToLatex(char* text);
+    // Every "/" becomes \frac{numerator}{denominator}.
+    void FractionsToLatex(char* text);
+    // FractionsToLatex, then special-function calls in their notation (an
+    // unclosed call becomes a placeholder with "?"), then register names
+    // ([VA]) as their values. Returns 1.
+    int SpecialFunctionToLatex(char* text);
+    // arguments (kLatexTextSize chars) holds the text between the parentheses
+    // of one call of special function id; 1 when it now holds the call's
+    // LaTeX, 0 (unchanged) for an id without a notation.
+    int SpecialFunctionCallToLatex(int id, char* arguments);
+    // The first of RegisterNames, in table order, occurring at or after
+    // text[*offset]: its index, *offset set to where it occurs; else -1.
+    static int FindRegisterNameInText(const char* text, int* offset);
+    // Appends the value of register index: a matrix as
+    // \left[\begin{matrix} 1 & 2 \ ... \end{matrix}\right], a number with up
+    // to 4 decimals.
+    void RegisterToLatex(int index, char* out);
+    // "\left( " before every "(" and " \right)" before every ")", except
+    // after a "t" (a bracket that has one already, or follows \sqrt).
+    void AddLatexDelimiters(char* text);
+
     // ---- Special-function keywords and substitution (special_keywords.cpp) -
     // Keywords and ids: engine/special_functions.h. A keyword counts only
     // where no letter or digit stands before it (the "N" of [VN] is no call),
@@ -717,4 +793,35 @@ private:
         m_nError = code;
         return 0;
     }
+
+    // ---- Polynomial roots: helpers (quadratic_roots.cpp,
+    //      cubic_quartic_roots.cpp) ------------------------------------------
+    // A coefficient text at 0 after ClearError.
+    double EvaluateCoefficient(const std::string& text);
+    char* LinearRootText(const std::vector<std::string>& slots);
+    // The exact text of one root, or "" when there is no exact form.
+    std::string QuadraticRootText(const std::vector<std::string>& slots, int rootIndex);
+    // A formula's value, whether it could be evaluated, its parts'
+    // magnitudes and its text for pasting into later formulas.
+    struct FormulaResult {
+        bool ok = false;
+        ComplexQ value{};
+        double re = 0;
+        double im = 0;
+        std::string text = "((0)+(0)*i)";
+        bool NearZero(double t) const { return ok && re < t && im < t; }
+        bool RealAt(double t) const { return ok && im < t; }
+    };
+    // False only when text is too long to evaluate.
+    bool EvaluateFormula(const std::string& text, FormulaResult* result);
+    void WriteRootText(char* out, const ComplexQ& root);
+    int SolveCubicFlags(const char* coefficients, char* root1, char* root2, char* root3);
+    int SolveQuarticFlags(const char* coefficients, char* root1, char* root2, char* root3, char* root4);
+
+    // ---- LaTeX text: helpers (latex_text.cpp) -------------------------------
+    void PowersToLatex(std::string* text);
+    void DivisionsToLatex(std::string* text);
+    void SpecialFunctionsToLatex(std::string* text);
+    bool CallToLatex(int id, std::string* call);
+    void AppendRegisterLatex(int index, std::string* out);
 };

@@ -1,0 +1,221 @@
+// Roots of equations of degree 1 and 2: decimal roots of a quadratic in
+// extended precision, and exact root texts with fractions and simplified
+// square roots.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/zorvex_core.h"
+#include "q_helpers.h"
+#include "roots_detail.h"
+
+using namespace engine_detail;
+
+namespace {
+
+constexpr int kExactResultSize = 8192;     // chars of GetExactText's result
+constexpr double kFractionTolerance = 1e-6;
+constexpr double kLargestDiscriminant = 1e10;
+constexpr double kWholeTolerance = 1e-8;
+constexpr int kMaxDenominator = 1000000000;
+
+// The improper fraction n/d of x through its fraction text.
+void FractionOf(double x, std::int64_t* n, std::int64_t* d) {
+    char text[kFractionTextSize];
+    CFraction(x).ToString(text, kMaxDenominator);
+    ParseFractionText(text, n, d);
+}
+
+bool FitsInt32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// A new zero-filled result holding text (cut to the result's size).
+char* NewResult(const std::string& text) {
+    char* result = static_cast<char*>(std::calloc(kExactResultSize, 1));
+    if (result != nullptr) std::memcpy(result, text.data(), std::min<std::size_t>(text.size(), kExactResultSize - 1));
+    return result;
+}
+
+}  // namespace
+
+double ZorvexCore::EvaluateCoefficient(const std::string& text) {
+    // Each coefficient is evaluated afresh: a failure of the one before must
+    // not stop it. The function-of-x cache is keyed by contents, so nothing of
+    // this call's texts is kept by reference.
+    ClearError();
+    return EvaluateAt(0, text.c_str());
+}
+
+int ZorvexCore::SolveQuadratic(const char* coefficients, double* root1, double* root2) {
+    std::vector<std::string> slots;
+    if (!SplitCoefficients(coefficients, &slots) || slots.size() != 3) return 0;
+    double value[3];
+    for (int k = 0; k < 3; ++k) {
+        value[k] = EvaluateCoefficient(slots[k]);
+        if (m_nError != 0) return 0;
+    }
+    // Degree 2 only: a zero leading coefficient would divide by zero.
+    if (value[0] == 0) return 0;
+    const QNumber a = QFromDouble(value[0]);
+    const QNumber b = QFromDouble(value[1]);
+    const QNumber c = QFromDouble(value[2]);
+    const QNumber four = QFromDouble(4);
+    const QNumber two = QFromDouble(2);
+    const QNumber half = QFromDouble(0.5);
+    const QNumber zero = kQZero;
+
+    // D = b*b - (4*c)*a
+    QNumber fourAC, bb, d;
+    qmul(&four, &c, &fourAC);
+    qmul(&fourAC, &a, &fourAC);
+    qmul(&b, &b, &bb);
+    qsub(&fourAC, &bb, &d);
+    if (qcompare(&d, &zero) < 0) return 0;
+
+    QNumber s, minusB, x1, x2;
+    qpow(&d, &half, &s);
+    qsub(&b, &zero, &minusB);  // 0 - b
+    qadd(&minusB, &s, &x1);
+    qdiv(&two, &x1, &x1);
+    qdiv(&a, &x1, &x1);
+    qsub(&s, &minusB, &x2);  // -b - s
+    qdiv(&two, &x2, &x2);
+    qdiv(&a, &x2, &x2);
+    const double r1 = DoubleFromQ(x1);
+    const double r2 = DoubleFromQ(x2);
+    if (!std::isfinite(r1) || !std::isfinite(r2)) return 0;
+    *root1 = r1;
+    *root2 = r2;
+    return 1;
+}
+
+char* ZorvexCore::GetExactText(const char* coefficients, int rootIndex, int* coefficientCount) {
+    *coefficientCount = 0;
+    std::vector<std::string> slots;
+    if (!SplitCoefficients(coefficients, &slots)) return nullptr;  // a token too long for its slot
+    *coefficientCount = static_cast<int>(slots.size());
+    if (slots.empty()) return NewResult("");
+
+    const double a = EvaluateCoefficient(slots[0]);
+    if (m_nError != 0) return nullptr;
+    if (a == 0 && slots.size() == 3) {
+        // Degree 2 with no square term: the equation is linear.
+        slots.erase(slots.begin());
+        *coefficientCount = 2;
+    }
+    if (slots.size() == 2) return LinearRootText(slots);
+    if (slots.size() == 3) {
+        const std::string text = QuadraticRootText(slots, rootIndex);
+        return text.empty() ? nullptr : NewResult(text);
+    }
+    return NewResult("");
+}
+
+char* ZorvexCore::LinearRootText(const std::vector<std::string>& slots) {
+    const double a = EvaluateCoefficient(slots[0]);
+    if (m_nError != 0) return nullptr;
+    const double b = EvaluateCoefficient(slots[1]);
+    if (m_nError != 0) return nullptr;
+    const std::string quotient = Printf("(%.16lf)/(%.16lf)", -b, a);
+    const double x = EvaluateCoefficient(quotient);
+    if (m_nError != 0 || !std::isfinite(x)) return nullptr;
+    std::int64_t n = 0, d = 1;
+    FractionOf(x, &n, &d);
+    if (d == 0 || std::fabs(x - static_cast<double>(n) / static_cast<double>(d)) > kFractionTolerance) {
+        return NewResult(Printf("%.16lf", x));
+    }
+    if (d == 1) return NewResult(Printf("%lld", static_cast<long long>(n)));
+    return NewResult(Printf("%lld/%lld", static_cast<long long>(n), static_cast<long long>(d)));
+}
+
+std::string ZorvexCore::QuadraticRootText(const std::vector<std::string>& slots, int rootIndex) {
+    // Every coefficient must be a fraction with a denominator up to 10^9.
+    double value[3];
+    std::int64_t num[3], den[3];
+    for (int k = 0; k < 3; ++k) {
+        value[k] = EvaluateCoefficient(slots[k]);
+        if (m_nError != 0 || !std::isfinite(value[k])) return "";
+        FractionOf(value[k], &num[k], &den[k]);
+        if (den[k] == 0 ||
+            std::fabs(static_cast<double>(num[k]) / static_cast<double>(den[k]) - value[k]) > kFractionTolerance) {
+            return "";
+        }
+    }
+    const double a = value[0];
+    const double b = value[1];
+
+    // Scale k = gcd of the denominators / gcd of the numerators.
+    std::int64_t gcdDen = 0, gcdNum = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (num[k] != 0) gcdDen = Gcd(gcdDen, std::llabs(den[k]));
+        gcdNum = Gcd(gcdNum, std::llabs(num[k]));
+    }
+    if (gcdNum == 0 || gcdDen == 0) return "";
+    const double scale = static_cast<double>(gcdDen) / static_cast<double>(gcdNum);
+
+    const double discriminant =
+        EvaluateCoefficient(slots[1] + "*" + slots[1] + "-4*" + slots[0] + "*" + slots[2]) * scale * scale;
+    if (m_nError != 0 || !(discriminant >= 0) || discriminant > kLargestDiscriminant) return "";
+
+    // The surd T with its outer factor qN/qD.
+    const double r = std::sqrt(discriminant);
+    std::string surd;
+    int qN = 1, qD = 1;
+    bool rational = false;
+    if (r - std::floor(r) < kWholeTolerance) {
+        surd = Printf("%.0lf", r);
+        rational = true;
+    } else {
+        char fraction[kWorkTextSize] = {};
+        CFraction(discriminant).ToString(fraction, kMaxDenominator);
+        if (fraction[0] == '-') return "";
+        SimplifySquareRoot(fraction, &qN, &qD);
+        surd = fraction;
+        const double check = EvaluateCoefficient(Printf("%d/%d*%s", qN, qD, surd.c_str()));
+        if (m_nError != 0 || std::fabs(check - r) > kFractionTolerance) return "";
+    }
+
+    std::int64_t pN = 0, pD = 1, sN = 0, sD = 1;
+    FractionOf(-b * scale, &pN, &pD);
+    FractionOf(2 * a * scale, &sN, &sD);
+    if (sD == 0 || pD == 0 ||
+        std::fabs(2 * a * scale - static_cast<double>(sN) / static_cast<double>(sD)) > kFractionTolerance) {
+        return "";
+    }
+
+    // (P + sigma Q T) / S in 32-bit integers, refused when they overflow.
+    const double pDouble = static_cast<double>(pN) * qD * static_cast<double>(sD);
+    const double qDouble = static_cast<double>(qN) * static_cast<double>(pD) * static_cast<double>(sD);
+    const double sDouble = static_cast<double>(pD) * qD * static_cast<double>(sN);
+    if (std::fabs(pDouble) > INT32_MAX || std::fabs(qDouble) > INT32_MAX || std::fabs(sDouble) > INT32_MAX) return "";
+    std::int64_t p = pN * qD * sD;
+    std::int64_t q = qN * pD * sD;
+    std::int64_t s = pD * qD * sN;
+    if (!FitsInt32(p) || !FitsInt32(q) || !FitsInt32(s) || std::fabs(static_cast<double>(p) - pDouble) > 1e-6 ||
+        std::fabs(static_cast<double>(q) - qDouble) > 1e-6 || std::fabs(static_cast<double>(s) - sDouble) > 1e-6) {
+        return "";
+    }
+    const std::int64_t g = Gcd(Gcd(std::llabs(p), std::llabs(q)), std::llabs(s));
+    if (g == 0) return "";
+    p /= g;
+    q /= g;
+    s /= g;
+    const int sigma = rootIndex == 1 ? 1 : -1;
+    std::string text = ExactRootText(static_cast<int>(p), static_cast<int>(sigma * q), static_cast<int>(s),
+                                     surd.c_str());
+
+    // A whole value is written as one; a rational one as a fraction.
+    const double v = EvaluateCoefficient(text);
+    if (m_nError != 0 || !std::isfinite(v)) return "";
+    const double magnitude = std::fabs(v);
+    if (magnitude - std::floor(magnitude) < kWholeTolerance) return v == 0 ? "0" : Printf("%.0lf", v);
+    if (rational || surd == "sqrt(1)") {
+        std::int64_t n = 0, d = 1;
+        FractionOf(v, &n, &d);
+        return Printf("%lld/%lld", static_cast<long long>(n), static_cast<long long>(d));
+    }
+    return text;
+}
