@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,35 @@ void FormatEverywhere(ZorvexCore& engine, const QNumber& value) {
     CFraction(d).ToString(fraction, 1000000000);
 }
 
+void RunKeyWords(ZorvexCore& engine, const std::string& text, int radix) {
+    static const int kBaseOfRadix[17] = {0, 0, kBaseBinary, 0, 0, 0, 0, 0, kBaseOctal,
+                                         0, kBaseDecimal, 0, 0, 0, 0, 0, kBaseHexadecimal};
+    const int base = kBaseOfRadix[radix];
+    std::string word;
+    int words = 0;
+    auto press = [&] {
+        if (word.empty()) return;
+        engine.ClearError();
+        engine.RunStandardCommand(word.c_str(), base);
+        engine.ClearError();
+        engine.RunRpnCommand(word.c_str(), base);
+        word.clear();
+        ++words;
+    };
+    for (char c : text) {
+        if (words >= 256) break;  // enough presses to reach every state
+        if (c == ' ' || c == '\n') {
+            press();
+        } else {
+            word += c;
+        }
+    }
+    press();
+    engine.ResetStack();
+}
+
 }  // namespace
+
 
 int ZorvexEngineFuzzOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -71,6 +100,17 @@ int ZorvexEngineFuzzOneInput(const std::uint8_t* data, std::size_t size) {
     engine->Calculate(expr, 0, radix);
     engine->ClearError();
     engine->Calculate(expr, 1, radix);
+
+    // The plotter's road: the same text as a function of x, at a few points.
+    engine->m_pszVariableName = "x";
+    for (double at : {0.0, -1.5, 1e300}) {
+        engine->ClearError();
+        engine->EvaluateAt(at, expr);
+    }
+    engine->m_pszVariableName = nullptr;
+
+    // The key engines: the text's blank-separated words as key presses.
+    RunKeyWords(*engine, text, radix);
 
     engine->ClearError();
     const int otherRadix = radix == 16 ? 2 : 16;
