@@ -1,0 +1,75 @@
+// Screen texts by module and key, from the pack of the current language.
+//
+//   LanguageManager& texts = LanguageManager::shared();
+//   texts.loadLanguage(LanguagePackPath("German"));
+//   std::string title = texts.getText("kLanguage", "Settings");             // "" when missing
+//   std::string name = texts.getText("kBiorhythm", "Biorhythm", "Biorhythm"); // default when missing
+//
+// A pack is a property list: module name -> key -> text. The packs live in
+// Caches/languages, seeded from the bundle's languages folder at start-up
+// (SeedLanguagePacks) and refreshed from the server (language_pack_update.h).
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/value.h"
+
+// A key and its module, for tables of texts. Write every lookup with a
+// literal key and module, in a getText call or a LanguageText entry: a test
+// reads the sources for both forms and checks that the English pack holds
+// every such key (comments included, so examples must use real keys).
+struct LanguageText {
+    const char* key;
+    const char* module;
+};
+
+class LanguageManager {
+public:
+    // The one instance the whole application shares.
+    static LanguageManager& shared();
+
+    // Drops the current pack and reads the one at `path`; a missing or
+    // unreadable file leaves the manager without a pack (every text empty).
+    void loadLanguage(const std::string& path);
+    // The text, or "" when the module or the key is missing.
+    std::string getText(std::string_view key, std::string_view module) const;
+    // The text, or `defaultText` when the module or the key is missing.
+    std::string getText(std::string_view key, std::string_view module,
+                        std::string_view defaultText) const;
+    std::string getText(const LanguageText& text) const { return getText(text.key, text.module); }
+    bool hasPack() const { return !pack_.empty(); }
+
+private:
+    const std::string* find(std::string_view key, std::string_view module) const;
+    foundation::Dictionary pack_;
+};
+
+// The files of a pack folder.
+inline constexpr const char* kLanguagesConfigFile = "languages_config.plist";
+inline constexpr const char* kLanguagesListFile = "languages.plist";
+inline constexpr const char* kLanguagesConfigServerFile = "languages_config_server.plist";
+// The server's list while an update runs (the name is spelled so on purpose:
+// installed versions look for exactly this file).
+inline constexpr const char* kLanguagesListServerFile = "languages_sever.plist";
+inline constexpr const char* kDefaultLanguage = "English";
+
+// Caches/languages: the working copy the application reads.
+std::string LanguagePackFolder();
+// ResourcePath/languages: the packs shipped with the application.
+std::string BundleLanguageFolder();
+// The pack file of a language in the working copy.
+std::string LanguagePackPath(std::string_view language);
+// The "version" of a folder's languages_config.plist; 0 when missing.
+long long LanguageConfigVersion(const std::string& folder);
+// The language names of the working copy's list, in display order.
+std::vector<std::string> InstalledLanguageNames();
+
+// Start-up: copies the bundle's packs to the working copy when it is missing,
+// or replaces it whole when its version is lower than the bundle's.
+void SeedLanguagePacks();
+// Loads the pack of the language stored in the settings ("English" when the
+// settings hold none) into the shared manager.
+void LoadCurrentLanguage();

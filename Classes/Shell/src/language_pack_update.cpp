@@ -1,0 +1,181 @@
+#include "shell/language_pack_update.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/downloads.h"
+#include "foundation/file_system.h"
+#include "foundation/property_list.h"
+#include "foundation/run_loop.h"
+#include "foundation/url_loader.h"
+#include "foundation/worker.h"
+#include "shell/language_manager.h"
+#include "shell/server_config.h"
+
+namespace {
+
+using foundation::Array;
+using foundation::Dictionary;
+
+std::atomic<bool> gUpdateRunning{false};
+
+enum class Root { Dictionary, Array };
+
+// Downloads into folder/name only when the body arrived whole and reads back
+// as a property list with the expected root; anything else leaves the old file.
+bool fetchInto(const std::string& url, const std::string& folder, const std::string& name,
+               Root root) {
+    const std::string part = name + ".part";
+    const std::string partPath = folder + "/" + part;
+    bool ok = foundation::QMUtilities::downLoadFileFromURL(url, folder, part, true);
+    if (ok) {
+        ok = root == Root::Dictionary ? foundation::readDictionary(partPath).has_value()
+                                      : foundation::readArray(partPath).has_value();
+    }
+    if (ok) {
+        std::error_code error;
+        std::filesystem::rename(partPath, folder + "/" + name, error);
+        ok = !error;
+    }
+    if (!ok) foundation::removeItem(partPath);
+    return ok;
+}
+
+// A pack name becomes a file name in the pack folder: refuse names that
+// would reach outside it.
+bool isSafePackName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.front() != '.';
+}
+
+void tellMainThread(const std::shared_ptr<LanguageUpdateDelegate>& delegate, bool need,
+                    int result = 0) {
+    if (!delegate) return;
+    foundation::performOnMainThread([delegate, need, result] {
+        if (need)
+            delegate->notifyNeedUpdateChannelListFromServer();
+        else
+            delegate->notifyFinishUpdateChannelListFromServer(result);
+    });
+}
+
+// The local entry a server entry is compared with: the first of that name;
+// a nameless entry ends the search.
+const Dictionary* findLocalEntry(const Array& local, const std::string& name) {
+    for (const auto& value : local) {
+        const Dictionary* entry = value.asDictionary();
+        if (!entry || !entry->contains("name")) return nullptr;
+        if (entry->getString("name") == name) return entry;
+    }
+    return nullptr;
+}
+
+// Fetches the list and the changed packs; fills the report.
+void beginUpdate(const std::string& baseURL, const std::string& folder,
+                 LanguageUpdateReport& report) {
+    const std::string serverListPath = folder + "/" + kLanguagesListServerFile;
+    report.listObtained =
+        fetchInto(baseURL + "/" + kLanguagesListFile, folder, kLanguagesListServerFile, Root::Array);
+    if (!report.listObtained) return;  // the local list stays as it is
+
+    const Array serverList = foundation::readArray(serverListPath).value_or(Array());
+    const Array localList =
+        foundation::readArray(folder + "/" + kLanguagesListFile).value_or(Array());
+    Array newList;
+    for (const auto& value : serverList) {
+        const Dictionary* entry = value.asDictionary();
+        if (!entry) continue;
+        const std::string name = entry->getString("name");
+        if (!isSafePackName(name)) continue;
+        const Dictionary* local = findLocalEntry(localList, name);
+        if (local && local->getInt("version") == entry->getInt("version")) {
+            newList.append(value);
+            continue;
+        }
+        const std::string file = name + ".plist";
+        if (fetchInto(baseURL + "/" + foundation::escapeQueryValue(name) + ".plist", folder, file,
+                      Root::Dictionary)) {
+            report.fetched.push_back(name);
+            newList.append(value);
+        } else {
+            // Keep what is really on disk, so the next update fetches it again.
+            report.failed.push_back(name);
+            if (local) newList.append(*local);
+        }
+    }
+    foundation::writePropertyList(folder + "/" + kLanguagesListFile, newList);
+    foundation::removeItem(serverListPath);
+}
+
+LanguageUpdateReport runUpdate(const std::string& baseURL,
+                               const std::shared_ptr<LanguageUpdateDelegate>& delegate) {
+    LanguageUpdateReport report;
+    report.started = true;
+    const std::string folder = LanguagePackFolder();
+    if (!foundation::directoryExists(folder)) foundation::copyItem(BundleLanguageFolder(), folder);
+
+    const std::string serverConfig = folder + "/" + kLanguagesConfigServerFile;
+    report.configObtained = fetchInto(baseURL + "/" + kLanguagesConfigFile, folder,
+                                      kLanguagesConfigServerFile, Root::Dictionary);
+    if (!report.configObtained) return report;
+
+    const long long serverVersion =
+        foundation::readDictionary(serverConfig).value_or(Dictionary()).getInt("version");
+    report.updateNeeded = serverVersion > LanguageConfigVersion(folder);
+    bool complete = true;
+    if (report.updateNeeded) {
+        tellMainThread(delegate, true);
+        beginUpdate(baseURL, folder, report);
+        complete = report.listObtained && report.failed.empty();
+        const bool updated = report.listObtained && (report.failed.empty() || !report.fetched.empty());
+        tellMainThread(delegate, false, updated ? 1 : 0);
+    }
+    if (complete) {
+        std::error_code error;
+        std::filesystem::rename(serverConfig, folder + "/" + kLanguagesConfigFile, error);
+    }
+    foundation::removeItem(serverConfig);
+    return report;
+}
+
+// Holds the one-update-at-a-time flag.
+class UpdateSlot {
+public:
+    UpdateSlot() : owned_(!gUpdateRunning.exchange(true)) {}
+    ~UpdateSlot() {
+        if (owned_) gUpdateRunning = false;
+    }
+    UpdateSlot(UpdateSlot&& other) noexcept : owned_(other.owned_) { other.owned_ = false; }
+    UpdateSlot(const UpdateSlot&) = delete;
+    UpdateSlot& operator=(const UpdateSlot&) = delete;
+    UpdateSlot& operator=(UpdateSlot&&) = delete;
+    bool owned() const { return owned_; }
+
+private:
+    bool owned_;
+};
+
+}  // namespace
+
+LanguageUpdateReport UpdateLanguge(const std::string& baseURL,
+                                   std::shared_ptr<LanguageUpdateDelegate> delegate) {
+    if (baseURL.empty()) return {};
+    UpdateSlot slot;
+    if (!slot.owned()) return {};
+    return runUpdate(baseURL, delegate);
+}
+
+bool StartLanguagePackUpdate(std::shared_ptr<LanguageUpdateDelegate> delegate) {
+    const std::string baseURL = ServerConfig::current().languagePackBaseURL;
+    if (baseURL.empty()) return false;
+    auto slot = std::make_shared<UpdateSlot>();
+    if (!slot->owned()) return false;
+    foundation::runInBackground([slot, baseURL, delegate = std::move(delegate)]() mutable {
+        runUpdate(baseURL, delegate);
+        slot.reset();  // free the slot now, whenever the thread itself is joined
+    });
+    return true;
+}
+
+bool IsLanguagePackUpdateRunning() { return gUpdateRunning; }

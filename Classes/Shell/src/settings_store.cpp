@@ -1,0 +1,227 @@
+#include "shell/settings_store.h"
+
+#include <algorithm>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/locale.h"
+#include "foundation/property_list.h"
+#include "foundation/user_defaults.h"
+#include "shell/audio_fx.h"
+#include "shell/module_catalogue.h"
+#include "shell/setting_codes.h"
+
+std::string ResourcePath;
+bool AppIsActive = false;
+int CurrentModuleId = 0;
+int RecordedOutputMode = 0;
+bool BigCalcFlag = false;
+bool KeySoundOn = false;
+std::shared_ptr<AudioFX> KeyClickSound;
+gfx::Font InterfaceFont;  // set by LoadSettings
+std::optional<foundation::Dictionary> SettingsDictionary;
+std::optional<foundation::Dictionary> SkinDictionary;
+
+namespace {
+
+using foundation::Dictionary;
+using foundation::Value;
+
+// Defaults of a first start, in the order they are created. `topUp` marks
+// the keys that are also added to an existing file that lacks them.
+struct SettingDefault {
+    const char* key;
+    Value value;
+    bool topUp;
+};
+
+const std::vector<SettingDefault>& settingDefaults() {
+    using namespace SettingCode;
+    static const std::vector<SettingDefault> table = {
+        {kSetting_EnableVisualFunctionHelp, true, false},
+        {kSetting_DecimalDigitsInFix, 4, false},
+        {kSetting_InputMode, kInputExpression, false},
+        {kSetting_InputModeBasic, kInputStandard, true},
+        {kSetting_OutputMode, 1, false},  // replaced by the locale's mode
+        {kSetting_FractionDenominator, 2, false},
+        {kSetting_ModeTrigonom, kAngleDegrees, false},
+        {kSetting_ModeTrigonomBasic, kAngleDegrees, true},
+        {kSetting_Notation, kNotationNormal, false},
+        {kSetting_NotationBasic, kNotationNormal, true},
+        {kSetting_BitWidth, kWordSize32, false},
+        {kSetting_Base, kBaseDecimal, false},
+        {kSetting_LEDAlignment, 0, false},
+        {kSetting_LEDAlignmentBasic, 0, true},
+        {kSetting_EnablePlaySound, "1", false},
+        {kSetting_SoundFileName, "Sound 01.wav", false},
+        {kSetting_Skin, kDefaultSkinName, false},
+        {kSetting_Language, "English", true},
+        {kSetting_OnOffQuickSelFuntion, true, false},
+        {kSetting_CurrentModul, static_cast<int>(kModuleBasic), false},
+        {kSetting_IsBigCalc, true, false},
+        {kSetting_MaxLengthOfScientificResult, 20, false},
+        {kSetting_ModeTax, false, true},
+        {kValueTaxDefault, 10.0, true},
+    };
+    return table;
+}
+
+std::string settingsFile() { return foundation::appDataPath() + "/" + kSettingsFileName; }
+std::string skinSettingsFile() { return foundation::appDataPath() + "/" + kSkinSettingsFileName; }
+
+// Key clicks are on for any stored text but "0"; no value means off.
+bool soundSwitchOf(const Dictionary& settings) {
+    const Value& v = settings.get(kSetting_EnablePlaySound);
+    if (v.isNull()) return false;
+    return v.toString() != "0";
+}
+
+// One colour from three numbers at `first`; nullopt when any is missing.
+std::optional<gfx::Color> colorAt(const foundation::Array& numbers, std::size_t first) {
+    double channel[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto v = numbers.at(first + k).realValue();
+        if (!v) return std::nullopt;
+        channel[k] = std::clamp(*v / 255.0, 0.0, 1.0);
+    }
+    return gfx::Color(channel[0], channel[1], channel[2], 1.0);
+}
+
+std::optional<foundation::Array> colorNumbers(const std::optional<Dictionary>& skin,
+                                              std::string_view key) {
+    if (!skin) return std::nullopt;
+    auto table = skin->getDictionary(COLOR_TEXTKEY);
+    if (!table) return std::nullopt;
+    return table->getArray(key);
+}
+
+}  // namespace
+
+int OutputModeForGroupingSeparator(std::string_view separator) {
+    if (separator == ".") return 0;
+    if (separator == " ") return 2;
+    return 1;
+}
+
+gfx::Font InterfaceFontForLanguage(std::string_view language) {
+    if (language == "Vietnamese" || language == "Chinese") return gfx::Font::boldSystem(18);
+    return gfx::Font::named("HelveticaNeue-Bold", 18);
+}
+
+Dictionary DefaultSettings() {
+    Dictionary settings;
+    for (const auto& d : settingDefaults()) settings.set(d.key, d.value.deepCopy());
+    settings.set(kSetting_OutputMode, OutputModeForGroupingSeparator(
+                                          foundation::Locale::current().groupingSeparator()));
+    return settings;
+}
+
+void LoadSettings() {
+    auto stored = foundation::readDictionary(settingsFile());
+    if (stored) {
+        for (const auto& d : settingDefaults())
+            if (d.topUp && !stored->contains(d.key)) stored->set(d.key, d.value.deepCopy());
+        SettingsDictionary = *stored;
+    } else {
+        SettingsDictionary = DefaultSettings();
+    }
+    const Dictionary& settings = *SettingsDictionary;
+
+    RecordedOutputMode = static_cast<int>(settings.getInt(kSetting_OutputMode));
+    BigCalcFlag = settings.getBool(kSetting_IsBigCalc);
+    CurrentModuleId = static_cast<int>(settings.getInt(kSetting_CurrentModul));
+    KeySoundOn = soundSwitchOf(settings);
+    KeyClickSound =
+        AudioFX::initWithPath(ResourcePath + "/Sounds/" + settings.getString(kSetting_SoundFileName));
+    InterfaceFont = InterfaceFontForLanguage(settings.getString(kSetting_Language));
+
+    auto skin = foundation::readDictionary(skinSettingsFile());
+    if (!skin) {
+        skin = Dictionary();
+        skin->set(SKIN_KEY, kDefaultSkinName);
+    }
+    SkinDictionary = *skin;
+    LoadSkin();
+}
+
+bool SaveSettings() {
+    bool ok = true;
+    foundation::createDirectories(foundation::appDataPath());
+    if (SettingsDictionary) {
+        SettingsDictionary->set(kSetting_CurrentModul, CurrentModuleId);
+        ok = foundation::writePropertyList(settingsFile(), *SettingsDictionary) && ok;
+    }
+    if (SkinDictionary) ok = foundation::writePropertyList(skinSettingsFile(), *SkinDictionary) && ok;
+    return ok;
+}
+
+void MigrateSkinVersion() {
+    auto& defaults = foundation::UserDefaults::standard();
+    if (defaults.integer(kSkinVersionDefault) > 2) return;
+    const std::string caches = foundation::applicationCachesPath();
+    foundation::removeItem(caches + "/" + kCachedSkinListFileName);
+    if (foundation::directoryExists(caches + "/skins")) foundation::removeItem(caches + "/skins");
+    defaults.setInteger(kSkinVersionDefault, kCurrentSkinVersion);
+    defaults.synchronize();
+}
+
+std::string BundleSkinFolder(std::string_view name) {
+    return ResourcePath + "/skins/" + std::string(name);
+}
+
+std::string CachedSkinFolder(std::string_view name) {
+    return foundation::applicationCachesPath() + "/skins/" + std::string(name);
+}
+
+void LoadSkin() {
+    MigrateSkinVersion();
+    if (!SkinDictionary) SkinDictionary = Dictionary{{SKIN_KEY, kDefaultSkinName}};
+    Dictionary& skin = *SkinDictionary;
+
+    const std::string name = skin.getString(SKIN_KEY);
+    std::string folder = BundleSkinFolder(name);
+    if (name.empty() || !foundation::directoryExists(folder)) folder = CachedSkinFolder(name);
+    if (name.empty() || !foundation::directoryExists(folder)) {
+        skin.set(SKIN_KEY, kDefaultSkinName);
+        if (SettingsDictionary) SettingsDictionary->set(kSetting_Skin, kDefaultSkinName);
+        folder = BundleSkinFolder(kDefaultSkinName);
+    }
+    skin.set(SKIN_PATH_KEY, folder);
+
+    // A skin without its own table keeps the one loaded before.
+    if (auto colors = foundation::readDictionary(folder + "/" + kColorTableFileName))
+        skin.set(COLOR_TEXTKEY, *colors);
+}
+
+std::string GetSkinName(const std::optional<Dictionary>& skin) {
+    if (!skin || !skin->contains(SKIN_KEY)) return kDefaultSkinName;
+    return skin->getString(SKIN_KEY);
+}
+
+gfx::Color GetSkinColor(const std::optional<Dictionary>& skin, std::string_view key,
+                        gfx::Color fallback) {
+    auto numbers = colorNumbers(skin, key);
+    if (!numbers) return fallback;
+    return colorAt(*numbers, 0).value_or(fallback);
+}
+
+void GetSkinColors(const std::optional<Dictionary>& skin, std::string_view key,
+                   gfx::Color default1, gfx::Color default2, gfx::Color* out1, gfx::Color* out2) {
+    auto numbers = colorNumbers(skin, key);
+    const gfx::Color first = numbers ? colorAt(*numbers, 0).value_or(default1) : default1;
+    const gfx::Color second = numbers ? colorAt(*numbers, 3).value_or(default2) : default2;
+    if (out1) *out1 = first;
+    if (out2) *out2 = second;
+}
+
+void ResetSettingsForTesting() {
+    SettingsDictionary.reset();
+    SkinDictionary.reset();
+    AppIsActive = false;
+    CurrentModuleId = 0;
+    RecordedOutputMode = 0;
+    BigCalcFlag = false;
+    KeySoundOn = false;
+    KeyClickSound.reset();
+    InterfaceFont = InterfaceFontForLanguage("English");
+}

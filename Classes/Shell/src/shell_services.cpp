@@ -1,0 +1,74 @@
+#include "shell/shell_services.h"
+
+#include "services/url_service.h"
+
+namespace {
+
+std::shared_ptr<AlertPresenter>& installedAlertPresenter() {
+    static std::shared_ptr<AlertPresenter> presenter = std::make_shared<RecordingAlertPresenter>();
+    return presenter;
+}
+
+std::shared_ptr<UrlOpener>& installedUrlOpener() {
+    static std::shared_ptr<UrlOpener> opener = std::make_shared<PlatformUrlOpener>();
+    return opener;
+}
+
+}  // namespace
+
+AlertSpec AlertSpec::simple(std::string title, std::string message, std::string button) {
+    AlertSpec alert;
+    alert.title = std::move(title);
+    alert.message = std::move(message);
+    alert.cancelButton = std::move(button);
+    return alert;
+}
+
+std::vector<std::string> AlertSpec::buttons() const {
+    std::vector<std::string> all;
+    if (!cancelButton.empty()) all.push_back(cancelButton);
+    all.insert(all.end(), otherButtons.begin(), otherButtons.end());
+    return all;
+}
+
+void RecordingAlertPresenter::showAlert(AlertSpec alert) {
+    shown_.push_back(alert);
+    visible_.push_back(std::move(alert));
+}
+
+bool RecordingAlertPresenter::press(int buttonIndex) {
+    if (visible_.empty()) return false;
+    if (buttonIndex < 0 || buttonIndex >= static_cast<int>(visible_.front().buttons().size()))
+        return false;
+    AlertSpec alert = std::move(visible_.front());
+    visible_.erase(visible_.begin());
+    if (alert.onDismiss) alert.onDismiss(buttonIndex);
+    return true;
+}
+
+void RecordingAlertPresenter::clear() {
+    visible_.clear();
+    shown_.clear();
+}
+
+bool PlatformUrlOpener::openURL(const std::string& url) {
+    return services::UrlService::openURL(url);
+}
+
+bool RecordingUrlOpener::openURL(const std::string& url) {
+    opened_.push_back(url);
+    return answer_;
+}
+
+AlertPresenter& alertPresenter() { return *installedAlertPresenter(); }
+
+void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter) {
+    installedAlertPresenter() =
+        presenter ? std::move(presenter) : std::make_shared<RecordingAlertPresenter>();
+}
+
+UrlOpener& urlOpener() { return *installedUrlOpener(); }
+
+void setUrlOpener(std::shared_ptr<UrlOpener> opener) {
+    installedUrlOpener() = opener ? std::move(opener) : std::make_shared<PlatformUrlOpener>();
+}
