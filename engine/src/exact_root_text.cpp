@@ -137,7 +137,7 @@ void ZorvexCore::SimplifySquareRoot(char* fraction, int* outerNumerator, int* ou
             root = Printf("sqrt(%.0lf)", x1);
         }
     }
-    if (root.empty()) root = "0";
+    if (root.empty()) root.assign(1, '0');
     std::memcpy(fraction, root.c_str(), root.size() + 1);
 }
 

@@ -1,6 +1,4 @@
-// The three function tables and their lookups. Rows whose operation is still
-// null are names the engine already reserves; their operations come with the
-// matrix operators.
+// The three function tables and their lookups.
 #include "engine/function_tables.h"
 
 #include <cstring>

@@ -10,9 +10,10 @@
 namespace engine_detail {
 
 constexpr std::size_t kLatexTextSize = ZorvexCore::kLatexTextSize;
-// Work texts may grow past the buffer while a conversion runs; beyond this the
-// rest would be cut anyway, so conversions stop growing them.
-constexpr std::size_t kLatexWorkLimit = 4 * kLatexTextSize;
+// Work texts may grow past the buffer while a conversion runs. Once one is
+// twice the buffer, what a left-to-right conversion has finished already
+// fills the buffer, and the rest would be cut anyway: conversions stop there.
+constexpr std::size_t kLatexWorkLimit = 2 * kLatexTextSize;
 
 // Cuts text so that it fits capacity chars (NUL included): never inside a
 // UTF-8 sequence or a command name, and with the braces the cut leaves open

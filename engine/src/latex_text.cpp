@@ -3,6 +3,8 @@
 // mathematical notation, register names their values, and parentheses get
 // delimiters that grow with their contents. Every operation rewrites a
 // caller's buffer of kLatexTextSize chars in place.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -21,10 +23,18 @@ namespace {
 // removes a call or a name, so a real text needs far fewer.
 constexpr int kMaxConversionSteps = 4096;
 
-// The engine's precedence of the one-character text c.
+// The engine's precedence of the one-character text c, looked up once per
+// byte value: the operand scans ask for it at every character.
 int CharPriority(char c) {
-    const char token[2] = {c, '\0'};
-    return ZorvexCore::OperatorPriority(token);
+    static const std::array<int, 256> table = [] {
+        std::array<int, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char token[2] = {static_cast<char>(b), '\0'};
+            t[static_cast<std::size_t>(b)] = ZorvexCore::OperatorPriority(token);
+        }
+        return t;
+    }();
+    return table[static_cast<unsigned char>(c)];
 }
 
 // Start of the left operand of the operator at p (the operator's own
@@ -162,7 +172,10 @@ void FitLatexText(std::string* text, std::size_t capacity) {
             *text = std::move(kept);
             return;
         }
-        cut = kept.size() - (kept.size() + open - capacity + 1);
+        // Shorter, and short enough for the braces counted so far (a shorter
+        // text may leave other braces open: try again).
+        cut = std::min(kept.size(), capacity - 1 - static_cast<std::size_t>(open));
+        if (cut > 0) --cut;
     }
 }
 

@@ -78,7 +78,8 @@ double ZorvexCore::Determinant(const REG* a) {
 }
 
 int ZorvexCore::InvertMatrix(REG* a) {
-    if (!IsSquareMatrix(a) || Determinant(a) == 0) return 0;
+    // Determinant reports -44 for a matrix it cannot reduce, non-square ones included.
+    if (Determinant(a) == 0 || !IsSquareMatrix(a)) return 0;
     const int n = a->nsVal.n;
     std::vector<int> used(static_cast<std::size_t>(n), 0);
     std::vector<int> pivotRowOf(static_cast<std::size_t>(n), 0);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine_detail {
@@ -29,7 +30,12 @@ inline bool SplitCoefficients(const char* text, std::vector<std::string>* slots,
         while (j < s.size() && s[j] != ' ') ++j;
         if (maxSlots == 0 || slots->size() < maxSlots) {
             if (j - i + 3 > kCoefficientSlotSize) return false;
-            slots->push_back("(" + s.substr(i, j - i) + ")");
+            std::string slot;
+            slot.reserve(j - i + 2);
+            slot.push_back('(');
+            slot.append(s, i, j - i);
+            slot.push_back(')');
+            slots->push_back(std::move(slot));
         }
         i = j;
     }

@@ -60,6 +60,7 @@ TEST_F(MatrixAlgebra, InvertMatrix) {
 
     MatrixValue wide({{1, 2, 3}});
     EXPECT_EQ(engine->InvertMatrix(wide.get()), 0);
+    EXPECT_EQ(engine->GetError(), kErrDeterminant);  // from the determinant it starts with
 }
 
 TEST_F(MatrixAlgebra, MultiplyMatrices) {

@@ -173,8 +173,8 @@ TEST_F(MatrixMode, RegistersAreReadNeverChanged) {
     EXPECT_EQ(RowsOf(engine->m_registers[2]), (Rows{{1, 2}, {3, 4}}));
 }
 
-TEST_F(MatrixMode, PendingErrorChangesNothing) {
-    // Register 0 keeps what it holds and no evaluation happens.
+TEST_F(MatrixMode, PendingErrorEvaluatesNothing) {
+    // Nothing is evaluated: the caller gets what register 0 held.
     SetRegister(0, {{7}});
     engine->m_nError = kErrDivision;
     REG result = engine->EvaluateMatrixExpression("[VA]");

@@ -93,8 +93,8 @@ TEST_F(PolynomialRoots, ExactTextLeavesNoStaleExpression) {
     // texts a solve evaluated (freed when it returns) are never referred to.
     char roots[4][256];
     const auto solves = {
-        +[](ZorvexCore& e, char (*r)[256]) { int n; std::free(e.GetExactText("2 -2 -1", 1, &n)); },
-        +[](ZorvexCore& e, char (*r)[256]) { double a, b; e.SolveQuadratic("1 -3 2", &a, &b); (void)r; },
+        +[](ZorvexCore& e, char (*)[256]) { int n; std::free(e.GetExactText("2 -2 -1", 1, &n)); },
+        +[](ZorvexCore& e, char (*)[256]) { double a, b; e.SolveQuadratic("1 -3 2", &a, &b); },
         +[](ZorvexCore& e, char (*r)[256]) { e.SolveCubic("1 -6 11 -6", r[0], r[1], r[2]); },
         +[](ZorvexCore& e, char (*r)[256]) { e.SolveQuartic("1 -10 35 -50 24", r[0], r[1], r[2], r[3]); },
     };

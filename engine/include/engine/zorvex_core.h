@@ -473,7 +473,8 @@ public:
     // -44 for a non-square matrix, or a pivot lost before the last one; then 0.
     double Determinant(const REG* a);
     // 1 when a was replaced by its inverse; 0 (a unchanged, or partly
-    // transformed after an exact zero pivot) when it cannot be inverted.
+    // transformed after an exact zero pivot) when it cannot be inverted. Its
+    // only error is the -44 of the determinant it starts with.
     int InvertMatrix(REG* a);
     // out = a * b as a new matrix (out may be a or b, or hold an earlier
     // result). -38, with out the real value 0, for shapes that do not chain.
@@ -506,7 +507,8 @@ public:
     // is built in register 0 and then moves out to the caller, who owns its
     // array; register 0 is left the real value 0.
     // Each "solve(" A ";" B ")" of text (a buffer of kWorkTextSize chars)
-    // becomes "inv(" A ")*(" B ")"; -1 when a call is not closed.
+    // becomes "inv(" A ")*(" B ")"; -1 (text unchanged) for a call without
+    // its ";" or its closing ")".
     void RewriteSolveCalls(char* text);
     // Register index becomes the real value *value.
     void SetScalarRegister(int index, const QNumber* value);
@@ -595,11 +597,12 @@ public:
     // of one call of special function id; 1 when it now holds the call's
     // LaTeX, 0 (unchanged) for an id without a notation.
     int SpecialFunctionCallToLatex(int id, char* arguments);
-    // The first of RegisterNames, in table order, occurring at or after
-    // text[*offset]: its index, *offset set to where it occurs; else -1.
+    // The first of RegisterNames, in table order, occurring as a whole name
+    // (no letter or digit on either side) at or after text[*offset]: its
+    // index, *offset set to where it occurs; else -1.
     static int FindRegisterNameInText(const char* text, int* offset);
     // Appends the value of register index: a matrix as
-    // \left[\begin{matrix} 1 & 2 \ ... \end{matrix}\right], a number with up
+    // \left[\begin{matrix} 1 & 2 \\ 3 & 4 \\ \end{matrix}\right], a number with up
     // to 4 decimals.
     void RegisterToLatex(int index, char* out);
     // "\left( " before every "(" and " \right)" before every ")", except
