@@ -109,6 +109,33 @@ int ZorvexEngineFuzzOneInput(const std::uint8_t* data, std::size_t size) {
     }
     engine->m_pszVariableName = nullptr;
 
+    // The formula views' road: the text as LaTeX, in one 8192-char buffer.
+    {
+        std::string latex(ZorvexCore::kLatexTextSize, '\0');
+        std::strncpy(latex.data(), expr, ZorvexCore::kLatexTextSize - 1);
+        engine->ClearError();
+        engine->ExpressionToLatex(latex.data());
+        engine->SpecialFunctionToLatex(latex.data());
+        engine->AddLatexDelimiters(latex.data());
+    }
+
+    // The equation solver's road: the text as a coefficient list.
+    if (std::strlen(expr) < 600) {
+        engine->ClearError();
+        double r1 = 0, r2 = 0;
+        engine->SolveQuadratic(expr, &r1, &r2);
+        int count = 0;
+        for (int k = 1; k <= 2; ++k) {
+            engine->ClearError();
+            std::free(engine->GetExactText(expr, k, &count));
+        }
+        char roots[4][kFormatTextSize];
+        engine->ClearError();
+        engine->SolveCubic(expr, roots[0], roots[1], roots[2]);
+        engine->ClearError();
+        engine->SolveQuartic(expr, roots[0], roots[1], roots[2], roots[3]);
+    }
+
     // The key engines: the text's blank-separated words as key presses.
     RunKeyWords(*engine, text, radix);
 
