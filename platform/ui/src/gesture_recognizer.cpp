@@ -90,8 +90,10 @@ void GestureRecognizer::setState(State state) {
     bool recognised = state == State::Began || (state == State::Ended && previous == State::Possible);
     if (recognised && w) {
         double now = foundation::RunLoop::main().clock().now();
-        w->recognizerDidRecognize(this);
+        // Claim the touches first: the others failing must not hand a held
+        // touch to its view only for it to be cancelled at once.
         if (cancelsTouchesInView_) w->cancelTouchesForRecognizer(this, now);
+        w->recognizerDidRecognize(this);
     }
     if (state == State::Failed && w) w->releaseHeldTouches(this, false);
     if (state == State::Possible || state == State::Failed) return;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "ui/navigation_bar.h"
 #include "ui/screen.h"
+#include "ui/tab_bar.h"
 #include "ui/window.h"
 
 namespace ui {
 
 ViewController::~ViewController() {
+    // Bars may still hold this controller's items: they must not ask it for its title.
+    if (navigationItem_) navigationItem_->setOwner(nullptr);
+    if (tabBarItem_) tabBarItem_->setOwner(nullptr);
     if (view_ && view_->viewController_ == this) view_->viewController_ = nullptr;
     for (auto& c : children_) c->parent_ = nullptr;
     if (presented_) presented_->presenting_ = nullptr;
@@ -42,6 +47,7 @@ void ViewController::setTitle(std::string title) {
     if (title == title_) return;
     title_ = std::move(title);
     titleDidChange();
+    if (parent_) parent_->childTitleDidChange(this);
 }
 
 // ---------------------------------------------------------------- appearance

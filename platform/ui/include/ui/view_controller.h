@@ -24,6 +24,10 @@
 namespace ui {
 
 class Window;
+class NavigationItem;
+class NavigationController;
+class TabBarItem;
+class TabBarController;
 
 class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
 public:
@@ -64,6 +68,15 @@ public:
     // Hidden bottom bar while this controller is on a navigation stack.
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+    // The controller's entry in a navigation bar (title, bar buttons) and in
+    // a tab bar, each made on first use; their titles follow title() until
+    // given their own.
+    NavigationItem& navigationItem();
+    TabBarItem& tabBarItem();
+    void setTabBarItem(std::shared_ptr<TabBarItem> item);
+    // The nearest container of that kind up the parent chain, if any.
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
 
     // ---- modal presentation ----
     // Covers the screen with `controller`'s view, sliding it up from the
@@ -90,6 +103,8 @@ protected:
     // Containers override these to learn about children.
     virtual void didAddChild(ViewController* child) { (void)child; }
     virtual void willRemoveChild(ViewController* child) { (void)child; }
+    // A child's title changed (containers show it in their bars).
+    virtual void childTitleDidChange(ViewController* child) { (void)child; }
 
 private:
     friend class Window;
@@ -111,6 +126,8 @@ private:
     bool appearanceAnimated_ = false;
     bool hidesBottomBarWhenPushed_ = false;
     bool loading_ = false;
+    std::shared_ptr<NavigationItem> navigationItem_;
+    std::shared_ptr<TabBarItem> tabBarItem_;
 };
 
 }  // namespace ui

@@ -159,10 +159,17 @@ std::string mailtoUrl(const std::vector<std::string>& to, std::string_view subje
     std::string url = "mailto:";
     for (std::size_t i = 0; i < to.size(); ++i) {
         if (i) url += ',';
-        url += foundation::escapeQueryValue(to[i]);
+        // '@' is safe in the address part and reads better unescaped.
+        const std::string escaped = foundation::escapeQueryValue(to[i]);
+        for (std::size_t k = 0; k < escaped.size(); ++k) {
+            if (escaped.compare(k, 3, "%40") == 0) {
+                url += '@';
+                k += 2;
+            } else {
+                url += escaped[k];
+            }
+        }
     }
-    // '@' is safe in the address part and reads better unescaped.
-    for (std::size_t at; (at = url.find("%40")) != std::string::npos;) url.replace(at, 3, "@");
     char separator = '?';
     auto add = [&](std::string_view key, std::string_view value) {
         if (value.empty()) return;

@@ -1,0 +1,101 @@
+// The sound device through SDL2: one output stream in 32-bit floats, fed by
+// the mixer from SDL's audio thread. Sounds are converted to the device's
+// rate and channels when prepared, so the audio thread only adds samples.
+#include <SDL.h>
+
+#include <mutex>
+
+#include "audio/backend.h"
+#include "foundation/run_loop.h"
+#include "mixer.h"
+
+namespace audio {
+
+namespace {
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend(SDL_AudioDeviceID device, const SDL_AudioSpec& spec)
+        : device_(device), rate_(spec.freq), channels_(spec.channels), mixer_(spec.channels) {}
+
+    ~SdlBackend() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    static void fill(void* self, Uint8* stream, int length) {
+        static_cast<SdlBackend*>(self)->mixInto(reinterpret_cast<float*>(stream),
+                                                static_cast<std::size_t>(length) / sizeof(float));
+    }
+
+    std::string_view name() const override { return "sdl"; }
+
+    std::shared_ptr<const PcmBuffer> prepare(std::shared_ptr<const PcmBuffer> sound) override {
+        if (!sound) return nullptr;
+        if (sound->sampleRate == rate_ && sound->channels == channels_) return sound;
+        return std::make_shared<const PcmBuffer>(convertFormat(*sound, rate_, channels_));
+    }
+
+    VoiceId start(std::shared_ptr<const PcmBuffer> sound, int loops,
+                  std::function<void()> finished) override {
+        sound = prepare(std::move(sound));
+        std::lock_guard lock(mutex_);
+        return mixer_.add(std::move(sound), loops, std::move(finished));
+    }
+
+    bool stop(VoiceId voice) override {
+        std::lock_guard lock(mutex_);
+        return mixer_.remove(voice);
+    }
+
+    bool isPlaying(VoiceId voice) const override {
+        std::lock_guard lock(mutex_);
+        return mixer_.contains(voice);
+    }
+
+    void setDevice(SDL_AudioDeviceID device) { device_ = device; }
+
+private:
+    void mixInto(float* out, std::size_t samples) {
+        std::vector<std::function<void()>> ended;
+        {
+            std::lock_guard lock(mutex_);
+            mixer_.mix(out, samples / static_cast<std::size_t>(channels_), ended);
+        }
+        for (auto& done : ended) foundation::performOnMainThread(std::move(done));
+    }
+
+    SDL_AudioDeviceID device_;
+    int rate_;
+    int channels_;
+    mutable std::mutex mutex_;
+    Mixer mixer_;
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> openDeviceBackend(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    // A fixed format: SDL converts to whatever the device really takes.
+    SDL_AudioSpec spec{};
+    spec.freq = 44100;
+    spec.format = AUDIO_F32SYS;
+    spec.channels = 2;
+    spec.samples = 512;  // about 12 ms: key clicks follow the finger
+    spec.callback = &SdlBackend::fill;
+    auto backend = std::make_shared<SdlBackend>(0, spec);
+    spec.userdata = backend.get();
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    if (device == 0) {
+        if (error) *error = std::string("no audio device: ") + SDL_GetError();
+        return nullptr;  // the backend's destructor balances the init
+    }
+    backend->setDevice(device);
+    SDL_PauseAudioDevice(device, 0);
+    return backend;
+}
+
+}  // namespace audio

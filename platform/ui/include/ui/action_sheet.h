@@ -1,0 +1,102 @@
+// A list of choices that slides up from the bottom of the screen over a
+// dimmed view; show() returns at once and the sheet keeps itself alive
+// until a button is tapped.
+//
+//   auto sheet = std::make_shared<ui::ActionSheet>("", this, "Cancel", std::nullopt,
+//                                                  std::vector<std::string>{"Tell Friend", "Facebook"});
+//   sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
+//   sheet->showInView(*menuView);
+//
+// Buttons are numbered as made: the destructive one first, then the others
+// in order, then cancel; buttons added later with addButtonWithTitle come
+// after those (so a sheet made with only a cancel button numbers it 0).
+// However numbered, the cancel button shows at the bottom.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/view.h"
+
+namespace ui {
+
+class ActionSheet;
+class Button;
+class Label;
+
+class ActionSheetDelegate {
+public:
+    // A delegate that goes away is forgotten by every sheet that knew it.
+    virtual ~ActionSheetDelegate();
+    virtual void clickedButtonAtIndex(ActionSheet& sheet, int index) { (void)sheet, (void)index; }
+    virtual void willDismissWithButtonIndex(ActionSheet& sheet, int index) { (void)sheet, (void)index; }
+    virtual void didDismissWithButtonIndex(ActionSheet& sheet, int index) { (void)sheet, (void)index; }
+};
+
+enum class ActionSheetStyle { Automatic = -1, Default = 0, BlackOpaque = 1, BlackTranslucent = 2 };
+
+class ActionSheet : public View {
+public:
+    static constexpr double kButtonHeight = 44;
+    static constexpr double kSlideDuration = 0.3;
+
+    ActionSheet(std::string title, ActionSheetDelegate* delegate, std::optional<std::string> cancelButtonTitle,
+                std::optional<std::string> destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    ~ActionSheet() override;
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    ActionSheetDelegate* delegate() const { return delegate_; }
+    void setDelegate(ActionSheetDelegate* delegate) { delegate_ = delegate; }
+    ActionSheetStyle actionSheetStyle() const { return style_; }
+    void setActionSheetStyle(ActionSheetStyle style);
+
+    int addButtonWithTitle(std::string title);
+    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
+    std::string buttonTitleAtIndex(int index) const;
+    int cancelButtonIndex() const { return cancelIndex_; }
+    int destructiveButtonIndex() const { return destructiveIndex_; }
+    int firstOtherButtonIndex() const;
+
+    // Slides up over the window `view` shows in; nothing happens when it is
+    // in no window or the sheet already shows.
+    void showInView(View& view);
+    bool isVisible() const { return visible_; }
+    void dismissWithClickedButtonIndex(int index, bool animated);
+
+    // ---- for tests and hosts ----
+    static ActionSheet* visibleSheet();
+    bool pressButtonAtIndex(int index);
+    View* buttonView(int index) const;
+
+    void layoutSubviews() override;
+    void draw(gfx::Context& ctx, const Rect& dirty) override;
+    Size sizeThatFits(Size size) const override;
+
+private:
+    struct Entry {
+        std::string title;
+        std::shared_ptr<Button> view;
+    };
+    void buildButtons();
+    std::vector<int> displayOrder() const;
+    void dismiss(int index, bool animated, bool clicked);
+    void finishDismiss(int index);
+
+    std::string title_;
+    ActionSheetDelegate* delegate_ = nullptr;
+    ActionSheetStyle style_ = ActionSheetStyle::Automatic;
+    std::vector<Entry> buttons_;
+    int cancelIndex_ = -1;
+    int destructiveIndex_ = -1;
+    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<View> overlay_;
+    bool visible_ = false;
+    bool dismissing_ = false;
+
+    friend class ActionSheetDelegate;
+};
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+// The on-screen keyboard. While a text control is first responder a simple
+// keyboard covers the bottom 216 points of the window (162 when the screen
+// is turned), or the control's own input view does; the desktop's physical
+// keys type into the control as well.
+//
+// Before it slides in or out the default notification centre posts
+// UIKeyboardWillShowNotification or UIKeyboardWillHideNotification with its
+// frames (window coordinates) in the user info:
+//
+//   Rect end = ui::keyboardFrameFromUserInfo(n.userInfo, ui::UIKeyboardFrameEndUserInfoKey);
+#pragma once
+
+#include "foundation/value.h"
+#include "ui/text_input.h"
+#include "ui/view.h"
+
+namespace ui {
+
+class Responder;
+
+inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+inline constexpr const char* UIKeyboardFrameBeginUserInfoKey = "UIKeyboardFrameBeginUserInfoKey";
+inline constexpr const char* UIKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+
+// A frame stored in a keyboard notification (a null rect when missing).
+Rect keyboardFrameFromUserInfo(const foundation::Dictionary& userInfo, const char* key);
+
+class Keyboard {
+public:
+    static constexpr double kHeight = 216;
+    static constexpr double kLandscapeHeight = 162;
+    static constexpr double kAnimationDuration = 0.25;
+
+    // A text control became first responder: the keyboard (or the control's
+    // input view) shows in its window, or stays and changes its keys.
+    static void inputDidBegin(Responder& owner, const TextInput& input);
+    // It resigned: the keyboard leaves, unless another text control takes
+    // over right away.
+    static void inputDidEnd(Responder& owner);
+
+    // What covers the bottom of the window now (the keyboard panel or an
+    // input view), or null.
+    static View* visibleView(const Window& window);
+    static bool isVisible(const Window& window) { return visibleView(window) != nullptr; }
+};
+
+}  // namespace ui

@@ -1,0 +1,281 @@
+#include "ui/action_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+#include "overlay_panels.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/window.h"
+
+namespace ui {
+
+namespace {
+constexpr double kSideMargin = 20;
+constexpr double kTopPadding = 16;
+constexpr double kBottomPadding = 18;
+constexpr double kTitleGap = 12;
+constexpr double kButtonGap = 8;
+constexpr double kCancelGap = 10;
+const Font kTitleFont = Font::system(13);
+
+std::vector<ActionSheet*>& liveSheets() {
+    static std::vector<ActionSheet*> sheets;
+    return sheets;
+}
+
+std::vector<std::weak_ptr<View>>& shownSheets() {
+    static std::vector<std::weak_ptr<View>> sheets;
+    return sheets;
+}
+
+}  // namespace
+
+ActionSheetDelegate::~ActionSheetDelegate() {
+    for (ActionSheet* sheet : liveSheets())
+        if (sheet->delegate_ == this) sheet->delegate_ = nullptr;
+}
+
+ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, std::optional<std::string> cancelButtonTitle,
+                         std::optional<std::string> destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
+    : View(Rect(0, 0, 320, 100)), title_(std::move(title)), delegate_(delegate) {
+    liveSheets().push_back(this);
+    setOpaque(false);
+    if (destructiveButtonTitle) {
+        destructiveIndex_ = 0;
+        buttons_.push_back({std::move(*destructiveButtonTitle), nullptr});
+    }
+    for (auto& t : otherButtonTitles) buttons_.push_back({std::move(t), nullptr});
+    if (cancelButtonTitle) {
+        cancelIndex_ = numberOfButtons();
+        buttons_.push_back({std::move(*cancelButtonTitle), nullptr});
+    }
+    titleLabel_ = std::make_shared<Label>();
+    titleLabel_->setBackgroundColor(std::nullopt);
+    titleLabel_->setOpaque(false);
+    titleLabel_->setFont(kTitleFont);
+    titleLabel_->setTextColor(Color::white(0.95));
+    titleLabel_->setShadowColor(Color(0, 0, 0, 0.5));
+    titleLabel_->setShadowOffset({0, -1});
+    titleLabel_->setTextAlignment(TextAlignment::Center);
+    titleLabel_->setNumberOfLines(0);
+    titleLabel_->setLineBreakMode(LineBreakMode::WordWrap);
+    titleLabel_->setText(title_);
+    addSubview(titleLabel_);
+}
+
+ActionSheet::~ActionSheet() {
+    auto& live = liveSheets();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void ActionSheet::setTitle(std::string title) {
+    title_ = std::move(title);
+    titleLabel_->setText(title_);
+    setNeedsLayout();
+}
+
+void ActionSheet::setActionSheetStyle(ActionSheetStyle style) {
+    style_ = style;
+    setNeedsDisplay();
+}
+
+int ActionSheet::addButtonWithTitle(std::string title) {
+    buttons_.push_back({std::move(title), nullptr});
+    if (visible_) buildButtons();
+    return numberOfButtons() - 1;
+}
+
+std::string ActionSheet::buttonTitleAtIndex(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[index].title : std::string();
+}
+
+int ActionSheet::firstOtherButtonIndex() const {
+    for (int i = 0; i < numberOfButtons(); ++i)
+        if (i != cancelIndex_ && i != destructiveIndex_) return i;
+    return -1;
+}
+
+View* ActionSheet::buttonView(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[index].view.get() : nullptr;
+}
+
+std::vector<int> ActionSheet::displayOrder() const {
+    std::vector<int> order;
+    for (int i = 0; i < numberOfButtons(); ++i)
+        if (i != cancelIndex_) order.push_back(i);
+    if (cancelIndex_ >= 0) order.push_back(cancelIndex_);
+    return order;
+}
+
+void ActionSheet::buildButtons() {
+    std::weak_ptr<View> weak = weak_from_this();
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        Entry& e = buttons_[i];
+        if (e.view) continue;
+        panels::ButtonKind kind = i == cancelIndex_        ? panels::ButtonKind::SheetCancel
+                                  : i == destructiveIndex_ ? panels::ButtonKind::SheetDestructive
+                                                           : panels::ButtonKind::SheetNormal;
+        e.view = panels::makeButton(kind, e.title);
+        e.view->addTarget(this, [weak, i](Control&, const Event*) {
+            if (auto self = std::dynamic_pointer_cast<ActionSheet>(weak.lock())) self->pressButtonAtIndex(i);
+        }, kControlEventTouchUpInside);
+        addSubview(e.view);
+    }
+    setNeedsLayout();
+}
+
+Size ActionSheet::sizeThatFits(Size size) const {
+    double width = size.width > 0 ? size.width : 320;
+    double h = kTopPadding;
+    if (!title_.empty())
+        h += std::ceil(gfx::measureText(gfx::defaultTextMetrics(), title_, kTitleFont,
+                                        Size(width - 2 * kSideMargin, 1e6), LineBreakMode::WordWrap)
+                           .height) +
+             kTitleGap;
+    int n = numberOfButtons();
+    h += n * kButtonHeight + std::max(0, n - 1) * kButtonGap;
+    if (cancelIndex_ >= 0 && n > 1) h += kCancelGap;
+    return {width, h + kBottomPadding};
+}
+
+void ActionSheet::layoutSubviews() {
+    Rect b = bounds();
+    double inner = b.width() - 2 * kSideMargin;
+    double y = kTopPadding;
+    if (!title_.empty()) {
+        double th = std::ceil(gfx::measureText(gfx::defaultTextMetrics(), title_, kTitleFont, Size(inner, 1e6),
+                                               LineBreakMode::WordWrap)
+                                  .height);
+        titleLabel_->setHidden(false);
+        titleLabel_->setFrame(Rect(kSideMargin, y, inner, th));
+        y += th + kTitleGap;
+    } else {
+        titleLabel_->setHidden(true);
+    }
+    bool first = true;
+    for (int i : displayOrder()) {
+        if (!first) y += kButtonGap;
+        if (i == cancelIndex_ && !first) y += kCancelGap;
+        first = false;
+        if (buttons_[i].view) buttons_[i].view->setFrame(Rect(kSideMargin, y, inner, kButtonHeight));
+        y += kButtonHeight;
+    }
+}
+
+void ActionSheet::draw(gfx::Context& ctx, const Rect&) {
+    Rect b = bounds();
+    switch (style_) {
+        case ActionSheetStyle::BlackOpaque:
+            ctx.setFillColor(Color::black());
+            ctx.fillRect(b);
+            break;
+        case ActionSheetStyle::BlackTranslucent:
+            ctx.setFillColor(Color(0, 0, 0, 0.8));
+            ctx.fillRect(b);
+            break;
+        case ActionSheetStyle::Automatic:
+        case ActionSheetStyle::Default:
+            ctx.drawLinearGradient(Gradient::evenly({Color(0.45, 0.5, 0.59, 0.96), Color(0.25, 0.29, 0.37, 0.96)}),
+                                   {0, b.y()}, {0, b.maxY()});
+            break;
+    }
+    ctx.setFillColor(Color::black());
+    ctx.fillRect(Rect(b.x(), b.y(), b.width(), 1));
+    ctx.setFillColor(Color(1, 1, 1, 0.35));
+    ctx.fillRect(Rect(b.x(), b.y() + 1, b.width(), 1));
+}
+
+// ---------------------------------------------------------------- showing
+
+void ActionSheet::showInView(View& view) {
+    Window* w = view.window();
+    std::shared_ptr<View> self = weak_from_this().lock();
+    if (visible_ && !window()) visible_ = dismissing_ = false;
+    if (visible_ || !w || !self) return;
+    buildButtons();
+    Rect b = w->bounds();
+    Size s = sizeThatFits({b.width(), 0});
+    overlay_ = std::make_shared<panels::DimmingView>(b, panels::DimmingView::Look::Flat);
+    Rect shown(0, b.height() - s.height, b.width(), s.height);
+    View::performWithoutAnimation([&] {
+        setFrame(shown);
+        setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin);
+        overlay_->addSubview(self);
+        w->addSubview(overlay_);
+    });
+    shownSheets().push_back(self);
+    visible_ = true;
+    dismissing_ = false;
+    layoutSubviews();
+    if (!View::areAnimationsEnabled()) return;
+    View* overlay = overlay_.get();
+    View::performWithoutAnimation([&] {
+        overlay->setAlpha(0);
+        setFrame(shown.offsetBy(0, s.height));
+    });
+    View::animate(kSlideDuration, [this, overlay, shown] {
+        overlay->setAlpha(1);
+        setFrame(shown);
+    });
+}
+
+bool ActionSheet::pressButtonAtIndex(int index) {
+    if (!visible_ || dismissing_ || index < 0 || index >= numberOfButtons()) return false;
+    auto keep = weak_from_this().lock();
+    if (delegate_) delegate_->clickedButtonAtIndex(*this, index);
+    dismiss(index, true, true);
+    return true;
+}
+
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) { dismiss(index, animated, false); }
+
+void ActionSheet::dismiss(int index, bool animated, bool) {
+    if (!visible_ || dismissing_) return;
+    dismissing_ = true;
+    auto keep = weak_from_this().lock();
+    if (delegate_) delegate_->willDismissWithButtonIndex(*this, index);
+    if (!animated || !window() || !View::areAnimationsEnabled()) {
+        finishDismiss(index);
+        return;
+    }
+    std::weak_ptr<View> weak = keep;
+    View* overlay = overlay_.get();
+    Rect away = frame().offsetBy(0, frame().height());
+    View::animate(kSlideDuration, [this, overlay, away] {
+        overlay->setAlpha(0);
+        setFrame(away);
+    }, [weak, index](bool) {
+        if (auto self = std::dynamic_pointer_cast<ActionSheet>(weak.lock())) self->finishDismiss(index);
+    });
+}
+
+void ActionSheet::finishDismiss(int index) {
+    if (!visible_) return;
+    auto keep = weak_from_this().lock();
+    visible_ = false;
+    dismissing_ = false;
+    if (overlay_) overlay_->removeFromSuperview();
+    removeFromSuperview();
+    overlay_.reset();
+    auto& shown = shownSheets();
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [&](auto& w) {
+                                   auto v = w.lock();
+                                   return !v || v.get() == this;
+                               }),
+                shown.end());
+    if (delegate_) delegate_->didDismissWithButtonIndex(*this, index);
+}
+
+ActionSheet* ActionSheet::visibleSheet() {
+    auto& shown = shownSheets();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (auto v = std::dynamic_pointer_cast<ActionSheet>(it->lock()); v && v->visible_ && !v->dismissing_ && v->window())
+            return v.get();
+    return nullptr;
+}
+
+}  // namespace ui

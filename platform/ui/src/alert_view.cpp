@@ -1,0 +1,325 @@
+#include "ui/alert_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+#include "overlay_panels.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/window.h"
+
+namespace ui {
+
+namespace {
+constexpr double kMargin = 10;      // room around the panel for its shadow
+constexpr double kSidePadding = 11;
+constexpr double kTopPadding = 16;
+constexpr double kBottomPadding = 15;
+constexpr double kTextGap = 6;
+constexpr double kButtonsGap = 16;  // between the texts and the buttons
+constexpr double kButtonGap = 7;
+constexpr double kCancelGap = 8;    // extra room above a stacked cancel button
+const Font kTitleFont = Font::boldSystem(18);
+const Font kMessageFont = Font::system(16);
+
+std::vector<AlertView*>& liveAlerts() {
+    static std::vector<AlertView*> alerts;
+    return alerts;
+}
+
+// Alerts on screen, oldest first; only the last one shows.
+std::vector<std::weak_ptr<View>>& shownAlerts() {
+    static std::vector<std::weak_ptr<View>> alerts;
+    return alerts;
+}
+
+std::shared_ptr<Label> makeLabel(const Font& font) {
+    auto label = std::make_shared<Label>();
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setFont(font);
+    label->setTextColor(Color::whiteColor());
+    label->setShadowColor(Color(0, 0, 0, 0.6));
+    label->setShadowOffset({0, -1});
+    label->setTextAlignment(TextAlignment::Center);
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(LineBreakMode::WordWrap);
+    return label;
+}
+
+double textHeight(const std::string& text, const Font& font, double width) {
+    if (text.empty()) return 0;
+    return std::ceil(
+        gfx::measureText(gfx::defaultTextMetrics(), text, font, Size(width, 1e6), LineBreakMode::WordWrap).height);
+}
+
+}  // namespace
+
+AlertViewDelegate::~AlertViewDelegate() {
+    for (AlertView* alert : liveAlerts())
+        if (alert->delegate_ == this) alert->delegate_ = nullptr;
+}
+
+AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
+                     std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    : View(Rect(0, 0, kWidth + 2 * kMargin, 120)),
+      title_(std::move(title)),
+      message_(std::move(message)),
+      delegate_(delegate) {
+    liveAlerts().push_back(this);
+    setOpaque(false);
+    if (cancelButtonTitle) {
+        buttons_.push_back({std::move(*cancelButtonTitle), nullptr});
+        cancelIndex_ = 0;
+    }
+    for (auto& t : otherButtonTitles) buttons_.push_back({std::move(t), nullptr});
+    titleLabel_ = makeLabel(kTitleFont);
+    messageLabel_ = makeLabel(kMessageFont);
+    titleLabel_->setText(title_);
+    messageLabel_->setText(message_);
+    addSubview(titleLabel_);
+    addSubview(messageLabel_);
+}
+
+AlertView::~AlertView() {
+    auto& live = liveAlerts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void AlertView::setTitle(std::string title) {
+    title_ = std::move(title);
+    titleLabel_->setText(title_);
+    if (visible_) sizeToFit();
+    setNeedsLayout();
+}
+
+void AlertView::setMessage(std::string message) {
+    message_ = std::move(message);
+    messageLabel_->setText(message_);
+    if (visible_) sizeToFit();
+    setNeedsLayout();
+}
+
+int AlertView::addButtonWithTitle(std::string title) {
+    buttons_.push_back({std::move(title), nullptr});
+    if (visible_) {
+        buildButtons();
+        sizeToFit();
+    }
+    return numberOfButtons() - 1;
+}
+
+std::string AlertView::buttonTitleAtIndex(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[index].title : std::string();
+}
+
+int AlertView::firstOtherButtonIndex() const {
+    for (int i = 0; i < numberOfButtons(); ++i)
+        if (i != cancelIndex_) return i;
+    return -1;
+}
+
+View* AlertView::buttonView(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[index].view.get() : nullptr;
+}
+
+bool AlertView::sideBySide() const { return buttons_.size() == 2; }
+
+void AlertView::buildButtons() {
+    std::weak_ptr<View> weak = weak_from_this();
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        Entry& e = buttons_[i];
+        if (e.view) continue;
+        e.view = panels::makeButton(i == cancelIndex_ ? panels::ButtonKind::AlertCancel : panels::ButtonKind::AlertNormal,
+                                    e.title);
+        e.view->addTarget(this, [weak, i](Control&, const Event*) {
+            if (auto self = std::dynamic_pointer_cast<AlertView>(weak.lock())) self->pressButtonAtIndex(i);
+        }, kControlEventTouchUpInside);
+        addSubview(e.view);
+    }
+}
+
+Size AlertView::sizeThatFits(Size) const {
+    double inner = kWidth - 2 * kSidePadding;
+    double h = kMargin + kTopPadding;
+    double th = textHeight(title_, kTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
+    h += th + (th > 0 && mh > 0 ? kTextGap : 0) + mh;
+    int n = numberOfButtons();
+    if (n > 0) {
+        h += kButtonsGap;
+        if (sideBySide())
+            h += kButtonHeight;
+        else
+            h += n * kButtonHeight + (n - 1) * kButtonGap + (cancelIndex_ >= 0 && n > 1 ? kCancelGap : 0);
+    }
+    h += kBottomPadding + kMargin;
+    return {kWidth + 2 * kMargin, std::ceil(h)};
+}
+
+void AlertView::layoutSubviews() {
+    double inner = kWidth - 2 * kSidePadding;
+    double x = kMargin + kSidePadding;
+    double y = kMargin + kTopPadding;
+    double th = textHeight(title_, kTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
+    titleLabel_->setFrame(Rect(x, y, inner, th));
+    y += th + (th > 0 && mh > 0 ? kTextGap : 0);
+    messageLabel_->setFrame(Rect(x, y, inner, mh));
+    y += mh + kButtonsGap;
+    if (sideBySide()) {
+        // Cancel on the left.
+        int left = cancelIndex_ >= 0 ? cancelIndex_ : 0, right = 1 - left;
+        double w = (inner - kButtonGap) / 2;
+        if (buttons_[left].view) buttons_[left].view->setFrame(Rect(x, y, w, kButtonHeight));
+        if (buttons_[right].view) buttons_[right].view->setFrame(Rect(x + w + kButtonGap, y, w, kButtonHeight));
+        return;
+    }
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        if (i == cancelIndex_) continue;
+        if (buttons_[i].view) buttons_[i].view->setFrame(Rect(x, y, inner, kButtonHeight));
+        y += kButtonHeight + kButtonGap;
+    }
+    if (cancelIndex_ >= 0 && buttons_[cancelIndex_].view) {
+        if (numberOfButtons() > 1) y += kCancelGap;
+        buttons_[cancelIndex_].view->setFrame(Rect(x, y, inner, kButtonHeight));
+    }
+}
+
+void AlertView::draw(gfx::Context& ctx, const Rect&) {
+    Rect panel = bounds().insetBy(kMargin, kMargin);
+    constexpr double kRadius = 10;
+    ctx.save();
+    ctx.setShadow({0, 4}, 10, Color(0, 0, 0, 0.6));
+    ctx.setFillColor(Color::rgb255(8, 22, 68, 0.9));
+    ctx.addRoundedRect(panel, kRadius);
+    ctx.fillPath();
+    ctx.restore();
+    ctx.save();
+    ctx.beginPath();
+    ctx.addRoundedRect(panel, kRadius);
+    ctx.clip();
+    ctx.drawLinearGradient(Gradient::evenly({Color::rgb255(40, 60, 120, 0.9), Color::rgb255(6, 18, 60, 0.92)}),
+                           {0, panel.y()}, {0, panel.maxY()});
+    // The gloss over the top.
+    ctx.beginPath();
+    ctx.addEllipseInRect(Rect(panel.x() - panel.width() * 0.4, panel.y() - 60, panel.width() * 1.8, 100));
+    ctx.setFillColor(Color(1, 1, 1, 0.1));
+    ctx.fillPath();
+    ctx.restore();
+    ctx.setStrokeColor(Color(1, 1, 1, 0.85));
+    ctx.setLineWidth(2);
+    ctx.addRoundedRect(panel.insetBy(1, 1), kRadius - 1);
+    ctx.strokePath();
+}
+
+// ---------------------------------------------------------------- showing
+
+void AlertView::show() {
+    Window* w = Window::keyWindow();
+    std::shared_ptr<View> self = weak_from_this().lock();
+    // An alert whose window went away while it showed may show again.
+    if (visible_ && !window()) visible_ = dismissing_ = false;
+    if (visible_ || !w || !self) return;
+    buildButtons();
+    sizeToFit();
+    auto& shown = shownAlerts();
+    for (auto& old : shown)
+        if (auto o = std::dynamic_pointer_cast<AlertView>(old.lock()); o && o->overlay_) o->overlay_->setHidden(true);
+    overlay_ = std::make_shared<panels::DimmingView>(w->bounds(), panels::DimmingView::Look::Spotlight);
+    Rect b = w->bounds();
+    Size s = bounds().size;
+    View::performWithoutAnimation([&] {
+        setTransform(AffineTransform());
+        setFrame(Rect(std::round((b.width() - s.width) / 2), std::round((b.height() - s.height) / 2 - 10), s.width,
+                      s.height));
+        overlay_->addSubview(self);
+        w->addSubview(overlay_);
+    });
+    shown.push_back(self);
+    visible_ = true;
+    dismissing_ = false;
+    layoutSubviews();
+    if (!View::areAnimationsEnabled()) return;
+    // Fade the dimming in while the panel pops up, slightly past its size.
+    std::weak_ptr<View> weak = self;
+    View* overlay = overlay_.get();
+    View::performWithoutAnimation([&] { overlay->setAlpha(0); });
+    View::animate(kShowDuration, [overlay] { overlay->setAlpha(1); });
+    Animator::shared().addCustom(this, kShowDuration + 0.1, AnimationCurve::Linear, [weak](double p) {
+        auto v = weak.lock();
+        if (!v) return;
+        double k = p < 0.6 ? 0.8 + 0.25 * (p / 0.6) : 1.05 - 0.05 * ((p - 0.6) / 0.4);
+        View::performWithoutAnimation([&] { v->setTransform(AffineTransform::scaling(k, k)); });
+    });
+}
+
+bool AlertView::pressButtonAtIndex(int index) {
+    if (!visible_ || dismissing_ || index < 0 || index >= numberOfButtons()) return false;
+    auto keep = weak_from_this().lock();
+    if (!completion_ && delegate_) delegate_->clickedButtonAtIndex(*this, index);
+    dismiss(index, true, true);
+    return true;
+}
+
+void AlertView::dismissWithClickedButtonIndex(int index, bool animated) { dismiss(index, animated, false); }
+
+void AlertView::dismiss(int index, bool animated, bool) {
+    if (!visible_ || dismissing_) return;
+    dismissing_ = true;
+    auto keep = weak_from_this().lock();
+    if (!completion_ && delegate_) delegate_->willDismissWithButtonIndex(*this, index);
+    if (!animated || !window() || !View::areAnimationsEnabled()) {
+        finishDismiss(index);
+        return;
+    }
+    std::weak_ptr<View> weak = keep;
+    View* overlay = overlay_.get();
+    View::animate(kDismissDuration, [overlay] { overlay->setAlpha(0); }, [weak, index](bool) {
+        if (auto self = std::dynamic_pointer_cast<AlertView>(weak.lock())) self->finishDismiss(index);
+    });
+}
+
+void AlertView::finishDismiss(int index) {
+    if (!visible_) return;
+    auto keep = weak_from_this().lock();
+    visible_ = false;
+    dismissing_ = false;
+    if (overlay_) overlay_->removeFromSuperview();
+    removeFromSuperview();
+    overlay_.reset();
+    View::performWithoutAnimation([&] { setTransform(AffineTransform()); });
+    auto& shown = shownAlerts();
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [&](auto& w) {
+                                   auto v = w.lock();
+                                   return !v || v.get() == this;
+                               }),
+                shown.end());
+    if (!shown.empty())
+        if (auto top = std::dynamic_pointer_cast<AlertView>(shown.back().lock()); top && top->overlay_)
+            top->overlay_->setHidden(false);
+    if (completion_) {
+        // The block runs once, then goes.
+        std::function<void(int)> completion = std::move(completion_);
+        completion_ = nullptr;
+        completion(index);
+        return;
+    }
+    if (delegate_) delegate_->didDismissWithButtonIndex(*this, index);
+}
+
+void AlertView::setCompletionBlock(std::function<void(int)> completion) {
+    completion_ = std::move(completion);
+    if (completion_) delegate_ = nullptr;
+}
+
+AlertView* AlertView::visibleAlert() {
+    auto& shown = shownAlerts();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (auto v = std::dynamic_pointer_cast<AlertView>(it->lock()); v && v->visible_ && !v->dismissing_ && v->window())
+            return v.get();
+    return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,292 @@
+#include "ui/navigation_controller.h"
+
+#include <algorithm>
+
+#include "ui/screen.h"
+#include "ui/tab_bar_controller.h"
+#include "ui/window.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------- controller additions
+
+NavigationItem& ViewController::navigationItem() {
+    if (!navigationItem_) {
+        navigationItem_ = std::make_shared<NavigationItem>();
+        navigationItem_->setOwner(this);
+    }
+    return *navigationItem_;
+}
+
+NavigationController* ViewController::navigationController() const {
+    for (ViewController* p = parentViewController(); p; p = p->parentViewController())
+        if (auto* nav = dynamic_cast<NavigationController*>(p)) return nav;
+    return nullptr;
+}
+
+namespace {
+
+// The controller's navigation item, kept alive by the controller itself.
+std::shared_ptr<NavigationItem> itemOf(const std::shared_ptr<ViewController>& controller) {
+    return std::shared_ptr<NavigationItem>(controller, &controller->navigationItem());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- navigation controller
+
+NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
+    bar_ = std::make_shared<NavigationBar>(Rect(0, 0, Screen::main().applicationFrame().width(), NavigationBar::kHeight));
+    if (root && !root->parentViewController() && root.get() != this && !dynamic_cast<NavigationController*>(root.get())) {
+        stack_.push_back(root);
+        addChildViewController(root);
+        bar_->setItems({itemOf(root)}, false);
+    }
+}
+
+NavigationController::~NavigationController() {
+    if (pending_ && pending_->lockedWindow && Window::exists(pending_->lockedWindow))
+        pending_->lockedWindow->endIgnoringInteractionEvents();
+    bar_->setBackHandler(nullptr);
+}
+
+NavigationBar& NavigationController::navigationBar() { return *bar_; }
+
+ViewController* NavigationController::visibleViewController() const {
+    ViewController* top = topViewController();
+    if (top && top->modalViewController()) return top->modalViewController();
+    return top;
+}
+
+Rect NavigationController::contentFrame() const {
+    Rect b = isViewLoaded() ? const_cast<NavigationController*>(this)->view()->bounds() : Screen::main().applicationFrame();
+    double top = barHidden_ ? 0 : NavigationBar::kHeight;
+    return Rect(0, top, b.width(), std::max(0.0, b.height() - top));
+}
+
+void NavigationController::loadView() {
+    auto root = std::make_shared<View>(Screen::main().applicationFrame());
+    root->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    root->setBackgroundColor(Color::black());
+    setView(root);
+    container_ = std::make_shared<View>(contentFrame());
+    container_->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    container_->setClipsToBounds(true);
+    root->addSubview(container_);
+    bar_->setFrame(Rect(0, barHidden_ ? -NavigationBar::kHeight : 0, root->bounds().width(), NavigationBar::kHeight));
+    bar_->setAutoresizingMask(kAutoresizingFlexibleWidth);
+    root->addSubview(bar_);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    bar_->setBackHandler([weak] {
+        if (auto self = weak.lock()) static_cast<NavigationController*>(self.get())->popViewControllerAnimated(true);
+    });
+    if (ViewController* top = topViewController()) {
+        std::shared_ptr<View> v = top->view();
+        v->setFrame(container_->bounds());
+        v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+        container_->addSubview(v);
+    }
+}
+
+void NavigationController::syncBarItems(bool animated) {
+    std::vector<std::shared_ptr<NavigationItem>> items;
+    for (auto& c : stack_) items.push_back(itemOf(c));
+    bar_->setItems(std::move(items), animated);
+}
+
+void NavigationController::childTitleDidChange(ViewController* child) {
+    if (child && child->parentViewController() == this) bar_->itemChanged(&child->navigationItem(), false);
+}
+
+// ---------------------------------------------------------------- stack changes
+
+void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
+    if (!controller || controller.get() == this || controller->parentViewController() ||
+        dynamic_cast<NavigationController*>(controller.get()) || controller->presentingViewController())
+        return;
+    if (pending_) finishTransition();
+    std::vector<std::shared_ptr<ViewController>> next = stack_;
+    next.push_back(std::move(controller));
+    changeTop(std::move(next), Direction::Push, animated);
+}
+
+std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
+    if (pending_) finishTransition();
+    if (stack_.size() < 2) return nullptr;
+    std::shared_ptr<ViewController> popped = stack_.back();
+    std::vector<std::shared_ptr<ViewController>> next(stack_.begin(), stack_.end() - 1);
+    changeTop(std::move(next), Direction::Pop, animated);
+    return popped;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(const ViewController* controller,
+                                                                                    bool animated) {
+    if (pending_) finishTransition();
+    auto it = std::find_if(stack_.begin(), stack_.end(), [&](auto& c) { return c.get() == controller; });
+    if (it == stack_.end() || it + 1 == stack_.end()) return {};
+    std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
+    std::vector<std::shared_ptr<ViewController>> next(stack_.begin(), it + 1);
+    changeTop(std::move(next), Direction::Pop, animated);
+    return popped;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewControllerAnimated(bool animated) {
+    if (stack_.empty()) return {};
+    return popToViewController(stack_.front().get(), animated);
+}
+
+void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+    if (pending_) finishTransition();
+    std::vector<std::shared_ptr<ViewController>> next;
+    for (auto& c : controllers) {
+        bool mine = std::find(stack_.begin(), stack_.end(), c) != stack_.end();
+        if (!c || c.get() == this || (!mine && c->parentViewController()) ||
+            std::find(next.begin(), next.end(), c) != next.end())
+            continue;
+        next.push_back(c);
+    }
+    bool wasThere = !next.empty() && std::find(stack_.begin(), stack_.end(), next.back()) != stack_.end();
+    changeTop(std::move(next), wasThere ? Direction::Pop : Direction::Push, animated);
+}
+
+void NavigationController::changeTop(std::vector<std::shared_ptr<ViewController>> next, Direction direction,
+                                     bool animated) {
+    auto keep = weak_from_this().lock();
+    std::shared_ptr<ViewController> from = stack_.empty() ? nullptr : stack_.back();
+    std::shared_ptr<ViewController> to = next.empty() ? nullptr : next.back();
+    std::vector<std::shared_ptr<ViewController>> leaving;
+    for (auto& c : stack_)
+        if (std::find(next.begin(), next.end(), c) == next.end()) leaving.push_back(c);
+    for (auto& c : next)
+        if (c->parentViewController() != this) addChildViewController(c);
+    stack_ = std::move(next);
+
+    bool loaded = isViewLoaded() && container_;
+    bool shown = loaded && view()->window();
+    animated = animated && shown && from && to && from != to && View::areAnimationsEnabled();
+    Pending p;
+    p.from = from;
+    p.to = to;
+    p.leaving = std::move(leaving);
+    p.animated = animated;
+    p.appearance = shown && from != to;
+    p.generation = ++generation_;
+    if (from == to || !loaded) {
+        syncBarItems(false);
+        pending_ = std::move(p);
+        finishTransition();
+        return;
+    }
+    if (delegate_ && to) delegate_->willShowViewController(*this, *to, animated);
+    if (p.appearance) {
+        if (from) from->beginAppearanceTransition(false, animated);
+        if (to) to->beginAppearanceTransition(true, animated);
+    }
+    Rect frame = container_->bounds();
+    double shift = direction == Direction::Push ? frame.width() : -frame.width();
+    if (to) {
+        std::shared_ptr<View> v = to->view();
+        View::performWithoutAnimation([&] {
+            v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+            v->setFrame(animated ? frame.offsetBy(shift, 0) : frame);
+            container_->addSubview(v);
+        });
+    }
+    syncBarItems(animated);
+    updateBottomBar(animated);
+    pending_ = std::move(p);
+    if (!animated) {
+        finishTransition();
+        return;
+    }
+    Window* w = view()->window();
+    w->beginIgnoringInteractionEvents();
+    pending_->lockedWindow = w;
+    int generation = generation_;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    AnimationOptions o;
+    o.duration = kTransitionDuration;
+    View* fromView = from && from->isViewLoaded() ? from->view().get() : nullptr;
+    View* toView = to->view().get();
+    View::animate(o, [&] {
+        if (fromView) fromView->setFrame(frame.offsetBy(-shift, 0));
+        toView->setFrame(frame);
+    }, [weak, generation](bool) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto* nav = static_cast<NavigationController*>(self.get());
+        if (nav->pending_ && nav->pending_->generation == generation) nav->finishTransition();
+    });
+}
+
+void NavigationController::finishTransition() {
+    if (!pending_) return;
+    auto keep = weak_from_this().lock();
+    Pending p = std::move(*pending_);
+    pending_.reset();
+    Rect frame = container_ ? container_->bounds() : Rect();
+    if (p.to && p.to->isViewLoaded() && container_) {
+        std::shared_ptr<View> v = p.to->view();
+        v->removeAllAnimations();
+        View::performWithoutAnimation([&] { v->setFrame(frame); });
+    }
+    if (p.from && p.from != p.to && p.from->isViewLoaded()) {
+        std::shared_ptr<View> v = p.from->view();
+        v->removeAllAnimations();
+        v->removeFromSuperview();
+        View::performWithoutAnimation([&] { v->setFrame(frame); });
+    }
+    if (p.lockedWindow && Window::exists(p.lockedWindow)) p.lockedWindow->endIgnoringInteractionEvents();
+    if (p.appearance) {
+        if (p.from) p.from->endAppearanceTransition();
+        if (p.to) p.to->endAppearanceTransition();
+    }
+    for (auto& c : p.leaving)
+        if (c->parentViewController() == this) c->removeFromParentViewController();
+    if (delegate_ && p.to && p.from != p.to && isViewLoaded()) delegate_->didShowViewController(*this, *p.to, p.animated);
+}
+
+// ---------------------------------------------------------------- bars
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    if (hidden == barHidden_) return;
+    barHidden_ = hidden;
+    if (!isViewLoaded() || !container_) return;
+    Rect b = view()->bounds();
+    auto apply = [&] {
+        bar_->setFrame(Rect(0, hidden ? -NavigationBar::kHeight : 0, b.width(), NavigationBar::kHeight));
+        container_->setFrame(contentFrame());
+    };
+    if (animated && view()->window())
+        View::animate(0.3, apply);
+    else
+        apply();
+}
+
+void NavigationController::updateBottomBar(bool animated) {
+    TabBarController* tabs = tabBarController();
+    if (!tabs) return;
+    bool hide = std::any_of(stack_.begin() + (stack_.empty() ? 0 : 1), stack_.end(),
+                            [](auto& c) { return c->hidesBottomBarWhenPushed(); });
+    tabs->setTabBarHidden(hide, animated);
+}
+
+// ---------------------------------------------------------------- appearance
+
+void NavigationController::viewWillAppear(bool animated) {
+    if (ViewController* top = topViewController()) top->beginAppearanceTransition(true, animated);
+}
+
+void NavigationController::viewDidAppear(bool) {
+    if (ViewController* top = topViewController()) top->endAppearanceTransition();
+}
+
+void NavigationController::viewWillDisappear(bool animated) {
+    if (ViewController* top = topViewController()) top->beginAppearanceTransition(false, animated);
+}
+
+void NavigationController::viewDidDisappear(bool) {
+    if (ViewController* top = topViewController()) top->endAppearanceTransition();
+}
+
+}  // namespace ui

@@ -1,0 +1,209 @@
+#include "ui/tab_bar_controller.h"
+
+#include <algorithm>
+
+#include "ui/navigation_controller.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+namespace {
+constexpr double kHideDuration = NavigationController::kTransitionDuration;
+
+std::shared_ptr<TabBarItem> itemOf(const std::shared_ptr<ViewController>& controller) {
+    return std::shared_ptr<TabBarItem>(controller, &controller->tabBarItem());
+}
+}  // namespace
+
+TabBarController* ViewController::tabBarController() const {
+    for (ViewController* p = parentViewController(); p; p = p->parentViewController())
+        if (auto* tabs = dynamic_cast<TabBarController*>(p)) return tabs;
+    return nullptr;
+}
+
+TabBarController::TabBarController() {
+    Rect screen = Screen::main().applicationFrame();
+    tabBar_ = std::make_shared<TabBar>(Rect(0, screen.height() - TabBar::kHeight, screen.width(), TabBar::kHeight));
+    tabBar_->setDelegate(this);
+}
+
+TabBarController::~TabBarController() { tabBar_->setDelegate(nullptr); }
+
+Rect TabBarController::contentFrame() const {
+    Rect b = isViewLoaded() ? const_cast<TabBarController*>(this)->view()->bounds() : Screen::main().applicationFrame();
+    return Rect(0, 0, b.width(), std::max(0.0, b.height() - (tabBarHidden_ ? 0 : TabBar::kHeight)));
+}
+
+void TabBarController::loadView() {
+    auto root = std::make_shared<View>(Screen::main().applicationFrame());
+    root->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    root->setBackgroundColor(Color::black());
+    setView(root);
+    container_ = std::make_shared<View>(contentFrame());
+    container_->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    container_->setClipsToBounds(true);
+    root->addSubview(container_);
+    Rect b = root->bounds();
+    tabBar_->setFrame(Rect(tabBarHidden_ ? -b.width() : 0, b.height() - TabBar::kHeight, b.width(), TabBar::kHeight));
+    root->addSubview(tabBar_);
+    if (ViewController* c = selectedViewController()) {
+        std::shared_ptr<View> v = c->view();
+        v->setFrame(container_->bounds());
+        v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+        container_->addSubview(v);
+    }
+}
+
+void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool) {
+    ViewController* shown = selectedViewController();
+    std::vector<std::shared_ptr<ViewController>> next;
+    for (auto& c : controllers) {
+        bool mine = std::find(controllers_.begin(), controllers_.end(), c) != controllers_.end();
+        if (!c || c.get() == this || (!mine && c->parentViewController()) ||
+            std::find(next.begin(), next.end(), c) != next.end())
+            continue;
+        next.push_back(c);
+    }
+    bool visible = isViewLoaded() && view()->window();
+    for (auto& old : controllers_) {
+        if (std::find(next.begin(), next.end(), old) != next.end()) continue;
+        if (old.get() == shown) {
+            if (visible) old->beginAppearanceTransition(false, false);
+            if (old->isViewLoaded()) old->view()->removeFromSuperview();
+            if (visible) old->endAppearanceTransition();
+            shown = nullptr;
+        }
+        old->removeFromParentViewController();
+    }
+    for (auto& c : next)
+        if (c->parentViewController() != this) addChildViewController(c);
+    controllers_ = std::move(next);
+    std::vector<std::shared_ptr<TabBarItem>> items;
+    for (auto& c : controllers_) items.push_back(itemOf(c));
+    tabBar_->setItems(std::move(items));
+    int index = -1;
+    for (size_t i = 0; i < controllers_.size(); ++i)
+        if (controllers_[i].get() == shown) index = static_cast<int>(i);
+    selected_ = -1;
+    if (index < 0 && !controllers_.empty()) index = 0;
+    if (index >= 0) {
+        if (shown) {
+            selected_ = index;
+            tabBar_->setSelectedItem(&controllers_[index]->tabBarItem());
+        } else {
+            show(index);
+        }
+    }
+}
+
+ViewController* TabBarController::selectedViewController() const {
+    return selected_ >= 0 && selected_ < static_cast<int>(controllers_.size()) ? controllers_[selected_].get() : nullptr;
+}
+
+void TabBarController::setSelectedIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(controllers_.size())) return;
+    show(index);
+}
+
+void TabBarController::setSelectedViewController(const ViewController* controller) {
+    for (size_t i = 0; i < controllers_.size(); ++i)
+        if (controllers_[i].get() == controller) show(static_cast<int>(i));
+}
+
+void TabBarController::show(int index) {
+    tabBar_->setSelectedItem(&controllers_[index]->tabBarItem());
+    if (index == selected_) return;
+    std::shared_ptr<ViewController> from = selected_ >= 0 ? controllers_[selected_] : nullptr;
+    std::shared_ptr<ViewController> to = controllers_[index];
+    selected_ = index;
+    if (!isViewLoaded() || !container_) return;
+    bool visible = view()->window() != nullptr;
+    if (visible) {
+        if (from) from->beginAppearanceTransition(false, false);
+        to->beginAppearanceTransition(true, false);
+    }
+    if (from && from->isViewLoaded()) from->view()->removeFromSuperview();
+    std::shared_ptr<View> v = to->view();
+    v->setFrame(container_->bounds());
+    v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    container_->addSubview(v);
+    if (visible) {
+        if (from) from->endAppearanceTransition();
+        to->endAppearanceTransition();
+    }
+    // A navigation stack that wants the bar hidden keeps it so.
+    bool hide = false;
+    if (auto* nav = dynamic_cast<NavigationController*>(to.get())) {
+        const auto& stack = nav->viewControllers();
+        hide = std::any_of(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
+                           [](auto& c) { return c->hidesBottomBarWhenPushed(); });
+    }
+    setTabBarHidden(hide, false);
+}
+
+void TabBarController::didSelectItem(TabBar&, TabBarItem& item) {
+    auto keep = weak_from_this().lock();
+    int index = -1;
+    for (size_t i = 0; i < controllers_.size(); ++i)
+        if (&controllers_[i]->tabBarItem() == &item) index = static_cast<int>(i);
+    if (index < 0) return;
+    std::shared_ptr<ViewController> target = controllers_[index];
+    if (delegate_ && !delegate_->shouldSelectViewController(*this, *target)) {
+        // Refused: the old tab stays lit.
+        if (ViewController* c = selectedViewController()) tabBar_->setSelectedItem(&c->tabBarItem());
+        return;
+    }
+    if (index == selected_) {
+        if (auto* nav = dynamic_cast<NavigationController*>(target.get())) nav->popToRootViewControllerAnimated(true);
+    } else {
+        show(index);
+    }
+    if (delegate_) delegate_->didSelectViewController(*this, *target);
+}
+
+void TabBarController::childTitleDidChange(ViewController* child) {
+    if (child) tabBar_->itemChanged(&child->tabBarItem());
+}
+
+void TabBarController::setTabBarHidden(bool hidden, bool animated) {
+    if (hidden == tabBarHidden_) return;
+    tabBarHidden_ = hidden;
+    if (!isViewLoaded() || !container_) return;
+    Rect b = view()->bounds();
+    // The bar leaves to the left with the screen that is pushed over it.
+    auto apply = [&] {
+        tabBar_->setFrame(Rect(hidden ? -b.width() : 0, b.height() - TabBar::kHeight, b.width(), TabBar::kHeight));
+        container_->setFrame(contentFrame());
+    };
+    if (animated && view()->window()) {
+        if (hidden) container_->setFrame(contentFrame());
+        View::animate(kHideDuration, [&] {
+            tabBar_->setFrame(Rect(hidden ? -b.width() : 0, b.height() - TabBar::kHeight, b.width(), TabBar::kHeight));
+        }, [weak = weak_from_this()](bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto* tabs = static_cast<TabBarController*>(self.get());
+            if (tabs->container_) tabs->container_->setFrame(tabs->contentFrame());
+        });
+        return;
+    }
+    apply();
+}
+
+void TabBarController::viewWillAppear(bool animated) {
+    if (ViewController* c = selectedViewController()) c->beginAppearanceTransition(true, animated);
+}
+
+void TabBarController::viewDidAppear(bool) {
+    if (ViewController* c = selectedViewController()) c->endAppearanceTransition();
+}
+
+void TabBarController::viewWillDisappear(bool animated) {
+    if (ViewController* c = selectedViewController()) c->beginAppearanceTransition(false, animated);
+}
+
+void TabBarController::viewDidDisappear(bool) {
+    if (ViewController* c = selectedViewController()) c->endAppearanceTransition();
+}
+
+}  // namespace ui
