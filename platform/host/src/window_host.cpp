@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "foundation/run_loop.h"
 #include "ui/animation.h"
 #include "ui/application.h"
+#include "ui/pasteboard.h"
 #include "ui/window.h"
 
 namespace host {
@@ -36,6 +39,24 @@ constexpr KeyMapping kKeys[] = {
     {SDLK_DOWN, ui::Key::Down},     {SDLK_HOME, ui::Key::Home},       {SDLK_END, ui::Key::End},
 };
 
+// Ctrl (or the command key) with these letters edits the text in hand.
+constexpr KeyMapping kEditShortcuts[] = {
+    {SDLK_x, ui::Key::Cut}, {SDLK_c, ui::Key::Copy}, {SDLK_v, ui::Key::Paste}, {SDLK_a, ui::Key::SelectAll}};
+
+// The general pasteboard on the desktop's clipboard.
+class SdlClipboard : public ui::Pasteboard::Backend {
+public:
+    std::optional<std::string> read() override {
+        if (!SDL_HasClipboardText()) return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text) return std::nullopt;
+        std::string out(text);
+        SDL_free(text);
+        return out;
+    }
+    void write(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+};
+
 unsigned modifiers(Uint16 mod) {
     unsigned m = 0;
     if (mod & KMOD_SHIFT) m |= ui::kModShift;
@@ -57,8 +78,10 @@ struct WindowHost::Impl {
     bool mouseDown = false;
     bool pinching = false;
     bool quit = false;
+    SdlClipboard clipboard;
 
     ~Impl() {
+        if (ui::Pasteboard::general().backend() == &clipboard) ui::Pasteboard::general().setBackend(nullptr);
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -111,6 +134,9 @@ struct WindowHost::Impl {
             case SDL_KEYDOWN:
                 for (const KeyMapping& k : kKeys)
                     if (k.sdl == e.key.keysym.sym && w) w->sendKey(ui::KeyPress{k.key, modifiers(e.key.keysym.mod)});
+                if (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))
+                    for (const KeyMapping& k : kEditShortcuts)
+                        if (k.sdl == e.key.keysym.sym && w) w->sendKey(ui::KeyPress{k.key, modifiers(e.key.keysym.mod)});
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(e.window.event);
@@ -241,6 +267,7 @@ bool WindowHost::open() {
         SDL_PushEvent(&e);  // safe from any thread
     });
     SDL_StartTextInput();
+    ui::Pasteboard::general().setBackend(&d.clipboard);
     return true;
 }
 

@@ -198,20 +198,21 @@ void ActionSheet::showInView(View& view) {
     buildButtons();
     Rect b = w->bounds();
     Size s = sizeThatFits({b.width(), 0});
-    overlay_ = std::make_shared<panels::DimmingView>(b, panels::DimmingView::Look::Flat);
+    auto cover = std::make_shared<panels::DimmingView>(b, panels::DimmingView::Look::Flat);
+    overlay_ = cover;
     Rect shown(0, b.height() - s.height, b.width(), s.height);
     View::performWithoutAnimation([&] {
         setFrame(shown);
         setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin);
-        overlay_->addSubview(self);
-        w->addSubview(overlay_);
+        cover->addSubview(self);
+        w->addSubview(cover);
     });
     shownSheets().push_back(self);
     visible_ = true;
     dismissing_ = false;
     layoutSubviews();
     if (!View::areAnimationsEnabled()) return;
-    View* overlay = overlay_.get();
+    View* overlay = cover.get();
     View::performWithoutAnimation([&] {
         overlay->setAlpha(0);
         setFrame(shown.offsetBy(0, s.height));
@@ -242,7 +243,12 @@ void ActionSheet::dismiss(int index, bool animated, bool) {
         return;
     }
     std::weak_ptr<View> weak = keep;
-    View* overlay = overlay_.get();
+    std::shared_ptr<View> cover = overlay_.lock();
+    if (!cover) {
+        finishDismiss(index);
+        return;
+    }
+    View* overlay = cover.get();
     Rect away = frame().offsetBy(0, frame().height());
     View::animate(kSlideDuration, [this, overlay, away] {
         overlay->setAlpha(0);
@@ -257,7 +263,7 @@ void ActionSheet::finishDismiss(int index) {
     auto keep = weak_from_this().lock();
     visible_ = false;
     dismissing_ = false;
-    if (overlay_) overlay_->removeFromSuperview();
+    if (auto cover = overlay_.lock()) cover->removeFromSuperview();
     removeFromSuperview();
     overlay_.reset();
     auto& shown = shownSheets();

@@ -225,16 +225,18 @@ void AlertView::show() {
     sizeToFit();
     auto& shown = shownAlerts();
     for (auto& old : shown)
-        if (auto o = std::dynamic_pointer_cast<AlertView>(old.lock()); o && o->overlay_) o->overlay_->setHidden(true);
-    overlay_ = std::make_shared<panels::DimmingView>(w->bounds(), panels::DimmingView::Look::Spotlight);
+        if (auto o = std::dynamic_pointer_cast<AlertView>(old.lock()))
+            if (auto cover = o->overlay_.lock()) cover->setHidden(true);
+    auto overlay = std::make_shared<panels::DimmingView>(w->bounds(), panels::DimmingView::Look::Spotlight);
+    overlay_ = overlay;
     Rect b = w->bounds();
     Size s = bounds().size;
     View::performWithoutAnimation([&] {
         setTransform(AffineTransform());
         setFrame(Rect(std::round((b.width() - s.width) / 2), std::round((b.height() - s.height) / 2 - 10), s.width,
                       s.height));
-        overlay_->addSubview(self);
-        w->addSubview(overlay_);
+        overlay->addSubview(self);
+        w->addSubview(overlay);
     });
     shown.push_back(self);
     visible_ = true;
@@ -243,9 +245,8 @@ void AlertView::show() {
     if (!View::areAnimationsEnabled()) return;
     // Fade the dimming in while the panel pops up, slightly past its size.
     std::weak_ptr<View> weak = self;
-    View* overlay = overlay_.get();
     View::performWithoutAnimation([&] { overlay->setAlpha(0); });
-    View::animate(kShowDuration, [overlay] { overlay->setAlpha(1); });
+    View::animate(kShowDuration, [cover = overlay.get()] { cover->setAlpha(1); });
     Animator::shared().addCustom(this, kShowDuration + 0.1, AnimationCurve::Linear, [weak](double p) {
         auto v = weak.lock();
         if (!v) return;
@@ -274,8 +275,12 @@ void AlertView::dismiss(int index, bool animated, bool) {
         return;
     }
     std::weak_ptr<View> weak = keep;
-    View* overlay = overlay_.get();
-    View::animate(kDismissDuration, [overlay] { overlay->setAlpha(0); }, [weak, index](bool) {
+    std::shared_ptr<View> overlay = overlay_.lock();
+    if (!overlay) {
+        finishDismiss(index);
+        return;
+    }
+    View::animate(kDismissDuration, [cover = overlay.get()] { cover->setAlpha(0); }, [weak, index](bool) {
         if (auto self = std::dynamic_pointer_cast<AlertView>(weak.lock())) self->finishDismiss(index);
     });
 }
@@ -285,7 +290,7 @@ void AlertView::finishDismiss(int index) {
     auto keep = weak_from_this().lock();
     visible_ = false;
     dismissing_ = false;
-    if (overlay_) overlay_->removeFromSuperview();
+    if (auto overlay = overlay_.lock()) overlay->removeFromSuperview();
     removeFromSuperview();
     overlay_.reset();
     View::performWithoutAnimation([&] { setTransform(AffineTransform()); });
@@ -297,8 +302,8 @@ void AlertView::finishDismiss(int index) {
                                }),
                 shown.end());
     if (!shown.empty())
-        if (auto top = std::dynamic_pointer_cast<AlertView>(shown.back().lock()); top && top->overlay_)
-            top->overlay_->setHidden(false);
+        if (auto top = std::dynamic_pointer_cast<AlertView>(shown.back().lock()))
+            if (auto cover = top->overlay_.lock()) cover->setHidden(false);
     if (completion_) {
         // The block runs once, then goes.
         std::function<void(int)> completion = std::move(completion_);

@@ -18,6 +18,11 @@ NavigationItem& ViewController::navigationItem() {
     return *navigationItem_;
 }
 
+std::shared_ptr<NavigationItem> ViewController::navigationItemPointer() {
+    navigationItem();
+    return navigationItem_;
+}
+
 NavigationController* ViewController::navigationController() const {
     for (ViewController* p = parentViewController(); p; p = p->parentViewController())
         if (auto* nav = dynamic_cast<NavigationController*>(p)) return nav;
@@ -26,9 +31,8 @@ NavigationController* ViewController::navigationController() const {
 
 namespace {
 
-// The controller's navigation item, kept alive by the controller itself.
 std::shared_ptr<NavigationItem> itemOf(const std::shared_ptr<ViewController>& controller) {
-    return std::shared_ptr<NavigationItem>(controller, &controller->navigationItem());
+    return controller->navigationItemPointer();
 }
 
 }  // namespace
@@ -95,7 +99,10 @@ void NavigationController::syncBarItems(bool animated) {
 }
 
 void NavigationController::childTitleDidChange(ViewController* child) {
-    if (child && child->parentViewController() == this) bar_->itemChanged(&child->navigationItem(), false);
+    if (!child || child->parentViewController() != this) return;
+    bar_->itemChanged(&child->navigationItem(), false);
+    // A tab that shows the root's item follows it.
+    if (TabBarController* tabs = tabBarController(); tabs && child == stack_.front().get()) tabs->tabItemsDidChange();
 }
 
 // ---------------------------------------------------------------- stack changes

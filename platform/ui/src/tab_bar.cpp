@@ -55,6 +55,11 @@ TabBarItem& ViewController::tabBarItem() {
     return *tabBarItem_;
 }
 
+std::shared_ptr<TabBarItem> ViewController::tabBarItemPointer() {
+    tabBarItem();
+    return tabBarItem_;
+}
+
 void ViewController::setTabBarItem(std::shared_ptr<TabBarItem> item) {
     if (tabBarItem_) tabBarItem_->setOwner(nullptr);
     tabBarItem_ = std::move(item);
@@ -147,7 +152,7 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items) {
     }
     if (std::none_of(items_.begin(), items_.end(), [&](auto& i) { return i.get() == selected_; })) selected_ = nullptr;
     setSelectedItem(selected_);
-    setNeedsLayout();
+    layoutSubviews();
 }
 
 void TabBar::setSelectedItem(TabBarItem* item) {

@@ -10,8 +10,16 @@ namespace ui {
 namespace {
 constexpr double kHideDuration = NavigationController::kTransitionDuration;
 
+// The tab a controller shows under: its own item, or, for a navigation
+// controller that has none, its root's.
+ViewController& itemSource(ViewController& controller) {
+    auto* nav = dynamic_cast<NavigationController*>(&controller);
+    if (nav && !nav->hasTabBarItem() && !nav->viewControllers().empty()) return *nav->viewControllers().front();
+    return controller;
+}
+
 std::shared_ptr<TabBarItem> itemOf(const std::shared_ptr<ViewController>& controller) {
-    return std::shared_ptr<TabBarItem>(controller, &controller->tabBarItem());
+    return itemSource(*controller).tabBarItemPointer();
 }
 }  // namespace
 
@@ -89,7 +97,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
     if (index >= 0) {
         if (shown) {
             selected_ = index;
-            tabBar_->setSelectedItem(&controllers_[index]->tabBarItem());
+            tabBar_->setSelectedItem(&itemSource(*controllers_[index]).tabBarItem());
         } else {
             show(index);
         }
@@ -111,7 +119,7 @@ void TabBarController::setSelectedViewController(const ViewController* controlle
 }
 
 void TabBarController::show(int index) {
-    tabBar_->setSelectedItem(&controllers_[index]->tabBarItem());
+    tabBar_->setSelectedItem(&itemSource(*controllers_[index]).tabBarItem());
     if (index == selected_) return;
     std::shared_ptr<ViewController> from = selected_ >= 0 ? controllers_[selected_] : nullptr;
     std::shared_ptr<ViewController> to = controllers_[index];
@@ -145,12 +153,12 @@ void TabBarController::didSelectItem(TabBar&, TabBarItem& item) {
     auto keep = weak_from_this().lock();
     int index = -1;
     for (size_t i = 0; i < controllers_.size(); ++i)
-        if (&controllers_[i]->tabBarItem() == &item) index = static_cast<int>(i);
+        if (&itemSource(*controllers_[i]).tabBarItem() == &item) index = static_cast<int>(i);
     if (index < 0) return;
     std::shared_ptr<ViewController> target = controllers_[index];
     if (delegate_ && !delegate_->shouldSelectViewController(*this, *target)) {
         // Refused: the old tab stays lit.
-        if (ViewController* c = selectedViewController()) tabBar_->setSelectedItem(&c->tabBarItem());
+        if (ViewController* c = selectedViewController()) tabBar_->setSelectedItem(&itemSource(*c).tabBarItem());
         return;
     }
     if (index == selected_) {
@@ -161,8 +169,17 @@ void TabBarController::didSelectItem(TabBar&, TabBarItem& item) {
     if (delegate_) delegate_->didSelectViewController(*this, *target);
 }
 
-void TabBarController::childTitleDidChange(ViewController* child) {
-    if (child) tabBar_->itemChanged(&child->tabBarItem());
+void TabBarController::childTitleDidChange(ViewController*) { tabItemsDidChange(); }
+
+void TabBarController::tabItemsDidChange() {
+    // Items may have been replaced, not only retitled.
+    std::vector<std::shared_ptr<TabBarItem>> items;
+    for (auto& c : controllers_) items.push_back(itemOf(c));
+    if (items != tabBar_->items()) {
+        tabBar_->setItems(std::move(items));
+        if (ViewController* c = selectedViewController()) tabBar_->setSelectedItem(&itemSource(*c).tabBarItem());
+    }
+    for (auto& item : tabBar_->items()) tabBar_->itemChanged(item.get());
 }
 
 void TabBarController::setTabBarHidden(bool hidden, bool animated) {

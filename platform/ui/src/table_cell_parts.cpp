@@ -64,7 +64,8 @@ void StandardAccessory::draw(gfx::Context& ctx, const Rect&) {
     ctx.setLineCap(gfx::LineCap::Round);
     switch (type_) {
         case TableViewCellAccessoryType::DisclosureIndicator: {
-            ctx.setStrokeColor(kChevron);
+            // White on a selected row, like the row's text.
+            ctx.setStrokeColor(isHighlighted() ? Color::whiteColor() : kChevron);
             ctx.setLineWidth(3);
             ctx.beginPath();
             ctx.moveTo({b.x() + 2, b.y() + 2});
@@ -74,7 +75,7 @@ void StandardAccessory::draw(gfx::Context& ctx, const Rect&) {
             break;
         }
         case TableViewCellAccessoryType::Checkmark: {
-            ctx.setStrokeColor(kCheck);
+            ctx.setStrokeColor(isHighlighted() ? Color::whiteColor() : kCheck);
             ctx.setLineWidth(3);
             ctx.beginPath();
             ctx.moveTo({b.x() + 2, b.midY() + 1});

@@ -270,8 +270,6 @@ void TableView::draw(gfx::Context& ctx, const Rect& dirty) {
 
 // ---------------------------------------------------------------- geometry
 
-double TableView::contentWidthForCells() const { return bounds().width(); }
-
 Rect TableView::rectForSection(int section) {
     ensureLoaded();
     double top = layout_->sectionTop(section);

@@ -201,6 +201,10 @@ void TableViewCell::setBackgroundColor(std::optional<Color> color) {
 void TableViewCell::updateHighlightState(bool animated) {
     bool on = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
     highlightTree(*contentView_, on);
+    for (View* v : {standardAccessory_.get(), standardEditingAccessory_.get()})
+        if (auto* a = dynamic_cast<table_parts::StandardAccessory*>(v);
+            a && a->type() != TableViewCellAccessoryType::DetailDisclosureButton)
+            a->setHighlighted(on);
     View* bg = on || (selectedBackgroundView_ && selectedBackgroundView_->superview() == this)
                    ? selectedBackgroundView()
                    : nullptr;

@@ -23,6 +23,8 @@ void TableView::setEditing(bool editing, bool animated) {
     if (moving_) reorderEnded();
     editing_ = editing;
     touchedCell_ = nullptr;
+    // A row that cannot be selected while editing does not stay selected.
+    if (editing && !allowsSelectionDuringEditing_ && selected_) deselectRowAtIndexPath(*selected_, animated);
     for (auto& [path, cell] : visible_) configureEditing(*cell, path, animated);
 }
 

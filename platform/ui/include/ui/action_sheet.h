@@ -92,7 +92,8 @@ private:
     int cancelIndex_ = -1;
     int destructiveIndex_ = -1;
     std::shared_ptr<Label> titleLabel_;
-    std::shared_ptr<View> overlay_;
+    // The dimming layer that holds this panel while shown; the window owns it.
+    std::weak_ptr<View> overlay_;
     bool visible_ = false;
     bool dismissing_ = false;
 

@@ -104,7 +104,8 @@ private:
     std::vector<Entry> buttons_;
     int cancelIndex_ = -1;
     std::shared_ptr<Label> titleLabel_, messageLabel_;
-    std::shared_ptr<View> overlay_;
+    // The dimming layer that holds this panel while shown; the window owns it.
+    std::weak_ptr<View> overlay_;
     bool visible_ = false;
     bool dismissing_ = false;
     std::function<void(int)> completion_;

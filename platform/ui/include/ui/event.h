@@ -64,8 +64,9 @@ private:
     TouchList all_;
 };
 
-// Keys of the physical keyboard that are not text.
-enum class Key { None, Return, Backspace, Delete, Escape, Tab, Left, Right, Up, Down, Home, End };
+// Keys of the physical keyboard that are not text, and the edit shortcuts
+// (Ctrl+X, C, V, A on the desktop).
+enum class Key { None, Return, Backspace, Delete, Escape, Tab, Left, Right, Up, Down, Home, End, Cut, Copy, Paste, SelectAll };
 
 enum KeyModifier : unsigned { kModShift = 1, kModControl = 2, kModAlt = 4, kModSuper = 8 };
 

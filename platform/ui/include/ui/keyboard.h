@@ -39,6 +39,8 @@ public:
     // It resigned: the keyboard leaves, unless another text control takes
     // over right away.
     static void inputDidEnd(Responder& owner);
+    // Its text changed (the keyboard's automatic capitals follow it).
+    static void inputDidChange(Responder& owner, const TextInput& input);
 
     // What covers the bottom of the window now (the keyboard panel or an
     // input view), or null.

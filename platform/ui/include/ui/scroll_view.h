@@ -102,8 +102,9 @@ public:
 
     // ---- touches ----
     bool delaysContentTouches() const;
-    // May be changed per touch, e.g. from an overridden hitTest, which runs
-    // before the touch begins.
+    // Subclasses decide per touch with shouldDelayContentTouch (or by
+    // changing this from an overridden hitTest, which runs before the touch
+    // begins).
     void setDelaysContentTouches(bool delays);
     bool canCancelContentTouches() const { return canCancelContentTouches_; }
     void setCanCancelContentTouches(bool on) { canCancelContentTouches_ = on; }

@@ -51,6 +51,8 @@ public:
     bool isTabBarHidden() const { return tabBarHidden_; }
     // Navigation controllers hide the bar for screens that ask for it.
     void setTabBarHidden(bool hidden, bool animated);
+    // A tab's item or title changed; the bar shows it again.
+    void tabItemsDidChange();
 
     void loadView() override;
     void viewWillAppear(bool animated) override;

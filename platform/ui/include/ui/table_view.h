@@ -317,7 +317,6 @@ private:
     void tileSupplementary();
     void placeFixedViews();
     void configureEditing(TableViewCell& cell, const IndexPath& indexPath, bool animated);
-    double contentWidthForCells() const;
     std::shared_ptr<View> makeSectionView(int section, bool header);
     void applyUpdate(const Update& update);
     void hideDeleteConfirmation(bool animated);

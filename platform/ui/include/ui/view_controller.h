@@ -74,6 +74,10 @@ public:
     NavigationItem& navigationItem();
     TabBarItem& tabBarItem();
     void setTabBarItem(std::shared_ptr<TabBarItem> item);
+    bool hasTabBarItem() const { return tabBarItem_ != nullptr; }
+    // The same items as shared handles, for the bars that show them.
+    std::shared_ptr<NavigationItem> navigationItemPointer();
+    std::shared_ptr<TabBarItem> tabBarItemPointer();
     // The nearest container of that kind up the parent chain, if any.
     NavigationController* navigationController() const;
     TabBarController* tabBarController() const;

@@ -1,0 +1,385 @@
+#include "ui/text_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/notification_center.h"
+#include "graphics/text_metrics.h"
+#include "text_editing.h"
+#include "ui/keyboard.h"
+#include "ui/pasteboard.h"
+#include "ui/window.h"
+
+namespace ui {
+
+namespace {
+const Color kCaret = Color::rgb255(66, 107, 242);
+const Color kSelection = Color::rgb255(180, 205, 242);
+}  // namespace
+
+// The laid-out text, as tall as its lines, scrolled by the text view.
+class TextView::TextContent : public View {
+public:
+    explicit TextContent(TextView& owner) : owner_(owner) {
+        setOpaque(false);
+        setUserInteractionEnabled(false);
+    }
+    void draw(gfx::Context& ctx, const Rect& dirty) override {
+        if (!superview()) return;  // the text view went away
+        owner_.drawContent(ctx, dirty);
+    }
+
+private:
+    TextView& owner_;
+};
+
+TextView::TextView(const Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(Color::whiteColor());
+    setAlwaysBounceVertical(true);
+    content_ = std::make_shared<TextContent>(*this);
+    addSubview(content_);
+    relayout();
+}
+
+TextView::~TextView() { stopBlinking(); }
+
+void TextView::setDelegate(TextViewDelegate* delegate) {
+    textDelegate_ = delegate;
+    ScrollView::setDelegate(delegate);
+}
+
+// ---------------------------------------------------------------- properties
+
+void TextView::setText(std::string text) {
+    text_ = std::move(text);
+    selection_ = {length(), 0};
+    relayout();
+}
+
+void TextView::setFont(const Font& font) {
+    font_ = font;
+    relayout();
+}
+
+void TextView::setTextColor(const Color& color) {
+    textColor_ = color;
+    content_->setNeedsDisplay();
+}
+
+void TextView::setTextAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    content_->setNeedsDisplay();
+}
+
+void TextView::setEditable(bool editable) {
+    editable_ = editable;
+    if (!editable && isFirstResponder()) resignFirstResponder();
+}
+
+size_t TextView::length() const { return gfx::utf8Length(text_); }
+
+void TextView::setSelectedRange(TextRange range) {
+    selection_ = text_editing::clamp(range, length());
+    content_->setNeedsDisplay();
+}
+
+void TextView::setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
+
+// ---------------------------------------------------------------- layout
+
+double TextView::lineHeight() const { return std::ceil(gfx::defaultTextMetrics().fontMetrics(font_).lineHeight); }
+
+void TextView::relayout() {
+    Rect b = bounds();
+    double width = std::max(1.0, b.width() - 2 * kPadding);
+    std::vector<text_editing::Line> wrapped = text_editing::wrap(gfx::defaultTextMetrics(), text_, font_, width);
+    lines_.clear();
+    for (auto& l : wrapped) lines_.push_back({l.start, l.end});
+    double height = std::max(b.height(), std::ceil(lines_.size() * lineHeight() + 2 * kPadding));
+    setContentSize({b.width(), height});
+    content_->setFrame(Rect(0, 0, b.width(), height));
+    content_->setNeedsDisplay();
+}
+
+void TextView::boundsSizeDidChange(Size oldSize) {
+    ScrollView::boundsSizeDidChange(oldSize);
+    if (oldSize.width != bounds().width() || content_->frame().height() < bounds().height()) relayout();
+}
+
+void TextView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (content_->frame().width() != bounds().width()) relayout();
+}
+
+double TextView::xOf(size_t line, size_t index) const {
+    const LineInfo& l = lines_[line];
+    size_t to = std::clamp(index, l.start, l.end);
+    return gfx::defaultTextMetrics()
+        .measureLine(text_editing::substring(text_, {l.start, to - l.start}), font_)
+        .width;
+}
+
+double TextView::lineLeft(size_t line) const {
+    double width = bounds().width() - 2 * kPadding;
+    double w = xOf(line, lines_[line].end);
+    switch (alignment_) {
+        case TextAlignment::Center:
+            return kPadding + std::max(0.0, (width - w) / 2);
+        case TextAlignment::Right:
+            return kPadding + std::max(0.0, width - w);
+        case TextAlignment::Left:
+            break;
+    }
+    return kPadding;
+}
+
+Rect TextView::caretRect() const {
+    size_t line = text_editing::lineOf(lines_, selection_.location);
+    double x = lineLeft(line) + xOf(line, selection_.location);
+    return Rect(std::round(x), kPadding + line * lineHeight(), 2, lineHeight());
+}
+
+size_t TextView::indexAt(Point p) const {
+    double lh = lineHeight();
+    long line = static_cast<long>(std::floor((p.y - kPadding) / lh));
+    line = std::clamp(line, 0L, static_cast<long>(lines_.size()) - 1);
+    const LineInfo& l = lines_[line];
+    double x = p.x - lineLeft(line);
+    double previous = 0;
+    for (size_t i = l.start + 1; i <= l.end; ++i) {
+        double w = xOf(line, i);
+        if (x < (previous + w) / 2) return i - 1;
+        previous = w;
+    }
+    return l.end;
+}
+
+void TextView::scrollRangeToVisible(TextRange range) {
+    TextRange saved = selection_;
+    selection_ = text_editing::clamp({range.location, 0}, length());
+    Rect caret = caretRect();
+    selection_ = saved;
+    scrollRectToVisible(caret.insetBy(0, -kPadding / 2), false);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TextView::drawContent(gfx::Context& ctx, const Rect& dirty) {
+    double lh = lineHeight();
+    size_t first = static_cast<size_t>(std::max(0.0, std::floor((dirty.y() - kPadding) / lh)));
+    size_t last = static_cast<size_t>(std::max(0.0, std::ceil((dirty.maxY() - kPadding) / lh)));
+    for (size_t i = first; i < lines_.size() && i <= last; ++i) {
+        const LineInfo& l = lines_[i];
+        double y = kPadding + i * lh;
+        double left = lineLeft(i);
+        if (editing_ && selection_.length > 0) {
+            size_t a = std::max(l.start, selection_.location), b = std::min(l.end, selection_.end());
+            bool runsOn = selection_.end() > l.end && i + 1 < lines_.size();
+            if (a < b || (a == b && runsOn && a >= l.start && selection_.location <= l.end)) {
+                double x0 = left + xOf(i, a), x1 = left + xOf(i, b) + (runsOn ? 4 : 0);
+                ctx.setFillColor(kSelection);
+                ctx.fillRect(Rect(x0, y, x1 - x0, lh));
+            }
+        }
+        ctx.setFillColor(textColor_);
+        ctx.drawText(text_editing::substring(text_, {l.start, l.end - l.start}), Point(left, y), font_);
+    }
+    if (editing_ && caretOn_ && selection_.length == 0) {
+        ctx.setFillColor(kCaret);
+        ctx.fillRect(caretRect());
+    }
+}
+
+// ---------------------------------------------------------------- editing
+
+bool TextView::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!editable_ || !window()) return false;
+    auto keep = weak_from_this().lock();
+    if (textDelegate_ && !textDelegate_->textViewShouldBeginEditing(*this)) return false;
+    if (!ScrollView::becomeFirstResponder()) return false;
+    editing_ = true;
+    Keyboard::inputDidBegin(*this, *this);
+    startBlinking();
+    content_->setNeedsDisplay();
+    if (textDelegate_) textDelegate_->textViewDidBeginEditing(*this);
+    return true;
+}
+
+bool TextView::resignFirstResponder() {
+    if (!isFirstResponder()) return ScrollView::resignFirstResponder();
+    auto keep = weak_from_this().lock();
+    if (textDelegate_ && !textDelegate_->textViewShouldEndEditing(*this)) return false;
+    if (!ScrollView::resignFirstResponder()) return false;
+    endEditing();
+    return true;
+}
+
+void TextView::endEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    stopBlinking();
+    Keyboard::inputDidEnd(*this);
+    content_->setNeedsDisplay();
+    if (textDelegate_) textDelegate_->textViewDidEndEditing(*this);
+}
+
+void TextView::willMoveToWindow(Window* newWindow) {
+    ScrollView::willMoveToWindow(newWindow);
+    if (!newWindow && editing_) {
+        if (Window* w = window(); w && w->firstResponder() == this) w->setFirstResponder(nullptr);
+        endEditing();
+    }
+}
+
+bool TextView::replace(TextRange range, const std::string& replacement) {
+    if (!editable_) return false;
+    range = text_editing::clamp(range, length());
+    auto keep = weak_from_this().lock();
+    if (textDelegate_ && !textDelegate_->shouldChangeTextInRange(*this, range, replacement)) return false;
+    text_editing::replace(text_, range, replacement);
+    selection_ = {range.location + gfx::utf8Length(replacement), 0};
+    caretOn_ = true;
+    relayout();
+    scrollRectToVisible(caretRect().insetBy(0, -kPadding / 2), false);
+    if (editing_) Keyboard::inputDidChange(*this, *this);
+    if (textDelegate_) {
+        textDelegate_->textViewDidChange(*this);
+        textDelegate_->textViewDidChangeSelection(*this);
+    }
+    foundation::NotificationCenter::defaultCenter().post(UITextViewTextDidChangeNotification, this);
+    return true;
+}
+
+void TextView::insertText(std::string_view text) {
+    if (text.empty()) return;
+    replace(selection_, std::string(text));
+}
+
+void TextView::deleteBackward() {
+    if (selection_.length > 0)
+        replace(selection_, "");
+    else if (selection_.location > 0)
+        replace({selection_.location - 1, 1}, "");
+}
+
+void TextView::moveVertically(int delta) {
+    size_t line = text_editing::lineOf(lines_, selection_.location);
+    long target = static_cast<long>(line) + delta;
+    if (target < 0) {
+        setSelectedRange({0, 0});
+        return;
+    }
+    if (target >= static_cast<long>(lines_.size())) {
+        setSelectedRange({length(), 0});
+        return;
+    }
+    double x = lineLeft(line) + xOf(line, selection_.location);
+    setSelectedRange({indexAt(Point(x, kPadding + (target + 0.5) * lineHeight())), 0});
+}
+
+bool TextView::keyDown(const KeyPress& key) {
+    if (!editing_) return ScrollView::keyDown(key);
+    size_t at = selection_.location;
+    auto moved = [&](TextRange r) {
+        setSelectedRange(r);
+        caretOn_ = true;
+        scrollRectToVisible(caretRect(), false);
+        if (textDelegate_) textDelegate_->textViewDidChangeSelection(*this);
+        return true;
+    };
+    switch (key.key) {
+        case Key::Return:
+            insertText("\n");
+            return true;
+        case Key::Left:
+            return moved({selection_.length > 0 ? at : (at > 0 ? at - 1 : 0), 0});
+        case Key::Right:
+            return moved({selection_.length > 0 ? selection_.end() : std::min(length(), at + 1), 0});
+        case Key::Up:
+            moveVertically(-1);
+            return moved(selection_);
+        case Key::Down:
+            moveVertically(1);
+            return moved(selection_);
+        case Key::Home:
+            return moved({0, 0});
+        case Key::End:
+            return moved({length(), 0});
+        case Key::Delete:
+            if (selection_.length > 0)
+                replace(selection_, "");
+            else if (at < length())
+                replace({at, 1}, "");
+            return true;
+        case Key::Copy:
+            copy();
+            return true;
+        case Key::Cut:
+            cut();
+            return true;
+        case Key::Paste:
+            paste();
+            return true;
+        case Key::SelectAll:
+            selectAll();
+            return true;
+        default:
+            return ScrollView::keyDown(key);
+    }
+}
+
+void TextView::copy() {
+    if (selection_.length == 0) return;
+    Pasteboard::general().setString(text_editing::substring(text_, selection_));
+}
+
+void TextView::cut() {
+    if (selection_.length == 0 || !editable_) return;
+    copy();
+    replace(selection_, "");
+}
+
+void TextView::paste() {
+    std::optional<std::string> text = Pasteboard::general().string();
+    if (!text) return;
+    replace(selection_, *text);
+}
+
+void TextView::selectAll() {
+    setSelectedRange({0, length()});
+    if (textDelegate_) textDelegate_->textViewDidChangeSelection(*this);
+}
+
+// ---------------------------------------------------------------- caret and touches
+
+void TextView::startBlinking() {
+    stopBlinking();
+    caretOn_ = true;
+    std::weak_ptr<View> weak = weak_from_this();
+    if (weak.expired()) return;
+    blink_ = foundation::RunLoop::main().addRepeatingTimer(0.5, [this, weak] {
+        if (weak.expired()) return;
+        caretOn_ = !caretOn_;
+        content_->setNeedsDisplayInRect(caretRect().insetBy(-1, -1));
+    });
+}
+
+void TextView::stopBlinking() {
+    if (blink_) foundation::RunLoop::main().cancelTimer(blink_);
+    blink_ = 0;
+    caretOn_ = false;
+}
+
+void TextView::touchesEnded(const TouchList& touches, const Event& event) {
+    auto keep = weak_from_this().lock();
+    Point p = touches.front()->locationInView(content_.get());
+    ScrollView::touchesEnded(touches, event);
+    if (!editable_) return;
+    if (!editing_ && !becomeFirstResponder()) return;
+    setSelectedRange({indexAt(p), 0});
+    caretOn_ = true;
+    if (textDelegate_) textDelegate_->textViewDidChangeSelection(*this);
+}
+
+}  // namespace ui

@@ -1,0 +1,314 @@
+// Text fields, text views, search bars, the keyboard and the pasteboard.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/notification_center.h"
+#include "graphics/text_metrics.h"
+#include "host/headless_host.h"
+#include "text_editing.h"
+#include "ui/keyboard.h"
+#include "ui/pasteboard.h"
+#include "ui/search_bar.h"
+#include "ui/text_field.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string describe(TextRange r, const std::string& text) {
+    return "[" + std::to_string(r.location) + "," + std::to_string(r.length) + "] '" + text + "'";
+}
+
+class FieldLog : public TextFieldDelegate {
+public:
+    Log log;
+    bool refuse = false;
+    bool textFieldShouldBeginEditing(TextField&) override {
+        log.push_back("shouldBegin");
+        return true;
+    }
+    void textFieldDidBeginEditing(TextField&) override { log.push_back("didBegin"); }
+    void textFieldDidEndEditing(TextField&) override { log.push_back("didEnd"); }
+    bool shouldChangeCharactersInRange(TextField&, TextRange r, const std::string& s) override {
+        log.push_back("change " + describe(r, s));
+        return !refuse;
+    }
+    bool textFieldShouldReturn(TextField&) override {
+        log.push_back("return");
+        return true;
+    }
+};
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    FieldLog delegate;
+    host::HeadlessHost host;
+    std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect(10, 40, 300, 31));
+    std::shared_ptr<TextField> other = std::make_shared<TextField>(Rect(10, 90, 300, 31));
+    int changes = 0;
+    Log keyboardLog;
+    foundation::ObserverToken changeToken, showToken, hideToken;
+
+    void SetUp() override {
+        Pasteboard::general().setBackend(nullptr);
+        field->setBorderStyle(TextBorderStyle::RoundedRect);
+        field->setDelegate(&delegate);
+        host.window().addSubview(field);
+        host.window().addSubview(other);
+        auto& centre = foundation::NotificationCenter::defaultCenter();
+        changeToken = centre.addObserver(this, UITextFieldTextDidChangeNotification,
+                                         [this](const foundation::Notification& n) {
+                                             if (n.object == field.get()) ++changes;
+                                         });
+        auto frame = [](const foundation::Notification& n) {
+            Rect r = keyboardFrameFromUserInfo(n.userInfo, UIKeyboardFrameEndUserInfoKey);
+            return std::to_string(static_cast<int>(r.y())) + "+" + std::to_string(static_cast<int>(r.height()));
+        };
+        showToken = centre.addObserver(this, UIKeyboardWillShowNotification, [this, frame](const foundation::Notification& n) {
+            keyboardLog.push_back("willShow " + frame(n));
+        });
+        hideToken = centre.addObserver(this, UIKeyboardWillHideNotification, [this, frame](const foundation::Notification& n) {
+            keyboardLog.push_back("willHide " + frame(n));
+        });
+    }
+};
+
+TEST_F(TextFieldTest, ATapStartsEditingAndShowsTheKeyboard) {
+    host.tap(field.get());
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(delegate.log, (Log{"shouldBegin", "didBegin"}));
+    ASSERT_TRUE(Keyboard::isVisible(host.window()));
+    host.finishAnimations();
+    EXPECT_EQ(Keyboard::visibleView(host.window())->frame(), Rect(0, 480 - 216, 320, 216));
+    EXPECT_EQ(keyboardLog, (Log{"willShow 264+216"}));
+    // Moving to another field keeps the keyboard where it is.
+    other->becomeFirstResponder();
+    host.runPending();
+    EXPECT_EQ(keyboardLog, (Log{"willShow 264+216"}));
+    EXPECT_EQ(delegate.log.back(), "didEnd");
+    other->resignFirstResponder();
+    host.runPending();
+    EXPECT_EQ(keyboardLog, (Log{"willShow 264+216", "willHide 480+216"}));
+    host.finishAnimations();
+    EXPECT_FALSE(Keyboard::isVisible(host.window()));
+}
+
+TEST_F(TextFieldTest, TextDidChangeComesForTheUsersEditsOnly) {
+    field->setText("from code");
+    EXPECT_EQ(changes, 0);
+    field->becomeFirstResponder();
+    host.typeText("12");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(field->text(), "from code12");
+    host.pressKey(Key::Backspace);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(field->text(), "from code1");
+    // A refused edit changes nothing and tells no one.
+    delegate.refuse = true;
+    host.typeText("x");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(field->text(), "from code1");
+    delegate.refuse = false;
+    // The clear button counts as the user's.
+    field->setClearButtonMode(TextFieldViewMode::WhileEditing);
+    host.snapshot();
+    ASSERT_NE(field->clearButton(), nullptr);
+    host.tap(field->clearButton());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(TextFieldTest, APasteArrivesAsOneReplacement) {
+    field->setText("ab");
+    field->becomeFirstResponder();
+    Pasteboard::general().setString("12.5e3");
+    delegate.log.clear();
+    field->paste();
+    EXPECT_EQ(delegate.log, (Log{"change [2,0] '12.5e3'"}));
+    EXPECT_EQ(field->text(), "ab12.5e3");
+    EXPECT_EQ(changes, 1);
+    // Over a selection, through the desktop's shortcut.
+    field->setSelectedRange({1, 3});
+    delegate.log.clear();
+    host.pressKey(Key::Paste, kModControl);
+    EXPECT_EQ(delegate.log, (Log{"change [1,3] '12.5e3'"}));
+    EXPECT_EQ(field->text(), "a12.5e3.5e3");
+}
+
+TEST_F(TextFieldTest, CopyAndCutUseThePasteboard) {
+    field->setText("Ohm’s law");
+    field->becomeFirstResponder();
+    field->setSelectedRange({0, 5});
+    host.pressKey(Key::Copy, kModControl);
+    EXPECT_EQ(Pasteboard::general().string(), "Ohm’s");  // characters, not bytes
+    field->cut();
+    EXPECT_EQ(field->text(), " law");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TextFieldTest, KeysEditAtTheCaret) {
+    field->setText("abc");
+    field->becomeFirstResponder();
+    host.pressKey(Key::Left);
+    host.pressKey(Key::Left);
+    host.typeText("X");
+    EXPECT_EQ(field->text(), "aXbc");
+    host.pressKey(Key::Delete);
+    EXPECT_EQ(field->text(), "aXc");
+    host.pressKey(Key::Home);
+    host.pressKey(Key::Backspace);  // nothing before the caret
+    EXPECT_EQ(field->text(), "aXc");
+    host.pressKey(Key::Return);
+    EXPECT_EQ(delegate.log.back(), "return");
+    EXPECT_TRUE(field->isEditing());  // returning does not end editing by itself
+}
+
+TEST_F(TextFieldTest, TheKeyboardPanelTypesIntoTheField) {
+    field->setAutocapitalizationType(TextAutocapitalizationType::Sentences);
+    field->becomeFirstResponder();
+    host.finishAnimations();
+    // Where "q" sits: first row, first key.
+    Rect keyboard = Keyboard::visibleView(host.window())->frame();
+    Point q(keyboard.x() + 16, keyboard.y() + 30);
+    host.tap(q);
+    host.tap(q);
+    EXPECT_EQ(field->text(), "Qq");  // capital first, then small
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TextFieldTest, LeavingTheWindowEndsEditing) {
+    field->becomeFirstResponder();
+    field->removeFromSuperview();
+    host.runPending();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(delegate.log.back(), "didEnd");
+    EXPECT_EQ(host.window().firstResponder(), nullptr);
+    EXPECT_FALSE(Keyboard::isVisible(host.window()));
+}
+
+// ---------------------------------------------------------------- text view
+
+class PastingElsewhere : public TextView {
+public:
+    using TextView::TextView;
+    std::vector<std::string> routed;
+    void paste() override { routed.push_back(Pasteboard::general().string().value_or("")); }
+};
+
+TEST(TextViews, EditsSeveralLinesAndRoutesPasteWhenOverridden) {
+    host::HeadlessHost host;
+    Pasteboard::general().setBackend(nullptr);
+    auto view = std::make_shared<PastingElsewhere>(Rect(0, 20, 200, 100));
+    view->setInputView(std::make_shared<View>());  // no system keyboard
+    host.window().addSubview(view);
+    int changes = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        nullptr, UITextViewTextDidChangeNotification, [&](const foundation::Notification&) { ++changes; });
+    view->setText("1 2");
+    EXPECT_EQ(changes, 0);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    EXPECT_EQ(Keyboard::visibleView(host.window()), view->inputView().get());
+    view->setSelectedRange({1, 0});
+    view->insertText("0");
+    host.pressKey(Key::Return);
+    EXPECT_EQ(view->text(), "10\n 2");
+    EXPECT_EQ(view->selectedRange(), (TextRange{3, 0}));
+    EXPECT_EQ(changes, 2);
+    Pasteboard::general().setString("3.5");
+    host.pressKey(Key::Paste, kModControl);
+    EXPECT_EQ(view->routed, (std::vector<std::string>{"3.5"}));
+    EXPECT_EQ(view->text(), "10\n 2");
+    // The caret follows the lines.
+    Rect second = view->caretRect();
+    host.pressKey(Key::Up);
+    EXPECT_LT(view->caretRect().y(), second.y());
+}
+
+TEST(TextViews, LongTextScrollsToKeepTheCaretInSight) {
+    host::HeadlessHost host;
+    auto view = std::make_shared<TextView>(Rect(0, 0, 200, 60));
+    host.window().addSubview(view);
+    view->becomeFirstResponder();
+    for (int i = 0; i < 12; ++i) host.pressKey(Key::Return);
+    EXPECT_GT(view->contentSize().height, 60);
+    Rect caret = view->caretRect();
+    EXPECT_GE(caret.y(), view->contentOffset().y);
+    EXPECT_LE(caret.maxY(), view->contentOffset().y + 60);
+}
+
+TEST(TextWrapping, BreaksBetweenWordsAndAtLineFeeds) {
+    gfx::FixedTextMetrics metrics(1, 1);  // every character 10 points wide at size 10
+    gfx::Font font = gfx::Font::system(10);
+    auto lines = text_editing::wrap(metrics, "abc def ghij\n\nxy", font, 80);
+    std::vector<std::pair<size_t, size_t>> got;
+    for (auto& l : lines) got.push_back({l.start, l.end});
+    EXPECT_EQ(got, (std::vector<std::pair<size_t, size_t>>{{0, 8}, {8, 12}, {13, 13}, {14, 16}}));
+    auto broken = text_editing::wrap(metrics, "abcdefghijkl", font, 50);
+    EXPECT_EQ(broken.size(), 3u);  // a word wider than the line breaks anywhere
+    EXPECT_EQ(text_editing::wrap(metrics, "", font, 50).size(), 1u);
+    EXPECT_EQ(text_editing::lineOf(lines, 8), 1u);
+    EXPECT_EQ(text_editing::lineOf(lines, 12), 1u);
+    EXPECT_EQ(text_editing::lineOf(lines, 16), 3u);
+}
+
+// ---------------------------------------------------------------- search bar
+
+class SearchLog : public SearchBarDelegate {
+public:
+    Log log;
+    void textDidChange(SearchBar&, const std::string& text) override { log.push_back("text '" + text + "'"); }
+    void searchButtonClicked(SearchBar&) override { log.push_back("search"); }
+    void cancelButtonClicked(SearchBar&) override { log.push_back("cancel"); }
+};
+
+TEST(SearchBars, ReportTypingClearingSearchingAndCancel) {
+    SearchLog delegate;
+    host::HeadlessHost host;
+    auto bar = std::make_shared<SearchBar>(Rect(0, 0, 305, 45));
+    bar->setDelegate(&delegate);
+    bar->setShowsCancelButton(true);
+    host.window().addSubview(bar);
+    bar->setText("Paris");
+    EXPECT_TRUE(delegate.log.empty());
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    EXPECT_EQ(bar->searchField()->inputTraits().returnKeyType, ReturnKeyType::Search);
+    host.typeText("!");
+    host.pressKey(Key::Return);
+    host.snapshot();
+    ASSERT_NE(bar->searchField()->clearButton(), nullptr);
+    host.tap(bar->searchField()->clearButton());
+    host.tap(bar->cancelButton());
+    EXPECT_EQ(delegate.log, (Log{"text 'Paris!'", "search", "text ''", "cancel"}));
+}
+
+// ---------------------------------------------------------------- pasteboard
+
+TEST(Pasteboards, UseTheDesktopClipboardWhenOneIsInstalled) {
+    struct Clipboard : Pasteboard::Backend {
+        std::optional<std::string> text;
+        std::optional<std::string> read() override { return text; }
+        void write(const std::string& t) override { text = t; }
+    } desktop;
+    Pasteboard& board = Pasteboard::general();
+    board.setBackend(nullptr);
+    board.setString("");
+    EXPECT_FALSE(board.hasStrings());
+    long count = board.changeCount();
+    board.setBackend(&desktop);
+    EXPECT_FALSE(board.string());  // the desktop holds nothing yet
+    board.setString("42");
+    EXPECT_EQ(desktop.text, "42");
+    desktop.text = "copied elsewhere";
+    EXPECT_EQ(board.string(), "copied elsewhere");
+    EXPECT_EQ(board.changeCount(), count + 1);
+    board.setBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace ui
