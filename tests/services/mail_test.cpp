@@ -14,7 +14,7 @@
 #include "services/mail_compose_view_controller.h"
 #include "services/mail_message.h"
 #include "services/url_service.h"
-#include "snapshots.h"
+#include "golden.h"
 #include "ui/button.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
@@ -365,7 +365,7 @@ TEST_F(MailSheetTest, TheUserTypesTheMessageAndSends) {
     EXPECT_EQ(m.to, (std::vector<std::string>{"friend@example.org", "other@example.org"}));
     EXPECT_EQ(m.subject, "Results");
     EXPECT_EQ(m.body, "line one\nline tw");
-    pieces_test::expectLooksLike(host.snapshot(), "mail_sheet");
+    testing_support::expectMatchesGolden(host.snapshot(), "mail_sheet");
     EXPECT_TRUE(host.tap(sheet->sendButton()));
     EXPECT_EQ(outcome.results, (std::vector<int>{2}));
 }
@@ -379,7 +379,7 @@ TEST_F(MailSheetTest, AnHtmlBodyWithAnAttachmentShowsAsItWillLook) {
     sheet->addAttachmentData(std::vector<uint8_t>(3000, 'x'), "text/csv", "data.csv");
     present();
     host.advance(0.2);
-    pieces_test::expectLooksLike(host.snapshot(), "mail_sheet_html");
+    testing_support::expectMatchesGolden(host.snapshot(), "mail_sheet_html");
 }
 
 }  // namespace

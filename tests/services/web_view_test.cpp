@@ -10,7 +10,7 @@
 #include "html_container.h"
 #include "services/url_resolve.h"
 #include "services/url_service.h"
-#include "snapshots.h"
+#include "golden.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
@@ -157,7 +157,7 @@ TEST_F(WebViewTest, RendersAPageWithATableFontsAndARelativeImage) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"start", "finish"}));
     EXPECT_FALSE(web->isLoading());
     EXPECT_EQ(web->title(), "Units");
-    pieces_test::expectLooksLike(host.snapshot(), "web_view_page");
+    testing_support::expectMatchesGolden(host.snapshot(), "web_view_page");
 }
 
 TEST_F(WebViewTest, TheRelativeImageIsFoundNextToTheBaseUrl) {
@@ -200,7 +200,7 @@ TEST_F(WebViewTest, WebAddressesGoToTheDesktopBrowser) {
     settle();
     ASSERT_EQ(recorder.events.size(), 4u);
     EXPECT_EQ(recorder.events[3], "fail: no program on this desktop opens http://example.org/none");
-    pieces_test::expectLooksLike(host.snapshot(), "web_view_notice");
+    testing_support::expectMatchesGolden(host.snapshot(), "web_view_notice");
 }
 
 TEST_F(WebViewTest, TappedLinksLoadPagesOrGoToTheBrowser) {

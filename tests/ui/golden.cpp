@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace testing_support {
 
 namespace {
 
-std::filesystem::path goldenDir() {
-    const char* root = std::getenv("ZORVEX_SOURCE_DIR");
-    std::filesystem::path base =
-        root ? std::filesystem::path(root) / "tests" / "ui" : std::filesystem::path(__FILE__).parent_path();
-    return base / "golden";
-}
+// Each test runs in its own source folder (see zorvex_add_test), so the
+// goldens of every suite that uses this helper sit beside its sources.
+std::filesystem::path goldenDir() { return std::filesystem::current_path() / "golden"; }
 
 int channel(uint32_t px, int shift) { return static_cast<int>((px >> shift) & 0xFF); }
 

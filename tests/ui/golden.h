@@ -1,4 +1,5 @@
-// Compares a rendered picture with a golden PNG under tests/ui/golden/,
+// Compares a rendered picture with a golden PNG in the golden/ folder beside
+// the test's sources,
 // allowing for the small differences font rendering brings between machines.
 // ZORVEX_UPDATE_GOLDEN=1 rewrites the golden instead; a missing golden fails
 // and leaves the picture next to where it belongs, to be looked at.

@@ -1,0 +1,41 @@
+// The about page: the about picture with the product's version, and the
+// function reference page: the HTML function reference in a web view. Both
+// are window pages with the shell's back button.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/window_pages.h"
+#include "ui/label.h"
+
+namespace services {
+class WebView;
+}
+
+class ZRAboutController : public NavigatedPage {
+public:
+    void close();
+    void updateLanguage();
+    static std::string getProductVersion();
+    // The feedback mail, as the menu sends it; tell-friends does nothing here.
+    void pressFeedback();
+    void pressTellFriends() {}
+    ui::Label* versionLabel() const { return m_plblVersion_.get(); }
+
+    void loadView() override;
+
+private:
+    std::shared_ptr<ui::Label> m_plblVersion_;
+};
+
+class ZRFunctionReferenceController : public NavigatedPage {
+public:
+    void close();
+    services::WebView* webView() const { return webView_.get(); }
+
+    void loadView() override;
+
+private:
+    std::shared_ptr<services::WebView> webView_;
+};

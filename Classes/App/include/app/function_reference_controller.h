@@ -1,0 +1,4 @@
+// The function reference page lives with the about page.
+#pragma once
+
+#include "app/about_controller.h"

@@ -1,0 +1,23 @@
+// The pager's scroll view. A touch waits a moment to see whether it becomes
+// a swipe, except on an inner scroll view (a table excepted), which gets its
+// touches at once; and a drag that starts on an inner scroll view or on the
+// biorhythm chart stays with it and never turns into paging.
+#pragma once
+
+#include "ui/scroll_view.h"
+
+class ZRScrollView : public ui::ScrollView {
+public:
+    explicit ZRScrollView(const ui::Rect& frame);
+
+    bool touchesShouldCancelInContentView(ui::View* view) override;
+
+protected:
+    bool shouldDelayContentTouch(ui::View* hit) override;
+};
+
+// Marks the biorhythm chart's view, whose drags scroll the chart, not the pages.
+class NonPagingDragArea {
+public:
+    virtual ~NonPagingDragArea() = default;
+};

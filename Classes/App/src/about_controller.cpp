@@ -1,0 +1,95 @@
+#include "app/about_controller.h"
+
+#include "app/menu_view_controller.h"
+#include "foundation/file_system.h"
+#include "foundation/image.h"
+#include "services/url_resolve.h"
+#include "services/web_view.h"
+#include "shell/app_info.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
+#include "ui/image_loading.h"
+#include "ui/image_view.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace {
+
+void closeWindowPage(NavigatedPage& page) {
+    if (page.hasNavController()) CloseWindowPage(*page.navController());
+    if (ui::Window* window = ui::Window::keyWindow())
+        ui::AnimateTransition(*window, ui::TransitionType::Reveal, ui::TransitionSubtype::FromBottom);
+}
+
+std::string versionText() {
+    return LanguageManager::shared().getText("kVersion", "About") + " " + AppInfo::getProductVersion();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- about
+
+std::string ZRAboutController::getProductVersion() { return AppInfo::getProductVersion(); }
+
+void ZRAboutController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    setTitle(LanguageManager::shared().getText("kAbout", "About"));
+    auto page = std::make_shared<ui::View>(ui::Rect(0, 0, screen.width(), screen.height() - 44));
+    page->setBackgroundColor(ui::Color(0.12, 0.14, 0.18));
+    setView(page);
+
+    auto picture = std::make_shared<ui::ImageView>(
+        ui::imageFrom(foundation::Image::imageInResourcePath(ResourcePath, "about.jpg")));
+    picture->setFrame({0, 0, picture->image().size().width, picture->image().size().height});
+    picture->setUserInteractionEnabled(true);
+    page->addSubview(picture);
+
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {
+        if (auto self = weak.lock()) static_cast<ZRAboutController*>(self.get())->close();
+    }));
+
+    m_plblVersion_ = std::make_shared<ui::Label>(ui::Rect(0, 185, 320, 30));
+    m_plblVersion_->setText(versionText());
+    m_plblVersion_->setTextAlignment(ui::TextAlignment::Center);
+    m_plblVersion_->setBackgroundColor(std::nullopt);
+    m_plblVersion_->setOpaque(false);
+    m_plblVersion_->setTextColor(ui::Color::rgb255(63, 79, 108));
+    m_plblVersion_->setShadowColor(ui::Color::lightGray());
+    m_plblVersion_->setShadowOffset({0, 0.3});
+    m_plblVersion_->setFont(ui::Font::named("Verdana-Bold", 17));
+    page->addSubview(m_plblVersion_);
+}
+
+void ZRAboutController::updateLanguage() {
+    setTitle(LanguageManager::shared().getText("kAbout", "About"));
+    if (m_plblVersion_) m_plblVersion_->setText(versionText());
+}
+
+void ZRAboutController::close() { closeWindowPage(*this); }
+
+void ZRAboutController::pressFeedback() { ComposeFeedbackMail(); }
+
+// ---------------------------------------------------------------- function reference
+
+void ZRFunctionReferenceController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    auto page = std::make_shared<ui::View>(ui::Rect(0, 0, screen.width(), screen.height() - 44));
+    page->setBackgroundColor(ui::Color::whiteColor());
+    page->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    setView(page);
+    setTitle("Function Reference");
+
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {
+        if (auto self = weak.lock()) static_cast<ZRFunctionReferenceController*>(self.get())->close();
+    }));
+
+    webView_ = std::make_shared<services::WebView>(page->bounds());
+    webView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    page->addSubview(webView_);
+    const std::string file = ResourcePath + "/Help.html";
+    webView_->loadHTMLString(foundation::readFileText(file).value_or(""), services::fileUrlFromPath(file));
+}
+
+void ZRFunctionReferenceController::close() { closeWindowPage(*this); }

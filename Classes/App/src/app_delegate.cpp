@@ -1,0 +1,252 @@
+#include "app/app_delegate.h"
+
+#include <cstdio>
+
+#include "app/module_order_controller.h"
+#include "app/quick_help_view.h"
+#include "app/startup_files.h"
+#include "foundation/folders.h"
+#include "foundation/notification_center.h"
+#include "foundation/user_defaults.h"
+#include "modules/local_notifications_scheduler.h"
+#include "shell/app_notifications.h"
+#include "shell/language_manager.h"
+#include "shell/language_pack_update.h"
+#include "shell/language_update_presenter.h"
+#include "shell_ui/shell_presenters.h"
+#include "shell/mail_composer.h"
+#include "shell/settings_store.h"
+#include "shell/shell_services.h"
+#include "ui/bar_button_item.h"
+#include "ui/screen.h"
+
+namespace {
+
+ZorvexAppDelegate* g_appDelegate = nullptr;
+
+}  // namespace
+
+ZorvexAppDelegate* TheAppDelegate() { return g_appDelegate; }
+
+ZorvexAppDelegate::ZorvexAppDelegate() : ZorvexAppDelegate(Options{}) {}
+
+ZorvexAppDelegate::ZorvexAppDelegate(Options options) : options_(std::move(options)) {}
+
+ZorvexAppDelegate::~ZorvexAppDelegate() {
+    if (g_appDelegate == this) g_appDelegate = nullptr;
+    if (moduleOrderController_) moduleOrderController_->releaseNavController();
+    if (window_ && window_->isKeyWindow()) window_->setRootViewController(nullptr);
+}
+
+// ---------------------------------------------------------------- launch
+
+bool ZorvexAppDelegate::didFinishLaunching(ui::Application&, const foundation::Dictionary& launchOptions) {
+    notices_ = options_.notices ? std::move(options_.notices) : QMConfigNotification::makeConfigured();
+    notices_->setProductType(2);
+    notices_->setDelegate(this);
+
+    AppIsActive = false;
+    g_appDelegate = this;
+    m_pZorvexMainViewCtrl_.reset();
+    ResourcePath = foundation::resourcePath();
+
+    initIPadApp();
+
+    auto pending = services::LocalNotification::fromLaunchOptions(launchOptions);
+    if (!pending && options_.adoptPendingNotifications)
+        pending = services::LocalNotification::fromLaunchOptions(
+            services::LocalNotificationCenter::shared().takeLaunchOptions());
+    if (pending) routeLocalNotification(*pending);
+    return true;
+}
+
+void ZorvexAppDelegate::initIPadApp() {
+    SeedLanguagePacks();
+    CreateAppDataFolder();
+    std::string error;
+    if (!copyDBFromResToDocument(&error)) {
+        // The data version file only tells the unit database which content
+        // it holds; without it that counts as version 0, so the application
+        // goes on rather than stop.
+        std::fprintf(stderr, "zorvex: %s\n", error.c_str());
+    }
+    LoadSettings();
+    LoadCurrentLanguage();
+
+    if (options_.installWindowServices) installWindowServices();
+
+    window_ = options_.window ? options_.window : std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    m_pZorvexMainViewCtrl_ = std::make_shared<ZorvexMainViewController>(options_.modules);
+    window_->setRootViewController(m_pZorvexMainViewCtrl_);
+    window_->makeKeyAndVisible();
+    // The one mail composer exists from here on.
+    (void)sharedMailComposer();
+}
+
+void ZorvexAppDelegate::installWindowServices() { InstallShellPresenters(); }
+
+// ---------------------------------------------------------------- life cycle
+
+void ZorvexAppDelegate::didBecomeActive(ui::Application&) {
+    StartLanguagePackUpdate(MakeLanguageUpdatePresenter([] {
+        if (ZorvexAppDelegate* app = TheAppDelegate())
+            if (app->mainViewController()) app->mainViewController()->updateLanguage();
+    }));
+    AppIsActive = true;
+    if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appDidBecomeActive();
+    remindTurnOnOffModules();
+    foundation::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
+}
+
+void ZorvexAppDelegate::didEnterBackground(ui::Application&) {
+    AppIsActive = false;
+    if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appWillTerminate();
+    SaveSettings();
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    centre.post(kNotifyAppDidEnterBackground, this);
+    centre.post(kApplicationDidEnterBackgroundNotification, this);
+}
+
+void ZorvexAppDelegate::willTerminate(ui::Application&) {
+    if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appWillTerminate();
+    SaveSettings();
+}
+
+// ---------------------------------------------------------------- notifications
+
+void ZorvexAppDelegate::routeLocalNotification(const services::LocalNotification& notification) {
+    if (notification.userInfo.getInt("IndexEventCount") == kEventCounterNotification) {
+        if (m_pZorvexMainViewCtrl_)
+            m_pZorvexMainViewCtrl_->dateCalculatorController()->handleReceivedNotification(notification.userInfo);
+    } else {
+        MKLocalNotificationsScheduler::sharedInstance()->handleReceivedNotification(notification);
+    }
+}
+
+void ZorvexAppDelegate::didReceiveLocalNotification(ui::Application&, const services::LocalNotification& notification) {
+    routeLocalNotification(notification);
+    if (!AppIsActive) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    AlertSpec alert;
+    alert.title = texts.getText("kAlert", "More", "Alert");
+    alert.message = notification.alertBody;
+    alert.cancelButton = texts.getText("kOK", "More", "OK");
+    alertPresenter().showAlert(std::move(alert));
+}
+
+void ZorvexAppDelegate::showNotificationWithInfo(QMConfigNotification&, const foundation::Dictionary&) {
+    // Notices of that kind are the client's to show; this application shows
+    // none of its own.
+}
+
+// ---------------------------------------------------------------- language
+
+void ZorvexAppDelegate::updateLanguage() {
+    LoadCurrentLanguage();
+    // The font first, so screens rebuilt for the new language already use
+    // the one that can show it.
+    InterfaceFont = InterfaceFontForLanguage(
+        SettingsDictionary ? SettingsDictionary->getString(kSetting_Language, kDefaultLanguage) : kDefaultLanguage);
+    if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->updateLanguage();
+}
+
+// ---------------------------------------------------------------- quick help
+
+bool ZorvexAppDelegate::shouldShowQuickHelp() const { return ModuleHasQuickHelp(CurrentModuleId); }
+
+void ZorvexAppDelegate::showQuickHelp() {
+    if (!shouldShowQuickHelp() || !window_) return;
+    auto overlay = std::make_shared<ZR_QuickHelp>(ui::Screen::main().applicationFrame(), CurrentModuleId);
+    overlay->setAlpha(0);
+    window_->addSubview(overlay);
+    ui::View::animate(1.0, [&] { overlay->setAlpha(1); });
+}
+
+// ---------------------------------------------------------------- mail
+
+void ZorvexAppDelegate::sendEmail(const std::string& text) {
+    foundation::Dictionary info{{MailComposerInfo_Subject, "Zorvex Pro"}, {MailComposerInfo_Body, text}};
+    sharedMailComposer().showMailComposerFromViewController(m_pZorvexMainViewCtrl_.get(), info);
+}
+
+void ZorvexAppDelegate::sendDataToMail(const std::string& html) {
+    foundation::Dictionary info{{MailComposerInfo_Subject, "Zorvex Pro"},
+                                {MailComposerInfo_Body, html},
+                                {MailComposerInfo_isHTMLBody, true}};
+    sharedMailComposer().showMailComposerFromViewController(m_pZorvexMainViewCtrl_.get(), info);
+}
+
+// ---------------------------------------------------------------- window lock
+
+void ZorvexAppDelegate::setAnimatedView(std::shared_ptr<ui::View> view) { animatedView_ = std::move(view); }
+
+void ZorvexAppDelegate::removeAnimatedViewFromSuperview() {
+    if (!animatedView_) return;
+    animatedView_->removeFromSuperview();
+    animatedView_->setHidden(false);
+    animatedView_.reset();
+}
+
+void ZorvexAppDelegate::animationDidStart() {
+    foundation::performOnMainThread([this] { preventUserInteraction(); }, true);
+}
+
+void ZorvexAppDelegate::animationDidStop(bool finished) {
+    // An animation cut short releases the lock too, or the window would
+    // stay deaf to touches; only a finished one takes the view away.
+    if (finished) removeAnimatedViewFromSuperview();
+    foundation::performOnMainThread([this] { allowUserInteraction(); }, true);
+}
+
+void ZorvexAppDelegate::preventUserInteraction() {
+    if (!window_ || interactionLocked_) return;
+    window_->beginIgnoringInteractionEvents();
+    interactionLocked_ = true;
+}
+
+void ZorvexAppDelegate::allowUserInteraction() {
+    if (!window_ || !interactionLocked_) return;
+    window_->endIgnoringInteractionEvents();
+    interactionLocked_ = false;
+}
+
+// ---------------------------------------------------------------- modules reminder
+
+void ZorvexAppDelegate::remindTurnOnOffModules() {
+    if (foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain)) return;
+    AlertSpec alert;
+    alert.title = "Modules Setting";
+    alert.message = "Five modules are turned on by default. You can turn on/off  more modules in the [Settings].";
+    alert.cancelButton = "Remind me later";
+    alert.otherButtons = {"Go to [Settings]", "Don't show this again"};
+    alert.onDismiss = [](int index) {
+        ZorvexAppDelegate* app = TheAppDelegate();
+        if (!app) return;
+        if (index == 1) app->openModuleOrderFromReminder();
+        if (index == 2) {
+            auto& defaults = foundation::UserDefaults::standard();
+            defaults.setBool(kModuleReminderDontShowAgain, true);
+            defaults.synchronize();
+        }
+    };
+    alertPresenter().showAlert(std::move(alert));
+}
+
+void ZorvexAppDelegate::openModuleOrderFromReminder() {
+    if (!window_ || !window_->rootViewController()) return;
+    if (moduleOrderController_) moduleOrderController_->releaseNavController();
+    moduleOrderController_ = std::make_shared<ModuleOrderController>();
+    moduleOrderController_->setIsAutoSave(false);
+    moduleOrderController_->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        "Back", ui::BarButtonItemStyle::Bordered, [](ui::BarButtonItem&) {
+            if (ZorvexAppDelegate* app = TheAppDelegate()) app->pressDoneModuleOrder();
+        }));
+    window_->rootViewController()->presentModalViewController(moduleOrderController_->navController(), true);
+}
+
+void ZorvexAppDelegate::pressDoneModuleOrder() {
+    if (!moduleOrderController_) return;
+    moduleOrderController_->navController()->dismissModalViewController(true);
+    moduleOrderController_->reOrder();
+    foundation::NotificationCenter::defaultCenter().post(kUpdateStatusBar);
+}

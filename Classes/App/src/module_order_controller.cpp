@@ -1,0 +1,225 @@
+#include "app/module_order_controller.h"
+
+#include <algorithm>
+
+#include "foundation/image.h"
+#include "foundation/run_loop.h"
+#include "shell/language_manager.h"
+#include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
+#include "ui/bar_button_item.h"
+#include "ui/image_loading.h"
+#include "ui/label.h"
+#include "ui/navigation_bar.h"
+#include "ui/screen.h"
+
+bool ModuleOrderChanged = false;
+
+namespace {
+
+constexpr const char* kRowIdentifier = "ModuleOrderRow";
+constexpr int kFixedItems[] = {kMenuSettings, kMenuFunctionReference, kMenuAbout, kMenuFeedback,
+                               kMenuTellFriends, kMenuRate, kMenuQuickHelp, kMenuShare};
+
+int itemIdAt(const foundation::Array& items, int row) {
+    const foundation::Dictionary* entry = items.at(static_cast<size_t>(row)).asDictionary();
+    return entry ? static_cast<int>(entry->getInt(kMenuItemIdKey)) : -1;
+}
+
+bool itemShownAt(const foundation::Array& items, int row) {
+    const foundation::Dictionary* entry = items.at(static_cast<size_t>(row)).asDictionary();
+    return entry && entry->getBool(kMenuItemStatesKey);
+}
+
+}  // namespace
+
+ModuleOrderController::ModuleOrderController() = default;
+
+ModuleOrderController::~ModuleOrderController() { foundation::RunLoop::main().cancelPerforms(this); }
+
+bool ModuleOrderController::isFixedItem(int itemId) {
+    return std::find(std::begin(kFixedItems), std::end(kFixedItems), itemId) != std::end(kFixedItems);
+}
+
+int ModuleOrderController::rowOfItem(int itemId) const {
+    for (size_t row = 0; row < arrMenuOption_.size(); ++row)
+        if (itemIdAt(arrMenuOption_, static_cast<int>(row)) == itemId) return static_cast<int>(row);
+    return -1;
+}
+
+void ModuleOrderController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    auto page = std::make_shared<ui::View>(ui::Rect(0, 0, screen.width(), screen.height() - 44));
+    page->setBackgroundColor(ui::Color::whiteColor());
+    setView(page);
+
+    const std::string title = LanguageManager::shared().getText("kModulOrder", "Settings");
+    setTitle(title);
+    auto titleLabel = std::make_shared<ui::Label>();
+    titleLabel->setText(title);
+    titleLabel->setFont(ui::Font::boldSystem(20));
+    const double width = titleLabel->sizeThatFits({1e6, 44}).width;
+    titleLabel->setFont(ui::Font::boldSystem(17));
+    titleLabel->setFrame({0, 0, std::min(width + 8, 200.0), 44});
+    titleLabel->setBackgroundColor(std::nullopt);
+    titleLabel->setOpaque(false);
+    titleLabel->setTextColor(ui::Color::whiteColor());
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
+    navigationItem().setTitleView(titleLabel);
+    updateEditButton();
+
+    tableView_ = std::make_shared<ui::TableView>(page->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    page->addSubview(tableView_);
+
+    isEditing_ = false;
+    arrMenuOption_ = foundation::Array();
+    for (const foundation::Value& entry : getMenuItems()) arrMenuOption_.append(entry.deepCopy());
+}
+
+void ModuleOrderController::updateEditButton() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        isEditing_ ? ui::BarButtonSystemItem::Done : ui::BarButtonSystemItem::Edit, [weak](ui::BarButtonItem&) {
+            if (auto self = weak.lock()) static_cast<ModuleOrderController*>(self.get())->editIndexItem();
+        }));
+}
+
+void ModuleOrderController::viewWillDisappear(bool animated) {
+    NavigatedPage::viewWillDisappear(animated);
+    if (isAutoSave_) reOrder();
+}
+
+bool ModuleOrderController::reOrder() { return writeMenuItems(arrMenuOption_); }
+
+void ModuleOrderController::editIndexItem() {
+    isEditing_ = !isEditing_;
+    updateEditButton();
+    if (tableView_) tableView_->setEditing(isEditing_, true);
+    // The switches come and go once the rows have slid.
+    foundation::RunLoop::main().cancelPerforms(this, "refreshTable");
+    foundation::RunLoop::main().performAfterDelay(0.2, [this] { refreshTable(); }, this, "refreshTable");
+}
+
+void ModuleOrderController::refreshTable() {
+    if (tableView_) tableView_->reloadData();
+}
+
+void ModuleOrderController::changeRow(int from, int to) {
+    const int count = static_cast<int>(arrMenuOption_.size());
+    if (from < 0 || from >= count || to < 0 || to >= count) return;
+    foundation::Value entry = arrMenuOption_.at(static_cast<size_t>(from));
+    arrMenuOption_.removeAt(static_cast<size_t>(from));
+    arrMenuOption_.insert(static_cast<size_t>(to), entry);
+    refreshTable();
+    ModuleOrderChanged = true;
+}
+
+void ModuleOrderController::switchOnOffShowQuickBtn(ui::Switch& sender) {
+    ModuleOrderChanged = true;
+    // The row of the cell that holds the switch; a switch elsewhere is ignored.
+    ui::View* v = sender.superview();
+    while (v && !dynamic_cast<ui::TableViewCell*>(v)) v = v->superview();
+    auto* cell = dynamic_cast<ui::TableViewCell*>(v);
+    if (!cell || !tableView_) return;
+    auto path = tableView_->indexPathForCell(cell);
+    if (!path) return;
+    applySwitch(sender, path->row);
+}
+
+void ModuleOrderController::applySwitch(ui::Switch& sender, int row) {
+    foundation::Dictionary* entry = arrMenuOption_.find(static_cast<size_t>(row))
+                                        ? arrMenuOption_.find(static_cast<size_t>(row))->asDictionary()
+                                        : nullptr;
+    if (!entry) return;
+    if (sender.isOn() || row > kLastModuleRow) {
+        entry->set(kMenuItemStatesKey, sender.isOn());
+        return;
+    }
+    // Switching off one of the first ten rows: one of them stays shown.
+    const int first = std::min<int>(kLastModuleRow + 1, static_cast<int>(arrMenuOption_.size()));
+    int shown = 0;
+    for (int r = 0; r < first; ++r) shown += itemShownAt(arrMenuOption_, r) ? 1 : 0;
+    if (shown <= 1) {
+        sender.setOn(true, true);
+        return;
+    }
+    entry->set(kMenuItemStatesKey, false);
+}
+
+// ---------------------------------------------------------------- table
+
+int ModuleOrderController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(arrMenuOption_.size());
+}
+
+std::optional<double> ModuleOrderController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> ModuleOrderController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCellWithIdentifier(kRowIdentifier);
+    std::shared_ptr<ui::Switch> toggle;
+    if (cell) {
+        toggle = std::dynamic_pointer_cast<ui::Switch>(
+            cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
+    } else {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kRowIdentifier);
+    }
+    if (!toggle) {
+        toggle = std::make_shared<ui::Switch>(ui::Rect(0, 0, 20, 40));
+        toggle->addTarget(this, [this](ui::Control& sender, const ui::Event*) {
+            switchOnOffShowQuickBtn(static_cast<ui::Switch&>(sender));
+        }, ui::kControlEventValueChanged);
+        cell->setAccessoryView(toggle);
+    }
+    const int id = itemIdAt(arrMenuOption_, indexPath.row);
+    const foundation::Dictionary item = getTextandImage(id);
+    ui::Label* text = cell->textLabel();
+    text->setText(item.getString(MenuNameKey));
+    text->setNumberOfLines(0);
+    text->setFont(InterfaceFont.withSize(16));
+    cell->imageView()->setImage(
+        ui::imageFrom(foundation::Image::resourceImageNamed(item.getString(MenuImgStateNormal))));
+    toggle->setHidden(isEditing_);
+    toggle->setOn(itemShownAt(arrMenuOption_, indexPath.row), false);
+    return cell;
+}
+
+bool ModuleOrderController::canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) { return true; }
+
+bool ModuleOrderController::canMoveRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+    return !isFixedItem(itemIdAt(arrMenuOption_, indexPath.row));
+}
+
+ui::TableViewCellEditingStyle ModuleOrderController::editingStyleForRowAtIndexPath(ui::TableView&,
+                                                                                   const ui::IndexPath&) {
+    return ui::TableViewCellEditingStyle::None;
+}
+
+bool ModuleOrderController::shouldIndentWhileEditingRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return false;
+}
+
+ui::IndexPath ModuleOrderController::targetIndexPathForMoveFromRowAtIndexPath(ui::TableView&, const ui::IndexPath&,
+                                                                              const ui::IndexPath& proposed) {
+    if (proposed.row > kLastModuleRow) return ui::IndexPath::forRow(kLastModuleRow, proposed.section);
+    return proposed;
+}
+
+void ModuleOrderController::moveRowAtIndexPath(ui::TableView&, const ui::IndexPath& from, const ui::IndexPath& to) {
+    changeRow(from.row, to.row);
+}
+
+void ModuleOrderController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (ui::TableViewCell* cell = table.cellForRowAtIndexPath(indexPath))
+        if (auto* toggle = dynamic_cast<ui::Switch*>(cell->accessoryView())) {
+            toggle->setOn(!toggle->isOn(), true);
+            switchOnOffShowQuickBtn(*toggle);
+        }
+    table.deselectRowAtIndexPath(indexPath, true);
+}

@@ -1,0 +1,114 @@
+// The controllers of the module pages, one class per module. The scientific
+// and the basic page share one class, told apart by setBasicMode.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "foundation/value.h"
+#include "modules/module_controller.h"
+#include "shell/module_catalogue.h"
+
+namespace ui {
+class Responder;
+}
+
+// Modules 0 (scientific) and 9 (basic).
+class ZRScientificController : public ZRModuleController {
+public:
+    ZRScientificController() : ZRModuleController(kModuleScientific) {}
+    // YES serves the basic page, NO the scientific page.
+    virtual void setBasicMode(bool basic);
+    bool isBasicMode() const { return basic_; }
+
+private:
+    bool basic_ = false;
+};
+
+class ZRBaseConversionController : public ZRModuleController {
+public:
+    ZRBaseConversionController() : ZRModuleController(kModuleBaseConversion) {}
+};
+
+class ZREquationSolverController : public ZRModuleController {
+public:
+    ZREquationSolverController() : ZRModuleController(kModuleEquationSolver) {}
+};
+
+class ZRStatisticsController : public ZRModuleController {
+public:
+    ZRStatisticsController() : ZRModuleController(kModuleStatistics) {}
+};
+
+class ZRFinanceController : public ZRModuleController {
+public:
+    ZRFinanceController() : ZRModuleController(kModuleFinance) {}
+};
+
+class ZRGraphController : public ZRModuleController {
+public:
+    ZRGraphController() : ZRModuleController(kModuleGraph) {}
+};
+
+class ZRUnitConverterController : public ZRModuleController {
+public:
+    ZRUnitConverterController() : ZRModuleController(kModuleUnitConverter) {}
+    // The search field, which the pager makes resign before the menu opens
+    // (so the on-screen keyboard closes); null while there is none.
+    virtual ui::Responder* searchBar() { return nullptr; }
+};
+
+class ZRDateCalculatorController : public ZRModuleController {
+public:
+    ZRDateCalculatorController() : ZRModuleController(kModuleDateTime) {}
+    // Prepares the module's files; runs each time the page is activated.
+    virtual void initElement() {}
+    // Wakes the selected tab's clocks and counters.
+    virtual void activeCounter() {}
+    // Stops the tabs' timers while the page is away.
+    virtual void turnoffTimer() {}
+    // Writes the module's settings and events.
+    virtual void saveSettingDateCalc() {}
+    // An event counter's notification fell due (its user information).
+    virtual void handleReceivedNotification(const foundation::Dictionary& userInfo) { (void)userInfo; }
+};
+
+class ZRTipCalcViewController : public ZRModuleController {
+public:
+    ZRTipCalcViewController() : ZRModuleController(kModuleTip) {}
+};
+
+class ZRFormulaController : public ZRModuleController {
+public:
+    ZRFormulaController() : ZRModuleController(kModuleFormula) {}
+};
+
+class ZRPeriodicTableMainViewController : public ZRModuleController {
+public:
+    ZRPeriodicTableMainViewController() : ZRModuleController(kModulePeriodicTable) {}
+};
+
+class ZRBiorhythmController : public ZRModuleController {
+public:
+    ZRBiorhythmController() : ZRModuleController(kModuleBiorhythm) {}
+};
+
+// Makes the module controllers; the pager asks it the first time a page
+// needs its controller. Tests hand the pager one that makes recording
+// controllers.
+class ModuleControllerFactory {
+public:
+    virtual ~ModuleControllerFactory() = default;
+    virtual std::shared_ptr<ZRScientificController> makeScientificController();
+    virtual std::shared_ptr<ZRBaseConversionController> makeBaseConversionController();
+    virtual std::shared_ptr<ZREquationSolverController> makeEquationSolverController();
+    virtual std::shared_ptr<ZRStatisticsController> makeStatisticsController();
+    virtual std::shared_ptr<ZRFinanceController> makeFinanceController();
+    virtual std::shared_ptr<ZRGraphController> makeGraphController();
+    virtual std::shared_ptr<ZRUnitConverterController> makeUnitConverterController();
+    virtual std::shared_ptr<ZRDateCalculatorController> makeDateCalculatorController();
+    virtual std::shared_ptr<ZRTipCalcViewController> makeTipCalcController();
+    virtual std::shared_ptr<ZRFormulaController> makeFormulaController();
+    virtual std::shared_ptr<ZRPeriodicTableMainViewController> makePeriodicTableController();
+    virtual std::shared_ptr<ZRBiorhythmController> makeBiorhythmController();
+};

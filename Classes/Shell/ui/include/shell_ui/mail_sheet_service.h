@@ -1,0 +1,53 @@
+// The mail composer's sheet on screen: the platform mail sheet, pre-filled
+// and presented modally over whatever the key window shows. When the user
+// sends, saves or cancels, the sheet slides away and then the composer hears
+// the outcome.
+//
+//   setMailSheetService(std::make_shared<MailComposeSheetService>());
+//   sharedMailComposer().showMailComposerFromViewController(nullptr, info);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/mail_compose_view_controller.h"
+#include "shell/mail_composer.h"
+
+namespace ui {
+class Window;
+}
+
+class MailComposeSheetService : public MailSheetService, private services::MailComposeDelegate {
+public:
+    MailComposeSheetService() = default;
+    // A sheet still showing is taken away (it could not report any more).
+    ~MailComposeSheetService() override;
+    MailComposeSheetService(const MailComposeSheetService&) = delete;
+    MailComposeSheetService& operator=(const MailComposeSheetService&) = delete;
+
+    // The platform can write mail and a window shows a screen to present
+    // the sheet over; otherwise the composer falls back to a mail link.
+    bool canSendMail() override;
+    // A sheet already showing gives way to the new one: it goes without
+    // animation and reports Cancelled, so only the newest mail is on screen.
+    // With nothing to present over, `finished` hears Failed at once.
+    void presentMailSheet(const MailMessage& message,
+                          std::function<void(MailComposeResult)> finished) override;
+
+    // The sheet on screen, if any.
+    services::MailComposeViewController* sheet() const { return sheet_.get(); }
+
+    // The composer's outcome for the sheet's.
+    static MailComposeResult resultOf(services::MailComposeResult result);
+
+private:
+    void mailComposeController(services::MailComposeViewController& sheet, services::MailComposeResult result,
+                               const std::string& error) override;
+    // Takes the sheet down without animation and without a report.
+    void withdrawSheet();
+
+    std::shared_ptr<services::MailComposeViewController> sheet_;
+    std::function<void(MailComposeResult)> finished_;
+    ui::Window* window_ = nullptr;  // where the sheet shows
+};

@@ -1,0 +1,20 @@
+// The window side of the shell's services, installed once at start-up after
+// the window is made:
+//
+//   InstallShellPresenters();                                  // alerts, mail sheet
+//   StartLanguagePackUpdate(MakeLanguageUpdatePresenter([app] { app->updateLanguage(); }));
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "shell/language_update_presenter.h"
+
+// Alerts become alert views over the key window; mail opens in the mail
+// sheet (or as a mail link when no sheet can show).
+void InstallShellPresenters();
+
+// What the user sees of a language-pack update: the wait indicator over the
+// locked window, then the alert; `languageReloaded` runs after the shared
+// pack was reloaded so every screen reads its texts again.
+std::shared_ptr<LanguageUpdatePresenter> MakeLanguageUpdatePresenter(std::function<void()> languageReloaded);

@@ -1,0 +1,85 @@
+#include "shell_ui/mail_sheet_service.h"
+
+#include "ui/window.h"
+
+namespace {
+
+// The controller a sheet is presented from: the key window's root (the
+// presentation itself climbs to whatever that root already presents).
+ui::ViewController* presentingRoot() {
+    ui::Window* window = ui::Window::keyWindow();
+    return window ? window->rootViewController().get() : nullptr;
+}
+
+}  // namespace
+
+MailComposeSheetService::~MailComposeSheetService() { withdrawSheet(); }
+
+MailComposeResult MailComposeSheetService::resultOf(services::MailComposeResult result) {
+    switch (result) {
+        case services::MailComposeResult::Cancelled: return MailComposeResult::Cancelled;
+        case services::MailComposeResult::Saved: return MailComposeResult::Saved;
+        case services::MailComposeResult::Sent: return MailComposeResult::Sent;
+        case services::MailComposeResult::Failed: return MailComposeResult::Failed;
+    }
+    return MailComposeResult::Failed;
+}
+
+bool MailComposeSheetService::canSendMail() {
+    return presentingRoot() != nullptr && services::MailComposeViewController::canSendMail();
+}
+
+void MailComposeSheetService::withdrawSheet() {
+    if (!sheet_) return;
+    auto sheet = std::move(sheet_);
+    sheet->setMailComposeDelegate(nullptr);
+    if (ui::Window::exists(window_) && sheet->presentingViewController()) sheet->dismissModalViewController(false);
+    window_ = nullptr;
+}
+
+void MailComposeSheetService::presentMailSheet(const MailMessage& message,
+                                               std::function<void(MailComposeResult)> finished) {
+    if (sheet_) {
+        auto replaced = std::move(finished_);
+        withdrawSheet();
+        if (replaced) replaced(MailComposeResult::Cancelled);
+    }
+    ui::ViewController* root = presentingRoot();
+    if (!root) {
+        if (finished) finished(MailComposeResult::Failed);
+        return;
+    }
+    auto sheet = std::make_shared<services::MailComposeViewController>();
+    sheet->setToRecipients(message.toRecipients);
+    sheet->setSubject(message.subject);
+    sheet->setMessageBody(message.body, message.isHTML);
+    for (const MailAttachment& attachment : message.attachments)
+        sheet->addAttachmentData(attachment.data, attachment.mimeType, attachment.fileName);
+    sheet->setMailComposeDelegate(this);
+    if (!root->presentModalViewController(sheet, true)) {
+        sheet->setMailComposeDelegate(nullptr);
+        if (finished) finished(MailComposeResult::Failed);
+        return;
+    }
+    sheet_ = std::move(sheet);
+    finished_ = std::move(finished);
+    window_ = ui::Window::keyWindow();
+}
+
+void MailComposeSheetService::mailComposeController(services::MailComposeViewController& sheet,
+                                                    services::MailComposeResult result, const std::string&) {
+    if (&sheet != sheet_.get()) return;
+    // The sheet stays alive until it has slid away; then the outcome is told.
+    std::shared_ptr<services::MailComposeViewController> shown = std::move(sheet_);
+    auto finished = std::move(finished_);
+    window_ = nullptr;
+    shown->setMailComposeDelegate(nullptr);
+    const MailComposeResult outcome = resultOf(result);
+    if (!shown->presentingViewController()) {  // already gone from the screen
+        if (finished) finished(outcome);
+        return;
+    }
+    shown->dismissModalViewController(true, [shown, finished, outcome] {
+        if (finished) finished(outcome);
+    });
+}

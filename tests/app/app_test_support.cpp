@@ -1,0 +1,194 @@
+#include "app_test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/property_list.h"
+#include "foundation/run_loop.h"
+#include "foundation/user_defaults.h"
+#include "shell/audio_fx.h"
+#include "shell/language_manager.h"
+#include "shell/mail_composer.h"
+#include "shell/module_catalogue.h"
+#include "shell/server_config.h"
+#include "shell/settings_store.h"
+#include "ui/animation.h"
+#include "ui/application.h"
+
+size_t MessageLog::count(const std::string& entry) const {
+    return static_cast<size_t>(std::count(entries.begin(), entries.end(), entry));
+}
+
+std::vector<std::string> MessageLog::of(const std::string& module) const {
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+        if (e.rfind(module + ".", 0) == 0) out.push_back(e);
+    return out;
+}
+
+namespace {
+
+// Notes every message the pager can send, under the module's name.
+template <class Base>
+class Recording : public Base {
+public:
+    explicit Recording(std::shared_ptr<MessageLog> log) : log_(std::move(log)) {}
+    void saveData() override { note("saveData"); }
+    void updateSkin() override { note("updateSkin"); }
+    void updateLanguage() override {
+        note("updateLanguage");
+        Base::updateLanguage();
+    }
+    void updateViewAppear() override { note("updateViewAppear"); }
+    void viewDidAppear(bool animated) override {
+        note("viewDidAppear");
+        Base::viewDidAppear(animated);
+    }
+
+protected:
+    void note(const std::string& message) { log_->entries.push_back(ModuleName(this->moduleId()) + "." + message); }
+    std::shared_ptr<MessageLog> log_;
+};
+
+class RecordingDate : public Recording<ZRDateCalculatorController> {
+public:
+    using Recording::Recording;
+    void initElement() override { note("initElement"); }
+    void activeCounter() override { note("activeCounter"); }
+    void turnoffTimer() override { note("turnoffTimer"); }
+    void saveSettingDateCalc() override { note("saveSettingDateCalc"); }
+    void handleReceivedNotification(const foundation::Dictionary& info) override {
+        note("handleReceivedNotification:" + info.getString("NameSoundEvent"));
+    }
+};
+
+template <class T>
+std::shared_ptr<T> made(std::shared_ptr<MessageLog>& log, std::shared_ptr<T> controller) {
+    log->made.push_back(ModuleName(controller->moduleId()));
+    return controller;
+}
+
+}  // namespace
+
+#define RECORDING_MAKER(Method, Type)                                  \
+    std::shared_ptr<Type> RecordingFactory::Method() {                 \
+        return made<Type>(log_, std::make_shared<Recording<Type>>(log_)); \
+    }
+RECORDING_MAKER(makeScientificController, ZRScientificController)
+RECORDING_MAKER(makeBaseConversionController, ZRBaseConversionController)
+RECORDING_MAKER(makeEquationSolverController, ZREquationSolverController)
+RECORDING_MAKER(makeStatisticsController, ZRStatisticsController)
+RECORDING_MAKER(makeFinanceController, ZRFinanceController)
+RECORDING_MAKER(makeGraphController, ZRGraphController)
+RECORDING_MAKER(makeUnitConverterController, ZRUnitConverterController)
+RECORDING_MAKER(makeTipCalcController, ZRTipCalcViewController)
+RECORDING_MAKER(makeFormulaController, ZRFormulaController)
+RECORDING_MAKER(makePeriodicTableController, ZRPeriodicTableMainViewController)
+RECORDING_MAKER(makeBiorhythmController, ZRBiorhythmController)
+#undef RECORDING_MAKER
+
+std::shared_ptr<ZRDateCalculatorController> RecordingFactory::makeDateCalculatorController() {
+    return made<ZRDateCalculatorController>(log_, std::make_shared<RecordingDate>(log_));
+}
+
+// ---------------------------------------------------------------- fixture
+
+void AppTest::SetUp() {
+    useHome.emplace(home.path());
+    foundation::setResourcePathOverride(std::nullopt);
+    ResetSettingsForTesting();
+    ServerConfig::setCurrent(ServerConfig{});
+    alerts = std::make_shared<RecordingAlertPresenter>();
+    urls = std::make_shared<RecordingUrlOpener>();
+    sounds = std::make_shared<NullSoundBackend>(/*record=*/true);
+    sheets = std::make_shared<RecordingSheetPresenter>();
+    setAlertPresenter(alerts);
+    setUrlOpener(urls);
+    setSoundBackend(sounds);
+    setMailSheetService(nullptr);
+    setSheetPresenter(sheets);
+    ResetSoundEffectsForTesting();
+    LanguageManager::shared().loadLanguage("");
+    ui::Application::shared().reset();
+}
+
+void AppTest::TearDown() {
+    if (delegate && !ui::Application::shared().isTerminated()) ui::Application::shared().reset();
+    ui::Animator::shared().cancelAll();
+    delegate.reset();
+    host.reset();
+    ui::Application::shared().reset();
+    ui::Application::shared().setDelegate(nullptr);
+    foundation::RunLoop::main().clear();
+    ResetSettingsForTesting();
+    ResetSoundEffectsForTesting();
+    setAlertPresenter(nullptr);
+    setUrlOpener(nullptr);
+    setSoundBackend(nullptr);
+    setSheetPresenter(nullptr);
+    ServerConfig::reset();
+    foundation::setResourcePathOverride(std::nullopt);
+    useHome.reset();
+}
+
+void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissReminder) {
+    host::HeadlessOptions hostOptions;
+    hostOptions.height = screen;
+    hostOptions.scale = scale;
+    host = std::make_unique<host::HeadlessHost>(hostOptions);
+    ZorvexAppDelegate::Options options;
+    options.window = host->windowPointer();
+    if (useRecordingControllers) options.modules = std::make_shared<RecordingFactory>(log);
+    options.notices = std::make_unique<QMConfigNotification>();  // no server: inert
+    options.installWindowServices = false;
+    options.adoptPendingNotifications = false;
+    delegate = std::make_unique<ZorvexAppDelegate>(std::move(options));
+    ui::Application::shared().setDelegate(delegate.get());
+    ASSERT_TRUE(ui::Application::shared().launch(launchOptions));
+    host->runPending();
+    if (dismissReminder && !alerts->visible().empty() && alerts->visible().front().title == "Modules Setting")
+        alerts->press(0);
+    host->advance(0.5);
+}
+
+void AppTest::writeOrder(const std::vector<std::pair<int, bool>>& items) {
+    foundation::Array list;
+    for (auto [id, shown] : items) list.append(foundation::Dictionary{{"id", id}, {"states", shown}});
+    foundation::createDirectories(foundation::appDataPath());
+    ASSERT_TRUE(foundation::writePropertyList(MenuOptionsPath(), list));
+}
+
+void AppTest::writeAllModulesOn() {
+    std::vector<std::pair<int, bool>> items;
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) items.push_back({id, true});
+    for (int id : {109, 101, 107, 200, 104, 102}) items.push_back({id, true});
+    writeOrder(items);
+}
+
+void AppTest::swipe(bool toNext, double seconds) {
+    const double y = 250;
+    if (toNext)
+        host->drag({280, y}, {60, y}, seconds);
+    else
+        host->drag({40, y}, {260, y}, seconds);
+}
+
+void AppTest::settle() {
+    host->advance(1.0);
+    host->finishAnimations();
+    host->advance(0.3);
+}
+
+std::string AppTest::snapshotFolder() {
+    const char* chosen = std::getenv("ZORVEX_SNAPSHOT_DIR");
+    std::filesystem::path folder = chosen ? chosen : std::filesystem::temp_directory_path() / "zorvex-app-snapshots";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+void AppTest::writeSnapshotFile(const std::string& name) {
+    host->finishAnimations();
+    host->advance(0.1);
+    ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
+}

@@ -1,0 +1,89 @@
+// The application on the headless host, in a private home, on the virtual
+// clock, with recording services (alerts, URLs, sounds, sheets) and module
+// controllers that record every message the pager sends them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_delegate.h"
+#include "app/share_sheet.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "host/headless_host.h"
+#include "modules/module_controllers.h"
+#include "shell/shell_services.h"
+#include "shell/sound_backend.h"
+
+// What the recording controllers heard, as "Module.message" in order.
+struct MessageLog {
+    std::vector<std::string> entries;
+    std::vector<std::string> made;  // controllers created, by module name
+    void clear() { entries.clear(); }
+    size_t count(const std::string& entry) const;
+    // The entries that start with "Module.".
+    std::vector<std::string> of(const std::string& module) const;
+};
+
+// Makes controllers that note each message in a shared log.
+class RecordingFactory : public ModuleControllerFactory {
+public:
+    explicit RecordingFactory(std::shared_ptr<MessageLog> log) : log_(std::move(log)) {}
+    std::shared_ptr<ZRScientificController> makeScientificController() override;
+    std::shared_ptr<ZRBaseConversionController> makeBaseConversionController() override;
+    std::shared_ptr<ZREquationSolverController> makeEquationSolverController() override;
+    std::shared_ptr<ZRStatisticsController> makeStatisticsController() override;
+    std::shared_ptr<ZRFinanceController> makeFinanceController() override;
+    std::shared_ptr<ZRGraphController> makeGraphController() override;
+    std::shared_ptr<ZRUnitConverterController> makeUnitConverterController() override;
+    std::shared_ptr<ZRDateCalculatorController> makeDateCalculatorController() override;
+    std::shared_ptr<ZRTipCalcViewController> makeTipCalcController() override;
+    std::shared_ptr<ZRFormulaController> makeFormulaController() override;
+    std::shared_ptr<ZRPeriodicTableMainViewController> makePeriodicTableController() override;
+    std::shared_ptr<ZRBiorhythmController> makeBiorhythmController() override;
+
+private:
+    std::shared_ptr<MessageLog> log_;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Launches the application (with these launch options) and lets the
+    // first activation run. The reminder alert of the first activation is
+    // left visible unless `dismissReminder`.
+    void launch(const foundation::Dictionary& launchOptions = {}, bool dismissReminder = true);
+    // Writes the order file before launch: every id with its shown flag.
+    void writeOrder(const std::vector<std::pair<int, bool>>& items);
+    // Every module switched on in id order, then the utility items.
+    void writeAllModulesOn();
+
+    ZorvexMainViewController& pager() { return *delegate->mainViewController(); }
+    // Drags the pages one page to the left (next page) or right.
+    void swipe(bool toNext, double seconds = 0.25);
+    // Runs the clock until the pages have settled and the activation ran.
+    void settle();
+    void writeSnapshotFile(const std::string& name);
+
+    // The folder test pictures go to.
+    static std::string snapshotFolder();
+
+    ui::ScreenHeight screen = ui::ScreenHeight::Phone480;
+    double scale = 1;
+    foundation::TemporaryFolder home{"zorvex-app"};
+    std::optional<foundation::ScopedHomeRoot> useHome;
+    std::unique_ptr<host::HeadlessHost> host;
+    std::unique_ptr<ZorvexAppDelegate> delegate;
+    std::shared_ptr<MessageLog> log = std::make_shared<MessageLog>();
+    std::shared_ptr<RecordingAlertPresenter> alerts;
+    std::shared_ptr<RecordingUrlOpener> urls;
+    std::shared_ptr<NullSoundBackend> sounds;
+    std::shared_ptr<RecordingSheetPresenter> sheets;
+    bool useRecordingControllers = true;
+};

@@ -1,0 +1,290 @@
+// Start-up, the life cycle and the services of the application delegate.
+#include <gtest/gtest.h>
+
+#include "app/module_order_controller.h"
+#include "app/quick_help_view.h"
+#include "app/startup_files.h"
+#include "shell_ui/mail_sheet_service.h"
+#include "services/mail_compose_view_controller.h"
+#include "app_test_support.h"
+#include "foundation/notification_center.h"
+#include "foundation/property_list.h"
+#include "foundation/user_defaults.h"
+#include "modules/local_notifications_scheduler.h"
+#include "shell/app_notifications.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
+#include "ui/application.h"
+
+using foundation::Dictionary;
+
+namespace {
+
+class StartupTest : public AppTest {};
+
+TEST_F(StartupTest, FirstLaunchIntoAnEmptyRootPreparesEverything) {
+    launch();
+    const std::string caches = foundation::applicationCachesPath();
+    EXPECT_TRUE(foundation::fileExists(caches + "/languages/English.plist"));
+    EXPECT_TRUE(foundation::fileExists(caches + "/languages/languages_config.plist"));
+    EXPECT_TRUE(foundation::directoryExists(foundation::appDataPath()));
+    EXPECT_EQ(foundation::readFileText(foundation::applicationDocumentsPath() + "/version.txt"),
+              foundation::readFileText(foundation::resourcePath() + "/data/version.txt"));
+    EXPECT_EQ(pager().pages(), (std::vector<int>{12, 13, 11, 9, 0, 8, 6, 7}));
+    EXPECT_EQ(CurrentModuleId, 9);
+    EXPECT_EQ(pager().currentPageIndex(), 3);
+    // The window shows the pager, and the basic page hosts its controller.
+    EXPECT_EQ(host->window().rootViewController().get(), &pager());
+    ModuleView* page = pager().pageDisplayedAtIndex(3);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->moduleController(), nullptr);
+    EXPECT_EQ(static_cast<ZRModuleController*>(page->moduleController())->moduleId(), 9);
+    EXPECT_TRUE(AppIsActive);
+    // The strip names the pages and highlights the basic calculator.
+    EXPECT_EQ(pager().statusBar()->names().size(), 8u);
+    EXPECT_EQ(pager().statusBar()->currentIndex(), 3u);
+}
+
+TEST_F(StartupTest, AnExistingVersionFileIsNeverReplaced) {
+    foundation::writeFileAtomically(foundation::applicationDocumentsPath() + "/version.txt", std::string_view("7\n"));
+    launch();
+    EXPECT_EQ(InstalledDataVersion(), 7);
+}
+
+// Mended: a failed copy of data/version.txt stopped the application.
+TEST_F(StartupTest, AMissingDataVersionFileDoesNotStopTheStart) {
+    foundation::TemporaryFolder bundle("zorvex-bundle");
+    std::filesystem::copy(foundation::resourcePath() + "/languages", bundle.path() / "languages");
+    foundation::setResourcePathOverride(bundle.path());
+    launch();
+    EXPECT_FALSE(foundation::fileExists(foundation::applicationDocumentsPath() + "/version.txt"));
+    EXPECT_EQ(InstalledDataVersion(), 0);
+    EXPECT_EQ(CurrentModuleId, 9);
+    EXPECT_TRUE(pager().isViewLoaded());
+}
+
+TEST(DataVersion, ReadsTheLeadingDigits) {
+    foundation::TemporaryFolder home("zorvex-version");
+    foundation::ScopedHomeRoot useHome(home.path());
+    const std::string file = foundation::applicationDocumentsPath() + "/version.txt";
+    struct Case {
+        const char* text;
+        long long version;
+    };
+    for (const Case& c : {Case{"12\n", 12}, Case{"  3", 3}, Case{"4a", 4}, Case{"abc", 0}, Case{"", 0},
+                          Case{"99999999999999999999999", 0}}) {
+        foundation::writeFileAtomically(file, std::string_view(c.text));
+        EXPECT_EQ(InstalledDataVersion(), c.version) << '"' << c.text << '"';
+    }
+    foundation::removeItem(file);
+    EXPECT_EQ(InstalledDataVersion(), 0);
+}
+
+TEST_F(StartupTest, EnteringTheBackgroundSavesTheModulesInOrderAndWritesTheSettings) {
+    writeAllModulesOn();
+    launch();
+    // Make every controller, then leave the date page current.
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) pager().moduleControllerForModuleID(id);
+    pager().displayModule(7);
+    host->advance(0.1);
+    log->clear();
+    int backgroundPosts = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        nullptr, kNotifyAppDidEnterBackground, [&](const foundation::Notification&) { ++backgroundPosts; });
+
+    host->enterBackground();
+    EXPECT_EQ(log->entries, (std::vector<std::string>{
+                                "Finance.saveData", "Base Conversion.saveData", "Statistics.saveData",
+                                "Graph.saveData", "Equation Solver.saveData", "Scientific.saveData", "Basic.saveData",
+                                "Date & Time.saveSettingDateCalc", "Formula.saveData", "Date & Time.turnoffTimer"}));
+    EXPECT_EQ(backgroundPosts, 1);
+    EXPECT_FALSE(AppIsActive);
+    auto saved = foundation::readDictionary(foundation::appDataPath() + "/settings.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getInt("kSetting_CurrentModul"), 7);
+    EXPECT_TRUE(foundation::fileExists(foundation::appDataPath() + "/skinSettings.dat"));
+}
+
+TEST_F(StartupTest, TerminatingSavesWithoutPostingTheBackgroundNotification) {
+    launch();
+    pager().displayModule(0);
+    int backgroundPosts = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        nullptr, kNotifyAppDidEnterBackground, [&](const foundation::Notification&) { ++backgroundPosts; });
+    log->clear();
+    host->terminate();
+    EXPECT_EQ(backgroundPosts, 0);
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"Scientific.saveData", "Basic.saveData"}));
+    EXPECT_TRUE(AppIsActive);  // terminating does not change it
+    auto saved = foundation::readDictionary(foundation::appDataPath() + "/settings.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getInt("kSetting_CurrentModul"), 0);
+}
+
+TEST_F(StartupTest, ALaunchNotificationOfTheEventCountersGoesToTheDateModuleWithoutAnAlert) {
+    services::LocalNotification n;
+    n.alertBody = "Holiday";
+    n.userInfo = Dictionary{{"IndexEventCount", "20581"}, {"NameSoundEvent", "bell"}, {"Time_Event", 10}};
+    Dictionary options{{std::string(services::kLaunchOptionsLocalNotificationKey), n.toDictionary()}};
+    launch(options);
+    EXPECT_EQ(log->count("Date & Time.handleReceivedNotification:bell"), 1u);
+    for (const AlertSpec& a : alerts->shown()) EXPECT_NE(a.message, "Holiday");
+}
+
+TEST_F(StartupTest, NotificationsWhileRunningAreRoutedAndAlertedOnlyWhileActive) {
+    launch();
+    alerts->clear();
+    auto& app = ui::Application::shared();
+
+    services::LocalNotification counter;
+    counter.alertBody = "Event is due";
+    counter.userInfo = Dictionary{{"IndexEventCount", 20581}, {"NameSoundEvent", ""}};
+    delegate->didReceiveLocalNotification(app, counter);
+    EXPECT_EQ(log->count("Date & Time.handleReceivedNotification:"), 1u);
+    ASSERT_EQ(alerts->visible().size(), 1u);
+    EXPECT_EQ(alerts->visible()[0].title, "Alert");
+    EXPECT_EQ(alerts->visible()[0].message, "Event is due");
+    EXPECT_EQ(alerts->visible()[0].buttons(), (std::vector<std::string>{"OK"}));
+    alerts->press(0);
+
+    services::LocalNotification timer;
+    timer.alertBody = "Timer";
+    timer.userInfo = Dictionary{{"index", 3}};
+    delegate->didReceiveLocalNotification(app, timer);
+    EXPECT_EQ(MKLocalNotificationsScheduler::sharedInstance()->lastHandledIndex(), 3);
+    EXPECT_EQ(alerts->visible().size(), 1u);
+    alerts->press(0);
+
+    host->enterBackground();
+    delegate->didReceiveLocalNotification(app, timer);
+    EXPECT_TRUE(alerts->visible().empty());
+}
+
+TEST_F(StartupTest, TheModulesReminderComesAtEveryActivationUntilToldOtherwise) {
+    launch({}, /*dismissReminder=*/false);
+    ASSERT_EQ(alerts->visible().size(), 1u);
+    const AlertSpec& reminder = alerts->visible()[0];
+    EXPECT_EQ(reminder.title, "Modules Setting");
+    EXPECT_EQ(reminder.message,
+              "Five modules are turned on by default. You can turn on/off  more modules in the [Settings].");
+    EXPECT_EQ(reminder.buttons(),
+              (std::vector<std::string>{"Remind me later", "Go to [Settings]", "Don't show this again"}));
+    alerts->press(0);  // remind me later
+    host->enterBackground();
+    host->enterForeground();
+    ASSERT_EQ(alerts->visible().size(), 1u);
+    alerts->press(2);  // don't show this again
+    EXPECT_TRUE(foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain));
+    host->enterBackground();
+    host->enterForeground();
+    EXPECT_TRUE(alerts->visible().empty());
+}
+
+TEST_F(StartupTest, TheReminderOpensTheOrderPageWhoseBackButtonSavesAndRebuilds) {
+    launch({}, /*dismissReminder=*/false);
+    alerts->press(1);  // go to settings
+    host->finishAnimations();
+    ModuleOrderController* order = delegate->moduleOrderController();
+    ASSERT_NE(order, nullptr);
+    EXPECT_FALSE(order->isAutoSave());
+    EXPECT_EQ(pager().modalViewController(), order->navController().get());
+    // Switch the tip calculator off, then go back.
+    const int tipRow = order->rowOfItem(8);
+    ASSERT_GE(tipRow, 0);
+    host->window().renderFrame();
+    auto cell = order->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(tipRow, 0));
+    ASSERT_NE(cell, nullptr);
+    auto* rowSwitch = dynamic_cast<ui::Switch*>(cell->accessoryView());
+    ASSERT_NE(rowSwitch, nullptr);
+    rowSwitch->setOn(false);
+    order->switchOnOffShowQuickBtn(*rowSwitch);
+    EXPECT_FALSE(foundation::fileExists(MenuOptionsPath()));  // nothing written while shown
+    delegate->pressDoneModuleOrder();
+    host->finishAnimations();
+    EXPECT_TRUE(foundation::fileExists(MenuOptionsPath()));
+    EXPECT_EQ(pager().pages(), (std::vector<int>{12, 13, 11, 9, 0, 6, 7}));
+    EXPECT_EQ(pager().statusBar()->names().size(), 7u);
+}
+
+TEST_F(StartupTest, QuickHelpShowsOnlyForModulesThatHaveIt) {
+    launch();
+    struct Case {
+        int module;
+        bool shown;
+    };
+    for (const Case& c : {Case{9, true}, Case{0, true}, Case{11, true}, Case{7, true}, Case{6, true}, Case{8, false},
+                          Case{12, false}, Case{13, false}}) {
+        pager().displayModule(c.module);
+        EXPECT_EQ(delegate->shouldShowQuickHelp(), c.shown) << c.module;
+        EXPECT_EQ(pager().statusBar()->helpButton()->isHidden(), !c.shown) << c.module;
+        const size_t before = host->window().subviews().size();
+        delegate->showQuickHelp();
+        const size_t after = host->window().subviews().size();
+        EXPECT_EQ(after, before + (c.shown ? 1 : 0)) << c.module;
+        if (c.shown) host->window().subviews().back()->removeFromSuperview();
+    }
+}
+
+TEST_F(StartupTest, ALanguageChangeReloadsThePackAndRenamesTheStrip) {
+    launch();
+    SettingsDictionary->set(kSetting_Language, "German");
+    delegate->updateLanguage();
+    EXPECT_EQ(LanguageManager::shared().getText("kSettings", "Settings"), "Einstellungen");
+    const auto& names = pager().statusBar()->names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Wissenschaftlich"), names.end());
+    EXPECT_EQ(pager().statusBar()->currentIndex(), 3u);
+}
+
+TEST_F(StartupTest, ResultMailsGoOutWithTheProductSubject) {
+    launch();
+    delegate->sendEmail("1+1 = 2");
+    ASSERT_EQ(urls->opened().size(), 1u);
+    EXPECT_NE(urls->opened()[0].find("subject=Zorvex%20Pro"), std::string::npos);
+    EXPECT_NE(urls->opened()[0].find("1%2B1%20%3D%202"), std::string::npos);
+}
+
+TEST_F(StartupTest, TheWindowLockHoldsWhileAViewSlidesOut) {
+    launch();
+    auto sliding = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
+    host->window().addSubview(sliding);
+    sliding->setHidden(true);
+    delegate->setAnimatedView(sliding);
+    delegate->animationDidStart();
+    EXPECT_TRUE(host->window().isIgnoringInteractionEvents());
+    // An unfinished slide releases the lock but leaves the view.
+    delegate->animationDidStop(false);
+    EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
+    EXPECT_NE(sliding->superview(), nullptr);
+    delegate->animationDidStart();
+    delegate->animationDidStop(true);
+    EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
+    EXPECT_EQ(sliding->superview(), nullptr);
+    EXPECT_FALSE(sliding->isHidden());
+    EXPECT_EQ(delegate->animatedView(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheMailSheetOpensOverTheScreenAndReportsItsOutcome) {
+    launch();
+    alerts->clear();
+    auto service = std::make_shared<MailComposeSheetService>();
+    setMailSheetService(service);
+    delegate->sendDataToMail("<b>42</b>");
+    host->finishAnimations();
+    services::MailComposeViewController* sheet = service->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(pager().modalViewController(), static_cast<ui::ViewController*>(sheet));
+    EXPECT_EQ(sheet->message().subject, "Zorvex Pro");
+    sheet->cancel();
+    sheet->deleteDraft();
+    host->finishAnimations();
+    host->advance(0.5);
+    EXPECT_EQ(pager().modalViewController(), nullptr);
+    EXPECT_TRUE(alerts->shown().empty());  // cancelled: no alert
+    setMailSheetService(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The window side of the shell's services: alerts as alert views, the wait
+// indicator of a language-pack update, and the installers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/language_manager.h"
+#include "shell/mail_composer.h"
+#include "shell/settings_store.h"
+#include "shell_screen_test_support.h"
+#include "shell_ui/alert_view_presenter.h"
+#include "shell_ui/mail_sheet_service.h"
+#include "shell_ui/shell_presenters.h"
+#include "shell_ui/wait_indicator_screen.h"
+#include "ui/alert_view.h"
+#include "ui/window.h"
+
+namespace {
+
+using Titles = std::vector<std::string>;
+
+Titles buttonTitles(const ui::AlertView& alert) {
+    Titles titles;
+    for (int k = 0; k < alert.numberOfButtons(); ++k) titles.push_back(alert.buttonTitleAtIndex(k));
+    return titles;
+}
+
+// ---------------------------------------------------------------- alerts
+
+class AlertViewPresenterTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        loadEnglishSettings();
+        setAlertPresenter(std::make_shared<AlertViewPresenter>());
+    }
+};
+
+TEST_F(AlertViewPresenterTest, AnAlertShowsWithItsTextsButtonsAndTag) {
+    AlertSpec spec;
+    spec.title = "Modules Setting";
+    spec.message = "Some modules are switched off.";
+    spec.cancelButton = "Remind me later";
+    spec.otherButtons = {"Go to [Settings]", "Don't show this again"};
+    spec.tag = 7;
+    alertPresenter().showAlert(spec);
+    ui::AlertView* alert = ui::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->window(), &host->window());
+    EXPECT_EQ(alert->title(), "Modules Setting");
+    EXPECT_EQ(alert->message(), "Some modules are switched off.");
+    EXPECT_EQ(buttonTitles(*alert), spec.buttons());
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->tag(), 7);
+}
+
+// The index onDismiss hears is the button's place in AlertSpec::buttons(),
+// with or without a cancel button; an alert without any button gets "OK".
+TEST_F(AlertViewPresenterTest, OnDismissHearsTheButtonsIndexOnceTheAlertHasGone) {
+    struct Case {
+        std::string cancel;
+        Titles others;
+        int press;
+        Titles expected;
+    } cases[] = {
+        {"Ok", {}, 0, {"Ok"}},
+        {"Cannel", {"Yes"}, 1, {"Cannel", "Yes"}},
+        {"", {"Rate", "Later"}, 1, {"Rate", "Later"}},
+        {"", {"Rate", "Later"}, 0, {"Rate", "Later"}},
+        {"", {}, 0, {"OK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.expected) + " pressing " + std::to_string(c.press));
+        std::vector<int> heard;
+        AlertSpec spec;
+        spec.title = "t";
+        spec.cancelButton = c.cancel;
+        spec.otherButtons = c.others;
+        spec.onDismiss = [&heard](int index) { heard.push_back(index); };
+        alertPresenter().showAlert(spec);
+        ui::AlertView* alert = ui::AlertView::visibleAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(buttonTitles(*alert), c.expected);
+        ASSERT_TRUE(alert->pressButtonAtIndex(c.press));
+        settle();
+        EXPECT_EQ(heard, std::vector<int>{c.press});
+        EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    }
+}
+
+TEST_F(AlertViewPresenterTest, WithoutAKeyWindowNothingShows) {
+    int heard = 0;
+    AlertSpec spec = AlertSpec::simple("t", "m", "Ok");
+    spec.onDismiss = [&heard](int) { ++heard; };
+    root.reset();
+    host.reset();
+    alertPresenter().showAlert(spec);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(heard, 0);
+}
+
+// ---------------------------------------------------------------- language update
+
+class WaitIndicatorScreenTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        loadEnglishSettings();
+        setAlertPresenter(std::make_shared<AlertViewPresenter>());
+        SettingsDictionary->set(kSetting_Language, "German");
+    }
+    std::shared_ptr<WaitIndicatorScreen> screen = std::make_shared<WaitIndicatorScreen>();
+    int reloads = 0;
+    LanguageUpdatePresenter presenter{screen, [this] { ++reloads; }};
+};
+
+TEST_F(WaitIndicatorScreenTest, TheIndicatorShowsCentredOverTheLockedWindow) {
+    presenter.notifyNeedUpdateChannelListFromServer();
+    ui::WaitIndicatorView* wait = screen->waitUpdatingView();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->superview(), &host->window());
+    EXPECT_EQ(wait->frame(), ui::Rect(60, 150, 200, 180));
+    EXPECT_EQ(wait->label()->text(), "Languages pack is updating...");
+    EXPECT_TRUE(wait->indicator()->isAnimating());
+    EXPECT_TRUE(host->window().isIgnoringInteractionEvents());
+    host->advance(0.2);
+    EXPECT_DOUBLE_EQ(wait->presentationAlpha(), 1);
+    EXPECT_TRUE(host->writeSnapshot(snapshotFolder() + "/language-update-480.png"));
+}
+
+TEST_F(WaitIndicatorScreenTest, TheFinishRemovesItUnlocksAlertsAndReloads) {
+    presenter.notifyNeedUpdateChannelListFromServer();
+    host->advance(0.2);
+    presenter.notifyFinishUpdateChannelListFromServer(1);
+    EXPECT_EQ(screen->waitUpdatingView(), nullptr);
+    for (const auto& view : host->window().subviews()) EXPECT_EQ(dynamic_cast<ui::WaitIndicatorView*>(view.get()), nullptr);
+    EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
+    ui::AlertView* alert = ui::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Update languages pack");
+    EXPECT_EQ(alert->message(), "Your languages pack has been updated.");
+    EXPECT_EQ(buttonTitles(*alert), Titles{"Ok"});
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Sprache");
+    // The window takes touches again: the alert's button closes it.
+    host->advance(0.5);
+    ASSERT_TRUE(host->tap(alert->buttonView(0)));
+    settle();
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+}
+
+TEST_F(WaitIndicatorScreenTest, AFailedUpdateOnlyTakesTheIndicatorAway) {
+    presenter.notifyNeedUpdateChannelListFromServer();
+    presenter.notifyFinishUpdateChannelListFromServer(0);
+    EXPECT_EQ(screen->waitUpdatingView(), nullptr);
+    EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(reloads, 0);
+}
+
+// The lock is the screen's own: counted once however often it is asked
+// for, never taking away someone else's, and given back when the screen goes.
+TEST_F(WaitIndicatorScreenTest, TheWindowLockIsHeldOnceAndGivenBack) {
+    ui::Window& window = host->window();
+    screen->setWindowInteraction(false);
+    screen->setWindowInteraction(false);
+    screen->setWindowInteraction(true);
+    EXPECT_FALSE(window.isIgnoringInteractionEvents());
+    screen->setWindowInteraction(true);  // nothing to give back
+    window.beginIgnoringInteractionEvents();
+    EXPECT_TRUE(window.isIgnoringInteractionEvents());
+    window.endIgnoringInteractionEvents();
+
+    window.beginIgnoringInteractionEvents();  // someone else's lock
+    screen->setWindowInteraction(false);
+    screen->setWindowInteraction(true);
+    EXPECT_TRUE(window.isIgnoringInteractionEvents());
+    window.endIgnoringInteractionEvents();
+
+    {
+        WaitIndicatorScreen dropped;
+        dropped.setWindowInteraction(false);
+        dropped.showWaitIndicator("Languages pack is updating...");
+        EXPECT_TRUE(window.isIgnoringInteractionEvents());
+    }
+    EXPECT_FALSE(window.isIgnoringInteractionEvents());
+    for (const auto& view : window.subviews()) EXPECT_EQ(dynamic_cast<ui::WaitIndicatorView*>(view.get()), nullptr);
+}
+
+TEST_F(WaitIndicatorScreenTest, ASecondIndicatorReplacesTheFirst) {
+    screen->showWaitIndicator("one");
+    screen->showWaitIndicator("two");
+    int shown = 0;
+    for (const auto& view : host->window().subviews())
+        if (auto* wait = dynamic_cast<ui::WaitIndicatorView*>(view.get())) {
+            ++shown;
+            EXPECT_EQ(wait->label()->text(), "two");
+        }
+    EXPECT_EQ(shown, 1);
+}
+
+// ---------------------------------------------------------------- installers
+
+TEST_F(AlertViewPresenterTest, TheInstallerPutsAlertsAndTheMailSheetOnScreen) {
+    setMailSheetService(nullptr);
+    InstallShellPresenters();
+    EXPECT_NE(dynamic_cast<AlertViewPresenter*>(&alertPresenter()), nullptr);
+    EXPECT_NE(dynamic_cast<MailComposeSheetService*>(mailSheetService()), nullptr);
+    auto presenter = MakeLanguageUpdatePresenter([] {});
+    presenter->notifyNeedUpdateChannelListFromServer();
+    EXPECT_TRUE(host->window().isIgnoringInteractionEvents());
+    presenter->notifyFinishUpdateChannelListFromServer(0);
+    EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
+    setMailSheetService(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The groups of pictures resgen writes into the bundle.
+#pragma once
+
+#include "canvas.h"
+
+namespace resgen {
+
+// images/menu/: the module and item icons with their pressed variants, the
+// hide tile's icon, the bottom bar, the row and the highlight backgrounds.
+void writeMenuPictures(Output& out);
+// images/: the status strip's help and lock buttons, the back button, the
+// module pages' menu button and the rate prompt; about.jpg.
+void writeShellPictures(Output& out);
+// Help/images/: the pictures of the quick-help and reference pages.
+void writeHelpPictures(Output& out);
+
+}  // namespace resgen
