@@ -485,5 +485,28 @@ TEST(ScrollPhysics, RubberBandResistsMoreTheFurtherItIsPulled) {
     EXPECT_EQ(scroll::rubberBand(-50, 400), -scroll::rubberBand(50, 400));
 }
 
+TEST_F(ScrollViewTest, ContentScrolledByAnimationStaysClipped) {
+    // A strip like the main screen's: a clipping scroll view inset 20 points,
+    // its content scrolled to the left with an animation.
+    auto strip = std::make_shared<ScrollView>(Rect(20, 0, 200, 20));
+    strip->setClipsToBounds(true);
+    strip->setBackgroundColor(Color::black());
+    auto content = std::make_shared<View>(Rect(0, 0, 600, 20));
+    content->setBackgroundColor(Color::whiteColor());
+    strip->addSubview(content);
+    strip->setContentSize({600, 20});
+    host.window().setBackgroundColor(Color::black());
+    host.window().addSubview(strip);
+    host.advance(0.1);
+    (void)host.snapshot();  // the first frame caches the layers
+    strip->setContentOffset({150, 0}, true);
+    host.advance(1);
+    const gfx::Image picture = host.snapshot();
+    const double s = picture.scale();
+    EXPECT_EQ(picture.pixel(int(10 * s), int(10 * s)) & 0xFFFFFF, 0u) << "left of the strip";
+    EXPECT_EQ(picture.pixel(int(100 * s), int(10 * s)) & 0xFFFFFF, 0xFFFFFFu) << "inside the strip";
+    EXPECT_EQ(picture.pixel(int(230 * s), int(10 * s)) & 0xFFFFFF, 0u) << "right of the strip";
+}
+
 }  // namespace
 }  // namespace ui
