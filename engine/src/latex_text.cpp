@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/zorvex_core.h"
 #include "latex_detail.h"
@@ -416,15 +417,23 @@ void ZorvexCore::AddLatexDelimiters(char* text) {
     if (text == nullptr) return;
     const std::string s = ReadBuffer(text);
     std::string out;
+    // For each open bracket: whether it carries a \left, so that its closing
+    // bracket gets a \right exactly when it does. A lone \right would make
+    // the text invalid LaTeX (as "sqrt(x)" gave "sqrt(x \right)").
+    std::vector<bool> openDelimited;
     for (std::size_t k = 0; k < s.size(); ++k) {
         const char c = s[k];
         // A bracket right after a "t" already carries its \left or \right,
         // or follows a command such as \sqrt.
         const bool afterT = k > 0 && s[k - 1] == 't';
-        if (c == '(' && !afterT) {
-            out += "\\left( ";
-        } else if (c == ')' && !afterT) {
-            out += " \\right)";
+        if (c == '(') {
+            const bool alreadyLeft = afterT && k >= 5 && s.compare(k - 5, 5, "\\left") == 0;
+            openDelimited.push_back(!afterT || alreadyLeft);
+            out += afterT ? "(" : "\\left( ";
+        } else if (c == ')') {
+            const bool delimited = openDelimited.empty() || openDelimited.back();
+            if (!openDelimited.empty()) openDelimited.pop_back();
+            out += (afterT || !delimited) ? ")" : " \\right)";
         } else {
             out += c;
         }

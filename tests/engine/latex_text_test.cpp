@@ -171,7 +171,9 @@ TEST_F(LatexText, RegistersAsValues) {
 TEST_F(LatexText, Delimiters) {
     const Case cases[] = {
         {"(1+2)", "\\left( 1+2 \\right)"},
-        {"\\sqrt(x)", "\\sqrt(x \\right)"},  // after the letter t: no delimiter
+        {"\\sqrt(x)", "\\sqrt(x)"},  // after the letter t: no delimiter, on either side
+        {"sqrt((1+x))", "sqrt(\\left( 1+x \\right))"},
+        {"\\left( sqrt(2) \\right)+1)", "\\left( sqrt(2) \\right)+1 \\right)"},  // a stray ")" as before
         {"((x))", "\\left( \\left( x \\right) \\right)"},
         {"f()", "f\\left(  \\right)"},
         {"\\left( x \\right)", "\\left( x \\right)"},  // already delimited
