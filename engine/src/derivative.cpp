@@ -63,27 +63,7 @@ bool IsExponentSign(std::string_view text, std::size_t i) {
            (std::isdigit(static_cast<unsigned char>(text[i - 2])) != 0 || text[i - 2] == '.');
 }
 
-QNumber Add(const QNumber& a, const QNumber& b) {
-    QNumber c;
-    qadd(&a, &b, &c);
-    return c;
-}
-QNumber Subtract(const QNumber& a, const QNumber& b) {  // a - b
-    QNumber c;
-    qsub(&b, &a, &c);
-    return c;
-}
-QNumber Multiply(const QNumber& a, const QNumber& b) {
-    QNumber c;
-    qmul(&a, &b, &c);
-    return c;
-}
-QNumber Divide(const QNumber& a, const QNumber& b) {  // a / b
-    QNumber c;
-    qdiv(&b, &a, &c);
-    return c;
-}
-QNumber Negate(const QNumber& a) { return Subtract(kQZero, a); }
+QNumber Negate(const QNumber& a) { return QSubtract(kQZero, a); }
 
 }  // namespace
 
@@ -137,7 +117,7 @@ ComplexQ ZorvexCore::Derivative(char* text, const char* variable, const QNumber*
         auto v = whole[i] == '-' ? part(i, whole.size() - i) : part(i + 1, whole.size() - i - 1);
         const QNumber du = derivative(u.get());
         const QNumber dv = derivative(v.get());
-        return finish(Add(du, dv));
+        return finish(QAdd(du, dv));
     }
     // A leading sign applies to everything after it (-x^2 is -(x^2)).
     if (!whole.empty() && (whole[0] == '-' || whole[0] == '+')) {
@@ -154,7 +134,7 @@ ComplexQ ZorvexCore::Derivative(char* text, const char* variable, const QNumber*
         const QNumber vx = value(v.get());
         const QNumber ux = value(u.get());
         const QNumber dv = derivative(v.get());
-        return finish(Add(Multiply(du, vx), Multiply(ux, dv)));
+        return finish(QAdd(QMultiply(du, vx), QMultiply(ux, dv)));
     }
     // Quotient rule at the last "/": a/b/c is (a/b)/c.
     for (std::size_t i = whole.size(); i-- > 0;) {
@@ -165,8 +145,8 @@ ComplexQ ZorvexCore::Derivative(char* text, const char* variable, const QNumber*
         const QNumber vx = value(v.get());
         const QNumber ux = value(u.get());
         const QNumber dv = derivative(v.get());
-        const QNumber numerator = Subtract(Multiply(du, vx), Multiply(ux, dv));
-        return finish(Divide(Divide(numerator, vx), vx));
+        const QNumber numerator = QSubtract(QMultiply(du, vx), QMultiply(ux, dv));
+        return finish(QDivide(QDivide(numerator, vx), vx));
     }
     // Powers and roots share one precedence and group from the left, so the
     // last of them is applied last.
@@ -191,15 +171,15 @@ ComplexQ ZorvexCore::Derivative(char* text, const char* variable, const QNumber*
             QNumber uv, lnu;
             qpow(&ux, &vx, &uv);
             qlog(&ux, &lnu);
-            return finish(Multiply(uv, Add(Divide(Multiply(du, vx), ux), Multiply(dv, lnu))));
+            return finish(QMultiply(uv, QAdd(QDivide(QMultiply(du, vx), ux), QMultiply(dv, lnu))));
         }
         // u root v = v^(1/u): W (u v' / v - u' ln v) / u^2, W the whole value.
         auto all = part(0, whole.size());
         const QNumber w = value(all.get());
         QNumber lnv;
         qlog(&vx, &lnv);
-        const QNumber inner = Subtract(Divide(Multiply(ux, dv), vx), Multiply(du, lnv));
-        return finish(Divide(Divide(Multiply(w, inner), ux), ux));
+        const QNumber inner = QSubtract(QDivide(QMultiply(ux, dv), vx), QMultiply(du, lnv));
+        return finish(QDivide(QDivide(QMultiply(w, inner), ux), ux));
     }
     return numeric();
 }

@@ -32,20 +32,8 @@ const QNumber& BisectionWidth() {
     return w;
 }
 
-QNumber Sum(const QNumber& a, const QNumber& b) {
-    QNumber c;
-    qadd(&a, &b, &c);
-    return c;
-}
-
-QNumber Difference(const QNumber& a, const QNumber& b) {  // a - b
-    QNumber c;
-    qsub(&b, &a, &c);
-    return c;
-}
-
 QNumber Midpoint(const QNumber& a, const QNumber& b) {
-    QNumber s = Sum(a, b);
+    QNumber s = QAdd(a, b);
     QNumber m;
     qmul(&s, &kQHalf, &m);
     return m;
@@ -187,7 +175,7 @@ QNumber UsableEnd(ZorvexCore& engine, const QNumber& x, const QNumber& end, Comp
     QNumber good = x;
     QNumber bad = end;
     while (true) {
-        QNumber width = Difference(good, bad);
+        QNumber width = QSubtract(good, bad);
         qabsolute(&width);
         if (qcompare(&width, &BisectionWidth()) <= 0) break;
         const QNumber mid = Midpoint(good, bad);
@@ -211,15 +199,15 @@ ComplexQ ZorvexCore::NumericDerivative(const QNumber* x) {
     if (GetError() != 0) return zero;
 
     ComplexQ fl, fr;
-    const QNumber left = UsableEnd(*this, *x, Difference(*x, DerivativeStep()), &fl);
-    const QNumber right = UsableEnd(*this, *x, Sum(*x, DerivativeStep()), &fr);
+    const QNumber left = UsableEnd(*this, *x, QSubtract(*x, DerivativeStep()), &fl);
+    const QNumber right = UsableEnd(*this, *x, QAdd(*x, DerivativeStep()), &fr);
     if (GetError() != 0) return zero;
-    const QNumber width = Difference(left, right);
+    const QNumber width = QSubtract(left, right);
     if (qiszero(&width)) {
         m_nError = kErrInfiniteResult;  // neither side can be evaluated
         return zero;
     }
-    const QNumber rise = Difference(fl.r, fr.r);
+    const QNumber rise = QSubtract(fl.r, fr.r);
     ComplexQ result = zero;
     qdiv(&width, &rise, &result.r);
     return result;

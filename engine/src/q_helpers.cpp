@@ -74,4 +74,21 @@ bool WholeQuadrant(const QNumber& v, int* quadrant) {
     return true;
 }
 
+namespace {
+
+// One of the kit's two-operand operations, by value.
+QNumber Apply(void (*operation)(const QNumber*, const QNumber*, QNumber*), const QNumber& first,
+              const QNumber& second) {
+    QNumber c;
+    operation(&first, &second, &c);
+    return c;
+}
+
+}  // namespace
+
+QNumber QAdd(const QNumber& a, const QNumber& b) { return Apply(qadd, a, b); }
+QNumber QSubtract(const QNumber& a, const QNumber& b) { return Apply(qsub, b, a); }
+QNumber QMultiply(const QNumber& a, const QNumber& b) { return Apply(qmul, a, b); }
+QNumber QDivide(const QNumber& a, const QNumber& b) { return Apply(qdiv, b, a); }
+
 }  // namespace engine_detail

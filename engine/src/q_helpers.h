@@ -25,6 +25,13 @@ inline bool IsRealQ(const ComplexQ& z) { return IsNegligible(z.i); }
 
 bool IsNegative(const QNumber& v);
 
+// Arithmetic by value, operands in reading order (the kit takes the
+// second operand first for subtraction and division).
+QNumber QAdd(const QNumber& a, const QNumber& b);
+QNumber QSubtract(const QNumber& a, const QNumber& b);  // a - b
+QNumber QMultiply(const QNumber& a, const QNumber& b);
+QNumber QDivide(const QNumber& a, const QNumber& b);  // a / b
+
 // When v is a whole number: true, with v modulo 4 (0 to 3) in *quadrant.
 bool WholeQuadrant(const QNumber& v, int* quadrant);
 

@@ -7,9 +7,9 @@
 #include "foundation/property_list.h"
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
+#include "recording_services.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
-#include "shell/mail_composer.h"
 #include "shell/module_catalogue.h"
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
@@ -99,14 +99,8 @@ void AppTest::SetUp() {
     foundation::setResourcePathOverride(std::nullopt);
     ResetSettingsForTesting();
     ServerConfig::setCurrent(ServerConfig{});
-    alerts = std::make_shared<RecordingAlertPresenter>();
-    urls = std::make_shared<RecordingUrlOpener>();
-    sounds = std::make_shared<NullSoundBackend>(/*record=*/true);
+    installRecordingServices(alerts, urls, sounds);
     sheets = std::make_shared<RecordingSheetPresenter>();
-    setAlertPresenter(alerts);
-    setUrlOpener(urls);
-    setSoundBackend(sounds);
-    setMailSheetService(nullptr);
     setSheetPresenter(sheets);
     ResetSoundEffectsForTesting();
     LanguageManager::shared().loadLanguage("");
@@ -121,11 +115,7 @@ void AppTest::TearDown() {
     ui::Application::shared().reset();
     ui::Application::shared().setDelegate(nullptr);
     foundation::RunLoop::main().clear();
-    ResetSettingsForTesting();
-    ResetSoundEffectsForTesting();
-    setAlertPresenter(nullptr);
-    setUrlOpener(nullptr);
-    setSoundBackend(nullptr);
+    resetRecordingServices();
     setSheetPresenter(nullptr);
     ServerConfig::reset();
     foundation::setResourcePathOverride(std::nullopt);

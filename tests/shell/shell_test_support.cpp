@@ -1,9 +1,9 @@
 #include "shell_test_support.h"
 
 #include "foundation/run_loop.h"
+#include "recording_services.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
-#include "shell/mail_composer.h"
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
 
@@ -12,13 +12,7 @@ void ShellTest::SetUp() {
     ResetSettingsForTesting();
     ResourcePath = foundation::resourcePath();
     ServerConfig::setCurrent(ServerConfig{});
-    alerts = std::make_shared<RecordingAlertPresenter>();
-    urls = std::make_shared<RecordingUrlOpener>();
-    sounds = std::make_shared<NullSoundBackend>(/*record=*/true);
-    setAlertPresenter(alerts);
-    setUrlOpener(urls);
-    setSoundBackend(sounds);
-    setMailSheetService(nullptr);
+    installRecordingServices(alerts, urls, sounds);
     ResetSoundEffectsForTesting();
     LanguageManager::shared().loadLanguage("");
     foundation::RunLoop::main().clear();
@@ -26,11 +20,7 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     foundation::RunLoop::main().clear();
-    ResetSettingsForTesting();
-    ResetSoundEffectsForTesting();
-    setAlertPresenter(nullptr);
-    setUrlOpener(nullptr);
-    setSoundBackend(nullptr);
+    resetRecordingServices();
     ServerConfig::reset();
     useHome.reset();
 }

@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cstdio>
 
+#include "png_writer.h"
 #include "tex/tex.h"
 
 namespace {
@@ -109,30 +109,7 @@ GrayImage BuildContactSheet() {
 }
 
 bool WriteGrayImagePng(const GrayImage& image, const std::string& path) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t level = 255u - image.pixels[static_cast<std::size_t>(y) * image.width + x];
-            row[x] = (level << 16) | (level << 8) | level;
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    const std::string temporary = path + ".tmp";
-    const bool written = cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteGrayPng(image.pixels.data(), image.width, image.height, path);
 }
 
 bool ReadGrayImagePng(const std::string& path, GrayImage& image) {

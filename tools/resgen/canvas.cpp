@@ -1,7 +1,9 @@
 #include "canvas.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <vector>
 
 #include <unistd.h>
@@ -88,6 +90,24 @@ void gradientRoundedRect(gfx::Context& ctx, const gfx::Rect& r, double radius, g
     ctx.addRoundedRect(r, radius);
     ctx.fillPathWithLinearGradient(gfx::Gradient::evenly({top, bottom}), {r.x(), r.y()},
                                    {r.x(), r.y() + r.height()});
+}
+
+void strokeWith(gfx::Context& ctx, gfx::Color ink, double width) {
+    ctx.setStrokeColor(ink);
+    ctx.setLineWidth(width);
+    ctx.strokePath();
+}
+
+void star(gfx::Context& ctx, gfx::Point c, double outer, double inner) {
+    constexpr double kPi = std::numbers::pi;
+    ctx.beginPath();
+    for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + i * kPi / 5;
+        const double r = i % 2 ? inner : outer;
+        const gfx::Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+        i == 0 ? ctx.moveTo(p) : ctx.lineTo(p);
+    }
+    ctx.closePath();
 }
 
 }  // namespace resgen

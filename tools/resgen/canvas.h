@@ -50,5 +50,10 @@ gfx::Size textSize(std::string_view text, const gfx::Font& font);
 // A rounded rectangle filled with a top-to-bottom gradient.
 void gradientRoundedRect(gfx::Context& ctx, const gfx::Rect& r, double radius, gfx::Color top,
                          gfx::Color bottom);
+// Strokes the current path in `ink`, `width` points wide.
+void strokeWith(gfx::Context& ctx, gfx::Color ink, double width);
+// A five-pointed star centred on `c`, point up, as the current path (not
+// yet filled or stroked).
+void star(gfx::Context& ctx, gfx::Point c, double outer, double inner);
 
 }  // namespace resgen

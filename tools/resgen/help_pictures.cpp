@@ -10,19 +10,6 @@ namespace resgen {
 
 namespace {
 
-using gfx::Color;
-using gfx::Context;
-using gfx::Font;
-using gfx::Point;
-using gfx::Rect;
-using gfx::Size;
-
-void strokeWith(Context& ctx, Color ink, double width) {
-    ctx.setStrokeColor(ink);
-    ctx.setLineWidth(width);
-    ctx.strokePath();
-}
-
 void arrow(Context& ctx, Point from, Point to, Color ink, double width) {
     ctx.beginPath();
     ctx.moveTo(from);

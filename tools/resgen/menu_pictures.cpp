@@ -13,12 +13,6 @@ namespace resgen {
 
 namespace {
 
-using gfx::Color;
-using gfx::Context;
-using gfx::Font;
-using gfx::Point;
-using gfx::Rect;
-using gfx::Size;
 constexpr double kPi = std::numbers::pi;
 
 // An icon is 56 x 42 points: the tile puts it at (5, 19) and its label at
@@ -27,12 +21,6 @@ constexpr Size kIconSize{56, 42};
 constexpr Rect kPlate{7, 1, 42, 40};
 
 using Glyph = std::function<void(Context&, const Rect& box, Color ink)>;
-
-void stroke(Context& ctx, Color ink, double width) {
-    ctx.setStrokeColor(ink);
-    ctx.setLineWidth(width);
-    ctx.strokePath();
-}
 
 void polyline(Context& ctx, const std::vector<Point>& points) {
     ctx.beginPath();
@@ -63,7 +51,7 @@ void scientific(Context& ctx, const Rect& b, Color ink) {
     // A root sign over x.
     polyline(ctx, {{b.x() + 9, b.y() + 27}, {b.x() + 12, b.y() + 25}, {b.x() + 16, b.y() + 33},
                    {b.x() + 20, b.y() + 19}, {b.x() + 33, b.y() + 19}});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     text(ctx, ink, "x", {b.x() + 27, b.y() + 26}, Font::named("Georgia-Italic", 12));
 }
 
@@ -87,38 +75,38 @@ void statistics(Context& ctx, const Rect& b, Color ink) {
         ctx.fillPath();
     }
     polyline(ctx, {{b.x() + 6, base + 1.5}, {b.x() + 36, base + 1.5}});
-    stroke(ctx, ink, 1.2);
+    strokeWith(ctx, ink, 1.2);
 }
 
 void finance(Context& ctx, const Rect& b, Color ink) {
     ctx.beginPath();
     ctx.addEllipseInRect({b.midX() - 13, b.midY() - 13, 26, 26});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     text(ctx, ink, "$", {b.midX(), b.midY()}, Font::named("Verdana-Bold", 16));
 }
 
 void graph(Context& ctx, const Rect& b, Color ink) {
     polyline(ctx, {{b.x() + 7, b.y() + 6}, {b.x() + 7, b.y() + 34}, {b.x() + 37, b.y() + 34}});
-    stroke(ctx, ink, 1.2);
+    strokeWith(ctx, ink, 1.2);
     wave(ctx, {b.x() + 8, b.y(), 29, b.height()}, b.y() + 20, 9, 1.25, 0);
-    stroke(ctx, ink, 1.8);
+    strokeWith(ctx, ink, 1.8);
 }
 
 void unitConverter(Context& ctx, const Rect& b, Color ink) {
     // Two opposed arrows above a ruler.
     polyline(ctx, {{b.x() + 8, b.y() + 11}, {b.x() + 33, b.y() + 11}});
     polyline(ctx, {{b.x() + 28, b.y() + 7}, {b.x() + 33, b.y() + 11}, {b.x() + 28, b.y() + 15}});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     polyline(ctx, {{b.x() + 34, b.y() + 21}, {b.x() + 9, b.y() + 21}});
     polyline(ctx, {{b.x() + 14, b.y() + 17}, {b.x() + 9, b.y() + 21}, {b.x() + 14, b.y() + 25}});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     ctx.beginPath();
     ctx.addRect({b.x() + 7, b.y() + 29, 28, 6});
-    stroke(ctx, ink, 1.1);
+    strokeWith(ctx, ink, 1.1);
     for (int i = 1; i < 7; ++i) {
         const double x = b.x() + 7 + i * 4.0;
         polyline(ctx, {{x, b.y() + 29}, {x, b.y() + (i % 2 ? 31.5 : 33)}});
-        stroke(ctx, ink, 0.9);
+        strokeWith(ctx, ink, 0.9);
     }
 }
 
@@ -126,12 +114,12 @@ void dateTime(Context& ctx, const Rect& b, Color ink) {
     const Rect page{b.x() + 8, b.y() + 7, 26, 27};
     ctx.beginPath();
     ctx.addRoundedRect(page, 3);
-    stroke(ctx, ink, 1.5);
+    strokeWith(ctx, ink, 1.5);
     ctx.setFillColor(ink);
     ctx.fillRect({page.x(), page.y(), page.width(), 7});
     for (double x : {page.x() + 7, page.maxX() - 7}) {
         polyline(ctx, {{x, page.y() - 3}, {x, page.y() + 3}});
-        stroke(ctx, ink, 1.8);
+        strokeWith(ctx, ink, 1.8);
     }
     text(ctx, ink, "31", {page.midX(), page.y() + 17.5}, Font::named("Verdana-Bold", 11));
 }
@@ -149,7 +137,7 @@ void tip(Context& ctx, const Rect& b, Color ink) {
         ctx.lineTo({x0 - (r - l) / 6, bottom});
     }
     ctx.closePath();
-    stroke(ctx, ink, 1.4);
+    strokeWith(ctx, ink, 1.4);
     text(ctx, ink, "%", {(l + r) / 2, b.y() + 18}, Font::named("Verdana-Bold", 13));
 }
 
@@ -159,7 +147,7 @@ void basic(Context& ctx, const Rect& b, Color ink) {
         const Rect key{b.x() + 7 + (i % 2) * 15.0, b.y() + 5 + (i / 2) * 15.0, 13, 13};
         ctx.beginPath();
         ctx.addRoundedRect(key, 2.5);
-        stroke(ctx, ink, 1.1);
+        strokeWith(ctx, ink, 1.1);
         text(ctx, ink, signs[i], key.center(), Font::named("Verdana-Bold", 10));
     }
 }
@@ -167,16 +155,16 @@ void basic(Context& ctx, const Rect& b, Color ink) {
 void formula(Context& ctx, const Rect& b, Color ink) {
     text(ctx, ink, "f(x)", {b.midX(), b.y() + 15}, Font::named("Georgia-BoldItalic", 14));
     polyline(ctx, {{b.x() + 8, b.y() + 27}, {b.x() + 34, b.y() + 27}});
-    stroke(ctx, ink, 1.2);
+    strokeWith(ctx, ink, 1.2);
     polyline(ctx, {{b.x() + 8, b.y() + 32}, {b.x() + 26, b.y() + 32}});
-    stroke(ctx, ink, 1.2);
+    strokeWith(ctx, ink, 1.2);
 }
 
 void periodicTable(Context& ctx, const Rect& b, Color ink) {
     const Rect tile{b.x() + 9, b.y() + 5, 24, 29};
     ctx.beginPath();
     ctx.addRoundedRect(tile, 2);
-    stroke(ctx, ink, 1.4);
+    strokeWith(ctx, ink, 1.4);
     ctx.setFillColor(ink);
     ctx.drawText("26", {tile.x() + 3, tile.y() + 2}, Font::named("Verdana", 6.5));
     text(ctx, ink, "Fe", {tile.midX(), tile.y() + 17}, Font::named("Verdana-Bold", 11));
@@ -185,11 +173,11 @@ void periodicTable(Context& ctx, const Rect& b, Color ink) {
 void biorhythm(Context& ctx, const Rect& b, Color ink) {
     const Rect band{b.x() + 5, b.y(), 32, b.height()};
     wave(ctx, band, b.midY(), 10, 1, 0);
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     wave(ctx, band, b.midY(), 7, 1.5, 1.8);
-    stroke(ctx, ink.withAlpha(0.75), 1.3);
+    strokeWith(ctx, ink.withAlpha(0.75), 1.3);
     wave(ctx, band, b.midY(), 4, 2, 3.6);
-    stroke(ctx, ink.withAlpha(0.55), 1.1);
+    strokeWith(ctx, ink.withAlpha(0.55), 1.1);
 }
 
 void gear(Context& ctx, Point c, double outer, double inner, int teeth, Color ink) {
@@ -220,9 +208,9 @@ void functionReference(Context& ctx, const Rect& b, Color ink) {
     ctx.lineTo({cx + 16, top + 1});
     ctx.addCurveTo({cx + 12, top - 1}, {cx + 6, top - 2}, {cx, top + 2});
     ctx.closePath();
-    stroke(ctx, ink, 1.4);
+    strokeWith(ctx, ink, 1.4);
     polyline(ctx, {{cx, top + 2}, {cx, bottom}});
-    stroke(ctx, ink, 1.1);
+    strokeWith(ctx, ink, 1.1);
     text(ctx, ink, "f", {cx - 8, b.midY()}, Font::named("Georgia-Italic", 11));
     text(ctx, ink, "?", {cx + 8, b.midY()}, Font::named("Verdana-Bold", 10));
 }
@@ -230,7 +218,7 @@ void functionReference(Context& ctx, const Rect& b, Color ink) {
 void circled(Context& ctx, const Rect& b, Color ink, std::string_view mark, const Font& font) {
     ctx.beginPath();
     ctx.addEllipseInRect({b.midX() - 13, b.midY() - 13, 26, 26});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     text(ctx, ink, mark, b.center(), font);
 }
 
@@ -246,9 +234,9 @@ void feedback(Context& ctx, const Rect& b, Color ink) {
     const Rect env{b.x() + 7, b.y() + 10, 28, 20};
     ctx.beginPath();
     ctx.addRoundedRect(env, 2);
-    stroke(ctx, ink, 1.5);
+    strokeWith(ctx, ink, 1.5);
     polyline(ctx, {{env.x() + 1, env.y() + 1}, {env.midX(), env.y() + 11}, {env.maxX() - 1, env.y() + 1}});
-    stroke(ctx, ink, 1.4);
+    strokeWith(ctx, ink, 1.4);
 }
 
 void person(Context& ctx, Point head, double scale, Color ink) {
@@ -265,17 +253,6 @@ void tellFriends(Context& ctx, const Rect& b, Color ink) {
     person(ctx, {b.x() + 17, b.y() + 14}, 1.0, ink);
 }
 
-void star(Context& ctx, Point c, double outer, double inner) {
-    ctx.beginPath();
-    for (int i = 0; i < 10; ++i) {
-        const double a = -kPi / 2 + i * kPi / 5;
-        const double r = i % 2 ? inner : outer;
-        const Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-        i == 0 ? ctx.moveTo(p) : ctx.lineTo(p);
-    }
-    ctx.closePath();
-}
-
 void rate(Context& ctx, const Rect& b, Color ink) {
     star(ctx, {b.midX(), b.midY() + 1}, 15, 6.5);
     ctx.setFillColor(ink);
@@ -285,17 +262,17 @@ void rate(Context& ctx, const Rect& b, Color ink) {
 void share(Context& ctx, const Rect& b, Color ink) {
     polyline(ctx, {{b.x() + 15, b.y() + 17}, {b.x() + 11, b.y() + 17}, {b.x() + 11, b.y() + 35},
                    {b.x() + 31, b.y() + 35}, {b.x() + 31, b.y() + 17}, {b.x() + 27, b.y() + 17}});
-    stroke(ctx, ink, 1.5);
+    strokeWith(ctx, ink, 1.5);
     polyline(ctx, {{b.midX(), b.y() + 26}, {b.midX(), b.y() + 6}});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
     polyline(ctx, {{b.midX() - 5, b.y() + 10}, {b.midX(), b.y() + 5}, {b.midX() + 5, b.y() + 10}});
-    stroke(ctx, ink, 1.6);
+    strokeWith(ctx, ink, 1.6);
 }
 
 void hideMenu(Context& ctx, const Rect& b, Color ink) {
     for (double y : {b.y() + 11, b.y() + 20}) {
         polyline(ctx, {{b.midX() - 10, y}, {b.midX(), y + 8}, {b.midX() + 10, y}});
-        stroke(ctx, ink, 2);
+        strokeWith(ctx, ink, 2);
     }
 }
 
@@ -345,7 +322,7 @@ void paintIcon(Context& ctx, const Glyph& glyph, bool pressed) {
     ctx.restore();
     ctx.beginPath();
     ctx.addRoundedRect(kPlate.insetBy(0.5, 0.5), 8.5);
-    stroke(ctx, ink.withAlpha(pressed ? 0.8 : 0.35), 1);
+    strokeWith(ctx, ink.withAlpha(pressed ? 0.8 : 0.35), 1);
     glyph(ctx, kPlate, ink);
 }
 

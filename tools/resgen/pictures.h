@@ -5,6 +5,14 @@
 
 namespace resgen {
 
+// The drawing names every group of pictures uses.
+using gfx::Color;
+using gfx::Context;
+using gfx::Font;
+using gfx::Point;
+using gfx::Rect;
+using gfx::Size;
+
 // images/menu/: the module and item icons with their pressed variants, the
 // hide tile's icon, the bottom bar, the row and the highlight backgrounds.
 void writeMenuPictures(Output& out);

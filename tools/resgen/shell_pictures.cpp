@@ -10,19 +10,7 @@ namespace resgen {
 
 namespace {
 
-using gfx::Color;
-using gfx::Context;
-using gfx::Font;
-using gfx::Point;
-using gfx::Rect;
-using gfx::Size;
 constexpr double kPi = std::numbers::pi;
-
-void strokeWith(Context& ctx, Color ink, double width) {
-    ctx.setStrokeColor(ink);
-    ctx.setLineWidth(width);
-    ctx.strokePath();
-}
 
 // ---- status strip (20 x 20) ----
 
@@ -110,17 +98,6 @@ void menuButton(Context& ctx, Size s) {
 // The prompt lays its text at (43, 100, 240, 145) and its two clear buttons
 // at (35, 270, 100, 40) and (191, 270, 112, 45) over this picture; the card
 // leaves 14 points on each side, so the buttons sit 21 points inside it.
-
-void star(Context& ctx, Point c, double outer, double inner) {
-    ctx.beginPath();
-    for (int i = 0; i < 10; ++i) {
-        const double a = -kPi / 2 + i * kPi / 5;
-        const double r = i % 2 ? inner : outer;
-        const Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-        i == 0 ? ctx.moveTo(p) : ctx.lineTo(p);
-    }
-    ctx.closePath();
-}
 
 void ratePrompt(Context& ctx, Size s) {
     const Rect card{14, 4, s.width - 28, s.height - 8};

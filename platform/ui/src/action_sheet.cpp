@@ -26,8 +26,8 @@ std::vector<ActionSheet*>& liveSheets() {
     return sheets;
 }
 
-std::vector<std::weak_ptr<View>>& shownSheets() {
-    static std::vector<std::weak_ptr<View>> sheets;
+panels::ShownPanels& shownSheets() {
+    static panels::ShownPanels sheets;
     return sheets;
 }
 
@@ -111,19 +111,11 @@ std::vector<int> ActionSheet::displayOrder() const {
 }
 
 void ActionSheet::buildButtons() {
-    std::weak_ptr<View> weak = weak_from_this();
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        Entry& e = buttons_[i];
-        if (e.view) continue;
-        panels::ButtonKind kind = i == cancelIndex_        ? panels::ButtonKind::SheetCancel
-                                  : i == destructiveIndex_ ? panels::ButtonKind::SheetDestructive
-                                                           : panels::ButtonKind::SheetNormal;
-        e.view = panels::makeButton(kind, e.title);
-        e.view->addTarget(this, [weak, i](Control&, const Event*) {
-            if (auto self = std::dynamic_pointer_cast<ActionSheet>(weak.lock())) self->pressButtonAtIndex(i);
-        }, kControlEventTouchUpInside);
-        addSubview(e.view);
-    }
+    panels::makeMissingButtons(*this, buttons_, [this](int i) {
+        return i == cancelIndex_        ? panels::ButtonKind::SheetCancel
+               : i == destructiveIndex_ ? panels::ButtonKind::SheetDestructive
+                                        : panels::ButtonKind::SheetNormal;
+    });
     setNeedsLayout();
 }
 
@@ -266,22 +258,13 @@ void ActionSheet::finishDismiss(int index) {
     if (auto cover = overlay_.lock()) cover->removeFromSuperview();
     removeFromSuperview();
     overlay_.reset();
-    auto& shown = shownSheets();
-    shown.erase(std::remove_if(shown.begin(), shown.end(),
-                               [&](auto& w) {
-                                   auto v = w.lock();
-                                   return !v || v.get() == this;
-                               }),
-                shown.end());
+    panels::forgetShown(shownSheets(), this);
     if (delegate_) delegate_->didDismissWithButtonIndex(*this, index);
 }
 
 ActionSheet* ActionSheet::visibleSheet() {
-    auto& shown = shownSheets();
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-        if (auto v = std::dynamic_pointer_cast<ActionSheet>(it->lock()); v && v->visible_ && !v->dismissing_ && v->window())
-            return v.get();
-    return nullptr;
+    return panels::frontmost<ActionSheet>(shownSheets(),
+                                          [](const ActionSheet& s) { return s.visible_ && !s.dismissing_; });
 }
 
 }  // namespace ui

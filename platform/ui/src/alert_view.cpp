@@ -30,8 +30,8 @@ std::vector<AlertView*>& liveAlerts() {
 }
 
 // Alerts on screen, oldest first; only the last one shows.
-std::vector<std::weak_ptr<View>>& shownAlerts() {
-    static std::vector<std::weak_ptr<View>> alerts;
+panels::ShownPanels& shownAlerts() {
+    static panels::ShownPanels alerts;
     return alerts;
 }
 
@@ -128,17 +128,9 @@ View* AlertView::buttonView(int index) const {
 bool AlertView::sideBySide() const { return buttons_.size() == 2; }
 
 void AlertView::buildButtons() {
-    std::weak_ptr<View> weak = weak_from_this();
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        Entry& e = buttons_[i];
-        if (e.view) continue;
-        e.view = panels::makeButton(i == cancelIndex_ ? panels::ButtonKind::AlertCancel : panels::ButtonKind::AlertNormal,
-                                    e.title);
-        e.view->addTarget(this, [weak, i](Control&, const Event*) {
-            if (auto self = std::dynamic_pointer_cast<AlertView>(weak.lock())) self->pressButtonAtIndex(i);
-        }, kControlEventTouchUpInside);
-        addSubview(e.view);
-    }
+    panels::makeMissingButtons(*this, buttons_, [this](int i) {
+        return i == cancelIndex_ ? panels::ButtonKind::AlertCancel : panels::ButtonKind::AlertNormal;
+    });
 }
 
 Size AlertView::sizeThatFits(Size) const {
@@ -295,12 +287,7 @@ void AlertView::finishDismiss(int index) {
     overlay_.reset();
     View::performWithoutAnimation([&] { setTransform(AffineTransform()); });
     auto& shown = shownAlerts();
-    shown.erase(std::remove_if(shown.begin(), shown.end(),
-                               [&](auto& w) {
-                                   auto v = w.lock();
-                                   return !v || v.get() == this;
-                               }),
-                shown.end());
+    panels::forgetShown(shown, this);
     if (!shown.empty())
         if (auto top = std::dynamic_pointer_cast<AlertView>(shown.back().lock()))
             if (auto cover = top->overlay_.lock()) cover->setHidden(false);
@@ -320,11 +307,8 @@ void AlertView::setCompletionBlock(std::function<void(int)> completion) {
 }
 
 AlertView* AlertView::visibleAlert() {
-    auto& shown = shownAlerts();
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-        if (auto v = std::dynamic_pointer_cast<AlertView>(it->lock()); v && v->visible_ && !v->dismissing_ && v->window())
-            return v.get();
-    return nullptr;
+    return panels::frontmost<AlertView>(shownAlerts(),
+                                        [](const AlertView& a) { return a.visible_ && !a.dismissing_; });
 }
 
 }  // namespace ui

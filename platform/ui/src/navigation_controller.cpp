@@ -63,20 +63,13 @@ ViewController* NavigationController::visibleViewController() const {
 }
 
 Rect NavigationController::contentFrame() const {
-    Rect b = isViewLoaded() ? const_cast<NavigationController*>(this)->view()->bounds() : Screen::main().applicationFrame();
+    Rect b = rootBounds();
     double top = barHidden_ ? 0 : NavigationBar::kHeight;
     return Rect(0, top, b.width(), std::max(0.0, b.height() - top));
 }
 
 void NavigationController::loadView() {
-    auto root = std::make_shared<View>(Screen::main().applicationFrame());
-    root->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-    root->setBackgroundColor(Color::black());
-    setView(root);
-    container_ = std::make_shared<View>(contentFrame());
-    container_->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-    container_->setClipsToBounds(true);
-    root->addSubview(container_);
+    std::shared_ptr<View> root = loadRootWithContainer(contentFrame());
     bar_->setFrame(Rect(0, barHidden_ ? -NavigationBar::kHeight : 0, root->bounds().width(), NavigationBar::kHeight));
     bar_->setAutoresizingMask(kAutoresizingFlexibleWidth);
     root->addSubview(bar_);
@@ -84,12 +77,7 @@ void NavigationController::loadView() {
     bar_->setBackHandler([weak] {
         if (auto self = weak.lock()) static_cast<NavigationController*>(self.get())->popViewControllerAnimated(true);
     });
-    if (ViewController* top = topViewController()) {
-        std::shared_ptr<View> v = top->view();
-        v->setFrame(container_->bounds());
-        v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-        container_->addSubview(v);
-    }
+    if (ViewController* top = topViewController()) embedInContainer(*top);
 }
 
 void NavigationController::syncBarItems(bool animated) {
@@ -144,14 +132,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
     if (pending_) finishTransition();
-    std::vector<std::shared_ptr<ViewController>> next;
-    for (auto& c : controllers) {
-        bool mine = std::find(stack_.begin(), stack_.end(), c) != stack_.end();
-        if (!c || c.get() == this || (!mine && c->parentViewController()) ||
-            std::find(next.begin(), next.end(), c) != next.end())
-            continue;
-        next.push_back(c);
-    }
+    std::vector<std::shared_ptr<ViewController>> next = acceptableChildren(controllers, stack_);
     bool wasThere = !next.empty() && std::find(stack_.begin(), stack_.end(), next.back()) != stack_.end();
     changeTop(std::move(next), wasThere ? Direction::Pop : Direction::Push, animated);
 }
@@ -273,27 +254,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
 void NavigationController::updateBottomBar(bool animated) {
     TabBarController* tabs = tabBarController();
     if (!tabs) return;
-    bool hide = std::any_of(stack_.begin() + (stack_.empty() ? 0 : 1), stack_.end(),
-                            [](auto& c) { return c->hidesBottomBarWhenPushed(); });
-    tabs->setTabBarHidden(hide, animated);
-}
-
-// ---------------------------------------------------------------- appearance
-
-void NavigationController::viewWillAppear(bool animated) {
-    if (ViewController* top = topViewController()) top->beginAppearanceTransition(true, animated);
-}
-
-void NavigationController::viewDidAppear(bool) {
-    if (ViewController* top = topViewController()) top->endAppearanceTransition();
-}
-
-void NavigationController::viewWillDisappear(bool animated) {
-    if (ViewController* top = topViewController()) top->beginAppearanceTransition(false, animated);
-}
-
-void NavigationController::viewDidDisappear(bool) {
-    if (ViewController* top = topViewController()) top->endAppearanceTransition();
+    tabs->setTabBarHidden(stackHidesBottomBar(stack_), animated);
 }
 
 }  // namespace ui

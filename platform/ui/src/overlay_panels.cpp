@@ -1,5 +1,7 @@
 #include "overlay_panels.h"
 
+#include <algorithm>
+
 #include <map>
 
 #include "graphics/bitmap.h"
@@ -107,6 +109,15 @@ void DimmingView::draw(gfx::Context& ctx, const Rect&) {
     // Lighter in the middle, where the alert is.
     ctx.drawRadialGradient({{0, Color(0, 0, 0, 0.25)}, {1, Color(0, 0, 0, 0.7)}}, b.center(),
                            std::max(b.width(), b.height()) * 0.7);
+}
+
+void forgetShown(ShownPanels& shown, const View* panel) {
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [&](auto& w) {
+                                   auto v = w.lock();
+                                   return !v || v.get() == panel;
+                               }),
+                shown.end());
 }
 
 }  // namespace ui::panels

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ui/button.h"
 #include "ui/view.h"
@@ -16,6 +17,38 @@ enum class ButtonKind { AlertNormal, AlertCancel, SheetNormal, SheetCancel, Shee
 Image buttonImage(ButtonKind kind, bool pressed);
 // A button of that kind with its title.
 std::shared_ptr<Button> makeButton(ButtonKind kind, const std::string& title);
+
+// Makes the buttons `entries` (each with a title and a button view) still
+// lack, of the kind `kindOf(index)` gives, and adds them to `panel`; a tap
+// on one is `panel.pressButtonAtIndex(index)`.
+template <class Panel, class Entries, class KindOf>
+void makeMissingButtons(Panel& panel, Entries& entries, KindOf kindOf) {
+    std::weak_ptr<View> weak = panel.weak_from_this();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        auto& e = entries[i];
+        if (e.view) continue;
+        e.view = makeButton(kindOf(i), e.title);
+        e.view->addTarget(&panel, [weak, i](Control&, const Event*) {
+            if (auto self = std::dynamic_pointer_cast<Panel>(weak.lock())) self->pressButtonAtIndex(i);
+        }, kControlEventTouchUpInside);
+        panel.addSubview(e.view);
+    }
+}
+
+// Panels on screen, oldest first.
+using ShownPanels = std::vector<std::weak_ptr<View>>;
+
+// Takes `panel`, and any panel gone meanwhile, off the list.
+void forgetShown(ShownPanels& shown, const View* panel);
+
+// The newest panel on the list that is in a window and `showing` says
+// still shows, if any.
+template <class Panel, class Showing>
+Panel* frontmost(const ShownPanels& shown, Showing showing) {
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (auto v = std::dynamic_pointer_cast<Panel>(it->lock()); v && showing(*v) && v->window()) return v.get();
+    return nullptr;
+}
 
 // Covers the window, dims what lies under it and takes every touch, so the
 // screen below cannot be used while a panel shows.

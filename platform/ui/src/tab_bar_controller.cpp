@@ -38,40 +38,21 @@ TabBarController::TabBarController() {
 TabBarController::~TabBarController() { tabBar_->setDelegate(nullptr); }
 
 Rect TabBarController::contentFrame() const {
-    Rect b = isViewLoaded() ? const_cast<TabBarController*>(this)->view()->bounds() : Screen::main().applicationFrame();
+    Rect b = rootBounds();
     return Rect(0, 0, b.width(), std::max(0.0, b.height() - (tabBarHidden_ ? 0 : TabBar::kHeight)));
 }
 
 void TabBarController::loadView() {
-    auto root = std::make_shared<View>(Screen::main().applicationFrame());
-    root->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-    root->setBackgroundColor(Color::black());
-    setView(root);
-    container_ = std::make_shared<View>(contentFrame());
-    container_->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-    container_->setClipsToBounds(true);
-    root->addSubview(container_);
+    std::shared_ptr<View> root = loadRootWithContainer(contentFrame());
     Rect b = root->bounds();
     tabBar_->setFrame(Rect(tabBarHidden_ ? -b.width() : 0, b.height() - TabBar::kHeight, b.width(), TabBar::kHeight));
     root->addSubview(tabBar_);
-    if (ViewController* c = selectedViewController()) {
-        std::shared_ptr<View> v = c->view();
-        v->setFrame(container_->bounds());
-        v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-        container_->addSubview(v);
-    }
+    if (ViewController* c = selectedViewController()) embedInContainer(*c);
 }
 
 void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool) {
     ViewController* shown = selectedViewController();
-    std::vector<std::shared_ptr<ViewController>> next;
-    for (auto& c : controllers) {
-        bool mine = std::find(controllers_.begin(), controllers_.end(), c) != controllers_.end();
-        if (!c || c.get() == this || (!mine && c->parentViewController()) ||
-            std::find(next.begin(), next.end(), c) != next.end())
-            continue;
-        next.push_back(c);
-    }
+    std::vector<std::shared_ptr<ViewController>> next = acceptableChildren(controllers, controllers_);
     bool visible = isViewLoaded() && view()->window();
     for (auto& old : controllers_) {
         if (std::find(next.begin(), next.end(), old) != next.end()) continue;
@@ -131,22 +112,14 @@ void TabBarController::show(int index) {
         to->beginAppearanceTransition(true, false);
     }
     if (from && from->isViewLoaded()) from->view()->removeFromSuperview();
-    std::shared_ptr<View> v = to->view();
-    v->setFrame(container_->bounds());
-    v->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
-    container_->addSubview(v);
+    embedInContainer(*to);
     if (visible) {
         if (from) from->endAppearanceTransition();
         to->endAppearanceTransition();
     }
     // A navigation stack that wants the bar hidden keeps it so.
-    bool hide = false;
-    if (auto* nav = dynamic_cast<NavigationController*>(to.get())) {
-        const auto& stack = nav->viewControllers();
-        hide = std::any_of(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
-                           [](auto& c) { return c->hidesBottomBarWhenPushed(); });
-    }
-    setTabBarHidden(hide, false);
+    auto* nav = dynamic_cast<NavigationController*>(to.get());
+    setTabBarHidden(nav && stackHidesBottomBar(nav->viewControllers()), false);
 }
 
 void TabBarController::didSelectItem(TabBar&, TabBarItem& item) {
@@ -205,22 +178,6 @@ void TabBarController::setTabBarHidden(bool hidden, bool animated) {
         return;
     }
     apply();
-}
-
-void TabBarController::viewWillAppear(bool animated) {
-    if (ViewController* c = selectedViewController()) c->beginAppearanceTransition(true, animated);
-}
-
-void TabBarController::viewDidAppear(bool) {
-    if (ViewController* c = selectedViewController()) c->endAppearanceTransition();
-}
-
-void TabBarController::viewWillDisappear(bool animated) {
-    if (ViewController* c = selectedViewController()) c->beginAppearanceTransition(false, animated);
-}
-
-void TabBarController::viewDidDisappear(bool) {
-    if (ViewController* c = selectedViewController()) c->endAppearanceTransition();
 }
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/pasteboard.h"
+
 namespace ui::text_editing {
 
 TextRange clamp(TextRange range, size_t length) {
@@ -19,6 +21,52 @@ void replace(std::string& text, TextRange range, const std::string& replacement)
     size_t from = gfx::utf8Offset(text, range.location);
     size_t to = gfx::utf8Offset(text, range.location + range.length);
     text.replace(from, to - from, replacement);
+}
+
+TextRange caretLeft(TextRange selection) {
+    size_t at = selection.location;
+    return {selection.length > 0 ? at : (at > 0 ? at - 1 : 0), 0};
+}
+
+TextRange caretRight(TextRange selection, size_t length) {
+    return {selection.length > 0 ? selection.end() : std::min(length, selection.location + 1), 0};
+}
+
+std::optional<TextRange> backwardDeletion(TextRange selection) {
+    if (selection.length > 0) return selection;
+    if (selection.location > 0) return TextRange{selection.location - 1, 1};
+    return std::nullopt;
+}
+
+std::optional<TextRange> forwardDeletion(TextRange selection, size_t length) {
+    if (selection.length > 0) return selection;
+    if (selection.location < length) return TextRange{selection.location, 1};
+    return std::nullopt;
+}
+
+void copySelection(const std::string& text, TextRange selection) {
+    if (selection.length == 0) return;
+    Pasteboard::general().setString(substring(text, selection));
+}
+
+foundation::TimerId startCaretBlink(const std::weak_ptr<View>& owner, bool& caretOn, double interval,
+                                    std::function<void()> redraw) {
+    caretOn = true;
+    if (owner.expired()) return 0;
+    // The flag lives in the owner, so the timer touches it only while the
+    // owner does.
+    bool* flag = &caretOn;
+    return foundation::RunLoop::main().addRepeatingTimer(interval, [owner, flag, redraw = std::move(redraw)] {
+        if (owner.expired()) return;
+        *flag = !*flag;
+        redraw();
+    });
+}
+
+void stopCaretBlink(foundation::TimerId& timer, bool& caretOn) {
+    if (timer) foundation::RunLoop::main().cancelTimer(timer);
+    timer = 0;
+    caretOn = false;
 }
 
 namespace {

@@ -2,11 +2,15 @@
 // the multi-line text view, keeping where each line starts in the text.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/run_loop.h"
 #include "graphics/font.h"
 #include "graphics/text_metrics.h"
+#include "ui/event.h"
 #include "ui/text_input.h"
 
 namespace ui::text_editing {
@@ -15,6 +19,49 @@ namespace ui::text_editing {
 TextRange clamp(TextRange range, size_t length);
 std::string substring(const std::string& text, TextRange range);
 void replace(std::string& text, TextRange range, const std::string& replacement);
+
+// ---- what the editing keys do, the same in one line and in several ----
+
+// The caret after the left arrow: the start of a selection, else one back.
+TextRange caretLeft(TextRange selection);
+// The caret after the right arrow: the end of a selection, else one on.
+TextRange caretRight(TextRange selection, size_t length);
+// What backspace removes: the selection, else the character before the
+// caret; nothing at the start.
+std::optional<TextRange> backwardDeletion(TextRange selection);
+// What the Delete key removes: the selection, else the character after the
+// caret; nothing at the end.
+std::optional<TextRange> forwardDeletion(TextRange selection, size_t length);
+// Puts the selected text on the pasteboard; an empty selection leaves it.
+void copySelection(const std::string& text, TextRange selection);
+
+// Runs the edit-menu keys (copy, cut, paste, select all) on `editor`;
+// false for any other key.
+template <class Editor>
+bool editMenuKey(Editor& editor, Key key) {
+    switch (key) {
+        case Key::Copy:
+            editor.copy();
+            return true;
+        case Key::Cut:
+            editor.cut();
+            return true;
+        case Key::Paste:
+            editor.paste();
+            return true;
+        case Key::SelectAll:
+            editor.selectAll();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The caret's blinking: shown at once, then toggled every `interval`
+// seconds for as long as `owner` lives; `redraw` repaints the caret.
+foundation::TimerId startCaretBlink(const std::weak_ptr<View>& owner, bool& caretOn, double interval,
+                                    std::function<void()> redraw);
+void stopCaretBlink(foundation::TimerId& timer, bool& caretOn);
 
 // One line of laid-out text: characters [start, end) of the whole text,
 // without the line feed that ends it.

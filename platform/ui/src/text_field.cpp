@@ -208,23 +208,19 @@ void TextField::insertText(std::string_view text) {
 
 void TextField::deleteBackward() {
     if (!editing_) return;
-    if (selection_.length > 0)
-        replace(selection_, "");
-    else if (selection_.location > 0)
-        replace({selection_.location - 1, 1}, "");
+    if (auto gone = text_editing::backwardDeletion(selection_)) replace(*gone, "");
     caretOn_ = true;
 }
 
 bool TextField::keyDown(const KeyPress& key) {
     if (!editing_) return Control::keyDown(key);
     size_t len = length();
-    size_t at = selection_.location;
     switch (key.key) {
         case Key::Left:
-            setSelectedRange({selection_.length > 0 ? at : (at > 0 ? at - 1 : 0), 0});
+            setSelectedRange(text_editing::caretLeft(selection_));
             return true;
         case Key::Right:
-            setSelectedRange({selection_.length > 0 ? selection_.end() : std::min(len, at + 1), 0});
+            setSelectedRange(text_editing::caretRight(selection_, len));
             return true;
         case Key::Home:
         case Key::Up:
@@ -235,36 +231,18 @@ bool TextField::keyDown(const KeyPress& key) {
             setSelectedRange({len, 0});
             return true;
         case Key::Delete:
-            if (selection_.length > 0)
-                replace(selection_, "");
-            else if (at < len)
-                replace({at, 1}, "");
+            if (auto gone = text_editing::forwardDeletion(selection_, len)) replace(*gone, "");
             return true;
         case Key::Return:
             if (traits_.enablesReturnKeyAutomatically && text_.empty()) return true;
             if (delegate_) delegate_->textFieldShouldReturn(*this);
             return true;
-        case Key::Copy:
-            copy();
-            return true;
-        case Key::Cut:
-            cut();
-            return true;
-        case Key::Paste:
-            paste();
-            return true;
-        case Key::SelectAll:
-            selectAll();
-            return true;
         default:
-            return Control::keyDown(key);
+            return text_editing::editMenuKey(*this, key.key) || Control::keyDown(key);
     }
 }
 
-void TextField::copy() {
-    if (selection_.length == 0) return;
-    Pasteboard::general().setString(text_editing::substring(text_, selection_));
-}
+void TextField::copy() { text_editing::copySelection(text_, selection_); }
 
 void TextField::cut() {
     if (selection_.length == 0) return;
@@ -300,21 +278,10 @@ void TextField::clearText() {
 
 void TextField::startBlinking() {
     stopBlinking();
-    caretOn_ = true;
-    std::weak_ptr<View> weak = weak_from_this();
-    if (weak.expired()) return;
-    blink_ = foundation::RunLoop::main().addRepeatingTimer(kCaretBlink, [this, weak] {
-        if (weak.expired()) return;
-        caretOn_ = !caretOn_;
-        setNeedsDisplay();
-    });
+    blink_ = text_editing::startCaretBlink(weak_from_this(), caretOn_, kCaretBlink, [this] { setNeedsDisplay(); });
 }
 
-void TextField::stopBlinking() {
-    if (blink_) foundation::RunLoop::main().cancelTimer(blink_);
-    blink_ = 0;
-    caretOn_ = false;
-}
+void TextField::stopBlinking() { text_editing::stopCaretBlink(blink_, caretOn_); }
 
 // ---------------------------------------------------------------- geometry
 

@@ -13,6 +13,7 @@
 namespace ui {
 
 namespace {
+constexpr double kCaretBlink = 0.5;
 const Color kCaret = Color::rgb255(66, 107, 242);
 const Color kSelection = Color::rgb255(180, 205, 242);
 }  // namespace
@@ -82,8 +83,6 @@ void TextView::setSelectedRange(TextRange range) {
     selection_ = text_editing::clamp(range, length());
     content_->setNeedsDisplay();
 }
-
-void TextView::setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
 
 // ---------------------------------------------------------------- layout
 
@@ -257,10 +256,7 @@ void TextView::insertText(std::string_view text) {
 }
 
 void TextView::deleteBackward() {
-    if (selection_.length > 0)
-        replace(selection_, "");
-    else if (selection_.location > 0)
-        replace({selection_.location - 1, 1}, "");
+    if (auto gone = text_editing::backwardDeletion(selection_)) replace(*gone, "");
 }
 
 void TextView::moveVertically(int delta) {
@@ -280,7 +276,6 @@ void TextView::moveVertically(int delta) {
 
 bool TextView::keyDown(const KeyPress& key) {
     if (!editing_) return ScrollView::keyDown(key);
-    size_t at = selection_.location;
     auto moved = [&](TextRange r) {
         setSelectedRange(r);
         caretOn_ = true;
@@ -293,9 +288,9 @@ bool TextView::keyDown(const KeyPress& key) {
             insertText("\n");
             return true;
         case Key::Left:
-            return moved({selection_.length > 0 ? at : (at > 0 ? at - 1 : 0), 0});
+            return moved(text_editing::caretLeft(selection_));
         case Key::Right:
-            return moved({selection_.length > 0 ? selection_.end() : std::min(length(), at + 1), 0});
+            return moved(text_editing::caretRight(selection_, length()));
         case Key::Up:
             moveVertically(-1);
             return moved(selection_);
@@ -307,32 +302,14 @@ bool TextView::keyDown(const KeyPress& key) {
         case Key::End:
             return moved({length(), 0});
         case Key::Delete:
-            if (selection_.length > 0)
-                replace(selection_, "");
-            else if (at < length())
-                replace({at, 1}, "");
-            return true;
-        case Key::Copy:
-            copy();
-            return true;
-        case Key::Cut:
-            cut();
-            return true;
-        case Key::Paste:
-            paste();
-            return true;
-        case Key::SelectAll:
-            selectAll();
+            if (auto gone = text_editing::forwardDeletion(selection_, length())) replace(*gone, "");
             return true;
         default:
-            return ScrollView::keyDown(key);
+            return text_editing::editMenuKey(*this, key.key) || ScrollView::keyDown(key);
     }
 }
 
-void TextView::copy() {
-    if (selection_.length == 0) return;
-    Pasteboard::general().setString(text_editing::substring(text_, selection_));
-}
+void TextView::copy() { text_editing::copySelection(text_, selection_); }
 
 void TextView::cut() {
     if (selection_.length == 0 || !editable_) return;
@@ -355,21 +332,11 @@ void TextView::selectAll() {
 
 void TextView::startBlinking() {
     stopBlinking();
-    caretOn_ = true;
-    std::weak_ptr<View> weak = weak_from_this();
-    if (weak.expired()) return;
-    blink_ = foundation::RunLoop::main().addRepeatingTimer(0.5, [this, weak] {
-        if (weak.expired()) return;
-        caretOn_ = !caretOn_;
-        content_->setNeedsDisplayInRect(caretRect().insetBy(-1, -1));
-    });
+    blink_ = text_editing::startCaretBlink(weak_from_this(), caretOn_, kCaretBlink,
+                                           [this] { content_->setNeedsDisplayInRect(caretRect().insetBy(-1, -1)); });
 }
 
-void TextView::stopBlinking() {
-    if (blink_) foundation::RunLoop::main().cancelTimer(blink_);
-    blink_ = 0;
-    caretOn_ = false;
-}
+void TextView::stopBlinking() { text_editing::stopCaretBlink(blink_, caretOn_); }
 
 void TextView::touchesEnded(const TouchList& touches, const Event& event) {
     auto keep = weak_from_this().lock();

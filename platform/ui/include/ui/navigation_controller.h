@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/container_view_controller.h"
 #include "ui/navigation_bar.h"
-#include "ui/view_controller.h"
 
 namespace ui {
 
@@ -35,7 +35,7 @@ public:
     }
 };
 
-class NavigationController : public ViewController {
+class NavigationController : public ContainerViewController {
 public:
     static constexpr double kTransitionDuration = 0.35;
 
@@ -65,13 +65,10 @@ public:
     bool isTransitioning() const { return pending_.has_value(); }
 
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
 protected:
     void childTitleDidChange(ViewController* child) override;
+    ViewController* shownChild() const override { return topViewController(); }
 
 private:
     struct Pending {
@@ -94,7 +91,6 @@ private:
     std::vector<std::shared_ptr<ViewController>> stack_;
     NavigationControllerDelegate* delegate_ = nullptr;
     std::shared_ptr<NavigationBar> bar_;
-    std::shared_ptr<View> container_;
     bool barHidden_ = false;
     std::optional<Pending> pending_;
     int generation_ = 0;

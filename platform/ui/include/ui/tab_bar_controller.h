@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "ui/container_view_controller.h"
 #include "ui/tab_bar.h"
-#include "ui/view_controller.h"
 
 namespace ui {
 
@@ -31,7 +31,7 @@ public:
     }
 };
 
-class TabBarController : public ViewController, private TabBarDelegate {
+class TabBarController : public ContainerViewController, private TabBarDelegate {
 public:
     TabBarController();
     ~TabBarController() override;
@@ -55,13 +55,10 @@ public:
     void tabItemsDidChange();
 
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
 protected:
     void childTitleDidChange(ViewController* child) override;
+    ViewController* shownChild() const override { return selectedViewController(); }
 
 private:
     void didSelectItem(TabBar& bar, TabBarItem& item) override;
@@ -71,7 +68,6 @@ private:
     TabBarControllerDelegate* delegate_ = nullptr;
     std::vector<std::shared_ptr<ViewController>> controllers_;
     std::shared_ptr<TabBar> tabBar_;
-    std::shared_ptr<View> container_;
     int selected_ = -1;
     bool tabBarHidden_ = false;
 };

@@ -59,7 +59,7 @@ public:
     }
 };
 
-class TextField : public Control, public TextInput {
+class TextField : public Control, public EditableTextInput {
 public:
     static constexpr double kCaretBlink = 0.5;
 
@@ -99,14 +99,8 @@ public:
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
 
     // ---- keyboard ----
-    const TextInputTraits& inputTraits() const override { return traits_; }
-    void setKeyboardType(KeyboardType type) { traits_.keyboardType = type; }
-    void setReturnKeyType(ReturnKeyType type) { traits_.returnKeyType = type; }
-    void setAutocorrectionType(TextAutocorrectionType type) { traits_.autocorrectionType = type; }
-    void setAutocapitalizationType(TextAutocapitalizationType type) { traits_.autocapitalizationType = type; }
+    // The other keyboard settings come from EditableTextInput.
     void setEnablesReturnKeyAutomatically(bool on) { traits_.enablesReturnKeyAutomatically = on; }
-    std::shared_ptr<View> inputView() const override { return inputView_; }
-    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
 
     // ---- editing ----
     bool isEditing() const { return editing_; }
@@ -165,8 +159,6 @@ private:
     TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
     std::shared_ptr<Button> clearButton_;
     bool clearsOnBeginEditing_ = false;
-    TextInputTraits traits_;
-    std::shared_ptr<View> inputView_;
     bool editing_ = false;
     bool caretOn_ = false;
     double scroll_ = 0;  // how far long text is shifted left to keep the caret in sight

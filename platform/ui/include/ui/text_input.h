@@ -56,4 +56,22 @@ public:
     virtual bool hasText() const = 0;
 };
 
+// A text control's keyboard settings and the view shown in the keyboard's
+// place, kept for the keyboard to read.
+class EditableTextInput : public TextInput {
+public:
+    const TextInputTraits& inputTraits() const override { return traits_; }
+    void setKeyboardType(KeyboardType type) { traits_.keyboardType = type; }
+    void setReturnKeyType(ReturnKeyType type) { traits_.returnKeyType = type; }
+    void setAutocorrectionType(TextAutocorrectionType type) { traits_.autocorrectionType = type; }
+    void setAutocapitalizationType(TextAutocapitalizationType type) { traits_.autocapitalizationType = type; }
+    std::shared_ptr<View> inputView() const override { return inputView_; }
+    // Shown in place of the keyboard while editing (an empty view hides it).
+    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
+
+protected:
+    TextInputTraits traits_;
+    std::shared_ptr<View> inputView_;
+};
+
 }  // namespace ui

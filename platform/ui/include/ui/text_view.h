@@ -47,7 +47,7 @@ public:
     virtual void textViewDidChangeSelection(TextView& view) { (void)view; }
 };
 
-class TextView : public ScrollView, public TextInput {
+class TextView : public ScrollView, public EditableTextInput {
 public:
     static constexpr double kPadding = 8;
 
@@ -71,15 +71,6 @@ public:
     void setSelectedRange(TextRange range);
     size_t length() const;
     void scrollRangeToVisible(TextRange range);
-
-    const TextInputTraits& inputTraits() const override { return traits_; }
-    void setKeyboardType(KeyboardType type) { traits_.keyboardType = type; }
-    void setReturnKeyType(ReturnKeyType type) { traits_.returnKeyType = type; }
-    void setAutocorrectionType(TextAutocorrectionType type) { traits_.autocorrectionType = type; }
-    void setAutocapitalizationType(TextAutocapitalizationType type) { traits_.autocapitalizationType = type; }
-    std::shared_ptr<View> inputView() const override { return inputView_; }
-    // Shown in place of the keyboard while editing (an empty view hides it).
-    void setInputView(std::shared_ptr<View> view);
 
     bool isEditing() const { return editing_; }
     bool canBecomeFirstResponder() const override { return editable_; }
@@ -125,8 +116,6 @@ private:
     TextAlignment alignment_ = TextAlignment::Left;
     bool editable_ = true;
     TextRange selection_;
-    TextInputTraits traits_;
-    std::shared_ptr<View> inputView_;
     bool editing_ = false;
     bool caretOn_ = false;
     foundation::TimerId blink_ = 0;
