@@ -35,40 +35,23 @@ ZORVEX_KIT_UNARY(ComplexAtanhQ, qcatanh)
 
 #undef ZORVEX_KIT_UNARY
 
-ComplexQ ZorvexCore::ComplexAddQ(ComplexQ a, ComplexQ b) {
-    ComplexQ result = ComplexZero();
-    qcadd(&a, &b, &result);
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
-    return result;
-}
+// The kit's binary operations take their operands in its own order:
+// qcsub and qcdiv compute second minus first and second over first.
+#define ZORVEX_KIT_BINARY(Name, kitCall, x, y)                \
+    ComplexQ ZorvexCore::Name(ComplexQ a, ComplexQ b) {      \
+        ComplexQ result = ComplexZero();                     \
+        kitCall(&x, &y, &result);                            \
+        if (qerrorflag()) m_nError = kErrInvalidParameter;   \
+        return result;                                       \
+    }
 
-ComplexQ ZorvexCore::ComplexSubQ(ComplexQ a, ComplexQ b) {
-    ComplexQ result = ComplexZero();
-    qcsub(&b, &a, &result);  // the kit computes second minus first
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
-    return result;
-}
+ZORVEX_KIT_BINARY(ComplexAddQ, qcadd, a, b)
+ZORVEX_KIT_BINARY(ComplexSubQ, qcsub, b, a)
+ZORVEX_KIT_BINARY(ComplexMulQ, qcmul, a, b)
+ZORVEX_KIT_BINARY(ComplexDivQ, qcdiv, b, a)
+ZORVEX_KIT_BINARY(ComplexPowQ, qcpow, a, b)
 
-ComplexQ ZorvexCore::ComplexMulQ(ComplexQ a, ComplexQ b) {
-    ComplexQ result = ComplexZero();
-    qcmul(&a, &b, &result);
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
-    return result;
-}
-
-ComplexQ ZorvexCore::ComplexDivQ(ComplexQ a, ComplexQ b) {
-    ComplexQ result = ComplexZero();
-    qcdiv(&b, &a, &result);  // the kit computes second over first
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
-    return result;
-}
-
-ComplexQ ZorvexCore::ComplexPowQ(ComplexQ a, ComplexQ b) {
-    ComplexQ result = ComplexZero();
-    qcpow(&a, &b, &result);
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
-    return result;
-}
+#undef ZORVEX_KIT_BINARY
 
 ComplexQ ZorvexCore::ComplexReciprocalQ(ComplexQ z) {
     ComplexQ result = ComplexZero();
