@@ -128,7 +128,7 @@ TEST_F(StartupTest, ALaunchNotificationOfTheEventCountersGoesToTheDateModuleWith
     Dictionary options{{std::string(services::kLaunchOptionsLocalNotificationKey), n.toDictionary()}};
     launch(options);
     EXPECT_EQ(log->count("Date & Time.handleReceivedNotification:bell"), 1u);
-    for (const AlertSpec& a : alerts->shown()) EXPECT_NE(a.message, "Holiday");
+    for (const AlertRequest& a : alerts->shown()) EXPECT_NE(a.message, "Holiday");
 }
 
 TEST_F(StartupTest, NotificationsWhileRunningAreRoutedAndAlertedOnlyWhileActive) {
@@ -163,7 +163,7 @@ TEST_F(StartupTest, NotificationsWhileRunningAreRoutedAndAlertedOnlyWhileActive)
 TEST_F(StartupTest, TheModulesReminderComesAtEveryActivationUntilToldOtherwise) {
     launch({}, /*dismissReminder=*/false);
     ASSERT_EQ(alerts->visible().size(), 1u);
-    const AlertSpec& reminder = alerts->visible()[0];
+    const AlertRequest& reminder = alerts->visible()[0];
     EXPECT_EQ(reminder.title, "Modules Setting");
     EXPECT_EQ(reminder.message,
               "Five modules are turned on by default. You can turn on/off  more modules in the [Settings].");

@@ -211,7 +211,7 @@ TEST_F(RemoteNoticesTest, NoticesShowEveryRateActivationsInTurn) {
 
     activate(*client);
     ASSERT_EQ(alerts->visible().size(), 1u);
-    const AlertSpec& alert = alerts->visible()[0];
+    const AlertRequest& alert = alerts->visible()[0];
     EXPECT_EQ(alert.title, "Notice 1");
     EXPECT_EQ(alert.message, "About notice 1");
     EXPECT_EQ(alert.buttons(), (std::vector<std::string>{"No thanks", "Get it"}));

@@ -39,24 +39,24 @@ protected:
 };
 
 TEST_F(AlertViewPresenterTest, AnAlertShowsWithItsTextsButtonsAndTag) {
-    AlertSpec spec;
-    spec.title = "Modules Setting";
-    spec.message = "Some modules are switched off.";
-    spec.cancelButton = "Remind me later";
-    spec.otherButtons = {"Go to [Settings]", "Don't show this again"};
-    spec.tag = 7;
-    alertPresenter().showAlert(spec);
+    AlertRequest request;
+    request.title = "Modules Setting";
+    request.message = "Some modules are switched off.";
+    request.cancelButton = "Remind me later";
+    request.otherButtons = {"Go to [Settings]", "Don't show this again"};
+    request.tag = 7;
+    alertPresenter().showAlert(request);
     ui::AlertView* alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->window(), &host->window());
     EXPECT_EQ(alert->title(), "Modules Setting");
     EXPECT_EQ(alert->message(), "Some modules are switched off.");
-    EXPECT_EQ(buttonTitles(*alert), spec.buttons());
+    EXPECT_EQ(buttonTitles(*alert), request.buttons());
     EXPECT_EQ(alert->cancelButtonIndex(), 0);
     EXPECT_EQ(alert->tag(), 7);
 }
 
-// The index onDismiss hears is the button's place in AlertSpec::buttons(),
+// The index onDismiss hears is the button's place in AlertRequest::buttons(),
 // with or without a cancel button; an alert without any button gets "OK".
 TEST_F(AlertViewPresenterTest, OnDismissHearsTheButtonsIndexOnceTheAlertHasGone) {
     struct Case {
@@ -74,12 +74,12 @@ TEST_F(AlertViewPresenterTest, OnDismissHearsTheButtonsIndexOnceTheAlertHasGone)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.expected) + " pressing " + std::to_string(c.press));
         std::vector<int> heard;
-        AlertSpec spec;
-        spec.title = "t";
-        spec.cancelButton = c.cancel;
-        spec.otherButtons = c.others;
-        spec.onDismiss = [&heard](int index) { heard.push_back(index); };
-        alertPresenter().showAlert(spec);
+        AlertRequest request;
+        request.title = "t";
+        request.cancelButton = c.cancel;
+        request.otherButtons = c.others;
+        request.onDismiss = [&heard](int index) { heard.push_back(index); };
+        alertPresenter().showAlert(request);
         ui::AlertView* alert = ui::AlertView::visibleAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(buttonTitles(*alert), c.expected);
@@ -92,11 +92,11 @@ TEST_F(AlertViewPresenterTest, OnDismissHearsTheButtonsIndexOnceTheAlertHasGone)
 
 TEST_F(AlertViewPresenterTest, WithoutAKeyWindowNothingShows) {
     int heard = 0;
-    AlertSpec spec = AlertSpec::simple("t", "m", "Ok");
-    spec.onDismiss = [&heard](int) { ++heard; };
+    AlertRequest request = AlertRequest::simple("t", "m", "Ok");
+    request.onDismiss = [&heard](int) { ++heard; };
     root.reset();
     host.reset();
-    alertPresenter().showAlert(spec);
+    alertPresenter().showAlert(request);
     EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
     EXPECT_EQ(heard, 0);
 }

@@ -127,7 +127,7 @@ void ZorvexAppDelegate::didReceiveLocalNotification(ui::Application&, const serv
     routeLocalNotification(notification);
     if (!AppIsActive) return;
     const LanguageManager& texts = LanguageManager::shared();
-    AlertSpec alert;
+    AlertRequest alert;
     alert.title = texts.getText("kAlert", "More", "Alert");
     alert.message = notification.alertBody;
     alert.cancelButton = texts.getText("kOK", "More", "OK");
@@ -214,7 +214,7 @@ void ZorvexAppDelegate::allowUserInteraction() {
 
 void ZorvexAppDelegate::remindTurnOnOffModules() {
     if (foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain)) return;
-    AlertSpec alert;
+    AlertRequest alert;
     alert.title = "Modules Setting";
     alert.message = "Five modules are turned on by default. You can turn on/off  more modules in the [Settings].";
     alert.cancelButton = "Remind me later";

@@ -361,6 +361,6 @@ void ZorvexMainViewController::mailComposeControllerDidFinish(MailComposeResult 
     if (result == MailComposeResult::Sent) message = QMMailComposer::kSentMessage;
     if (result == MailComposeResult::Failed) message = QMMailComposer::kFailedMessage;
     if (!message) return;
-    alertPresenter().showAlert(AlertSpec::simple(AppInfo::kProductName, message,
+    alertPresenter().showAlert(AlertRequest::simple(AppInfo::kProductName, message,
                                                  LanguageManager::shared().getText("kOK", "More", "OK")));
 }

@@ -25,7 +25,7 @@ void LanguageUpdatePresenter::notifyFinishUpdateChannelListFromServer(int result
         screen_->setWindowInteraction(true);
     }
     if (result != 1) return;
-    alertPresenter().showAlert(AlertSpec::simple(kUpdatedTitle, kUpdatedMessage, kUpdatedButton));
+    alertPresenter().showAlert(AlertRequest::simple(kUpdatedTitle, kUpdatedMessage, kUpdatedButton));
     LoadCurrentLanguage();
     if (languageReloaded_) languageReloaded_();
 }

@@ -100,7 +100,7 @@ void QMMailComposer::mailComposeControllerDidFinish(MailComposeResult result) {
     const LanguageManager& texts = LanguageManager::shared();
     // An alert needs a button to go away, pack or no pack.
     alertPresenter().showAlert(
-        AlertSpec::simple(texts.getText("kMailComposer", "More"),
+        AlertRequest::simple(texts.getText("kMailComposer", "More"),
                           result == MailComposeResult::Sent ? kSentMessage : kFailedMessage,
                           texts.getText("kOK", "More", "OK")));
 }

@@ -312,7 +312,7 @@ void QMConfigNotification::didReceiveNotices(bool ok, const std::string& body) {
     if (config_->getBool("message_enable") &&
         messageVersion > dictConfigSettings_.getInt(kMessageVersion)) {
         alertPresenter().showAlert(
-            AlertSpec::simple(AppInfo::getProductName(), config_->getString("message"), "Ok"));
+            AlertRequest::simple(AppInfo::getProductName(), config_->getString("message"), "Ok"));
         dictConfigSettings_.set(kMessageVersion, messageVersion);
         saveClientSettings();
     }

@@ -16,22 +16,22 @@ std::shared_ptr<UrlOpener>& installedUrlOpener() {
 
 }  // namespace
 
-AlertSpec AlertSpec::simple(std::string title, std::string message, std::string button) {
-    AlertSpec alert;
+AlertRequest AlertRequest::simple(std::string title, std::string message, std::string button) {
+    AlertRequest alert;
     alert.title = std::move(title);
     alert.message = std::move(message);
     alert.cancelButton = std::move(button);
     return alert;
 }
 
-std::vector<std::string> AlertSpec::buttons() const {
+std::vector<std::string> AlertRequest::buttons() const {
     std::vector<std::string> all;
     if (!cancelButton.empty()) all.push_back(cancelButton);
     all.insert(all.end(), otherButtons.begin(), otherButtons.end());
     return all;
 }
 
-void RecordingAlertPresenter::showAlert(AlertSpec alert) {
+void RecordingAlertPresenter::showAlert(AlertRequest alert) {
     shown_.push_back(alert);
     visible_.push_back(std::move(alert));
 }
@@ -40,7 +40,7 @@ bool RecordingAlertPresenter::press(int buttonIndex) {
     if (visible_.empty()) return false;
     if (buttonIndex < 0 || buttonIndex >= static_cast<int>(visible_.front().buttons().size()))
         return false;
-    AlertSpec alert = std::move(visible_.front());
+    AlertRequest alert = std::move(visible_.front());
     visible_.erase(visible_.begin());
     if (alert.onDismiss) alert.onDismiss(buttonIndex);
     return true;

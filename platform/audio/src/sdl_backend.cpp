@@ -15,8 +15,8 @@ namespace {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_AudioDeviceID device, const SDL_AudioSpec& spec)
-        : device_(device), rate_(spec.freq), channels_(spec.channels), mixer_(spec.channels) {}
+    SdlBackend(SDL_AudioDeviceID device, const SDL_AudioSpec& format)
+        : device_(device), rate_(format.freq), channels_(format.channels), mixer_(format.channels) {}
 
     ~SdlBackend() override {
         if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -80,15 +80,15 @@ std::shared_ptr<Backend> openDeviceBackend(std::string* error) {
         return nullptr;
     }
     // A fixed format: SDL converts to whatever the device really takes.
-    SDL_AudioSpec spec{};
-    spec.freq = 44100;
-    spec.format = AUDIO_F32SYS;
-    spec.channels = 2;
-    spec.samples = 512;  // about 12 ms: key clicks follow the finger
-    spec.callback = &SdlBackend::fill;
-    auto backend = std::make_shared<SdlBackend>(0, spec);
-    spec.userdata = backend.get();
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    SDL_AudioSpec format{};
+    format.freq = 44100;
+    format.format = AUDIO_F32SYS;
+    format.channels = 2;
+    format.samples = 512;  // about 12 ms: key clicks follow the finger
+    format.callback = &SdlBackend::fill;
+    auto backend = std::make_shared<SdlBackend>(0, format);
+    format.userdata = backend.get();
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device == 0) {
         if (error) *error = std::string("no audio device: ") + SDL_GetError();
         return nullptr;  // the backend's destructor balances the init

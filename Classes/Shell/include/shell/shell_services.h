@@ -4,7 +4,7 @@
 // ones, which show nothing and let a test read what would be on screen and
 // press a button.
 //
-//   alertPresenter().showAlert(AlertSpec::simple("Update languages pack",
+//   alertPresenter().showAlert(AlertRequest::simple("Update languages pack",
 //                                                "Your languages pack has been updated.", "Ok"));
 //   urlOpener().openURL("mailto:?subject=Zorvex%20Pro");
 #pragma once
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-struct AlertSpec {
+struct AlertRequest {
     std::string title;
     std::string message;
     std::string cancelButton;               // button index 0 (may be empty: no cancel button)
@@ -24,7 +24,7 @@ struct AlertSpec {
     std::function<void(int buttonIndex)> onDismiss;
 
     // An alert with a message and one button.
-    static AlertSpec simple(std::string title, std::string message, std::string button);
+    static AlertRequest simple(std::string title, std::string message, std::string button);
     // The buttons in index order.
     std::vector<std::string> buttons() const;
 };
@@ -34,7 +34,7 @@ public:
     virtual ~AlertPresenter() = default;
     // Shows the alert without waiting for it; the alert keeps itself alive
     // until a button dismisses it.
-    virtual void showAlert(AlertSpec alert) = 0;
+    virtual void showAlert(AlertRequest alert) = 0;
 };
 
 class UrlOpener {
@@ -55,18 +55,18 @@ public:
 // Keeps the alerts that are "on screen" until a button is pressed.
 class RecordingAlertPresenter : public AlertPresenter {
 public:
-    void showAlert(AlertSpec alert) override;
-    const std::vector<AlertSpec>& visible() const { return visible_; }
+    void showAlert(AlertRequest alert) override;
+    const std::vector<AlertRequest>& visible() const { return visible_; }
     // Every alert ever shown, in order (titles and messages only matter).
-    const std::vector<AlertSpec>& shown() const { return shown_; }
+    const std::vector<AlertRequest>& shown() const { return shown_; }
     // Dismisses the oldest visible alert with that button; false when no
     // alert is visible or the index names no button.
     bool press(int buttonIndex);
     void clear();
 
 private:
-    std::vector<AlertSpec> visible_;
-    std::vector<AlertSpec> shown_;
+    std::vector<AlertRequest> visible_;
+    std::vector<AlertRequest> shown_;
 };
 
 class RecordingUrlOpener : public UrlOpener {

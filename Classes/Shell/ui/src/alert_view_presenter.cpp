@@ -4,15 +4,15 @@
 
 #include "shell/language_manager.h"
 
-std::shared_ptr<ui::AlertView> AlertViewPresenter::makeAlertView(AlertSpec spec) {
-    if (spec.buttons().empty()) spec.cancelButton = LanguageManager::shared().getText("kOK", "More", "OK");
+std::shared_ptr<ui::AlertView> AlertViewPresenter::makeAlertView(AlertRequest request) {
+    if (request.buttons().empty()) request.cancelButton = LanguageManager::shared().getText("kOK", "More", "OK");
     std::optional<std::string> cancel;
-    if (!spec.cancelButton.empty()) cancel = std::move(spec.cancelButton);
-    auto alert = std::make_shared<ui::AlertView>(std::move(spec.title), std::move(spec.message), nullptr,
-                                                 std::move(cancel), std::move(spec.otherButtons));
-    alert->setTag(spec.tag);
-    if (spec.onDismiss) alert->setCompletionBlock(std::move(spec.onDismiss));
+    if (!request.cancelButton.empty()) cancel = std::move(request.cancelButton);
+    auto alert = std::make_shared<ui::AlertView>(std::move(request.title), std::move(request.message), nullptr,
+                                                 std::move(cancel), std::move(request.otherButtons));
+    alert->setTag(request.tag);
+    if (request.onDismiss) alert->setCompletionBlock(std::move(request.onDismiss));
     return alert;
 }
 
-void AlertViewPresenter::showAlert(AlertSpec spec) { makeAlertView(std::move(spec))->show(); }
+void AlertViewPresenter::showAlert(AlertRequest request) { makeAlertView(std::move(request))->show(); }

@@ -1,8 +1,8 @@
-// The shell's alerts on screen: each AlertSpec becomes an alert view over
+// The shell's alerts on screen: each AlertRequest becomes an alert view over
 // the key window; its onDismiss runs once with the button that closed it.
 //
 //   setAlertPresenter(std::make_shared<AlertViewPresenter>());
-//   alertPresenter().showAlert(AlertSpec::simple("Update languages pack",
+//   alertPresenter().showAlert(AlertRequest::simple("Update languages pack",
 //                                                "Your languages pack has been updated.", "Ok"));
 #pragma once
 
@@ -16,8 +16,8 @@ public:
     // An alert with no button at all gets an "OK" one (the pack's text):
     // nothing else could ever take it off the screen. Without a key window
     // nothing shows and onDismiss never runs.
-    void showAlert(AlertSpec alert) override;
+    void showAlert(AlertRequest alert) override;
 
-    // The alert view an AlertSpec becomes (not yet shown).
-    static std::shared_ptr<ui::AlertView> makeAlertView(AlertSpec alert);
+    // The alert view an AlertRequest becomes (not yet shown).
+    static std::shared_ptr<ui::AlertView> makeAlertView(AlertRequest alert);
 };
