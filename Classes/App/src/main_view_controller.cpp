@@ -36,10 +36,10 @@ void ZorvexMainViewController::loadView() {
     root->setBackgroundColor(ui::Color::black());
     setView(root);
 
-    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, 320, kStatusBarHeight), this);
+    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, 320, kStatusStripHeight), this);
     root->addSubview(statusBar_);
 
-    pagingScrollView_ = std::make_shared<ZRScrollView>(ui::Rect(0, kStatusBarHeight, 320, screenHeight - kStatusBarHeight));
+    pagingScrollView_ = std::make_shared<ZRScrollView>(ui::Rect(0, kStatusStripHeight, 320, screenHeight - kStatusStripHeight));
     pagingScrollView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     pagingScrollView_->setPagingEnabled(true);
     pagingScrollView_->setDelegate(this);
@@ -82,7 +82,7 @@ void ZorvexMainViewController::updateStatusbar() {
 
 void ZorvexMainViewController::replaceStatusBar() {
     if (statusBar_) statusBar_->removeFromSuperview();
-    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, 320, kStatusBarHeight), this);
+    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, 320, kStatusStripHeight), this);
     view()->addSubview(statusBar_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/main_view_controller.h"
 #include "foundation/run_loop.h"
+#include "shell/settings_store.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ ui::Point ZorvexMainViewController::contentOffsetForPageAtIndex(int index) const
 }
 
 ui::Rect ZorvexMainViewController::frameForPageAtIndex(int index) const {
-    if (!pagingScrollView_) return {320.0 * index, 20, 320, 460};
+    if (!pagingScrollView_) return {320.0 * index, kStatusStripHeight, 320, 480 - kStatusStripHeight};
     const ui::Rect b = pagingScrollView_->bounds();
     return {b.width() * index, b.y(), b.width(), b.height()};
 }

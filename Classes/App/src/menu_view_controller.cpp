@@ -5,7 +5,7 @@
 #include "app/function_reference_controller.h"
 #include "app/settings_controller.h"
 #include "app/share_sheet.h"
-#include "app/window_pages.h"
+#include "shell_ui/window_pages.h"
 #include "foundation/image.h"
 #include "shell/app_info.h"
 #include "shell/language_manager.h"

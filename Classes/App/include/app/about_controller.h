@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/window_pages.h"
+#include "shell_ui/window_pages.h"
 #include "ui/label.h"
 
 namespace services {

@@ -35,7 +35,6 @@ class ZorvexMainViewController : public ui::ViewController,
 public:
     // How long a scroll must rest before its page is activated.
     static constexpr double kSettleDelay = 0.2;
-    static constexpr double kStatusBarHeight = 20;
 
     // `factory` makes the module controllers (null: the real ones).
     explicit ZorvexMainViewController(std::shared_ptr<ModuleControllerFactory> factory = nullptr);

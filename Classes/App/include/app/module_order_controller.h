@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/window_pages.h"
+#include "shell_ui/window_pages.h"
 #include "foundation/value.h"
 #include "ui/switch.h"
 #include "ui/table_view.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/window_pages.h"
+#include "shell_ui/window_pages.h"
 #include "ui/segmented_control.h"
 #include "ui/slider.h"
 #include "ui/switch.h"

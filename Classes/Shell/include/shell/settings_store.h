@@ -28,6 +28,9 @@ class AudioFX;
 // ---- the process-wide values of the shell ---------------------------------
 // The bundle's resource folder, set by the start-up before anything else.
 extern std::string ResourcePath;
+// The height of the status strip across the top of the main screen; every
+// module page is the screen less this strip.
+inline constexpr double kStatusStripHeight = 20;
 // True while the application is in the foreground.
 extern bool AppIsActive;
 // The module on screen (a ModuleId).

@@ -1,4 +1,4 @@
-#include "app/window_pages.h"
+#include "shell_ui/window_pages.h"
 
 #include "foundation/image.h"
 #include "ui/bar_button_item.h"

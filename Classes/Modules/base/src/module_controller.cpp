@@ -2,6 +2,7 @@
 
 #include "placeholder_page.h"
 #include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
 #include "ui/screen.h"
 
 namespace {
@@ -33,7 +34,7 @@ void ZRModuleController::setModuleId(int moduleId) {
 void ZRModuleController::loadView() {
     // A page of the pager: the screen less the status strip.
     const ui::Rect screen = ui::Screen::main().bounds();
-    auto page = std::make_shared<PlaceholderPage>(ui::Rect(0, 0, screen.width(), screen.height() - 20));
+    auto page = std::make_shared<PlaceholderPage>(ui::Rect(0, 0, screen.width(), screen.height() - kStatusStripHeight));
     setView(page);
     refreshPlaceholder();
 }
