@@ -1,5 +1,9 @@
 // The controllers of the module pages, one class per module. The scientific
 // and the basic page share one class, told apart by setBasicMode.
+//
+// A module not built yet has its placeholder class here; once its library
+// exists (see this folder's CMakeLists.txt), its real controller's header is
+// included here in place of the placeholder, under the same class name.
 #pragma once
 
 #include <functional>
