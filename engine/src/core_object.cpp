@@ -23,6 +23,7 @@ ZorvexCore::ZorvexCore()
       m_pPendingOperators(nullptr),
       m_nInputState(-1),
       m_dFractionScale(0),
+      m_bValueCompleted(false),
       m_nLastCount(0),
       m_nLastInputState(0),
       m_nAngleMode(kAngleDegrees),
@@ -141,6 +142,7 @@ void ZorvexCore::ResetStack() {
     m_pPendingOperators = nullptr;
     m_nStackCount = 0;
     m_nInputState = -1;
+    m_bValueCompleted = false;
 }
 
 void ZorvexCore::ResetStackToValue(const ComplexQ* value) {
@@ -149,6 +151,7 @@ void ZorvexCore::ResetStackToValue(const ComplexQ* value) {
     m_stack[0] = *value;
     m_nStackCount = 1;
     m_nInputState = -1;
+    m_bValueCompleted = false;
 }
 
 ZorvexCore::StackHistory& ZorvexCore::UndoHistory() {

@@ -136,7 +136,8 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
         }
         operands[count++] = value;
     }
-    if (count == 0) {
+    if (count != 1) {
+        // Nothing, or more than one value left: part of the text was not used.
         m_nError = kErrSyntax;
         return zero;
     }

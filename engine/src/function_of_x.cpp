@@ -175,7 +175,8 @@ ComplexD ZorvexCore::RunCompiledFunction(int* status, double x) {
         std::strncpy(m_szPendingFunction, lastFunction->name, sizeof m_szPendingFunction - 1);
     }
     if (!ok) return failed;
-    if (count == 0) {
+    if (count != 1) {
+        // Nothing, or more than one value left: part of the text was not used.
         m_nError = kErrSyntax;
         return failed;
     }

@@ -210,6 +210,10 @@ bool ZorvexCore::RunMatrixExpression(const char* expr) {
         reachedEnd = PushRegister(stack, &count, &m_registers[reg]);
     }
 
+    if (reachedEnd && count > 1) {
+        m_nError = kErrSyntax;  // values left unused: part of the text was not read
+        reachedEnd = false;
+    }
     if (reachedEnd) {
         // The bottom entry is the value; with nothing pushed it is the zero
         // entry the stack was created with.

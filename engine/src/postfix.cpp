@@ -57,6 +57,38 @@ int PriorityOf(std::string_view token) {
     return kOtherTokenLevel;
 }
 
+// Every text must be read whole: an operand, ")" or a postfix operator ends a
+// value, and after a value only a binary operator, ")" or a postfix operator
+// may follow. Values side by side ("2(5)", "2 3", "pi(2)") would otherwise
+// leave an operand unused and the result would silently be the first one.
+// A "-" where a value is expected is a negation, allowed only at the start of
+// the text or of a group, as before.
+bool IsWellFormed(std::string_view text) {
+    bool expectValue = true;
+    std::string_view previous;  // empty at the start
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t blank = rest.find(' ');
+        const std::string_view token = rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        if (token.empty()) continue;
+
+        if (Contains(kBinaryOperators, token)) {
+            if (expectValue && !(token == "-" && (previous.empty() || previous == "("))) return false;
+            expectValue = true;
+        } else if (token == "(" || Contains(kPrefixFunctions, token)) {
+            if (!expectValue) return false;
+        } else if (token == ")" || token == "%" || token == "!") {
+            if (expectValue) return false;
+        } else {
+            if (!expectValue) return false;
+            expectValue = false;
+        }
+        previous = token;
+    }
+    return !expectValue;
+}
+
 }  // namespace
 
 int ZorvexCore::OperatorPriority(const char* token) {
@@ -71,6 +103,11 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         return 0;
     }
     const std::string text(tokens, length);
+
+    if (!IsWellFormed(text)) {
+        m_nError = kErrSyntax;
+        return 0;
+    }
 
     std::vector<std::string_view> operators;
     std::vector<std::string_view> output;

@@ -253,9 +253,14 @@ ComplexQ ZorvexCore::ClearKey(bool wholeLastResult) {
 ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
     if (command == nullptr || command[0] == '\0') return FinishStandardCommand();
     const std::string_view word(command);
+    // Whether the previous key ended a value; each key below that ends one
+    // sets it again.
+    const bool valueCompleted = m_bValueCompleted;
+    m_bValueCompleted = false;
 
     if (word == "NEG") {
         NegateStackTop();
+        m_bValueCompleted = m_nStackCount > 0;
         return FinishStandardCommand();
     }
     if (word == "Pop") {
@@ -269,7 +274,16 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
         return FinishStandardCommand();
     }
     if (word == "=") {
-        if (m_pPendingOperators == nullptr) return RepeatLastOperation();
+        if (m_pPendingOperators == nullptr) {
+            // A value just completed (a ")" that resolved everything, a number
+            // or a function key) is the result itself; only "=" after "="
+            // repeats the last operation (2 + 3 = = gives 8).
+            if (valueCompleted && m_nStackCount > 0) {
+                m_lastResult = TopOrZero();
+                return FinishStandardCommand();
+            }
+            return RepeatLastOperation();
+        }
         while (m_pPendingOperators != nullptr) {
             ClearError();
             ApplyPendingHead();
@@ -301,6 +315,7 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
     }
     if (word == "..") {
         EnterDecimalPoint(baseId);
+        m_bValueCompleted = true;
         return FinishStandardCommand();
     }
     if (word == "(") {
@@ -319,6 +334,7 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
             return TopOrZero();
         }
         m_pPendingOperators = PopPendingNode(m_pPendingOperators);
+        m_bValueCompleted = true;
         return FinishStandardCommand();
     }
     if (IsOneOperandFunctionWord(word)) {
@@ -332,6 +348,7 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
         } else {
             ApplyFunctionToStack(command);
         }
+        m_bValueCompleted = m_nStackCount > 0;
         return FinishStandardCommand();
     }
     if (word == "dauam") {
@@ -343,12 +360,14 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
     if (word[0] == '.') return ClearKey(true);
     if (word == "PI") {
         if (!EnterPi()) return FinishStandardCommand();
+        m_bValueCompleted = true;
         return TopOrZero();
     }
 
     // Any other word is a digit (or the imaginary unit "i").
     const bool typing = m_nInputState == 0 || m_nInputState == 2;
     EnterDigit(command, baseId);
+    m_bValueCompleted = m_nStackCount > 0;
     if (typing) return TopOrZero();
     return FinishStandardCommand();
 }

@@ -52,7 +52,6 @@ TEST_F(EngineExpression, ValuesAndErrors) {
         {"12 and 10", 10, Value("8")},
         {"17 mod 5", 10, Value("2")},
         {"2 \xE2\x88\x86% 3", 10, Value("0.5")},
-        {"1 2", 10, Value("1")},                 // leftover values: the first one pushed
         {"foo+1", 10, Error(kErrSyntax)},
         {"ctan 1", 10, Error(kErrSyntax)},       // accepted word without a table row
         {"log 10", 10, Error(kErrSyntax)},
@@ -64,7 +63,7 @@ TEST_F(EngineExpression, ValuesAndErrors) {
         {"12", 2, Error(kErrSyntax)},
         {"17+1", 8, Value("16")},
         {"8", 8, Error(kErrSyntax)},
-        {"1.1", 2, Value("1")},                  // radix words are whole words; "." separates
+        {"1.1", 2, Error(kErrSyntax)},           // radix words are whole words; "." separates two
         {"1+1", 7, Error(kErrSyntax)},
         {"1e99999+1", 10, Error(kErrOverflow)},  // out of the kit's range
         {"1e-99999+1", 10, Value("1")},
@@ -190,11 +189,48 @@ TEST_F(EngineExpression, OverlongTextsAreRefused) {
     EXPECT_EQ(Eval(sum), Error(kErrSyntax));
 }
 
-TEST_F(EngineExpression, TooManyOperandsAtOnceAreRefused) {
-    std::string values;
-    for (int k = 0; k < kMaxOperands; ++k) values += "1 ";
-    EXPECT_EQ(Eval(values), Value("1"));  // exactly the capacity
-    EXPECT_EQ(Eval(values + "1"), Error(kErrSyntax));
+// A text must be read whole. Values side by side, or a group with nothing
+// for its function, left an operand unused and gave the first value instead.
+TEST_F(EngineExpression, TextNotReadWholeIsASyntaxError) {
+    const ExpressionCase cases[] = {
+        {"2(5)", 10, Error(kErrSyntax)},
+        {"(2)(3)", 10, Error(kErrSyntax)},
+        {"2 3", 10, Error(kErrSyntax)},
+        {"2(5)+1", 10, Error(kErrSyntax)},
+        {"pi(2)", 10, Error(kErrSyntax)},
+        {"1 . 2", 10, Error(kErrSyntax)},
+        {"2.(3)", 10, Error(kErrSyntax)},
+        {"sin(30)2", 10, Error(kErrSyntax)},
+        {"sin()2", 10, Error(kErrSyntax)},       // the empty group gave sin(2)
+        {"()", 10, Error(kErrSyntax)},
+        {"(3-)+1", 10, Error(kErrSyntax)},
+        {"e pi", 10, Error(kErrSyntax)},
+        {"F F", 16, Error(kErrSyntax)},
+        {"5!3", 10, Error(kErrSyntax)},
+        {"50%2", 10, Error(kErrSyntax)},
+        // What stays valid around the check.
+        {"2*(5)", 10, Value("10")},
+        {"(2)*(3)", 10, Value("6")},
+        {"-(2)+(-3)", 10, Value("-5")},
+        {"sin 30*2", 10, Value("1")},
+        {"((2))", 10, Value("2")},
+        {"2^(-1)", 10, Value("0.5")},
+        {"5!*2", 10, Value("240")},
+    };
+    for (const ExpressionCase& c : cases) {
+        EXPECT_EQ(Eval(c.text, c.radix), c.expected) << "'" << c.text << "' radix " << c.radix;
+    }
+}
+
+// The deepest chain of pending operands whose tokens still fit the work text.
+TEST_F(EngineExpression, ManyPendingOperandsAtOnce) {
+    constexpr int kDepth = 512;
+    std::string nested;
+    for (int k = 1; k < kDepth; ++k) nested += "1+(";
+    nested += "1";
+    nested += std::string(kDepth - 1, ')');
+    EXPECT_EQ(Eval(nested), Value(std::to_string(kDepth).c_str()));
+    EXPECT_EQ(Eval("1+(" + nested + ")"), Error(kErrSyntax));  // its tokens no longer fit
 }
 
 TEST_F(EngineExpression, NestingAndLongChainsStayWithinLimits) {

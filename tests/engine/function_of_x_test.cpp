@@ -58,6 +58,9 @@ TEST_F(FunctionOfX, ValuesAndErrors) {
         {"x+i", 1, 0, kErrComplexNotSupported},
         {"VA+x", 1, 0, kErrSyntax},     // registers are no operands here
         {"x+", 1, 0, kErrSyntax},
+        {"2x", 1, 0, kErrSyntax},       // a product must be written with "*"
+        {"2(x)", 1, 0, kErrSyntax},
+        {"x(x+1)", 1, 0, kErrSyntax},
         {"1--x", 1, 0, kErrSyntax},
         {"y+1", 1, 0, kErrSyntax},      // not the variable
         {"x+1", nan, 0, kErrOutOfRange},

@@ -112,7 +112,6 @@ TEST_F(MatrixMode, ScalarResults) {
         {"det([VA])*det([VC])", -6},
         {"[VQ]+1", 1},  // a register holding the real value 0
         {"inv(4)", 0.25},
-        {"7 [VA]", 7},  // several values left: the bottom one is the value
     };
     for (const ScalarCase& c : cases) {
         const MatrixOutcome o = Run(c.expr);
@@ -152,6 +151,8 @@ TEST_F(MatrixMode, Errors) {
         {"eigv([VE])", kErrEigenvector},
         {"eigv([VB])", kErrEigenvector},
         {"[VA]*", kErrSyntax},
+        {"7 [VA]", kErrSyntax},     // values side by side: the text is not read whole
+        {"[VA]([VB])", kErrSyntax},
         {"det()", kErrSyntax},
         {"foo([VA])", kErrSyntax},
         {"[VA]+[NOPE]", kErrSyntax},

@@ -97,6 +97,38 @@ TEST_F(StandardCommands, KeySequences) {
     }
 }
 
+// "=" with nothing pending after a key that ended a value shows that value
+// and makes it the last result; it repeated the previous operation on a stale
+// last result instead.
+TEST_F(StandardCommands, EqualsAfterACompletedValue) {
+    struct Case {
+        const char* keys;
+        Shown expected;
+    };
+    const Case cases[] = {
+        {"( 2 + 3 ) =", {"0", "2", "2", "3", "5", "5"}},
+        {"( ( 2 + 3 ) * ( 4 + 1 ) ) =", {"0", "0", "2", "2", "3", "5", "5", "5", "4", "4", "1", "5", "25", "25"}},
+        {"( 2 + 3 ) = =", {"0", "2", "2", "3", "5", "5", "8"}},
+        {"5 =", {"5", "5"}},
+        {"9 sqrt =", {"9", "3", "3"}},
+        {"PI =", {"3.14159265359", "3.14159265359"}},
+        // A number typed after ")" resolved everything is the new result;
+        // "=" after "=" repeats the last operation with it.
+        {"( 2 + 3 ) 7 = =", {"0", "2", "2", "3", "5", "7", "7", "10"}},
+        {"2 + 3 = NEG =", {"2", "2", "3", "5", "-5", "-5"}},
+        // A function key after "=" acts on the shown value; "=" keeps it.
+        {"2 + 2 = sqrt = =", {"2", "2", "2", "4", "2", "2", "1.41421356237"}},
+    };
+    for (const Case& c : cases) {
+        engine = std::make_unique<ZorvexCore>();
+        EXPECT_EQ(Keys(c.keys), c.expected) << c.keys;
+    }
+    // The shown value is the last result the next calculation starts from.
+    engine = std::make_unique<ZorvexCore>();
+    Keys("( 2 + 3 ) =");
+    EXPECT_EQ(Text(engine->m_lastResult.r, 12), "5");
+}
+
 TEST_F(StandardCommands, DecimalEntryState) {
     Keys("1 .. 0");
     EXPECT_EQ(engine->m_nInputState, 2);

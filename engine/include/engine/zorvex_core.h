@@ -294,6 +294,7 @@ public:
     stack* m_pPendingOperators;
     int m_nInputState;                    // -1 idle, 0 integer digits, 1 operator, 2 decimals, 3 constant
     double m_dFractionScale;              // decimals typed so far
+    bool m_bValueCompleted;               // the last standard key ended a value ("=" then shows it)
     std::uint32_t m_nLastCount;
     int m_nLastInputState;
     ComplexQ m_lastOperands[2];
