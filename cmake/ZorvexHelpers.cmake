@@ -1,13 +1,16 @@
 # zorvex_add_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest executable per library, registered with CTest test by test.
+# One GoogleTest executable per library, registered with CTest as one test.
+# Running each case in its own process cost a sanitizer start-up per case and
+# made the suite ten times slower; a failing case is still named in the
+# executable's own output, and --gtest_filter picks cases when debugging.
 function(zorvex_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${T_NAME}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "ZORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # zorvex_add_bench(NAME name SOURCES ... LIBS ...)
