@@ -36,7 +36,9 @@ double ZorvexCore::InternalRateOfReturn(double initialFlow, const double* flows,
     double r = FindRootBracketed(0, 100, &ZorvexCore::NpvAtRate);
     if (GetError() != 0) {
         ClearError();
-        r = FindRootBracketed(-100, 0, &ZorvexCore::NpvAtRate);
+        // Above -100 %, where every discount factor is finite; cut up when
+        // both ends have the same sign.
+        r = FindRootInPieces(-100 * (1 - 1e-9), 0, &ZorvexCore::NpvAtRate);
     }
     npvFlows = nullptr;
     if (GetError() != 0) return 0;

@@ -153,7 +153,9 @@ void ZorvexCore::WriteRootText(char* out, const ComplexQ& root) {
 }
 
 int ZorvexCore::SolveCubic(const char* coefficients, char* root1, char* root2, char* root3) {
-    const int flags = SolveCubicFlags(coefficients, root1, root2, root3);
+    int flags = SolveCubicFlags(coefficients, root1, root2, root3);
+    char* const texts[] = {root1, root2, root3};
+    flags = CheckRealRoots(coefficients, 3, texts, flags);
     ClearError();  // evaluation errors inside the formulas are never reported
     return flags;
 }
@@ -215,7 +217,9 @@ int ZorvexCore::SolveCubicFlags(const char* coefficients, char* root1, char* roo
 }
 
 int ZorvexCore::SolveQuartic(const char* coefficients, char* root1, char* root2, char* root3, char* root4) {
-    const int flags = SolveQuarticFlags(coefficients, root1, root2, root3, root4);
+    int flags = SolveQuarticFlags(coefficients, root1, root2, root3, root4);
+    char* const texts[] = {root1, root2, root3, root4};
+    flags = CheckRealRoots(coefficients, 4, texts, flags);
     ClearError();
     return flags;
 }
@@ -260,9 +264,13 @@ int ZorvexCore::SolveQuarticFlags(const char* coefficients, char* root1, char* r
         afterBiquadratic = true;
     }
 
+    // A failed intermediate keeps the value 0 and the solve goes on: with
+    // several equal roots B1 is 0 and B8 divides 0 by 0, and it is then the
+    // branch for C1 near zero that finds the root.
     FormulaResult inter[kQuarticIntermediateCount];
     for (int k = 0; k < kQuarticIntermediateCount; ++k) {
         if (!EvaluateFormula(SubstituteLetters(kQuarticIntermediates[k].text, wrapped), &inter[k])) return 0;
+        inter[k].ok = true;
     }
     FormulaResult c1;
     {
@@ -272,11 +280,8 @@ int ZorvexCore::SolveQuarticFlags(const char* coefficients, char* root1, char* r
             if (!ReplaceAllInPlace(work, sizeof work, kQuarticIntermediates[k].name, inter[k].text.c_str())) return 0;
         }
         if (!EvaluateFormula(work, &c1)) return 0;
-        c1.ok = c1.ok && inter[kB1].ok && inter[kB3].ok && inter[kB6].ok && inter[kB8].ok;
+        c1.ok = true;
     }
-    // The intermediates the root formulas are made of (B2 and B7 are unused).
-    const bool rootInputsOk =
-        c1.ok && inter[kB1].ok && inter[kB3].ok && inter[kB4].ok && inter[kB5].ok && inter[kB6].ok && inter[kB8].ok;
 
     // After a biquadratic attempt only the last tolerance is tried.
     std::vector<double> ladder;
@@ -321,7 +326,6 @@ int ZorvexCore::SolveQuarticFlags(const char* coefficients, char* root1, char* r
                     }
                     if (!ReplaceAllInPlace(work, sizeof work, "C1", c1.text.c_str())) return 0;
                     if (!EvaluateFormula(work, &roots[k])) return 0;
-                    roots[k].ok = roots[k].ok && rootInputsOk;
                 }
                 if (roots[k].RealAt(t)) flags |= 1 << k;
                 if (first) WriteRootText(texts[k], roots[k].value);

@@ -106,8 +106,12 @@ double ZorvexCore::TvmRate(double nper, double pmt, double pv, double fv, double
     // Positive rates up to 1000 % a year first, then negative ones.
     double r = FindTvmRate(kFinanceZero, 1000);
     if (GetError() != 0) {
+        // Negative rates: a periodic rate above -100 %, where (1 + i)^n stays
+        // a real growth factor. The balance may have the same sign at both
+        // ends (an even number of periods), so the interval is cut up.
         ClearError();
-        r = FindTvmRate(-999, -kFinanceZero);
+        const double lowest = periodsPerYear > 0 ? -100 * periodsPerYear * (1 - 1e-9) : -999;
+        r = FindRootInPieces(lowest, -kFinanceZero, &ZorvexCore::TvmBalance);
     }
     if (GetError() != 0) return 0;
     return FinanceResult(*this, r);

@@ -91,3 +91,33 @@ double ZorvexCore::FindRootBracketed(double x1, double x2, RootFunction f) {
     }
     return notFound();
 }
+
+double ZorvexCore::FindRootInPieces(double x1, double x2, RootFunction f) {
+    double r = FindRootBracketed(x1, x2, f);
+    if (GetError() == 0) return r;
+    const double lo = std::min(x1, x2);
+    const double hi = std::max(x1, x2);
+    // Rates near zero are the likely ones: the pieces are tried from that end.
+    const bool fromHigh = std::fabs(hi) <= std::fabs(lo);
+    for (int pieces : {8, 64, 512}) {
+        const double width = (hi - lo) / pieces;
+        auto end = [&](int k) {
+            if (k <= 0) return fromHigh ? hi : lo;
+            if (k >= pieces) return fromHigh ? lo : hi;
+            return fromHigh ? hi - k * width : lo + k * width;
+        };
+        double previous = (this->*f)(end(0));
+        for (int k = 1; k <= pieces; ++k) {
+            const double next = (this->*f)(end(k));
+            const bool brackets = previous == 0 || next == 0 || (previous < 0) != (next < 0);
+            if (brackets && !std::isnan(previous) && !std::isnan(next)) {
+                r = FindRootBracketed(end(k - 1), end(k), f);
+                if (GetError() == 0) return r;
+            }
+            previous = next;
+        }
+    }
+    ClearError();
+    m_nError = kErrRootNotFound;
+    return 0;
+}

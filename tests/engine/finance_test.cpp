@@ -163,4 +163,22 @@ TEST_F(Finance, InExpressions) {
     for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }
 
+// Negative rates whose balance has the same sign at both ends of the old
+// search: they were reported as "no root" although the rate exists.
+TEST_F(Finance, NegativeRatesAreFound) {
+    struct Case {
+        const char* text;
+        Expected expected;
+    };
+    const Case cases[] = {
+        // 10 payments of 90 repay 1000: the rate is -1.87116654229 %.
+        {"rate(10;0-90;1000;0;1)", Near(-1.8711665422904422, 1e-5)},
+        {"rate(10;0-90;1000;0;1;1)", Near(-2.267069201492994, 1e-5)},
+        // 6 - 5v + v^2 with v = 1/(1 + r): v = 2 and v = 3, r = -50 % and
+        // -66.7 %; the one nearer zero is reported.
+        {"IRR(6;0-5;1)", Near(-0.5, 1e-5)},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+}
+
 }  // namespace

@@ -290,6 +290,71 @@ TEST_F(ClosedFormRoots, QuarticGeneralCase) {
     EXPECT_EQ(RealRoots(s), (std::multiset<std::string>{"1.0000000000", "2.0000000000"}));
 }
 
+// The distinct values of the reported roots.
+std::set<std::string> DistinctRoots(const Solved& s) {
+    std::set<std::string> set;
+    for (const std::string& r : s.roots) {
+        if (r != "-") set.insert(r);
+    }
+    return set;
+}
+
+// Quartics with a triple or quadruple root: B1 is 0 and B8 divides 0 by 0.
+// That failure used to discard every root.
+TEST_F(ClosedFormRoots, QuarticsWithRepeatedRoots) {
+    struct Case {
+        const char* coefficients;
+        std::set<std::string> roots;
+    };
+    const Case cases[] = {
+        {"1 -4 6 -4 1", {"1.0000000000"}},                   // (x-1)^4
+        {"1 4 6 4 1", {"-1.0000000000"}},                    // (x+1)^4
+        {"1 -8 24 -32 16", {"2.0000000000"}},                // (x-2)^4
+        {"1 -2 0 2 -1", {"-1.0000000000", "1.0000000000"}},  // (x-1)^3 (x+1)
+        {"1 0 -6 8 -3", {"-3.0000000000", "1.0000000000"}},  // (x-1)^3 (x+3)
+    };
+    for (const Case& c : cases) {
+        const Solved s = Quartic(c.coefficients);
+        EXPECT_NE(s.mask, 0) << c.coefficients;
+        EXPECT_EQ(DistinctRoots(s), c.roots) << c.coefficients;
+        EXPECT_EQ(engine->GetError(), 0) << c.coefficients;
+    }
+}
+
+// Reported roots are checked against the polynomial: wrong ones are dropped
+// and real roots the closed form lost are found numerically. Values from the
+// factored forms, to 10 decimals.
+TEST_F(ClosedFormRoots, RootsAreCheckedAgainstThePolynomial) {
+    struct Case {
+        const char* coefficients;
+        std::set<std::string> roots;
+    };
+    const Case quartics[] = {
+        // (x^2+x)^2 - (x^2+x) - 1/2: x^2 + x = (1 +- sqrt 3)/2, two real roots.
+        {"1 2 0 -1 -0.5", {"-1.7712298784", "0.7712298784"}},
+        {"2 4 0 -2 -1", {"-1.7712298784", "0.7712298784"}},
+        // (x-1)^2 (x-2)^2 and (x-1)^2 (x^2+1): double roots.
+        {"1 -6 13 -12 4", {"1.0000000000", "2.0000000000"}},
+        {"1 -2 2 -2 1", {"1.0000000000"}},
+        // No real root at all: x^4 + 1, (x^2+1)(x^2+4).
+        {"1 0 0 0 1", {}},
+        {"1 0 5 0 4", {}},
+    };
+    for (const Case& c : quartics) {
+        const Solved s = Quartic(c.coefficients);
+        EXPECT_EQ(DistinctRoots(s), c.roots) << c.coefficients;
+        EXPECT_EQ(s.mask == 0, c.roots.empty()) << c.coefficients;
+    }
+    const Case cubics[] = {
+        {"1 -3 0 2", {"-0.7320508076", "1.0000000000", "2.7320508076"}},  // (x-1)(x^2-2x-2)
+        {"1 -5 8 -4", {"1.0000000000", "2.0000000000"}},                  // (x-1)(x-2)^2
+        {"1 0 -3 2", {"-2.0000000000", "1.0000000000"}},                  // (x-1)^2 (x+2)
+    };
+    for (const Case& c : cubics) {
+        EXPECT_EQ(DistinctRoots(Cubic(c.coefficients)), c.roots) << c.coefficients;
+    }
+}
+
 TEST_F(ClosedFormRoots, CoefficientsWithLetters) {
     // Each coefficient is pasted once: the "e" of Euler's number or the "c"
     // of "cos" is not taken for a coefficient letter afterwards.
@@ -300,9 +365,10 @@ TEST_F(ClosedFormRoots, CoefficientsWithLetters) {
     EXPECT_EQ(q.roots, (std::vector<std::string>{"2.0000000000", "1.0000000000", "-2.0000000000", "-1.0000000000"}));
 }
 
-TEST_F(ClosedFormRoots, OverLongFormulasFailCleanly) {
+TEST_F(ClosedFormRoots, OverLongFormulasFallBackOnTheNumericRoots) {
     // Coefficients long enough that the pasted formulas outgrow the
-    // evaluator's texts: the solve gives up with an empty mask.
+    // evaluator's texts: the closed form gives up, and the real roots come
+    // from the numeric search alone.
     // Coefficient tokens of 125 chars, the most a slot holds.
     const auto token = [](const std::string& factor, std::size_t length) {
         return factor + "*(" + std::string(length - factor.size() - 4, '0') + "1)";
@@ -312,7 +378,10 @@ TEST_F(ClosedFormRoots, OverLongFormulasFailCleanly) {
                token("24", length);
     };
     const std::string text = coefficients(125);
-    EXPECT_EQ(Quartic(text.c_str()).mask, 0);
+    const Solved s = Quartic(text.c_str());
+    EXPECT_EQ(s.mask, 15);
+    EXPECT_EQ(RealRoots(s),
+              (std::multiset<std::string>{"1.0000000000", "2.0000000000", "3.0000000000", "4.0000000000"}));
     EXPECT_EQ(engine->GetError(), 0);
     // Shorter texts of the same values fit and solve.
     const std::string fits = coefficients(20);

@@ -668,6 +668,10 @@ public:
     // when the ends do not bracket one or 99 steps do not converge.
     using RootFunction = double (ZorvexCore::*)(double);
     double FindRootBracketed(double x1, double x2, RootFunction f);
+    // A zero of f in (x1, x2) even when f has the same sign at both ends:
+    // the interval is cut into ever more pieces until one brackets a zero,
+    // looking first at the pieces nearest the end closer to zero.
+    double FindRootInPieces(double x1, double x2, RootFunction f);
     // The stored expression at the real value x, in extended precision; an
     // imaginary part above 1e-64 gives -54.
     ComplexQ EvaluateAtValue(const QNumber* x);
@@ -821,6 +825,9 @@ private:
     void WriteRootText(char* out, const ComplexQ& root);
     int SolveCubicFlags(const char* coefficients, char* root1, char* root2, char* root3);
     int SolveQuarticFlags(const char* coefficients, char* root1, char* root2, char* root3, char* root4);
+    // The closed-form roots checked against the polynomial: wrong ones are
+    // dropped, missing real ones added; returns the new mask.
+    int CheckRealRoots(const char* coefficients, int degree, char* const* texts, int flags);
 
     // ---- LaTeX text: helpers (latex_text.cpp) -------------------------------
     void PowersToLatex(std::string* text);
