@@ -159,13 +159,96 @@ TEST(PropertyListTest, AbsurdNestingIsRejectedNotRecursedForever) {
     EXPECT_FALSE(parsePropertyList(text));
 }
 
-TEST(PropertyListTest, DatesOutsideTheStorableSpanAreClampedNotWrapped) {
-    auto bytes = serializePropertyList(Array{Date{1e12}, Date{-1e12}}, PlistFormat::Binary);
-    ASSERT_TRUE(bytes);
-    auto back = parsePropertyList(*bytes);
+// Dates far from 2001, which the format library's own date calls cannot hold.
+struct FarDate {
+    const char* iso;
+    double secondsSince1970;
+};
+constexpr FarDate kFarDates[] = {
+    {"1650-03-04T05:06:07Z", -10092797633.0},
+    {"1920-01-01T00:00:00Z", -1577923200.0},
+    {"1925-06-15T12:00:00Z", -1405771200.0},
+    {"2080-02-29T23:59:59Z", 3476476799.0},
+    {"2999-12-31T23:59:59Z", 32503679999.0},
+};
+
+TEST_P(PropertyListFormatTest, DatesOfAnyYearRoundTrip) {
+    Array dates;
+    for (const FarDate& d : kFarDates) dates.append(Date{d.secondsSince1970});
+    dates.append(Dictionary{{"birthday", Date{kFarDates[2].secondsSince1970}}});
+    ASSERT_TRUE(writePropertyList(path(), dates, GetParam()));
+    auto back = readArray(path());
     ASSERT_TRUE(back);
-    EXPECT_NEAR(back->asArray()->at(0).asDate()->secondsSince1970, 978307200.0 + 2147483647.0, 1);
-    EXPECT_NEAR(back->asArray()->at(1).asDate()->secondsSince1970, 978307200.0 - 2147483648.0, 1);
+    EXPECT_EQ(*back, dates);
+}
+
+TEST(PropertyListTest, BinaryDatesKeepTheirFraction) {
+    const Array dates{Date{-10092797633.25}, Date{978307199.5}, Date{32503679999.75}};
+    auto back = parsePropertyList(*serializePropertyList(dates, PlistFormat::Binary));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, Value(dates));
+}
+
+TEST(PropertyListTest, XmlDatesAreIsoTextOfTheirOwnYear) {
+    for (const FarDate& d : kFarDates) {
+        auto bytes = serializePropertyList(Array{Date{d.secondsSince1970 + 0.75}}, PlistFormat::Xml);
+        ASSERT_TRUE(bytes);
+        const std::string text(bytes->begin(), bytes->end());
+        EXPECT_NE(text.find(std::string("<date>") + d.iso + "</date>"), std::string::npos) << text;
+    }
+}
+
+TEST(PropertyListTest, HandWrittenXmlDatesOfAnyYearAreRead) {
+    // Dates before 1970 once broke the format library's own XML reader.
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    for (const FarDate& d : kFarDates) text += std::string("<date>") + d.iso + "</date>";
+    text += "<date> 2013-05-17T10:20:30Z </date><date>2013-05-17</date><date>2013-05-17T10:20:30.5Z</date>";
+    text += "</array></plist>";
+    auto value = parsePropertyList(text);
+    ASSERT_TRUE(value);
+    const Array& a = *value->asArray();
+    ASSERT_EQ(a.size(), std::size(kFarDates) + 3);
+    for (std::size_t i = 0; i < std::size(kFarDates); ++i)
+        EXPECT_EQ(a.at(i).asDate()->secondsSince1970, kFarDates[i].secondsSince1970) << kFarDates[i].iso;
+    EXPECT_EQ(a.at(5).asDate()->secondsSince1970, kWholeDate);
+    EXPECT_EQ(a.at(6).asDate()->secondsSince1970, 1368748800.0);
+    EXPECT_EQ(a.at(7).asDate()->secondsSince1970, kWholeDate + 0.5);
+}
+
+TEST(PropertyListTest, DateLikeTextOutsideDateElementsIsLeftAlone) {
+    const std::string text =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<!-- <date>not a date</date> -->"
+        "<key>date</key><string><![CDATA[<date>1650-01-01T00:00:00Z</date>]]></string>"
+        "<key>escaped</key><string>&lt;date&gt;x&lt;/date&gt;</string>"
+        "<key>when</key><date>1920-01-01T00:00:00Z</date>"
+        "</dict></plist>";
+    auto value = parsePropertyList(text);
+    ASSERT_TRUE(value);
+    const Dictionary& d = *value->asDictionary();
+    EXPECT_EQ(d.getString("date"), "<date>1650-01-01T00:00:00Z</date>");
+    EXPECT_EQ(d.getString("escaped"), "<date>x</date>");
+    EXPECT_EQ(d.get("when").asDate()->secondsSince1970, -1577923200.0);
+    // The same texts written by us come back unchanged.
+    Dictionary strings{{"a", "<date>2001-01-01T00:00:01Z</date>"}, {"b", Date{-1577923200.0}}};
+    EXPECT_EQ(*parsePropertyList(*serializePropertyList(strings, PlistFormat::Xml)), Value(strings));
+}
+
+TEST(PropertyListTest, UnreadableDateTextMakesTheFileDamaged) {
+    for (const char* date : {"<date>yesterday</date>", "<date>2013-02-29T00:00:00Z</date>",
+                             "<date>2013-05-17T24:00:00Z</date>", "<date/>", "<date>2013-05-17",
+                             "<date>0000-01-01T00:00:00Z</date>"}) {
+        const std::string text = std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><array>") +
+                                 date + "</array></plist>";
+        EXPECT_FALSE(parsePropertyList(text)) << date;
+    }
+}
+
+TEST(PropertyListTest, XmlDatesBeyondFourDigitYearsAreWrittenAsTheNearestEnd) {
+    auto back = parsePropertyList(*serializePropertyList(Array{Date{1e12}, Date{-1e12}}, PlistFormat::Xml));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->asArray()->at(0).asDate()->secondsSince1970, 253402300799.0);
+    EXPECT_EQ(back->asArray()->at(1).asDate()->secondsSince1970, -62135596800.0);
 }
 
 class AtomicWriteTest : public ::testing::Test {

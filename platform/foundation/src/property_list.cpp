@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "foundation/file_system.h"
+#include "plist_dates.h"
 
 namespace foundation {
 
 namespace {
 
-// Seconds from 1970-01-01 to 2001-01-01, the format's own origin.
-constexpr double kPlistEpochOffset = 978307200.0;
+using plist_dates::kEpochOffset;
 // Deeper nesting than this is treated as damage, not as data.
 constexpr int kMaxDepth = 512;
 
@@ -29,7 +29,10 @@ struct MallocDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
-std::optional<Value> fromPlist(plist_t node, int depth) {
+// The real dates behind an XML file's stand-ins; null for binary files.
+using XmlDates = std::vector<double>;
+
+std::optional<Value> fromPlist(plist_t node, int depth, const XmlDates* xmlDates) {
     if (!node || depth > kMaxDepth) return std::nullopt;
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -64,19 +67,16 @@ std::optional<Value> fromPlist(plist_t node, int depth) {
             return Value(Data(bytes, bytes + (p ? length : 0)));
         }
         case PLIST_DATE: {
-            std::int32_t sec = 0, usec = 0;
-            plist_get_date_val(node, &sec, &usec);
-            // The library reports the fraction of a date before 2001 as a
-            // positive count of microseconds; it belongs on the negative side.
-            double fraction = std::abs(usec) * 1e-6;
-            double since2001 = sec < 0 ? sec - fraction : sec + fraction;
-            return Value(Date{since2001 + kPlistEpochOffset});
+            auto since2001 = plist_dates::dateNodeValue(node);
+            if (since2001 && xmlDates) since2001 = plist_dates::realDate(*since2001, *xmlDates);
+            if (!since2001) return std::nullopt;
+            return Value(Date{*since2001 + kEpochOffset});
         }
         case PLIST_ARRAY: {
             Array array;
             const std::uint32_t count = plist_array_get_size(node);
             for (std::uint32_t i = 0; i < count; ++i) {
-                auto item = fromPlist(plist_array_get_item(node, i), depth + 1);
+                auto item = fromPlist(plist_array_get_item(node, i), depth + 1, xmlDates);
                 if (!item) return std::nullopt;
                 array.append(std::move(*item));
             }
@@ -94,7 +94,7 @@ std::optional<Value> fromPlist(plist_t node, int depth) {
                 plist_dict_next_item(node, it, &rawKey, &child);
                 std::unique_ptr<char, MallocDeleter> key(rawKey);
                 if (!child) break;
-                auto item = fromPlist(child, depth + 1);
+                auto item = fromPlist(child, depth + 1, xmlDates);
                 if (!item) {
                     result.reset();
                     break;
@@ -110,26 +110,14 @@ std::optional<Value> fromPlist(plist_t node, int depth) {
     }
 }
 
-plist_t newDate(double secondsSince1970) {
-    double since2001 = secondsSince1970 - kPlistEpochOffset;
-    if (!std::isfinite(since2001)) since2001 = 0;
-    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-    since2001 = std::min(std::max(since2001, kLow), kHigh);
-    // The library hands back the fraction without its sign, so a date in the
-    // last second before 2001 would come back after it: keep it whole there.
-    if (since2001 > -1 && since2001 < 0) since2001 = std::round(since2001);
-    double whole = std::floor(since2001);
-    auto usec = static_cast<std::int32_t>(std::llround((since2001 - whole) * 1e6));
-    auto sec = static_cast<std::int32_t>(whole);
-    if (usec >= 1000000) {
-        if (sec < std::numeric_limits<std::int32_t>::max()) ++sec;
-        usec = 0;
-    }
-    return plist_new_date(sec, usec);
+plist_t newDate(double secondsSince1970, XmlDates* xmlDates) {
+    // A date that is not a number is kept as the format's origin, as ever.
+    if (!std::isfinite(secondsSince1970)) secondsSince1970 = kEpochOffset;
+    if (xmlDates) return plist_dates::newStandInNode(secondsSince1970, *xmlDates);
+    return plist_dates::newDateNode(secondsSince1970 - kEpochOffset);
 }
 
-plist_t toPlist(const Value& value, int depth) {
+plist_t toPlist(const Value& value, int depth, XmlDates* xmlDates) {
     if (depth > kMaxDepth) return nullptr;
     using T = Value::Type;
     switch (value.type()) {
@@ -138,7 +126,7 @@ plist_t toPlist(const Value& value, int depth) {
         case T::Integer: return plist_new_uint(static_cast<std::uint64_t>(*value.asInt()));
         case T::Real: return plist_new_real(*value.asReal());
         case T::String: return plist_new_string(value.asString()->c_str());
-        case T::Date: return newDate(value.asDate()->secondsSince1970);
+        case T::Date: return newDate(value.asDate()->secondsSince1970, xmlDates);
         case T::Data: {
             const Data& d = *value.asData();
             return plist_new_data(reinterpret_cast<const char*>(d.data()), d.size());
@@ -147,7 +135,7 @@ plist_t toPlist(const Value& value, int depth) {
             plist_t array = plist_new_array();
             for (const Value& item : *value.asArray()) {
                 if (item.isNull()) continue;
-                plist_t child = toPlist(item, depth + 1);
+                plist_t child = toPlist(item, depth + 1, xmlDates);
                 if (!child) {
                     plist_free(array);
                     return nullptr;
@@ -160,7 +148,7 @@ plist_t toPlist(const Value& value, int depth) {
             plist_t dict = plist_new_dict();
             for (const auto& [key, item] : *value.asDictionary()) {
                 if (item.isNull()) continue;
-                plist_t child = toPlist(item, depth + 1);
+                plist_t child = toPlist(item, depth + 1, xmlDates);
                 if (!child) {
                     plist_free(dict);
                     return nullptr;
@@ -178,12 +166,21 @@ plist_t toPlist(const Value& value, int depth) {
 std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
+    const auto* chars = reinterpret_cast<const char*>(bytes.data());
+    const auto length = static_cast<std::uint32_t>(bytes.size());
     plist_t raw = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::uint32_t>(bytes.size()), &raw);
+    if (plist_is_binary(chars, length)) {
+        plist_from_bin(chars, length, &raw);
+        PlistPtr root(raw);
+        return root ? fromPlist(root.get(), 0, nullptr) : std::nullopt;
+    }
+    // The library never sees an XML file's own date texts (see plist_dates.h).
+    XmlDates dates;
+    auto text = plist_dates::substituteXmlDates(std::string_view(chars, length), dates);
+    if (!text || text->size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    plist_from_xml(text->data(), static_cast<std::uint32_t>(text->size()), &raw);
     PlistPtr root(raw);
-    if (!root) return std::nullopt;
-    return fromPlist(root.get(), 0);
+    return root ? fromPlist(root.get(), 0, &dates) : std::nullopt;
 }
 
 std::optional<Value> parsePropertyList(std::string_view text) {
@@ -193,19 +190,24 @@ std::optional<Value> parsePropertyList(std::string_view text) {
 
 std::optional<std::vector<std::uint8_t>> serializePropertyList(const Value& value,
                                                                PlistFormat format) {
-    PlistPtr root(toPlist(value, 0));
+    const bool xml = format == PlistFormat::Xml;
+    XmlDates dates;
+    PlistPtr root(toPlist(value, 0, xml ? &dates : nullptr));
     if (!root) return std::nullopt;
-    char* out = nullptr;
+    char* raw = nullptr;
     std::uint32_t length = 0;
-    if (format == PlistFormat::Binary) {
-        plist_to_bin(root.get(), &out, &length);
+    if (xml) {
+        plist_to_xml(root.get(), &raw, &length);
     } else {
-        plist_to_xml(root.get(), &out, &length);
+        plist_to_bin(root.get(), &raw, &length);
     }
+    std::unique_ptr<char, MallocDeleter> out(raw);
     if (!out) return std::nullopt;
-    std::vector<std::uint8_t> bytes(out, out + length);
-    std::free(out);
-    return bytes;
+    if (xml && !dates.empty()) {
+        const std::string text = plist_dates::restoreXmlDates(std::string_view(raw, length), dates);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+    return std::vector<std::uint8_t>(raw, raw + length);
 }
 
 std::optional<Value> readPropertyList(const std::filesystem::path& path) {

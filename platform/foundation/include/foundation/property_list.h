@@ -9,10 +9,9 @@
 // Writers are atomic (see file_system.h): a failed write keeps the old file.
 //
 // Notes on the format:
-// - Dates are kept to the microsecond in binary files (to the second within
-//   the last second before 2001) and to the second in XML files. The format library counts whole seconds from 2001 in 32 bits,
-//   so dates are stored within 1932-12-13 and 2069-01-19; a date outside that
-//   span is written as its nearest end.
+// - Dates of any year keep their value: to the microsecond (the format's
+//   64-bit real) in binary files, to the second as ISO-8601 text in XML files.
+//   Years before 0001 or after 9999 are written as the nearest end in XML.
 // - A null value cannot be stored: inside a dictionary or an array it is
 //   left out; as the root it makes the write fail.
 #pragma once
