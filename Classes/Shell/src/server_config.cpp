@@ -28,6 +28,8 @@ ServerConfig ServerConfig::fromDictionary(const foundation::Dictionary& d) {
     c.productWebPageURL = d.getString("ProductWebPageURL");
     c.socialPageURL = d.getString("SocialPageURL");
     c.supportMailAddress = d.getString("SupportMailAddress");
+    // A folder URL: file names are appended to it as they are.
+    c.unitDatabaseBaseURL = d.getString("UnitDatabaseBaseURL");
     return c;
 }
 

@@ -13,6 +13,8 @@
 //   "ProductWebPageURL"      the product's web page (tell friends)
 //   "SocialPageURL"          the product's social-network page (share sheet)
 //   "SupportMailAddress"     where feedback mails go
+//   "UnitDatabaseBaseURL"    folder (ending in "/") holding the unit database's
+//                            version.txt and update.db
 #pragma once
 
 #include <filesystem>
@@ -27,6 +29,7 @@ struct ServerConfig {
     std::string productWebPageURL;
     std::string socialPageURL;
     std::string supportMailAddress;
+    std::string unitDatabaseBaseURL;
 
     static ServerConfig fromDictionary(const foundation::Dictionary& dictionary);
     // The file's addresses; all empty when it is missing or damaged.

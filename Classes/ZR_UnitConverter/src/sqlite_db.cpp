@@ -1,0 +1,133 @@
+#include "unitconverter/sqlite_db.h"
+
+#include <utility>
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
+    if (!db) return;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        return;
+    }
+    const int n = sqlite3_column_count(stmt_);
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(stmt_, i);
+        if (name) columns_.try_emplace(name, i);
+    }
+}
+
+SqliteStatement::~SqliteStatement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)), columns_(std::move(other.columns_)), failed_(other.failed_) {}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
+    if (this != &other) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        columns_ = std::move(other.columns_);
+        failed_ = other.failed_;
+    }
+    return *this;
+}
+
+bool SqliteStatement::bind(int index, std::int64_t value) {
+    return stmt_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+}
+
+bool SqliteStatement::bind(int index, std::string_view text) {
+    return stmt_ && sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool SqliteStatement::bindNull(int index) { return stmt_ && sqlite3_bind_null(stmt_, index) == SQLITE_OK; }
+
+bool SqliteStatement::step() {
+    if (!stmt_) {
+        failed_ = true;
+        return false;
+    }
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    failed_ = rc != SQLITE_DONE;
+    return false;
+}
+
+bool SqliteStatement::run() {
+    while (step()) {
+    }
+    return !failed_;
+}
+
+void SqliteStatement::reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    failed_ = false;
+}
+
+int SqliteStatement::column(std::string_view name) const {
+    auto it = columns_.find(std::string(name));
+    return it == columns_.end() ? -1 : it->second;
+}
+
+bool SqliteStatement::hasColumn(std::string_view name) const { return column(name) >= 0; }
+
+bool SqliteStatement::isNull(std::string_view name) const { return isNullAt(column(name)); }
+
+std::string SqliteStatement::text(std::string_view name) const { return textAt(column(name)); }
+
+std::int64_t SqliteStatement::integer(std::string_view name) const { return integerAt(column(name)); }
+
+std::string SqliteStatement::textAt(int c) const {
+    if (!stmt_ || c < 0 || c >= columnCount()) return {};
+    const auto* p = sqlite3_column_text(stmt_, c);
+    if (!p) return {};
+    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
+}
+
+std::int64_t SqliteStatement::integerAt(int c) const {
+    if (!stmt_ || c < 0 || c >= columnCount()) return 0;
+    return sqlite3_column_int64(stmt_, c);
+}
+
+bool SqliteStatement::isNullAt(int c) const {
+    if (!stmt_ || c < 0 || c >= columnCount()) return true;
+    return sqlite3_column_type(stmt_, c) == SQLITE_NULL;
+}
+
+int SqliteStatement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+bool SqliteDatabase::open(const std::string& path, bool readOnly, bool create) {
+    close();
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!readOnly && create) flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 0);
+    return true;
+}
+
+void SqliteDatabase::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqliteDatabase::exec(const std::string& sql) {
+    return db_ && sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqliteStatement SqliteDatabase::prepare(std::string_view sql) const { return SqliteStatement(db_, sql); }
+
+std::string SqliteDatabase::quickCheck() const {
+    auto st = prepare("PRAGMA quick_check;");
+    if (!st.valid() || !st.step()) return "unreadable";
+    return st.textAt(0);
+}
+
+std::string SqliteDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }

@@ -1,0 +1,556 @@
+#include "unitconverter/unit_converter_db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <map>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/user_defaults.h"
+#include "unitconverter/unit_tables.h"
+
+namespace {
+
+UnitConverterDB* gSharedUnitDatabase = nullptr;
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS categories (id INTEGER NOT NULL PRIMARY KEY, name TEXT, type INTEGER NOT NULL, baseunit TEXT);",
+    "CREATE TABLE IF NOT EXISTS currency (id INTEGER NOT NULL PRIMARY KEY, symbol TEXT NOT NULL, name TEXT NOT NULL, factor TEXT, offset TEXT, vals TEXT, cateid INTEGER NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS units (id INTEGER NOT NULL PRIMARY KEY, symbol TEXT NOT NULL, name TEXT NOT NULL, factor TEXT, offset TEXT, vals TEXT, cateid INTEGER NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS favunits (unitid INTEGER NOT NULL, cateid INTEGER NOT NULL, idx INTEGER, PRIMARY KEY (unitid, cateid));",
+    "CREATE TABLE IF NOT EXISTS favcategories (cateid INTEGER NOT NULL PRIMARY KEY, idx INTEGER);",
+    "CREATE TABLE IF NOT EXISTS recentcategories (cateid INTEGER NOT NULL PRIMARY KEY, idx INTEGER);",
+    "CREATE INDEX IF NOT EXISTS categories_name_indexes ON categories(name);",
+    "CREATE INDEX IF NOT EXISTS categories_type_indexes ON categories(type);",
+    "CREATE INDEX IF NOT EXISTS currency_symbol_indexes ON currency(symbol);",
+    "CREATE INDEX IF NOT EXISTS currency_name_indexes ON currency(name);",
+    "CREATE INDEX IF NOT EXISTS currency_cateid_indexes ON currency(cateid);",
+    "CREATE INDEX IF NOT EXISTS units_symbol_indexes ON units(symbol);",
+    "CREATE INDEX IF NOT EXISTS units_name_indexes ON units(name);",
+    "CREATE INDEX IF NOT EXISTS units_cateid_indexes ON units(cateid);",
+    "CREATE INDEX IF NOT EXISTS favunits_unitid_indexes ON favunits(unitid);",
+    "CREATE INDEX IF NOT EXISTS favunits_cateid_indexes ON favunits(cateid);",
+    "CREATE INDEX IF NOT EXISTS favcategories_cateid_indexes ON favcategories(cateid);",
+    "CREATE INDEX IF NOT EXISTS recentcategories_cateid_indexes ON recentcategories(cateid);",
+};
+
+// A LIKE pattern that finds `text` anywhere, with its own %, _ and \ taken
+// literally (the statements say ESCAPE '\').
+std::string containsPattern(const std::string& text) {
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    pattern += '%';
+    return pattern;
+}
+
+bool isSoundDatabase(const std::string& path) {
+    SqliteDatabase probe;
+    return probe.open(path, /*readOnly=*/true, /*create=*/false) && probe.quickCheck() == "ok";
+}
+
+const char* const kCategoryColumns[] = {"id", "name", "type", "baseunit"};
+const char* const kUnitColumns[] = {"id", "name", "symbol", "factor", "offset", "vals", "cateid"};
+
+template <std::size_t N>
+bool tableHasColumns(SqliteDatabase& db, const char* table, const char* const (&columns)[N]) {
+    auto st = db.prepare(std::string("PRAGMA table_info(") + table + ");");
+    std::set<std::string> present;
+    while (st.step()) present.insert(st.text("name"));
+    if (st.failed()) return false;
+    return std::all_of(std::begin(columns), std::end(columns),
+                       [&](const char* c) { return present.count(c) > 0; });
+}
+
+}  // namespace
+
+UnitConverterDB* sharedUnitDatabase() { return gSharedUnitDatabase; }
+void setSharedUnitDatabase(UnitConverterDB* database) { gSharedUnitDatabase = database; }
+
+std::optional<UnitDatabaseContent> ReadUnitDatabaseContent(const std::string& path, std::string* why) {
+    auto fail = [&](const char* reason) -> std::optional<UnitDatabaseContent> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (path.empty() || !foundation::fileExists(path) || foundation::directoryExists(path))
+        return fail("no such file");
+    SqliteDatabase source;
+    if (!source.open(path, /*readOnly=*/true, /*create=*/false)) return fail("cannot be opened");
+    if (source.quickCheck() != "ok") return fail("fails its integrity check");
+    if (!tableHasColumns(source, "categories", kCategoryColumns) ||
+        !tableHasColumns(source, "units", kUnitColumns))
+        return fail("lacks the categories or units columns");
+
+    UnitDatabaseContent content;
+    auto categories = source.prepare("SELECT id, name, type, baseunit FROM categories;");
+    while (categories.step())
+        content.categories.push_back({categories.integer("id"), categories.text("name"),
+                                      categories.integer("type"), categories.text("baseunit")});
+    if (categories.failed()) return fail("categories unreadable");
+    auto units = source.prepare("SELECT id, name, symbol, factor, offset, vals, cateid FROM units;");
+    while (units.step())
+        content.units.push_back({units.integer("id"), units.text("name"), units.text("symbol"),
+                                 units.text("factor"), units.text("offset"), units.text("vals"),
+                                 units.integer("cateid")});
+    if (units.failed()) return fail("units unreadable");
+    if (content.categories.empty() || content.units.empty()) return fail("has no categories or no units");
+    std::set<std::int64_t> categoryIds;
+    for (const auto& c : content.categories) categoryIds.insert(c.id);
+    for (const auto& u : content.units)
+        if (!categoryIds.count(u.cateid)) return fail("a unit names a missing category");
+    return content;
+}
+
+UnitConverterDB::UnitConverterDB(const std::string& path, const std::string& bundlePath) : dbPath_(path) {
+    bool reload = false;
+    bool exists = foundation::fileExists(path);
+    if (exists && !bundlePath.empty() && !isSoundDatabase(path)) {
+        // Keep the damaged file for inspection and start again from the bundle.
+        const std::string damaged = path + ".damaged";
+        foundation::removeItem(damaged);
+        exists = !foundation::moveItem(path, damaged);
+    }
+    if (!exists && !bundlePath.empty()) {
+        // Copied through a temporary file; the version stays unrecorded, so
+        // the next start reloads categories and units once.
+        if (auto bytes = foundation::readFileBytes(bundlePath)) foundation::writeFileAtomically(path, *bytes);
+    } else if (exists && !bundlePath.empty()) {
+        reload = foundation::UserDefaults::standard().integer(kVersionDefaultsKey) < kContentVersion;
+    }
+    if (!db_.open(path)) return;
+    for (const char* statement : kSchema) db_.exec(statement);
+    commitTransaction();
+    if (reload && updateCategoriesAndUnitsFromDatabase(bundlePath)) {
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.setInteger(kVersionDefaultsKey, kContentVersion);
+        defaults.synchronize();
+    }
+}
+
+UnitConverterDB::~UnitConverterDB() {
+    if (gSharedUnitDatabase == this) gSharedUnitDatabase = nullptr;
+    statements_.clear();
+    db_.exec("COMMIT TRANSACTION;");
+    db_.close();
+}
+
+bool UnitConverterDB::commitTransaction() {
+    const bool ok = db_.exec("COMMIT TRANSACTION;");
+    db_.exec("BEGIN EXCLUSIVE TRANSACTION;");
+    return ok;
+}
+
+bool UnitConverterDB::rollbackTransaction() {
+    const bool ok = db_.exec("ROLLBACK TRANSACTION;");
+    db_.exec("BEGIN EXCLUSIVE TRANSACTION;");
+    return ok;
+}
+
+SqliteStatement& UnitConverterDB::cached(const char* sql) {
+    for (auto& [text, statement] : statements_) {
+        if (text == sql) {
+            statement->reset();
+            return *statement;
+        }
+    }
+    statements_.emplace_back(sql, std::make_unique<SqliteStatement>(db_.prepare(sql)));
+    return *statements_.back().second;
+}
+
+bool UnitConverterDB::runUpdate(SqliteStatement& statement) {
+    const bool ok = statement.run();
+    statement.reset();
+    commitTransaction();
+    return ok;
+}
+
+foundation::Array UnitConverterDB::categoryRows(SqliteStatement& st) {
+    foundation::Array rows;
+    while (st.step()) {
+        foundation::Dictionary d;
+        d.set("id", st.integer("id"));
+        d.set("name", st.text("name"));
+        d.set("baseunit", st.text("baseunit"));
+        d.set("type", st.integer("type"));
+        rows.append(d);
+    }
+    st.reset();
+    return rows;
+}
+
+foundation::Array UnitConverterDB::unitRows(SqliteStatement& st) {
+    foundation::Array rows;
+    while (st.step()) {
+        foundation::Dictionary d;
+        d.set("id", st.integer("id"));
+        d.set("name", st.text("name"));
+        d.set("symbol", st.text("symbol"));
+        d.set("factor", st.text("factor"));
+        d.set("offset", st.text("offset"));
+        d.set("values", st.text("vals"));
+        d.set("cateid", st.integer("cateid"));
+        rows.append(d);
+    }
+    st.reset();
+    return rows;
+}
+
+std::int64_t UnitConverterDB::nextIndex(SqliteStatement& st) {
+    std::int64_t next = 1;
+    if (st.step() && !st.isNullAt(0)) next = st.integerAt(0) + 1;
+    st.reset();
+    return next;
+}
+
+foundation::Array UnitConverterDB::getCategories() {
+    return categoryRows(cached("SELECT * FROM categories ORDER BY name COLLATE NOCASE ASC;"));
+}
+
+foundation::Array UnitConverterDB::getFavoriteCategories() {
+    return categoryRows(cached(
+        "SELECT * FROM categories INNER JOIN favcategories ON favcategories.cateid = categories.id "
+        "ORDER BY favcategories.idx;"));
+}
+
+foundation::Array UnitConverterDB::getRecentCategories() {
+    return categoryRows(cached(
+        "SELECT * FROM categories INNER JOIN recentcategories ON recentcategories.cateid = categories.id "
+        "ORDER BY recentcategories.idx;"));
+}
+
+foundation::Array UnitConverterDB::getUnitsInCategoryHasID(std::int64_t categoryId) {
+    auto& st = cached(
+        "SELECT * FROM units WHERE units.cateid = ?1 UNION SELECT * FROM currency WHERE currency.cateid = ?1 "
+        "ORDER BY name COLLATE NOCASE ASC;");
+    st.bind(1, categoryId);
+    return unitRows(st);
+}
+
+foundation::Array UnitConverterDB::getFavoritesUnitInCategory(std::int64_t categoryId) {
+    auto& st = cached(
+        "SELECT * FROM currency INNER JOIN favunits ON favunits.unitid = currency.id WHERE favunits.cateid = ?1 "
+        "UNION SELECT * FROM units INNER JOIN favunits ON favunits.unitid = units.id WHERE favunits.cateid = ?1 "
+        "ORDER BY favunits.idx;");
+    st.bind(1, categoryId);
+    return unitRows(st);
+}
+
+foundation::Array UnitConverterDB::searchCategories(const std::string& text) {
+    const std::string pattern = containsPattern(text);
+    auto& found = cached(
+        "SELECT DISTINCT categories.name, categories.id, categories.type, categories.baseunit FROM categories "
+        "INNER JOIN units ON categories.id = units.cateid WHERE units.name LIKE ?1 ESCAPE '\\' "
+        "OR units.symbol LIKE ?1 ESCAPE '\\' OR categories.name LIKE ?1 ESCAPE '\\' "
+        "UNION SELECT DISTINCT categories.name, categories.id, categories.type, categories.baseunit FROM categories "
+        "INNER JOIN currency ON categories.id = currency.cateid WHERE currency.name LIKE ?1 ESCAPE '\\' "
+        "OR currency.symbol LIKE ?1 ESCAPE '\\' OR categories.name LIKE ?1 ESCAPE '\\';");
+    found.bind(1, pattern);
+    foundation::Array categories = categoryRows(found);
+    auto& count = cached(
+        "SELECT COUNT(*) FROM (SELECT id FROM units WHERE units.cateid = ?2 AND (units.name LIKE ?1 ESCAPE '\\' "
+        "OR units.symbol LIKE ?1 ESCAPE '\\') UNION SELECT id FROM currency WHERE currency.cateid = ?2 AND "
+        "(currency.name LIKE ?1 ESCAPE '\\' OR currency.symbol LIKE ?1 ESCAPE '\\'));");
+    for (auto& value : categories) {
+        auto* category = value.asDictionary();
+        count.reset();
+        count.bind(1, pattern);
+        count.bind(2, category->getInt("id"));
+        const std::int64_t n = count.step() ? count.integerAt(0) : 0;
+        category->set("numunitsfound", std::to_string(n));
+    }
+    count.reset();
+    return categories;
+}
+
+foundation::Array UnitConverterDB::searchUnits(const std::string& text, std::int64_t categoryId) {
+    auto& st = cached(
+        "SELECT DISTINCT * FROM units WHERE (units.cateid = ?2) AND (units.name LIKE ?1 ESCAPE '\\' "
+        "OR units.symbol LIKE ?1 ESCAPE '\\') UNION SELECT DISTINCT * FROM currency WHERE (currency.cateid = ?2) "
+        "AND (currency.name LIKE ?1 ESCAPE '\\' OR currency.symbol LIKE ?1 ESCAPE '\\');");
+    st.bind(1, containsPattern(text));
+    st.bind(2, categoryId);
+    return unitRows(st);
+}
+
+std::optional<std::string> UnitConverterDB::baseUnitForCategory(std::int64_t categoryId) {
+    auto& st = cached("SELECT baseunit FROM categories WHERE id=?;");
+    st.bind(1, categoryId);
+    std::optional<std::string> base;
+    if (st.step()) base = st.textAt(0);
+    st.reset();
+    return base;
+}
+
+bool UnitConverterDB::isFavoriteCategory(std::int64_t categoryId) {
+    auto& st = cached("SELECT cateid FROM favcategories WHERE cateid = ? LIMIT 1;");
+    st.bind(1, categoryId);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+bool UnitConverterDB::isFavoriteUnit(std::int64_t unitId, std::int64_t categoryId) {
+    auto& st = cached("SELECT * FROM favunits WHERE unitid = ? AND cateid=? LIMIT 1;");
+    st.bind(1, unitId);
+    st.bind(2, categoryId);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+std::int64_t UnitConverterDB::maxFavoriteCategoryIndex() {
+    return nextIndex(cached("SELECT MAX(idx) FROM favcategories;"));
+}
+
+std::int64_t UnitConverterDB::maxFavoriteUnitIndexInCategory(std::int64_t categoryId) {
+    auto& st = cached("SELECT MAX(idx) FROM favunits WHERE cateid=?;");
+    st.bind(1, categoryId);
+    return nextIndex(st);
+}
+
+std::int64_t UnitConverterDB::maxRecentCategoryIndex() {
+    return nextIndex(cached("SELECT MAX(idx) FROM recentcategories;"));
+}
+
+bool UnitConverterDB::setBaseunit(const std::string& symbol, std::int64_t categoryId) {
+    auto& st = cached("UPDATE categories SET baseunit=? WHERE id=?;");
+    st.bind(1, symbol);
+    st.bind(2, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::addFavoriteCategory(std::int64_t categoryId) {
+    const std::int64_t index = maxFavoriteCategoryIndex();
+    auto& st = cached("INSERT INTO favcategories(cateid, idx) VALUES (?, ?);");
+    st.bind(1, categoryId);
+    st.bind(2, index);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::removeFavoriteCategory(std::int64_t categoryId) {
+    auto& st = cached("DELETE FROM favcategories WHERE cateid=?;");
+    st.bind(1, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::removeAllFavoriteCategories() { return runUpdate(cached("DELETE FROM favcategories;")); }
+
+bool UnitConverterDB::setIndexForFavoriteCategory(std::int64_t index, std::int64_t categoryId) {
+    auto& st = cached("UPDATE favcategories SET idx=? WHERE cateid=?;");
+    st.bind(1, index);
+    st.bind(2, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::addRecentCategory(std::int64_t categoryId) {
+    const std::int64_t index = maxRecentCategoryIndex();
+    auto& st = cached("INSERT INTO recentcategories(cateid, idx) VALUES (?, ?);");
+    st.bind(1, categoryId);
+    st.bind(2, index);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::removeRecentCategory(std::int64_t categoryId) {
+    auto& st = cached("DELETE FROM recentcategories WHERE cateid=?;");
+    st.bind(1, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::removeAllRecentCategories() { return runUpdate(cached("DELETE FROM recentcategories;")); }
+
+bool UnitConverterDB::setIndexForRecentCategory(std::int64_t index, std::int64_t categoryId) {
+    auto& st = cached("UPDATE recentcategories SET idx=? WHERE cateid=?;");
+    st.bind(1, index);
+    st.bind(2, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::addFavoriteUnit(std::int64_t unitId, std::int64_t categoryId) {
+    const std::int64_t index = maxFavoriteUnitIndexInCategory(categoryId);
+    auto& st = cached("INSERT INTO favunits(unitid, cateid, idx) VALUES (?, ?, ?);");
+    st.bind(1, unitId);
+    st.bind(2, categoryId);
+    st.bind(3, index);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::addFavoriteUnits(const std::vector<std::int64_t>& unitIds,
+                                       const std::vector<std::int64_t>& categoryIds) {
+    if (unitIds.size() != categoryIds.size()) return false;
+    bool ok = true;
+    for (std::size_t i = 0; i < unitIds.size(); ++i) {
+        const std::int64_t index = maxFavoriteUnitIndexInCategory(categoryIds[i]);
+        auto& st = cached("INSERT INTO favunits(unitid, cateid, idx) VALUES (?, ?, ?);");
+        st.bind(1, unitIds[i]);
+        st.bind(2, categoryIds[i]);
+        st.bind(3, index);
+        ok = st.run() && ok;
+        st.reset();
+    }
+    commitTransaction();
+    return ok;
+}
+
+bool UnitConverterDB::removeFavoriteUnit(std::int64_t unitId, std::int64_t categoryId) {
+    auto& st = cached("DELETE FROM favunits WHERE unitid=? AND cateid=?;");
+    st.bind(1, unitId);
+    st.bind(2, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::removeAllFavoriteUnitsInCategory(std::int64_t categoryId) {
+    auto& st = cached("DELETE FROM favunits WHERE cateid=?;");
+    st.bind(1, categoryId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::removeAllFavoriteUnits() { return runUpdate(cached("DELETE FROM favunits;")); }
+
+bool UnitConverterDB::setIndexForFavoriteUnit(std::int64_t index, std::int64_t unitId, std::int64_t categoryId) {
+    auto& st = cached("UPDATE favunits SET idx=? WHERE cateid=? AND unitid=?;");
+    st.bind(1, index);
+    st.bind(2, categoryId);
+    st.bind(3, unitId);
+    return runUpdate(st);
+}
+
+bool UnitConverterDB::updateCategoriesAndUnitsFromDatabase(const std::string& path) {
+    auto content = ReadUnitDatabaseContent(path);
+    return content && replaceCategoriesAndUnits(*content);
+}
+
+bool UnitConverterDB::replaceCategoriesAndUnits(const UnitDatabaseContent& content) {
+    if (!db_.isOpen()) return false;
+    bool ok = db_.exec("DELETE FROM categories;") && db_.exec("DELETE FROM units;");
+    auto& category = cached("INSERT INTO categories(id, name, type, baseunit) VALUES (?, ?, ?, ?);");
+    for (std::size_t i = 0; ok && i < content.categories.size(); ++i) {
+        const auto& c = content.categories[i];
+        category.reset();
+        category.bind(1, c.id);
+        category.bind(2, c.name);
+        category.bind(3, c.type);
+        category.bind(4, c.baseunit);
+        ok = category.run();
+    }
+    category.reset();
+    auto& unit = cached("INSERT INTO units(id, name, symbol, factor, offset, vals, cateid) VALUES (?, ?, ?, ?, ?, ?, ?);");
+    for (std::size_t i = 0; ok && i < content.units.size(); ++i) {
+        const auto& u = content.units[i];
+        unit.reset();
+        unit.bind(1, u.id);
+        unit.bind(2, u.name);
+        unit.bind(3, u.symbol);
+        unit.bind(4, u.factor);
+        unit.bind(5, u.offset);
+        unit.bind(6, u.vals);
+        unit.bind(7, u.cateid);
+        ok = unit.run();
+    }
+    unit.reset();
+    if (!ok) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
+}
+
+bool UnitConverterDB::updateCurrencyFromFilePath(const std::string& path) {
+    if (!db_.isOpen() || !foundation::fileExists(path)) return false;
+    CUnits reader;
+    reader.SetPath(path);
+    std::vector<UnitRecord> records;
+    int count = 0;
+    if (!reader.ReadUnits("Currency", records, count) || count == 0) return false;
+    for (const auto& r : records)
+        if (!std::isfinite(r.factor) || r.factor <= 0) return false;
+
+    std::map<std::string, std::int64_t> idBySymbol;
+    std::set<std::int64_t> usedIds;
+    {
+        auto st = db_.prepare("SELECT id, symbol FROM currency;");
+        while (st.step()) {
+            idBySymbol.emplace(st.text("symbol"), st.integer("id"));
+            usedIds.insert(st.integer("id"));
+        }
+    }
+    auto nextFreeId = [&]() -> std::int64_t {
+        std::int64_t candidate = usedIds.empty() ? 0 : *usedIds.rbegin() + 1;
+        if (candidate >= UnitConverterDB::kFirstUnitId) {
+            candidate = 0;
+            while (usedIds.count(candidate)) ++candidate;
+        }
+        return candidate < UnitConverterDB::kFirstUnitId ? candidate : -1;
+    };
+
+    std::set<std::string> inFile;
+    bool ok = true;
+    for (const auto& r : records) {
+        std::int64_t id;
+        auto known = idBySymbol.find(r.symbol);
+        if (known != idBySymbol.end()) {
+            id = known->second;
+        } else {
+            id = nextFreeId();
+            if (id < 0) {
+                ok = false;
+                break;
+            }
+            usedIds.insert(id);
+            idBySymbol.emplace(r.symbol, id);
+        }
+        inFile.insert(r.symbol);
+        auto& st = cached("INSERT OR REPLACE INTO currency(id, symbol, name, factor, offset, cateid) VALUES (?, ?, ?, ?, ?, ?);");
+        st.bind(1, id);
+        st.bind(2, r.symbol);
+        st.bind(3, r.name);
+        st.bind(4, r.factorText);
+        st.bind(5, r.offsetText);
+        st.bind(6, std::int64_t{0});
+        ok = st.run();
+        st.reset();
+        if (!ok) break;
+    }
+    // Currencies the file no longer lists go; their ids are never handed out
+    // again in this import, so no favourite silently points at another one.
+    for (const auto& [symbol, id] : idBySymbol) {
+        if (!ok) break;
+        if (inFile.count(symbol)) continue;
+        auto& st = cached("DELETE FROM currency WHERE id=?;");
+        st.bind(1, id);
+        ok = st.run();
+        st.reset();
+    }
+    if (!ok) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
+}
+
+foundation::Array UnitConverterDB::getUpdateCategoriesAndUnits(const std::string& statement, int table) {
+    foundation::Array rows;
+    SqliteDatabase dbUpdate;
+    if (!dbUpdate.open(foundation::applicationDocumentsPath() + "/update.db", true, false)) return rows;
+    auto st = dbUpdate.prepare(statement);
+    while (st.step()) {
+        foundation::Dictionary d;
+        d.set("id", st.integer("id"));
+        d.set("name", st.text("name"));
+        if (table == 1) {
+            d.set("type", st.integer("type"));
+            d.set("baseunit", st.text("baseunit"));
+        } else {
+            d.set("symbol", st.text("symbol"));
+            d.set("factor", st.text("factor"));
+            d.set("offset", st.text("offset"));
+            d.set("values", st.text("vals"));
+            d.set("cateid", st.integer("cateid"));
+        }
+        rows.append(d);
+    }
+    return rows;
+}
