@@ -19,6 +19,7 @@ TEST_F(ServerConfigTest, TheBundledFileConfiguresNoServer) {
     EXPECT_EQ(shipped.productWebPageURL, "");
     EXPECT_EQ(shipped.socialPageURL, "");
     EXPECT_EQ(shipped.supportMailAddress, "");
+    EXPECT_EQ(shipped.unitDatabaseBaseURL, "");
     EXPECT_TRUE(foundation::readDictionary(foundation::resourcePath() + "/server.plist"));
 }
 
@@ -27,7 +28,8 @@ TEST_F(ServerConfigTest, AFileNamedByTheEnvironmentIsRead) {
     foundation::writePropertyList(
         path, foundation::Dictionary{{"LanguagePackBaseURL", "http://127.0.0.1:8080/packs//"},
                                      {"NotificationServerURL", "http://127.0.0.1:8080/"},
-                                     {"SupportMailAddress", "support@example.org"}});
+                                     {"SupportMailAddress", "support@example.org"},
+                                     {"UnitDatabaseBaseURL", "http://127.0.0.1:8080/units/"}});
     setenv("ZORVEX_SERVER_CONFIG", path.c_str(), 1);
     ServerConfig::reset();
     const ServerConfig c = ServerConfig::current();
@@ -36,6 +38,7 @@ TEST_F(ServerConfigTest, AFileNamedByTheEnvironmentIsRead) {
     EXPECT_EQ(c.notificationServerURL, "http://127.0.0.1:8080");
     EXPECT_EQ(c.supportMailAddress, "support@example.org");
     EXPECT_EQ(c.storePageURL, "");
+    EXPECT_EQ(c.unitDatabaseBaseURL, "http://127.0.0.1:8080/units/");  // a folder: its slash stays
 }
 
 TEST_F(ServerConfigTest, AMissingOrDamagedFileConfiguresNothing) {

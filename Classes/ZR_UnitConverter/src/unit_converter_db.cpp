@@ -240,29 +240,29 @@ foundation::Array UnitConverterDB::getFavoritesUnitInCategory(std::int64_t categ
 }
 
 foundation::Array UnitConverterDB::searchCategories(const std::string& text) {
-    const std::string pattern = containsPattern(text);
-    auto& found = cached(
-        "SELECT DISTINCT categories.name, categories.id, categories.type, categories.baseunit FROM categories "
-        "INNER JOIN units ON categories.id = units.cateid WHERE units.name LIKE ?1 ESCAPE '\\' "
-        "OR units.symbol LIKE ?1 ESCAPE '\\' OR categories.name LIKE ?1 ESCAPE '\\' "
-        "UNION SELECT DISTINCT categories.name, categories.id, categories.type, categories.baseunit FROM categories "
-        "INNER JOIN currency ON categories.id = currency.cateid WHERE currency.name LIKE ?1 ESCAPE '\\' "
-        "OR currency.symbol LIKE ?1 ESCAPE '\\' OR categories.name LIKE ?1 ESCAPE '\\';");
-    found.bind(1, pattern);
-    foundation::Array categories = categoryRows(found);
-    auto& count = cached(
-        "SELECT COUNT(*) FROM (SELECT id FROM units WHERE units.cateid = ?2 AND (units.name LIKE ?1 ESCAPE '\\' "
-        "OR units.symbol LIKE ?1 ESCAPE '\\') UNION SELECT id FROM currency WHERE currency.cateid = ?2 AND "
-        "(currency.name LIKE ?1 ESCAPE '\\' OR currency.symbol LIKE ?1 ESCAPE '\\'));");
-    for (auto& value : categories) {
-        auto* category = value.asDictionary();
-        count.reset();
-        count.bind(1, pattern);
-        count.bind(2, category->getInt("id"));
-        const std::int64_t n = count.step() ? count.integerAt(0) : 0;
-        category->set("numunitsfound", std::to_string(n));
+    // One pass: the matching units and currencies counted per category, and
+    // the categories they or the category's own name put in the result (a
+    // category found by its name alone needs at least one unit, count 0).
+    auto& st = cached(
+        "SELECT c.id, c.name, c.type, c.baseunit, COALESCE(m.n, 0) AS numunitsfound FROM categories c "
+        "LEFT JOIN (SELECT cateid, COUNT(*) AS n FROM ("
+        "SELECT id, cateid FROM units WHERE name LIKE ?1 ESCAPE '\\' OR symbol LIKE ?1 ESCAPE '\\' "
+        "UNION SELECT id, cateid FROM currency WHERE name LIKE ?1 ESCAPE '\\' OR symbol LIKE ?1 ESCAPE '\\'"
+        ") GROUP BY cateid) m ON m.cateid = c.id "
+        "WHERE m.n > 0 OR (c.name LIKE ?1 ESCAPE '\\' AND (EXISTS (SELECT 1 FROM units u WHERE u.cateid = c.id) "
+        "OR EXISTS (SELECT 1 FROM currency k WHERE k.cateid = c.id)));");
+    st.bind(1, containsPattern(text));
+    foundation::Array categories;
+    while (st.step()) {
+        foundation::Dictionary d;
+        d.set("id", st.integer("id"));
+        d.set("name", st.text("name"));
+        d.set("baseunit", st.text("baseunit"));
+        d.set("type", st.integer("type"));
+        d.set("numunitsfound", std::to_string(st.integer("numunitsfound")));
+        categories.append(d);
     }
-    count.reset();
+    st.reset();
     return categories;
 }
 
