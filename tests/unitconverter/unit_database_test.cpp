@@ -17,7 +17,7 @@ class UnitDatabase : public ::testing::Test {
 protected:
     void SetUp() override { foundation::createDirectories(foundation::appDataPath()); }
 
-    std::string workingPath() const { return foundation::appDataPath() + "/unitConverter.db"; }
+    std::string workingPath() const { return UnitConverterDB::workingPath(); }
     std::unique_ptr<UnitConverterDB> open() {
         return std::make_unique<UnitConverterDB>(workingPath(), bundledUnitDatabase());
     }

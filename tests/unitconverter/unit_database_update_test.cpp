@@ -41,7 +41,7 @@ protected:
         foundation::createDirectories(foundation::appDataPath());
         documents_ = foundation::applicationDocumentsPath();
         foundation::writeFileAtomically(documents_ + "/version.txt", std::string("9\n"));
-        db_ = std::make_shared<UnitConverterDB>(foundation::appDataPath() + "/unitConverter.db", bundledUnitDatabase());
+        db_ = std::make_shared<UnitConverterDB>(UnitConverterDB::workingPath(), bundledUnitDatabase());
         // The user's own rows, which an update must keep.
         db_->addFavoriteCategory(3);
         db_->addRecentCategory(5);

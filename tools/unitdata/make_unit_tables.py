@@ -126,9 +126,9 @@ HB44 = 'NIST HB 44 App. C'
 c = cat('Length', SI9 + '; ' + SP811 + '; ' + HB44 + '; 1959 yard-pound agreement; 15 USC 205; IAU 2012 B2; CODATA 2018', 'Metre', 'm')
 with_prefixes(c, 'Metre', 'm', 1)
 for n, s, f in [('Inch', 'in', INCH), ('Foot', 'ft', FOOT), ('Yard', 'yd', YARD), ('Mile', 'mi', MILE),
-                ('Thou', 'thou', INCH / 1000), ('Hand', 'hh', 4 * INCH), ('Fathom', 'ftm', 6 * FOOT),
+                ('Thou', 'thou', INCH / 1000), ('Fathom', 'ftm', 6 * FOOT),
                 ('Furlong', 'fur', 660 * FOOT), ('Chain', 'ch', 66 * FOOT), ('Link', 'li', F(66, 100) * FOOT),
-                ('Rod', 'rd', F(33, 2) * FOOT), ('League', 'lea', 3 * MILE),
+                ('Rod', 'rd', F(33, 2) * FOOT),
                 ('US_survey_foot', 'ft_(US)', SURVEY_FOOT), ('US_survey_mile', 'mi_(US)', 5280 * SURVEY_FOOT),
                 ('US_survey_chain', 'ch_(US)', 66 * SURVEY_FOOT), ('US_survey_link', 'li_(US)', F(66, 100) * SURVEY_FOOT),
                 ('US_survey_rod', 'rd_(US)', F(33, 2) * SURVEY_FOOT),
@@ -147,9 +147,9 @@ for n, s, f in [('Are', 'a', 100), ('Decare', 'daa', 1000), ('Hectare', 'ha', 10
                 ('Square_inch', 'in²', sq(INCH)), ('Square_foot', 'ft²', sq(FOOT)), ('Square_yard', 'yd²', sq(YARD)),
                 ('Square_mile', 'mi²', sq(MILE)), ('Acre', 'ac', 43560 * sq(FOOT)),
                 ('US_survey_acre', 'ac_(US)', 43560 * sq(SURVEY_FOOT)), ('Square_rod', 'rd²', sq(F(33, 2) * FOOT)),
-                ('Rood', 'ro', 10890 * sq(FOOT)), ('Square_chain', 'ch²', sq(66 * FOOT)),
+                ('Square_chain', 'ch²', sq(66 * FOOT)),
                 ('Section', 'section', sq(5280 * SURVEY_FOOT)), ('Township', 'twp', 36 * sq(5280 * SURVEY_FOOT)),
-                ('Circular_mil', 'cmil', PI / 4 * sq(INCH / 1000)), ('Circular_inch', 'cin', PI / 4 * sq(INCH)),
+                ('Circular_mil', 'cmil', PI / 4 * sq(INCH / 1000)),
                 ('Barn', 'b', F(1, 10 ** 28))]:
     c.add(n, s, f)
 
@@ -183,15 +183,14 @@ with_prefixes(c, 'Gram', 'g', F(1, 1000))
 c.add('Tonne', 't', 1000)
 with_prefixes(c, 'Tonne', 't', 1000, only=['k', 'M', 'G', 'T'])
 for n, s, f in [('Grain', 'gr', GRAIN), ('Dram', 'dr', OUNCE / 16), ('Ounce', 'oz', OUNCE), ('Pound', 'lb', POUND),
-                ('Stone', 'st', 14 * POUND), ('Quarter_(UK)', 'qr', 28 * POUND),
+                ('Stone', 'st', 14 * POUND),
                 ('Short_hundredweight', 'cwt_(US)', 100 * POUND), ('Long_hundredweight', 'cwt_(UK)', 112 * POUND),
                 ('Short_ton', 'ton_(US)', 2000 * POUND), ('Long_ton', 'ton_(UK)', 2240 * POUND),
                 ('Troy_ounce', 'oz_t', TROY_OUNCE), ('Troy_pound', 'lb_t', 12 * TROY_OUNCE),
                 ('Pennyweight', 'dwt', 24 * GRAIN), ('Apothecaries\'_scruple', 's_ap', 20 * GRAIN),
                 ('Apothecaries\'_dram', 'dr_ap', 60 * GRAIN), ('Carat', 'ct', F(2, 10000)),
                 ('Point_(carat)', 'pt', F(2, 10 ** 6)), ('Slug', 'slug', LBF / FOOT),
-                ('Dalton', 'Da', DALTON), ('Electron_mass', 'mₑ', ELECTRON_MASS),
-                ('Kip_(mass)', 'kip', 1000 * POUND)]:
+                ('Dalton', 'Da', DALTON), ('Electron_mass', 'mₑ', ELECTRON_MASS)]:
     c.add(n, s, f)
 
 c = cat('Time', SI9 + ' (Table 8); ' + SP811, 'Second', 's')
@@ -201,7 +200,7 @@ for n, s, f in [('Minute', 'min', 60), ('Hour', 'h', 3600), ('Day', 'd', 86400),
                 ('Julian_year', 'a_(J)', F('365.25') * 86400), ('Gregorian_year', 'a_(G)', F('365.2425') * 86400),
                 ('Leap_year', 'a_(leap)', 366 * 86400), ('Decade', 'dec', 3652425 * 864),
                 ('Century', 'century', 36524250 * 864), ('Millennium', 'millennium', 365242500 * 864),
-                ('Shake', 'shake', F(1, 10 ** 8)), ('Svedberg', 'Sved', F(1, 10 ** 13))]:
+                ('Shake', 'shake', F(1, 10 ** 8))]:
     c.add(n, s, f)
 
 c = cat('Speed', SI9 + '; ' + SP811, 'Metre_per_second', 'm/s')

@@ -105,6 +105,10 @@ std::optional<UnitDatabaseContent> ReadUnitDatabaseContent(const std::string& pa
     return content;
 }
 
+std::string UnitConverterDB::workingPath() { return foundation::appDataPath() + "/unitConverter.db"; }
+
+std::string UnitConverterDB::bundlePath() { return foundation::resourcePath() + "/data/unitConverter.db"; }
+
 UnitConverterDB::UnitConverterDB(const std::string& path, const std::string& bundlePath) : dbPath_(path) {
     bool reload = false;
     bool exists = foundation::fileExists(path);

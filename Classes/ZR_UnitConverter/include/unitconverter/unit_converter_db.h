@@ -62,6 +62,11 @@ public:
     // generator seeds a fresh file this way).
     UnitConverterDB(const std::string& path, const std::string& bundlePath);
     ~UnitConverterDB();
+
+    // Where the application keeps them: Library/AppData/unitConverter.db,
+    // and the bundle's data/unitConverter.db.
+    static std::string workingPath();
+    static std::string bundlePath();
     UnitConverterDB(const UnitConverterDB&) = delete;
     UnitConverterDB& operator=(const UnitConverterDB&) = delete;
 
