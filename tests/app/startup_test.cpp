@@ -235,6 +235,34 @@ TEST_F(StartupTest, ALanguageChangeReloadsThePackAndRenamesTheStrip) {
     EXPECT_EQ(pager().statusBar()->currentIndex(), 3u);
 }
 
+// Mended: a damaged cached pack, or a language with no pack, left every
+// label of every screen blank, and the next start the same.
+class DamagedLanguageStartTest : public StartupTest {
+protected:
+    void startWith(const char* language, bool damageEnglish) {
+        const std::string caches = foundation::applicationCachesPath() + "/languages";
+        ASSERT_TRUE(foundation::createDirectories(caches));
+        // The same version as the bundle's, so seeding alone would keep the damage.
+        ASSERT_TRUE(foundation::copyItem(foundation::resourcePath() + "/languages/languages_config.plist",
+                                         caches + "/languages_config.plist"));
+        if (damageEnglish)
+            ASSERT_TRUE(foundation::writeFileAtomically(caches + "/English.plist", std::string_view("<plist><di")));
+        ASSERT_TRUE(foundation::createDirectories(foundation::appDataPath()));
+        ASSERT_TRUE(foundation::writePropertyList(foundation::appDataPath() + "/" + kSettingsFileName,
+                                                  Dictionary{{kSetting_Language, language}}));
+        launch();
+        EXPECT_EQ(SettingsDictionary->getString(kSetting_Language), language);
+        const auto& names = pager().statusBar()->names();
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names) EXPECT_FALSE(name.empty());
+        EXPECT_EQ(LanguageManager::shared().getText("kSettings", "Settings"), "Settings");
+    }
+};
+
+TEST_F(DamagedLanguageStartTest, ADamagedEnglishPack) { startWith("English", true); }
+TEST_F(DamagedLanguageStartTest, AnUnknownLanguage) { startWith("Klingon", false); }
+TEST_F(DamagedLanguageStartTest, AnUnknownLanguageAndADamagedEnglishPack) { startWith("Klingon", true); }
+
 TEST_F(StartupTest, ResultMailsGoOutWithTheProductSubject) {
     launch();
     delegate->sendEmail("1+1 = 2");

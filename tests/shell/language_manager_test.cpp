@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "foundation/property_list.h"
 #include "shell/settings_store.h"
 #include "shell_test_support.h"
@@ -106,6 +109,109 @@ TEST_F(LanguageManagerTest, TheCurrentLanguageComesFromTheSettings) {
     LoadCurrentLanguage();
     EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Sprache");
     EXPECT_EQ(InstalledLanguageNames(), (std::vector<std::string>{"English", "German"}));
+}
+
+// Files as a crash, a full disk or a stray edit leave them.
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+};
+
+std::vector<Damage> damages() {
+    auto writeText = [](std::string text) {
+        return [text](const std::string& path) {
+            foundation::removeItem(path);
+            ASSERT_TRUE(foundation::writeFileAtomically(path, text));
+        };
+    };
+    return {
+        {"missing", [](const std::string& path) { foundation::removeItem(path); }},
+        {"empty", writeText("")},
+        {"truncated", writeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>Set")},
+        {"garbage", writeText(std::string("bplist00\xff\x01\x02garbage", 17))},
+        {"a folder",
+         [](const std::string& path) {
+             foundation::removeItem(path);
+             ASSERT_TRUE(foundation::createDirectories(path + "/inside"));
+         }},
+    };
+}
+
+TEST_F(LanguageManagerTest, SeedingCopiesAgainEveryCachedFileThatFailsToRead) {
+    for (const char* file : {"English.plist", "languages.plist", "languages_config.plist"}) {
+        for (const Damage& damage : damages()) {
+            SCOPED_TRACE(std::string(file) + " " + damage.name);
+            foundation::removeItem(LanguagePackFolder());
+            makeBundle(4);
+            SeedLanguagePacks();
+            damage.apply(LanguagePackFolder() + "/" + file);
+            SeedLanguagePacks();  // the next start
+            EXPECT_EQ(cachedEnglishText(), "bundled");
+            EXPECT_EQ(InstalledLanguageNames(), std::vector<std::string>{"English"});
+            EXPECT_EQ(LanguageConfigVersion(LanguagePackFolder()), 4);
+        }
+    }
+}
+
+TEST_F(LanguageManagerTest, APackDamagedWhileRunningIsRepairedWhenLoaded) {
+    SeedLanguagePacks();  // the real bundle
+    LoadSettings();
+    for (const char* language : {"English", "German"}) {
+        SettingsDictionary->set("Setting_Language", language);
+        for (const Damage& damage : damages()) {
+            SCOPED_TRACE(std::string(language) + " " + damage.name);
+            damage.apply(LanguagePackPath(language));
+            LoadCurrentLanguage();
+            EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"),
+                      std::string(language) == "German" ? "Sprache" : "Language");
+            EXPECT_TRUE(LanguageFileReads(LanguagePackPath(language)));
+        }
+    }
+}
+
+TEST_F(LanguageManagerTest, ALanguageWithoutAReadablePackFallsBackToEnglish) {
+    SeedLanguagePacks();
+    LoadSettings();
+    // A downloaded pack the bundle cannot replace, once damaged, is as good as none.
+    ASSERT_TRUE(foundation::writeFileAtomically(LanguagePackPath("French"), std::string("<plist><dict>")));
+    for (const char* language : {"Klingon", "French", "", "../../settings", "..", "English/../German"}) {
+        SCOPED_TRACE(language);
+        SettingsDictionary->set("Setting_Language", language);
+        LoadCurrentLanguage();
+        EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Language");
+        // The user's choice stays stored: a pack may come with the next update.
+        EXPECT_EQ(SettingsDictionary->getString("Setting_Language"), language);
+    }
+}
+
+TEST_F(LanguageManagerTest, AHomeThatCannotBeWrittenGetsTheTextsFromTheBundle) {
+    // A file where the home's folders should be: nothing under it can be
+    // created, whoever runs the test (root ignores permission bits).
+    ASSERT_TRUE(foundation::writeFileAtomically(home.str() + "/blocker", std::string("a file")));
+    foundation::ScopedHomeRoot blocked(home.str() + "/blocker/home");
+    SeedLanguagePacks();
+    EXPECT_FALSE(foundation::directoryExists(LanguagePackFolder()));
+    LoadSettings();
+    SettingsDictionary->set("Setting_Language", "German");
+    LoadCurrentLanguage();
+    EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Sprache");
+    SettingsDictionary->set("Setting_Language", "Klingon");
+    LoadCurrentLanguage();
+    EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Language");
+    EXPECT_EQ(InstalledLanguageNames(), (std::vector<std::string>{"English", "German"}));
+}
+
+TEST_F(LanguageManagerTest, ADamagedBundleFileNeverReplacesTheCachedOne) {
+    const std::string cached = home.str() + "/cached.plist";
+    const std::string bundled = home.str() + "/bundled.plist";
+    ASSERT_TRUE(foundation::writeFileAtomically(bundled, std::string("not a list")));
+    EXPECT_FALSE(RepairCachedFile(cached, bundled, LanguageFileReads));
+    EXPECT_FALSE(foundation::fileExists(cached));
+    // A cached file that reads is never touched, whatever the bundle holds.
+    ASSERT_TRUE(foundation::writePropertyList(cached, Dictionary{{"More", Dictionary{{"kOK", "cached"}}}}));
+    ASSERT_TRUE(foundation::writePropertyList(bundled, Dictionary{{"More", Dictionary{{"kOK", "bundled"}}}}));
+    EXPECT_TRUE(RepairCachedFile(cached, bundled, LanguageFileReads));
+    EXPECT_EQ(foundation::readDictionary(cached)->getDictionary("More")->getString("kOK"), "cached");
 }
 
 }  // namespace

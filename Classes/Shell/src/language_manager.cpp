@@ -1,5 +1,7 @@
 #include "shell/language_manager.h"
 
+#include <filesystem>
+
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -45,9 +47,11 @@ long long LanguageConfigVersion(const std::string& folder) {
     return config ? config->getInt("version") : 0;
 }
 
-std::vector<std::string> InstalledLanguageNames() {
+namespace {
+
+std::vector<std::string> languageNamesIn(const std::string& folder) {
     std::vector<std::string> names;
-    auto list = foundation::readArray(LanguagePackFolder() + "/" + kLanguagesListFile);
+    auto list = foundation::readArray(folder + "/" + kLanguagesListFile);
     if (!list) return names;
     for (const auto& entry : *list)
         if (const auto* d = entry.asDictionary(); d && d->contains("name"))
@@ -55,18 +59,99 @@ std::vector<std::string> InstalledLanguageNames() {
     return names;
 }
 
+bool isPackFileName(const std::string& name) {
+    static const std::string suffix = ".plist";
+    return name.size() > suffix.size() && name.ends_with(suffix) && name != kLanguagesConfigFile &&
+           name != kLanguagesListFile && name != kLanguagesConfigServerFile && name != kLanguagesListServerFile;
+}
+
+// A language name becomes a file name: one that could leave the folder is no
+// language of ours.
+bool isSafeLanguageName(const std::string& language) {
+    return !language.empty() && language.find('/') == std::string::npos && language != "." && language != "..";
+}
+
+bool loadReadablePack(LanguageManager& manager, const std::string& path) {
+    if (!LanguageFileReads(path)) return false;
+    manager.loadLanguage(path);
+    return manager.hasPack();
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledLanguageNames() {
+    if (LanguageFileReads(LanguagePackFolder() + "/" + kLanguagesListFile))
+        return languageNamesIn(LanguagePackFolder());
+    return BundleLanguageNames();
+}
+
+std::vector<std::string> BundleLanguageNames() { return languageNamesIn(BundleLanguageFolder()); }
+
+bool RepairCachedFile(const std::string& cachedFile, const std::string& bundleFile, const CachedFileCheck& reads) {
+    if (reads(cachedFile)) return true;
+    if (!reads(bundleFile)) return false;
+    auto bytes = foundation::readFileBytes(bundleFile);
+    if (!bytes) return false;
+    const std::filesystem::path target(cachedFile);
+    // A folder standing where the file belongs would block the write forever.
+    if (foundation::directoryExists(target)) foundation::removeItem(target);
+    if (!foundation::createDirectories(target.parent_path())) return false;
+    if (!foundation::writeFileAtomically(target, *bytes)) return false;
+    return reads(cachedFile);
+}
+
+bool LanguageFileReads(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name == kLanguagesListFile) return foundation::readArray(path).has_value();
+    auto dictionary = foundation::readDictionary(path);
+    if (!dictionary) return false;
+    // A pack without a single module would leave every screen without words.
+    return name == kLanguagesConfigFile || !dictionary->empty();
+}
+
+bool RepairLanguagePacks() {
+    const std::string bundle = BundleLanguageFolder();
+    const std::string cache = LanguagePackFolder();
+    bool allRead = true;
+    for (const std::string& name : foundation::listDirectory(bundle)) {
+        if (name != kLanguagesConfigFile && name != kLanguagesListFile && !isPackFileName(name)) continue;
+        if (!RepairCachedFile(cache + "/" + name, bundle + "/" + name, LanguageFileReads)) allRead = false;
+    }
+    return allRead;
+}
+
 void SeedLanguagePacks() {
     const std::string bundle = BundleLanguageFolder();
     const std::string cache = LanguagePackFolder();
     if (foundation::directoryExists(cache)) {
-        if (LanguageConfigVersion(cache) >= LanguageConfigVersion(bundle)) return;
-        foundation::removeItem(cache);
+        if (LanguageConfigVersion(cache) < LanguageConfigVersion(bundle)) {
+            foundation::removeItem(cache);
+            foundation::copyItem(bundle, cache);
+        }
+    } else {
+        foundation::copyItem(bundle, cache);
     }
-    foundation::copyItem(bundle, cache);
+    // The version alone says nothing of a file cut short or damaged since.
+    RepairLanguagePacks();
+}
+
+std::string LoadLanguageWithFallback(LanguageManager& manager, const std::string& language) {
+    for (const std::string& candidate : {language, std::string(kDefaultLanguage)}) {
+        if (!isSafeLanguageName(candidate)) continue;
+        const std::string file = candidate + ".plist";
+        const std::string cached = LanguagePackFolder() + "/" + file;
+        const std::string bundled = BundleLanguageFolder() + "/" + file;
+        if (RepairCachedFile(cached, bundled, LanguageFileReads) && loadReadablePack(manager, cached))
+            return candidate;
+        // Nothing could be written: the bundle's own pack serves as it is.
+        if (loadReadablePack(manager, bundled)) return candidate;
+    }
+    manager.loadLanguage("");
+    return std::string();
 }
 
 void LoadCurrentLanguage() {
     std::string language = kDefaultLanguage;
     if (SettingsDictionary) language = SettingsDictionary->getString(kSetting_Language, language);
-    LanguageManager::shared().loadLanguage(LanguagePackPath(language));
+    LoadLanguageWithFallback(LanguageManager::shared(), language);
 }

@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,12 +65,48 @@ std::string BundleLanguageFolder();
 std::string LanguagePackPath(std::string_view language);
 // The "version" of a folder's languages_config.plist; 0 when missing.
 long long LanguageConfigVersion(const std::string& folder);
-// The language names of the working copy's list, in display order.
+// The language names of the working copy's list, in display order; the
+// bundle's list when the working copy's cannot be read.
 std::vector<std::string> InstalledLanguageNames();
 
+// The language names of the bundle's own list, in display order.
+std::vector<std::string> BundleLanguageNames();
+
+// Whether a cached file reads as it should (parses, has the expected shape).
+using CachedFileCheck = std::function<bool(const std::string& path)>;
+
+// Repairs one cached copy of a bundle file: when `cachedFile` fails `reads`
+// (missing, truncated, unreadable, wrong shape) it is written again from
+// `bundleFile` (atomically, creating its folder) and checked once more.
+// True when the cached file reads afterwards. A bundle file that itself
+// fails the check is never copied, so a bad bundle cannot spoil the cache.
+bool RepairCachedFile(const std::string& cachedFile, const std::string& bundleFile,
+                      const CachedFileCheck& reads);
+
+// The check each file of a pack folder must pass: languages_config.plist a
+// dictionary, languages.plist an array, a pack a dictionary holding texts.
+bool LanguageFileReads(const std::string& path);
+
+// Copies again from the bundle every language file of the working copy
+// (languages_config.plist, languages.plist and each bundled pack) that fails
+// to read. Downloaded packs the bundle lacks are left as they are. True when
+// every bundled file reads in the working copy afterwards.
+bool RepairLanguagePacks();
+
 // Start-up: copies the bundle's packs to the working copy when it is missing,
-// or replaces it whole when its version is lower than the bundle's.
+// or replaces it whole when its version is lower than the bundle's; then
+// repairs any cached file that fails to read.
 void SeedLanguagePacks();
+
+// Reads the pack of `language` into `manager`, so that the user never sees a
+// screen without words: a cached pack that fails to read is copied again from
+// the bundle and read again; when the cache cannot be written the bundle's
+// pack is read directly; a language with no readable pack anywhere falls back
+// to English. Returns the language whose texts were loaded ("" when not even
+// English could be read).
+std::string LoadLanguageWithFallback(LanguageManager& manager, const std::string& language);
+
 // Loads the pack of the language stored in the settings ("English" when the
-// settings hold none) into the shared manager.
+// settings hold none) into the shared manager, with the fallbacks above.
+// The stored setting is left as it is.
 void LoadCurrentLanguage();
