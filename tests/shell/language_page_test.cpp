@@ -166,11 +166,13 @@ TEST_F(LanguagePageTest, DamagedListEntriesAreLeftOut) {
     EXPECT_EQ(open()->languages(), (Names{"German", "English"}));
 }
 
-TEST_F(LanguagePageTest, AMissingListGivesAnEmptyPage) {
+// A working copy without its list (a home that cannot be written) still
+// offers the bundle's languages.
+TEST_F(LanguagePageTest, AMissingListShowsTheBundlesLanguages) {
     foundation::removeItem(LanguagePackFolder() + "/" + kLanguagesListFile);
     auto page = open();
-    EXPECT_TRUE(page->languages().empty());
-    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(page->languages(), (Names{"English", "German"}));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
 }
 
 // A row shows its own flag or none: a reused cell must not keep the flag of
