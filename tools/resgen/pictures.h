@@ -21,5 +21,8 @@ void writeMenuPictures(Output& out);
 void writeShellPictures(Output& out);
 // Help/images/: the pictures of the quick-help and reference pages.
 void writeHelpPictures(Output& out);
+// BiorhythmRes/images/Pulvane/: the biorhythm module's backgrounds, buttons,
+// row marks and report icons.
+void writeBiorhythmPictures(Output& out);
 
 }  // namespace resgen

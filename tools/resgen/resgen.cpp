@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     resgen::writeMenuPictures(out);
     resgen::writeShellPictures(out);
     resgen::writeHelpPictures(out);
+    resgen::writeBiorhythmPictures(out);
     if (out.failed() > 0) {
         std::fprintf(stderr, "resgen: %d of %d pictures failed\n", out.failed(), out.failed() + out.written());
         return 1;

@@ -4,6 +4,7 @@
 // biorhythm chart stays with it and never turns into paging.
 #pragma once
 
+#include "modules/non_paging_drag_area.h"
 #include "ui/scroll_view.h"
 
 class ZRScrollView : public ui::ScrollView {
@@ -14,10 +15,4 @@ public:
 
 protected:
     bool shouldDelayContentTouch(ui::View* hit) override;
-};
-
-// Marks the biorhythm chart's view, whose drags scroll the chart, not the pages.
-class NonPagingDragArea {
-public:
-    virtual ~NonPagingDragArea() = default;
 };

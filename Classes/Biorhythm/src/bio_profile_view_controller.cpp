@@ -1,0 +1,292 @@
+#include "biorhythm/bio_profile_view_controller.h"
+
+#include "biorhythm/bio_cycles.h"
+#include "biorhythm/bio_ui.h"
+#include "biorhythm/biorhythm_controller.h"
+#include "foundation/clock.h"
+#include "foundation/folders.h"
+#include "foundation/notification_center.h"
+#include "foundation/run_loop.h"
+#include "ui/button.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+
+using namespace biorhythm;
+
+namespace {
+
+constexpr double kRowHeight = 106;
+constexpr const char* kRowValueKeys[] = {"physc", "emoti", "intelle", "intui"};
+constexpr const char* kPlaceholderPercentages[] = {"Physical: 0.7%", "Emotional: 42.3%", "Intellectual: 24.7%",
+                                                   "Intuitional: 99.5%"};
+
+foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
+std::string documents() { return foundation::applicationDocumentsPath(); }
+
+std::shared_ptr<ui::Button> smallButton(const ui::Rect& frame, const char* title, double fontSize) {
+    auto button = ui::Button::create(ui::ButtonType::Custom, frame);
+    button->setTitle(std::string(title), ui::kControlStateNormal);
+    button->setTitleColor(kGreyText, ui::kControlStateNormal);
+    button->titleLabel()->setFont(ui::Font::boldSystem(fontSize));
+    button->setShowsTouchWhenHighlighted(true);
+    return button;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the row
+
+UIProfileTableViewCell::UIProfileTableViewCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    nameLabel_ = makeLabel({}, ui::Font::system(18), kGreyText, ui::TextAlignment::Right);
+    birthdayLabel_ = makeLabel({}, ui::Font::system(18), kGreyText, ui::TextAlignment::Right);
+    contentView()->addSubview(nameLabel_);
+    contentView()->addSubview(birthdayLabel_);
+    for (int i = 0; i < 4; ++i) {
+        percentageLabels_[i] = makeLabel({}, ui::Font::system(15), cycleColor(i));
+        percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
+        contentView()->addSubview(percentageLabels_[i]);
+    }
+    imgLine_ = std::make_shared<ui::ImageView>(pulvaneImage("line.png"));
+    contentView()->addSubview(imgLine_);
+    m_pImgViewTick = std::make_shared<ui::ImageView>(pulvaneImage("tron.png"));
+    contentView()->addSubview(m_pImgViewTick);
+}
+
+void UIProfileTableViewCell::setData(const foundation::Dictionary& data) {
+    nameLabel_->setText(data.getString("name"));
+    birthdayLabel_->setText(data.getString("birthday"));
+    for (int i = 0; i < 4; ++i)
+        percentageLabels_[i]->setText(percentageText(i, static_cast<float>(data.getReal(kRowValueKeys[i]))));
+}
+
+void UIProfileTableViewCell::setTick(bool ticked) {
+    ticked_ = ticked;
+    m_pImgViewTick->setImage(pulvaneImage(ticked ? "tron_tick.png" : "tron.png"));
+}
+
+void UIProfileTableViewCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    const ui::Rect content = contentView()->frame();
+    const double x0 = 0, w = content.width(), h = content.height();
+    const double y1 = static_cast<int>(2 * h / 3) - 16;
+    const double y2 = static_cast<int>(2 * h / 3) + static_cast<int>(static_cast<int>(h / 3) / 2) - 11;
+    m_pImgViewTick->setFrame({10, (h - 33) / 2 - 16, 33, 33});
+    nameLabel_->setFrame({x0 + 75, 4, w - (x0 + 84), 20});
+    birthdayLabel_->setFrame({x0 + 75, 28, w - (x0 + 84), 20});
+    percentageLabels_[0]->setFrame({x0 + 10, y1, 150, 20});
+    if (isEditing()) {
+        percentageLabels_[1]->setFrame({x0 + 10, y2, w - (x0 + 132), 20});
+        percentageLabels_[2]->setFrame({x0 + 150, y1, 120, 20});
+        percentageLabels_[3]->setFrame({x0 + 150, y2, w - (x0 + 150), 20});
+    } else {
+        percentageLabels_[1]->setFrame({x0 + 10, y2, w - (x0 + 122), 20});
+        percentageLabels_[2]->setFrame({x0 + 190, y1, 150, 20});
+        percentageLabels_[3]->setFrame({x0 + 190, y2, w - (x0 + 122), 20});
+    }
+    imgLine_->setFrame({x0, h - 2, w, 2});
+}
+
+// ---------------------------------------------------------------- the page
+
+UIBioProfileViewController::UIBioProfileViewController() : dateToView_(now()) {
+    setTitle("profileView");
+    loadProfileList();
+}
+
+UIBioProfileViewController::~UIBioProfileViewController() {
+    foundation::RunLoop::main().cancelPerforms(this);
+    if (table_) {
+        table_->setDataSource(nullptr);
+        table_->setDelegate(nullptr);
+    }
+}
+
+void UIBioProfileViewController::loadProfileList() { list_ = BioProfileList::load(documents()); }
+
+void UIBioProfileViewController::saveProfileList() { (void)list_.save(documents(), now()); }
+
+void UIBioProfileViewController::loadView() {
+    const double h = screenHeight();
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h - 70));
+    root->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+    root->setBackgroundColor(kScreenColor);
+
+    auto title = makeLabel({0, 0, 320, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
+    title->setText("Profile");
+    root->addSubview(title);
+    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(210, 5, 100, 35));
+    editBackground->setImage(pulvaneImage("btnEditAdd.png"));
+    root->addSubview(editBackground);
+    editBtn_ = smallButton({210, 5, 50, 35}, "Edit", 13);
+    editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedEditButton(); }, ui::kControlEventTouchUpInside);
+    root->addSubview(editBtn_);
+    newProfileButton_ = smallButton({260, 5, 50, 35}, "Add", 13);
+    newProfileButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedNewProfile(); },
+                                 ui::kControlEventTouchUpInside);
+    root->addSubview(newProfileButton_);
+
+    auto bar = std::make_shared<ui::ImageView>(ui::Rect(0, 44, 320, 45));
+    bar->setImage(pulvaneImage("imgBgrSubbar.png"));
+    root->addSubview(bar);
+    auto frame = std::make_shared<ui::ImageView>(ui::Rect(5, 50, 245, 33));
+    frame->setImage(pulvaneImage("nameBar.png"));
+    root->addSubview(frame);
+    auto gotoDate = smallButton({247, 50, 72, 32}, "Go to date", 12);
+    gotoDate->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
+    gotoDate->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); }, ui::kControlEventTouchUpInside);
+    root->addSubview(gotoDate);
+    dateLabel_ = makeLabel({5, 50, 240, 31}, ui::Font::system(15), ui::Color::whiteColor(), ui::TextAlignment::Center);
+    dateLabel_->setText(getStringFromDate(dateToView_));
+    root->addSubview(dateLabel_);
+
+    table_ = std::make_shared<ui::TableView>(ui::Rect(0, 90, 320, h - 160), ui::TableViewStyle::Plain);
+    table_->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
+    table_->setSeparatorColor(ui::Color::clear());
+    table_->setRowHeight(kRowHeight);
+    table_->setBackgroundColor(std::nullopt);
+    table_->setOpaque(false);
+    table_->setAllowsSelectionDuringEditing(true);
+    table_->setDataSource(this);
+    table_->setDelegate(this);
+    root->addSubview(table_);
+    setView(root);
+    if (m_bEdit) table_->setEditing(true, false);
+}
+
+void UIBioProfileViewController::setInitData(const std::string& row) {
+    foundation::RunLoop::main().performAfterDelay(0.2, [this, row] { setIndexSelectedProfile(row); }, this);
+}
+
+void UIBioProfileViewController::setIndexSelectedProfile(const std::string& row) {
+    list_.setSelectedRow(std::atoi(row.c_str()));
+    if (table_) table_->reloadData();
+}
+
+void UIBioProfileViewController::closeGotoDate(std::optional<foundation::Date> date) {
+    if (!date) return;
+    dateToView_ = *date;
+    if (dateLabel_) dateLabel_->setText(getStringFromDate(*date));
+    if (table_) table_->reloadData();
+}
+
+void UIBioProfileViewController::addProfile(const foundation::Dictionary& profile) {
+    list_.addProfile(profile);
+    reloadProfile();
+}
+
+void UIBioProfileViewController::editProfile(const foundation::Dictionary& profile) {
+    list_.editProfile(profile);
+    reloadProfile();
+}
+
+void UIBioProfileViewController::reloadProfile() {
+    if (table_) table_->reloadData();
+    saveProfileList();
+}
+
+void UIBioProfileViewController::openEditor(bool editing) {
+    if (!editor_) {
+        editor_ = std::make_shared<UIBioAdEditProfileViewController>();
+        editor_->setDelegate(this);
+    }
+    auto editor = editor_;
+    presentBioModal(editor, [editor] { editor->onCancel(); }, [editor] { editor->onClickDone(); });
+    editor_->setM_bModeEdit(editing);
+    editor_->setTitle(editing ? "Edit Profile" : "Add Profile");
+    if (editing) {
+        editor_->setData(list_.at(list_.selectedRow()));
+    } else {
+        editor_->refresh();
+    }
+}
+
+void UIBioProfileViewController::pressedNewProfile() { openEditor(false); }
+
+void UIBioProfileViewController::pressedEditButton() {
+    if (!table_) return;
+    if (table_->isEditing()) {
+        table_->setEditing(false, false);
+        m_bEdit = false;
+        editBtn_->setTitle(std::string("Edit"), ui::kControlStateNormal);
+    } else {
+        table_->setEditing(true, true);
+        m_bEdit = true;
+        editBtn_->setTitle(std::string("Done"), ui::kControlStateNormal);
+    }
+}
+
+void UIBioProfileViewController::pressGotoDateButton() {
+    foundation::NotificationCenter::defaultCenter().post(kOpenGotoDateNotification, this, dateInfo(dateToView_));
+}
+
+void UIBioProfileViewController::pressedCloseButton() {
+    saveProfileList();
+    foundation::RunLoop::main().performAfterDelay(0, [this] { closeView(); }, this);
+}
+
+void UIBioProfileViewController::closeView() {
+    foundation::NotificationCenter::defaultCenter().post(kCloseSubviewNotification);
+}
+
+std::string UIBioProfileViewController::getStringFromDate(foundation::Date date) { return mediumDateText(date); }
+
+foundation::Dictionary UIBioProfileViewController::valuesFor(foundation::Date birthday) const {
+    if (g_pBiorhythmController) return g_pBiorhythmController->getValueProfWithBirthdayDate(birthday);
+    const int days = getDaysWithToDate(birthday, dateToView_);
+    foundation::Dictionary values;
+    for (int i = 0; i < 4; ++i)
+        values.set(kRowValueKeys[i], static_cast<double>(cyclePercentage(days, kBioCycles[i].period)));
+    return values;
+}
+
+int UIBioProfileViewController::numberOfRowsInSection(ui::TableView&, int) { return list_.count(); }
+
+std::shared_ptr<ui::TableViewCell> UIBioProfileViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                     const ui::IndexPath& path) {
+    auto reused = table.dequeueReusableCellWithIdentifier(UIProfileTableViewCell::kIdentifier);
+    auto cell = std::dynamic_pointer_cast<UIProfileTableViewCell>(reused);
+    if (!cell) cell = std::make_shared<UIProfileTableViewCell>();
+    cell->setTick(path.row == list_.selectedRow());
+    const foundation::Dictionary profile = list_.at(path.row);
+    const foundation::Date birthday = *profile.get(kProfileBirthday).asDate();
+    foundation::Dictionary data = valuesFor(birthday);
+    data.set("name", profile.getString(kProfileName));
+    data.set("birthday", getStringFromDate(birthday));
+    cell->setData(data);
+    return cell;
+}
+
+void UIBioProfileViewController::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
+                                                    const ui::IndexPath& path) {
+    if (style != ui::TableViewCellEditingStyle::Delete) return;
+    list_.removeRow(path.row);
+    saveProfileList();
+    table.reloadData();
+}
+
+void UIBioProfileViewController::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                                                    const ui::IndexPath& to) {
+    list_.moveRow(from.row, to.row);
+    saveProfileList();
+    // The marks follow their profiles to their new rows.
+    for (ui::TableViewCell* cell : table.visibleCells()) {
+        auto* row = dynamic_cast<UIProfileTableViewCell*>(cell);
+        if (auto path = row ? table.indexPathForCell(row) : std::nullopt) row->setTick(path->row == list_.selectedRow());
+    }
+}
+
+void UIBioProfileViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    list_.setSelectedRow(path.row);
+    if (!m_bEdit) {
+        if (path.row < list_.count()) {
+            table.reloadData();
+            pressedCloseButton();
+        }
+    } else if (list_.count() > 0) {
+        openEditor(true);
+    }
+}

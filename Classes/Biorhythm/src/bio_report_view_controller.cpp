@@ -1,0 +1,190 @@
+#include "biorhythm/bio_report_view_controller.h"
+
+#include "biorhythm/bio_cycles.h"
+#include "biorhythm/bio_profiles.h"
+#include "biorhythm/bio_ui.h"
+#include "foundation/calendar.h"
+#include "foundation/clock.h"
+#include "foundation/notification_center.h"
+#include "foundation/run_loop.h"
+#include "ui/button.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+
+using namespace biorhythm;
+
+namespace {
+
+constexpr ui::Color kToggleTitle = ui::Color::rgb255(0, 255, 0);
+
+foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the row
+
+UIReportTableViewCell::UIReportTableViewCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+    dateLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
+    dateLabel_->setHighlightedTextColor(ui::Color::whiteColor());
+    statusLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
+    statusLabel_->setHighlightedTextColor(ui::Color::whiteColor());
+    icon_ = std::make_shared<ui::ImageView>(pulvaneImage("happy.png"));
+    icon_->setContentMode(ui::ContentMode::Center);
+    line_ = std::make_shared<ui::ImageView>(pulvaneImage("line.png"));
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{icon_, dateLabel_, statusLabel_, line_})
+        contentView()->addSubview(v);
+}
+
+void UIReportTableViewCell::setData(const foundation::Dictionary& data) {
+    dateLabel_->setText(data.getString("name"));
+    statusLabel_->setText(data.getString("birthday"));
+}
+
+void UIReportTableViewCell::setGood(bool good) {
+    good_ = good;
+    icon_->setImage(pulvaneImage(good ? "happy.png" : "sad.png"));
+}
+
+void UIReportTableViewCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    if (isEditing()) return;
+    const ui::Rect content = contentView()->frame();
+    const double x0 = 0, w = content.width(), h = content.height();
+    icon_->setFrame({x0 + 10, 0, 40, h});
+    dateLabel_->setFrame({x0 + 55, 2, 100, h - 4});
+    statusLabel_->setFrame({x0 + 160, 2, w - 150 - x0, h - 4});
+    line_->setFrame({x0, h - 2, w, 2});
+}
+
+// ---------------------------------------------------------------- the page
+
+UIBioReportViewController::UIBioReportViewController() : searchDay_(now()) { setTitle("profileView"); }
+
+UIBioReportViewController::~UIBioReportViewController() {
+    foundation::RunLoop::main().cancelPerforms(this);
+    if (table_) {
+        table_->setDataSource(nullptr);
+        table_->setDelegate(nullptr);
+    }
+}
+
+void UIBioReportViewController::loadView() {
+    const double h = screenHeight();
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h - 20));
+    root->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+    root->setBackgroundColor(std::nullopt);
+    root->setOpaque(false);
+
+    titleLabel_ = makeLabel({0, 0, 320, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
+    titleLabel_->setText(title_);
+    root->addSubview(titleLabel_);
+    auto bar = std::make_shared<ui::ImageView>(ui::Rect(0, 44, 320, 45));
+    bar->setImage(pulvaneImage("imgBgrSubbar.png"));
+    root->addSubview(bar);
+
+    const auto toggle = [&](const ui::Rect& frame, const char* title, void (UIBioReportViewController::*action)()) {
+        auto button = ui::Button::create(ui::ButtonType::Custom, frame);
+        button->setImage(pulvaneImage("mark.png"), ui::kControlStateNormal);
+        button->setTitle(std::string(title), ui::kControlStateNormal);
+        button->setTitleColor(kToggleTitle, ui::kControlStateNormal);
+        button->titleLabel()->setFont(ui::Font::system(15));
+        button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
+                          ui::kControlEventTouchUpInside);
+        root->addSubview(button);
+        return button;
+    };
+    goodBtn_ = toggle({0, 53, 160, 25}, "  Show good days", &UIBioReportViewController::pressedGoodButton);
+    badBtn_ = toggle({160, 53, 160, 25}, "  Show bad days", &UIBioReportViewController::pressedBadButton);
+    updateToggle(*goodBtn_, m_bGood);
+    updateToggle(*badBtn_, m_bBad);
+
+    table_ = std::make_shared<ui::TableView>(ui::Rect(0, 90, 320, h - 160), ui::TableViewStyle::Plain);
+    table_->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table_->setSeparatorColor(ui::Color::clear());
+    table_->setRowHeight(46);
+    table_->setBackgroundColor(std::nullopt);
+    table_->setOpaque(false);
+    table_->setDataSource(this);
+    table_->setDelegate(this);
+    root->addSubview(table_);
+    setView(root);
+    searchWithYear(m_nYears);
+}
+
+void UIBioReportViewController::setCurProfile(const foundation::Dictionary& profile) {
+    if (const foundation::Date* d = profile.get(kProfileBirthday).asDate()) setBirthdate(*d);
+    title_ = profile.getString(kProfileName);
+    if (titleLabel_) titleLabel_->setText(title_);
+}
+
+void UIBioReportViewController::searchWithYear(int years) {
+    if (years <= 0) return;
+    searchDay_ = now();
+    if (!birthDate_) {
+        // Nothing to list before a profile is given.
+        entries_.clear();
+    } else {
+        foundation::DateComponents span;
+        span.year = years;
+        const auto end = foundation::Calendar().dateByAddingComponents(span, searchDay_);
+        const int endCount = end ? getDaysWithToDate(*birthDate_, *end) : 0;
+        const int todayCount = getDaysWithToDate(*birthDate_, searchDay_);
+        entries_ = searchGoodBadDays(todayCount, endCount, m_bGood, m_bBad);
+    }
+    if (table_) table_->reloadData();
+}
+
+void UIBioReportViewController::updateToggle(ui::Button& button, bool on) {
+    button.setImage(pulvaneImage(on ? "mark.png" : "mark1.png"), ui::kControlStateNormal);
+}
+
+void UIBioReportViewController::pressedGoodButton() {
+    m_bGood = !m_bGood;
+    if (goodBtn_) updateToggle(*goodBtn_, m_bGood);
+    searchWithYear(m_nYears);
+}
+
+void UIBioReportViewController::pressedBadButton() {
+    m_bBad = !m_bBad;
+    if (badBtn_) updateToggle(*badBtn_, m_bBad);
+    searchWithYear(m_nYears);
+}
+
+void UIBioReportViewController::pressedCloseButton() {
+    foundation::NotificationCenter::defaultCenter().post(kCloseSubviewNotification);
+}
+
+foundation::Date UIBioReportViewController::rowDate(int row) const {
+    const int offset = row >= 0 && row < static_cast<int>(entries_.size()) ? std::abs(entries_[row].offset) : 0;
+    return dateForDayCount(searchDay_, offset);
+}
+
+void UIBioReportViewController::performWhenSelectCell(int row) {
+    foundation::NotificationCenter::defaultCenter().post(kReloadComment3Notification, this, dateInfo(rowDate(row)));
+}
+
+std::string UIBioReportViewController::getStringFromDate(foundation::Date date) { return mediumDateText(date); }
+
+int UIBioReportViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(entries_.size()); }
+
+std::shared_ptr<ui::TableViewCell> UIBioReportViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                    const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<UIReportTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(UIReportTableViewCell::kIdentifier));
+    if (!cell) cell = std::make_shared<UIReportTableViewCell>();
+    const auto& entry = entries_[static_cast<std::size_t>(path.row)];
+    cell->setGood(entry.offset > 0);
+    cell->setData(foundation::Dictionary{{"name", getStringFromDate(rowDate(path.row))}, {"birthday", entry.text}});
+    return cell;
+}
+
+void UIBioReportViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    if (path.row >= static_cast<int>(entries_.size())) return;
+    const int row = path.row;
+    foundation::RunLoop::main().performAfterDelay(0.2, [this, row] { performWhenSelectCell(row); }, this);
+    pressedCloseButton();
+}

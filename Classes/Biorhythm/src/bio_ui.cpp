@@ -1,0 +1,62 @@
+#include "biorhythm/bio_ui.h"
+
+#include <cstdio>
+
+#include "foundation/date_formatter.h"
+#include "foundation/folders.h"
+#include "foundation/image.h"
+#include "shell/language_manager.h"
+#include "ui/image_loading.h"
+#include "ui/screen.h"
+
+namespace biorhythm {
+
+foundation::Dictionary dateInfo(foundation::Date date) { return foundation::Dictionary{{kDateKey, date}}; }
+
+std::optional<foundation::Date> dateFromInfo(const foundation::Dictionary& info) {
+    if (const foundation::Date* d = info.get(kDateKey).asDate()) return *d;
+    return std::nullopt;
+}
+
+std::string resourceFolder() { return foundation::applicationCachesPath() + "/Resources/BiorhythmRes"; }
+
+ui::Image bioImage(const std::string& relative) {
+    return ui::imageFrom(foundation::Image::imageWithPath(resourceFolder() + "/" + relative));
+}
+
+ui::Image pulvaneImage(const std::string& name) { return bioImage("images/Pulvane/" + name); }
+
+ui::Color cycleColor(int cycleIndex) {
+    const BioCycle& c = kBioCycles[static_cast<std::size_t>(cycleIndex) % kBioCycles.size()];
+    return ui::Color::rgb255(c.red, c.green, c.blue);
+}
+
+std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font, const ui::Color& color,
+                                     ui::TextAlignment alignment) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+std::string percentageText(int cycleIndex, float percentage) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s: %.1f%%", kBioCycles[static_cast<std::size_t>(cycleIndex)].name,
+                  static_cast<double>(percentage));
+    return text;
+}
+
+std::string mediumDateText(foundation::Date date) {
+    return foundation::DateFormatter::withStyles(foundation::DateStyle::Medium, foundation::DateStyle::None)
+        .format(date);
+}
+
+std::string doneTitle() { return LanguageManager::shared().getText("kDone", "More", "Done"); }
+std::string cancelTitle() { return LanguageManager::shared().getText("kCancel", "More", "Cancel"); }
+
+double screenHeight() { return ui::Screen::main().bounds().height(); }
+
+}  // namespace biorhythm
