@@ -1,11 +1,13 @@
 #include "bio_test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_resources.h"
 #include "biorhythm/bio_ui.h"
 #include "foundation/calendar.h"
+#include "foundation/clock.h"
 #include "foundation/property_list.h"
 #include "ui/animation.h"
 
@@ -42,8 +44,19 @@ void BioModuleTest::start(ui::ScreenHeight height, double scale) {
     host->clock()->setWallTime(kNow);
     controller = std::make_shared<ZRBiorhythmController>();
     host->window().setRootViewController(controller);
-    host->advance(0.5);
+    run(0.5);
 }
+
+void BioModuleTest::run(double seconds) {
+    constexpr double kFrame = 0.05;
+    host->window().renderFrame();
+    for (double left = seconds; left > 1e-9; left -= kFrame) {
+        host->advance(std::min(kFrame, left));
+        host->window().renderFrame();
+    }
+}
+
+foundation::Date BioModuleTest::clockNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 
 foundation::Date BioModuleTest::berlin(int y, int m, int d, int hour, int minute) {
     foundation::DateComponents c;
@@ -69,6 +82,6 @@ std::string BioModuleTest::snapshotFolder() {
 
 void BioModuleTest::snapshot(const std::string& name) {
     host->finishAnimations();
-    host->advance(0.05);
+    run(0.05);
     ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
 }

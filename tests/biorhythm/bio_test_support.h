@@ -39,6 +39,11 @@ protected:
 
     // The module as the window's root, its first drawing and reload done.
     void start(ui::ScreenHeight height = ui::ScreenHeight::Phone480, double scale = 1);
+    // Moves the clock as a window host would: a frame drawn every 50 ms, so
+    // the chart draws (and posts) as it does on screen.
+    void run(double seconds);
+    // The clock's current instant (it moves with run()).
+    static foundation::Date clockNow();
     // A local instant in Berlin.
     static foundation::Date berlin(int y, int m, int d, int hour = 12, int minute = 0);
     std::string documents() const { return foundation::applicationDocumentsPath(); }

@@ -68,7 +68,7 @@ TEST_F(DetailsTest, DragMovesInThirdsOfADayAndStopsAtZero) {
     host->touchMove({115, y});  // under a third beyond the last step: nothing
     EXPECT_EQ(chart.getDays(), 7);
     EXPECT_EQ(reloads.count, 2);
-    host->advance(0.5);
+    run(0.5);
     EXPECT_EQ(page.percentageLabel(0)->text(), percentageText(0, cyclePercentage(7, 23)));
     EXPECT_NE(page.percentageLabel(0)->text(), before);
     // Far to the left: the count stops at 0 and a step that changes nothing posts nothing.
@@ -79,7 +79,7 @@ TEST_F(DetailsTest, DragMovesInThirdsOfADayAndStopsAtZero) {
     EXPECT_EQ(chart.getDays(), 0);
     EXPECT_EQ(reloads.count, posts);
     host->touchUp({-20, y});
-    host->advance(0.5);
+    run(0.5);
     EXPECT_EQ(page.m_pLblDateToView()->text(), "May 7, 2024");
 }
 
@@ -91,19 +91,19 @@ TEST_F(DetailsTest, FirstDrawingPostsOnceAndRequestedReloadsOncePerRequest) {
     UIMyBioChart& chart = *controller->detailsController()->m_pvBioChartView();
     const int seconds = second.count;
     chart.setNeedsDisplay();
-    host->advance(0.1);
+    run(0.1);
     EXPECT_EQ(second.count, seconds);
     chart.requestOtherViewsReload();
     chart.setNeedsDisplay();
-    host->advance(0.1);
+    run(0.1);
     chart.setNeedsDisplay();
-    host->advance(0.1);
+    run(0.1);
     EXPECT_EQ(second.count, seconds + 1);
     EXPECT_EQ(first.count, 1);
     // Every new chart posts after its own first drawing.
     auto other = std::make_shared<UIMyBioChart>(ui::Rect(0, 0, 320, 127));
     controller->view()->addSubview(other);
-    host->advance(0.1);
+    run(0.1);
     EXPECT_EQ(first.count, 2);
 }
 
@@ -113,7 +113,7 @@ TEST_F(DetailsTest, ChartValuesEqualTheClosedFormForManyDays) {
     for (int days : {0, 6, 11, 12, 17, 100, 1234, 20000}) {
         chart.setDays(days);
         chart.setNeedsDisplay();
-        host->advance(0.05);
+        run(0.05);
         EXPECT_EQ(chart.getPhy(), cyclePercentage(days, 23));
         EXPECT_EQ(chart.getEmo(), cyclePercentage(days, 28));
         EXPECT_EQ(chart.getIe(), cyclePercentage(days, 33));
@@ -128,10 +128,12 @@ TEST_F(DetailsTest, ViewedDateBeforeTheBirthdayShowsNegativeCounts) {
     start();
     auto& page = *controller->detailsController();
     page.closeGotoDate(berlin(2024, 5, 27));
-    host->advance(0.1);
+    run(0.1);
     EXPECT_EQ(page.m_pvBioChartView()->getDays(), -5);
     EXPECT_EQ(page.percentageLabel(0)->text(), percentageText(0, cyclePercentage(18, 23)));
-    EXPECT_NE(page.commentHtml().find("50.0%."), std::string::npos);  // comments of day 0
+    // The comments are those of day 0, with the shown day's values.
+    EXPECT_NE(page.commentHtml().find("Critical, Increase."), std::string::npos);
+    EXPECT_EQ(page.commentHtml().find("Decrease"), std::string::npos);
 }
 
 TEST_F(DetailsTest, ZoomGivesTheCommentsTheChartsRoom) {
@@ -160,7 +162,7 @@ TEST_F(DetailsTest, DraggedDatesKeepTheirDayAcrossDaylightSaving) {
     start();
     auto& page = *controller->detailsController();
     page.closeGotoDate(berlin(2024, 3, 30));
-    host->advance(0.5);
+    run(0.5);
     host->touchDown({100, 150});
     host->touchMove({100 + 10.0 * 2 / 3 + 0.5, 150});  // two days on
     host->touchUp({107, 150});

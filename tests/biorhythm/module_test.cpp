@@ -43,18 +43,18 @@ TEST_F(ModuleTest, PageSwitchesFadeAndIgnoreTheShownPageAndRequestsDuringATransi
     // A second request while the fade runs is dropped.
     controller->pressReportButton();
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeProfile);
-    host->advance(0.4);
+    run(0.4);
     EXPECT_FALSE(controller->transitionView()->isTransitioning());
     EXPECT_TRUE(controller->transitionView()->isUserInteractionEnabled());
     EXPECT_EQ(controller->transitionView()->subviews()[0], controller->profileController()->view());
     EXPECT_EQ(controller->profileButton()->titleColorForState(ui::kControlStateNormal), kActiveTitle);
     host->tap(controller->reportButton());
-    host->advance(0.4);
+    run(0.4);
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeReport);
     EXPECT_EQ(controller->transitionView()->subviews()[0], controller->reportController()->view());
     // The report closes back to the details page.
     foundation::NotificationCenter::defaultCenter().post(kCloseSubviewNotification);
-    host->advance(0.4);
+    run(0.4);
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeDetails);
     EXPECT_EQ(controller->transitionView()->subviews().size(), 1u);
 }
@@ -78,9 +78,9 @@ TEST_F(ModuleTest, GoToDateDoneMovesDetailsAndProfilePagesCancelChangesNothing) 
     writeProfiles(foundation::Array{makeProfile("Eve", birthday)}, makeProfile("Eve", birthday));
     start();
     host->tap(controller->profileButton());
-    host->advance(0.4);
+    run(0.4);
     host->tap(controller->detailsButton());
-    host->advance(0.5);
+    run(0.5);
     auto& details = *controller->detailsController();
     const std::string shown = details.m_pLblDateToView()->text();
     PostCounter closes(kCloseGotoDateNotification);
@@ -101,7 +101,7 @@ TEST_F(ModuleTest, GoToDateDoneMovesDetailsAndProfilePagesCancelChangesNothing) 
     // The picker keeps the date picked before.
     EXPECT_EQ(screen->datePicker()->date(), berlin(2030, 7, 4));
     screen->onClickDone();
-    host->advance(0.5);
+    run(0.5);
     EXPECT_EQ(closes.count, 1);
     EXPECT_EQ(details.m_pLblDateToView()->text(), "Jul 4, 2030");
     const int days = getDaysWithToDate(birthday, berlin(2030, 7, 4));
@@ -115,7 +115,7 @@ TEST_F(ModuleTest, GoToDateDoneMovesDetailsAndProfilePagesCancelChangesNothing) 
     host->finishAnimations();
     host->tap(screen->todayButton());
     host->finishAnimations();
-    EXPECT_EQ(screen->datePicker()->date(), Date{kNow});
+    EXPECT_EQ(screen->datePicker()->date(), clockNow());
     screen->onCancel();
     host->finishAnimations();
 }
@@ -131,15 +131,15 @@ TEST_F(ModuleTest, PercentagesOfABirthdayFollowTheViewedDate) {
 TEST_F(ModuleTest, MemoryWarningReleasesTheReportUnlessShown) {
     start();
     host->tap(controller->reportButton());
-    host->advance(0.4);
+    run(0.4);
     controller->didReceiveMemoryWarning();
     EXPECT_NE(controller->reportController(), nullptr);
     host->tap(controller->detailsButton());
-    host->advance(0.4);
+    run(0.4);
     controller->didReceiveMemoryWarning();
     EXPECT_EQ(controller->reportController(), nullptr);
     host->tap(controller->reportButton());
-    host->advance(0.4);
+    run(0.4);
     EXPECT_NE(controller->reportController(), nullptr);
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeReport);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bio_test_support.h"
 #include "biorhythm/bio_add_edit_profile_view_controller.h"
 #include "biorhythm/bio_cycles.h"
@@ -19,16 +21,21 @@ using foundation::Dictionary;
 
 namespace {
 
+// XML files keep dates to the second.
+Date wholeSecond(Date d) { return Date{std::floor(d.secondsSince1970)}; }
+
 class ProfilePageTest : public BioModuleTest {
 protected:
     UIBioProfileViewController& openProfiles() {
         host->tap(controller->profileButton());
-        host->advance(0.5);
+        run(0.5);
         return *controller->profileController();
     }
     std::vector<std::string> listNames() {
         std::vector<std::string> out;
-        for (const auto& v : *foundation::readArray(documents() + kProfileListFile))
+        const auto stored = foundation::readArray(documents() + kProfileListFile);
+        if (!stored) return out;
+        for (const auto& v : *stored)
             out.push_back(v.asDictionary()->getString(kProfileName));
         return out;
     }
@@ -73,14 +80,14 @@ TEST_F(ProfilePageTest, AddTwoThroughTheEditorAndChooseOne) {
 
     // A tap in normal mode chooses Ann, saves and goes back to the details page.
     host->tap(row(page, 1));
-    host->advance(0.5);
+    run(0.5);
     EXPECT_EQ(currentName(), "Ann");
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeDetails);
     EXPECT_EQ(controller->detailsController()->nameLabel()->text(), "Ann");
 
     // Reopening marks the current profile's row.
     auto& again = openProfiles();
-    host->advance(0.3);
+    run(0.3);
     EXPECT_EQ(again.selectedProfile(), 1);
     EXPECT_TRUE(row(again, 1)->isTicked());
 }
@@ -91,7 +98,7 @@ TEST_F(ProfilePageTest, ProfilesAndTheChoiceSurviveARestart) {
     addThroughEditor(page, "Ann", berlin(1925, 6, 15, 23, 30));
     addThroughEditor(page, "Bob", berlin(1988, 2, 29));
     host->tap(row(page, 1));
-    host->advance(0.5);
+    run(0.5);
     // A new module in a new run.
     controller.reset();
     host->window().setRootViewController(nullptr);
@@ -101,7 +108,7 @@ TEST_F(ProfilePageTest, ProfilesAndTheChoiceSurviveARestart) {
     EXPECT_EQ(*controller->detailsController()->currentProfile().get(kProfileBirthday).asDate(),
               berlin(1925, 6, 15, 23, 30));
     auto& reopened = openProfiles();
-    host->advance(0.3);
+    run(0.3);
     EXPECT_EQ(reopened.profileList().count(), 2);
     EXPECT_EQ(reopened.selectedProfile(), 1);
 }
@@ -130,7 +137,7 @@ TEST_F(ProfilePageTest, EditModeTapOpensTheEditorAndReplacesInPlace) {
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeProfile);
     // The mode survives leaving and coming back.
     host->tap(controller->detailsButton());
-    host->advance(0.4);
+    run(0.4);
     auto& back = openProfiles();
     EXPECT_TRUE(back.isEditing());
     EXPECT_TRUE(back.tableView()->isEditing());
@@ -142,7 +149,7 @@ TEST_F(ProfilePageTest, DeleteAndMoveKeepTheMarkOnItsProfile) {
                   makeProfile("A", berlin(1970, 1, 1)));
     start();
     auto& page = openProfiles();
-    host->advance(0.3);
+    run(0.3);
     ASSERT_EQ(page.selectedProfile(), 0);
     page.pressedEditButton();
     page.moveRowAtIndexPath(*page.tableView(), ui::IndexPath::forRow(0, 0), ui::IndexPath::forRow(2, 0));
@@ -161,7 +168,7 @@ TEST_F(ProfilePageTest, DeleteAndMoveKeepTheMarkOnItsProfile) {
     EXPECT_EQ(currentName(), "C");
     page.commitEditingStyle(*page.tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath::forRow(0, 0));
     EXPECT_TRUE(listNames().empty());
-    EXPECT_EQ(*foundation::readDictionary(documents() + kCurrentProfileFile), makeProfile(kNoName, Date{kNow}));
+    EXPECT_EQ(*foundation::readDictionary(documents() + kCurrentProfileFile), makeProfile(kNoName, wholeSecond(clockNow())));
 }
 
 TEST_F(ProfilePageTest, EmptyNameIsRefusedAndTheEditorStaysOpen) {
@@ -172,7 +179,8 @@ TEST_F(ProfilePageTest, EmptyNameIsRefusedAndTheEditorStaysOpen) {
     auto* editor = page.editor();
     ASSERT_NE(host->window().rootViewController()->modalViewController(), nullptr);
     // The picker starts on the current instant; Done with no name does nothing.
-    EXPECT_EQ(editor->datePicker()->date(), Date{kNow});
+    const Date opened = clockNow();
+    EXPECT_EQ(editor->datePicker()->date(), opened);
     editor->onClickDone();
     host->finishAnimations();
     EXPECT_NE(host->window().rootViewController()->modalViewController(), nullptr);
@@ -182,7 +190,7 @@ TEST_F(ProfilePageTest, EmptyNameIsRefusedAndTheEditorStaysOpen) {
     editor->onClickDone();
     host->finishAnimations();
     EXPECT_EQ(host->window().rootViewController()->modalViewController(), nullptr);
-    EXPECT_EQ(*foundation::readArray(documents() + kProfileListFile), (Array{makeProfile("  ", Date{kNow})}));
+    EXPECT_EQ(*foundation::readArray(documents() + kProfileListFile), (Array{makeProfile("  ", wholeSecond(opened))}));
 }
 
 TEST_F(ProfilePageTest, DamagedListFileGivesAnEmptyListAndIsRewrittenOnTheFirstSave) {

@@ -20,7 +20,7 @@ class ReportPageTest : public BioModuleTest {
 protected:
     UIBioReportViewController& openReport() {
         host->tap(controller->reportButton());
-        host->advance(0.5);
+        run(0.5);
         return *controller->reportController();
     }
     UIReportTableViewCell* row(UIBioReportViewController& page, int r) {
@@ -71,10 +71,10 @@ TEST_F(ReportPageTest, TappingARowShowsThatDayOnTheDetailsPage) {
     auto& page = openReport();
     PostCounter chosen(kReloadComment3Notification);
     host->tap(row(page, 0));
-    host->advance(0.1);
+    run(0.1);
     EXPECT_EQ(controller->modeViewBio(), ZRBiorhythmController::kModeDetails);
     EXPECT_EQ(chosen.count, 0);
-    host->advance(0.5);
+    run(0.5);
     EXPECT_EQ(chosen.count, 1);
     auto& details = *controller->detailsController();
     EXPECT_EQ(details.m_pLblDateToView()->text(), "Jul 23, 2024");
@@ -93,7 +93,7 @@ TEST_F(ReportPageTest, RowsKeepTheSearchDatesAfterMidnight) {
     EXPECT_EQ(row(page, 0)->dateLabel()->text(), "Jul 23, 2024");
     PostCounter chosen(kReloadComment3Notification);
     host->tap(row(page, 0));
-    host->advance(0.5);
+    run(0.5);
     ASSERT_EQ(chosen.count, 1);
     EXPECT_EQ(controller->detailsController()->m_pLblDateToView()->text(), "Jul 23, 2024");
 }

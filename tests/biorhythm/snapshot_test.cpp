@@ -40,7 +40,7 @@ TEST_P(BioSnapshots, EveryScreen) {
     details.zoom();
 
     host->tap(controller->profileButton());
-    host->advance(0.5);
+    run(0.5);
     auto& profiles = *controller->profileController();
     profiles.pressedEditButton();
     shoot("bio-profiles-edit");
@@ -60,7 +60,7 @@ TEST_P(BioSnapshots, EveryScreen) {
     host->finishAnimations();
 
     host->tap(controller->reportButton());
-    host->advance(0.5);
+    run(0.5);
     shoot("bio-report");
 }
 

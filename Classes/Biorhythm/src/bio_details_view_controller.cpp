@@ -63,6 +63,8 @@ void UIBioDetailsViewController::loadView() {
     gotoDateBtn_->setTitle("Go to date", ui::kControlStateNormal);
     gotoDateBtn_->setTitleColor(kGreyText, ui::kControlStateNormal);
     gotoDateBtn_->titleLabel()->setFont(ui::Font::boldSystem(12));
+    gotoDateBtn_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    gotoDateBtn_->titleLabel()->setMinimumFontSize(9);
     gotoDateBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); },
                             ui::kControlEventTouchUpInside);
     root->addSubview(gotoDateBtn_);
@@ -72,6 +74,8 @@ void UIBioDetailsViewController::loadView() {
     for (int i = 0; i < 4; ++i) {
         percentageLabels_[i] = makeLabel(kPercentageFrames[i], ui::Font::system(16), cycleColor(i));
         percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
+        percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
+        percentageLabels_[i]->setMinimumFontSize(11);
         root->addSubview(percentageLabels_[i]);
     }
 

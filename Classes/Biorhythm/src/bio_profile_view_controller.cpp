@@ -28,6 +28,8 @@ std::shared_ptr<ui::Button> smallButton(const ui::Rect& frame, const char* title
     button->setTitle(std::string(title), ui::kControlStateNormal);
     button->setTitleColor(kGreyText, ui::kControlStateNormal);
     button->titleLabel()->setFont(ui::Font::boldSystem(fontSize));
+    button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    button->titleLabel()->setMinimumFontSize(9);
     button->setShowsTouchWhenHighlighted(true);
     return button;
 }
@@ -47,6 +49,8 @@ UIProfileTableViewCell::UIProfileTableViewCell() : ui::TableViewCell(ui::TableVi
     for (int i = 0; i < 4; ++i) {
         percentageLabels_[i] = makeLabel({}, ui::Font::system(15), cycleColor(i));
         percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
+        percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
+        percentageLabels_[i]->setMinimumFontSize(9);
         contentView()->addSubview(percentageLabels_[i]);
     }
     imgLine_ = std::make_shared<ui::ImageView>(pulvaneImage("line.png"));
@@ -193,8 +197,11 @@ void UIBioProfileViewController::openEditor(bool editing) {
         editor_ = std::make_shared<UIBioAdEditProfileViewController>();
         editor_->setDelegate(this);
     }
-    auto editor = editor_;
-    presentBioModal(editor, [editor] { editor->onCancel(); }, [editor] { editor->onClickDone(); });
+    // The bar buttons belong to the editor: they hold it weakly.
+    std::weak_ptr<UIBioAdEditProfileViewController> editor = editor_;
+    presentBioModal(
+        editor_, [editor] { if (auto e = editor.lock()) e->onCancel(); },
+        [editor] { if (auto e = editor.lock()) e->onClickDone(); });
     editor_->setM_bModeEdit(editing);
     editor_->setTitle(editing ? "Edit Profile" : "Add Profile");
     if (editing) {

@@ -1,5 +1,7 @@
 #include "biorhythm/bio_report_view_controller.h"
 
+#include <algorithm>
+
 #include "biorhythm/bio_cycles.h"
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_ui.h"
@@ -29,6 +31,9 @@ UIReportTableViewCell::UIReportTableViewCell() : ui::TableViewCell(ui::TableView
     dateLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
     dateLabel_->setHighlightedTextColor(ui::Color::whiteColor());
     statusLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
+    statusLabel_->setAdjustsFontSizeToFitWidth(true);
+    statusLabel_->setMinimumFontSize(11);
+    statusLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     statusLabel_->setHighlightedTextColor(ui::Color::whiteColor());
     icon_ = std::make_shared<ui::ImageView>(pulvaneImage("happy.png"));
     icon_->setContentMode(ui::ContentMode::Center);
@@ -39,7 +44,12 @@ UIReportTableViewCell::UIReportTableViewCell() : ui::TableViewCell(ui::TableView
 
 void UIReportTableViewCell::setData(const foundation::Dictionary& data) {
     dateLabel_->setText(data.getString("name"));
-    statusLabel_->setText(data.getString("birthday"));
+    const std::string status = data.getString("birthday");
+    // Two names fit on one line; three or four take two smaller lines.
+    const bool long_ = std::count(status.begin(), status.end(), ',') >= 2;
+    statusLabel_->setNumberOfLines(long_ ? 2 : 1);
+    statusLabel_->setFont(ui::Font::system(long_ ? 13 : 15));
+    statusLabel_->setText(status);
 }
 
 void UIReportTableViewCell::setGood(bool good) {
@@ -54,7 +64,8 @@ void UIReportTableViewCell::layoutSubviews() {
     const double x0 = 0, w = content.width(), h = content.height();
     icon_->setFrame({x0 + 10, 0, 40, h});
     dateLabel_->setFrame({x0 + 55, 2, 100, h - 4});
-    statusLabel_->setFrame({x0 + 160, 2, w - 150 - x0, h - 4});
+    // Kept inside the row, which the wider interface font needs.
+    statusLabel_->setFrame({x0 + 160, 2, w - 164 - x0, h - 4});
     line_->setFrame({x0, h - 2, w, 2});
 }
 

@@ -193,8 +193,11 @@ void ZRBiorhythmController::closeSubview() {
 
 void ZRBiorhythmController::openGotodate() {
     if (!m_pBioGotoDateViewCtrl) m_pBioGotoDateViewCtrl = std::make_shared<UIBioGotoDateViewController>();
-    auto screen = m_pBioGotoDateViewCtrl;
-    presentBioModal(screen, [screen] { screen->onCancel(); }, [screen] { screen->onClickDone(); });
+    // The bar buttons belong to the screen: they hold it weakly.
+    std::weak_ptr<UIBioGotoDateViewController> screen = m_pBioGotoDateViewCtrl;
+    presentBioModal(
+        m_pBioGotoDateViewCtrl, [screen] { if (auto s = screen.lock()) s->onCancel(); },
+        [screen] { if (auto s = screen.lock()) s->onClickDone(); });
     m_pBioGotoDateViewCtrl->setTitle("Go to date");
 }
 

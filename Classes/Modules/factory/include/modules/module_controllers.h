@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "biorhythm/biorhythm_controller.h"
 #include "foundation/value.h"
 #include "modules/module_controller.h"
 #include "shell/module_catalogue.h"
@@ -92,10 +93,6 @@ public:
     ZRPeriodicTableMainViewController() : ZRModuleController(kModulePeriodicTable) {}
 };
 
-class ZRBiorhythmController : public ZRModuleController {
-public:
-    ZRBiorhythmController() : ZRModuleController(kModuleBiorhythm) {}
-};
 
 // Makes the module controllers; the pager asks it the first time a page
 // needs its controller. Tests hand the pager one that makes recording
