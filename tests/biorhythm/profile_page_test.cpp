@@ -203,3 +203,20 @@ TEST_F(ProfilePageTest, DamagedListFileGivesAnEmptyListAndIsRewrittenOnTheFirstS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfilePageTest, EscapeInTheEditorCancels) {
+    start();
+    auto& page = openProfiles();
+    host->tap(page.addButton());
+    host->finishAnimations();
+    host->tap(page.editor()->nameField());
+    host->typeText("Kim");
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(host->window().rootViewController()->modalViewController(), nullptr);
+    EXPECT_EQ(page.profileList().count(), 0);
+}
+
+}  // namespace
