@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "host/window_host.h"
+#include "ui/alert_view.h"
+#include "ui/bar_button_item.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/scroll_view.h"
+#include "ui/view_controller.h"
 #include "ui/application.h"
 #include "ui/window.h"
 
@@ -126,6 +132,119 @@ TEST(WindowHost, AltDragIsATwoFingerPinchAboutTheCentre) {
     EXPECT_EQ(sink->log.front(), "began 2 at 100");
     ui::Application::shared().reset();
     unsetenv("SDL_VIDEODRIVER");
+}
+
+// Mended: the wheel did nothing in the window, and neither did Escape.
+class WindowHostInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ui::View::setAnimationsEnabled(false);
+        window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        ui::View::setAnimationsEnabled(true);
+        ui::Application::shared().reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    // Pushes the events, then a quit, and runs the host over them.
+    void runWith(const std::vector<SDL_Event>& events, int zoom = 1) {
+        WindowOptions options;
+        options.zoom = zoom;
+        WindowHost host(options);
+        ASSERT_TRUE(host.open());
+        for (const SDL_Event& e : events) push(e);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        push(quit);
+        host.run();
+        ui::Application::shared().reset();  // the run ends by terminating
+    }
+    static SDL_Event wheel(int x, int y, float dx, float dy, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = dx;
+        e.wheel.preciseY = dy;
+        e.wheel.x = static_cast<Sint32>(dx);
+        e.wheel.y = static_cast<Sint32>(dy);
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(WindowHostInput, TheWheelScrollsTheScrollViewUnderThePointerWithinItsContent) {
+    // A list in the lower half, and a wide strip inside it that scrolls sideways.
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 240, 320, 240));
+    list->setContentSize({320, 1000});
+    window->addSubview(list);
+    auto strip = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, 50));
+    strip->setContentSize({1000, 50});
+    list->addSubview(strip);
+
+    // Zoom 2: window pixels are half as many points.
+    runWith({wheel(160, 200, 0, -3),        // over no scroll view: nothing moves
+             wheel(320, 520, 2, 0),         // sideways over the strip: the strip
+             wheel(320, 520, 0, -1),        // down over the strip, which cannot: the list
+             wheel(320, 800, 0, -3),        // three notches down the list
+             wheel(320, 800, 0, -0.5f),     // a touchpad's finer step
+             wheel(320, 800, 0, 1, true)},  // flipped: "up" means down here
+           /*zoom=*/2);
+    EXPECT_EQ(strip->contentOffset(), ui::Point(80, 0));
+    EXPECT_EQ(list->contentOffset(), ui::Point(0, 40 * (1 + 3 + 0.5 + 1)));
+
+    // The content stops at its ends: far up rests at the top, far down at the bottom.
+    runWith({wheel(100, 400, 0, 100)});
+    EXPECT_EQ(list->contentOffset(), ui::Point(0, 0));
+    runWith({wheel(100, 400, 0, -100)});
+    EXPECT_EQ(list->contentOffset(), ui::Point(0, 760));
+}
+
+TEST_F(WindowHostInput, EscapeTakesTheVisibleWayBack) {
+    auto root = std::make_shared<ui::ViewController>();
+    auto detail = std::make_shared<ui::ViewController>();
+    auto nav = std::make_shared<ui::NavigationController>(root);
+    window->setRootViewController(nav);
+    nav->pushViewController(detail, false);
+    int closed = 0;
+    root->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        "Close", ui::BarButtonItemStyle::Bordered, [&closed](ui::BarButtonItem&) { ++closed; }));
+
+    runWith({key(SDLK_ESCAPE)});  // back from the pushed screen
+    EXPECT_EQ(nav->topViewController(), root.get());
+    EXPECT_EQ(closed, 0);
+    runWith({key(SDLK_ESCAPE, KMOD_LSHIFT)});  // not Escape alone: nothing
+    EXPECT_EQ(closed, 0);
+    runWith({key(SDLK_ESCAPE)});  // the root screen's close button
+    EXPECT_EQ(closed, 1);
+
+    // An alert in front takes Escape as its cancel button, and nothing under it moves.
+    int pressed = -1;
+    auto alert = std::make_shared<ui::AlertView>("Modules Setting", "m", nullptr, std::string("Remind me later"),
+                                                 std::vector<std::string>{"Go to [Settings]"});
+    alert->setCompletionBlock([&pressed](int index) { pressed = index; });
+    alert->show();
+    runWith({key(SDLK_ESCAPE)});
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(closed, 1);
+    // An alert without a cancel button and with a choice to make stays.
+    auto choice = std::make_shared<ui::AlertView>("Rate", "m", nullptr, std::nullopt,
+                                                  std::vector<std::string>{"Rate", "Later"});
+    choice->show();
+    runWith({key(SDLK_ESCAPE)});
+    EXPECT_TRUE(choice->isVisible());
+    EXPECT_EQ(closed, 1);
+    choice->dismissWithClickedButtonIndex(1, false);
 }
 
 }  // namespace

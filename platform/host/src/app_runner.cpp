@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 
 #include "foundation/run_loop.h"
+#include "host/headless_host.h"
+#include "host/script_runner.h"
 #include "host/window_host.h"
 #include "ui/animation.h"
 #include "ui/window.h"
@@ -12,9 +15,11 @@
 namespace host {
 
 std::string usage() {
-    return "usage: zorvex [--headless] [--snapshot FILE.png] [--screen 480|568] [--landscape] [--zoom 1|2]\n"
+    return "usage: zorvex [--headless] [--snapshot FILE.png] [--script FILE] [--screen 480|568] [--landscape] [--zoom 1|2]\n"
            "  --headless        render one frame without a window (also when there is no display)\n"
            "  --snapshot FILE   write the first frame as a PNG picture\n"
+           "  --script FILE     run the steps of FILE headless on a virtual clock (tap, drag, hold,\n"
+           "                    key, type, wait, snapshot, dump), then quit\n"
            "  --screen 480|568  the 3.5-inch (default) or the 4-inch phone screen\n"
            "  --landscape       turn the screen sideways\n"
            "  --zoom 1|2        window pixels per point\n";
@@ -45,6 +50,15 @@ std::optional<LaunchOptions> parseCommandLine(int argc, const char* const* argv,
                 return std::nullopt;
             }
             o.snapshotPath = std::string(*v);
+        } else if (arg == "--script") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--script needs a file name";
+                return std::nullopt;
+            }
+            o.scriptPath = std::string(*v);
+            o.headless = true;
         } else if (arg == "--screen") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -82,6 +96,39 @@ bool writeSnapshot(ui::Window& window, const std::string& path) {
     return false;
 }
 
+// Launches headless on a virtual clock and runs the script's steps against
+// the application's window; a step that fails ends the run with a message.
+int runScripted(const LaunchOptions& options, ui::ApplicationDelegate& delegate) {
+    std::ifstream script(options.scriptPath);
+    if (!script) {
+        std::fprintf(stderr, "zorvex: cannot read %s\n", options.scriptPath.c_str());
+        return 2;
+    }
+    HeadlessOptions ho;
+    ho.height = options.height;
+    ho.orientation = options.orientation;
+    HeadlessHost host(ho);
+    ui::Application& app = ui::Application::shared();
+    app.setDelegate(&delegate);
+    if (!app.launch() || !ui::Window::keyWindow()) {
+        std::fprintf(stderr, "zorvex: the application did not start\n");
+        app.terminate();
+        return 1;
+    }
+    host.adoptKeyWindow();
+    host.runPending();
+    ui::Animator::shared().tick();
+    std::string error;
+    bool ok = ScriptRunner(host).run(script, error);
+    if (!ok) std::fprintf(stderr, "zorvex: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+    if (ok && !options.snapshotPath.empty() && !host.writeSnapshot(options.snapshotPath)) {
+        std::fprintf(stderr, "zorvex: cannot write %s\n", options.snapshotPath.c_str());
+        ok = false;
+    }
+    host.terminate();
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delegate) {
@@ -89,6 +136,7 @@ int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delega
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    if (!options.scriptPath.empty()) return runScripted(options, delegate);
     ui::Screen::main().configure(options.height, options.orientation);
     foundation::RunLoop& loop = foundation::RunLoop::main();
     loop.adoptCurrentThread();

@@ -36,6 +36,14 @@ HeadlessHost::~HeadlessHost() {
     clock_.reset();
 }
 
+void HeadlessHost::adoptKeyWindow() {
+    ui::Window* key = ui::Window::keyWindow();
+    if (!key || key == window_.get()) return;
+    const double scale = window_->contentsScale();
+    window_ = std::static_pointer_cast<ui::Window>(key->shared_from_this());
+    window_->setContentsScale(scale);
+}
+
 double HeadlessHost::now() const { return foundation::RunLoop::main().clock().now(); }
 
 void HeadlessHost::runPending() { foundation::RunLoop::main().runDueTasks(); }
@@ -159,6 +167,16 @@ void HeadlessHost::enterBackground() {
 
 void HeadlessHost::enterForeground() {
     ui::Application::shared().enterForeground();
+    runPending();
+}
+
+void HeadlessHost::loseFocus() {
+    ui::Application::shared().resignActive();
+    runPending();
+}
+
+void HeadlessHost::regainFocus() {
+    ui::Application::shared().becomeActive();
     runPending();
 }
 

@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "desktop_keys.h"
 #include "foundation/run_loop.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/pasteboard.h"
+#include "ui/scroll_view.h"
 #include "ui/window.h"
 
 namespace host {
@@ -26,22 +28,6 @@ constexpr int kPinchFinger = 1;
 // Longest wait for an event when nothing is scheduled, so a stuck timer
 // source can never freeze the window.
 constexpr double kMaxWait = 0.25;
-
-struct KeyMapping {
-    SDL_Keycode sdl;
-    ui::Key key;
-};
-
-constexpr KeyMapping kKeys[] = {
-    {SDLK_RETURN, ui::Key::Return}, {SDLK_KP_ENTER, ui::Key::Return}, {SDLK_BACKSPACE, ui::Key::Backspace},
-    {SDLK_DELETE, ui::Key::Delete}, {SDLK_ESCAPE, ui::Key::Escape},   {SDLK_TAB, ui::Key::Tab},
-    {SDLK_LEFT, ui::Key::Left},     {SDLK_RIGHT, ui::Key::Right},     {SDLK_UP, ui::Key::Up},
-    {SDLK_DOWN, ui::Key::Down},     {SDLK_HOME, ui::Key::Home},       {SDLK_END, ui::Key::End},
-};
-
-// Ctrl (or the command key) with these letters edits the text in hand.
-constexpr KeyMapping kEditShortcuts[] = {
-    {SDLK_x, ui::Key::Cut}, {SDLK_c, ui::Key::Copy}, {SDLK_v, ui::Key::Paste}, {SDLK_a, ui::Key::SelectAll}};
 
 // The general pasteboard on the desktop's clipboard.
 class SdlClipboard : public ui::Pasteboard::Backend {
@@ -56,15 +42,6 @@ public:
     }
     void write(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 };
-
-unsigned modifiers(Uint16 mod) {
-    unsigned m = 0;
-    if (mod & KMOD_SHIFT) m |= ui::kModShift;
-    if (mod & KMOD_CTRL) m |= ui::kModControl;
-    if (mod & KMOD_ALT) m |= ui::kModAlt;
-    if (mod & KMOD_GUI) m |= ui::kModSuper;
-    return m;
-}
 
 }  // namespace
 
@@ -108,6 +85,15 @@ struct WindowHost::Impl {
         w->sendTouches({{kMouseFinger, phase, p}, {kPinchFinger, phase, mirror}}, now());
     }
 
+    // A wheel notch (or a touchpad's finer steps) scrolls what lies under
+    // the pointer; SDL counts "up" as positive, content offsets count down.
+    void sendWheel(ui::Window& w, const SDL_MouseWheelEvent& wheel) {
+        double dx = wheel.preciseX, dy = wheel.preciseY;
+        if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+        const double step = ui::ScrollView::kWheelStep;
+        w.sendScrollWheel(toPoints(wheel.mouseX, wheel.mouseY), {dx * step, -dy * step});
+    }
+
     void handle(const SDL_Event& e) {
         ui::Window* w = ui::Window::keyWindow();
         switch (e.type) {
@@ -128,15 +114,14 @@ struct WindowHost::Impl {
                 sendMouse(ui::TouchPhase::Ended, e.button.x, e.button.y);
                 mouseDown = pinching = false;
                 break;
+            case SDL_MOUSEWHEEL:
+                if (w) sendWheel(*w, e.wheel);
+                break;
             case SDL_TEXTINPUT:
                 if (w) w->sendText(e.text.text);
                 break;
             case SDL_KEYDOWN:
-                for (const KeyMapping& k : kKeys)
-                    if (k.sdl == e.key.keysym.sym && w) w->sendKey(ui::KeyPress{k.key, modifiers(e.key.keysym.mod)});
-                if (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))
-                    for (const KeyMapping& k : kEditShortcuts)
-                        if (k.sdl == e.key.keysym.sym && w) w->sendKey(ui::KeyPress{k.key, modifiers(e.key.keysym.mod)});
+                if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) w->sendKey(*press);
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(e.window.event);

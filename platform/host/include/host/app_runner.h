@@ -1,7 +1,8 @@
 // Starting the program: the command line, then either the desktop window or,
-// with no display (or --headless), one rendered frame written as a PNG.
+// with no display (or --headless), one rendered frame written as a PNG, or
+// with --script a scripted headless run on the virtual clock (script_runner.h).
 //
-//   zorvex [--headless] [--snapshot FILE.png] [--screen 480|568] [--landscape] [--zoom 1|2]
+//   zorvex [--headless] [--snapshot FILE.png] [--script FILE] [--screen 480|568] [--landscape] [--zoom 1|2]
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ namespace host {
 struct LaunchOptions {
     bool headless = false;
     std::string snapshotPath;  // empty: no picture
+    std::string scriptPath;    // empty: no script; else a headless scripted run
     ui::ScreenHeight height = ui::ScreenHeight::Phone480;
     ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
     int zoom = 1;

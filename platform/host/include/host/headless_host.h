@@ -38,6 +38,9 @@ public:
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     ui::Window& window() { return *window_; }
+    // Drives the window that is key now (one the application made at launch)
+    // instead of the host's own, at the host's scale.
+    void adoptKeyWindow();
     std::shared_ptr<ui::Window> windowPointer() { return window_; }
     // Null when the host runs on the real clock.
     foundation::VirtualClock* clock() { return clock_.get(); }
@@ -79,6 +82,10 @@ public:
     // ---- life cycle ----
     void enterBackground();
     void enterForeground();
+    // The window losing and regaining the desktop's focus: the application
+    // turns inactive and active again without leaving the foreground.
+    void loseFocus();
+    void regainFocus();
     void terminate();
 
 private:

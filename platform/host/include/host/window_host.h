@@ -1,7 +1,9 @@
 // Shows the key window in a desktop window through SDL2 and feeds it events:
 // the mouse acts as one finger, and a drag with Alt (or Ctrl) held acts as
-// two fingers mirrored about the window's centre, for pinches. Typed text and
-// keys go to the first responder. Minimising the window sends the
+// two fingers mirrored about the window's centre, for pinches. The mouse
+// wheel and touchpad scrolling move the scroll view under the pointer. Typed
+// text and keys go to the first responder; Escape that nobody takes goes
+// back (ui::Window::performEscape). Minimising the window sends the
 // application to the background, restoring it brings it back, and closing
 // it terminates. The run loop and the rendering are kept in step: each turn
 // runs due timers, then renders what changed, then waits for the next event

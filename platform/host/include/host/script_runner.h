@@ -1,0 +1,48 @@
+// A scripted run of the headless application, for scenario tests and for
+// pictures of any screen without writing C++:
+//
+//   tap X Y                       a finger down and up (window points)
+//   drag X1 Y1 X2 Y2 SECONDS      a finger moved in steps over that time
+//   hold X Y SECONDS              a finger kept down that long
+//   key NAME                      a desktop key as the window maps it:
+//                                 Escape, Return, Left, Ctrl+C, ...
+//   type TEXT                     typed text (the rest of the line)
+//   wait SECONDS                  the virtual clock moves on
+//   snapshot FILE.png             the window as a picture
+//   dump FILE.txt                 the view tree: classes, frames, texts
+//
+// Blank lines and lines that start with # are skipped. A run stops at the
+// first line that fails and says which line and why.
+//
+//   host::ScriptRunner runner(host);
+//   std::ifstream in("menu.zs");
+//   if (!runner.run(in, error)) ...
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "host/headless_host.h"
+#include "ui/view.h"
+
+namespace host {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(HeadlessHost& host) : host_(host) {}
+
+    bool run(std::istream& script, std::string& error);
+    // One step; false with the reason in `error` when it cannot be done.
+    bool runLine(std::string_view line, std::string& error);
+
+private:
+    HeadlessHost& host_;
+};
+
+// The view tree under `root`, one view a line, indented two spaces a level:
+// the class, the frame in its superview ("x y width height"), "hidden" for
+// hidden views and the texts it shows in quotes.
+std::string DescribeViewTree(const ui::View& root);
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#include "desktop_keys.h"
+
+#include <cctype>
+#include <string>
+
+namespace host {
+
+namespace {
+
+struct KeyMapping {
+    SDL_Keycode sdl;
+    ui::Key key;
+    const char* name;  // SDL's own name of the key
+};
+
+constexpr KeyMapping kKeys[] = {
+    {SDLK_RETURN, ui::Key::Return, "Return"},       {SDLK_KP_ENTER, ui::Key::Return, "Keypad Enter"},
+    {SDLK_BACKSPACE, ui::Key::Backspace, "Backspace"}, {SDLK_DELETE, ui::Key::Delete, "Delete"},
+    {SDLK_ESCAPE, ui::Key::Escape, "Escape"},       {SDLK_TAB, ui::Key::Tab, "Tab"},
+    {SDLK_LEFT, ui::Key::Left, "Left"},             {SDLK_RIGHT, ui::Key::Right, "Right"},
+    {SDLK_UP, ui::Key::Up, "Up"},                   {SDLK_DOWN, ui::Key::Down, "Down"},
+    {SDLK_HOME, ui::Key::Home, "Home"},             {SDLK_END, ui::Key::End, "End"},
+};
+
+// Ctrl (or the command key) with these letters edits the text in hand.
+constexpr KeyMapping kEditShortcuts[] = {{SDLK_x, ui::Key::Cut, "X"},
+                                         {SDLK_c, ui::Key::Copy, "C"},
+                                         {SDLK_v, ui::Key::Paste, "V"},
+                                         {SDLK_a, ui::Key::SelectAll, "A"}};
+
+struct ModifierName {
+    const char* name;
+    Uint16 modifier;
+};
+
+constexpr ModifierName kModifierNames[] = {
+    {"shift", KMOD_LSHIFT}, {"ctrl", KMOD_LCTRL}, {"control", KMOD_LCTRL}, {"alt", KMOD_LALT}, {"super", KMOD_LGUI}};
+
+unsigned uiModifiers(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= ui::kModShift;
+    if (mod & KMOD_CTRL) m |= ui::kModControl;
+    if (mod & KMOD_ALT) m |= ui::kModAlt;
+    if (mod & KMOD_GUI) m |= ui::kModSuper;
+    return m;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ui::KeyPress> desktopKeyPress(SDL_Keycode key, Uint16 modifiers) {
+    for (const KeyMapping& k : kKeys)
+        if (k.sdl == key) return ui::KeyPress{k.key, uiModifiers(modifiers)};
+    if (modifiers & (KMOD_CTRL | KMOD_GUI))
+        for (const KeyMapping& k : kEditShortcuts)
+            if (k.sdl == key) return ui::KeyPress{k.key, uiModifiers(modifiers)};
+    return std::nullopt;
+}
+
+std::optional<NamedKey> desktopKeyNamed(std::string_view name) {
+    Uint16 modifiers = 0;
+    for (size_t plus = name.find('+'); plus != std::string_view::npos && plus + 1 < name.size();
+         plus = name.find('+')) {
+        std::string_view prefix = name.substr(0, plus);
+        bool known = false;
+        for (const ModifierName& m : kModifierNames)
+            if (sameText(prefix, m.name)) {
+                modifiers |= m.modifier;
+                known = true;
+            }
+        if (!known) return std::nullopt;
+        name.remove_prefix(plus + 1);
+    }
+    for (const KeyMapping& k : kKeys)
+        if (sameText(name, k.name)) return NamedKey{k.sdl, modifiers};
+    for (const KeyMapping& k : kEditShortcuts)
+        if (sameText(name, k.name)) return NamedKey{k.sdl, modifiers};
+    return std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,216 @@
+#include "host/script_runner.h"
+
+#include <cxxabi.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+#include <vector>
+
+#include "desktop_keys.h"
+#include "foundation/file_system.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/segmented_control.h"
+#include "ui/text_field.h"
+#include "ui/text_view.h"
+
+namespace host {
+
+namespace {
+
+// Longest a scripted wait, drag or hold may take on the virtual clock, so a
+// typo cannot run the loop for days.
+constexpr double kLongestStep = 3600;
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool number(std::string_view text, double& out) {
+    // from_chars for doubles is there in GCC 12; it takes no leading '+'.
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+std::string className(const ui::View& view) {
+    const char* mangled = typeid(view).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+std::string quotedText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> textsOf(const ui::View& view) {
+    if (auto* label = dynamic_cast<const ui::Label*>(&view)) return {label->text()};
+    if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return {field->text()};
+    if (auto* text = dynamic_cast<const ui::TextView*>(&view)) return {text->text()};
+    if (auto* button = dynamic_cast<const ui::Button*>(&view)) return {button->currentTitle()};
+    if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(&view)) {
+        std::vector<std::string> titles;
+        for (int i = 0; i < segments->numberOfSegments(); ++i) titles.push_back(segments->titleForSegment(i));
+        return titles;
+    }
+    return {};
+}
+
+std::string formatNumber(double v) {
+    std::ostringstream out;
+    out << std::round(v * 100) / 100;
+    return out.str();
+}
+
+void describe(const ui::View& view, int depth, std::string& out) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += className(view);
+    const ui::Rect f = view.frame();
+    out += " (" + formatNumber(f.x()) + " " + formatNumber(f.y()) + " " + formatNumber(f.width()) + " " +
+           formatNumber(f.height()) + ")";
+    if (view.isHidden()) out += " hidden";
+    for (const std::string& text : textsOf(view))
+        if (!text.empty()) out += " " + quotedText(text);
+    out += "\n";
+    for (const auto& sub : view.subviews()) describe(*sub, depth + 1, out);
+}
+
+}  // namespace
+
+std::string DescribeViewTree(const ui::View& root) {
+    std::string out;
+    describe(root, 0, out);
+    return out;
+}
+
+bool ScriptRunner::run(std::istream& script, std::string& error) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        std::string why;
+        if (!runLine(line, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::runLine(std::string_view line, std::string& error) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::vector<std::string_view> w = words(line);
+    if (w.empty() || w[0].front() == '#') return true;
+    const std::string_view command = w[0];
+
+    // Every number after the command, checked for count and form.
+    std::vector<double> values;
+    auto numbers = [&](size_t count) {
+        if (w.size() != count + 1) {
+            error = std::string(command) + " takes " + std::to_string(count) + " number" + (count == 1 ? "" : "s");
+            return false;
+        }
+        for (size_t i = 1; i < w.size(); ++i) {
+            double v = 0;
+            if (!number(w[i], v)) {
+                error = "not a number: " + std::string(w[i]);
+                return false;
+            }
+            values.push_back(v);
+        }
+        return true;
+    };
+    auto duration = [&](double seconds) {
+        if (seconds >= 0 && seconds <= kLongestStep) return true;
+        error = "a time from 0 to " + std::to_string(static_cast<int>(kLongestStep)) + " seconds";
+        return false;
+    };
+    // The rest of the line after the command, as written.
+    auto rest = [&]() {
+        std::string_view r = line.substr(static_cast<size_t>(command.data() - line.data()) + command.size());
+        if (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
+        return r;
+    };
+    auto fileArgument = [&](std::string& path) {
+        if (w.size() != 2) {
+            error = std::string(command) + " takes one file name";
+            return false;
+        }
+        path = std::string(w[1]);
+        return true;
+    };
+
+    if (command == "tap") {
+        if (!numbers(2)) return false;
+        host_.tap({values[0], values[1]});
+    } else if (command == "drag") {
+        if (!numbers(5) || !duration(values[4])) return false;
+        // About sixty moves a second, as a real pointer sends them.
+        int steps = std::max(1, static_cast<int>(std::ceil(values[4] * 60)));
+        host_.drag({values[0], values[1]}, {values[2], values[3]}, values[4], steps);
+    } else if (command == "hold") {
+        if (!numbers(3) || !duration(values[2])) return false;
+        host_.longPress({values[0], values[1]}, values[2]);
+    } else if (command == "wait") {
+        if (!numbers(1) || !duration(values[0])) return false;
+        host_.advance(values[0]);
+    } else if (command == "key") {
+        if (w.size() != 2) {
+            error = "key takes one key name";
+            return false;
+        }
+        auto named = desktopKeyNamed(w[1]);
+        auto press = named ? desktopKeyPress(named->key, named->modifiers) : std::nullopt;
+        if (!press) {
+            error = "no such key: " + std::string(w[1]);
+            return false;
+        }
+        host_.pressKey(press->key, press->modifiers);
+    } else if (command == "type") {
+        std::string_view text = rest();
+        if (text.empty()) {
+            error = "type takes the text to type";
+            return false;
+        }
+        host_.typeText(text);
+    } else if (command == "snapshot") {
+        std::string path;
+        if (!fileArgument(path)) return false;
+        if (!host_.writeSnapshot(path)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    } else if (command == "dump") {
+        std::string path;
+        if (!fileArgument(path)) return false;
+        if (!foundation::writeFileAtomically(path, DescribeViewTree(host_.window()))) {
+            error = "cannot write " + path;
+            return false;
+        }
+    } else {
+        error = "unknown command " + std::string(command);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,133 @@
+// Scripted headless runs: each step reaches the window as the window host
+// would send it, and a bad line stops the run and names itself.
+#include "host/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/file_system.h"
+#include "graphics/image.h"
+#include "ui/label.h"
+
+namespace host {
+namespace {
+
+// Notes every touch phase with its place, and the keys and text it gets.
+class Recorder : public ui::View {
+public:
+    using View::View;
+    std::vector<std::string> log;
+    bool canBecomeFirstResponder() const override { return true; }
+    void touchesBegan(const ui::TouchList& t, const ui::Event&) override { note("down", t); }
+    void touchesMoved(const ui::TouchList& t, const ui::Event&) override { moves++, last(t); }
+    void touchesEnded(const ui::TouchList& t, const ui::Event&) override { note("up", t); }
+    void insertText(std::string_view text) override { log.push_back("text " + std::string(text)); }
+    bool keyDown(const ui::KeyPress& k) override {
+        log.push_back("key " + std::to_string(static_cast<int>(k.key)) + " mods " + std::to_string(k.modifiers));
+        return true;
+    }
+    int moves = 0;
+
+private:
+    void last(const ui::TouchList& t) { at = t.front()->locationInView(this); }
+    void note(const char* what, const ui::TouchList& t) {
+        last(t);
+        log.push_back(std::string(what) + " " + std::to_string(static_cast<int>(at.x)) + "," +
+                      std::to_string(static_cast<int>(at.y)));
+    }
+    ui::Point at;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recorder = std::make_shared<Recorder>(ui::Rect(0, 0, 320, 480));
+        host.window().addSubview(recorder);
+        recorder->becomeFirstResponder();
+        auto label = std::make_shared<ui::Label>(ui::Rect(10, 20, 200, 30));
+        label->setText("Say \"hi\"");
+        recorder->addSubview(label);
+    }
+    bool run(const std::string& script) {
+        std::istringstream in(script);
+        error.clear();
+        return ScriptRunner(host).run(in, error);
+    }
+
+    HeadlessHost host;
+    std::shared_ptr<Recorder> recorder;
+    std::string error;
+    foundation::TemporaryFolder folder{"zorvex-script"};
+};
+
+TEST_F(ScriptRunnerTest, StepsReachTheWindowOnTheVirtualClock) {
+    const double start = host.now();
+    ASSERT_TRUE(run("# a comment, then a blank line\n"
+                    "\n"
+                    "tap 10 20\n"
+                    "drag 100 100 200 150 0.5\r\n"
+                    "hold 30 40 1.5\n"
+                    "wait 2\n"
+                    "type Grüße 1 2\n"
+                    "key Escape\n"
+                    "key ctrl+c\n"))
+        << error;
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{
+                                 "down 10,20", "up 10,20", "down 100,100", "up 200,150", "down 30,40", "up 30,40",
+                                 "text Grüße 1 2",
+                                 "key " + std::to_string(static_cast<int>(ui::Key::Escape)) + " mods 0",
+                                 "key " + std::to_string(static_cast<int>(ui::Key::Copy)) + " mods " +
+                                     std::to_string(ui::kModControl)}));
+    EXPECT_GE(recorder->moves, 20);  // a drag moves in many small steps
+    // The tap's hold, the drag, the hold and the wait, on the virtual clock.
+    EXPECT_NEAR(host.now() - start, 0.05 + 0.5 + 1.5 + 2, 1e-6);
+}
+
+TEST_F(ScriptRunnerTest, SnapshotsAndDumpsAreWritten) {
+    const std::string picture = folder.str() + "/screen.png";
+    const std::string tree = folder.str() + "/tree.txt";
+    ASSERT_TRUE(run("snapshot " + picture + "\ndump " + tree + "\n")) << error;
+    auto image = gfx::Image::fromPngFile(picture);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelWidth(), 640);
+    auto text = foundation::readFileText(tree);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("ui::Window (0 0 320 480)\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("\n  host::(anonymous namespace)::Recorder (0 0 320 480)\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("\n    ui::Label (10 20 200 30) \"Say \\\"hi\\\"\"\n"), std::string::npos) << *text;
+}
+
+TEST_F(ScriptRunnerTest, ABadLineStopsTheRunAndSaysWhichAndWhy) {
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command jump"},
+        {"tap 1", "tap takes 2 numbers"},
+        {"tap 1 x", "not a number: x"},
+        {"tap 1 nan", "not a number: nan"},
+        {"wait -1", "a time from 0 to 3600 seconds"},
+        {"wait 1e9", "a time from 0 to 3600 seconds"},
+        {"drag 0 0 10 10 99999", "a time from 0 to 3600 seconds"},
+        {"key Hyper", "no such key: Hyper"},
+        {"key meta+Escape", "no such key: meta+Escape"},
+        {"key q", "no such key: q"},
+        {"type", "type takes the text to type"},
+        {"snapshot", "snapshot takes one file name"},
+        {"snapshot /no/such/folder/x.png", "cannot write /no/such/folder/x.png"},
+        {"dump /no/such/folder/x.txt", "cannot write /no/such/folder/x.txt"},
+    };
+    for (const Case& c : cases) {
+        recorder->log.clear();
+        EXPECT_FALSE(run("tap 5 5\n" + c.line + "\ntap 6 6\n")) << c.line;
+        EXPECT_EQ(error, "line 2: " + c.error);
+        EXPECT_EQ(recorder->log.size(), 2u) << "the run goes no further: " << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace host
