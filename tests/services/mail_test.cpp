@@ -3,6 +3,11 @@
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <thread>
+
 #include <sys/stat.h>
 
 #include "foundation/clock.h"
@@ -11,6 +16,7 @@
 #include "foundation/run_loop.h"
 #include "foundation/time_zone.h"
 #include "host/headless_host.h"
+#include "services/mail_client.h"
 #include "services/mail_compose_view_controller.h"
 #include "services/mail_message.h"
 #include "services/url_service.h"
@@ -262,6 +268,12 @@ public:
     std::vector<std::string> errors;
 };
 
+class ScopedMailClient {
+public:
+    explicit ScopedMailClient(std::shared_ptr<services::MailClient> client) { services::setMailClient(std::move(client)); }
+    ~ScopedMailClient() { services::setMailClient(nullptr); }
+};
+
 class MailSheetTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -284,9 +296,11 @@ protected:
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
     std::shared_ptr<services::MailComposeViewController> sheet = std::make_shared<services::MailComposeViewController>();
     Outcome outcome;
+    std::shared_ptr<services::RecordingMailClient> mailClient = std::make_shared<services::RecordingMailClient>();
+    ScopedMailClient useMailClient{mailClient};
 };
 
-TEST_F(MailSheetTest, SendWritesAStandardMessageToTheOutboxAndHandsItToTheMailProgram) {
+TEST_F(MailSheetTest, SendHandsTheMessageToTheMailProgram) {
     EXPECT_TRUE(services::MailComposeViewController::canSendMail());
     sheet->setToRecipients({"friend@example.org"});
     sheet->setSubject("Zorvex Pro");
@@ -294,6 +308,37 @@ TEST_F(MailSheetTest, SendWritesAStandardMessageToTheOutboxAndHandsItToTheMailPr
     sheet->addAttachmentData({'d', 'a', 't', 'a'}, "text/plain", "data.txt");
     ASSERT_TRUE(sheet->send());
     EXPECT_EQ(outcome.results, (std::vector<int>{2}));
+    const std::vector<MailMessage> handed = mailClient->messages();
+    ASSERT_EQ(handed.size(), 1u);
+    const MailMessage& m = handed[0];
+    EXPECT_EQ(m.to, (std::vector<std::string>{"friend@example.org"}));
+    EXPECT_EQ(m.subject, "Zorvex Pro");
+    ASSERT_EQ(m.attachments.size(), 1u);
+    // Taken by the mail program: nothing is left lying in the outbox.
+    EXPECT_TRUE(filesIn(services::MailComposeViewController::outboxFolder()).empty());
+}
+
+// Mended: without a recipient Send did nothing at all; the mail program asks
+// for one.
+TEST_F(MailSheetTest, AMessageWithoutARecipientGoesToo) {
+    present();
+    EXPECT_TRUE(sheet->sendButton()->isEnabled());
+    sheet->setSubject("Feedback");
+    EXPECT_TRUE(host.tap(sheet->sendButton()));
+    EXPECT_EQ(outcome.results, (std::vector<int>{2}));
+    ASSERT_EQ(mailClient->messages().size(), 1u);
+    EXPECT_TRUE(mailClient->messages()[0].to.empty());
+}
+
+TEST_F(MailSheetTest, WithoutAMailProgramTheMessageIsKeptInTheOutbox) {
+    mailClient->setAvailable(false);
+    sheet->setToRecipients({"friend@example.org"});
+    sheet->setSubject("Zorvex Pro");
+    sheet->setMessageBody("<b>42</b>", true);
+    sheet->addAttachmentData({'d', 'a', 't', 'a'}, "text/plain", "data.txt");
+    ASSERT_TRUE(sheet->send());
+    EXPECT_EQ(outcome.results, (std::vector<int>{1}));
+    EXPECT_NE(outcome.errors[0].find("xdg-email"), std::string::npos) << outcome.errors[0];
     const auto outbox = services::MailComposeViewController::outboxFolder();
     EXPECT_EQ(outbox, home.path() / "Documents" / "Outbox");
     ASSERT_EQ(filesIn(outbox).size(), 1u);
@@ -306,23 +351,15 @@ TEST_F(MailSheetTest, SendWritesAStandardMessageToTheOutboxAndHandsItToTheMailPr
     ASSERT_EQ(p.parts.size(), 3u);
     EXPECT_EQ(p.parts[1].content, "<b>42</b>");
     EXPECT_EQ(p.parts[2].content, "data");
-    EXPECT_EQ(opener->urls(), (std::vector<std::string>{"mailto:friend@example.org?subject=Zorvex%20Pro&body=42"}));
 }
 
-TEST_F(MailSheetTest, WithoutAMailProgramOnlyTheOutboxGetsIt) {
-    opener->setHandledSchemes({"https"});
-    sheet->setToRecipients({"friend@example.org"});
-    ASSERT_TRUE(sheet->send());
-    EXPECT_TRUE(opener->urls().empty());
-    EXPECT_EQ(filesIn(services::MailComposeViewController::outboxFolder()).size(), 1u);
-}
-
-TEST_F(MailSheetTest, NoRecipientNoSend) {
-    sheet->setSubject("Nobody");
-    EXPECT_FALSE(sheet->send());
-    EXPECT_TRUE(outcome.results.empty());
-    EXPECT_FALSE(foundation::directoryExists(services::MailComposeViewController::outboxFolder()) &&
-                 !filesIn(services::MailComposeViewController::outboxFolder()).empty());
+TEST_F(MailSheetTest, EscapeCancelsAndThenTakesTheQuestionAway) {
+    present();
+    host.pressKey(ui::Key::Escape);
+    EXPECT_TRUE(sheet->isAskingAboutDraft());
+    host.pressKey(ui::Key::Escape);
+    EXPECT_FALSE(sheet->isAskingAboutDraft());
+    EXPECT_TRUE(outcome.results.empty());  // still open
 }
 
 TEST_F(MailSheetTest, CancelAsksThenDeletesOrSavesTheDraft) {
@@ -345,6 +382,7 @@ TEST_F(MailSheetTest, AnUnwritableOutboxFailsWithTheReason) {
     // Documents is a file, so no folder can be made inside it.
     ASSERT_TRUE(foundation::writeFileAtomically(home.path() / "Documents", std::string_view("not a folder")));
     EXPECT_FALSE(services::MailComposeViewController::canSendMail());
+    mailClient->setAvailable(false);
     sheet->setToRecipients({"a@example.org"});
     ASSERT_TRUE(sheet->send());
     EXPECT_EQ(outcome.results, (std::vector<int>{3}));
@@ -353,9 +391,7 @@ TEST_F(MailSheetTest, AnUnwritableOutboxFailsWithTheReason) {
 
 TEST_F(MailSheetTest, TheUserTypesTheMessageAndSends) {
     present();
-    EXPECT_FALSE(sheet->sendButton()->isEnabled());
     host.typeText("friend@example.org, other@example.org");  // the To field has the focus
-    EXPECT_TRUE(sheet->sendButton()->isEnabled());
     host.tap(sheet->subjectField());
     host.typeText("Results");
     host.tap(sheet->bodyField());
@@ -380,6 +416,85 @@ TEST_F(MailSheetTest, AnHtmlBodyWithAnAttachmentShowsAsItWillLook) {
     present();
     host.advance(0.2);
     testing_support::expectMatchesGolden(host.snapshot(), "mail_sheet_html");
+}
+
+// The desktop's mail program through a stand-in xdg-email on PATH that notes
+// its arguments (one a line) and exits with the status it was given.
+class DesktopMailClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", bin.str().c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+    void installStub(int status) {
+        const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + argsFile() +
+                                   "'\nexit " + std::to_string(status) + "\n";
+        const std::string file = bin.str() + "/xdg-email";
+        ASSERT_TRUE(foundation::writeFileAtomically(file, script));
+        ASSERT_EQ(chmod(file.c_str(), 0755), 0);
+    }
+    std::string argsFile() const { return home.str() + "/args.txt"; }
+    // Hands the message over and waits (real time) for the program's end.
+    std::optional<bool> handOver(const MailMessage& m) {
+        std::optional<bool> taken;
+        if (!services::DesktopMailClient().handOver(m, [&taken](bool ok) { taken = ok; })) return std::nullopt;
+        auto& loop = foundation::RunLoop::main();
+        for (int i = 0; i < 500 && !taken; ++i) {
+            loop.runDueTasks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return taken;
+    }
+    static MailMessage feedback() {
+        MailMessage m;
+        m.to = {"support@example.org"};
+        m.cc = {""};  // an empty line of the sheet: left out
+        m.subject = "Feedback of Zorvex 1.0";
+        m.body = "<p>Hello</p>";
+        m.bodyIsHTML = true;
+        m.attachments.push_back({{'x'}, "text/csv", "../data.csv"});
+        return m;
+    }
+
+    foundation::TemporaryFolder home;
+    foundation::TemporaryFolder bin;
+    foundation::ScopedHomeRoot useHome{home.path()};
+    std::string savedPath;
+};
+
+TEST_F(DesktopMailClientTest, XdgEmailGetsTheRecipientsSubjectTextAndAttachments) {
+    installStub(0);
+    ASSERT_EQ(handOver(feedback()), std::optional<bool>(true));
+    auto args = foundation::readFileText(argsFile());
+    ASSERT_TRUE(args);
+    std::vector<std::string> lines;
+    std::istringstream in(*args);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u) << *args;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+              (std::vector<std::string>{"--utf8", "--subject", "Feedback of Zorvex 1.0", "--body", "Hello", "--attach"}));
+    // The attachment lies in a file of its own name, inside the temporary folder.
+    EXPECT_EQ(std::filesystem::path(lines[6]).filename(), "data.csv");
+    EXPECT_EQ(lines[6].rfind(foundation::applicationTempPath(), 0), 0u) << lines[6];
+    EXPECT_EQ(foundation::readFileText(lines[6]), std::optional<std::string>("x"));
+    EXPECT_EQ(lines[7], "support@example.org");
+}
+
+TEST_F(DesktopMailClientTest, AProgramThatFailsOrIsMissingDoesNotTakeTheMessage) {
+    installStub(3);
+    EXPECT_EQ(handOver(feedback()), std::optional<bool>(false));
+    std::filesystem::remove(bin.path() / "xdg-email");
+    EXPECT_EQ(handOver(feedback()), std::nullopt);
+}
+
+TEST(XdgEmailArguments, EmptyLinesAreLeftOutAndNothingPassesAsAnOption) {
+    MailMessage m;
+    m.to = {"", "-x@example.org", "friend@example.org"};
+    m.body = "plain";
+    EXPECT_EQ(services::xdgEmailArguments(m, {}),
+              (std::vector<std::string>{"xdg-email", "--utf8", "--body", "plain", "friend@example.org"}));
 }
 
 }  // namespace

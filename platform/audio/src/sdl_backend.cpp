@@ -2,6 +2,7 @@
 // the mixer from SDL's audio thread. Sounds are converted to the device's
 // rate and channels when prepared, so the audio thread only adds samples.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
@@ -72,9 +73,30 @@ private:
     Mixer mixer_;
 };
 
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints every failed probe of a device on stderr itself
+// ("ALSA lib ... Unknown PCM default"), eight lines on a machine without a
+// sound card. SDL loads that library at run time; the same library, loaded
+// here first, takes a handler that keeps quiet. The failure itself still
+// comes back through SDL's error.
+void silenceAlsaLibraryMessages() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept for the process
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(&ignoreAlsaMessage);
+        return set != nullptr;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 std::shared_ptr<Backend> openDeviceBackend(std::string* error) {
+    silenceAlsaLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/bar_button_item.h"
+#include "ui/control.h"
+#include "ui/navigation_bar.h"
 #include "ui/screen.h"
 #include "ui/tab_bar_controller.h"
 #include "ui/window.h"
@@ -66,6 +69,28 @@ Rect NavigationController::contentFrame() const {
     Rect b = rootBounds();
     double top = barHidden_ ? 0 : NavigationBar::kHeight;
     return Rect(0, top, b.width(), std::max(0.0, b.height() - top));
+}
+
+bool NavigationController::keyDown(const KeyPress& key) {
+    if (key.key != Key::Escape || key.modifiers != 0) return ViewController::keyDown(key);
+    ViewController* top = topViewController();
+    if (!top || isTransitioning()) return top != nullptr;
+    // The button the bar shows on the left is the screen's way back: a
+    // custom one may save or confirm before it leaves.
+    if (!barHidden_)
+        if (const std::shared_ptr<BarButtonItem>& left = top->navigationItem().leftBarButtonItem()) {
+            if (!left->isEnabled()) return true;
+            if (auto* control = dynamic_cast<Control*>(left->customView().get()))
+                control->sendActionsForControlEvents(kControlEventTouchUpInside);
+            else
+                left->performAction();
+            return true;
+        }
+    if (stack_.size() > 1 && !top->navigationItem().hidesBackButton()) {
+        popViewControllerAnimated(true);
+        return true;
+    }
+    return ViewController::keyDown(key);
 }
 
 void NavigationController::loadView() {

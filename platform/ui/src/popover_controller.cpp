@@ -44,6 +44,12 @@ public:
     void touchesBegan(const TouchList&, const Event&) override {
         if (owner_) owner_->touchedOutside();
     }
+    // Escape is a touch outside: the popover goes when its delegate agrees.
+    bool keyDown(const KeyPress& key) override {
+        if (key.key != Key::Escape || !owner_) return View::keyDown(key);
+        owner_->touchedOutside();
+        return true;
+    }
     void touchesMoved(const TouchList&, const Event&) override {}
     void touchesEnded(const TouchList&, const Event&) override {}
     void touchesCancelled(const TouchList&, const Event&) override {}

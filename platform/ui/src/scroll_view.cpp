@@ -307,6 +307,7 @@ void ScrollView::caughtTouchEnded() {
 
 void ScrollView::stopMotion() {
     ++motionGeneration_;
+    wheelTarget_.reset();
     motion_ = Motion::None;
     decelerating_ = false;
     caughtDeceleration_ = false;
@@ -322,6 +323,63 @@ void ScrollView::finishMotion(Motion kind) {
         delegate_->scrollViewDidEndDecelerating(*this);
     else
         delegate_->scrollViewDidEndScrollingAnimation(*this);
+}
+
+// ---------------------------------------------------------------- wheel
+
+bool ScrollView::canScrollByWheel(Point delta) const {
+    if (!scrollEnabled_ || dragging_ || isHidden()) return false;
+    const Point o = wheelTarget_.value_or(contentOffset());
+    const Point max = maximumContentOffset();
+    const bool x = delta.x != 0 && contentSize_.width > bounds().width() &&
+                   (delta.x < 0 ? o.x > 0 : o.x < max.x);
+    const bool y = delta.y != 0 && contentSize_.height > bounds().height() &&
+                   (delta.y < 0 ? o.y > 0 : o.y < max.y);
+    return x || y;
+}
+
+bool ScrollView::scrollWheel(Point delta) {
+    if (!canScrollByWheel(delta)) return false;
+    if (pagingEnabled_) {
+        // One page per turn: the glide to it has to end before the next.
+        if (motion_ != Motion::None) return true;
+        Size page = bounds().size;
+        Point o = contentOffset();
+        auto step = [](double d) { return d > 0 ? 1.0 : d < 0 ? -1.0 : 0.0; };
+        Point target = clampedOffset({std::round(o.x / std::max(1.0, page.width) + step(delta.x)) * page.width,
+                                      std::round(o.y / std::max(1.0, page.height) + step(delta.y)) * page.height});
+        if (target == o) return false;
+        showIndicators();
+        startSettle(target);
+        return true;
+    }
+    const Point from = contentOffset();
+    const Point target = clampedOffset(wheelTarget_.value_or(from) + delta);
+    if (target == from) return false;
+    stopMotion();
+    motion_ = Motion::Decelerating;
+    decelerating_ = true;
+    wheelTarget_ = target;
+    int generation = motionGeneration_;
+    showIndicators();
+    auto arrive = [this, generation](bool finished) {
+        if (!finished || generation != motionGeneration_) return;
+        wheelTarget_.reset();
+        finishMotion(Motion::Decelerating);
+    };
+    if (weak_from_this().expired() || !View::areAnimationsEnabled()) {
+        applyOffset(target);
+        arrive(true);
+        return true;
+    }
+    Animator::shared().addCustom(
+        this, kWheelGlide, AnimationCurve::EaseOut,
+        [this, generation, from, target](double p) {
+            if (generation != motionGeneration_) return;
+            applyOffset(gfx::lerp(from, target, p));
+        },
+        arrive);
+    return true;
 }
 
 // ---------------------------------------------------------------- scroll to top

@@ -7,8 +7,11 @@
 #include <cairo.h>
 
 #include "foundation/run_loop.h"
+#include "ui/action_sheet.h"
+#include "ui/alert_view.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/renderer.h"
+#include "ui/scroll_view.h"
 #include "ui/view_controller.h"
 
 namespace ui {
@@ -303,13 +306,43 @@ bool Window::sendText(std::string_view utf8) {
 }
 
 bool Window::sendKey(const KeyPress& key) {
-    Responder* r = firstResponder_;
-    if (!r) return false;
-    if (key.key == Key::Backspace && r->hasText()) {
-        r->deleteBackward();
-        return true;
+    if (Responder* r = firstResponder_) {
+        if (key.key == Key::Backspace && r->hasText()) {
+            r->deleteBackward();
+            return true;
+        }
+        if (r->keyDown(key)) return true;
     }
-    return r->keyDown(key);
+    return key.key == Key::Escape && key.modifiers == 0 && performEscape();
+}
+
+bool Window::performEscape() {
+    // A panel that asks a question stops everything under it: its cancel
+    // answers Escape, and without one Escape does nothing at all.
+    auto pressCancel = [](auto* panel) {
+        int index = panel->cancelButtonIndex();
+        if (index < 0 && panel->numberOfButtons() == 1) index = 0;
+        return index >= 0 && panel->pressButtonAtIndex(index);
+    };
+    if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == this) return pressCancel(alert);
+    if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == this) return pressCancel(sheet);
+    const KeyPress escape{Key::Escape, 0};
+    const std::vector<std::shared_ptr<View>> front = subviews();  // a handler may change them
+    for (auto it = front.rbegin(); it != front.rend(); ++it) {
+        View& view = **it;
+        if (view.isHidden() || view.alpha() <= 0 || view.superview() != this) continue;
+        if (view.keyDown(escape)) return true;
+    }
+    return false;
+}
+
+bool Window::sendScrollWheel(Point location, Point delta) {
+    if (isIgnoringInteractionEvents() || !isUserInteractionEnabled()) return false;
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || (delta.x == 0 && delta.y == 0)) return false;
+    for (View* v = hitTest(location, nullptr); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->canScrollByWheel(delta))
+            return scroll->scrollWheel(delta);
+    return false;
 }
 
 void Window::viewWillLeaveWindow(View* view) {

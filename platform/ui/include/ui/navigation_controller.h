@@ -65,6 +65,9 @@ public:
     bool isTransitioning() const { return pending_.has_value(); }
 
     void loadView() override;
+    // Escape goes back: it pops the top screen, or on the root screen does
+    // what the bar's left button (a back or close button) does.
+    bool keyDown(const KeyPress& key) override;
 
 protected:
     void childTitleDidChange(ViewController* child) override;

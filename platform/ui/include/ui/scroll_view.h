@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "ui/view.h"
 
@@ -114,6 +115,20 @@ public:
     // default takes it from anything but a control.
     virtual bool touchesShouldCancelInContentView(View* view);
     GestureRecognizer& panGestureRecognizer();
+
+    // ---- mouse wheel and touchpad ----
+    // Points one notch of a mouse wheel moves the content.
+    static constexpr double kWheelStep = 40;
+    // How long the content takes to come to rest after a wheel step.
+    static constexpr double kWheelGlide = 0.15;
+    // Whether a wheel turn of `delta` (content points, positive moves the
+    // content offset up) can move this view's content at all.
+    bool canScrollByWheel(Point delta) const;
+    // Moves the content by `delta`, kept within the content, gliding to rest;
+    // quick steps add up. A paging view moves one page per turn instead.
+    // The delegate hears didScroll, then didEndDecelerating at rest. False
+    // when nothing could move.
+    bool scrollWheel(Point delta);
     View* hitTest(Point point, const Event* event = nullptr) override;
 
     // ---- state ----
@@ -205,6 +220,7 @@ private:
     bool decelerating_ = false;
     Motion motion_ = Motion::None;
     int motionGeneration_ = 0;   // a newer motion makes older steps no-ops
+    std::optional<Point> wheelTarget_;  // where a wheel glide is heading
     Point dragStartOffset_;
     int lockedAxis_ = 0;         // 0 free, 1 horizontal, 2 vertical
     Point pageAtDragStart_;

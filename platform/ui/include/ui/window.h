@@ -53,9 +53,21 @@ public:
     // Ends every touch as cancelled (the window lost focus, for instance).
     void cancelAllTouches(double timestamp);
     size_t activeTouchCount() const { return touches_.size(); }
-    // Typed text and keys go to the first responder. False when nobody took them.
+    // Typed text and keys go to the first responder. False when nobody took
+    // them. An Escape nobody took does what the screen's visible way back
+    // does (performEscape).
     bool sendText(std::string_view utf8);
     bool sendKey(const KeyPress& key);
+    // Escape on the desktop: an alert's cancel button (or its only button),
+    // an action sheet's cancel, else the frontmost of the window's views
+    // whose responder chain takes the key: a popover's dismissal, a
+    // navigation back or the close of a page or modal screen. False when
+    // nothing on screen has a way back.
+    bool performEscape();
+    // A mouse wheel or touchpad turn over `location`, in content points
+    // (positive y shows what lies further down): the innermost scroll view
+    // under the pointer that can move that way takes it. False when none can.
+    bool sendScrollWheel(Point location, Point delta);
 
     // ---- rendering ----
     double contentsScale() const { return scale_; }

@@ -12,6 +12,7 @@
 #include "foundation/identifiers.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
+#include "services/mail_client.h"
 #include "services/url_service.h"
 #include "services/web_view.h"
 #include "ui/button.h"
@@ -319,21 +320,36 @@ std::optional<std::filesystem::path> MailComposeViewController::writeInto(const 
 }
 
 bool MailComposeViewController::send() {
-    const MailMessage& m = content_->message;
-    if (m.to.empty() && m.cc.empty() && m.bcc.empty()) return false;
+    if (sending_) return false;
+    // The mail program asks for any recipient still missing, so a message
+    // without one goes too.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    sending_ = true;
+    const bool handedOver = currentMailClient()->handOver(message(), [weak](bool taken) {
+        auto self = std::static_pointer_cast<MailComposeViewController>(weak.lock());
+        if (!self) return;
+        self->sending_ = false;
+        if (taken)
+            self->finish(MailComposeResult::Sent, {});
+        else
+            self->keepInOutbox("The mail program did not take the message.");
+    });
+    if (!handedOver) {
+        sending_ = false;
+        keepInOutbox("No mail program (xdg-email) was found.");
+    }
+    return true;
+}
+
+void MailComposeViewController::keepInOutbox(const std::string& why) {
     std::string error;
     auto written = writeInto(outboxFolder(), error);
     if (!written) {
-        finish(MailComposeResult::Failed, error);
-        return true;
+        finish(MailComposeResult::Failed, why + " " + error);
+        return;
     }
     lastFile_ = *written;
-    // A mail program of the desktop gets what a link can carry: addresses,
-    // subject and the text; the outbox file keeps the whole message.
-    const std::string link = mailtoUrl(m.to, m.subject, m.bodyIsHTML ? plainTextFromHtml(m.body) : m.body);
-    if (UrlService::canOpenURL(link)) UrlService::openURL(link);
-    finish(MailComposeResult::Sent, {});
-    return true;
+    finish(MailComposeResult::Saved, why);
 }
 
 void MailComposeViewController::cancel() {
@@ -342,6 +358,15 @@ void MailComposeViewController::cancel() {
 }
 
 bool MailComposeViewController::isAskingAboutDraft() const { return draftChoice_ && !draftChoice_->isHidden(); }
+
+bool MailComposeViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape) return ui::ViewController::keyDown(key);
+    if (isAskingAboutDraft())
+        draftChoice_->setHidden(true);
+    else
+        cancel();
+    return true;
+}
 
 void MailComposeViewController::deleteDraft() {
     if (draftChoice_) draftChoice_->setHidden(true);
@@ -478,7 +503,7 @@ void MailComposeViewController::refresh() {
     if (!isViewLoaded()) return;
     const auto& m = content_->message;
     titleLabel_->setText(m.subject.empty() ? "New Message" : m.subject);
-    sendButton_->setEnabled(!(m.to.empty() && m.cc.empty() && m.bcc.empty()));
+    sendButton_->setEnabled(true);
     if (subjectField_->text() != m.subject && !subjectField_->isFirstResponder()) subjectField_->setText(m.subject);
     if (!toField_->isFirstResponder() && splitAddresses(toField_->text()) != m.to) toField_->setText(join(m.to));
 

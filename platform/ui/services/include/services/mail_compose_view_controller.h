@@ -1,8 +1,9 @@
 // The mail sheet: To, Cc/Bcc, Subject and the body, pre-filled by the
-// program and finished by the user. Send writes the message as a standard
-// .eml file into Documents/Outbox, where any mail program can pick it up,
-// and, when the desktop has a program for mail links, also hands the
-// message to it. Cancel offers to delete the draft or to save it into
+// program and finished by the user. Send hands the message to the user's
+// mail program (mail_client.h); where there is none, or it does not take the
+// message, the message is kept as a standard .eml file in Documents/Outbox,
+// where any mail program can open it, and the delegate hears Saved with the
+// reason. Cancel offers to delete the draft or to save it into
 // Documents/Drafts.
 //
 //   if (!services::MailComposeViewController::canSendMail()) { openMailLink(); return; }
@@ -77,9 +78,11 @@ public:
     MailMessage message() const;
 
     // ---- what the sheet's buttons do ----
-    // Writes the message to the outbox (and hands it to the mail link
-    // handler, if any); tells the delegate Sent, or Failed with the reason.
-    // False without doing anything when there is no recipient.
+    // Hands the message to the mail program: the delegate hears Sent once
+    // the program took it; otherwise the message goes to the outbox and the
+    // delegate hears Saved with the reason (lastWrittenFile() says where),
+    // or Failed when not even that could be written. False while a message
+    // is on its way already.
     bool send();
     // Asks to delete or save the draft (Cancel button).
     void cancel();
@@ -94,6 +97,9 @@ public:
 
     void loadView() override;
     void viewDidAppear(bool animated) override;
+    // Escape is the Cancel button; while the draft question shows, it
+    // takes the question away and the message stays open.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // The sheet's parts, for tests and for the host's keyboard focus.
     ui::Button* sendButton() const { return sendButton_.get(); }
@@ -110,11 +116,13 @@ private:
 
     void refresh();
     void finish(MailComposeResult result, const std::string& error);
+    void keepInOutbox(const std::string& why);
     std::optional<std::filesystem::path> writeInto(const std::filesystem::path& folder, std::string& error) const;
 
     MailComposeDelegate* delegate_ = nullptr;
     std::unique_ptr<Content> content_;
     std::filesystem::path lastFile_;
+    bool sending_ = false;
 
     std::shared_ptr<ui::Button> sendButton_, cancelButton_, deleteButton_, saveButton_;
     std::shared_ptr<ui::Label> titleLabel_;
