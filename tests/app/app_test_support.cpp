@@ -125,6 +125,7 @@ void AppTest::TearDown() {
 void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissReminder) {
     host::HeadlessOptions hostOptions;
     hostOptions.height = screen;
+    hostOptions.orientation = orientation;
     hostOptions.scale = scale;
     host = std::make_unique<host::HeadlessHost>(hostOptions);
     ZorvexAppDelegate::Options options;

@@ -75,6 +75,7 @@ protected:
     static std::string snapshotFolder();
 
     ui::ScreenHeight screen = ui::ScreenHeight::Phone480;
+    ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
     double scale = 1;
     foundation::TemporaryFolder home{"zorvex-app"};
     std::optional<foundation::ScopedHomeRoot> useHome;

@@ -1,6 +1,8 @@
 // The module menu: its tiles, the action of every item, and the mails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/about_controller.h"
 #include "app/menu_view_controller.h"
 #include "app/quick_help_view.h"
@@ -34,6 +36,10 @@ TEST_F(MenuTest, TheTableHasSixRowsUntilTwelveItemsThenHalfTheCount) {
         int modules;  // modules switched on, besides the six utility items
         int rows;
     };
+    ServerConfig servers;  // every utility item has its address
+    servers.supportMailAddress = "support@zorvex.example";
+    servers.storePageURL = "https://store.example/zorvex";
+    ServerConfig::setCurrent(servers);
     for (const Case& c : {Case{5, 6}, Case{6, 6}, Case{7, 7}, Case{13, 10}}) {
         std::vector<std::pair<int, bool>> items;
         const int ids[] = {9, 0, 8, 6, 7, 1, 5, 2, 3, 4, 11, 12, 13};
@@ -147,6 +153,30 @@ TEST_F(MenuTest, QuickHelpClosesTheMenuAndShowsTheOverlay) {
     host->tap(ui::Point(160, 100));  // above the panel: goes
     host->advance(1.5);
     EXPECT_EQ(windowSubview<ZR_QuickHelp>(), nullptr);
+}
+
+// Mended: with no addresses configured, Feedback opened a mail to nobody,
+// Rate and the social button opened nothing, and the recommendation carried
+// blank address lines.
+TEST_F(MenuTest, ActionsWithoutTheirAddressAreNotOffered) {
+    launch();
+    ZRMenuViewController& menu = openMenu();
+    const std::vector<int>& tiles = menu.shownItems();
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), kMenuFeedback), 0);
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), kMenuRate), 0);
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), kMenuShare), 1);
+    menu.didSelItemMenuAtIndex(kMenuShare);
+    ASSERT_EQ(sheets->visible().size(), 1u);
+    EXPECT_EQ(sheets->visible()[0].otherButtons, std::vector<std::string>{"Tell Friend"});
+    sheets->press(1);  // now the cancel button
+    EXPECT_TRUE(urls->opened().empty());
+    EXPECT_TRUE(menuShown());
+
+    EXPECT_EQ(TellFriendsMailBody(ServerConfig{}), "Dear friends,\n\nCheck out this application.");
+    ServerConfig storeOnly;
+    storeOnly.storePageURL = "https://store.example/zorvex";
+    EXPECT_EQ(TellFriendsMailBody(storeOnly),
+              "Dear friends,\n\nCheck out this application at:\n\n* Apple AppStore:\n   https://store.example/zorvex");
 }
 
 TEST_F(MenuTest, TheFeedbackMailGoesToSupport) {

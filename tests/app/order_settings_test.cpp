@@ -187,6 +187,79 @@ TEST_F(SettingsPageTest, RowsShowTheStoredValues) {
     EXPECT_FALSE(toggle->isOn());  // "yes" is not 1
 }
 
+// Mended: a stored 9999 decimals showed "9…" and a maximum length of -5 showed "-5".
+TEST_F(SettingsPageTest, OutOfRangeValuesShowAsTheNearestOneTheSliderTakes) {
+    launch();
+    struct Case {
+        long long decimals, maxLength;
+        const char* shownDecimals;
+        const char* shownMaxLength;
+    };
+    for (const Case& c : {Case{9999, -5, "32", "8"}, Case{-3, 4000000000LL, "0", "32"}, Case{12, 20, "12", "20"}}) {
+        SettingsDictionary->set(kSetting_DecimalDigitsInFix, c.decimals);
+        SettingsDictionary->set(kSetting_MaxLengthOfScientificResult, c.maxLength);
+        ZRSettingsController& settings = openSettings();
+        settings.tableView()->reloadData();
+        host->window().renderFrame();
+        for (auto [row, shown] : {std::pair{1, c.shownDecimals}, std::pair{2, c.shownMaxLength}}) {
+            ui::TableViewCell* cell = settings.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 1));
+            ASSERT_NE(cell, nullptr);
+            auto* value = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(102));
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->text(), shown) << "row " << row << " stored " << c.decimals << "/" << c.maxLength;
+        }
+        settings.close();
+        host->finishAnimations();
+    }
+}
+
+// Mended: ten wheel steps over the settings page moved it by 0 points; and
+// Escape did not leave it.
+TEST_F(SettingsPageTest, TheWheelScrollsThePageAndEscapeLeavesIt) {
+    launch();
+    ZRSettingsController& settings = openSettings();
+    host->advance(0.5);  // the page has slid in and the window takes input again
+    ui::TableView& table = *settings.tableView();
+    for (int step = 0; step < 10; ++step) {
+        EXPECT_TRUE(host->window().sendScrollWheel({160, 300}, {0, ui::ScrollView::kWheelStep}));
+        host->advance(0.05);
+    }
+    host->advance(0.5);
+    const double bottom = table.maximumContentOffset().y;
+    ASSERT_GT(bottom, 0);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y, std::min(bottom, 10 * ui::ScrollView::kWheelStep));
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_FALSE(settings.isViewLoaded() && settings.view()->window());
+}
+
+// Every row's title starts at one indent, and the segmented controls keep
+// the same margin from the row's right edge.
+TEST_F(SettingsPageTest, RowTitlesShareOneIndentAndControlsKeepTheInset) {
+    launch();
+    ZRSettingsController& settings = openSettings();
+    ui::TableView& table = *settings.tableView();
+    auto windowX = [](ui::View& v) { return v.convertRect(v.bounds(), nullptr).x(); };
+    auto windowMaxX = [](ui::View& v) { return v.convertRect(v.bounds(), nullptr).maxX(); };
+    std::vector<double> titleStarts;
+    for (int row = 0; row < 5; ++row) {
+        const ui::IndexPath path = ui::IndexPath::forRow(row, 1);
+        table.scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::Top, false);
+        host->window().renderFrame();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(path);
+        ASSERT_NE(cell, nullptr);
+        ui::View* title = cell->contentView()->viewWithTag(101);
+        if (!title) title = cell->textLabel();
+        titleStarts.push_back(windowX(*title));
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto* segments = dynamic_cast<ui::SegmentedControl*>(v.get()))
+                EXPECT_DOUBLE_EQ(windowMaxX(*cell->contentView()) - windowMaxX(*segments),
+                                 windowX(*title) - windowX(*cell->contentView()))
+                    << "row " << row;
+    }
+    for (double x : titleStarts) EXPECT_DOUBLE_EQ(x, titleStarts.front());
+}
+
 TEST_F(SettingsPageTest, ClosingPostsTheSettingChangeAndTheOrderChangeOnlyWhenThereWasOne) {
     launch();
     int ledPosts = 0, orderPosts = 0;
@@ -266,6 +339,10 @@ TEST_F(SettingsPageTest, TheSoundPagePlaysAndStoresTheChoiceEvenWithKeySoundsOff
     EXPECT_TRUE(sounds->plays().empty());  // 0.1 s later
     host->advance(0.15);
     EXPECT_EQ(SettingsDictionary->getString(kSetting_SoundFileName), "Sound 07.wav");
+    // The user sees the sound's name, not its file's.
+    ui::TableViewCell* chosen = sound->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(6, 0));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->textLabel()->text(), "Sound 07");
     ASSERT_EQ(sounds->plays().size(), 1u);
     EXPECT_NE(sounds->plays()[0].find("Sounds/Sound 07.wav"), std::string::npos);
     ASSERT_TRUE(KeyClickSound);

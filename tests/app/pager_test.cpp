@@ -226,6 +226,32 @@ TEST_F(PagerTest, TheStripKeepsTheCurrentNameInSight) {
     EXPECT_EQ(strip.currentIndex(), 6u);
 }
 
+// Mended: after a swipe the names slid under the lock, and the last one ran
+// into the "?"; in landscape the strip stayed 320 points wide.
+TEST_F(PagerTest, TheNamesKeepClearOfBothButtonsAtEveryWidth) {
+    for (auto orientation : {ui::InterfaceOrientation::Portrait, ui::InterfaceOrientation::Landscape}) {
+        this->orientation = orientation;
+        launch();
+        ZRStatusBar& strip = *pager().statusBar();
+        const double width = ui::Screen::main().bounds().width();
+        EXPECT_EQ(strip.frame().width(), width);
+        swipe(false);
+        settle();
+        strip.setCurrentIndex(static_cast<unsigned>(strip.labels().size() - 1));
+        host->finishAnimations();
+        const ui::Rect names = strip.namesView()->frame();
+        EXPECT_GE(names.minX(), ZRStatusBar::kButtonWidth + 4);
+        EXPECT_LE(names.maxX(), width - ZRStatusBar::kButtonWidth - 4);
+        // Every name drawn lies inside the names' clipped strip.
+        const ui::Rect shown = strip.namesView()->bounds();
+        const ui::Rect last = strip.labels().back()->frame();
+        EXPECT_LE(last.maxX(), shown.maxX() + 0.5);
+        writeSnapshotFile(orientation == ui::InterfaceOrientation::Portrait ? "strip_portrait" : "strip_landscape");
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PagerTest, MailOutcomesShowAnAlertOnlyForSentAndFailedMail) {
     launch();
     alerts->clear();

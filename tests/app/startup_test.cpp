@@ -160,13 +160,14 @@ TEST_F(StartupTest, NotificationsWhileRunningAreRoutedAndAlertedOnlyWhileActive)
     EXPECT_TRUE(alerts->visible().empty());
 }
 
-TEST_F(StartupTest, TheModulesReminderComesAtEveryActivationUntilToldOtherwise) {
+TEST_F(StartupTest, TheModulesReminderComesAtEveryStartAndReturnUntilToldOtherwise) {
     launch({}, /*dismissReminder=*/false);
     ASSERT_EQ(alerts->visible().size(), 1u);
     const AlertRequest& reminder = alerts->visible()[0];
     EXPECT_EQ(reminder.title, "Modules Setting");
+    // Mended: it spoke of five modules whatever the number.
     EXPECT_EQ(reminder.message,
-              "Five modules are turned on by default. You can turn on/off  more modules in the [Settings].");
+              "Eight modules are turned on. You can turn on/off  more modules in the [Settings].");
     EXPECT_EQ(reminder.buttons(),
               (std::vector<std::string>{"Remind me later", "Go to [Settings]", "Don't show this again"}));
     alerts->press(0);  // remind me later
@@ -178,6 +179,37 @@ TEST_F(StartupTest, TheModulesReminderComesAtEveryActivationUntilToldOtherwise) 
     host->enterBackground();
     host->enterForeground();
     EXPECT_TRUE(alerts->visible().empty());
+}
+
+// Mended: every return of the window's focus counted as a new activation, so
+// the reminder came back (and stacked) at each click into the window.
+TEST_F(StartupTest, FocusCyclesAreNoNewActivation) {
+    launch({}, /*dismissReminder=*/false);
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    int activations = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        nullptr, kApplicationDidBecomeActiveNotification, [&](const foundation::Notification&) { ++activations; });
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        host->loseFocus();
+        host->regainFocus();
+    }
+    EXPECT_EQ(activations, 2);  // screens still hear each return of the focus
+    EXPECT_EQ(alerts->shown().size(), 1u);
+    alerts->press(0);  // remind me later
+    host->loseFocus();
+    host->regainFocus();
+    EXPECT_TRUE(alerts->visible().empty());
+    // A real return from the background is one.
+    host->enterBackground();
+    host->enterForeground();
+    EXPECT_EQ(alerts->shown().size(), 2u);
+}
+
+TEST(ModulesReminder, StatesTheRealNumber) {
+    EXPECT_EQ(ModulesReminderMessage(1), "One module is turned on. You can turn on/off  more modules in the [Settings].");
+    EXPECT_EQ(ModulesReminderMessage(5).substr(0, 24), "Five modules are turned ");
+    EXPECT_EQ(ModulesReminderMessage(13).substr(0, 9), "Thirteen ");
+    EXPECT_EQ(ModulesReminderMessage(20).substr(0, 3), "20 ");
 }
 
 TEST_F(StartupTest, TheReminderOpensTheOrderPageWhoseBackButtonSavesAndRebuilds) {

@@ -86,8 +86,7 @@ TEST_F(MailSheetServiceTest, EachOutcomeClosesTheSheetThenReports) {
         const char* alertMessage;  // nullptr: no alert
         std::filesystem::path (*folder)();
     } cases[] = {
-        {"send", [](Sheet& s) { s.send(); }, MailComposeResult::Sent, QMMailComposer::kSentMessage,
-         &Sheet::outboxFolder},
+        {"send", [](Sheet& s) { s.send(); }, MailComposeResult::Sent, QMMailComposer::kSentMessage, nullptr},
         {"delete draft", [](Sheet& s) { s.deleteDraft(); }, MailComposeResult::Cancelled, nullptr, nullptr},
         {"save draft", [](Sheet& s) { s.saveDraft(); }, MailComposeResult::Saved, nullptr, &Sheet::draftsFolder},
     };

@@ -90,6 +90,38 @@ TEST_F(AlertViewPresenterTest, OnDismissHearsTheButtonsIndexOnceTheAlertHasGone)
     }
 }
 
+// Mended: the same question asked again while it was still on screen stacked
+// a second, identical alert over the first.
+TEST_F(AlertViewPresenterTest, AnAlertAlreadyOnScreenIsNotShownASecondTime) {
+    std::vector<std::string> heard;
+    auto ask = [&](const std::string& title, const std::string& tag) {
+        AlertRequest request = AlertRequest::simple(title, "m", "Ok");
+        request.onDismiss = [&heard, tag](int) { heard.push_back(tag); };
+        alertPresenter().showAlert(request);
+    };
+    ask("Modules Setting", "first");
+    settle();
+    ask("Modules Setting", "again");
+    ask("Another question", "other");  // a different alert still shows
+    settle();
+    ui::AlertView* front = ui::AlertView::visibleAlert();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->title(), "Another question");
+    ASSERT_TRUE(front->pressButtonAtIndex(0));
+    settle();
+    front = ui::AlertView::visibleAlert();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->title(), "Modules Setting");
+    ASSERT_TRUE(front->pressButtonAtIndex(0));
+    settle();
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"other", "first"}));
+    // Once it has gone, the same alert may come again.
+    ask("Modules Setting", "later");
+    settle();
+    EXPECT_NE(ui::AlertView::visibleAlert(), nullptr);
+}
+
 TEST_F(AlertViewPresenterTest, WithoutAKeyWindowNothingShows) {
     int heard = 0;
     AlertRequest request = AlertRequest::simple("t", "m", "Ok");

@@ -1,6 +1,8 @@
 #include "app/app_delegate.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/module_order_controller.h"
 #include "app/quick_help_view.h"
@@ -88,17 +90,25 @@ void ZorvexAppDelegate::installWindowServices() { InstallShellPresenters(); }
 // ---------------------------------------------------------------- life cycle
 
 void ZorvexAppDelegate::didBecomeActive(ui::Application&) {
-    StartLanguagePackUpdate(MakeLanguageUpdatePresenter([] {
-        if (ZorvexAppDelegate* app = TheAppDelegate())
-            if (app->mainViewController()) app->mainViewController()->updateLanguage();
-    }));
+    // The desktop makes the application active again at every return of the
+    // window's focus; the update check and the reminder belong to a start or
+    // a return from the background only, or they would come back at every
+    // click into the window.
+    const bool freshActivation = !activatedSinceForeground_;
+    activatedSinceForeground_ = true;
+    if (freshActivation)
+        StartLanguagePackUpdate(MakeLanguageUpdatePresenter([] {
+            if (ZorvexAppDelegate* app = TheAppDelegate())
+                if (app->mainViewController()) app->mainViewController()->updateLanguage();
+        }));
     AppIsActive = true;
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appDidBecomeActive();
-    remindTurnOnOffModules();
+    if (freshActivation) remindTurnOnOffModules();
     foundation::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }
 
 void ZorvexAppDelegate::didEnterBackground(ui::Application&) {
+    activatedSinceForeground_ = false;
     AppIsActive = false;
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appWillTerminate();
     SaveSettings();
@@ -216,7 +226,8 @@ void ZorvexAppDelegate::remindTurnOnOffModules() {
     if (foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain)) return;
     AlertRequest alert;
     alert.title = "Modules Setting";
-    alert.message = "Five modules are turned on by default. You can turn on/off  more modules in the [Settings].";
+    alert.message = ModulesReminderMessage(
+        m_pZorvexMainViewCtrl_ ? static_cast<int>(m_pZorvexMainViewCtrl_->pages().size()) : 0);
     alert.cancelButton = "Remind me later";
     alert.otherButtons = {"Go to [Settings]", "Don't show this again"};
     alert.onDismiss = [](int index) {
@@ -230,6 +241,17 @@ void ZorvexAppDelegate::remindTurnOnOffModules() {
         }
     };
     alertPresenter().showAlert(std::move(alert));
+}
+
+std::string ModulesReminderMessage(int modulesOn) {
+    static constexpr const char* kNumberWords[] = {"No",    "One",   "Two",   "Three",  "Four",
+                                                   "Five",  "Six",   "Seven", "Eight",  "Nine",
+                                                   "Ten",   "Eleven", "Twelve", "Thirteen"};
+    modulesOn = std::max(0, modulesOn);
+    const std::string count = modulesOn < static_cast<int>(std::size(kNumberWords)) ? kNumberWords[modulesOn]
+                                                                                      : std::to_string(modulesOn);
+    return count + (modulesOn == 1 ? " module is" : " modules are") +
+           " turned on. You can turn on/off  more modules in the [Settings].";
 }
 
 void ZorvexAppDelegate::openModuleOrderFromReminder() {

@@ -36,7 +36,7 @@ void ZorvexMainViewController::loadView() {
     root->setBackgroundColor(ui::Color::black());
     setView(root);
 
-    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, 320, kStatusStripHeight), this);
+    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, ui::Screen::main().bounds().width(), kStatusStripHeight), this);
     root->addSubview(statusBar_);
 
     pagingScrollView_ = std::make_shared<ZRScrollView>(ui::Rect(0, kStatusStripHeight, 320, screenHeight - kStatusStripHeight));
@@ -82,7 +82,7 @@ void ZorvexMainViewController::updateStatusbar() {
 
 void ZorvexMainViewController::replaceStatusBar() {
     if (statusBar_) statusBar_->removeFromSuperview();
-    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, 320, kStatusStripHeight), this);
+    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, ui::Screen::main().bounds().width(), kStatusStripHeight), this);
     view()->addSubview(statusBar_);
 }
 
@@ -348,6 +348,14 @@ void ZorvexMainViewController::openRateView() {
     auto rate = std::make_shared<UIViewRateZorvexHD>(view()->bounds());
     view()->addSubview(rate);
     pRateView_ = rate.get();
+}
+
+bool ZorvexMainViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && pRateView_) {
+        closeRateView();
+        return true;
+    }
+    return ui::ViewController::keyDown(key);
 }
 
 void ZorvexMainViewController::closeRateView() {

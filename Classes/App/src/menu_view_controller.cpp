@@ -112,9 +112,20 @@ void ZRMenuViewController::loadView() {
     page->addSubview(m_pTableView_);
 }
 
+bool MenuItemHasItsAddress(int itemId) {
+    const ServerConfig servers = ServerConfig::current();
+    switch (itemId) {
+        case kMenuFeedback: return !servers.supportMailAddress.empty();
+        case kMenuRate: return !servers.storePageURL.empty();
+        default: return true;
+    }
+}
+
 void ZRMenuViewController::refresh() {
     arrMenuOption_ = getMenuItems();
     m_pArrMenu_ = menuTiles(arrMenuOption_);
+    // A tile whose address is not configured would lead nowhere.
+    std::erase_if(m_pArrMenu_, [](int id) { return !MenuItemHasItsAddress(id); });
     m_iIdxMenuSel_ = CurrentModuleId;
     view();  // the table exists from here on
     m_pTableView_->reloadData();
@@ -229,6 +240,12 @@ void ZRMenuViewController::close() {
     dismissMenu(true);
 }
 
+bool ZRMenuViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape) return ui::ViewController::keyDown(key);
+    close();
+    return true;
+}
+
 void ZRMenuViewController::openSettings() {
     if (!m_pSettingsViewCtrl_) m_pSettingsViewCtrl_ = std::make_shared<ZRSettingsController>();
     ShowWindowPage(*m_pSettingsViewCtrl_->navController());
@@ -270,20 +287,30 @@ void ComposeFeedbackMail() {
     sharedMailComposer().showMailComposerFromViewController(app ? app->mainViewController() : nullptr, info);
 }
 
+std::string TellFriendsMailBody(const ServerConfig& servers) {
+    // A page that is not configured leaves no empty line behind.
+    std::string pages;
+    if (!servers.productWebPageURL.empty()) pages += "\n\n* Developer's page:\n   " + servers.productWebPageURL;
+    if (!servers.storePageURL.empty()) pages += "\n\n* Apple AppStore:\n   " + servers.storePageURL;
+    if (pages.empty()) return "Dear friends,\n\nCheck out this application.";
+    return "Dear friends,\n\nCheck out this application at:" + pages;
+}
+
 void ComposeTellFriendsMail() {
-    const ServerConfig servers = ServerConfig::current();
     foundation::Dictionary info;
     info.set(MailComposerInfo_Subject, std::string(AppInfo::kProductName) + " " + ZRMenuViewController::getProductVersion());
-    info.set(MailComposerInfo_Body, "Dear friends,\n\nCheck out this application at:\n\n* Developer's page:\n   " +
-                                        servers.productWebPageURL + "\n\n* Apple AppStore:\n   " +
-                                        servers.storePageURL);
+    info.set(MailComposerInfo_Body, TellFriendsMailBody(ServerConfig::current()));
     ZorvexAppDelegate* app = TheAppDelegate();
     sharedMailComposer().showMailComposerFromViewController(app ? app->mainViewController() : nullptr, info);
 }
 
 void ZRMenuViewController::showShareSheet() {
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ShareSheet sheet{"", "Cancel", {"Tell Friend", "Facebook"}, [weak](int index) {
+    // The social button shows only where its page is configured; without it
+    // the cancel button takes its index, and pressing that opens nothing.
+    std::vector<std::string> buttons{"Tell Friend"};
+    if (!ServerConfig::current().socialPageURL.empty()) buttons.push_back("Facebook");
+    ShareSheet sheet{"", "Cancel", std::move(buttons), [weak](int index) {
                          if (auto self = weak.lock()) static_cast<ZRMenuViewController*>(self.get())->shareSheetButtonPressed(index);
                      }};
     showShareSheetIn(*view(), std::move(sheet));

@@ -89,6 +89,16 @@ void ZR_QuickHelp::draw(gfx::Context& ctx, const ui::Rect&) {
 void ZR_QuickHelp::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
     if (touches.empty()) return;
     if (webView_->frame().contains(touches.front()->locationInView(this))) return;
+    fadeAway();
+}
+
+bool ZR_QuickHelp::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape) return ui::View::keyDown(key);
+    fadeAway();
+    return true;
+}
+
+void ZR_QuickHelp::fadeAway() {
     std::shared_ptr<ui::View> keep = shared_from_this();
     ui::View::animate(1.0, [&] { setAlpha(0); }, [keep](bool) { keep->removeFromSuperview(); });
 }

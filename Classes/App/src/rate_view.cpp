@@ -26,7 +26,10 @@ void UIViewRateZorvexHD::initViews() {
     addSubview(viewRateIt_);
 
     const LanguageManager& texts = LanguageManager::shared();
-    message_ = std::make_shared<ui::Label>(ui::Rect(x + 43, y + 100, 240, 145));
+    // The text and the two buttons sit symmetrically on the card.
+    constexpr double kMessageWidth = 240;
+    message_ = std::make_shared<ui::Label>(
+        ui::Rect(x + static_cast<int>((size.width - kMessageWidth) / 2), y + 100, kMessageWidth, 145));
     message_->setText(texts.getText("kImgRate", "More"));
     message_->setTextAlignment(ui::TextAlignment::Center);
     message_->setNumberOfLines(0);
@@ -48,7 +51,7 @@ void UIViewRateZorvexHD::initViews() {
         addSubview(button);
         return button;
     };
-    btnNotNow_ = makeButton({x + 35, y + 270, 100, 40}, texts.getText("kNotNow", "More"), &UIViewRateZorvexHD::pressNotNow);
+    btnNotNow_ = makeButton({x + 35, y + 270, 100, 45}, texts.getText("kNotNow", "More"), &UIViewRateZorvexHD::pressNotNow);
     btnRateIt_ = makeButton({x + 191, y + 270, 112, 45}, texts.getText("kRateit", "More"), &UIViewRateZorvexHD::pressRateIt);
 }
 

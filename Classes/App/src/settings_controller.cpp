@@ -1,5 +1,6 @@
 #include "app/settings_controller.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,9 @@ constexpr int kFractionRow = tagOf(ZRSettingsController::kSectionGeneral, 4);
 // Tags of the labels inside a row (row tags are 1 to 41, so these stand apart).
 constexpr int kTitleLabelTag = 101;
 constexpr int kValueLabelTag = 102;
+// Where every row's own title starts, and the margin its controls keep from
+// the right edge: the inset of the rows that show the table's own text.
+constexpr double kRowInset = 10;
 
 struct SliderRow {
     int tag;
@@ -102,6 +106,11 @@ bool keySoundSwitchOn() {
 }
 
 }  // namespace
+
+std::string SoundDisplayName(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
 
 std::string SkinDisplayName(const std::string& skinName) {
     return LanguageManager::shared().getText(skinName, "Settings", skinName);
@@ -240,7 +249,7 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::cellForRowAtIndexPath(u
         case tagOf(kSectionGeneral, 3):
         case tagOf(kSectionGeneral, 4): return segmentCell(table, path);
         case tagOf(kSectionSkin, 0): return textCell(table, SkinDisplayName(s.getString(kSetting_Skin, kDefaultSkinName)));
-        case tagOf(kSectionSound, 1): return textCell(table, s.getString(kSetting_SoundFileName));
+        case tagOf(kSectionSound, 1): return textCell(table, SoundDisplayName(s.getString(kSetting_SoundFileName)));
         case tagOf(kSectionLanguage, 0): return textCell(table, s.getString(kSetting_Language, "English"));
         default: return switchCell(table, path);
     }
@@ -297,7 +306,7 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::sliderCell(ui::TableVie
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "slider");
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto title = makeLabel({20, 0, 280, 45});
+        auto title = makeLabel({kRowInset, 0, 280, 45});
         title->setAdjustsFontSizeToFitWidth(true);
         title->setTag(kTitleLabelTag);
         cell->contentView()->addSubview(title);
@@ -308,7 +317,7 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::sliderCell(ui::TableVie
             s.tag() == kDecimalsRow ? sliderAction(s) : sliderAction2(s);
         }, ui::kControlEventValueChanged);
         cell->contentView()->addSubview(slider);
-        auto value = makeLabel({270, 25, 30, 35});
+        auto value = makeLabel({270, 25, 30 - kRowInset / 2, 35});
         value->setTextAlignment(ui::TextAlignment::Center);
         value->setTag(kValueLabelTag);
         cell->contentView()->addSubview(value);
@@ -318,7 +327,11 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::sliderCell(ui::TableVie
     ui::Slider* slider = nullptr;
     for (const auto& sub : cell->contentView()->subviews())
         if (auto* found = dynamic_cast<ui::Slider*>(sub.get())) slider = found;
-    const int stored = static_cast<int>(settings().getInt(row.setting));
+    // A value stored out of range (a damaged or hand-edited file) shows as
+    // the nearest one the slider can take.
+    const int stored = static_cast<int>(std::clamp<long long>(settings().getInt(row.setting),
+                                                              static_cast<long long>(row.minimum),
+                                                              static_cast<long long>(row.maximum)));
     if (title) title->setText(LanguageManager::shared().getText(row.title));
     if (slider) {
         slider->setTag(tag);
@@ -338,11 +351,11 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::segmentCell(ui::TableVi
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto title = makeLabel({20, 0, 250, 25});
+        auto title = makeLabel({kRowInset, 0, 250, 25});
         title->setTag(kTitleLabelTag);
         cell->contentView()->addSubview(title);
         segments = std::make_shared<ui::SegmentedControl>(row.segments);
-        segments->setFrame({100, 25, 200, 32});
+        segments->setFrame({100, 25, 200 - kRowInset, 32});
         segments->setTag(row.tag);
         segments->addTarget(this, [this](ui::Control& sender, const ui::Event*) {
             const auto& s = static_cast<const ui::SegmentedControl&>(sender);

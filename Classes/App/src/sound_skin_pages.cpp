@@ -66,7 +66,7 @@ std::optional<double> ZRSoundSettingViewController::heightForRowAtIndexPath(ui::
 std::shared_ptr<ui::TableViewCell> ZRSoundSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                        const ui::IndexPath& path) {
     const std::string name = soundFileName(path.row);
-    return choiceCell(table, name, name == setting(kSetting_SoundFileName));
+    return choiceCell(table, SoundDisplayName(name), name == setting(kSetting_SoundFileName));
 }
 
 void ZRSoundSettingViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {

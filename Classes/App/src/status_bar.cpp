@@ -34,14 +34,17 @@ ZRStatusBar::ZRStatusBar(const ui::Rect& frame, StatusBarDelegate* delegate)
     const double w = frame.width(), h = frame.height();
     setBackgroundColor(ui::Color::black());
 
-    lblShow_ = makeLabel({20, 0, w, h});
+    // The names keep clear of the 20-point buttons at both ends, so the name
+    // at either end of the row never touches the lock or the "?".
+    const double namesX = kButtonWidth + kButtonClearance;
+    lblShow_ = makeLabel({namesX, 0, w - 2 * namesX, h});
     lblShow_->setTextColor(ui::Color::whiteColor());
     lblShow_->setHidden(true);
     addSubview(lblShow_);
 
     for (int id : statusStripItems(getMenuItems())) arrText_.push_back(getTextandImage(id).getString(MenuNameKey));
 
-    scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(20, 0, w - 40, h));
+    scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect(namesX, 0, w - 2 * namesX, h));
     scrollView_->setDelegate(this);
     scrollView_->setClipsToBounds(true);
     scrollView_->setBackgroundColor(ui::Color::black());

@@ -101,10 +101,15 @@ private:
     std::shared_ptr<ModuleOrderController> moduleOrderController_;
     std::unique_ptr<QMConfigNotification> notices_;
     bool interactionLocked_ = false;  // this delegate's own hold on the window
+    // Became active since the launch or the last return from the background.
+    bool activatedSinceForeground_ = false;
 };
 
 // The application delegate, set first thing at launch; null before.
 ZorvexAppDelegate* TheAppDelegate();
+
+// The reminder's message for this many modules turned on.
+std::string ModulesReminderMessage(int modulesOn);
 
 // The user default that stops the modules reminder.
 inline constexpr const char* kModuleReminderDontShowAgain = "ZorvexModuleReminder_DontShowAgain";

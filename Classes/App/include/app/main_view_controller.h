@@ -126,6 +126,8 @@ public:
     void updateButtonToolbar() {}
 
     bool handleAction(std::string_view action, ui::Control* sender) override;
+    // Escape puts the rate card away ("Not now").
+    bool keyDown(const ui::KeyPress& key) override;
 
     ZRStatusBar* statusBar() const { return statusBar_.get(); }
     ZRScrollView* pagingScrollView() const { return pagingScrollView_.get(); }

@@ -17,11 +17,17 @@
 #include "ui/view_controller.h"
 
 class ZRSettingsController;
+struct ServerConfig;
 
 // The feedback mail to the support address, and the recommendation to
 // friends; the outcome goes to the main screen.
 void ComposeFeedbackMail();
 void ComposeTellFriendsMail();
+// The recommendation's text: a line for each page that is configured.
+std::string TellFriendsMailBody(const ServerConfig& servers);
+// Whether a menu item has the address it needs (feedback: the support mail
+// address; rate: the store page). Without it the item is not shown.
+bool MenuItemHasItsAddress(int itemId);
 
 class ZRAboutController;
 class ZRFunctionReferenceController;
@@ -45,6 +51,8 @@ public:
     // Reads the list and the current module again and reloads the tiles.
     void refresh();
     void close();
+    // Escape closes the menu, as its close button does.
+    bool keyDown(const ui::KeyPress& key) override;
     void updateLanguage();
     void didSelItemMenuAtIndex(int itemId) override;
     void pressFeedback();

@@ -33,8 +33,12 @@ public:
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    // Escape closes it, as a touch outside the text does.
+    bool keyDown(const ui::KeyPress& key) override;
 
 private:
+    void fadeAway();
+
     int curModule_;
     int curInputMode_ = 0;
     std::string helpFile_;

@@ -79,3 +79,6 @@ private:
 // The display name of a skin: its language text in module "Settings", or
 // the name itself when the pack has none.
 std::string SkinDisplayName(const std::string& skinName);
+// A sound as the user sees it: its file name without the extension
+// ("Sound 01.wav" shows as "Sound 01").
+std::string SoundDisplayName(const std::string& fileName);

@@ -31,6 +31,9 @@ class ZRStatusBar : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr unsigned kNoItem = UINT_MAX;
     static constexpr double kNameGap = 20;
+    // The lock and help buttons' pictures, and the room names keep from them.
+    static constexpr double kButtonWidth = 20;
+    static constexpr double kButtonClearance = 6;
 
     ZRStatusBar(const ui::Rect& frame, StatusBarDelegate* delegate);
 

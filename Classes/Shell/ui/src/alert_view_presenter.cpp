@@ -15,4 +15,27 @@ std::shared_ptr<ui::AlertView> AlertViewPresenter::makeAlertView(AlertRequest re
     return alert;
 }
 
-void AlertViewPresenter::showAlert(AlertRequest request) { makeAlertView(std::move(request))->show(); }
+namespace {
+
+bool sameAlert(const ui::AlertView& a, const ui::AlertView& b) {
+    if (a.title() != b.title() || a.message() != b.message() || a.numberOfButtons() != b.numberOfButtons() ||
+        a.cancelButtonIndex() != b.cancelButtonIndex())
+        return false;
+    for (int i = 0; i < a.numberOfButtons(); ++i)
+        if (a.buttonTitleAtIndex(i) != b.buttonTitleAtIndex(i)) return false;
+    return true;
+}
+
+}  // namespace
+
+void AlertViewPresenter::showAlert(AlertRequest request) {
+    auto alert = makeAlertView(std::move(request));
+    std::erase_if(shown_, [](const std::weak_ptr<ui::AlertView>& w) {
+        auto shown = w.lock();
+        return !shown || !shown->isVisible();
+    });
+    for (const auto& w : shown_)
+        if (auto shown = w.lock(); shown && sameAlert(*shown, *alert)) return;
+    alert->show();
+    if (alert->isVisible()) shown_.push_back(alert);
+}

@@ -1,5 +1,7 @@
 #include "shell_ui/mail_sheet_service.h"
 
+#include "shell/language_manager.h"
+#include "shell/shell_services.h"
 #include "ui/window.h"
 
 namespace {
@@ -67,8 +69,15 @@ void MailComposeSheetService::presentMailSheet(const MailMessage& message,
 }
 
 void MailComposeSheetService::mailComposeController(services::MailComposeViewController& sheet,
-                                                    services::MailComposeResult result, const std::string&) {
+                                                    services::MailComposeResult result, const std::string& reason) {
     if (&sheet != sheet_.get()) return;
+    // Send found no mail program to take the message and kept it as a file:
+    // the user needs to know where it is.
+    if (result == services::MailComposeResult::Saved && !reason.empty() && !sheet.lastWrittenFile().empty())
+        alertPresenter().showAlert(AlertRequest::simple(
+            LanguageManager::shared().getText("kMailComposer", "More", "Mail"),
+            reason + " It was saved as " + sheet.lastWrittenFile().string() + ".",
+            LanguageManager::shared().getText("kOK", "More", "OK")));
     // The sheet stays alive until it has slid away; then the outcome is told.
     std::shared_ptr<services::MailComposeViewController> shown = std::move(sheet_);
     auto finished = std::move(finished_);
