@@ -1,6 +1,8 @@
 // The module order page and the settings page with its sound and skin pages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/menu_view_controller.h"
 #include "app/module_order_controller.h"
 #include "app/settings_controller.h"
@@ -220,14 +222,18 @@ TEST_F(SettingsPageTest, TheWheelScrollsThePageAndEscapeLeavesIt) {
     ZRSettingsController& settings = openSettings();
     host->advance(0.5);  // the page has slid in and the window takes input again
     ui::TableView& table = *settings.tableView();
+    int taken = 0;
     for (int step = 0; step < 10; ++step) {
-        EXPECT_TRUE(host->window().sendScrollWheel({160, 300}, {0, ui::ScrollView::kWheelStep}));
+        taken += host->window().sendScrollWheel({160, 300}, {0, ui::ScrollView::kWheelStep});
         host->advance(0.05);
     }
     host->advance(0.5);
+    // The page ends before ten steps: it rests at its bottom, and the steps
+    // past it are not taken.
     const double bottom = table.maximumContentOffset().y;
     ASSERT_GT(bottom, 0);
     EXPECT_DOUBLE_EQ(table.contentOffset().y, std::min(bottom, 10 * ui::ScrollView::kWheelStep));
+    EXPECT_EQ(taken, static_cast<int>(std::ceil(std::min(bottom, 400.0) / ui::ScrollView::kWheelStep)));
     host->pressKey(ui::Key::Escape);
     host->finishAnimations();
     EXPECT_FALSE(settings.isViewLoaded() && settings.view()->window());
