@@ -1,7 +1,8 @@
 // The pager's scroll view. A touch waits a moment to see whether it becomes
-// a swipe, except on an inner scroll view (a table excepted), which gets its
-// touches at once; and a drag that starts on an inner scroll view or on the
-// biorhythm chart stays with it and never turns into paging.
+// a swipe, except on an inner scroll view (a table excepted) or on a view
+// that keeps its drags (the biorhythm chart, a NonPagingDragArea), which get
+// their touches at once; and a drag that starts on either stays with it and
+// never turns into paging.
 #pragma once
 
 #include "modules/non_paging_drag_area.h"
