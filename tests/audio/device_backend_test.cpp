@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "audio/backend.h"
@@ -33,9 +34,19 @@ std::string stderrOf(Work work) {
 // Mended: without a sound card, ALSA's library printed eight lines of its
 // own before the application said there was no device.
 TEST(DeviceBackend, OpeningTheDevicePrintsNothingOfItsOwn) {
+    // ALSA itself, whatever driver an earlier test chose: that is the library
+    // that talks (where it is missing, SDL fails quietly).
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
     std::string why;
     std::shared_ptr<Backend> device;
     const std::string printed = stderrOf([&] { device = openDeviceBackend(&why); });
+    device.reset();
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
     EXPECT_EQ(printed, "") << printed;
     // Either a device, or a reason for the one line the caller prints.
