@@ -1,0 +1,66 @@
+// The formula module's one process-wide state. The book store's fields keep
+// their names; the calculator's shared objects (library navigator, list
+// colours and font, character sizes, history and favourites roots, default
+// result precision) live beside them. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/color.h"
+#include "graphics/font.h"
+#include "graphics/geometry.h"
+#include "library/formula_dictionary.h"
+#include "store/formula_records.h"
+
+class CTreeDataFormula;
+class FormulaEngine;
+
+// The books the module knows, in display order; the last is the user's own.
+inline constexpr std::array<const char*, 8> kBuiltInBookList = {
+    "Astrophysic", "Dynamics and Mechanics", "Electric Engineering", "Math",
+    "Optics",      "Thermodynamics",         "Finance",              "User Define"};
+inline constexpr const char* kUserDefineBook = "User Define";
+
+// The 71 characters whose sizes m_vecCharSizes holds, in this order.
+inline constexpr const char* kFormulaCharSizeAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -+_&.()'";
+
+struct FormulaModuleState {
+    FormulaModuleState();
+    ~FormulaModuleState();
+    FormulaModuleState(const FormulaModuleState&) = delete;
+    FormulaModuleState& operator=(const FormulaModuleState&) = delete;
+
+    // ---- Book store -----------------------------------------------------
+    std::string m_strCurrentBook;
+    std::unique_ptr<CTreeDataFormula> m_pOpenBookTree;
+    _tag_formula_des* m_pCurrentDes = nullptr;
+    _tag_formula_detail* m_pCurrentDet = nullptr;
+    std::int32_t m_nCurrentNode = -1;
+    std::vector<_fornode> m_vecBookNodes;
+
+    // ---- Shared by the calculator's screens -------------------------------
+    std::unique_ptr<FormulaEngine> m_pFormulaEngine;
+    std::string m_strResourcePath;
+    gfx::Color m_pTextColor;
+    gfx::Color m_pMatchColor;
+    gfx::Font m_pListFont;
+    std::vector<gfx::Size> m_vecCharSizes;
+    QMFormulaDictionary m_pHistoryRoot;
+    QMFormulaDictionary m_pFavoritesRoot;
+    std::uint8_t m_bOpenedFromHistory = 0;
+    // Fixed decimals of a result unless a parameter's "Precision" says
+    // otherwise (0..15).
+    int m_nDefaultPrecision = 5;
+};
+
+FormulaModuleState& formulaModuleState();
+// Back to the start values (tests).
+void resetFormulaModuleState();
+
+// The bundled library: <resources>/Formulas/formulas.data.
+std::string FormulaLibraryResourcePath();

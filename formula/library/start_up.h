@@ -1,0 +1,25 @@
+// Start-up of the formula module, without views: the library navigator from
+// the bundle, the result-digits setting, and initApplication (the list
+// colours and font, the character size table, the history and favourites
+// roots, and the one-time move of the old favourites file).
+#pragma once
+
+#include "library/formula_dictionary.h"
+
+// The roots made when "FormulaHistory.data" / "FavoritesHistory.data" is
+// missing or unreadable.
+QMFormulaDictionary NewHistoryRoot();
+QMFormulaDictionary NewFavoritesRoot();
+
+// Everything the module controller's initialisation does without views:
+// resource path, an empty open-book tree, the navigator over the bundled
+// library, LoadFormulaSettings, initApplication, current entry -1.
+void InitFormulaModule();
+
+// Fills the process-wide state (see module_state.h). Old favourites found in
+// "FormulasFavorites.sav" are converted, given new UUIDs and appended to the
+// favourites, which are then written to "FavoritesHistory.data" at once; the
+// old file is deleted only after that write succeeded. When the write fails
+// the old file stays and the migrated items are taken out again, so each
+// favourite migrates exactly once.
+void initApplication();
