@@ -322,12 +322,14 @@ void FormulaCalculation::displayCaculated() {
         bool focused = false, anyInputBox = false;
         for (std::size_t i = 0; i < rowLimit(parameters); ++i) {
             const FormulaParameterDictionary p = parameterAt(parameters, i);
-            if (hasType(p, kParameterTypeInputBox)) anyInputBox = true;
+            const std::string fixed = p.parameterValue().value_or("");
+            const bool isFixed = std::strtod(fixed.c_str(), nullptr) != 0;
+            // A locked constant is no input the keyboard could serve.
+            if (hasType(p, kParameterTypeInputBox) && !isFixed) anyInputBox = true;
             FormulaValueField* field = m_arrCellObjects[i].m_pLEDView;
             if (!field) continue;
-            const std::string fixed = p.parameterValue().value_or("");
             // A fixed constant is shown locked and never takes the focus.
-            if (std::strtod(fixed.c_str(), nullptr) != 0) {
+            if (isFixed) {
                 field->showResult(fixed);
                 field->setTouchesEnabled(false);
                 continue;

@@ -211,3 +211,13 @@ TEST_F(RasterContract, HugePicturesAreRefused) {
 }
 
 }  // namespace
+
+TEST(TexCommandQuery, AnswersForLetterCommandsOnly) {
+    struct Case {
+        const char* name;
+        int known;
+    } cases[] = {{"frac", 1}, {"Omega", 1}, {"cdot", 1}, {"sqrt", 1}, {"text", 1},
+                 {"notacommand", 0}, {"", 0}, {"Frac", 0}};
+    for (const Case& c : cases) EXPECT_EQ(TexKnowsCommand(c.name), c.known) << c.name;
+    EXPECT_EQ(TexKnowsCommand(nullptr), 0);
+}

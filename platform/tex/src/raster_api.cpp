@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "rasterizer.h"
+#include "symbols.h"
 #include "tex/tex.h"
 
 int RasterizeLatex(const char* text, const char* /*fileName: nothing is written*/, int* width, int* height,
@@ -24,3 +25,5 @@ const unsigned char* RasterSmoothPixels(TexRaster* raster) {
     if (raster == nullptr || !raster->owner) return nullptr;
     return raster->owner->smoothPixels(*raster);
 }
+
+int TexKnowsCommand(const char* name) { return name != nullptr && tex::FindCommand(name) != nullptr ? 1 : 0; }

@@ -50,6 +50,11 @@ constexpr long kTexMaxPixels = 64L * 1024 * 1024;
 int RasterizeLatex(const char* text, const char* fileName, int* width, int* height,
                    TexRaster** raster);
 
+// 1 when the rasterizer knows the command `name` (a letter command given
+// without its backslash, such as "frac" or "Omega"), else 0. Tools use it to
+// refuse texts that would show hollow boxes.
+int TexKnowsCommand(const char* name);
+
 // The bitmap bytes of `raster` (height rows of width / 8 bytes), owned by the
 // raster; null for a null raster.
 unsigned char* RasterPixels(TexRaster* raster);

@@ -1,0 +1,137 @@
+// Start-up: the module state, the history and favourites roots, and the
+// one-time move of the old favourites file.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "library/formula_engine.h"
+#include "library/module_state.h"
+#include "library/start_up.h"
+#include "test_support.h"
+
+using namespace formula_test;
+
+namespace {
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override { resetFormulaModuleState(); }
+    void TearDown() override {
+        foundation::setAtomicRenameForTesting({});
+        resetFormulaModuleState();
+    }
+    static std::string document(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
+    static void writeLegacy(const LegacyWriter& writer) {
+        foundation::writeFileAtomically(document("FormulasFavorites.sav"), writer.bytes);
+    }
+    static QMFormulaDictionary favoritesWith(int count) {
+        QMFormulaDictionary root = NewFavoritesRoot();
+        for (int i = 0; i < count; ++i)
+            FormulaEngine::insertItem(MakeFormula("Saved " + std::to_string(i), {}), root);
+        return root;
+    }
+    static std::size_t childCount(const QMFormulaDictionary& root) { return root.formulaChildArray()->size(); }
+
+    foundation::TemporaryFolder home{"formula-start"};
+    foundation::ScopedHomeRoot useHome{home.path()};
+};
+
+TEST_F(StartUp, FirstStartMakesEmptyRootsAndTheSizeTable) {
+    initApplication();
+    const FormulaModuleState& state = formulaModuleState();
+    EXPECT_EQ(state.m_pHistoryRoot.dictionary(), NewHistoryRoot().dictionary());
+    EXPECT_EQ(state.m_pHistoryRoot.formulaName(), "History");
+    EXPECT_EQ(state.m_pFavoritesRoot.formulaName(), "Favorites");
+    EXPECT_FALSE(state.m_pFavoritesRoot.formulaUUID());
+    EXPECT_EQ(state.m_vecCharSizes.size(), 71u);
+    EXPECT_GT(state.m_vecCharSizes[0].width, 0);
+    EXPECT_TRUE(state.m_strCurrentBook.empty());
+    EXPECT_EQ(state.m_pListFont, gfx::Font::system(16));
+    EXPECT_DOUBLE_EQ(state.m_pMatchColor.g, 184.0 / 255.0);
+
+    auto sizes = state.m_vecCharSizes;
+    initApplication();
+    EXPECT_EQ(formulaModuleState().m_vecCharSizes.size(), 71u);
+    EXPECT_EQ(formulaModuleState().m_vecCharSizes[10].width, sizes[10].width);
+}
+
+TEST_F(StartUp, SavedRootsAreRead) {
+    ASSERT_TRUE(favoritesWith(2).writeFormulaToFile(document("FavoritesHistory.data"), true));
+    initApplication();
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 2u);
+}
+
+TEST_F(StartUp, OldFavoritesMoveInOnceAndAreWrittenBeforeTheDelete) {
+    QMFormulaDictionary saved = favoritesWith(2);
+    ASSERT_TRUE(saved.writeFormulaToFile(document("FavoritesHistory.data"), true));
+    LegacyWriter legacy;
+    legacy.favorite("Math", "Square", 1, true).favorite("Math", "Geometry", 2, false).favorite("Optics", "Square", 1, true);
+    writeLegacy(legacy);
+
+    initApplication();
+    QMFormulaDictionary favorites = formulaModuleState().m_pFavoritesRoot;
+    ASSERT_EQ(childCount(favorites), 5u);
+    std::set<std::string> ids;
+    const foundation::Array children = *favorites.formulaChildArray();
+    for (const auto& v : children) ids.insert(v.asDictionary()->getString("UUID"));
+    EXPECT_EQ(ids.size(), 5u);
+    auto third = FormulaItemFromValue(favorites.formulaChildArray()->at(2));
+    EXPECT_EQ(third->formulaName(), "Square");
+    EXPECT_EQ(third->formulaImageArray()->at(0), foundation::Value("square.png"));
+    auto fourth = FormulaItemFromValue(favorites.formulaChildArray()->at(3));
+    EXPECT_EQ(fourth->formulaType(), kFormulaTypeList);
+    EXPECT_TRUE(fourth->formulaChildArray()->empty());
+
+    EXPECT_FALSE(foundation::fileExists(document("FormulasFavorites.sav")));
+    auto onDisk = QMFormulaDictionary::initFormulaWithContentsOfFile(document("FavoritesHistory.data"));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->dictionary(), favorites.dictionary());
+
+    initApplication();  // nothing left to migrate
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 5u);
+}
+
+TEST_F(StartUp, FailedWriteKeepsTheOldFileAndTakesTheItemsBackOut) {
+    ASSERT_TRUE(favoritesWith(2).writeFormulaToFile(document("FavoritesHistory.data"), true));
+    LegacyWriter legacy;
+    legacy.favorite("Math", "Square", 1, true);
+    writeLegacy(legacy);
+    foundation::setAtomicRenameForTesting([](const char*, const char*) { return -1; });
+    initApplication();
+    foundation::setAtomicRenameForTesting({});
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 2u);
+    EXPECT_TRUE(foundation::fileExists(document("FormulasFavorites.sav")));
+
+    initApplication();  // the next start migrates them, once
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 3u);
+    EXPECT_FALSE(foundation::fileExists(document("FormulasFavorites.sav")));
+}
+
+TEST_F(StartUp, EmptyOrDamagedOldFilesAreDeletedKeepingTheSoundRecords) {
+    writeLegacy(LegacyWriter());
+    initApplication();
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 0u);
+    EXPECT_FALSE(foundation::fileExists(document("FormulasFavorites.sav")));
+
+    LegacyWriter damaged;
+    damaged.favorite("Math", "Square", 1, false).text("Math").u32(1).rawLength(9999);
+    writeLegacy(damaged);
+    initApplication();
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 1u);
+    EXPECT_FALSE(foundation::fileExists(document("FormulasFavorites.sav")));
+}
+
+TEST_F(StartUp, ModuleLoadsTheBundledLibrary) {
+    InitFormulaModule();
+    const FormulaModuleState& state = formulaModuleState();
+    ASSERT_TRUE(state.m_pFormulaEngine);
+    EXPECT_EQ(state.m_pFormulaEngine->root().formulaName(), "Formulas");
+    EXPECT_EQ(state.m_pFormulaEngine->root().formulaChildArray()->size(), 7u);
+    ASSERT_TRUE(state.m_pOpenBookTree);
+    EXPECT_EQ(state.m_nCurrentNode, -1);
+    EXPECT_EQ(state.m_nDefaultPrecision, 5);
+}
+
+}  // namespace

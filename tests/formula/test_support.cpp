@@ -1,0 +1,73 @@
+#include "test_support.h"
+
+using foundation::Array;
+using foundation::Dictionary;
+
+namespace formula_test {
+
+FormulaParameterDictionary MakeParameter(const ParameterSpec& spec) {
+    FormulaParameterDictionary p;
+    p.setParameterName(spec.alias.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(spec.alias[0]))));
+    p.setParameterType(!spec.type.empty()      ? spec.type
+                       : spec.formula.empty() ? kParameterTypeInputBox
+                                              : kParameterTypeCalculable);
+    p.setParameterAlias(spec.alias);
+    p.setParameterDescription("parameter " + spec.alias);
+    if (!spec.formula.empty()) p.setParameterFormula(spec.formula);
+    p.setParameterUnit(spec.unit);
+    if (!spec.precision.empty()) p.setParameterPrecision(spec.precision);
+    if (!spec.value.empty()) p.setParameterValue(spec.value);
+    return p;
+}
+
+QMFormulaDictionary MakeFormula(const std::string& name, const std::vector<ParameterSpec>& parameters,
+                                const char* type) {
+    QMFormulaDictionary item;
+    item.setFormulaName(name);
+    item.setFormulaType(type);
+    item.setFormulaUUID(CreateUUIDString());
+    Array list;
+    for (const ParameterSpec& spec : parameters) list.append(MakeParameter(spec).dictionary());
+    item.setFormulaMime(name);
+    item.setFormulaParameterArray(list);
+    return item;
+}
+
+QMFormulaDictionary MakeCategory(const std::string& name, const std::vector<QMFormulaDictionary>& children) {
+    QMFormulaDictionary item;
+    item.setFormulaName(name);
+    item.setFormulaType(kFormulaTypeList);
+    item.setFormulaUUID(CreateUUIDString());
+    Array list;
+    for (const QMFormulaDictionary& child : children) list.append(child.dictionary());
+    item.setFormulaChildArray(list);
+    return item;
+}
+
+LegacyWriter& LegacyWriter::u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return *this;
+}
+
+LegacyWriter& LegacyWriter::text(const std::string& s) {
+    u32(static_cast<std::uint32_t>(s.size()));
+    bytes.insert(bytes.end(), s.begin(), s.end());
+    return *this;
+}
+
+LegacyWriter& LegacyWriter::rawLength(std::uint32_t length) { return u32(length); }
+
+LegacyWriter& LegacyWriter::favorite(const std::string& book, const std::string& name, std::uint32_t type,
+                                     bool withData) {
+    text(book).u32(2).text(name).u32(type).text("/Geometry/").u32(withData ? 1 : 0);
+    if (withData) {
+        // description: id, name, description, mime, images
+        u32(0x01010000).text(name).text("about " + name).text("A = a^2").u32(1).text("square.PNG");
+        // detail: id, count, 5 texts per parameter, formulas
+        u32(0x01010000).u32(1).text("Side").text("side length").text("a").text("m").text("");
+        u32(1).text("a");
+    }
+    return *this;
+}
+
+}  // namespace formula_test
