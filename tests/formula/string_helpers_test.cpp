@@ -81,3 +81,18 @@ TEST(StringHelpers, CaseChangesTouchAsciiLettersOnly) {
 }
 
 }  // namespace
+
+#include "library/wide_string.h"
+
+namespace {
+
+TEST(WideStrings, RoundTripCharactersAndReplaceBrokenOnes) {
+    EXPECT_EQ(getwstring("aπ€😀"), (std::u32string{U'a', U'π', U'€', U'😀'}));
+    EXPECT_EQ(stringWithwstring(U"aπ€😀"), "aπ€😀");
+    EXPECT_EQ(getwstring("\xC3"), std::u32string{U'\uFFFD'});         // cut short
+    EXPECT_EQ(getwstring("\xC0\xAF"), (std::u32string{U'\uFFFD', U'\uFFFD'}));  // overlong
+    EXPECT_EQ(stringWithwstring(std::u32string{char32_t(0xD800)}), "\xEF\xBF\xBD");
+    EXPECT_TRUE(getwstring("").empty());
+}
+
+}  // namespace
