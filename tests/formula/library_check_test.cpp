@@ -202,7 +202,9 @@ TEST_F(LibraryCheck, EveryTexTextRenders) {
                 FormulaParameterDictionary p(*v.asDictionary());
                 EXPECT_EQ(render(p.parameterName().value_or("")), kTexOk) << where;
                 const std::string unit = p.parameterUnit().value_or("");
-                if (!unit.empty()) EXPECT_EQ(render(unit), kTexOk) << where << ": " << unit;
+                if (!unit.empty()) {
+                    EXPECT_EQ(render(unit), kTexOk) << where << ": " << unit;
+                }
             }
             for (const Value& image : e.item.formulaImageArrayForForm(f).value_or(Array())) {
                 const std::string text = image.asString() ? *image.asString() : "";
