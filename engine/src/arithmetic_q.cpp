@@ -40,6 +40,21 @@ int ZorvexCore::UnaryQEntry(ComplexQ* operands, int* count, int first, UnaryComp
 }
 
 ComplexQ ZorvexCore::Log10Q(ComplexQ z) {
+    if (qiszero(&z.i) && !qiszero(&z.r) && !IsNegative(z.r)) {
+        // A positive real: ln z / ln 10 on the real line, ln 10 made once.
+        static const QNumber lnTen = [] {
+            const QNumber ten = QFromDouble(10);
+            QNumber l;
+            qlog(&ten, &l);
+            return l;
+        }();
+        ComplexQ result = ComplexZero();
+        QNumber lnZ;
+        qlog(&z.r, &lnZ);
+        qdiv(&lnTen, &lnZ, &result.r);
+        if (qerrorflag()) m_nError = kErrInvalidParameter;
+        return result;
+    }
     ComplexQ lnZ = ComplexZero();
     ComplexQ lnTen = ComplexZero();
     ComplexQ ten = Ten();
@@ -122,8 +137,27 @@ int ZorvexCore::EntryIExp(ComplexQ* operands, int* count, int first) {
 }
 
 int ZorvexCore::EntrySqrt(ComplexQ* operands, int* count, int first) {
-    return UnaryQEntry(operands, count, first,
-                       [](ZorvexCore& e, const ComplexQ& z) { return e.ComplexPowQ(z, ComplexReal(kQHalf)); });
+    return UnaryQEntry(operands, count, first, [](ZorvexCore& e, const ComplexQ& z) {
+        if (qiszero(&z.i) && !qiszero(&z.r) && !IsNegative(z.r)) {
+            // The correctly rounded square root is z^(1/2) itself, without
+            // the power's logarithm and exponential.
+            ComplexQ root = ComplexZero();
+            qsqrt(&z.r, &root.r);
+            if (qerrorflag()) e.m_nError = kErrInvalidParameter;
+            return root;
+        }
+        if (qiszero(&z.i) && IsNegative(z.r)) {
+            // A negative real: i sqrt|z|, with no rounding residue in the
+            // real part.
+            ComplexQ root = ComplexZero();
+            QNumber magnitude = z.r;
+            qabsolute(&magnitude);
+            qsqrt(&magnitude, &root.i);
+            if (qerrorflag()) e.m_nError = kErrInvalidParameter;
+            return root;
+        }
+        return e.ComplexPowQ(z, ComplexReal(kQHalf));
+    });
 }
 
 int ZorvexCore::EntryLg(ComplexQ* operands, int* count, int first) {

@@ -27,12 +27,11 @@ REG ZorvexCore::Calculate(const char* expr, int mode, int radix) {
 
     switch (mode) {
         case 0: {
-            auto work = std::make_unique<char[]>(kWorkTextSize);
-            std::memset(work.get(), 0, kWorkTextSize);
-            std::strcpy(work.get(), expr);
-            if (!SubstituteSpecialFunctions(work.get(), radix)) break;
+            char work[kWorkTextSize];
+            std::strcpy(work, expr);  // fits: checked above
+            if (!SubstituteSpecialFunctions(work, radix)) break;
             int status = 0;
-            const ComplexQ value = EvaluateExpression(work.get(), &status, nullptr, nullptr, radix);
+            const ComplexQ value = EvaluateExpression(work, &status, nullptr, nullptr, radix);
             if (GetError() != 0) break;
             result.dblVal = value.r;
             result.imgVal = value.i;

@@ -20,20 +20,47 @@ ComplexQ One() { return ComplexReal(kQOne); }
         return result;                           \
     }
 
-ZORVEX_KIT_UNARY(ComplexLogQ, qclog)
-ZORVEX_KIT_UNARY(ComplexSinQ, qcsin)
-ZORVEX_KIT_UNARY(ComplexCosQ, qccos)
-ZORVEX_KIT_UNARY(ComplexSinhQ, qcsinh)
-ZORVEX_KIT_UNARY(ComplexCoshQ, qccosh)
-ZORVEX_KIT_UNARY(ComplexTanhQ, qctanh)
-ZORVEX_KIT_UNARY(ComplexAsinQ, qcasin)
-ZORVEX_KIT_UNARY(ComplexAcosQ, qcacos)
-ZORVEX_KIT_UNARY(ComplexAtanQ, qcatan)
-ZORVEX_KIT_UNARY(ComplexAsinhQ, qcasinh)
 ZORVEX_KIT_UNARY(ComplexAcoshQ, qcacosh)
 ZORVEX_KIT_UNARY(ComplexAtanhQ, qcatanh)
 
 #undef ZORVEX_KIT_UNARY
+
+namespace {
+bool Everywhere(const QNumber&) { return true; }
+bool Positive(const QNumber& x) { return !qiszero(&x) && !IsNegative(x); }
+bool WithinOne(const QNumber& x) {
+    QNumber a = x;
+    qabsolute(&a);
+    return qcompare(&a, &kQOne) <= 0;
+}
+}  // namespace
+
+// Real arguments take the kit's real functions: the same correctly rounded
+// values as the complex ones, at a fraction of their cost.
+#define ZORVEX_KIT_UNARY_REAL_FIRST(Name, kitCall, realCall, realDomain) \
+    ComplexQ ZorvexCore::Name(ComplexQ z) {                              \
+        ComplexQ result = ComplexZero();                                 \
+        if (qiszero(&z.i) && realDomain(z.r)) {                          \
+            realCall(&z.r, &result.r);                                   \
+        } else {                                                         \
+            kitCall(&z, &result);                                        \
+        }                                                                \
+        if (qerrorflag()) m_nError = kErrInvalidParameter;               \
+        return result;                                                   \
+    }
+
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexLogQ, qclog, qlog, Positive)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexSinQ, qcsin, qsin, Everywhere)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexCosQ, qccos, qcos, Everywhere)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAsinQ, qcasin, qasin, WithinOne)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAcosQ, qcacos, qacos, WithinOne)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAtanQ, qcatan, qatan, Everywhere)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexSinhQ, qcsinh, qsinh, Everywhere)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexCoshQ, qccosh, qcosh, Everywhere)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexTanhQ, qctanh, qtanh, Everywhere)
+ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAsinhQ, qcasinh, qasinh, Everywhere)
+
+#undef ZORVEX_KIT_UNARY_REAL_FIRST
 
 // The kit's binary operations take their operands in its own order:
 // qcsub and qcdiv compute second minus first and second over first.
@@ -117,6 +144,12 @@ ZORVEX_INVERSE_OF_RECIPROCAL(ComplexAsechQ, ComplexAcoshQ)
 // overflow.
 ComplexQ ZorvexCore::ComplexTanQ(ComplexQ z) {
     ComplexQ result = ComplexZero();
+    if (qiszero(&z.i)) {
+        // On the real line the kit's tangent is correctly rounded.
+        qtan(&z.r, &result.r);
+        if (qerrorflag()) m_nError = kErrInvalidParameter;
+        return result;
+    }
     QNumber absY = z.i;
     qabsolute(&absY);
 

@@ -39,6 +39,7 @@ bool IsDecimalNumber(std::string_view t) {
 
 std::vector<std::string_view> SplitTokens(std::string_view text) {
     std::vector<std::string_view> tokens;
+    tokens.reserve(64);
     while (!text.empty()) {
         const std::size_t blank = text.find(' ');
         std::string_view token = text.substr(0, blank);
@@ -59,8 +60,8 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
         m_nError = kErrSyntax;  // longer than the work text: refused, never cut
         return zero;
     }
-    char work[kWorkTextSize] = {};
-    std::strcpy(work, expr);
+    char work[kWorkTextSize];
+    std::strcpy(work, expr);  // fits: checked above
     if (!Tokenize(work, radix, varName) || !CheckSyntax(work)) {
         m_nError = kErrSyntax;
         return zero;
@@ -72,9 +73,15 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
     const std::vector<std::string_view> tokens = SplitTokens(work);
     // Never more operands than tokens, and never more than the evaluator holds.
     const std::size_t capacity = std::min<std::size_t>(std::max<std::size_t>(tokens.size(), 1), kMaxOperands);
-    std::unique_ptr<ComplexQ[]> operands(new ComplexQ[capacity]);
+    // Short texts, the usual ones, keep their operands on the stack.
+    constexpr std::size_t kInlineOperands = 32;
+    ComplexQ inlineOperands[kInlineOperands];
+    std::unique_ptr<ComplexQ[]> heapOperands;
+    if (capacity > kInlineOperands) heapOperands.reset(new ComplexQ[capacity]);
+    ComplexQ* const operands = heapOperands ? heapOperands.get() : inlineOperands;
     int count = 0;
     std::vector<int> bases;  // operand count at each open parenthesis
+    bases.reserve(16);
 
     char token[kWorkTextSize];
     for (std::string_view view : tokens) {
@@ -83,7 +90,7 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
 
         if (const QFunctionEntry* entry = FindQFunction(token)) {
             const int first = bases.empty() ? 0 : bases.back();
-            (this->*entry->operation)(operands.get(), &count, first);
+            (this->*entry->operation)(operands, &count, first);
             if (view == "^" && count > 0) {
                 // Powers may leave the double range the views convert to.
                 double ignored;

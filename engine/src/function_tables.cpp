@@ -2,6 +2,8 @@
 #include "engine/function_tables.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/zorvex_core.h"
 
@@ -137,13 +139,39 @@ const MatrixOperatorEntry MatrixOperatorTable[kMatrixOperatorRows] = {
 
 namespace {
 
+// Every token of every evaluation is looked up, so each table gets a hash
+// index once; the first row of a name wins, as a scan from the top would.
+template <typename Entry, int Rows>
+class RowIndex {
+public:
+    explicit RowIndex(const Entry (&table)[Rows]) {
+        for (const Entry& row : table) {
+            if (row.name == nullptr) continue;
+            rows_.emplace(row.name, &row);
+            const auto first = static_cast<unsigned char>(row.name[0]);
+            if (row.name[0] != '\0' && row.name[1] == '\0' && singles_[first] == nullptr) singles_[first] = &row;
+        }
+    }
+    const Entry* Find(const char* name) const {
+        // Operators are one character, and numbers start with no name's
+        // first character: both are answered without hashing.
+        const char c = name[0];
+        if (c != '\0' && name[1] == '\0') return singles_[static_cast<unsigned char>(c)];
+        if ((c >= '0' && c <= '9') || c == '.') return nullptr;
+        const auto it = rows_.find(name);
+        return it == rows_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const Entry*> rows_;
+    const Entry* singles_[256] = {};
+};
+
 template <typename Entry, int Rows>
 const Entry* FindRow(const Entry (&table)[Rows], const char* name) {
     if (name == nullptr) return nullptr;
-    for (const Entry& row : table) {
-        if (row.name != nullptr && std::strcmp(row.name, name) == 0) return &row;
-    }
-    return nullptr;
+    static const RowIndex<Entry, Rows> index(table);
+    return index.Find(name);
 }
 
 void RecordName(char (&field)[kFunctionNameSize], const char* name) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/zorvex_core.h"
@@ -45,17 +46,46 @@ const std::string_view kPrefixFunctions[] = {
     "trans", "det",  "rank",  "eigl",  "eigv",  "diag", "orth", "tri",   "abs",
 };
 
-template <typename List>
-bool Contains(const List& list, std::string_view token) {
-    return std::find(std::begin(list), std::end(list), token) != std::end(list);
+// What the conversion needs to know of a token, from one hash lookup.
+struct TokenKind {
+    int priority = kOtherTokenLevel;
+    bool binary = false;
+    bool prefix = false;
+};
+
+const std::unordered_map<std::string_view, TokenKind>& TokenKinds() {
+    static const std::unordered_map<std::string_view, TokenKind> kinds = [] {
+        std::unordered_map<std::string_view, TokenKind> m;
+        // Reversed, so that the first group naming a token sets its level.
+        for (auto group = std::rbegin(kPriorityGroups); group != std::rend(kPriorityGroups); ++group) {
+            for (std::string_view token : group->tokens) m[token].priority = group->level;
+        }
+        for (std::string_view token : kBinaryOperators) m[token].binary = true;
+        for (std::string_view token : kPrefixFunctions) m[token].prefix = true;
+        return m;
+    }();
+    return kinds;
 }
 
-int PriorityOf(std::string_view token) {
-    for (const PriorityGroup& group : kPriorityGroups) {
-        if (Contains(group.tokens, token)) return group.level;
-    }
-    return kOtherTokenLevel;
+TokenKind KindOf(std::string_view token) {
+    // One-character tokens (operators, parentheses, digits) from a table.
+    static const auto singles = [] {
+        std::vector<TokenKind> table(256);
+        for (const auto& [name, kind] : TokenKinds()) {
+            if (name.size() == 1) table[static_cast<unsigned char>(name[0])] = kind;
+        }
+        return table;
+    }();
+    if (token.size() == 1) return singles[static_cast<unsigned char>(token[0])];
+    if (!token.empty() && ((token[0] >= '0' && token[0] <= '9') || token[0] == '.')) return TokenKind{};
+    const auto& kinds = TokenKinds();
+    const auto it = kinds.find(token);
+    return it == kinds.end() ? TokenKind{} : it->second;
 }
+
+bool IsBinary(std::string_view token) { return KindOf(token).binary; }
+bool IsPrefix(std::string_view token) { return KindOf(token).prefix; }
+int PriorityOf(std::string_view token) { return KindOf(token).priority; }
 
 // Every text must be read whole: an operand, ")" or a postfix operator ends a
 // value, and after a value only a binary operator, ")" or a postfix operator
@@ -73,10 +103,10 @@ bool IsWellFormed(std::string_view text) {
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         if (token.empty()) continue;
 
-        if (Contains(kBinaryOperators, token)) {
+        if (IsBinary(token)) {
             if (expectValue && !(token == "-" && (previous.empty() || previous == "("))) return false;
             expectValue = true;
-        } else if (token == "(" || Contains(kPrefixFunctions, token)) {
+        } else if (token == "(" || IsPrefix(token)) {
             if (!expectValue) return false;
         } else if (token == ")" || token == "%" || token == "!") {
             if (expectValue) return false;
@@ -119,7 +149,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         if (token.empty()) continue;
 
-        if (Contains(kBinaryOperators, token)) {
+        if (IsBinary(token)) {
             if (afterBinary) {
                 m_nError = kErrSyntax;
                 return 0;
@@ -146,7 +176,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
             }
             output.push_back(token);
             operators.pop_back();
-        } else if (Contains(kPrefixFunctions, token)) {
+        } else if (IsPrefix(token)) {
             operators.push_back(token);
             afterBinary = false;
         } else {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/zorvex_core.h"
 
@@ -41,35 +42,57 @@ bool FitsWorkText(std::size_t length) { return length < static_cast<std::size_t>
 
 }  // namespace
 
+namespace {
+
+// The ids whose keyword starts with each character, in id order.
+const std::vector<int>& IdsStartingWith(unsigned char c) {
+    static const std::vector<std::vector<int>> byFirst = [] {
+        std::vector<std::vector<int>> table(256);
+        for (int id = 0; id < kSpecialFunctionCount; ++id) {
+            table[static_cast<unsigned char>(SpecialFunctionNames[id][0])].push_back(id);
+        }
+        return table;
+    }();
+    return byFirst[c];
+}
+
+}  // namespace
+
+// The lowest id with a call in the text wins, wherever it stands; for each
+// id its first occurrence that is a call counts. One pass over the text
+// serves all ids: every text the calculator evaluates goes through here.
 int ZorvexCore::FindSpecialFunction(const char* text, int* offset) {
     if (text == nullptr || offset == nullptr) return -1;
     const std::string_view whole(text);
     if (*offset < 0) *offset = 0;
     const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(*offset), whole.size());
 
-    for (int id = 0; id < kSpecialFunctionCount; ++id) {
-        const std::string_view keyword = SpecialFunctionNames[id];
-        std::size_t pos = from;
-        while (true) {
-            const std::size_t at = whole.find(keyword, pos);
-            if (at == std::string_view::npos) break;
+    int best = -1;
+    std::size_t bestAt = 0;
+    bool stopped[kSpecialFunctionCount] = {};
+    for (std::size_t at = from; at < whole.size(); ++at) {
+        for (int id : IdsStartingWith(static_cast<unsigned char>(whole[at]))) {
+            if (best >= 0 && id >= best) break;  // ids come in order
+            if (stopped[id] || whole.compare(at, std::strlen(SpecialFunctionNames[id]), SpecialFunctionNames[id]) != 0) {
+                continue;
+            }
             // "\sum_" and the subscripted sums of LaTeX texts are no call.
-            if (id == kSfListSum && at != from && at + 3 < whole.size() && whole[at + 3] == '_') {
-                pos = at + 1;
-                continue;
-            }
+            if (id == kSfListSum && at != from && at + 3 < whole.size() && whole[at + 3] == '_') continue;
             // A LaTeX command such as "\gcd": the keyword is left alone.
-            if (at > 0 && whole[at - 1] == '\\') break;
-            // Part of a longer name, such as the "N" of the register [VN].
-            if (at > 0 && IsLetterOrDigit(whole[at - 1])) {
-                pos = at + 1;
+            if (at > 0 && whole[at - 1] == '\\') {
+                stopped[id] = true;
                 continue;
             }
-            *offset = static_cast<int>(at);
-            return id;
+            // Part of a longer name, such as the "N" of the register [VN].
+            if (at > 0 && IsLetterOrDigit(whole[at - 1])) continue;
+            best = id;
+            bestAt = at;
+            break;
         }
     }
-    return -1;
+    if (best < 0) return -1;
+    *offset = static_cast<int>(bestAt);
+    return best;
 }
 
 int ZorvexCore::GetParenthesizedText(const char* text, char* out, int* pos) {
@@ -180,11 +203,12 @@ int ZorvexCore::SubstituteSpecialFunctions(char* expr, int radix) {
         m_nError = kErrSyntax;
         return 0;
     }
-    auto args = std::make_unique<char[]>(kWorkTextSize);
+    std::unique_ptr<char[]> args;  // made at the first call found
     while (true) {
         int offset = 0;
         const int id = FindSpecialFunction(expr, &offset);
         if (id < 0) return 1;
+        if (!args) args = std::make_unique<char[]>(kWorkTextSize);
         const int start = offset;
         if (!GetParenthesizedText(expr, args.get(), &offset)) {
             if (GetError() == 0) m_nError = kErrParenthesis;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/zorvex_core.h"
@@ -32,8 +34,8 @@ bool StartsWithPercentChange(const std::string& s, std::size_t at) {
 }
 
 bool IsTokenizerWord(const std::string& word) {
-    return std::any_of(std::begin(kTokenizerWords), std::end(kTokenizerWords),
-                       [&](const char* w) { return word == w; });
+    static const std::unordered_set<std::string_view> words(std::begin(kTokenizerWords), std::end(kTokenizerWords));
+    return words.count(word) != 0;
 }
 
 // A word of a decimal text made only of number characters: digits, the point,
@@ -77,6 +79,7 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
     };
 
     std::vector<std::string> tokens;
+    tokens.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];

@@ -113,6 +113,44 @@ void qlog(const QNumber* x, QNumber* c) {
     unary(mpfr_log, x, c);
 }
 
+void qsqrt(const QNumber* x, QNumber* c) {
+    if (isNegative(x)) {
+        qzero(c);
+        qseterror(kQDomain);
+        return;
+    }
+    unary(mpfr_sqrt, x, c);
+}
+
+namespace {
+
+// asin and acos are defined on [-1, 1] only.
+void unitInterval(MpfrUnary f, const QNumber* x, QNumber* c) {
+    mpfr_ptr v = load(0, x);
+    if (mpfr_cmpabs_ui(v, 1) > 0) {
+        qzero(c);
+        qseterror(kQDomain);
+        return;
+    }
+    mpfr_ptr r = scratch(1);
+    f(r, v, kRnd);
+    store(r, c);
+}
+
+}  // namespace
+
+void qasin(const QNumber* x, QNumber* c) { unitInterval(mpfr_asin, x, c); }
+
+void qacos(const QNumber* x, QNumber* c) { unitInterval(mpfr_acos, x, c); }
+
+void qatan(const QNumber* x, QNumber* c) { unary(mpfr_atan, x, c); }
+
+void qtan(const QNumber* x, QNumber* c) { unary(mpfr_tan, x, c); }
+
+void qcosh(const QNumber* x, QNumber* c) { unary(mpfr_cosh, x, c); }
+
+void qasinh(const QNumber* x, QNumber* c) { unary(mpfr_asinh, x, c); }
+
 void qsin(const QNumber* x, QNumber* c) { unary(mpfr_sin, x, c); }
 
 void qcos(const QNumber* x, QNumber* c) { unary(mpfr_cos, x, c); }

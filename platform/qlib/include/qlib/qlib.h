@@ -100,6 +100,13 @@ void qpow(const QNumber* x, const QNumber* y, QNumber* c);  // c = x ^ y
 // Elementary functions.
 void qexp(const QNumber* x, QNumber* c);
 void qlog(const QNumber* x, QNumber* c);
+void qsqrt(const QNumber* x, QNumber* c);  // x < 0: 0 and the domain code
+void qasin(const QNumber* x, QNumber* c);  // |x| > 1: 0 and the domain code
+void qacos(const QNumber* x, QNumber* c);  // |x| > 1: 0 and the domain code
+void qatan(const QNumber* x, QNumber* c);
+void qtan(const QNumber* x, QNumber* c);  // radians
+void qcosh(const QNumber* x, QNumber* c);
+void qasinh(const QNumber* x, QNumber* c);
 void qsin(const QNumber* x, QNumber* c);  // radians
 void qcos(const QNumber* x, QNumber* c);
 void qsinh(const QNumber* x, QNumber* c);
