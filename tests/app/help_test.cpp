@@ -76,6 +76,10 @@ TEST_F(HelpTest, TheFunctionReferenceShowsTheBundlesReference) {
     ASSERT_NE(reference->webView(), nullptr);
     EXPECT_EQ(reference->webView()->title(), "Function Reference");
     EXPECT_NE(reference->webView()->url().find("Help.html"), std::string::npos);
+    // Mended: the finance table was wider than the screen and cut its
+    // descriptions off; every line now fits the width.
+    EXPECT_LE(reference->webView()->contentSize().width, reference->webView()->bounds().width() + 0.5);
+    host->window().renderFrame();
     reference->close();
     host->finishAnimations();
     EXPECT_EQ(reference->navController()->view()->superview(), nullptr);

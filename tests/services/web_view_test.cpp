@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "base64.h"
 #include "foundation/file_system.h"
 #include "foundation/run_loop.h"
@@ -147,6 +149,34 @@ const char* const kTablePage = R"html(<html><head><title>Units</title>
 <p><img src="img/pic.png" width="40" height="40"> a picture found next to the page</p>
 <ul><li>first</li><li>second</li></ul>
 </body></html>)html";
+
+// Mended: 2<sup>53</sup> showed as "253": the raised part was neither smaller
+// nor off the line.
+TEST_F(WebViewTest, SuperscriptsAndSubscriptsAreSmallerAndOffTheLine) {
+    // The rows holding ink (dark pixels), top and bottom, in the text's columns.
+    auto inkRows = [&](const std::string& digits, int fromX, int toX) {
+        const std::string html = "<html><body style=\"margin:0;font-size:40px;color:#000;background:#fff\">"
+                                 "<p style=\"margin:20px\">" + digits + "</p></body></html>";
+        web->loadHTMLString(html, write("sup.html", html));
+        settle();
+        const gfx::Image shot = host.snapshot();
+        int top = INT_MAX, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if ((shot.pixel(x, y) & 0xFF) < 0x80) top = std::min(top, y), bottom = std::max(bottom, y);
+        return std::pair{top, bottom};
+    };
+    // The "2" stands at the left; the other digits follow it.
+    const auto two = inkRows("2<span>53</span>", 0, 40);
+    const auto plain = inkRows("2<span>53</span>", 45, 200);
+    const auto sup = inkRows("2<sup>53</sup>", 45, 200);
+    const auto sub = inkRows("2<sub>53</sub>", 45, 200);
+    EXPECT_EQ(plain, two);  // on one line, one size
+    EXPECT_LT(sup.first, plain.first - 5);                   // raised
+    EXPECT_LT(sup.second - sup.first, plain.second - plain.first - 5);  // smaller
+    EXPECT_GT(sub.second, plain.second + 5);                 // lowered
+    EXPECT_LT(sub.second - sub.first, plain.second - plain.first - 5);
+}
 
 TEST_F(WebViewTest, RendersAPageWithATableFontsAndARelativeImage) {
     const std::string url = write("units.html", kTablePage);

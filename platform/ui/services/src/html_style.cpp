@@ -39,8 +39,8 @@ pre, code, kbd, samp, tt { font-family: monospace; }
 pre { white-space: pre; }
 small { font-size: smaller; }
 big { font-size: larger; }
-sub { vertical-align: sub; font-size: smaller; }
-sup { vertical-align: super; font-size: smaller; }
+sub { font-size: 75%; position: relative; top: 0.3em; }
+sup { font-size: 75%; position: relative; top: -0.5em; }
 center { text-align: center; }
 hr { border-top: 1px solid #a0a0a0; border-bottom: 1px solid #e8e8e8; margin-top: 0.5em; margin-bottom: 0.5em; height: 0; }
 
