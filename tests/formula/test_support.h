@@ -13,12 +13,12 @@
 namespace formula_test {
 
 struct ParameterSpec {
-    std::string alias;
-    std::string formula;  // "" for none
-    std::string type;     // "" picks Calculable / InputBox from the formula
-    std::string unit;
-    std::string value;    // entry 0's value ("" for none)
-    std::string precision;
+    std::string alias = {};
+    std::string formula = {};  // "" for none
+    std::string type = {};     // "" picks Calculable / InputBox from the formula
+    std::string unit = {};
+    std::string value = {};    // entry 0's value ("" for none)
+    std::string precision = {};
 };
 
 FormulaParameterDictionary MakeParameter(const ParameterSpec& spec);
