@@ -25,4 +25,8 @@ void writeHelpPictures(Output& out);
 // row marks and report icons.
 void writeBiorhythmPictures(Output& out);
 
+// PeriodicTableRes/images/: the periodic table's tiles, legend swatches,
+// focus frame, grid background, buttons and tab icons.
+void writePeriodicPictures(Output& out);
+
 }  // namespace resgen

@@ -213,6 +213,8 @@ void writeShellPictures(Output& out) {
     out.picture("images/unlock.png", {20, 20}, [](Context& ctx, Size s) { padlock(ctx, s, false); });
     out.picture("images/back_btn.png", {50, 30}, backButton);
     out.picture("images/menu_button.png", {44, 30}, menuButton);
+    // The periodic table's lists ask for the same button by this name.
+    out.picture("images/menu_btn.png", {44, 30}, menuButton);
     out.picture("images/Rate.png", {338, 330}, ratePrompt);
     // The about page fills 320 x (screen height - 44): 436 or 524 points.
     out.picture("about.jpg", {320, 436}, aboutPicture, Color(0.12, 0.14, 0.18));

@@ -1,0 +1,25 @@
+// The module's resource folder and the pictures the screens share: the ten
+// tile colours (ColorCategoryImages, "Color-Category_<i>.png"), the legend
+// swatches and the buttons, all in <caches>/Resources/PeriodicTableRes/images.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/types.h"
+
+// <caches>/Resources/PeriodicTableRes.
+std::string PeriodicResourcePath();
+// A picture of the module's images folder ("focus_elementcell.png"); the
+// null image when it is missing.
+ui::Image PeriodicImage(const std::string& name);
+
+// The ten tile pictures, by colour index; made by LoadColorCategoryImages().
+extern std::vector<ui::Image> ColorCategoryImages;
+// Reads the ten pictures; an unreadable one becomes a flat tile of its
+// palette colour, so every index always has a picture.
+void LoadColorCategoryImages();
+// The tile picture of a colour index (a flat tile before loading).
+ui::Image ColorCategoryImage(int index);
+// A flat picture of a palette colour.
+ui::Image FlatPaletteImage(int index);

@@ -1,0 +1,43 @@
+#include "periodic/element_images.h"
+
+#include <array>
+#include <filesystem>
+
+#include "foundation/folders.h"
+#include "foundation/image.h"
+#include "periodic/element_data.h"
+#include "periodic/element_palette.h"
+#include "ui/image_loading.h"
+
+std::vector<ui::Image> ColorCategoryImages;
+
+std::string PeriodicResourcePath() {
+    return (std::filesystem::path(foundation::applicationCachesPath()) / kPeriodicResourceFolder).string();
+}
+
+ui::Image PeriodicImage(const std::string& name) {
+    return ui::imageFrom(foundation::Image::imageWithPath(PeriodicResourcePath() + "/images/" + name));
+}
+
+ui::Image FlatPaletteImage(int index) {
+    if (index < 0 || index >= kColorCount) index = kNotAvailableColorIndex;
+    const ElementPaletteColor c = kElementPalette[static_cast<std::size_t>(index)];
+    // 4 x 4 pixels of one opaque colour; views stretch it over their bounds.
+    std::array<std::uint32_t, 16> pixels;
+    pixels.fill(0xFF000000u | (std::uint32_t(c.red) << 16) | (std::uint32_t(c.green) << 8) | c.blue);
+    return gfx::Image::fromARGB32(4, 4, 16, reinterpret_cast<const std::uint8_t*>(pixels.data()));
+}
+
+void LoadColorCategoryImages() {
+    ColorCategoryImages.clear();
+    for (int i = 0; i < kColorCount; ++i) {
+        ui::Image image = PeriodicImage("Color-Category_" + std::to_string(i) + ".png");
+        ColorCategoryImages.push_back(image.isNull() ? FlatPaletteImage(i) : image);
+    }
+}
+
+ui::Image ColorCategoryImage(int index) {
+    if (index >= 0 && index < static_cast<int>(ColorCategoryImages.size()))
+        return ColorCategoryImages[static_cast<std::size_t>(index)];
+    return FlatPaletteImage(index);
+}
