@@ -30,6 +30,8 @@ ServerConfig ServerConfig::fromDictionary(const foundation::Dictionary& d) {
     c.supportMailAddress = d.getString("SupportMailAddress");
     // A folder URL: file names are appended to it as they are.
     c.unitDatabaseBaseURL = d.getString("UnitDatabaseBaseURL");
+    c.elementInfoURLTemplate = d.getString("ElementInfoURLTemplate");
+    c.elementVideoURLTemplate = d.getString("ElementVideoURLTemplate");
     return c;
 }
 

@@ -68,6 +68,11 @@ void HeadlessHost::finishAnimations() {
 
 // ---------------------------------------------------------------- touches
 
+void HeadlessHost::rotate(ui::InterfaceOrientation orientation) {
+    window_->rotateToInterfaceOrientation(orientation);
+    runPending();
+}
+
 void HeadlessHost::touchDown(ui::Point p, int finger) {
     window_->sendTouch(finger, ui::TouchPhase::Began, p, now());
     runPending();

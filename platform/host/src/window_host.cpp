@@ -16,6 +16,8 @@
 #include "ui/application.h"
 #include "ui/pasteboard.h"
 #include "ui/scroll_view.h"
+#include "ui/screen.h"
+#include "ui/view_controller.h"
 #include "ui/window.h"
 
 namespace host {
@@ -122,6 +124,15 @@ struct WindowHost::Impl {
                 break;
             case SDL_KEYDOWN:
                 if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) w->sendKey(*press);
+                // Ctrl+R turns the phone, when the screen on top accepts the other way up.
+                if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_r && w) {
+                    const ui::InterfaceOrientation turned =
+                        ui::Screen::main().orientation() == ui::InterfaceOrientation::Portrait
+                            ? ui::InterfaceOrientation::Landscape
+                            : ui::InterfaceOrientation::Portrait;
+                    if (ui::InterfaceOrientationAllowed(w->topSupportedInterfaceOrientations(), turned))
+                        w->rotateToInterfaceOrientation(turned);
+                }
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(e.window.event);
@@ -171,10 +182,21 @@ struct WindowHost::Impl {
         return texture != nullptr;
     }
 
+    // The desktop window follows the screen when it turns.
+    void followScreenSize() {
+        const ui::Rect screen = ui::Screen::main().bounds();
+        const int wantW = static_cast<int>(screen.width()) * options.zoom;
+        const int wantH = static_cast<int>(screen.height()) * options.zoom;
+        int haveW = 0, haveH = 0;
+        SDL_GetWindowSize(window, &haveW, &haveH);
+        if (haveW != wantW || haveH != wantH) SDL_SetWindowSize(window, wantW, wantH);
+    }
+
     // Renders the window when something changed and shows it.
     void present(bool force) {
         ui::Window* w = ui::Window::keyWindow();
         if (!w) return;
+        followScreenSize();
         ui::Animator::shared().tick();
         bool changed = false;
         ui::Rect dirty = ui::Rect::null();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/run_loop.h"
+#include "ui/animate_transition.h"
 #include "ui/navigation_bar.h"
 #include "ui/screen.h"
 #include "ui/tab_bar.h"
@@ -124,6 +126,17 @@ bool ViewController::presentModalViewController(std::shared_ptr<ViewController> 
 
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
+    // A screen that refuses the way the phone is held turns it while shown.
+    const InterfaceOrientation current = Screen::main().orientation();
+    const unsigned allowed = controller->supportedInterfaceOrientations();
+    if (!InterfaceOrientationAllowed(allowed, current)) {
+        const InterfaceOrientation turned =
+            current == InterfaceOrientation::Portrait ? InterfaceOrientation::Landscape : InterfaceOrientation::Portrait;
+        if (InterfaceOrientationAllowed(allowed, turned)) {
+            controller->turnedFrom_ = current;
+            w->rotateToInterfaceOrientation(turned);
+        }
+    }
     std::shared_ptr<View> v = controller->view();
     Rect final = Screen::main().applicationFrame();
     presenter->beginAppearanceTransition(false, animated);
@@ -144,6 +157,15 @@ bool ViewController::presentModalViewController(std::shared_ptr<ViewController> 
         return true;
     }
     w->beginIgnoringInteractionEvents();
+    if (controller->modalTransitionStyle_ == ModalTransitionStyle::FlipHorizontal) {
+        v->setFrame(final);
+        AnimateTransition(*w, TransitionType::FlipFromLeft, TransitionSubtype::None);
+        foundation::RunLoop::main().performAfterDelay(kAnimateTransitionDuration, [finish, w] {
+            if (Window::exists(w)) w->endIgnoringInteractionEvents();
+            finish();
+        });
+        return true;
+    }
     AnimationOptions o;
     o.duration = kModalTransitionDuration;
     View::animate(o, [&] { v->setFrame(final); },
@@ -164,20 +186,35 @@ void ViewController::dismissModalViewController(bool animated, std::function<voi
     controller->beginAppearanceTransition(false, animated);
     presenter->beginAppearanceTransition(true, animated);
     std::shared_ptr<View> v = controller->view();
-    auto finish = [presenter, controller, v, completion] {
+    Window* w = v->window();
+    auto finish = [presenter, controller, v, completion, w] {
         v->removeFromSuperview();
+        // The screen turns back the way it was held before.
+        if (controller->turnedFrom_) {
+            if (w && Window::exists(w)) w->rotateToInterfaceOrientation(*controller->turnedFrom_);
+            controller->turnedFrom_.reset();
+        }
         controller->endAppearanceTransition();
         presenter->endAppearanceTransition();
         if (presenter->presented_ == controller) presenter->presented_.reset();
         controller->presenting_ = nullptr;
         if (completion) completion();
     };
-    Window* w = v->window();
     if (!animated || !w) {
         finish();
         return;
     }
     w->beginIgnoringInteractionEvents();
+    if (controller->modalTransitionStyle_ == ModalTransitionStyle::FlipHorizontal) {
+        v->setHidden(true);
+        AnimateTransition(*w, TransitionType::FlipFromLeft, TransitionSubtype::None);
+        foundation::RunLoop::main().performAfterDelay(kAnimateTransitionDuration, [finish, v, w] {
+            if (Window::exists(w)) w->endIgnoringInteractionEvents();
+            v->setHidden(false);
+            finish();
+        });
+        return;
+    }
     Rect f = v->frame();
     AnimationOptions o;
     o.duration = kModalTransitionDuration;
@@ -186,6 +223,15 @@ void ViewController::dismissModalViewController(bool animated, std::function<voi
                       if (Window::exists(w)) w->endIgnoringInteractionEvents();
                       finish();
                   });
+}
+
+// ---------------------------------------------------------------- orientation
+
+bool InterfaceOrientationAllowed(unsigned mask, InterfaceOrientation orientation) {
+    const unsigned wanted = orientation == InterfaceOrientation::Portrait
+                                ? (kInterfaceOrientationMaskPortrait | kInterfaceOrientationMaskPortraitUpsideDown)
+                                : kInterfaceOrientationMaskLandscape;
+    return (mask & wanted) != 0;
 }
 
 // ---------------------------------------------------------------- responder

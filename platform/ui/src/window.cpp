@@ -61,6 +61,33 @@ void Window::makeKeyAndVisible() {
     invalidateAll();
 }
 
+namespace {
+
+void tellRotation(ViewController& controller, InterfaceOrientation orientation) {
+    controller.willRotateToInterfaceOrientation(orientation);
+    for (const auto& child : controller.childViewControllers()) tellRotation(*child, orientation);
+    if (ViewController* presented = controller.modalViewController()) tellRotation(*presented, orientation);
+}
+
+}  // namespace
+
+void Window::rotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    Screen& screen = Screen::main();
+    if (screen.orientation() == orientation) return;
+    if (root_) tellRotation(*root_, orientation);
+    screen.configure(screen.height(), orientation);
+    setFrame(screen.bounds());
+    setNeedsLayout();
+    invalidateAll();
+}
+
+unsigned Window::topSupportedInterfaceOrientations() const {
+    if (!root_) return kInterfaceOrientationMaskPortrait;
+    const ViewController* top = root_.get();
+    while (top->modalViewController()) top = top->modalViewController();
+    return top->supportedInterfaceOrientations();
+}
+
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     if (controller == root_) return;
     bool visible = isKeyWindow() && !isHidden();

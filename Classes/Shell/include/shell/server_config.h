@@ -15,6 +15,11 @@
 //   "SupportMailAddress"     where feedback mails go
 //   "UnitDatabaseBaseURL"    folder (ending in "/") holding the unit database's
 //                            version.txt and update.db
+//   "ElementInfoURLTemplate"  an element-information page; "{name}" stands for the
+//                             element's lower-case name, e.g. "https://elements.example/{name}"
+//   "ElementVideoURLTemplate" an element's video page; "{number}" stands for the
+//                             three-digit atomic number, e.g. "https://videos.example/videos/{number}.htm"
+// An empty template turns its page off.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +35,8 @@ struct ServerConfig {
     std::string socialPageURL;
     std::string supportMailAddress;
     std::string unitDatabaseBaseURL;
+    std::string elementInfoURLTemplate;
+    std::string elementVideoURLTemplate;
 
     static ServerConfig fromDictionary(const foundation::Dictionary& dictionary);
     // The file's addresses; all empty when it is missing or damaged.

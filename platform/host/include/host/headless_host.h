@@ -80,6 +80,10 @@ public:
     bool writeSnapshot(ui::View& view, const std::string& path);
 
     // ---- life cycle ----
+    // Turns the phone as a person would (the window and the screens follow),
+    // whether or not the screen on top accepts it; the loop runs after.
+    void rotate(ui::InterfaceOrientation orientation);
+
     void enterBackground();
     void enterForeground();
     // The window losing and regaining the desktop's focus: the application

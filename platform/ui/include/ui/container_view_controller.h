@@ -16,6 +16,11 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The shown child decides which ways up the container may be held.
+    unsigned supportedInterfaceOrientations() const override {
+        const ViewController* child = shownChild();
+        return child ? child->supportedInterfaceOrientations() : ViewController::supportedInterfaceOrientations();
+    }
 
 protected:
     // The child on screen: the top of a stack, the selected tab.

@@ -15,10 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/responder.h"
+#include "ui/screen.h"
 #include "ui/view.h"
 
 namespace ui {
@@ -28,6 +30,21 @@ class NavigationItem;
 class NavigationController;
 class TabBarItem;
 class TabBarController;
+
+// Which ways up a controller's screen may be shown (a bit set).
+enum InterfaceOrientationMask : unsigned {
+    kInterfaceOrientationMaskPortrait = 1u << 0,
+    kInterfaceOrientationMaskPortraitUpsideDown = 1u << 1,
+    kInterfaceOrientationMaskLandscapeLeft = 1u << 2,
+    kInterfaceOrientationMaskLandscapeRight = 1u << 3,
+    kInterfaceOrientationMaskLandscape = kInterfaceOrientationMaskLandscapeLeft | kInterfaceOrientationMaskLandscapeRight,
+    kInterfaceOrientationMaskAll = 0xFu,
+};
+// True when `mask` lets a screen be shown turned that way.
+bool InterfaceOrientationAllowed(unsigned mask, InterfaceOrientation orientation);
+
+// How a presented screen comes in: sliding up, or turning over like a card.
+enum class ModalTransitionStyle { CoverVertical, FlipHorizontal };
 
 class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
 public:
@@ -82,11 +99,21 @@ public:
     NavigationController* navigationController() const;
     TabBarController* tabBarController() const;
 
+    // ---- orientation ----
+    // The ways up this screen may be shown; portrait unless overridden.
+    // Containers answer for the child they show.
+    virtual unsigned supportedInterfaceOrientations() const { return kInterfaceOrientationMaskPortrait; }
+    // The screen is about to turn (the window then takes the new size and
+    // lays its views out again). Reaches the children and the presented chain.
+    virtual void willRotateToInterfaceOrientation(InterfaceOrientation orientation) { (void)orientation; }
+
     // ---- modal presentation ----
     // Covers the screen with `controller`'s view, sliding it up from the
     // bottom when animated (0.3 s). The presenting side is the topmost
     // controller of this one's chain. False when something is already
-    // presented there or no window shows this controller.
+    // presented there or no window shows this controller. A controller that
+    // refuses the current orientation turns the screen while it is shown;
+    // dismissing it turns the screen back.
     bool presentModalViewController(std::shared_ptr<ViewController> controller, bool animated,
                                     std::function<void()> completion = {});
     // Dismisses what this controller presents; called on the presented one,
@@ -96,6 +123,8 @@ public:
     ViewController* presentingViewController() const { return presenting_; }
     // How long the slide takes.
     static constexpr double kModalTransitionDuration = 0.3;
+    ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
 
     // ---- responder ----
     Responder* nextResponder() const override;
@@ -125,6 +154,9 @@ private:
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
+    // The orientation to return to when this presented controller goes.
+    std::optional<InterfaceOrientation> turnedFrom_;
+    ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::CoverVertical;
     Window* window_ = nullptr;  // set for a window's root controller
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;

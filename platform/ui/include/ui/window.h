@@ -37,6 +37,15 @@ public:
     // Puts the controller's view in the window, filling it; the old root leaves.
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
+    // Turns the screen: the controllers on screen hear
+    // willRotateToInterfaceOrientation, the screen takes the new size, and
+    // the window and its views are resized and laid out again. The host
+    // follows with its own window. Nothing happens when already that way.
+    void rotateToInterfaceOrientation(InterfaceOrientation orientation);
+    // The way the top screen (the last presented, else the root) accepts
+    // being held, so a host can offer to turn the phone.
+    unsigned topSupportedInterfaceOrientations() const;
+
     // Interaction lock: while held (counted), new touches are ignored.
     void beginIgnoringInteractionEvents() { ++ignoreCount_; }
     void endIgnoringInteractionEvents() {

@@ -12,6 +12,7 @@
 #include "biorhythm/biorhythm_controller.h"
 #include "foundation/value.h"
 #include "modules/module_controller.h"
+#include "periodic/periodic_table_controller.h"
 #include "shell/module_catalogue.h"
 
 namespace ui {
@@ -87,12 +88,6 @@ class ZRFormulaController : public ZRModuleController {
 public:
     ZRFormulaController() : ZRModuleController(kModuleFormula) {}
 };
-
-class ZRPeriodicTableMainViewController : public ZRModuleController {
-public:
-    ZRPeriodicTableMainViewController() : ZRModuleController(kModulePeriodicTable) {}
-};
-
 
 // Makes the module controllers; the pager asks it the first time a page
 // needs its controller. Tests hand the pager one that makes recording

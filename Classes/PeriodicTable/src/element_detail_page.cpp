@@ -1,0 +1,197 @@
+#include "periodic/element_detail_page.h"
+
+#include "foundation/notification_center.h"
+#include "periodic/element_web_page.h"
+#include "ui/bar_button_item.h"
+#include "ui/gesture_recognizer.h"
+#include "ui/label.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/screen.h"
+
+namespace {
+
+struct PropertyRow {
+    const char* title;
+    const char* key;  // empty: made from several keys
+};
+constexpr std::array<PropertyRow, ZRPTElementDetailInfoViewController::kPropertyCount> kProperties{{
+    {"Discovered", "yearOfDiscovery"},
+    {"Category", "category"},
+    {"Group, period, block", ""},
+    {"Atomic weight", "atomicWeight"},
+    {"E configuration", "electronConfiguration"},
+    {"E shells", "electronsPerShell"},
+    {"Phase", "phase"},
+    {"Density", "density"},
+    {"Melting point", "meltingPointC"},
+    {"Boiling point", "boilingPointC"},
+    {"Molar heat capacity", "molarHeatCapacity"},
+    {"Ionic charge", "ionicCharge"},
+    {"Oxidation states", "oxidationStates"},
+    {"Electronegativity(Pauling scale)", "electronegativity"},
+    {"1st ionization energies", "1stIonizationEnergies"},
+    {"Crystal structure", "crystalStructure"},
+}};
+
+std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, const ui::Font& font, ui::TextAlignment alignment) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setTextColor(ui::Color::black());
+    label->setBackgroundColor(ui::Color::clear());
+    label->setFont(font);
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+}  // namespace
+
+ZRPTElementDetailInfoViewController::ZRPTElementDetailInfoViewController(ElementDictionary element, int screenMode)
+    : dictElementInfo_(std::move(element)), screenMode_(screenMode) {}
+
+const char* ZRPTElementDetailInfoViewController::propertyTitle(int row) {
+    return kProperties[static_cast<std::size_t>(row)].title;
+}
+
+std::string ZRPTElementDetailInfoViewController::propertyValue(const ElementDictionary& element, int row) {
+    const PropertyRow& property = kProperties[static_cast<std::size_t>(row)];
+    const std::string key = property.key;
+    if (key.empty())
+        return element.get("group").toString() + ", " + element.get("period").toString() + ", " + element.getString("block");
+    if (IsTemperatureCategory(key)) return TemperatureText(element.getString(key));
+    return element.getString(key);
+}
+
+unsigned ZRPTElementDetailInfoViewController::supportedInterfaceOrientations() const {
+    if (screenMode_ == kDetailScreenTab)
+        return ui::kInterfaceOrientationMaskPortrait | ui::kInterfaceOrientationMaskPortraitUpsideDown;
+    return ui::kInterfaceOrientationMaskAll;
+}
+
+void ZRPTElementDetailInfoViewController::loadView() {
+    auto view = std::make_shared<ui::View>(ui::Screen::main().applicationFrame());
+    view->setBackgroundColor(ui::Color::white(222.0 / 255));
+    view->addGestureRecognizer(std::make_shared<ui::LongPressGestureRecognizer>(this, [this](ui::GestureRecognizer& recognizer) {
+        // Once per press: act when the press is recognised.
+        if (recognizer.state() == ui::GestureRecognizer::State::Began) tapAndHoldElementCellButton();
+    }));
+    setTitle("Element");
+    navigationItem().setTitle(dictElementInfo_.getString("name"));
+    if (screenMode_ == kDetailScreenModal) {
+        navigationItem().setLeftBarButtonItem(
+            std::make_shared<ui::BarButtonItem>("Done", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
+        navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+            "More", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onShowMoreElementInfoOnWeb(); }));
+    } else if (screenMode_ == kDetailScreenTab) {
+        navigationItem().setLeftBarButtonItem(
+            std::make_shared<ui::BarButtonItem>("Menu", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onMenu(); }));
+        navigationItem().setRightBarButtonItem(
+            std::make_shared<ui::BarButtonItem>("Table", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+    }
+    setView(view);
+    initViews();
+}
+
+void ZRPTElementDetailInfoViewController::initViews() {
+    const double w = screenMode_ == kDetailScreenModal && ui::Screen::main().orientation() == ui::InterfaceOrientation::Landscape
+                         ? 480
+                         : 320;
+    scrollViewElement_ = std::make_shared<ui::ScrollView>(view()->bounds());
+    scrollViewElement_->setBackgroundColor(ui::Color::clear());
+    scrollViewElement_->setShowsHorizontalScrollIndicator(false);
+    scrollViewElement_->setIndicatorStyle(ui::ScrollIndicatorStyle::White);
+    scrollViewElement_->setScrollsToTop(true);
+    scrollViewElement_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    scrollViewElement_->setCanCancelContentTouches(false);
+    scrollViewElement_->setContentSize({w, 560});
+    scrollViewElement_->setClipsToBounds(true);
+    scrollViewElement_->setScrollEnabled(true);
+    scrollViewElement_->setDelegate(this);
+    view()->addSubview(scrollViewElement_);
+
+    lbElementName_ = rowLabel({10, 10, 240, 40}, ui::Font::boldSystem(24), ui::TextAlignment::Left);
+    lbElementName_->setAdjustsFontSizeToFitWidth(true);
+    lbElementName_->setMinimumFontSize(16);
+    lbElementName_->setText(dictElementInfo_.getString("name"));
+    scrollViewElement_->addSubview(lbElementName_);
+
+    elementCell_ = std::make_shared<ZRPTElementCellButton>(ui::Rect(w - 76, 4, 66, 66), dictElementInfo_);
+    elementCell_->setMode(kElementCellModeDetail);
+    elementCell_->setUserInteractionEnabled(false);
+    scrollViewElement_->addSubview(elementCell_);
+
+    for (int i = 0; i < kPropertyCount; ++i) {
+        const ui::Rect frame(10, 75 + 30.0 * i, w - 20, 23);
+        auto title = rowLabel(frame, ui::Font::boldSystem(16), ui::TextAlignment::Left);
+        title->setText(kProperties[static_cast<std::size_t>(i)].title);
+        auto value = rowLabel(frame, ui::Font::system(16), ui::TextAlignment::Right);
+        scrollViewElement_->addSubview(title);
+        scrollViewElement_->addSubview(value);
+        elementPropertyTitles_[static_cast<std::size_t>(i)] = title;
+        elementPropertyValues_[static_cast<std::size_t>(i)] = value;
+    }
+    writeValues();
+}
+
+void ZRPTElementDetailInfoViewController::writeValues() {
+    for (int i = 0; i < kPropertyCount; ++i)
+        elementPropertyValues_[static_cast<std::size_t>(i)]->setText(propertyValue(dictElementInfo_, i));
+}
+
+void ZRPTElementDetailInfoViewController::updateDisplayDetailElement(const ElementDictionary& element) {
+    dictElementInfo_ = element;
+    navigationItem().setTitle(element.getString("name"));
+    if (!isViewLoaded()) return;
+    lbElementName_->setText(element.getString("name"));
+    elementCell_->setElementInfo(element);
+    writeValues();
+}
+
+void ZRPTElementDetailInfoViewController::viewWillAppear(bool animated) {
+    updateInterfaceOrientation(ui::Screen::main().orientation());
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void ZRPTElementDetailInfoViewController::willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation) {
+    updateInterfaceOrientation(orientation);
+}
+
+void ZRPTElementDetailInfoViewController::updateInterfaceOrientation(ui::InterfaceOrientation orientation) {
+    if (!isViewLoaded()) return;
+    const double w = orientation == ui::InterfaceOrientation::Landscape ? 480 : 320;
+    scrollViewElement_->setFrame(view()->bounds());
+    scrollViewElement_->setContentSize({w, 560});
+    elementCell_->setFrame({w - 76, 4, 66, 66});
+    for (int i = 0; i < kPropertyCount; ++i)
+        elementPropertyValues_[static_cast<std::size_t>(i)]->setFrame({10, 75 + 30.0 * i, w - 20, 23});
+}
+
+void ZRPTElementDetailInfoViewController::onDone() {
+    ui::ViewController* presented = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    presented->dismissModalViewController(false);
+}
+
+void ZRPTElementDetailInfoViewController::onShowMoreElementInfoOnWeb() {
+    if (!eiWebViewController_) {
+        eiWebViewController_ = std::make_shared<ZRPTElementInfoWebViewController>();
+        auto navigation = std::make_shared<ui::NavigationController>(eiWebViewController_);
+        navigation->navigationBar().setBarStyle(ui::BarStyle::Black);
+        webNavigation_ = navigation;
+    }
+    eiWebViewController_->setElementInfo(dictElementInfo_);
+    ui::ViewController* presenter = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    presenter->presentModalViewController(webNavigation_, true);
+}
+
+void ZRPTElementDetailInfoViewController::onMenu() {
+    foundation::NotificationCenter::defaultCenter().post(kNotifyOpenZorvexMenu, this);
+}
+
+void ZRPTElementDetailInfoViewController::onTable() {
+    foundation::NotificationCenter::defaultCenter().post(kNotifyOpenPeriodicTable, this);
+}
+
+void ZRPTElementDetailInfoViewController::tapAndHoldElementCellButton() {
+    foundation::Dictionary info;
+    info.set("atomicNumber", dictElementInfo_.getInt("atomicNumber"));
+    foundation::NotificationCenter::defaultCenter().post(kNotifyShowCopyableElementProperties, view().get(), info);
+}

@@ -1,0 +1,202 @@
+#include "periodic/element_web_page.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "shell/server_config.h"
+#include "ui/activity_indicator.h"
+#include "ui/bar_button_item.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/screen.h"
+#include "ui/segmented_control.h"
+#include "ui/toolbar.h"
+
+namespace {
+
+const char* const kSegmentTitles[] = {"Encyclopedia", "Element Info", "Videos"};
+
+std::string percentByte(unsigned char c) {
+    char buffer[4];
+    std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+    return buffer;
+}
+
+std::string replaced(std::string_view text, std::string_view placeholder, const std::string& value) {
+    std::string out(text);
+    for (std::string::size_type at = 0; (at = out.find(placeholder, at)) != std::string::npos; at += value.size())
+        out.replace(at, placeholder.size(), value);
+    return out;
+}
+
+}  // namespace
+
+std::string EscapeForAddress(std::string_view address) {
+    std::string out;
+    for (const char ch : address) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>')
+            out += percentByte(c);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string ElementInfoAddress(std::string_view urlTemplate, std::string_view name) {
+    if (urlTemplate.empty()) return {};
+    // The name becomes one path segment, each byte escaped once.
+    std::string segment;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            segment += static_cast<char>(c);
+        else
+            segment += percentByte(c);
+    }
+    return replaced(urlTemplate, "{name}", segment);
+}
+
+std::string ElementVideoAddress(std::string_view urlTemplate, std::int64_t atomicNumber) {
+    if (urlTemplate.empty()) return {};
+    char number[24];
+    std::snprintf(number, sizeof number, "%03lld", static_cast<long long>(atomicNumber));
+    return replaced(urlTemplate, "{number}", number);
+}
+
+ZRPTElementInfoWebViewController::ZRPTElementInfoWebViewController(std::optional<ElementDictionary> element)
+    : dictElementInfo_(std::move(element)) {}
+
+ZRPTElementInfoWebViewController::~ZRPTElementInfoWebViewController() {
+    if (webDisplayURL_) webDisplayURL_->setDelegate(nullptr);
+}
+
+void ZRPTElementInfoWebViewController::setElementInfo(const ElementDictionary& element) {
+    dictElementInfo_ = element;
+    setTitle(element.getString("name"));
+    navigationItem().setTitle(element.getString("name"));
+    applySegmentStates();
+}
+
+std::string ZRPTElementInfoWebViewController::addressForSegment(int segment) const {
+    if (!dictElementInfo_) return {};
+    const ServerConfig servers = ServerConfig::current();
+    switch (segment) {
+    case kSegmentEncyclopedia:
+        return dictElementInfo_->getString("wikiURL");
+    case kSegmentElementInfo:
+        return ElementInfoAddress(servers.elementInfoURLTemplate, dictElementInfo_->getString("name"));
+    case kSegmentVideos:
+        return ElementVideoAddress(servers.elementVideoURLTemplate, dictElementInfo_->getInt("atomicNumber"));
+    default:
+        return {};
+    }
+}
+
+void ZRPTElementInfoWebViewController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    auto view = std::make_shared<ui::View>(screen);
+    view->setBackgroundColor(ui::Color::black());
+    if (dictElementInfo_) {
+        setTitle(dictElementInfo_->getString("name"));
+        navigationItem().setTitle(dictElementInfo_->getString("name"));
+    }
+    indicator_ = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::White);
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(indicator_));
+    navigationItem().setLeftBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done, [this](ui::BarButtonItem&) { done(); }));
+
+    webDisplayURL_ = std::make_shared<services::WebView>(ui::Rect(0, 0, 320, 392));
+    webDisplayURL_->setScalesPageToFit(true);
+    webDisplayURL_->setBackgroundColor(ui::Color::clear());
+    webDisplayURL_->setAlpha(1);
+    webDisplayURL_->setOpaque(false);
+    webDisplayURL_->setDelegate(this);
+    view->addSubview(webDisplayURL_);
+
+    toolbar_ = std::make_shared<ui::Toolbar>(ui::Rect(0, 392, 320, 44));
+    toolbar_->setBarStyle(ui::BarStyle::Black);
+    segmentedControl_ = std::make_shared<ui::SegmentedControl>(
+        std::vector<std::string>{kSegmentTitles[0], kSegmentTitles[1], kSegmentTitles[2]});
+    segmentedControl_->setMomentary(false);
+    segmentedControl_->setStyle(ui::SegmentedControlStyle::Bar);
+    segmentedControl_->setTintColor(ui::Color::white(0.3));
+    segmentedControl_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
+    segmentedControl_->setSelectedSegmentIndex(kSegmentEncyclopedia);
+    segmentedControl_->addTarget(this, [this](ui::Control&, const ui::Event*) { segmentAction(); },
+                                 ui::kControlEventValueChanged);
+    fixedSpace_ = ui::BarButtonItem::fixedSpace(toolbar_->bounds().width() * 0.015);
+    segmentItem_ = std::make_shared<ui::BarButtonItem>(segmentedControl_);
+    toolbar_->setItems({fixedSpace_, segmentItem_}, false);
+    view->addSubview(toolbar_);
+    setView(view);
+    applySegmentStates();
+}
+
+void ZRPTElementInfoWebViewController::applySegmentStates() {
+    if (!segmentedControl_) return;
+    for (int segment = 0; segment < 3; ++segment)
+        segmentedControl_->setEnabled(!addressForSegment(segment).empty(), segment);
+}
+
+void ZRPTElementInfoWebViewController::viewWillAppear(bool animated) {
+    updateInterfaceOrientation(ui::Screen::main().orientation());
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void ZRPTElementInfoWebViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    applySegmentStates();
+    segmentedControl_->setSelectedSegmentIndex(kSegmentEncyclopedia);
+    const std::string address = addressForSegment(kSegmentEncyclopedia);
+    if (address.empty())
+        showNotice("No encyclopedia article is known for this element.");
+    else
+        displayWebURL(address);
+}
+
+void ZRPTElementInfoWebViewController::showNotice(const std::string& text) {
+    webDisplayURL_->loadHTMLString(
+        "<html><body style=\"font-family: sans-serif; color: #ddd; text-align: center; padding-top: 80px\"><p>" + text +
+        "</p></body></html>");
+}
+
+void ZRPTElementInfoWebViewController::segmentAction() {
+    const std::string address = addressForSegment(segmentedControl_->selectedSegmentIndex());
+    if (!address.empty()) displayWebURL(address);
+}
+
+void ZRPTElementInfoWebViewController::displayWebURL(const std::string& address) {
+    webDisplayURL_->loadRequest(EscapeForAddress(address));
+    indicator_->startAnimating();
+}
+
+void ZRPTElementInfoWebViewController::webViewDidFinishLoad(services::WebView&) { indicator_->stopAnimating(); }
+
+void ZRPTElementInfoWebViewController::didFailLoadWithError(services::WebView&, const std::string&) {
+    // The web view shows its own notice; the indicator must not spin on.
+    indicator_->stopAnimating();
+}
+
+void ZRPTElementInfoWebViewController::done() {
+    if (webDisplayURL_) webDisplayURL_->stopLoading();
+    if (indicator_) indicator_->stopAnimating();
+    ui::ViewController* presented = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    presented->dismissModalViewController(true);
+}
+
+void ZRPTElementInfoWebViewController::willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation) {
+    updateInterfaceOrientation(orientation);
+}
+
+void ZRPTElementInfoWebViewController::updateInterfaceOrientation(ui::InterfaceOrientation orientation) {
+    if (!isViewLoaded()) return;
+    const bool landscape = orientation == ui::InterfaceOrientation::Landscape;
+    webDisplayURL_->setFrame(landscape ? ui::Rect(0, 0, 480, 256) : ui::Rect(0, 0, 320, 392));
+    toolbar_->setFrame(landscape ? ui::Rect(0, 256, 480, 32) : ui::Rect(0, 392, 320, 44));
+    const double width = toolbar_->bounds().width();
+    segmentedControl_->setFrame({0, 0, width, landscape ? 22.0 : 34.0});
+    fixedSpace_->setWidth(width * (landscape ? 0.12 : 0.015));
+    segmentItem_->setWidth(width * (landscape ? 0.7 : 0.9));
+    toolbar_->setItems({fixedSpace_, segmentItem_}, false);
+}
