@@ -20,6 +20,8 @@ TEST_F(ServerConfigTest, TheBundledFileConfiguresNoServer) {
     EXPECT_EQ(shipped.socialPageURL, "");
     EXPECT_EQ(shipped.supportMailAddress, "");
     EXPECT_EQ(shipped.unitDatabaseBaseURL, "");
+    EXPECT_EQ(shipped.elementInfoURLTemplate, "");
+    EXPECT_EQ(shipped.elementVideoURLTemplate, "");
     EXPECT_TRUE(foundation::readDictionary(foundation::resourcePath() + "/server.plist"));
 }
 
@@ -29,7 +31,8 @@ TEST_F(ServerConfigTest, AFileNamedByTheEnvironmentIsRead) {
         path, foundation::Dictionary{{"LanguagePackBaseURL", "http://127.0.0.1:8080/packs//"},
                                      {"NotificationServerURL", "http://127.0.0.1:8080/"},
                                      {"SupportMailAddress", "support@example.org"},
-                                     {"UnitDatabaseBaseURL", "http://127.0.0.1:8080/units/"}});
+                                     {"UnitDatabaseBaseURL", "http://127.0.0.1:8080/units/"},
+                                     {"ElementVideoURLTemplate", "http://127.0.0.1:8080/videos/{number}.htm"}});
     setenv("ZORVEX_SERVER_CONFIG", path.c_str(), 1);
     ServerConfig::reset();
     const ServerConfig c = ServerConfig::current();
@@ -37,6 +40,8 @@ TEST_F(ServerConfigTest, AFileNamedByTheEnvironmentIsRead) {
     EXPECT_EQ(c.languagePackBaseURL, "http://127.0.0.1:8080/packs");
     EXPECT_EQ(c.notificationServerURL, "http://127.0.0.1:8080");
     EXPECT_EQ(c.supportMailAddress, "support@example.org");
+    // Templates keep their slashes and placeholders.
+    EXPECT_EQ(c.elementVideoURLTemplate, "http://127.0.0.1:8080/videos/{number}.htm");
     EXPECT_EQ(c.storePageURL, "");
     EXPECT_EQ(c.unitDatabaseBaseURL, "http://127.0.0.1:8080/units/");  // a folder: its slash stays
 }

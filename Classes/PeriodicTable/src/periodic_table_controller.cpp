@@ -10,6 +10,8 @@
 #include "periodic/table_grid.h"
 #include "periodic/table_options.h"
 #include "shell/settings_store.h"
+#include "ui/button.h"
+#include "ui/label.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
 #include "ui/pasteboard.h"
@@ -175,6 +177,13 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
         where = root->view().get();
     }
     sheet->showInView(*where);
+    // Long values ("Heat capacity: 8.517 J/(mol·K)") shrink to fit their button.
+    for (int i = 1; i < sheet->numberOfButtons(); ++i) {
+        if (auto* button = dynamic_cast<ui::Button*>(sheet->buttonView(i))) {
+            button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+            button->titleLabel()->setMinimumFontSize(11);
+        }
+    }
 }
 
 std::string ZRPeriodicTableMainViewController::copyText(const ElementDictionary& element, int button) {

@@ -125,6 +125,9 @@ void ZRPTTableView::initViews() {
         swatch->setUserInteractionEnabled(false);
         auto label = std::make_shared<ui::Label>(ui::Rect(99.6 + 148 * column, 23 + 22 * row, 118.4, 22));
         label->setFont(ui::Font::system(12));
+        // Kelvin and Fahrenheit ranges ("1273.15 to 1773.15 K") shrink to fit.
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(8);
         label->setTextColor(legendGrey());
         label->setTextAlignment(ui::TextAlignment::Left);
         label->setBackgroundColor(ui::Color::clear());
