@@ -1,6 +1,8 @@
 #include "periodic/element_detail_page.h"
 
 #include "foundation/notification_center.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "periodic/element_web_page.h"
 #include "ui/bar_button_item.h"
 #include "ui/gesture_recognizer.h"
@@ -135,6 +137,23 @@ void ZRPTElementDetailInfoViewController::initViews() {
 void ZRPTElementDetailInfoViewController::writeValues() {
     for (int i = 0; i < kPropertyCount; ++i)
         elementPropertyValues_[static_cast<std::size_t>(i)]->setText(propertyValue(dictElementInfo_, i));
+    fitValueFonts();
+}
+
+void ZRPTElementDetailInfoViewController::fitValueFonts() {
+    // A row's title and value share its width: a value that would run into
+    // its title ("Electronegativity(Pauling scale)" beside "1.83" in
+    // portrait) takes smaller type, down to 10 points.
+    auto width = [](const std::string& text, const ui::Font& font) {
+        return gfx::measureText(gfx::defaultTextMetrics(), text, font, {1e6, 1e6}, gfx::LineBreakMode::Clip).width;
+    };
+    for (int i = 0; i < kPropertyCount; ++i) {
+        ui::Label& value = *elementPropertyValues_[static_cast<std::size_t>(i)];
+        const double room = value.frame().width() - width(kProperties[static_cast<std::size_t>(i)].title, ui::Font::boldSystem(16)) - 8;
+        double size = 16;
+        while (size > 10 && width(value.text(), ui::Font::system(size)) > room) size -= 0.5;
+        value.setFont(ui::Font::system(size));
+    }
 }
 
 void ZRPTElementDetailInfoViewController::updateDisplayDetailElement(const ElementDictionary& element) {
@@ -163,6 +182,7 @@ void ZRPTElementDetailInfoViewController::updateInterfaceOrientation(ui::Interfa
     elementCell_->setFrame({w - 76, 4, 66, 66});
     for (int i = 0; i < kPropertyCount; ++i)
         elementPropertyValues_[static_cast<std::size_t>(i)]->setFrame({10, 75 + 30.0 * i, w - 20, 23});
+    fitValueFonts();
 }
 
 void ZRPTElementDetailInfoViewController::onDone() {

@@ -57,6 +57,7 @@ public:
 private:
     void initViews();
     void writeValues();
+    void fitValueFonts();
 
     ElementDictionary dictElementInfo_;
     int screenMode_;
