@@ -141,18 +141,26 @@ void ZRPTElementDetailInfoViewController::writeValues() {
 }
 
 void ZRPTElementDetailInfoViewController::fitValueFonts() {
-    // A row's title and value share its width: a value that would run into
-    // its title ("Electronegativity(Pauling scale)" beside "1.83" in
-    // portrait) takes smaller type, down to 10 points.
+    // A row's title and value share its width: when they would run into
+    // each other ("Electronegativity(Pauling scale)" beside "1.83" in
+    // portrait), the value takes smaller type first (down to 13 points),
+    // then the title (down to 11).
     auto width = [](const std::string& text, const ui::Font& font) {
         return gfx::measureText(gfx::defaultTextMetrics(), text, font, {1e6, 1e6}, gfx::LineBreakMode::Clip).width;
     };
     for (int i = 0; i < kPropertyCount; ++i) {
+        ui::Label& title = *elementPropertyTitles_[static_cast<std::size_t>(i)];
         ui::Label& value = *elementPropertyValues_[static_cast<std::size_t>(i)];
-        const double room = value.frame().width() - width(kProperties[static_cast<std::size_t>(i)].title, ui::Font::boldSystem(16)) - 8;
-        double size = 16;
-        while (size > 10 && width(value.text(), ui::Font::system(size)) > room) size -= 0.5;
-        value.setFont(ui::Font::system(size));
+        const double rowWidth = value.frame().width(), gap = 8;
+        double valueSize = 16, titleSize = 16;
+        while (valueSize > 13 && width(title.text(), ui::Font::boldSystem(titleSize)) +
+                                         width(value.text(), ui::Font::system(valueSize)) + gap > rowWidth)
+            valueSize -= 0.5;
+        while (titleSize > 11 && width(title.text(), ui::Font::boldSystem(titleSize)) +
+                                         width(value.text(), ui::Font::system(valueSize)) + gap > rowWidth)
+            titleSize -= 0.5;
+        value.setFont(ui::Font::system(valueSize));
+        title.setFont(ui::Font::boldSystem(titleSize));
     }
 }
 
