@@ -88,7 +88,7 @@ TEST_F(PeriodicModule, NotificationsOpenTheirScreens) {
     settle();
     EXPECT_EQ(pager->modalViewController(), m.tableScreen());
     EXPECT_EQ(host->window().bounds().size, ui::Size(480, 320));
-    m.tableScreen()->onTouchBtnBack();
+    host->pressKey(ui::Key::Escape);  // the desktop's way back
     settle();
     EXPECT_FALSE(pager->modalViewController());
     EXPECT_EQ(host->window().bounds().size, ui::Size(320, 480));

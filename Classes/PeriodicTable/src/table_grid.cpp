@@ -295,6 +295,12 @@ void ZRPTTableViewController::loadView() {
 
 void ZRPTTableViewController::onTouchBtnBack() { dismissModalViewController(true); }
 
+bool ZRPTTableViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape || key.modifiers != 0) return ui::ViewController::keyDown(key);
+    if (!modalViewController()) onTouchBtnBack();
+    return true;
+}
+
 void ZRPTTableViewController::onTouchBtnOption() {
     if (!optionViewController_) {
         optionViewController_ = std::make_shared<ZRPTOptionViewController>(kOptionScreenModal);

@@ -83,6 +83,8 @@ public:
 
     void onTouchBtnBack();
     void onTouchBtnOption();
+    // Escape leaves the table, as its back button does.
+    bool keyDown(const ui::KeyPress& key) override;
     void updateOptionColorCategoryChanged();
     void updateOptionTemperatureChanged();
 
