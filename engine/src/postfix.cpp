@@ -132,7 +132,9 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         m_nError = kErrSyntax;
         return 0;
     }
-    const std::string text(tokens, length);
+    // The tokens are read in place; the postfix text is built apart and
+    // written back only at the end.
+    const std::string_view text(tokens, length);
 
     if (!IsWellFormed(text)) {
         m_nError = kErrSyntax;
@@ -141,6 +143,8 @@ int ZorvexCore::CheckSyntax(char* tokens) {
 
     std::vector<std::string_view> operators;
     std::vector<std::string_view> output;
+    operators.reserve(32);
+    output.reserve(64);
     bool afterBinary = false;
     std::string_view rest(text);
     while (!rest.empty()) {
@@ -197,6 +201,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
     // would not fit otherwise (the tokens themselves always fit: they are the
     // input's).
     std::string postfix;
+    postfix.reserve(length + 2);
     for (std::string_view token : output) {
         postfix.append(token);
         postfix += ' ';

@@ -27,6 +27,11 @@ constexpr char kOperatorChars[] = "()+-*/^!%";
 bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Case changes of the expression's own letters, which are ASCII; bytes of
+// other characters ("\xE2\x88\x86") pass unchanged, whatever the locale.
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool IsOperatorChar(char c) { return c != '\0' && std::strchr(kOperatorChars, c) != nullptr; }
 
 bool StartsWithPercentChange(const std::string& s, std::size_t at) {
@@ -64,9 +69,9 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
     if (std::strstr(text, "--") != nullptr) return 0;
 
     std::string s(text, length);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s) c = AsciiUpper(c);
     std::string variable = varName != nullptr ? varName : "";
-    for (char& c : variable) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : variable) c = AsciiUpper(c);
 
     if (radix != 2 && radix != 8 && radix != 10 && radix != 16) {
         std::memcpy(text, s.data(), length);
@@ -142,7 +147,7 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
     }
     if (open != close) return 0;
     if (joined.size() >= static_cast<std::size_t>(kWorkTextSize)) return 0;
-    for (char& c : joined) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : joined) c = AsciiLower(c);
     std::memcpy(text, joined.c_str(), joined.size() + 1);
     return 1;
 }
