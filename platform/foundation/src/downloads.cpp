@@ -55,14 +55,18 @@ bool isNotFoundPage(const std::vector<std::uint8_t>& body) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> QMUtilities::downloadContentFromURL(std::string_view url) {
-    HttpResponse response = httpGet(UrlRequest{std::string(url), kDownloadTimeout});
+std::optional<std::vector<std::uint8_t>> QMUtilities::downloadContentFromURL(std::string_view url,
+                                                                               std::size_t maxBodySize) {
+    HttpResponse response = httpGet(UrlRequest{.url = std::string(url),
+                                               .timeout = kDownloadTimeout,
+                                               .maxBodySize = maxBodySize});
     if (!response.ok()) return std::nullopt;
     return std::move(response.body);
 }
 
 bool QMUtilities::downLoadFileFromURL(std::string_view url, std::string_view folder,
-                                      std::string_view name, bool overwrite) {
+                                      std::string_view name, bool overwrite,
+                                      std::size_t maxBodySize) {
     if (!createDirectories(std::filesystem::path(folder))) return false;
     std::string fileName = name.empty() ? lastPathComponent(url) : std::string(name);
     if (fileName.empty() || fileName == "." || fileName == ".." ||
@@ -70,7 +74,7 @@ bool QMUtilities::downLoadFileFromURL(std::string_view url, std::string_view fol
         return false;
     const std::filesystem::path target = std::filesystem::path(folder) / fileName;
     if (fileExists(target) && !overwrite) return true;
-    auto body = downloadContentFromURL(url);
+    auto body = downloadContentFromURL(url, maxBodySize);
     if (!body || isNotFoundPage(*body)) return false;
     return writeFileAtomically(target, *body);
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -50,6 +51,9 @@ struct Transfer {
     std::function<bool(std::span<const std::uint8_t>)> onData;  // nullptr: collect
     const std::atomic<bool>* cancelled = nullptr;
     CURL* easy = nullptr;
+    std::size_t maxBodySize = kDefaultMaxBodySize;
+    std::size_t received = 0;  // decoded body bytes so far
+    bool tooLarge = false;
 
     bool isCancelled() const { return (cancelled && cancelled->load()) || isShuttingDown(); }
 
@@ -57,6 +61,13 @@ struct Transfer {
         auto* self = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
         if (self->isCancelled()) return 0;
+        // Counted here, after libcurl's decoding, so a compressed body is
+        // held to the same ceiling as a plain one.
+        if (bytes > self->maxBodySize - self->received) {
+            self->tooLarge = true;
+            return 0;
+        }
+        self->received += bytes;
         std::span chunk(reinterpret_cast<const std::uint8_t*>(data), bytes);
         if (self->onData) return self->onData(chunk) ? bytes : 0;
         self->response.body.insert(self->response.body.end(), chunk.begin(), chunk.end());
@@ -100,6 +111,7 @@ bool configure(EasyHandle& handle, const UrlRequest& request, Transfer& transfer
     if (!handle.easy) return false;
     CURL* c = handle.easy;
     transfer.easy = c;
+    transfer.maxBodySize = request.maxBodySize;
     double timeout = std::isfinite(request.timeout) && request.timeout > 0 ? request.timeout : 60;
     const long timeoutMs = static_cast<long>(std::min(timeout, 86400.0) * 1000);
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -120,6 +132,10 @@ bool configure(EasyHandle& handle, const UrlRequest& request, Transfer& transfer
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    // A declared length past the ceiling is refused before any byte arrives;
+    // the count in writeBody holds for bodies that declare none, or lie.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(request.maxBodySize, INT64_MAX)));
     if (request.cachePolicy == CachePolicy::IgnoreCachedData) {
         handle.headers = curl_slist_append(handle.headers, "Cache-Control: no-cache");
         handle.headers = curl_slist_append(handle.headers, "Pragma: no-cache");
@@ -139,6 +155,11 @@ void finishResponse(Transfer& transfer, CURLcode result) {
     if (result != CURLE_OK) {
         transfer.response.error = curl_easy_strerror(result);
         if (result == CURLE_OPERATION_TIMEDOUT) transfer.response.error = "timed out";
+        if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            transfer.response.error = kBodyTooLargeError;
+            transfer.response.body.clear();
+            transfer.response.body.shrink_to_fit();
+        }
     } else if (transfer.response.status == 0) {
         transfer.response.error = "no HTTP response";
     }

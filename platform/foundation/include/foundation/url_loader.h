@@ -17,8 +17,14 @@
 //   m_conn->cancel();   // or destroy it: no callback arrives afterwards
 //
 // A delegate may destroy the connection from inside any of its callbacks.
+//
+// Every request has a ceiling on its body, counted after any content decoding
+// (a small gzip body can unpack to gigabytes). A body that grows past it ends
+// the transfer as a failure with kBodyTooLargeError:
+//   foundation::httpGet({.url = url, .timeout = 30, .maxBodySize = 64 << 20});
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,10 +43,18 @@ enum class CachePolicy {
     IgnoreCachedData,  // ask for a fresh copy (no-cache request headers)
 };
 
+// The ceiling of a body when the caller names none: a few megabytes, far
+// above any language pack or notice, far below what would strain the memory.
+inline constexpr std::size_t kDefaultMaxBodySize = std::size_t{4} << 20;
+// The error of a transfer stopped because its body passed the ceiling.
+inline constexpr std::string_view kBodyTooLargeError = "body too large";
+
 struct UrlRequest {
     std::string url;
     double timeout = 60;  // seconds for the whole request
     CachePolicy cachePolicy = CachePolicy::Default;
+    // Most bytes of the body, after decoding, before the transfer is aborted.
+    std::size_t maxBodySize = kDefaultMaxBodySize;
 };
 
 struct HttpResponse {
