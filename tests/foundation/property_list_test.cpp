@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "foundation/file_system.h"
 
@@ -249,6 +254,144 @@ TEST(PropertyListTest, XmlDatesBeyondFourDigitYearsAreWrittenAsTheNearestEnd) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->asArray()->at(0).asDate()->secondsSince1970, 253402300799.0);
     EXPECT_EQ(back->asArray()->at(1).asDate()->secondsSince1970, -62135596800.0);
+}
+
+// Binary lists written by hand: `objects` in order, then the offset table
+// and the trailer, with one-byte offsets and references.
+std::vector<std::uint8_t> binaryList(const std::vector<std::vector<std::uint8_t>>& objects,
+                                     std::uint8_t top = 0) {
+    std::vector<std::uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint8_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(static_cast<std::uint8_t>(out.size()));
+        out.insert(out.end(), object.begin(), object.end());
+    }
+    const auto table = static_cast<std::uint8_t>(out.size());
+    out.insert(out.end(), offsets.begin(), offsets.end());
+    const std::uint8_t trailer[32] = {0, 0, 0, 0, 0, 0, 1, 1,
+                                      0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(objects.size()),
+                                      0, 0, 0, 0, 0, 0, 0, top,
+                                      0, 0, 0, 0, 0, 0, 0, table};
+    out.insert(out.end(), std::begin(trailer), std::end(trailer));
+    return out;
+}
+
+std::string sourceFile(const std::string& relative) {
+    const char* root = std::getenv("ZORVEX_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+struct DamagedList {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+};
+
+void PrintTo(const DamagedList& c, std::ostream* os) { *os << c.what; }
+
+class DamagedBinaryListTest : public ::testing::TestWithParam<DamagedList> {};
+
+TEST_P(DamagedBinaryListTest, ReadsAsAbsent) { EXPECT_FALSE(parsePropertyList(GetParam().bytes)); }
+
+std::vector<std::uint8_t> doublingArrays(int levels) {
+    // Each array holds the next one twice: 2^levels leaves from a few bytes.
+    std::vector<std::vector<std::uint8_t>> objects;
+    for (int i = 0; i < levels; ++i) {
+        const auto next = static_cast<std::uint8_t>(i + 1);
+        objects.push_back({0xA2, next, next});
+    }
+    objects.push_back({0x09});
+    return binaryList(objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedBinaryListTest,
+    ::testing::Values(
+        // A dictionary key "\u00e4\0b" in UTF-16: the library's reader aborts on it.
+        DamagedList{"key holding NUL", *readFileBytes(sourceFile("fuzz/plist/corpus/nul-key.bplist"))},
+        DamagedList{"ASCII key holding NUL", binaryList({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x09}})},
+        DamagedList{"integer key", binaryList({{0xD1, 1, 1}, {0x10, 5}})},
+        DamagedList{"array holding itself", binaryList({{0xA1, 0}})},
+        DamagedList{"dictionary holding itself", binaryList({{0xD1, 1, 0}, {0x51, 'k'}})},
+        DamagedList{"doubling shared references", doublingArrays(40)},
+        DamagedList{"reference past the table", binaryList({{0xA1, 7}})},
+        DamagedList{"data longer than the file", binaryList({{0x4F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
+        DamagedList{"string count cut short", binaryList({{0x5F, 0x13}})},
+        DamagedList{"real of no known width", binaryList({{0x21, 0, 0}})},
+        DamagedList{"null value", binaryList({{0xA1, 1}, {0x00}})},
+        DamagedList{"another version", [] {
+            auto b = binaryList({{0x09}});
+            b[7] = '1';
+            return b;
+        }()},
+        DamagedList{"header only", {'b', 'p', 'l', 'i', 's', 't', '0', '0'}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(BinaryListTest, AFileThatAbortedTheOldReaderReadsAsAbsent) {
+    TemporaryFolder folder;
+    const std::string path = folder.str() + "/settings.dat";
+    ASSERT_TRUE(copyItem(sourceFile("fuzz/plist/corpus/nul-key.bplist"), path));
+    EXPECT_FALSE(readDictionary(path));
+}
+
+TEST(BinaryListTest, DoublingReferencesWithinReasonAreExpanded) {
+    // 2^10 leaves from 33 bytes of objects: a plausible sharing writer.
+    auto value = parsePropertyList(doublingArrays(10));
+    ASSERT_TRUE(value);
+    const Value* v = &*value;
+    for (int i = 0; i < 10; ++i) v = &v->asArray()->at(1);
+    EXPECT_EQ(*v, Value(true));
+}
+
+TEST(BinaryListTest, ListsOfAnotherWriterReadWithEveryKind) {
+    // Written by Python's plistlib: its integer widths, UTF-16 text and
+    // dates beyond what our writer can store.
+    auto value = readDictionary(sourceFile("fuzz/plist/corpus/kinds.bplist"));
+    ASSERT_TRUE(value);
+    const Dictionary& d = *value;
+    EXPECT_EQ(d.get("int8"), Value(7));
+    EXPECT_EQ(d.get("int16"), Value(300));
+    EXPECT_EQ(d.get("int32"), Value(70000));
+    EXPECT_EQ(d.get("int64"), Value(std::int64_t{1} << 40));
+    EXPECT_EQ(d.get("negative"), Value(-5));
+    EXPECT_EQ(d.get("big"), Value(-1));  // 2^64 - 1, as two's complement
+    EXPECT_EQ(d.get("real"), Value(0.1));
+    EXPECT_EQ(d.get("unicode"), Value("Grüße ∑ 😀"));
+    EXPECT_EQ(d.get("data"), Value(Data{0, 1, 0xFE, 0xFF}));
+    EXPECT_EQ(d.get("date"), Value(Date{1709209815.0}));   // 2024-02-29 12:30:15
+    EXPECT_EQ(d.get("old"), Value(Date{-2208988800.0}));   // 1900-01-01
+    EXPECT_EQ(d.get("far"), Value(Date{7271164800.0}));    // 2200-06-01
+    // [[1, [2, [3, {deep: [true, false]}]]]]
+    const Value& three = d.get("nested").asArray()->at(0).asArray()->at(1).asArray()->at(1);
+    EXPECT_EQ(three.asArray()->at(1).asDictionary()->get("deep"), Value(Array{true, false}));
+}
+
+TEST(PropertyListTest, MalformedUtf8InXmlBecomesReplacementCharacters) {
+    // 0xC0 0x80 is an overlong NUL: the binary writer would store it as a
+    // real NUL, and a key holding one would make the written file damaged.
+    const std::string xml =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>k\xC0\x80u</key><string>a\xFF" "b</string></dict></plist>";
+    auto value = parsePropertyList(xml);
+    ASSERT_TRUE(value);
+    const Dictionary expected{{"k\uFFFD\uFFFDu", "a\uFFFDb"}};
+    EXPECT_EQ(*value, Value(expected));
+    auto binary = serializePropertyList(*value, PlistFormat::Binary);
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(parsePropertyList(*binary), Value(expected));
+}
+
+TEST(BinaryListTest, LoneSurrogatesAndHighAsciiBytesBecomeValidText) {
+    auto utf16 = parsePropertyList(binaryList({{0x63, 0xD8, 0x3D, 0x00, 0x41, 0xDE, 0x00}}));
+    ASSERT_TRUE(utf16);
+    EXPECT_EQ(*utf16->asString(), "\uFFFDA\uFFFD");
+    auto latin1 = parsePropertyList(binaryList({{0x52, 'a', 0xE9}}));
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(*latin1->asString(), "aé");
 }
 
 class AtomicWriteTest : public ::testing::Test {

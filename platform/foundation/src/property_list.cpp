@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "binary_property_list.h"
 #include "foundation/file_system.h"
 #include "plist_dates.h"
 
@@ -28,6 +29,40 @@ using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 struct MallocDeleter {
     void operator()(void* p) const { std::free(p); }
 };
+
+// The text with each byte sequence that is not UTF-8 replaced by U+FFFD. The
+// XML reader passes such bytes on, and the binary writer would turn some of
+// them into NUL characters (0xC0 0x80), which no key may hold.
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t least = 0;
+        if (c < 0x80) length = 1;
+        else if (c >= 0xC2 && c <= 0xDF) length = 2, least = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF) length = 3, least = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4) length = 4, least = 0x10000;
+        bool valid = length > 0 && i + length <= text.size();
+        char32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (valid) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
 
 // The real dates behind an XML file's stand-ins; null for binary files.
 using XmlDates = std::vector<double>;
@@ -58,7 +93,7 @@ std::optional<Value> fromPlist(plist_t node, int depth, const XmlDates* xmlDates
         case PLIST_STRING: {
             std::uint64_t length = 0;
             const char* s = plist_get_string_ptr(node, &length);
-            return Value(std::string(s ? s : "", s ? length : 0));
+            return Value(validUtf8(std::string_view(s ? s : "", s ? length : 0)));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -99,7 +134,7 @@ std::optional<Value> fromPlist(plist_t node, int depth, const XmlDates* xmlDates
                     result.reset();
                     break;
                 }
-                dict.set(key ? key.get() : "", std::move(*item));
+                dict.set(validUtf8(key ? key.get() : ""), std::move(*item));
             }
             std::free(it);
             if (!result) return std::nullopt;
@@ -166,14 +201,12 @@ plist_t toPlist(const Value& value, int depth, XmlDates* xmlDates) {
 std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
+    // Binary lists never reach the library's own reader: it aborts the
+    // process on some damaged input instead of reporting it.
+    if (looksLikeBinaryPropertyList(bytes)) return parseBinaryPropertyList(bytes, kMaxDepth);
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
     plist_t raw = nullptr;
-    if (plist_is_binary(chars, length)) {
-        plist_from_bin(chars, length, &raw);
-        PlistPtr root(raw);
-        return root ? fromPlist(root.get(), 0, nullptr) : std::nullopt;
-    }
     // The library never sees an XML file's own date texts (see plist_dates.h).
     XmlDates dates;
     auto text = plist_dates::substituteXmlDates(std::string_view(chars, length), dates);

@@ -1,4 +1,6 @@
-// Property-list files, XML or binary, read and written through libplist.
+// Property-list files, XML or binary. Binary files are read by our own
+// bounds-checked reader (binary_property_list.h), everything else through
+// libplist; damaged bytes never crash or abort the reader.
 //
 //   auto settings = foundation::readPropertyList(appData + "/settings.dat");
 //   if (auto* dict = settings ? settings->asDictionary() : nullptr) { ... }
@@ -12,6 +14,8 @@
 // - Dates of any year keep their value: to the microsecond (the format's
 //   64-bit real) in binary files, to the second as ISO-8601 text in XML files.
 //   Years before 0001 or after 9999 are written as the nearest end in XML.
+// - Text read from a file is UTF-8: malformed bytes become U+FFFD. A
+//   dictionary key that holds a NUL character makes the file damaged.
 // - A null value cannot be stored: inside a dictionary or an array it is
 //   left out; as the root it makes the write fail.
 #pragma once

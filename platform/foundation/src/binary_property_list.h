@@ -1,0 +1,29 @@
+// Reader of binary property lists ("bplist00"), written for hostile input:
+// every offset, count and reference is checked against the buffer before it
+// is followed, so damaged or crafted bytes read as nullopt and nothing else.
+//
+// It is our own rather than the format library's, whose reader stops the
+// whole process on some inputs (a dictionary key holding a NUL byte).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "foundation/value.h"
+
+namespace foundation {
+
+// True when the bytes claim to be a binary property list (of any version).
+bool looksLikeBinaryPropertyList(std::span<const std::uint8_t> bytes);
+
+// The decoded root, or nullopt when the bytes are damaged: out-of-range
+// offsets or references, a reference cycle, nesting deeper than `maxDepth`,
+// a non-text or NUL-holding dictionary key, or more decoded content than a
+// file of this size can honestly hold (shared references expanded without end).
+//
+// Dates are the format's 64-bit real seconds since 2001, taken as they are.
+std::optional<Value> parseBinaryPropertyList(std::span<const std::uint8_t> bytes,
+                                             int maxDepth);
+
+}  // namespace foundation
