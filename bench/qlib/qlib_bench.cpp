@@ -102,8 +102,47 @@ void RawCmul(benchmark::State& state) {
     }
 }
 
+// Complex functions where one part lies far below the other (near 2^-16128
+// beside 0.84): the cost must not grow with the gap.
+template <void (*F)(const ComplexQ*, ComplexQ*), bool SmallIsImaginary>
+void KitFarApart(benchmark::State& state) {
+    const QNumber small = FromText("1.3e-4855"), large = FromText("0.84");
+    const ComplexQ z = SmallIsImaginary ? ComplexQ{large, small} : ComplexQ{small, large};
+    ComplexQ c;
+    for (auto _ : state) {
+        F(&z, &c);
+        benchmark::DoNotOptimize(c);
+    }
+}
+
+template <void (*F)(const ComplexQ*, ComplexQ*)>
+void KitNearby(benchmark::State& state) {
+    const ComplexQ z{FromText("0.3"), FromText("0.84")};
+    ComplexQ c;
+    for (auto _ : state) {
+        F(&z, &c);
+        benchmark::DoNotOptimize(c);
+    }
+}
+
+void KitFarApartPow(benchmark::State& state) {
+    const ComplexQ z{FromText("1"), FromText("1.3e-4855")};
+    const ComplexQ two{FromText("2"), kQZero};
+    ComplexQ c;
+    for (auto _ : state) {
+        qcpow(&z, &two, &c);
+        benchmark::DoNotOptimize(c);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(KitFarApart<qcasinh, false>)->Name("Kit/qcasinh/far-apart")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitNearby<qcasinh>)->Name("Kit/qcasinh/nearby")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitFarApart<qcasin, true>)->Name("Kit/qcasin/far-apart")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitFarApart<qcacos, true>)->Name("Kit/qcacos/far-apart")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitFarApart<qclog, false>)->Name("Kit/qclog/far-apart")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitFarApartPow)->Name("Kit/qcpow/far-apart")->Unit(benchmark::kMillisecond);
 BENCHMARK(KitBin<qadd>)->Name("Kit/qadd");
 BENCHMARK(RawBin<mpfr_add>)->Name("Mpfr/qadd");
 BENCHMARK(KitBin<qmul>)->Name("Kit/qmul");

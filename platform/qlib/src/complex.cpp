@@ -2,6 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "far_apart.h"
 #include "work.h"
 
 using namespace qlib_detail;
@@ -15,7 +16,7 @@ using MpcUnary = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
 
 void unary(MpcUnary f, const ComplexQ* z, ComplexQ* c) {
     mpc_ptr r = scratchc(1);
-    f(r, loadc(0, z), kRnd);
+    evaluateBounded([f](mpc_ptr out, mpc_srcptr in) { f(out, in, kRnd); }, loadc(0, z), r);
     storec(r, c);
 }
 

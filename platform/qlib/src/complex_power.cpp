@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "far_apart.h"
 #include "work.h"
 
 using namespace qlib_detail;
@@ -82,7 +83,12 @@ void qcpow(const ComplexQ* a, const ComplexQ* b, ComplexQ* c) {
         }
     }
 
+    // Bounded in each argument in turn: the base with the power held, and
+    // within that, the power with the base held.
+    auto powerOf = [power](mpc_ptr out, mpc_srcptr x) {
+        evaluateBounded([x](mpc_ptr o, mpc_srcptr y) { mpc_pow(o, x, y, MPC_RNDNN); }, power, out);
+    };
     mpc_ptr r = scratchc(2);
-    mpc_pow(r, base, power, MPC_RNDNN);
+    evaluateBounded(powerOf, base, r);
     storec(r, c);
 }
