@@ -278,7 +278,7 @@ void TableView::applyUpdate(const Update& update) {
         std::weak_ptr<View> weakCell = cell;
         std::weak_ptr<View> weakTable = weak_from_this();
         Rect to = offstageFrame(cell->frame(), animation, width);
-        View::animate(kRowAnimationDuration, [cell = cell.get(), to, animation] {
+        View::animate(kRowAnimationDuration, [cell = cell.get(), to, animation = animation] {
             cell->setFrame(to);
             if (animation != TableViewRowAnimation::Right && animation != TableViewRowAnimation::Left) cell->setAlpha(0);
         }, [this, weakCell, weakTable](bool) {
@@ -295,16 +295,16 @@ void TableView::applyUpdate(const Update& update) {
         auto it = oldFrames.find(cell.get());
         if (it != oldFrames.end() && it->second.first == p) {
             if (it->second.second == final) continue;
-            View::performWithoutAnimation([&] { cell->setFrame(it->second.second); });
+            View::performWithoutAnimation([c = cell.get(), &it] { c->setFrame(it->second.second); });
             View::animate(kRowAnimationDuration, [c = cell.get(), final] { c->setFrame(final); });
             continue;
         }
         auto inserted = inserts.find(p);
         TableViewRowAnimation animation = inserted == inserts.end() ? TableViewRowAnimation::None : inserted->second;
         if (animation == TableViewRowAnimation::None) continue;
-        View::performWithoutAnimation([&] {
-            cell->setFrame(offstageFrame(final, animation, width));
-            if (animation != TableViewRowAnimation::Right && animation != TableViewRowAnimation::Left) cell->setAlpha(0);
+        View::performWithoutAnimation([&, c = cell.get()] {
+            c->setFrame(offstageFrame(final, animation, width));
+            if (animation != TableViewRowAnimation::Right && animation != TableViewRowAnimation::Left) c->setAlpha(0);
         });
         View::animate(kRowAnimationDuration, [c = cell.get(), final] {
             c->setFrame(final);
