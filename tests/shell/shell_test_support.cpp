@@ -6,10 +6,12 @@
 #include "shell/language_manager.h"
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
+#include "shell/user_files.h"
 
 void ShellTest::SetUp() {
     useHome.emplace(home.path());
     ResetSettingsForTesting();
+    ResetUserFilesForTesting();
     ResourcePath = foundation::resourcePath();
     ServerConfig::setCurrent(ServerConfig{});
     installRecordingServices(alerts, urls, sounds);

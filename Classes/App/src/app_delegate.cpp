@@ -19,6 +19,7 @@
 #include "shell/mail_composer.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "shell/user_files.h"
 #include "ui/bar_button_item.h"
 #include "ui/screen.h"
 
@@ -63,6 +64,7 @@ bool ZorvexAppDelegate::didFinishLaunching(ui::Application&, const foundation::D
 }
 
 void ZorvexAppDelegate::initIPadApp() {
+    RemoveStaleUserFileTemporaries();
     SeedLanguagePacks();
     CreateAppDataFolder();
     std::string error;

@@ -5,6 +5,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "shell/bundle_seed.h"
 #include "shell/settings_store.h"
 
 namespace {
@@ -17,7 +18,9 @@ bool CreateAppDataFolder() { return foundation::createDirectories(foundation::ap
 
 bool copyDBFromResToDocument(std::string* error) {
     const std::string target = documentsVersionFile();
-    if (foundation::fileExists(target)) return true;
+    // A copy that reads is kept (an update may have raised it); a damaged
+    // one would read as version 0 forever, so it is copied again.
+    if (ReadVersionFile(target)) return true;
     const std::string source = ResourcePath + "/data/version.txt";
     if (!foundation::fileExists(source)) {
         if (error) *error = "Failed to copy data with error message 'The file " + source + " does not exist.'.";

@@ -6,6 +6,7 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "shell/language_manager.h"
+#include "shell/user_files.h"
 
 namespace {
 
@@ -177,9 +178,10 @@ Array DefaultMenuItems() {
 
 Array getMenuItems() {
     Array items;
-    if (auto stored = foundation::readArray(MenuOptionsPath())) {
+    UserFile stored = LoadUserFile(MenuOptionsPath(), foundation::Value::Type::Array);
+    if (stored.status == UserFileStatus::Read) {
         // Keep only well-formed elements: a dictionary with a whole-number id.
-        for (const auto& v : *stored) {
+        for (const auto& v : *stored.value.asArray()) {
             const Dictionary* d = v.asDictionary();
             if (!d || !d->get(kMenuItemIdKey).intValue()) continue;
             items.append(element(static_cast<int>(d->getInt(kMenuItemIdKey)),
@@ -194,8 +196,7 @@ Array getMenuItems() {
 }
 
 bool writeMenuItems(const Array& items) {
-    foundation::createDirectories(foundation::appDataPath());
-    return foundation::writePropertyList(MenuOptionsPath(), items);
+    return SaveUserFile(MenuOptionsPath(), items);
 }
 
 std::vector<int> modulePages(const Array& items) { return shownIds(items, kLastModuleId); }

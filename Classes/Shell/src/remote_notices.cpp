@@ -14,6 +14,7 @@
 #include "shell/app_notifications.h"
 #include "shell/server_config.h"
 #include "shell/shell_services.h"
+#include "shell/user_files.h"
 
 namespace {
 
@@ -88,12 +89,10 @@ QMConfigNotification::QMConfigNotification(std::string serverURL,
     while (!serverURL_.empty() && serverURL_.back() == '/') serverURL_.pop_back();
     if (serverURL_.empty()) return;  // no server: stay quiet
 
-    dictConfigSettings_ = foundation::readDictionary(appDataFile(kSettingsFile)).value_or(Dictionary());
-    dictAdClickCount_ = foundation::readDictionary(appDataFile(kClickCountFile)).value_or(Dictionary());
-    dictAdImpressionCount_ =
-        foundation::readDictionary(appDataFile(kImpressionCountFile)).value_or(Dictionary());
-    dictConfigNotifications_ =
-        foundation::readDictionary(appDataFile(kNotificationFile)).value_or(Dictionary());
+    dictConfigSettings_ = loadState(kSettingsFile);
+    dictAdClickCount_ = loadState(kClickCountFile);
+    dictAdImpressionCount_ = loadState(kImpressionCountFile);
+    dictConfigNotifications_ = loadState(kNotificationFile);
     if (!dictConfigSettings_.contains(kKeyUDID)) startRegistration();
     config_ = dictConfigNotifications_.getDictionary("config");
     notifications_ = dictConfigNotifications_.getArray("notifications").value_or(Array());
@@ -125,9 +124,14 @@ std::string QMConfigNotification::appDataFile(const char* name) const {
     return foundation::appDataPath() + "/" + name;
 }
 
+Dictionary QMConfigNotification::loadState(const char* name) const {
+    UserFile file = LoadUserFile(appDataFile(name), foundation::Value::Type::Dictionary);
+    if (file.status != UserFileStatus::Read) return Dictionary();
+    return *file.value.asDictionary();
+}
+
 void QMConfigNotification::saveClientSettings() {
-    foundation::createDirectories(foundation::appDataPath());
-    foundation::writePropertyList(appDataFile(kSettingsFile), dictConfigSettings_);
+    SaveUserFile(appDataFile(kSettingsFile), dictConfigSettings_);
 }
 
 std::string QMConfigNotification::deviceName() {
@@ -239,7 +243,7 @@ void QMConfigNotification::showAd() {
     saveClientSettings();
     const std::string id = noticeKey(notice.get("NotificationId"));
     dictAdImpressionCount_.set(id, dictAdImpressionCount_.getInt(id) + 1);
-    foundation::writePropertyList(appDataFile(kImpressionCountFile), dictAdImpressionCount_);
+    SaveUserFile(appDataFile(kImpressionCountFile), dictAdImpressionCount_);
 
     if (notice.getInt("Type") == 1) {
         if (delegate_) delegate_->showNotificationWithInfo(*this, notice);
@@ -274,8 +278,7 @@ void QMConfigNotification::userJustClickTryNowWithNotificationId(const Value& no
     transport_->start(clickURL(noticeId), kClickTimeout, [](bool, std::string) {});
     const std::string id = noticeKey(noticeId);
     dictAdClickCount_.set(id, dictAdClickCount_.getInt(id) + 1);
-    foundation::createDirectories(foundation::appDataPath());
-    foundation::writePropertyList(appDataFile(kClickCountFile), dictAdClickCount_);
+    SaveUserFile(appDataFile(kClickCountFile), dictAdClickCount_);
 }
 
 void QMConfigNotification::didRegister(bool ok, const std::string& body) {
@@ -296,8 +299,7 @@ void QMConfigNotification::didReceiveNotices(bool ok, const std::string& body) {
     const Dictionary* d = reply ? reply->asDictionary() : nullptr;
     if (!d) return;
     dictConfigNotifications_ = *d;
-    foundation::createDirectories(foundation::appDataPath());
-    foundation::writePropertyList(appDataFile(kNotificationFile), dictConfigNotifications_);
+    SaveUserFile(appDataFile(kNotificationFile), dictConfigNotifications_);
     notifications_ = d->getArray("notifications").value_or(Array());
     config_ = d->getDictionary("config");
     if (nAdRate_ < 1) nAdRate_ = getAdRate();

@@ -10,6 +10,7 @@
 #include "shell/audio_fx.h"
 #include "shell/module_catalogue.h"
 #include "shell/setting_codes.h"
+#include "shell/user_files.h"
 
 std::string ResourcePath;
 bool AppIsActive = false;
@@ -117,7 +118,9 @@ Dictionary DefaultSettings() {
 }
 
 void LoadSettings() {
-    auto stored = foundation::readDictionary(settingsFile());
+    UserFile file = LoadUserFile(settingsFile(), Value::Type::Dictionary);
+    std::optional<Dictionary> stored;
+    if (file.status == UserFileStatus::Read) stored = *file.value.asDictionary();
     if (stored) {
         for (const auto& d : settingDefaults())
             if (d.topUp && !stored->contains(d.key)) stored->set(d.key, d.value.deepCopy());
@@ -135,7 +138,9 @@ void LoadSettings() {
         AudioFX::initWithPath(ResourcePath + "/Sounds/" + settings.getString(kSetting_SoundFileName));
     InterfaceFont = InterfaceFontForLanguage(settings.getString(kSetting_Language));
 
-    auto skin = foundation::readDictionary(skinSettingsFile());
+    UserFile skinFile = LoadUserFile(skinSettingsFile(), Value::Type::Dictionary);
+    std::optional<Dictionary> skin;
+    if (skinFile.status == UserFileStatus::Read) skin = *skinFile.value.asDictionary();
     if (!skin) {
         skin = Dictionary();
         skin->set(SKIN_KEY, kDefaultSkinName);
@@ -146,12 +151,11 @@ void LoadSettings() {
 
 bool SaveSettings() {
     bool ok = true;
-    foundation::createDirectories(foundation::appDataPath());
     if (SettingsDictionary) {
         SettingsDictionary->set(kSetting_CurrentModul, CurrentModuleId);
-        ok = foundation::writePropertyList(settingsFile(), *SettingsDictionary) && ok;
+        ok = SaveUserFile(settingsFile(), *SettingsDictionary) && ok;
     }
-    if (SkinDictionary) ok = foundation::writePropertyList(skinSettingsFile(), *SkinDictionary) && ok;
+    if (SkinDictionary) ok = SaveUserFile(skinSettingsFile(), *SkinDictionary) && ok;
     return ok;
 }
 

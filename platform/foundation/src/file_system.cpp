@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,25 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The name writeFileAtomically gives its temporary for a file: a dot, the
+// file's name, a dot and mkstemp's six letters or digits.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+    if (name.size() < 2 + kSuffix || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffix);
+    return suffix.front() == '.' &&
+           std::all_of(suffix.begin() + 1, suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -126,6 +146,31 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path) {
     return bytes;
 }
 
+FileContents readFileContents(const fs::path& path) {
+    FileContents result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = (errno == ENOENT || errno == ENOTDIR) ? FileReadStatus::Missing
+                                                               : FileReadStatus::Unreadable;
+        return result;
+    }
+    result.status = FileReadStatus::Read;
+    std::uint8_t buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.status = FileReadStatus::Unreadable;  // EISDIR, EIO, ...
+            result.bytes.clear();
+            break;
+        }
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return result;
+}
+
 std::optional<std::string> readFileText(const fs::path& path) {
     auto bytes = readFileBytes(path);
     if (!bytes) return std::nullopt;
@@ -152,12 +197,24 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = doRename(pattern.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(pattern.c_str());
+    if (ok) syncFolder(folder);
     return ok;
 }
 
 bool writeFileAtomically(const fs::path& path, std::string_view text) {
     return writeFileAtomically(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+int removeStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTemporaryName(it->path().filename().string())) continue;
+        if (!it->is_regular_file(ec)) continue;
+        if (fs::remove(it->path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 void setAtomicRenameForTesting(std::function<int(const char*, const char*)> rename) {

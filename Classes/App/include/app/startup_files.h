@@ -7,7 +7,8 @@
 bool CreateAppDataFolder();
 
 // Copies the bundle's data/version.txt to Documents/version.txt when the
-// latter is missing; an existing file is never replaced. On failure returns
+// latter is missing or holds no version (damaged); one that reads is never
+// replaced. On failure returns
 // false and says why in `error`; the application goes on without the file,
 // which readers take as data version 0.
 bool copyDBFromResToDocument(std::string* error = nullptr);

@@ -94,6 +94,8 @@ private:
     void showNewVersionAlert(const std::string& latestVersion);
     void saveClientSettings();
     std::string appDataFile(const char* name) const;
+    // A state file of AppData; empty when missing or damaged (see user_files.h).
+    foundation::Dictionary loadState(const char* name) const;
 
     std::string serverURL_;
     std::shared_ptr<NoticeTransport> transport_;

@@ -41,10 +41,27 @@ std::optional<double> modificationTime(const std::filesystem::path& path);
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path);
 std::optional<std::string> readFileText(const std::filesystem::path& path);
 
+// What reading a whole file found: its bytes, nothing at all, or something
+// that is there but cannot be read (no permission, an I/O error, a folder).
+// Callers that store the user's data tell the last two apart: a file that
+// cannot be read must never be written over with defaults.
+enum class FileReadStatus { Read, Missing, Unreadable };
+struct FileContents {
+    FileReadStatus status = FileReadStatus::Missing;
+    std::vector<std::uint8_t> bytes;  // only when Read
+};
+FileContents readFileContents(const std::filesystem::path& path);
+
 // Writes `bytes` as the whole content of `path` (replacing it) through a
-// temporary file in the same folder and a rename. The folder must exist.
+// temporary file in the same folder and a rename, then flushes the folder so
+// the new name survives a power loss. The folder must exist.
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+// Removes what writeFileAtomically leaves in `folder` when the process dies
+// mid-write: hidden files ".<name>.XXXXXX". Call at start-up, before
+// anything writes there. Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Test hook: replaces the rename step of writeFileAtomically (return 0 on
 // success like rename(2)); an empty function restores the real rename.
