@@ -23,9 +23,9 @@ def exact_text(q):
         text = text.rstrip('0').rstrip('.')
     if text in ('-0', ''):
         text = '0'
-    # Very long runs of zeros read better with an exponent.
+    # Long runs of zeros read better with an exponent (1e-9, 1e24).
     digits = text.lstrip('-').replace('.', '').strip('0')
-    if len(text) > 24 and len(digits) < 18:
+    if '000000' in text and len(digits) < 18:
         sign = '-' if q < 0 else ''
         mant, exp = format(Decimal(abs(q.numerator)) / Decimal(q.denominator), 'e').split('e')
         mant = mant.rstrip('0').rstrip('.') if '.' in mant else mant
