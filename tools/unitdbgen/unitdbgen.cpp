@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "foundation/file_system.h"
 #include "unitconverter/unit_convert.h"
 #include "unitconverter/unit_converter_db.h"
@@ -23,7 +25,8 @@ int usage() {
 }
 
 int generate(const std::string& folder, const std::string& out) {
-    const std::string temporary = out + ".tmp";
+    // Its own temporary name: two build folders may generate at once.
+    const std::string temporary = out + ".tmp." + std::to_string(getpid());
     foundation::removeItem(temporary);
     UnitConverterDB::SeedSummary summary;
     std::string error;
