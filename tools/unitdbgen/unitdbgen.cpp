@@ -40,8 +40,9 @@ int generate(const std::string& folder, const std::string& out) {
         std::fprintf(stderr, "unitdbgen: %s\n", error.empty() ? "cannot create the database" : error.c_str());
         return 1;
     }
-    foundation::removeItem(out);
-    if (!foundation::moveItem(temporary, out)) {
+    // rename() replaces the old file in one step: readers see old or new.
+    if (std::rename(temporary.c_str(), out.c_str()) != 0) {
+        foundation::removeItem(temporary);
         std::fprintf(stderr, "unitdbgen: cannot write %s\n", out.c_str());
         return 1;
     }
