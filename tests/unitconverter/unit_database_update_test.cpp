@@ -261,3 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(UnitDatabaseDownload, ABodyBeyondItsLimitIsNoDownload) {
+    foundation::TemporaryFolder folder;
+    LoopbackServer server;
+    server.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'x'), "application/octet-stream");
+    });
+    server.start();
+    EXPECT_FALSE(downloadContentFromURL(server.url("/big"), 4999));
+    EXPECT_FALSE(downLoadFileFromURL(server.url("/big"), folder.str(), "", 4999));
+    EXPECT_FALSE(foundation::fileExists(folder.path() / "big"));
+    ASSERT_TRUE(downLoadFileFromURL(server.url("/big"), folder.str(), "", 5000));  // the URL's last part names it
+    EXPECT_EQ(foundation::readFileBytes(folder.path() / "big")->size(), 5000u);
+}
+
+}  // namespace
