@@ -346,3 +346,26 @@ TEST_F(UnitDatabase, SharedDatabaseIsClearedWithItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+class UnitDatabaseLocked : public ::testing::Test {
+protected:
+    foundation::TemporaryFolder home_;
+    foundation::ScopedHomeRoot useHome_{home_.path()};
+};
+
+// A sound file that another connection holds is no damaged file.
+TEST_F(UnitDatabaseLocked, ALockedFileIsLeftInPlace) {
+    foundation::createDirectories(foundation::appDataPath());
+    auto first = std::make_unique<UnitConverterDB>(UnitConverterDB::workingPath(), bundledUnitDatabase());
+    first->addFavoriteCategory(2);
+    // Held: the first connection keeps its exclusive transaction open.
+    UnitConverterDB second(UnitConverterDB::workingPath(), bundledUnitDatabase());
+    EXPECT_FALSE(foundation::fileExists(UnitConverterDB::workingPath() + ".damaged"));
+    first.reset();
+    UnitConverterDB third(UnitConverterDB::workingPath(), bundledUnitDatabase());
+    EXPECT_TRUE(third.isFavoriteCategory(2));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 
 #include "foundation/file_system.h"
 #include "unitconverter/unit_convert.h"
+#include "unitconverter/sqlite_db.h"
 #include "unitconverter/unit_converter_db.h"
 
 namespace {
@@ -53,35 +54,37 @@ int generate(const std::string& folder, const std::string& out) {
 
 int convert(const std::string& path, const std::string& categoryName, const std::string& valueText,
             const std::string& from, const std::string& to) {
-    if (!foundation::fileExists(path)) {
+    // Read-only and without a transaction: the working database's exclusive
+    // one would lock out every other reader of the bundle file.
+    SqliteDatabase database;
+    if (!foundation::fileExists(path) || !database.open(path, /*readOnly=*/true, /*create=*/false)) {
         std::fprintf(stderr, "unitdbgen: no database at %s\n", path.c_str());
         return 1;
     }
-    UnitConverterDB database(path, "");
-    for (const auto& item : database.getCategories()) {
-        const auto* category = item.asDictionary();
-        if (category->getString("name") != categoryName) continue;
-        CUnitConvert units;
-        units.categoryType = static_cast<int>(category->getInt("type"));
-        const std::string base = category->getString("baseunit");
-        for (const auto& u : database.getUnitsInCategoryHasID(category->getInt("id"))) {
-            const auto* unit = u.asDictionary();
-            units.AddUnit(unit->getString("name"), unit->getString("symbol"),
-                          std::strtod(unit->getString("factor").c_str(), nullptr),
-                          std::strtod(unit->getString("offset").c_str(), nullptr), base);
-        }
-        double factor = 0, offset = 0;
-        bool inverse = false;
-        if (!units.Convert(from, to, factor, offset, inverse)) {
-            std::fprintf(stderr, "unitdbgen: cannot convert %s to %s (error %d)\n", from.c_str(), to.c_str(),
-                         units.error);
-            return 1;
-        }
-        std::printf("%.15g\n", ApplyConversion(std::strtod(valueText.c_str(), nullptr), factor, offset, inverse));
-        return 0;
+    auto category = database.prepare("SELECT id, type, baseunit FROM categories WHERE name = ? LIMIT 1;");
+    category.bind(1, categoryName);
+    if (!category.step()) {
+        std::fprintf(stderr, "unitdbgen: no category \"%s\"\n", categoryName.c_str());
+        return 1;
     }
-    std::fprintf(stderr, "unitdbgen: no category \"%s\"\n", categoryName.c_str());
-    return 1;
+    CUnitConvert units;
+    units.categoryType = static_cast<int>(category.integer("type"));
+    const std::string base = category.text("baseunit");
+    auto rows = database.prepare(
+        "SELECT name, symbol, factor, offset FROM units WHERE cateid = ?1 "
+        "UNION ALL SELECT name, symbol, factor, offset FROM currency WHERE cateid = ?1 ORDER BY name COLLATE NOCASE;");
+    rows.bind(1, category.integer("id"));
+    while (rows.step())
+        units.AddUnit(rows.text("name"), rows.text("symbol"), std::strtod(rows.text("factor").c_str(), nullptr),
+                      std::strtod(rows.text("offset").c_str(), nullptr), base);
+    double factor = 0, offset = 0;
+    bool inverse = false;
+    if (!units.Convert(from, to, factor, offset, inverse)) {
+        std::fprintf(stderr, "unitdbgen: cannot convert %s to %s (error %d)\n", from.c_str(), to.c_str(), units.error);
+        return 1;
+    }
+    std::printf("%.15g\n", ApplyConversion(std::strtod(valueText.c_str(), nullptr), factor, offset, inverse));
+    return 0;
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ bool SqliteDatabase::open(const std::string& path, bool readOnly, bool create) {
         close();
         return false;
     }
-    sqlite3_busy_timeout(db_, 0);
+    // Another connection's transaction is waited for a moment, not failed at once.
+    sqlite3_busy_timeout(db_, 200);
     return true;
 }
 
@@ -131,3 +132,5 @@ std::string SqliteDatabase::quickCheck() const {
 }
 
 std::string SqliteDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
+
+int SqliteDatabase::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN; }

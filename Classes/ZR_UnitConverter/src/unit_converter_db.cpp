@@ -48,9 +48,14 @@ std::string containsPattern(const std::string& text) {
     return pattern;
 }
 
+// False only when the file is not a sound database. A file another process
+// holds locked cannot be checked, and is left alone.
 bool isSoundDatabase(const std::string& path) {
     SqliteDatabase probe;
-    return probe.open(path, /*readOnly=*/true, /*create=*/false) && probe.quickCheck() == "ok";
+    if (!probe.open(path, /*readOnly=*/true, /*create=*/false)) return false;
+    if (probe.quickCheck() == "ok") return true;
+    const int code = probe.lastErrorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 const char* const kCategoryColumns[] = {"id", "name", "type", "baseunit"};

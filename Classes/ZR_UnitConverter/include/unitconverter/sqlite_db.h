@@ -82,6 +82,7 @@ public:
     // "ok" when the file's structure is sound.
     std::string quickCheck() const;
     std::string lastError() const;
+    int lastErrorCode() const;
     sqlite3* handle() const { return db_; }
 
 private:
