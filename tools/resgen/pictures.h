@@ -24,6 +24,9 @@ void writeHelpPictures(Output& out);
 // BiorhythmRes/images/Pulvane/: the biorhythm module's backgrounds, buttons,
 // row marks and report icons.
 void writeBiorhythmPictures(Output& out);
+// skins/*/: the keyboards' key-picture and key-cap strips and the LED
+// display's pictures, per skin; images/: option marks and tick boxes.
+void writeKeyboardPictures(Output& out);
 
 // PeriodicTableRes/images/: the periodic table's tiles, legend swatches,
 // focus frame, grid background, buttons and tab icons.

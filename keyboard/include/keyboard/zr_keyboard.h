@@ -1,0 +1,164 @@
+// The on-screen keyboard of every module: a view that lays out one key
+// view per key of a KeyboardInfo, cuts the key pictures out of the skin's
+// strips, and reports presses to its owner as key codes.
+//
+//   auto keyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, 174, 320, 306));
+//   keyboard->setDelegate(this);
+//   keyboard->setKeys(&KeyboardTable[25]);
+//   keyboard->clearCachedImages();
+//   keyboard->layoutUI();
+//
+// A press reaches the delegate in a later turn of the main run loop, after
+// the keyboard has reset its shift mode and laid itself out again. Digits
+// and delete repeat while held: the first code after 0.4 s, then one every
+// 0.1 s, and nothing at release.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/image.h"
+#include "foundation/run_loop.h"
+#include "keyboard/keyboard_info.h"
+#include "ui/button.h"
+#include "ui/view.h"
+
+class ZRKeyboard;
+
+class ZRKeyboardDelegate {
+public:
+    virtual ~ZRKeyboardDelegate() = default;
+    virtual void didPressKey(ZRKeyboard* keyboard, int keyCode) { (void)keyboard, (void)keyCode; }
+    virtual void keyboardDidLayoutUI(ZRKeyboard* keyboard) { (void)keyboard; }
+    // Pictures that replace the keyboard's own; nullopt keeps the keyboard's.
+    virtual std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard*, int) { return std::nullopt; }
+    virtual std::optional<ui::Image> backgroundImageForKeyAtIndex(ZRKeyboard*, int) { return std::nullopt; }
+    virtual std::optional<ui::Image> highlightedBackgroundImageForKeyAtIndex(ZRKeyboard*, int) {
+        return std::nullopt;
+    }
+    virtual std::optional<ui::Image> optionImageForKeyAtIndex(ZRKeyboard*, int, int) { return std::nullopt; }
+    // The constants list (opened by key 175) hands its choice here.
+    virtual void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) {
+        (void)keyboard, (void)value;
+    }
+    // Key 175: the owner shows the constants list anchored at that point
+    // (keyboard coordinates). The list arrives with the constants issue.
+    virtual void showConstantList(ZRKeyboard* keyboard, ui::Point anchor) { (void)keyboard, (void)anchor; }
+};
+
+// Copies a key description the way the keyboard keeps it: the first eight
+// fields, and the options up to optionCount (clamped to 10).
+void CopyKeyInfo(KeyInfo& to, const KeyInfo& from);
+
+class ZRKeyboardNormalKey : public ui::Button {
+public:
+    explicit ZRKeyboardNormalKey(const ui::Rect& frame = ui::Rect());
+    const KeyInfo& keyInfo() const { return keyInfo_; }
+    void setKeyInfo(const KeyInfo& info) { CopyKeyInfo(keyInfo_, info); }
+    int keyIdx() const { return keyIdx_; }
+    void setKeyIdx(int index) { keyIdx_ = index; }
+
+private:
+    KeyInfo keyInfo_{};
+    int keyIdx_ = 0;
+};
+
+class ZRKeyboardOptionKey : public ui::View {
+public:
+    explicit ZRKeyboardOptionKey(const ui::Rect& frame = ui::Rect());
+    const KeyInfo& keyInfo() const { return keyInfo_; }
+    void setKeyInfo(const KeyInfo& info);
+    int keyIdx() const { return keyIdx_; }
+    void setKeyIdx(int index) { keyIdx_ = index; }
+    void setImages(std::vector<ui::Image> images);
+    const std::vector<ui::Image>& images() const { return images_; }
+    void setBackgroundImage(ui::Image image);
+    int selectedItem() const { return selectedItem_; }
+    void setSelectedItem(int code);
+    int listType() const { return listType_; }
+    void setListType(int type) { listType_ = type; }
+    // Called with the chosen code on a touch-down.
+    void setTarget(std::function<void(int code)> action) { action_ = std::move(action); }
+
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+
+private:
+    KeyInfo keyInfo_{};
+    int keyIdx_ = 0;
+    std::vector<ui::Image> images_;
+    ui::Image background_;
+    int selectedItem_ = 0;
+    int listType_ = 0;
+    std::function<void(int)> action_;
+};
+
+class ZRKeyboard : public ui::View {
+public:
+    explicit ZRKeyboard(const ui::Rect& frame = ui::Rect());
+    ~ZRKeyboard() override;
+
+    ZRKeyboardDelegate* delegate() const { return delegate_; }
+    void setDelegate(ZRKeyboardDelegate* delegate) { delegate_ = delegate; }
+
+    // Copies the description (at most 70 keys, 10 separators, 10 options);
+    // nothing is laid out until layoutUI.
+    void setKeys(const KeyboardInfo* info);
+    const KeyboardInfo& keyboardInfo() const { return keyboardInfo_; }
+    void clearCachedImages();
+    void layoutUI();
+
+    bool isShiftMode() const { return bShiftMode_; }
+    void setShiftMode(bool on) { bShiftMode_ = on; }
+
+    // The key view at that position of the description, or null.
+    ui::View* keyViewAtIndex(int index) const;
+    std::vector<ui::View*> keyViewHasKeyCode(int code) const;
+    void disableKeyViewHasKeyCodes(int code);
+    void enableAllKeyView();
+    void setEnable(bool enable, ui::View* keyView);
+    // How many keys the last layout placed (a description larger than the
+    // grid keeps only the keys that fit).
+    int laidOutKeyCount() const;
+
+    // ---- desktop keyboard: the keyboard of the page on screen types ----
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool keyDown(const ui::KeyPress& key) override;
+
+    // Key handling steps, public for the hooks that drive them.
+    void keyDown(ZRKeyboardNormalKey* key);
+    void keyUp(ZRKeyboardNormalKey* key);
+    void keyCancel(ZRKeyboardNormalKey* key);
+    void performClickKey(ZRKeyboardNormalKey* key);
+    // A code as if a key carrying it was pressed (typed keys and options).
+    void pressCode(int code);
+
+private:
+    int currentCode(const KeyInfo& info) const { return bShiftMode_ ? info.shiftCode : info.normalCode; }
+    void removeAllKeyViews();
+    std::optional<foundation::Image> stripImage(const KeyImageStrip& strip, bool bundleFallback);
+    ui::Image imageForKey(const KeyInfo& key);
+    ui::Image backgroundImageForKey(const KeyInfo& key, bool pressed);
+    std::vector<ui::Image> optionImagesForKey(const KeyInfo& key);
+    void sendKeyForDelegate(int code);
+    void stopHoldTimer();
+    void stopRepeatTimer();
+    // The record's evaluate key: 25, or 197 on the RPN keyboards.
+    int equalsCode() const;
+
+    KeyboardInfo keyboardInfo_{};
+    std::map<int, std::vector<std::shared_ptr<ui::View>>> reusableKeyViews_;
+    std::vector<std::shared_ptr<ui::View>> keyViews_;
+    bool bShiftMode_ = false;
+    ZRKeyboardDelegate* delegate_ = nullptr;
+    std::optional<foundation::TimerId> tapTimer_;
+    std::optional<foundation::TimerId> repeateTimer_;
+    std::map<std::string, ui::Image> reuseImages_;
+    std::map<std::string, bool> missingStrips_;
+    std::map<std::string, foundation::Image> stripCache_;
+};

@@ -1,0 +1,446 @@
+#include "keyboard/zr_keyboard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/image.h"
+#include "keyboard/key_codes.h"
+#include "shell/audio_fx.h"
+#include "shell/settings_store.h"
+#include "ui/event.h"
+#include "ui/image_loading.h"
+
+namespace {
+
+foundation::Rect toFoundation(const gfx::Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+constexpr double kHoldDelay = 0.4;
+constexpr double kRepeatInterval = 0.1;
+
+int clampCount(int n, int limit) { return std::clamp(n, 0, limit); }
+
+}  // namespace
+
+void CopyKeyInfo(KeyInfo& to, const KeyInfo& from) {
+    to.normalCode = from.normalCode;
+    to.shiftCode = from.shiftCode;
+    to.imageIdx = from.imageIdx;
+    to.backgroundImageIdx = from.backgroundImageIdx;
+    to.xBaseSize = from.xBaseSize;
+    to.yBaseSize = from.yBaseSize;
+    to.type = from.type;
+    to.optionCount = clampCount(from.optionCount, kMaxOptions);
+    for (int i = 0; i < to.optionCount; ++i) {
+        to.options[i] = from.options[i];
+        to.optionImageIdx[i] = from.optionImageIdx[i];
+    }
+}
+
+// ---------------------------------------------------------------- key views
+
+ZRKeyboardNormalKey::ZRKeyboardNormalKey(const ui::Rect& frame) : ui::Button(frame, ui::ButtonType::Custom) {
+    setAdjustsImageWhenHighlighted(false);
+    setAdjustsImageWhenDisabled(false);
+}
+
+ZRKeyboardOptionKey::ZRKeyboardOptionKey(const ui::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(ui::Color::clear());
+    setOpaque(false);
+}
+
+void ZRKeyboardOptionKey::setKeyInfo(const KeyInfo& info) {
+    CopyKeyInfo(keyInfo_, info);
+    setNeedsDisplay();
+}
+
+void ZRKeyboardOptionKey::setImages(std::vector<ui::Image> images) {
+    images_ = std::move(images);
+    setNeedsDisplay();
+}
+
+void ZRKeyboardOptionKey::setBackgroundImage(ui::Image image) {
+    background_ = std::move(image);
+    setNeedsDisplay();
+}
+
+void ZRKeyboardOptionKey::setSelectedItem(int code) {
+    selectedItem_ = code;
+    setNeedsDisplay();
+}
+
+void ZRKeyboardOptionKey::touchesBegan(const ui::TouchList& touches, const ui::Event& event) {
+    (void)event;
+    if (touches.empty() || keyInfo_.optionCount < 1) return;
+    const double y = touches.front()->locationInView(this).y;
+    const double slot = bounds().height() / keyInfo_.optionCount;
+    // A touch on a boundary belongs to the slot above it.
+    int index = slot > 0 ? static_cast<int>(std::ceil(y / slot)) - 1 : 0;
+    index = std::clamp(index, 0, keyInfo_.optionCount - 1);
+    setSelectedItem(keyInfo_.options[index]);
+    if (action_) action_(selectedItem_);
+}
+
+void ZRKeyboardOptionKey::draw(gfx::Context& ctx, const ui::Rect& dirty) {
+    (void)dirty;
+    if (background_) ctx.drawImage(background_, bounds());
+    if (keyInfo_.optionCount < 1) return;
+    const auto selected = ui::imageFrom(foundation::Image::resourceImageNamed("images/base_conversion_option_selected.png"));
+    const auto normal = ui::imageFrom(foundation::Image::resourceImageNamed("images/base_conversion_option_normal.png"));
+    const double s = std::trunc(bounds().height() / keyInfo_.optionCount);
+    for (int i = 0; i < keyInfo_.optionCount; ++i) {
+        const double top = i * s;
+        const ui::Image& mark = keyInfo_.options[i] == selectedItem_ ? selected : normal;
+        ctx.drawImage(mark, ui::Point{10, top + (s - mark.size().height) / 2});
+        if (i < static_cast<int>(images_.size()) && images_[i]) {
+            const ui::Image& pic = images_[i];
+            ctx.drawImage(pic, ui::Point{std::trunc(10 + selected.size().width),
+                                         std::trunc(top + (s - pic.size().height) / 2)});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- keyboard
+
+ZRKeyboard::ZRKeyboard(const ui::Rect& frame) : ui::View(frame) {
+    setClipsToBounds(false);
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+}
+
+ZRKeyboard::~ZRKeyboard() {
+    stopHoldTimer();
+    stopRepeatTimer();
+}
+
+void ZRKeyboard::setKeys(const KeyboardInfo* info) {
+    if (!info) return;
+    KeyboardInfo copy{};
+    copy.layout = info->layout;
+    auto copySeparators = [](KeySeparators& to, const KeySeparators& from) {
+        to.count = clampCount(from.count, kMaxSeparators);
+        for (int i = 0; i < to.count; ++i) {
+            to.indexes[i] = from.indexes[i];
+            to.spaces[i] = from.spaces[i];
+        }
+    };
+    copySeparators(copy.horizontalSeparators, info->horizontalSeparators);
+    copySeparators(copy.verticalSeparators, info->verticalSeparators);
+    auto copyStrip = [](KeyImageStrip& to, const KeyImageStrip& from) {
+        std::memcpy(to.path, from.path, sizeof to.path);
+        to.path[sizeof to.path - 1] = '\0';
+        to.numColumn = from.numColumn;
+        to.cellWidth = from.cellWidth;
+        to.cellHeight = from.cellHeight;
+        to.margin = from.margin;
+    };
+    copyStrip(copy.images, info->images);
+    copyStrip(copy.backgroundImages, info->backgroundImages);
+    copyStrip(copy.highlightedBackgroundImages, info->highlightedBackgroundImages);
+    copyStrip(copy.optionImages, info->optionImages);
+    copy.isSameSizeSingleLineKeyImageList = info->isSameSizeSingleLineKeyImageList;
+    copy.count = clampCount(info->count, kMaxKeys);
+    for (int k = 0; k < copy.count; ++k) CopyKeyInfo(copy.keys[k], info->keys[k]);
+    keyboardInfo_ = copy;
+}
+
+void ZRKeyboard::clearCachedImages() {
+    reuseImages_.clear();
+    missingStrips_.clear();
+    stripCache_.clear();
+}
+
+void ZRKeyboard::removeAllKeyViews() {
+    for (auto& view : keyViews_) {
+        int type = 0;
+        if (auto* option = dynamic_cast<ZRKeyboardOptionKey*>(view.get())) type = option->keyInfo().type;
+        reusableKeyViews_[type == 0 ? 0 : 1].push_back(view);
+        view->removeFromSuperview();
+    }
+    keyViews_.clear();
+}
+
+int ZRKeyboard::laidOutKeyCount() const { return static_cast<int>(keyViews_.size()); }
+
+std::optional<foundation::Image> ZRKeyboard::stripImage(const KeyImageStrip& strip, bool bundleFallback) {
+    if (!strip.path[0]) return std::nullopt;
+    std::string skinFolder;
+    if (SkinDictionary) skinFolder = SkinDictionary->getString(SKIN_PATH_KEY);
+    if (skinFolder.empty()) skinFolder = ResourcePath + "/skins/" + kDefaultSkinName;
+    const std::string full = skinFolder + "/" + strip.path;
+    if (auto it = stripCache_.find(full); it != stripCache_.end()) return it->second;
+    if (missingStrips_.count(full)) return std::nullopt;
+    auto image = foundation::Image::imageImmediateLoadWithContentsOfFile(full);
+    if (!image) image = foundation::Image::imageImmediateLoadWithContentsOfFile(
+                    ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path);
+    if (!image && bundleFallback) image = foundation::Image::resourceImageNamed(strip.path);
+    if (!image) {
+        missingStrips_[full] = true;
+        return std::nullopt;
+    }
+    stripCache_[full] = *image;
+    return image;
+}
+
+ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
+    auto strip = stripImage(keyboardInfo_.images, false);
+    if (!strip) return {};
+    const bool single = keyboardInfo_.isSameSizeSingleLineKeyImageList;
+    gfx::Rect rect = StripRect(keyboardInfo_.images, key.imageIdx, single ? 1 : key.xBaseSize,
+                               single ? 1 : key.yBaseSize);
+    // Shift faces sit at the same place in the strip's lower half.
+    if (bShiftMode_) rect = rect.offsetBy(0, strip->pointHeight() / 2);
+    return ui::imageFrom(strip->croppedImage(toFoundation(rect)));
+}
+
+ui::Image ZRKeyboard::backgroundImageForKey(const KeyInfo& key, bool pressed) {
+    char cacheKey[32];
+    std::snprintf(cacheKey, sizeof cacheKey, "%d-%d", pressed ? 2 : 1, key.backgroundImageIdx);
+    if (auto it = reuseImages_.find(cacheKey); it != reuseImages_.end()) return it->second;
+    const KeyImageStrip& strip = pressed ? keyboardInfo_.highlightedBackgroundImages : keyboardInfo_.backgroundImages;
+    auto image = stripImage(strip, true);
+    if (!image) return {};
+    // The first key with an index fixes the cut size for all keys with it.
+    ui::Image cut = ui::imageFrom(
+        image->croppedImage(toFoundation(StripRect(strip, key.backgroundImageIdx, key.xBaseSize, key.yBaseSize))));
+    reuseImages_[cacheKey] = cut;
+    return cut;
+}
+
+std::vector<ui::Image> ZRKeyboard::optionImagesForKey(const KeyInfo& key) {
+    std::vector<ui::Image> pictures;
+    if (key.optionCount < 1 || !keyboardInfo_.optionImages.path[0]) return pictures;
+    auto strip = foundation::Image::resourceImageNamed(keyboardInfo_.optionImages.path);
+    if (!strip) return pictures;
+    for (int i = 0; i < key.optionCount; ++i) {
+        auto piece = strip->croppedImage(toFoundation(StripRect(keyboardInfo_.optionImages, key.optionImageIdx[i], key.xBaseSize, 1)));
+        if (piece) pictures.push_back(ui::imageFrom(piece));
+    }
+    return pictures;
+}
+
+void ZRKeyboard::layoutUI() {
+    removeAllKeyViews();
+    const KeyboardInfo& info = keyboardInfo_;
+    PlaceKeysOnGrid(info, [&](int k, int cell) {
+        const KeyInfo& key = info.keys[k];
+        const int poolType = key.type == 0 ? 0 : 1;
+        std::shared_ptr<ui::View> view;
+        auto& pool = reusableKeyViews_[poolType];
+        if (!pool.empty()) {
+            view = pool.front();
+            pool.erase(pool.begin());
+        } else if (poolType == 0) {
+            auto button = std::make_shared<ZRKeyboardNormalKey>();
+            ZRKeyboardNormalKey* raw = button.get();
+            button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyDown(raw); },
+                              ui::kControlEventTouchDown);
+            button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyUp(raw); },
+                              ui::kControlEventTouchUpInside);
+            button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyCancel(raw); },
+                              ui::kControlEventTouchUpOutside | ui::kControlEventTouchCancel);
+            view = button;
+        } else {
+            auto option = std::make_shared<ZRKeyboardOptionKey>();
+            option->setTarget([this](int code) { pressCode(code); });
+            view = option;
+        }
+        addSubview(view);
+        keyViews_.push_back(view);
+        const ui::Rect frame = KeyFrameForCell(info, cell, key.xBaseSize, key.yBaseSize);
+        if (view->frame() != frame) view->setFrame(frame);
+        if (auto* option = dynamic_cast<ZRKeyboardOptionKey*>(view.get())) {
+            option->setKeyInfo(key);
+            option->setKeyIdx(k);
+            std::vector<ui::Image> pictures;
+            bool fromDelegate = false;
+            if (delegate_) {
+                for (int i = 0; i < key.optionCount; ++i) {
+                    auto pic = delegate_->optionImageForKeyAtIndex(this, k, key.optionImageIdx[i]);
+                    if (!pic) break;
+                    pictures.push_back(*pic);
+                    fromDelegate = true;
+                }
+            }
+            option->setImages(fromDelegate ? pictures : optionImagesForKey(key));
+            auto bg = delegate_ ? delegate_->backgroundImageForKeyAtIndex(this, k) : std::nullopt;
+            option->setBackgroundImage(bg ? *bg : backgroundImageForKey(key, false));
+            return;
+        }
+        auto* button = static_cast<ZRKeyboardNormalKey*>(view.get());
+        button->setKeyInfo(key);
+        button->setKeyIdx(k);
+        auto own = delegate_ ? delegate_->imageForKeyAtIndex(this, k) : std::nullopt;
+        const ui::Image picture = own ? *own : imageForKey(key);
+        if (!button->imageForState(ui::kControlStateNormal).sharesPixelsWith(picture))
+            button->setImage(picture, ui::kControlStateNormal);
+        button->setImage(picture, ui::kControlStateDisabled);
+        // In shift mode the shift key looks held down.
+        const bool heldShift = bShiftMode_ && key.shiftCode == KeyCode::KeyShift;
+        auto bg = delegate_ ? delegate_->backgroundImageForKeyAtIndex(this, k) : std::nullopt;
+        const ui::Image background = bg ? *bg : backgroundImageForKey(key, heldShift);
+        if (!button->backgroundImageForState(ui::kControlStateNormal).sharesPixelsWith(background))
+            button->setBackgroundImage(background, ui::kControlStateNormal);
+        auto hbg = delegate_ ? delegate_->highlightedBackgroundImageForKeyAtIndex(this, k) : std::nullopt;
+        const ui::Image pressed = hbg ? *hbg : backgroundImageForKey(key, true);
+        if (!button->backgroundImageForState(ui::kControlStateHighlighted).sharesPixelsWith(pressed))
+            button->setBackgroundImage(pressed, ui::kControlStateHighlighted);
+        setEnable(true, button);
+    });
+    if (delegate_) delegate_->keyboardDidLayoutUI(this);
+}
+
+ui::View* ZRKeyboard::keyViewAtIndex(int index) const {
+    for (const auto& view : keyViews_) {
+        if (auto* b = dynamic_cast<ZRKeyboardNormalKey*>(view.get()); b && b->keyIdx() == index) return b;
+        if (auto* o = dynamic_cast<ZRKeyboardOptionKey*>(view.get()); o && o->keyIdx() == index) return o;
+    }
+    return nullptr;
+}
+
+std::vector<ui::View*> ZRKeyboard::keyViewHasKeyCode(int code) const {
+    std::vector<ui::View*> found;
+    for (const auto& view : keyViews_) {
+        const KeyInfo* info = nullptr;
+        if (auto* b = dynamic_cast<ZRKeyboardNormalKey*>(view.get())) info = &b->keyInfo();
+        else if (auto* o = dynamic_cast<ZRKeyboardOptionKey*>(view.get())) info = &o->keyInfo();
+        if (info && currentCode(*info) == code) found.push_back(view.get());
+    }
+    return found;
+}
+
+void ZRKeyboard::disableKeyViewHasKeyCodes(int code) {
+    for (ui::View* view : keyViewHasKeyCode(code)) setEnable(false, view);
+}
+
+void ZRKeyboard::enableAllKeyView() {
+    for (const auto& view : keyViews_) setEnable(true, view.get());
+}
+
+void ZRKeyboard::setEnable(bool enable, ui::View* keyView) {
+    if (auto* b = dynamic_cast<ZRKeyboardNormalKey*>(keyView)) {
+        b->setImage(enable ? b->imageForState(ui::kControlStateDisabled) : ui::Image(), ui::kControlStateNormal);
+        b->setUserInteractionEnabled(enable);
+    } else if (keyView) {
+        // An option key has no picture slot to empty; it only stops taking touches.
+        keyView->setUserInteractionEnabled(enable);
+    }
+}
+
+// ---------------------------------------------------------------- presses
+
+void ZRKeyboard::stopHoldTimer() {
+    if (tapTimer_) foundation::RunLoop::main().cancelTimer(*tapTimer_);
+    tapTimer_.reset();
+}
+
+void ZRKeyboard::stopRepeatTimer() {
+    if (repeateTimer_) foundation::RunLoop::main().cancelTimer(*repeateTimer_);
+    repeateTimer_.reset();
+}
+
+void ZRKeyboard::keyDown(ZRKeyboardNormalKey* key) {
+    if (KeySoundOn) PlayKeyClickSound();
+    stopHoldTimer();
+    if (!KeyCode::repeatsWhileHeld(currentCode(key->keyInfo()))) return;
+    std::weak_ptr<ui::View> weakKey = key->shared_from_this();
+    tapTimer_ = foundation::RunLoop::main().addRepeatingTimer(kHoldDelay, [this, weakKey] {
+        // The hold turns into repetition: one press now, then every 0.1 s.
+        stopRepeatTimer();
+        repeateTimer_ = foundation::RunLoop::main().addRepeatingTimer(kRepeatInterval, [this, weakKey] {
+            if (auto k = weakKey.lock()) performClickKey(static_cast<ZRKeyboardNormalKey*>(k.get()));
+        });
+        if (auto k = weakKey.lock()) performClickKey(static_cast<ZRKeyboardNormalKey*>(k.get()));
+        stopHoldTimer();
+    });
+}
+
+void ZRKeyboard::keyUp(ZRKeyboardNormalKey* key) {
+    if (repeateTimer_) {
+        stopRepeatTimer();
+    } else {
+        performClickKey(key);
+    }
+    stopHoldTimer();
+}
+
+void ZRKeyboard::keyCancel(ZRKeyboardNormalKey*) {
+    stopHoldTimer();
+    stopRepeatTimer();
+}
+
+void ZRKeyboard::performClickKey(ZRKeyboardNormalKey* key) { pressCode(currentCode(key->keyInfo())); }
+
+void ZRKeyboard::pressCode(int code) {
+    if (!KeyCode::isConsumedByKeyboard(code)) {
+        std::weak_ptr<ui::View> weakSelf = weak_from_this();
+        foundation::RunLoop::main().post([weakSelf, code] {
+            if (auto self = weakSelf.lock()) static_cast<ZRKeyboard*>(self.get())->sendKeyForDelegate(code);
+        });
+    }
+    if (code == KeyCode::KeyShift) {
+        bShiftMode_ = !bShiftMode_;
+        layoutUI();
+        return;
+    }
+    // Shift applies to one press only.
+    if (bShiftMode_) {
+        bShiftMode_ = false;
+        layoutUI();
+    }
+    if (code == KeyCode::KeyConstants && delegate_) {
+        ui::Point anchor{0, 0};
+        auto keys = keyViewHasKeyCode(code);
+        if (!keys.empty()) anchor = {keys.front()->frame().maxX(), keys.front()->frame().midY()};
+        delegate_->showConstantList(this, anchor);
+    }
+}
+
+void ZRKeyboard::sendKeyForDelegate(int code) {
+    if (delegate_) delegate_->didPressKey(this, code);
+}
+
+// ---------------------------------------------------------------- typed keys
+
+int ZRKeyboard::equalsCode() const {
+    for (int k = 0; k < keyboardInfo_.count; ++k)
+        if (keyboardInfo_.keys[k].normalCode == KeyCode::KeyRpnEnter) return KeyCode::KeyRpnEnter;
+    return KeyCode::KeyEquals;
+}
+
+void ZRKeyboard::insertText(std::string_view text) {
+    for (char c : text) {
+        int code = -1;
+        if (c >= '0' && c <= '9') code = c - '0';
+        switch (c) {
+            case '.': code = KeyCode::KeyPoint; break;
+            case '+': code = KeyCode::KeyPlus; break;
+            case '-': code = KeyCode::KeyMinus; break;
+            case '*': code = KeyCode::KeyMultiply; break;
+            case '/': code = KeyCode::KeyDivide; break;
+            case '^': code = KeyCode::KeyPower; break;
+            case '(': code = KeyCode::KeyOpenParen; break;
+            case ')': code = KeyCode::KeyCloseParen; break;
+            case '!': code = KeyCode::KeyFactorial; break;
+            case '%': code = KeyCode::KeyPercent; break;
+            case ';': code = KeyCode::KeySemicolon; break;
+            case '=': case '\n': case '\r': code = equalsCode(); break;
+            default: break;
+        }
+        if (code >= 0) pressCode(code);
+    }
+}
+
+void ZRKeyboard::deleteBackward() { pressCode(KeyCode::KeyDelete); }
+
+bool ZRKeyboard::keyDown(const ui::KeyPress& key) {
+    switch (key.key) {
+        case ui::Key::Return: pressCode(equalsCode()); return true;
+        case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
+        case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
+        case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;
+        case ui::Key::Right: pressCode(KeyCode::KeyCaretRight); return true;
+        default: return ui::View::keyDown(key);
+    }
+}

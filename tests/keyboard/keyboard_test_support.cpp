@@ -1,0 +1,46 @@
+#include "keyboard_test_support.h"
+
+#include "foundation/run_loop.h"
+#include "shell/audio_fx.h"
+#include "shell/settings_store.h"
+
+void KeyboardTest::SetUp() {
+    useHome.emplace(home.path());
+    foundation::setResourcePathOverride(std::nullopt);
+    ResetSettingsForTesting();
+    ResourcePath = foundation::resourcePath();
+    sounds = std::make_shared<NullSoundBackend>(true);
+    setSoundBackend(sounds);
+    ResetSoundEffectsForTesting();
+    foundation::RunLoop::main().clear();
+    LoadSettings();
+}
+
+void KeyboardTest::TearDown() {
+    foundation::RunLoop::main().clear();
+    setSoundBackend(nullptr);
+    ResetSoundEffectsForTesting();
+    ResetSettingsForTesting();
+    useHome.reset();
+}
+
+void KeyboardTest::useSkin(const std::string& name) {
+    SettingsDictionary->set(kSetting_Skin, name);
+    SkinDictionary->set(SKIN_KEY, name);
+    LoadSkin();
+}
+
+void KeyboardTest::drainMainLoop() {
+    auto& loop = foundation::RunLoop::main();
+    for (int turn = 0; turn < 100 && loop.hasPendingWork() && loop.nextDueTime() <= loop.clock().now(); ++turn)
+        loop.runDueTasks();
+}
+
+int KeyboardTest::errorSounds() const {
+    int n = 0;
+    for (const auto& path : sounds->plays())
+        if (path.find("error") != std::string::npos) ++n;
+    return n;
+}
+
+void KeyboardTest::clearSounds() { sounds->clearEvents(); }

@@ -1,0 +1,30 @@
+// A private home with the source tree's bundle and settings, recording
+// sounds and alerts, and a clean main loop, for every keyboard test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "shell/sound_backend.h"
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Loads the settings of the private home with that skin.
+    void useSkin(const std::string& name);
+    // Runs what the main loop has queued now.
+    void drainMainLoop();
+    // How often the error tone has played since the last clear.
+    int errorSounds() const;
+    void clearSounds();
+
+    foundation::TemporaryFolder home{"zorvex-keyboard"};
+    std::optional<foundation::ScopedHomeRoot> useHome;
+    std::shared_ptr<NullSoundBackend> sounds;
+};

@@ -1,0 +1,223 @@
+// The keyboard view: delivery after the touch, shift for one press, hold and
+// repeat on the virtual clock, disabled keys, pictures and typed keys.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "host/headless_host.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/zr_keyboard.h"
+#include "keyboard_test_support.h"
+#include "golden.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+class Recorder : public ZRKeyboardDelegate {
+public:
+    void didPressKey(ZRKeyboard* keyboard, int code) override {
+        codes.push_back(code);
+        shiftInside.push_back(keyboard->isShiftMode());
+    }
+    void keyboardDidLayoutUI(ZRKeyboard*) override { ++layouts; }
+    std::vector<int> codes;
+    std::vector<bool> shiftInside;
+    int layouts = 0;
+};
+
+class ZRKeyboardTest : public KeyboardTest {
+protected:
+    void show(int record) {
+        keyboard.reset();
+        root.reset();
+        host.reset();  // one virtual clock at a time
+        host = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{ui::ScreenHeight::Phone480,
+                                                                          ui::InterfaceOrientation::Portrait, 1, true});
+        root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
+        keyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, 134, 320, 346));
+        keyboard->setDelegate(&recorder);
+        keyboard->setKeys(&KeyboardTable[record]);
+        keyboard->clearCachedImages();
+        keyboard->layoutUI();
+        root->addSubview(keyboard);
+        host->window().addSubview(root);
+    }
+    ui::Point centerOf(int code) {
+        auto keys = keyboard->keyViewHasKeyCode(code);
+        EXPECT_FALSE(keys.empty()) << code;
+        return keys.empty() ? ui::Point{} : keys.front()->convertPoint(keys.front()->bounds().center(), nullptr);
+    }
+    void tapCode(int code) { host->tap(centerOf(code)); }
+
+    Recorder recorder;
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<ui::View> root;
+    std::shared_ptr<ZRKeyboard> keyboard;
+};
+
+}  // namespace
+
+TEST_F(ZRKeyboardTest, ATapReachesTheDelegateInALaterTurnOfTheLoop) {
+    show(0);
+    const ui::Point seven = centerOf(7);
+    host->touchDown(seven);
+    host->touchUp(seven);
+    // touchUp runs what is due; the press was queued from inside the touch.
+    EXPECT_EQ(recorder.codes, std::vector<int>{7});
+    tapCode(KeyCode::KeyPlus);
+    EXPECT_EQ(recorder.codes, (std::vector<int>{7, KeyCode::KeyPlus}));
+}
+
+TEST_F(ZRKeyboardTest, ShiftLastsOnePressAndShowsTheSecondFunctions) {
+    show(3);  // scientific, trigonometric page, tall
+    auto* sinKey = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(KeyCode::KeySin).front());
+    const ui::Image normalFace = sinKey->imageForState(ui::kControlStateNormal);
+    auto* shiftKey = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(KeyCode::KeyShift).front());
+    const ui::Image restingShift = shiftKey->backgroundImageForState(ui::kControlStateNormal);
+
+    tapCode(KeyCode::KeyShift);
+    EXPECT_TRUE(keyboard->isShiftMode());
+    EXPECT_TRUE(recorder.codes.empty());  // shift never reaches the delegate
+    EXPECT_TRUE(keyboard->keyViewHasKeyCode(KeyCode::KeySin).empty());
+    auto* asinKey = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(KeyCode::KeyAsin).front());
+    EXPECT_FALSE(asinKey->imageForState(ui::kControlStateNormal).sharesPixelsWith(normalFace));
+    EXPECT_NE(asinKey->imageForState(ui::kControlStateNormal).pixel(0, 0) + 1, 0u);
+    // The shift key looks held down.
+    shiftKey = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(KeyCode::KeyShift).front());
+    EXPECT_FALSE(shiftKey->backgroundImageForState(ui::kControlStateNormal).sharesPixelsWith(restingShift));
+
+    tapCode(KeyCode::KeyAsin);
+    EXPECT_EQ(recorder.codes, std::vector<int>{KeyCode::KeyAsin});
+    EXPECT_EQ(recorder.shiftInside, std::vector<bool>{false});
+    EXPECT_FALSE(keyboard->isShiftMode());
+
+    // Twice: off again, nothing sent.
+    tapCode(KeyCode::KeyShift);
+    tapCode(KeyCode::KeyShift);
+    EXPECT_FALSE(keyboard->isShiftMode());
+    EXPECT_EQ(recorder.codes.size(), 1u);
+}
+
+TEST_F(ZRKeyboardTest, AHeldDigitRepeatsAndOtherKeysSendOnceOnRelease) {
+    show(25);
+    const ui::Point five = centerOf(5);
+    host->touchDown(five);
+    host->advance(0.39);
+    EXPECT_TRUE(recorder.codes.empty());
+    host->advance(0.02);
+    EXPECT_EQ(recorder.codes.size(), 1u);  // at 0.4 s
+    host->advance(0.59);                   // until 1.0 s: six more
+    EXPECT_EQ(recorder.codes.size(), 7u);
+    host->touchUp(five);
+    host->advance(0.5);
+    EXPECT_EQ(recorder.codes, std::vector<int>(7, 5));  // nothing at release
+
+    recorder.codes.clear();
+    const ui::Point times = centerOf(KeyCode::KeyMultiply);
+    host->touchDown(times);
+    host->advance(1.0);
+    EXPECT_TRUE(recorder.codes.empty());
+    host->touchUp(times);
+    EXPECT_EQ(recorder.codes, std::vector<int>{KeyCode::KeyMultiply});
+}
+
+TEST_F(ZRKeyboardTest, ACancelledTouchSendsNothing) {
+    show(25);
+    const ui::Point five = centerOf(5);
+    host->touchDown(five);
+    host->advance(0.1);
+    host->touchCancel();
+    host->advance(1.0);
+    EXPECT_TRUE(recorder.codes.empty());
+}
+
+TEST_F(ZRKeyboardTest, TheConstantsKeyStaysInTheKeyboard) {
+    show(0);
+    tapCode(KeyCode::KeyConstants);
+    host->advance(0.1);
+    EXPECT_TRUE(recorder.codes.empty());
+}
+
+TEST_F(ZRKeyboardTest, ADisabledKeyShowsItsBareCapAndTakesNoTouch) {
+    show(25);
+    keyboard->disableKeyViewHasKeyCodes(KeyCode::KeyPercent);
+    auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(KeyCode::KeyPercent).front());
+    EXPECT_TRUE(key->imageForState(ui::kControlStateNormal).isNull());
+    EXPECT_FALSE(key->backgroundImageForState(ui::kControlStateNormal).isNull());
+    host->tap(key->convertPoint(key->bounds().center(), nullptr));
+    EXPECT_TRUE(recorder.codes.empty());
+    keyboard->enableAllKeyView();
+    EXPECT_FALSE(key->imageForState(ui::kControlStateNormal).isNull());
+    tapCode(KeyCode::KeyPercent);
+    EXPECT_EQ(recorder.codes, std::vector<int>{KeyCode::KeyPercent});
+}
+
+TEST_F(ZRKeyboardTest, AMissingStripGivesKeysWithoutPictures) {
+    KeyboardInfo info = KeyboardTable[25];
+    std::snprintf(info.images.path, sizeof info.images.path, "keyImages/none.png");
+    show(25);
+    keyboard->setKeys(&info);
+    keyboard->clearCachedImages();
+    keyboard->layoutUI();
+    auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewAtIndex(3));
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->imageForState(ui::kControlStateNormal).isNull());
+    EXPECT_FALSE(key->backgroundImageForState(ui::kControlStateNormal).isNull());
+}
+
+TEST_F(ZRKeyboardTest, TallBasicKeysCutFiftyFourPointPictures) {
+    show(26);
+    auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(7).front());
+    EXPECT_DOUBLE_EQ(key->frame().height(), 59);
+    EXPECT_DOUBLE_EQ(key->imageForState(ui::kControlStateNormal).size().height, 54);
+}
+
+TEST_F(ZRKeyboardTest, CopiedDescriptionsAreClampedAndReusedViewsKeepTheirPlace) {
+    KeyboardInfo info = KeyboardTable[0];
+    info.count = 500;
+    info.horizontalSeparators.count = 99;
+    show(0);
+    keyboard->setKeys(&info);
+    EXPECT_EQ(keyboard->keyboardInfo().count, kMaxKeys);
+    EXPECT_EQ(keyboard->keyboardInfo().horizontalSeparators.count, kMaxSeparators);
+    keyboard->setKeys(&KeyboardTable[0]);
+    keyboard->layoutUI();
+    EXPECT_EQ(keyboard->laidOutKeyCount(), KeyboardTable[0].count);
+    EXPECT_EQ(keyboard->subviews().size(), static_cast<size_t>(KeyboardTable[0].count));
+    EXPECT_TRUE(keyboard->keyViewHasKeyCode(12345).empty());
+}
+
+TEST_F(ZRKeyboardTest, TypedKeysArriveAsPresses) {
+    show(29);  // basic RPN: Return is ENTER
+    ASSERT_TRUE(keyboard->becomeFirstResponder());
+    host->typeText("12+=");
+    host->pressKey(ui::Key::Return);
+    host->pressKey(ui::Key::Backspace);
+    host->pressKey(ui::Key::Escape);
+    host->pressKey(ui::Key::Left);
+    host->pressKey(ui::Key::Right);
+    EXPECT_EQ(recorder.codes, (std::vector<int>{1, 2, KeyCode::KeyPlus, KeyCode::KeyRpnEnter, KeyCode::KeyRpnEnter,
+                                                KeyCode::KeyDelete, KeyCode::KeyClear, KeyCode::KeyCaretLeft,
+                                                KeyCode::KeyCaretRight}));
+}
+
+TEST_F(ZRKeyboardTest, AKeyClickSoundsOnTouchDown) {
+    KeySoundOn = true;
+    show(25);
+    sounds->clearEvents();
+    host->touchDown(centerOf(5));
+    host->runPending();
+    EXPECT_FALSE(sounds->plays().empty());
+    host->touchUp(centerOf(5));
+}
+
+TEST_F(ZRKeyboardTest, KeyboardPicturesMatchTheirGoldens) {
+    for (auto [record, skin] : {std::pair{26, "Default"}, {1, "Black"}, {11, "Wood"}}) {
+        useSkin(skin);
+        show(record);
+        host->runPending();
+        testing_support::expectMatchesGolden(host->snapshot(*keyboard),
+                                             std::string("keyboard_") + std::to_string(record) + "_" + skin);
+    }
+}
