@@ -36,7 +36,8 @@ void KeyboardTest::drainMainLoop() {
         loop.runDueTasks();
 }
 
-int KeyboardTest::errorSounds() const {
+int KeyboardTest::errorSounds() {
+    drainMainLoop();
     int n = 0;
     for (const auto& path : sounds->plays())
         if (path.find("error") != std::string::npos) ++n;

@@ -20,8 +20,9 @@ protected:
     void useSkin(const std::string& name);
     // Runs what the main loop has queued now.
     void drainMainLoop();
-    // How often the error tone has played since the last clear.
-    int errorSounds() const;
+    // How often the error tone has played since the last clear (the tone
+    // starts in a later turn of the main loop, which this runs first).
+    int errorSounds();
     void clearSounds();
 
     foundation::TemporaryFolder home{"zorvex-keyboard"};

@@ -1,0 +1,189 @@
+// The three LED screens: the expression display (coloured items in lines
+// with a block caret, and a result line), the standard-mode display (one
+// flush-right number with the pending operator and the open brackets), and
+// the RPN stack display (numbered rows, three at a time, top of the stack at
+// the bottom). Each holds what the LED calculator last handed it and paints
+// itself in the skin's colours with Liberation Sans.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/zorvex_core.h"
+#include "foundation/run_loop.h"
+#include "ui/view.h"
+
+// The LED text family.
+inline constexpr const char* kLEDFontFamily = "Liberation Sans";
+ui::Font LEDFont(double size);
+
+// A 0.4 s hold without moving more than 4 whole points posts
+// "NotifyTapAndHoldLED" with the current module id.
+class LEDHoldTimer {
+public:
+    ~LEDHoldTimer() { cancel(); }
+    void begin(ui::Point p);
+    void move(ui::Point p);
+    void cancel();
+    bool running() const { return timer_.has_value(); }
+
+private:
+    std::optional<foundation::TimerId> timer_;
+    ui::Point start_;
+};
+
+void PostTapAndHoldLED();
+
+// Colour classes of a displayed character.
+enum class LEDCharClass { Function, Sign, Number, Operator, Parenthese };
+LEDCharClass LEDClassOf(char32_t c, bool standardLine);
+
+class UILEDExpressionView;
+
+class UILEDExpressionLineView : public ui::View {
+public:
+    explicit UILEDExpressionLineView(UILEDExpressionView* owner);
+    void updateWithData(std::vector<std::string> items, int caretInLine, bool leftAligned, ui::Font font,
+                        ui::Font operatorFont);
+    const std::vector<std::string>& items() const { return items_; }
+    int caretInLine() const { return caretInLine_; }
+    // Item rectangles of the last layout, in line coordinates.
+    std::vector<ui::Rect> itemRects() const;
+    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+    int lineIndex = 0;
+
+private:
+    UILEDExpressionView* owner_;
+    std::vector<std::string> items_;
+    int caretInLine_ = -1;
+    bool leftAligned_ = true;
+    ui::Font font_;
+    ui::Font operatorFont_;
+    LEDHoldTimer hold_;
+};
+
+class UILEDExpressionView : public ui::View {
+public:
+    explicit UILEDExpressionView(const ui::Rect& frame);
+    void set_curModule(int module) { curModule_ = module; }
+    // 0 gives flush-left lines, any other value flush-right ones.
+    void updateAlign(int align) { usingLeftAlignment_ = align == 0; }
+    void set_carretIndexDelta(int delta) { carretIndexDelta_ = delta; }
+    void setIndexCaret(int index) { carretIndex_ = index; }
+    int _getIndexCaret() const { return carretIndex_; }
+    void updateExpression(const std::vector<std::string>& items);
+    // The caret's expression index from the caret line and position (group
+    // separators not counted).
+    int getIndexCaret();
+    void updateResult(const std::string& text);
+    void updateSkin();
+
+    // What is shown, for the page and for tests.
+    const std::vector<std::vector<std::string>>& lines() const { return lines_; }
+    int lineIndexHasCarret() const { return lineIndexHasCarret_; }
+    int carretIndexInLine() const { return carretIndexInLine_; }
+    const ui::Font& currentFont() const { return currFont_; }
+    const std::string& resultText() const { return resultShown_; }
+    bool resultIsMessage() const { return resultIsMessage_; }
+    int firstVisibleLine() const { return firstVisibleLine_; }
+    double rowHeight() const { return rowHeight_; }
+    // A touch on a line moved the caret; the LED view reads it with getIndexCaret.
+    std::function<void()> onCaretMoved;
+
+    // Called by the line views.
+    void lineTouched(int line, int position);
+    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void scrollWheel(double dy);
+
+private:
+    void relayoutLines();
+    ui::Rect resultFrame() const;
+
+    int curModule_ = 0;
+    bool usingLeftAlignment_ = false;
+    int carretIndex_ = 0;
+    int carretIndexDelta_ = 0;
+    int lineIndexHasCarret_ = 0;
+    int carretIndexInLine_ = 0;
+    std::vector<std::string> expression_;
+    std::vector<std::vector<std::string>> lines_;
+    std::vector<std::shared_ptr<UILEDExpressionLineView>> lineViews_;
+    ui::Font currFont_;
+    ui::Font currOperatorFont_;
+    double rowHeight_ = 0;
+    int firstVisibleLine_ = 0;
+    std::string strCurResult_;
+    std::string resultShown_;
+    bool resultIsMessage_ = false;
+    LEDHoldTimer resultHold_;
+};
+
+class UILEDStandardView : public ui::View {
+public:
+    explicit UILEDStandardView(const ui::Rect& frame);
+    void set_curModule(int module) { curModule_ = module; }
+    void updateExpression(const std::vector<std::string>& items);
+    void updateOperator(const std::string& text);
+    void updateNumParenthesesLeft(int count);
+    void updateSkin() { setNeedsDisplay(); }
+
+    std::string numberText() const;
+    const std::string& operatorText() const { return operator_; }
+    const std::string& parenthesesText() const { return parentheses_; }
+    const ui::Font& currentFont() const { return currFontStandard_; }
+
+    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+
+private:
+    int curModule_ = 0;
+    std::vector<std::string> expression_;
+    std::string operator_;
+    std::string parentheses_;
+    ui::Font currFontStandard_;
+    LEDHoldTimer hold_;
+};
+
+class UILEDRPNView : public ui::View {
+public:
+    explicit UILEDRPNView(const ui::Rect& frame);
+    void setCalcCore(ZorvexCore* core) { calcCore_ = core; }
+    void set_curModule(int module) { curModule_ = module; }
+    void updateRPNStack(bool isAddedInputTopToStack);
+    void updateRPNInput(const std::string& input, bool isAddedInputTopToStack);
+    int getCountStack() const { return static_cast<int>(stackRPN_.size()); }
+    std::string getTopStack() const;
+    std::vector<std::string> getTwoTopstack() const;
+    void updateSkin() { setNeedsDisplay(); }
+
+    // Rows first to last (the last is the bottom one, numbered 1).
+    const std::vector<std::string>& rows() const { return stackRPN_; }
+    // The rows on screen, top to bottom: the last three.
+    std::vector<std::string> visibleRows() const;
+
+    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+
+private:
+    ZorvexCore* calcCore_ = nullptr;
+    int curModule_ = 0;
+    std::vector<std::string> stackRPN_;
+    std::string sCurInputTopStack_;
+    bool bIsAddedInputTopToStack_ = false;
+    LEDHoldTimer hold_;
+};

@@ -1,0 +1,49 @@
+// The texts of the LED calculator that need no view and no engine: the
+// expression as the engine reads it, the exponent forms, the check of an
+// entered number, and the bit operations of the base conversion page.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Signs the expression shows (UTF-8).
+inline constexpr const char* kSignMultiply = "\xC3\x97";  // U+00D7
+inline constexpr const char* kSignDivide = "\xC3\xB7";    // U+00F7
+inline constexpr const char* kSignMinus = "\xE2\x88\x92"; // U+2212
+inline constexpr const char* kSignRoot = "\xE2\x88\x9A";  // U+221A
+inline constexpr const char* kSignIntegral = "\xE2\x88\xAB";
+inline constexpr const char* kSignDerivative = "\xCE\xB4";
+inline constexpr const char* kSignEvaluate = "\xC6\x92";
+inline constexpr const char* kSignProduct = "\xE2\x88\x8F";
+inline constexpr const char* kSignSum = "\xE2\x88\x91";
+inline constexpr const char* kSignPercentChange = "\xE2\x88\x86%";
+
+// The engine's form of an expression as shown: brackets closed, the signs
+// written as the engine's operators and names, roots as RT(index;radicand),
+// every product shown side by side written with "*", and "a+b%" as
+// (a)*(1+b%). Empty for an empty text.
+std::string ConvertExpressionToEngineText(std::string_view expression);
+
+// "1.5e-7" <-> "1.5exp(-7)"; both leave a hexadecimal text alone.
+std::string EToExp(std::string_view text, bool hexadecimal);
+std::string ExpToE(std::string_view text, bool hexadecimal);
+
+// True when the text is one number of the radix: a sign ("-" or U+2212),
+// digits (after "0x" in hexadecimal), at most one point, and in decimal an
+// exponent "e" or "E" with its own sign. Texts entered as numbers (a paste,
+// a history result) must pass.
+bool IsSingleNumberText(std::string_view text, int radix);
+
+// Bit operations on a text of binary digits, padded on the left to the word
+// size first.
+std::string OneComplement(std::string_view bits, int wordSize);
+std::string TwoComplement(std::string_view bits, int wordSize);
+std::string WordFlip(std::string_view bits, int wordSize);
+std::string ByteFlip(std::string_view bits, int wordSize);
+
+// UTF-8 helpers.
+std::u32string ToUtf32(std::string_view utf8);
+std::string ToUtf8(std::u32string_view text);
+// One item per character.
+std::vector<std::string> SplitCharacters(std::string_view utf8);

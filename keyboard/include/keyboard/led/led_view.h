@@ -1,0 +1,246 @@
+// UILEDView: the calculator proper of every page with an LED display. It
+// owns one engine, keeps the input in expression, standard or RPN mode,
+// feeds its display views, and keeps the memory register, the memory lists
+// and the history of its page.
+//
+//   auto led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 134), kModuleScientific);
+//   page->addSubview(led);
+//   led->InputCommand(KeyCode::KeySin);   // a key from the page's keyboard
+//
+// Key codes are those of keyboard/key_codes.h. Everything runs on the main
+// thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/zorvex_core.h"
+#include "foundation/notification_center.h"
+#include "foundation/value.h"
+#include "keyboard/led/led_toolbar.h"
+#include "ui/image_view.h"
+#include "ui/view.h"
+
+class UILEDExpressionView;
+class UILEDStandardView;
+class UILEDRPNView;
+
+// The page variants an LED view serves (ModuleId values).
+inline constexpr int kLEDScientific = 0;
+inline constexpr int kLEDBaseConversion = 1;
+inline constexpr int kLEDStatistics = 3;
+inline constexpr int kLEDFinance = 4;
+inline constexpr int kLEDBasic = 9;
+
+// Posted by the display lines after a 0.4 s hold; object-less, the module id
+// in "ModuleId".
+inline constexpr const char* kNotifyTapAndHoldLED = "NotifyTapAndHoldLED";
+inline constexpr const char* kNotifyUpdateLEDSettingChanged = "NotifyUpdateLEDSettingChanged";
+
+// Set by every touch on an expression line; read and cleared by the next key.
+extern bool ExpressionTouchedFlag;
+
+// The LED view's longest expression or engine text, in UTF-8 bytes.
+inline constexpr size_t kMaxExpressionBytes = 4096;
+
+class UILEDView : public ui::View, public UILedModeTableDelegate {
+public:
+    UILEDView(const ui::Rect& frame, int module);
+    ~UILEDView() override;
+
+    int _curModule() const { return curModule_; }
+    int _curInputMode() const { return curInputMode_; }
+
+    // ---- messages from the page ----
+    void InputCommand(int keyCode);
+    void insertNumbers(const std::string& number);
+    void updateViewWillAppear();
+    void saveData();
+    void updateSkin();
+    void updateLEDSettingChanges();
+    void updateExpressionAlignment();
+    void showVisualFunctionHelp() {}
+    void closeVisualFunctionHelp() {}
+    void changeToInputMode(int mode);
+    const QNumber* GetLastResult() const;
+    // The copy and paste menu (the hold on a display line asks for it).
+    void justTapAndHoldLED(int moduleId);
+    void modeTableSelectionChanged(int index);
+    void modeTableSelectionChanged(const std::string& row, int index) override {
+        (void)row;
+        modeTableSelectionChanged(index);
+    }
+    // Releases what the current mode does not use; the lists are written first.
+    void didReceiveMemoryWarning();
+
+    // ---- number settings ----
+    int GetNotation() const;
+    int GetBase() const;
+    int GetNumBaseDigit() const;
+    int GetBitWidth() const;
+    int getModeTrigonom() const;
+    int getFixDigits() const;
+    void updateModeTrigonomGlobal();
+    void updateBitWidthGlobal();
+    std::optional<std::string> updateNotation();
+    std::string getResultStringFromREG(const REG& reg, bool* hasExponent, bool normalOnly);
+
+    // ---- expression mode ----
+    const std::vector<std::string>& curExpression() const { return curExpression_; }
+    std::string getCurExpressionString() const;
+    std::string convertExpressionToCalculatedByCore(const std::string& text) const;
+    std::string calculateExpression(const std::string& text);
+    void insertExpressionItemString(const std::string& item);
+    void insertExpressionItemString(const std::string& item, int index);
+    void insertExpressionItems(const std::vector<std::string>& items);
+    void deleteExpressionItem();
+    void deleteExpressionItemAtIndex(int index);
+    int getIndexCaret() const { return caretIndex_; }
+    void setIndexCaret(int index);
+    const std::string& resultOutput() const { return sResultOutput_; }
+
+    // ---- standard mode ----
+    std::string addNumbersToStack(const std::string& number, int radix);
+    const std::string& standardInputNumbers() const { return sStandardInputNumbers_; }
+    const std::string& standardCurOperator() const { return sStandardCurOperator_; }
+    int numLeftParentheses() const { return nNumLeftParentheses_; }
+
+    // ---- RPN mode ----
+    ComplexQ addCurInputStringToRPNStack();
+    const std::string& rpnInputString() const { return sRPNInputString_; }
+    bool isAddedInputTopToStack() const { return bIsAddedInputTopToStack_; }
+
+    // ---- memory and history ----
+    std::string getLastResultForStoreM();
+    void DoM(const std::string& op, const std::string& value);
+    bool memoryShowsValue() const;
+    const foundation::Dictionary& memoryRegister() const { return dictM_; }
+    void storeMemory();
+    void insertMemoryWithIndex(int index);
+    foundation::Array getMemory();
+    void deleteMemoryItemAtIndex(int index);
+    void deleteMemoryItemsAtIndexes(const std::vector<int>& indexes);
+    void changePossitionMemoryItemFromIndex(int from, int to);
+    std::optional<foundation::Array> getHistory();
+    void setCurExpressionWithHistoryIndex(int index);
+    void deleteHistoryItemAtIndex(int index);
+    void deleteHistoryItemsAtIndexes(const std::vector<int>& indexes);
+    void clearHistory();
+    bool saveHistory();
+    bool saveMemory();
+    std::vector<std::string> getRPNStackForSendMail();
+    std::vector<std::string> getRPNStackValuesForStore();
+    std::string getBasicStatistics();
+
+    // ---- parts, for the page and for tests ----
+    ZorvexCore* calcCore() const { return calcCore_.get(); }
+    UILEDExpressionView* expressionView() const { return uiLEDExpressionView_.get(); }
+    UILEDStandardView* standardView() const { return uiLEDStandardView_.get(); }
+    UILEDRPNView* rpnView() const { return uiLEDRPNView_.get(); }
+    UILEDToolbarView* toolbarView() const { return uiLEDToolbarView_.get(); }
+    ui::PopoverController* menuPopover() const { return pPopOverController_.get(); }
+    const std::vector<std::string>& menuItems() const { return arrMode_; }
+    static bool IsTallScreen();
+
+    // The settings keys and list files of this page.
+    std::string inputModeKey() const;
+    std::string historyFileName() const;
+    std::string memoryFileName() const;
+    std::string standardMemoryFileName(int mode) const;
+
+private:
+    friend class UILEDToolbarView;
+    // Dispatch per mode.
+    void inputCommandInputModeString(int code);
+    void inputCommandInputModeStandard(int code);
+    void inputCommandInputModeRPN(int code);
+    void Clear();
+    void notationCheck();
+    void changeBase(int code);
+    void changeWordSize(int code);
+    void memoryCommand(int code);
+    void evaluateExpression();
+    void addHistoryEntry(const std::string& result);
+    void scheduleHistoryWrite();
+
+    // Standard mode steps.
+    void sendStandard(const char* word, bool digitBase = false);
+    bool checkedWords(int code, bool rpn);
+    void standardTail();
+    void updateDisplayStandardModeInputNumbers();
+    void updateDisplayStandardModeOperator();
+    // RPN mode steps.
+    void sendRpn(const char* word, bool digitBase = false);
+    void updateDisplayRPNStack();
+    void updateDisplayRPNInputNumbers();
+    void addRpnHistory(const std::string& text, const std::string& result);
+    // Expression mode displays.
+    void updateDisplayStringModeResult();
+    void updateDisplayStringModeExpression();
+    // Shared number steps.
+    void seedLastResult(const ComplexQ& value);
+    std::string randomNumberText();
+    std::string formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent);
+
+    // Saving and restoring.
+    void saveCurrentInputModeData();
+    void loadExpressionLists();
+    void loadStandardMemoryList();
+    void showMemoryIndicator();
+    std::string memoryKeyForCommands() const;
+    std::string memoryReadKey(int mode) const;
+    std::string memorySaveKey(int mode) const;
+    std::string savedExpressionKey() const;
+    std::string standardInputKey() const;
+    std::string suffixedKey(const char* base) const;
+    std::string notationKey() const;
+    std::string angleKey() const;
+    int settingInt(const std::string& key, int fallback, int lo, int hi) const;
+    void setSetting(const std::string& key, foundation::Value value);
+    void writeSettings();
+
+    int curModule_;
+    int curInputMode_ = 0;
+    int curOutputMode_ = 1;
+    std::unique_ptr<ZorvexCore> calcCore_;
+
+    std::shared_ptr<ui::ImageView> backgroundView_;
+    std::shared_ptr<UILEDExpressionView> uiLEDExpressionView_;
+    std::shared_ptr<UILEDStandardView> uiLEDStandardView_;
+    std::shared_ptr<UILEDRPNView> uiLEDRPNView_;
+    std::shared_ptr<UILEDToolbarView> uiLEDToolbarView_;
+
+    std::vector<std::string> curExpression_;
+    bool hasExpression_ = false;
+    int caretIndex_ = 0;
+    std::optional<foundation::Array> historyInputModeString_;
+    std::optional<foundation::Array> memoryInputModeString_;
+    std::optional<foundation::Array> memoryStandardRPN_;
+    std::string sResultOutput_;
+    foundation::Dictionary dictM_;
+    std::string sStandardInputNumbers_;
+    std::string sStandardCurOperator_;
+    std::string sStandardResult_;
+    std::string sRPNInputString_;
+    QNumber m_dLastResult{};
+    REG m_regLastResultStringMode{};
+    ui::Rect rcDisplay_;
+    int nPreNotation_ = 135;
+    int nPrevCommand_ = -1;
+    int nNumLeftParentheses_ = 0;
+    bool bIsAddedInputTopToStack_ = true;
+    foundation::Array arrWriteFileRpn_;
+    std::vector<std::string> arrRpnTmp_;
+    ComplexQ displayed_{};
+    bool historyWritePending_ = false;
+
+    std::shared_ptr<UILEDModeController> tabAndHoldView_;
+    std::shared_ptr<ui::PopoverController> pPopOverController_;
+    int iMode_ = 0;
+    std::vector<std::string> arrMode_;
+
+    foundation::ObserverToken settingsObserver_;
+    foundation::ObserverToken holdObserver_;
+};

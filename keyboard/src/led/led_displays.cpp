@@ -1,0 +1,593 @@
+#include "keyboard/led/led_displays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "foundation/image.h"
+#include "foundation/notification_center.h"
+#include "graphics/text_metrics.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_view.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "ui/event.h"
+#include "ui/image_loading.h"
+
+namespace {
+
+constexpr double kLineWidth = 304;
+constexpr double kHoldSeconds = 0.4;
+
+double textWidth(std::string_view text, const ui::Font& font) {
+    return gfx::defaultTextMetrics().measureLine(text, font).width;
+}
+double textHeight(std::string_view text, const ui::Font& font) {
+    return gfx::defaultTextMetrics().measureLine(text, font).height;
+}
+
+ui::Color skinColor(const char* key, int r, int g, int b) {
+    return GetSkinColor(SkinDictionary, key, ui::Color::rgb255(r, g, b));
+}
+
+// The skin's line under each display row, loaded once per skin folder.
+ui::Image separatorImage() {
+    static std::map<std::string, ui::Image> cache;
+    const std::string folder = SkinDictionary ? SkinDictionary->getString(SKIN_PATH_KEY) : std::string();
+    auto it = cache.find(folder);
+    if (it != cache.end()) return it->second;
+    ui::Image image = ui::imageFrom(foundation::Image::imageWithPath(folder + "/led_seperate_line.png"));
+    cache[folder] = image;
+    return image;
+}
+
+bool isOperatorSign(char32_t c) { return c == U'\u2212' || c == U'\u00D7' || c == U'\u00F7'; }
+
+bool isIndexItem(const std::string& item) {
+    return item.size() == 1 && ((item[0] >= '0' && item[0] <= '9') || item[0] == '.');
+}
+
+ui::Color colorOfClass(LEDCharClass c, bool standardLine) {
+    const char* prefix = standardLine ? "LEDStandardLine_colorExpItem_" : "LEDExpressionLine_colorExpItem_";
+    std::string key(prefix);
+    switch (c) {
+        case LEDCharClass::Function: return skinColor((key + "Function").c_str(), 128, 0, 0);
+        case LEDCharClass::Sign: return skinColor((key + "Sign").c_str(), 144, 25, 28);
+        case LEDCharClass::Number: return skinColor((key + "Number").c_str(), 40, 40, 40);
+        case LEDCharClass::Operator: return skinColor((key + "Operator").c_str(), 0, 80, 160);
+        case LEDCharClass::Parenthese: return skinColor((key + "Parenthese").c_str(), 128, 0, 0);
+    }
+    return ui::Color::black();
+}
+
+// Draws items character by character in the classes' colours, each
+// character centred in its own advance; root indices take the sign colour
+// and the caret item is painted white on the caret block.
+void drawItems(gfx::Context& ctx, const std::vector<std::string>& items, const std::vector<ui::Rect>& rects,
+               const ui::Font& font, int caretItem, bool standardLine) {
+    std::vector<bool> rootIndex(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != kSignRoot && items[i] != std::string(kSignRoot) + "(") continue;
+        for (size_t j = i; j-- > 0 && isIndexItem(items[j]);) rootIndex[j] = true;
+    }
+    const ui::Color caretColor = skinColor("LEDExpressionLine_colorExpItem_Caret", 128, 0, 255);
+    for (size_t i = 0; i < items.size() && i < rects.size(); ++i) {
+        const ui::Rect& r = rects[i];
+        const bool caret = static_cast<int>(i) == caretItem;
+        if (caret) {
+            ctx.setFillColor(caretColor);
+            ctx.fillRect(items[i] == " " ? ui::Rect(r.x(), r.y(), 4, r.height()) : r);
+        }
+        double x = std::trunc(r.x());
+        for (char32_t c : ToUtf32(items[i])) {
+            const std::string ch = ToUtf8(std::u32string(1, c));
+            const double w = textWidth(ch, font);
+            ui::Color color = colorOfClass(LEDClassOf(c, standardLine), standardLine);
+            if (rootIndex[i]) color = colorOfClass(LEDCharClass::Sign, standardLine);
+            if (caret) color = ui::Color::whiteColor();
+            ctx.setFillColor(color);
+            const double h = textHeight(ch, font);
+            ctx.drawText(ch, {x, std::trunc(r.y() + (r.height() - h) / 2)}, font);
+            x = std::trunc(x + w);
+        }
+    }
+}
+
+std::vector<ui::Rect> layoutItems(const std::vector<std::string>& items, const ui::Font& font, double lineWidth,
+                                  double lineHeight, bool left) {
+    std::vector<ui::Rect> rects;
+    double x = 0;
+    for (const auto& item : items) {
+        const ui::Size s = gfx::defaultTextMetrics().measureLine(item, font);
+        rects.emplace_back(x, (lineHeight - s.height) / 2, s.width, s.height);
+        x += s.width;
+    }
+    if (!left) {
+        // Flush right: the items end at the line's right edge.
+        for (auto& r : rects) r = r.offsetBy(lineWidth - x, 0);
+    }
+    return rects;
+}
+
+void drawSeparator(gfx::Context& ctx, double y, double width) {
+    const ui::Image line = separatorImage();
+    if (line) ctx.drawImage(line, ui::Rect(2, y - 2, width - 4, 2));
+}
+
+ui::Point touchPoint(const ui::TouchList& touches, const ui::View* view) {
+    return touches.empty() ? ui::Point{} : touches.front()->locationInView(view);
+}
+
+}  // namespace
+
+ui::Font LEDFont(double size) { return ui::Font::named(kLEDFontFamily, size); }
+
+LEDCharClass LEDClassOf(char32_t c, bool standardLine) {
+    if ((c >= U'0' && c <= U'9') || c == U'.' || c == U',') return LEDCharClass::Number;
+    if (c == U' ') return standardLine ? LEDCharClass::Function : LEDCharClass::Number;
+    if (c == U'-') return LEDCharClass::Sign;
+    if (c == U'+' || isOperatorSign(c)) return LEDCharClass::Operator;
+    if (c == U'(' || c == U')' || (!standardLine && c == U';')) return LEDCharClass::Parenthese;
+    return LEDCharClass::Function;
+}
+
+// ---------------------------------------------------------------- hold
+
+void PostTapAndHoldLED() {
+    foundation::NotificationCenter::defaultCenter().post(kNotifyTapAndHoldLED, nullptr,
+                                                          {{"ModuleId", CurrentModuleId}});
+}
+
+void LEDHoldTimer::begin(ui::Point p) {
+    cancel();
+    start_ = p;
+    timer_ = foundation::RunLoop::main().addTimer(kHoldSeconds, [this] {
+        timer_.reset();
+        PostTapAndHoldLED();
+    });
+}
+
+void LEDHoldTimer::move(ui::Point p) {
+    if (!timer_) return;
+    const int dx = static_cast<int>(p.x - start_.x), dy = static_cast<int>(p.y - start_.y);
+    if (std::abs(dx) > 4 || std::abs(dy) > 4) cancel();
+}
+
+void LEDHoldTimer::cancel() {
+    if (timer_) foundation::RunLoop::main().cancelTimer(*timer_);
+    timer_.reset();
+}
+
+// ---------------------------------------------------------------- expression lines
+
+UILEDExpressionLineView::UILEDExpressionLineView(UILEDExpressionView* owner) : owner_(owner) {
+    setOpaque(false);
+    setBackgroundColor(std::nullopt);
+}
+
+void UILEDExpressionLineView::updateWithData(std::vector<std::string> items, int caretInLine, bool leftAligned,
+                                             ui::Font font, ui::Font operatorFont) {
+    items_ = std::move(items);
+    caretInLine_ = caretInLine;
+    leftAligned_ = leftAligned;
+    font_ = font;
+    operatorFont_ = operatorFont;
+    setNeedsDisplay();
+}
+
+std::vector<ui::Rect> UILEDExpressionLineView::itemRects() const {
+    return layoutItems(items_, font_, bounds().width(), bounds().height(), leftAligned_);
+}
+
+void UILEDExpressionLineView::draw(gfx::Context& ctx, const ui::Rect&) {
+    drawItems(ctx, items_, itemRects(), font_, caretInLine_, false);
+}
+
+void UILEDExpressionLineView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
+    ExpressionTouchedFlag = true;
+    hold_.begin(touchPoint(touches, this));
+}
+
+void UILEDExpressionLineView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
+    hold_.move(touchPoint(touches, this));
+}
+
+void UILEDExpressionLineView::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
+
+void UILEDExpressionLineView::touchesEnded(const ui::TouchList& touches, const ui::Event&) {
+    hold_.cancel();
+    const ui::Point p = touchPoint(touches, this);
+    const auto rects = itemRects();
+    int position = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(p)) position = static_cast<int>(i);
+    if (position < 0) {
+        if (rects.empty()) position = 0;
+        else position = p.x <= rects.front().x() ? 0 : static_cast<int>(rects.size()) - 1;
+    }
+    owner_->lineTouched(lineIndex, position);
+}
+
+// ---------------------------------------------------------------- expression display
+
+UILEDExpressionView::UILEDExpressionView(const ui::Rect& frame) : ui::View(frame) {
+    setOpaque(false);
+    setBackgroundColor(std::nullopt);
+    const bool tall = UILEDView::IsTallScreen();
+    currFont_ = LEDFont(tall ? 35 : 30);
+    currOperatorFont_ = currFont_;
+    rowHeight_ = std::floor(frame.height() / 2);
+    updateExpression({});
+}
+
+void UILEDExpressionView::updateExpression(const std::vector<std::string>& items) {
+    expression_ = items;
+    expression_.push_back(" ");
+    std::vector<std::string> order = expression_;
+    if (!usingLeftAlignment_) std::reverse(order.begin(), order.end());
+
+    const bool tall = UILEDView::IsTallScreen();
+    const double sizes[3] = {tall ? 35.0 : 30.0, tall ? 30.0 : 25.0, tall ? 25.0 : 20.0};
+    auto countLines = [&](const ui::Font& font, int limit) {
+        double w = 0;
+        int m = 1;
+        for (size_t i = 0; i < order.size() && m <= limit; ++i) {
+            const double iw = textWidth(order[i], font);
+            w += iw;
+            if (w > kLineWidth && w > iw) {  // an item wider than a line stands alone
+                ++m;
+                w = iw;
+            }
+        }
+        return m;
+    };
+    ui::Font chosen = LEDFont(sizes[2]);
+    for (int limit = 1;; ++limit) {
+        bool found = false;
+        for (int f = limit == 1 ? 0 : 2; f < 3; ++f) {
+            if (countLines(LEDFont(sizes[f]), limit) <= limit) {
+                chosen = LEDFont(sizes[f]);
+                found = true;
+                break;
+            }
+        }
+        if (found || limit > static_cast<int>(order.size())) break;
+    }
+    currFont_ = chosen;
+    currOperatorFont_ = chosen;
+
+    // Fill the lines.
+    lines_.assign(1, {});
+    double w = 0;
+    const int caretAt = carretIndex_ + carretIndexDelta_;
+    for (size_t o = 0; o < order.size(); ++o) {
+        const double iw = textWidth(order[o], chosen);
+        if (w + iw > kLineWidth && !lines_.back().empty()) {
+            lines_.emplace_back();
+            w = 0;
+        }
+        w += iw;
+        lines_.back().push_back(order[o]);
+    }
+    if (!usingLeftAlignment_) {
+        for (auto& line : lines_) std::reverse(line.begin(), line.end());
+        std::reverse(lines_.begin(), lines_.end());
+    }
+    // Find the caret by walking the lines in order.
+    int running = 0;
+    lineIndexHasCarret_ = static_cast<int>(lines_.size()) - 1;
+    carretIndexInLine_ = static_cast<int>(lines_.back().size()) - 1;
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const int n = static_cast<int>(lines_[l].size());
+        if (caretAt >= running && caretAt < running + n) {
+            lineIndexHasCarret_ = static_cast<int>(l);
+            carretIndexInLine_ = caretAt - running;
+            break;
+        }
+        running += n;
+    }
+    const int n = static_cast<int>(lines_.size());
+    firstVisibleLine_ = lineIndexHasCarret_ < n - 2 ? lineIndexHasCarret_ : std::max(0, n - 2);
+    relayoutLines();
+}
+
+ui::Rect UILEDExpressionView::resultFrame() const {
+    const int n = static_cast<int>(lines_.size());
+    const double H = bounds().height();
+    const double r = n <= 2 ? std::floor(H / (n + 1)) : std::floor(H / 3);
+    const int shown = std::min(n, 2);
+    return ui::Rect(4, shown * r, 294, r);
+}
+
+void UILEDExpressionView::relayoutLines() {
+    const int n = static_cast<int>(lines_.size());
+    const double H = bounds().height();
+    rowHeight_ = n <= 2 ? std::floor(H / (n + 1)) : std::floor(H / 3);
+    const int shown = std::min(n, 2);
+    while (static_cast<int>(lineViews_.size()) < shown) {
+        auto line = std::make_shared<UILEDExpressionLineView>(this);
+        addSubview(line);
+        lineViews_.push_back(line);
+    }
+    while (static_cast<int>(lineViews_.size()) > shown) {
+        lineViews_.back()->removeFromSuperview();
+        lineViews_.pop_back();
+    }
+    for (int i = 0; i < shown; ++i) {
+        const int l = firstVisibleLine_ + i;
+        auto& view = lineViews_[static_cast<size_t>(i)];
+        view->lineIndex = l;
+        view->setFrame(ui::Rect(6, i * rowHeight_, kLineWidth, rowHeight_));
+        view->updateWithData(lines_[static_cast<size_t>(l)], l == lineIndexHasCarret_ ? carretIndexInLine_ : -1,
+                             usingLeftAlignment_, currFont_, currOperatorFont_);
+    }
+    setNeedsDisplay();
+}
+
+int UILEDExpressionView::getIndexCaret() {
+    const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+    const std::string separator = mode == 0 ? "." : mode == 2 ? " " : ",";
+    int count = 0;
+    for (int l = 0; l < static_cast<int>(lines_.size()) && l <= lineIndexHasCarret_; ++l) {
+        const auto& line = lines_[static_cast<size_t>(l)];
+        const int end = l == lineIndexHasCarret_ ? carretIndexInLine_ : static_cast<int>(line.size());
+        for (int i = 0; i < end && i < static_cast<int>(line.size()); ++i) {
+            // The trailing caret slot and the group separators are not items.
+            const bool trailing = l == static_cast<int>(lines_.size()) - 1 && i == static_cast<int>(line.size()) - 1;
+            if (line[static_cast<size_t>(i)] != separator && !trailing) ++count;
+        }
+    }
+    carretIndex_ = count;
+    return count;
+}
+
+void UILEDExpressionView::lineTouched(int line, int position) {
+    lineIndexHasCarret_ = line;
+    carretIndexInLine_ = position;
+    getIndexCaret();
+    relayoutLines();
+    if (onCaretMoved) onCaretMoved();
+}
+
+void UILEDExpressionView::updateResult(const std::string& text) {
+    strCurResult_ = text;
+    size_t first = text.find_first_not_of(" \t\n");
+    if (text.empty() || first == std::string::npos) {
+        resultShown_.clear();
+        resultIsMessage_ = false;
+    } else if (std::string_view("-0123456789i").find(text[first]) != std::string_view::npos) {
+        resultShown_ = "= " + text;
+        resultIsMessage_ = false;
+    } else {
+        resultShown_ = text;
+        resultIsMessage_ = true;
+    }
+    setNeedsDisplay();
+}
+
+void UILEDExpressionView::updateSkin() {
+    relayoutLines();
+    updateResult(strCurResult_);
+}
+
+void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
+    const int shown = std::min(static_cast<int>(lines_.size()), 2);
+    for (int i = 1; i <= shown; ++i) drawSeparator(ctx, i * rowHeight_, bounds().width());
+    if (resultShown_.empty()) return;
+    const ui::Rect frame = resultFrame();
+    ui::Font font = currFont_;
+    while (font.size > 10 && textWidth(resultShown_, font) > frame.width()) font = font.withSize(font.size - 1);
+    const ui::Size s = gfx::defaultTextMetrics().measureLine(resultShown_, font);
+    ctx.setFillColor(resultIsMessage_ ? skinColor("LEDExpression_colorResultErr", 128, 0, 0)
+                                      : skinColor("LEDExpression_ColorResult", 0, 80, 160));
+    ctx.save();
+    ctx.clipToRect(frame);
+    ctx.drawText(resultShown_, {frame.maxX() - s.width, frame.y() + (frame.height() - s.height) / 2}, font);
+    ctx.restore();
+}
+
+void UILEDExpressionView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
+    resultHold_.cancel();
+    const ui::Point p = touchPoint(touches, this);
+    if (resultFrame().contains(p)) resultHold_.begin(p);
+}
+
+void UILEDExpressionView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
+    const ui::Point p = touchPoint(touches, this);
+    if (!resultFrame().contains(p)) resultHold_.cancel();
+    resultHold_.move(p);
+}
+
+void UILEDExpressionView::touchesEnded(const ui::TouchList&, const ui::Event&) { resultHold_.cancel(); }
+
+void UILEDExpressionView::scrollWheel(double dy) {
+    const int n = static_cast<int>(lines_.size());
+    if (n <= 2) return;
+    firstVisibleLine_ = std::clamp(firstVisibleLine_ + (dy > 0 ? 1 : -1), 0, n - 2);
+    relayoutLines();
+}
+
+// ---------------------------------------------------------------- standard display
+
+UILEDStandardView::UILEDStandardView(const ui::Rect& frame) : ui::View(frame) {
+    setOpaque(false);
+    setBackgroundColor(std::nullopt);
+    currFontStandard_ = LEDFont(UILEDView::IsTallScreen() ? 35 : 30);
+}
+
+void UILEDStandardView::updateExpression(const std::vector<std::string>& items) {
+    expression_ = items;
+    const std::vector<double> sizes = UILEDView::IsTallScreen() ? std::vector<double>{35, 30, 25, 20, 14}
+                                                                : std::vector<double>{30, 25, 20, 14};
+    currFontStandard_ = LEDFont(sizes.back());
+    for (double size : sizes) {
+        double w = 0;
+        bool fits = !items.empty();
+        for (const auto& item : items) {
+            w += textWidth(item, LEDFont(size));
+            if (w > kLineWidth) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits) {
+            currFontStandard_ = LEDFont(size);
+            break;
+        }
+    }
+    setNeedsDisplay();
+}
+
+void UILEDStandardView::updateOperator(const std::string& text) {
+    operator_ = text;
+    setNeedsDisplay();
+}
+
+void UILEDStandardView::updateNumParenthesesLeft(int count) {
+    parentheses_ = count > 0 ? "(=" + std::to_string(count) : std::string();
+    setNeedsDisplay();
+}
+
+std::string UILEDStandardView::numberText() const {
+    std::string s;
+    for (const auto& item : expression_) s += item;
+    return s;
+}
+
+void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
+    const double W = bounds().width(), H = bounds().height();
+    const double lineHeight = std::trunc(2 * H / 3);
+    ctx.save();
+    ctx.clipToRect({6, 0, kLineWidth, lineHeight});
+    const auto rects = layoutItems(expression_, currFontStandard_, kLineWidth, lineHeight, false);
+    std::vector<ui::Rect> shifted;
+    for (const auto& r : rects) shifted.push_back(r.offsetBy(6, 0));
+    drawItems(ctx, expression_, shifted, currFontStandard_, -1, true);
+    ctx.restore();
+    drawSeparator(ctx, lineHeight, W);
+    const ui::Font small = LEDFont(20);
+    if (!operator_.empty()) {
+        ui::Font f = small;
+        while (f.size > 10 && textWidth(operator_, f) > W - 20) f = f.withSize(f.size - 1);
+        const ui::Size s = gfx::defaultTextMetrics().measureLine(operator_, f);
+        ctx.setFillColor(ui::Color::rgb255(0, 80, 160));
+        ctx.drawText(operator_, {W - 10 - s.width, lineHeight + (H - lineHeight - s.height) / 2}, f);
+    }
+    if (!parentheses_.empty()) {
+        const ui::Size s = gfx::defaultTextMetrics().measureLine(parentheses_, small);
+        ctx.setFillColor(ui::Color::rgb255(128, 0, 0));
+        ctx.drawText(parentheses_, {W - 260 + (160 - s.width) / 2, lineHeight + (H - lineHeight - s.height) / 2},
+                     small);
+    }
+}
+
+void UILEDStandardView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
+    hold_.begin(touchPoint(touches, this));
+}
+void UILEDStandardView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
+    hold_.move(touchPoint(touches, this));
+}
+void UILEDStandardView::touchesEnded(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
+void UILEDStandardView::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
+
+// ---------------------------------------------------------------- RPN display
+
+UILEDRPNView::UILEDRPNView(const ui::Rect& frame) : ui::View(frame) {
+    setOpaque(false);
+    setBackgroundColor(std::nullopt);
+}
+
+void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
+    bIsAddedInputTopToStack_ = isAddedInputTopToStack;
+    stackRPN_.clear();
+    if (calcCore_ && SettingsDictionary) {
+        const auto& s = *SettingsDictionary;
+        const int fix = static_cast<int>(s.getInt(kSetting_DecimalDigitsInFix, 4));
+        const int notation = static_cast<int>(
+            s.getInt(curModule_ == kLEDBasic ? kSetting_NotationBasic : kSetting_Notation, 135));
+        const int denominator = static_cast<int>(s.getInt(kSetting_FractionDenominator, 2));
+        const int maxLength = static_cast<int>(s.getInt(kSetting_MaxLengthOfScientificResult, 20));
+        const int mode = static_cast<int>(s.getInt(kSetting_OutputMode, 1));
+        char** texts = nullptr;
+        const int n = calcCore_->GetStackTexts(&texts, 148, 143, fix, notation, denominator);
+        for (int i = 0; i < n; ++i) {
+            if (!texts || !texts[i]) continue;
+            std::string text = texts[i];
+            if (notation != 137 && !text.empty())
+                text = stringByAddingSeperator(stringByStandardizingZorvexResultToFitLength(text, maxLength), mode, 148);
+            stackRPN_.push_back(text);
+            std::free(texts[i]);
+        }
+        std::free(texts);
+    }
+    if (!isAddedInputTopToStack) stackRPN_.push_back(sCurInputTopStack_);
+    while (stackRPN_.size() < 3) stackRPN_.insert(stackRPN_.begin(), std::string());
+    setNeedsDisplay();
+}
+
+void UILEDRPNView::updateRPNInput(const std::string& input, bool isAddedInputTopToStack) {
+    bIsAddedInputTopToStack_ = isAddedInputTopToStack;
+    if (isAddedInputTopToStack) return;
+    const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+    sCurInputTopStack_ = input.empty() ? input : stringByAddingSeperator(input, mode, 148);
+    if (!stackRPN_.empty()) stackRPN_.back() = sCurInputTopStack_;
+    setNeedsDisplay();
+}
+
+std::string UILEDRPNView::getTopStack() const { return stackRPN_.empty() ? std::string() : stackRPN_.back(); }
+
+std::vector<std::string> UILEDRPNView::getTwoTopstack() const {
+    std::vector<std::string> two;
+    if (!stackRPN_.empty()) two.push_back(stackRPN_.back());
+    if (stackRPN_.size() > 1) two.push_back(stackRPN_[stackRPN_.size() - 2]);
+    return two;
+}
+
+std::vector<std::string> UILEDRPNView::visibleRows() const {
+    const size_t n = stackRPN_.size();
+    return std::vector<std::string>(stackRPN_.begin() + static_cast<long>(n > 3 ? n - 3 : 0), stackRPN_.end());
+}
+
+void UILEDRPNView::draw(gfx::Context& ctx, const ui::Rect&) {
+    const double W = bounds().width(), H = bounds().height();
+    const double h = std::floor((H - 1) / 3);
+    const double top = H - 3 * h - 1;
+    const ui::Font valueFont = LEDFont(UILEDView::IsTallScreen() ? 25 : 20);
+    const ui::Font indexFont = LEDFont(18);
+    const ui::Color indexBackground =
+        GetSkinColor(SkinDictionary, "LEDRPN_IndexRowOfStackBgr", ui::Color::rgb255(245, 247, 225, 0.85));
+    ui::Color indexText, indexShadow;
+    GetSkinColors(SkinDictionary, "LEDRPN_IndexRowOfStackText", ui::Color::rgb255(128, 128, 128),
+                  ui::Color::whiteColor(), &indexText, &indexShadow);
+    const ui::Color valueColor = skinColor("LEDRPN_TextRowOfStack", 40, 40, 40);
+    const auto rows = visibleRows();
+    const size_t n = stackRPN_.size();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double y = top + i * h;
+        const int number = static_cast<int>(rows.size() - i);  // the bottom row is 1
+        (void)n;
+        ctx.setFillColor(indexBackground);
+        ctx.fillRect({2, y + 1, 35, h - 2});
+        const std::string label = std::to_string(number);
+        const ui::Size ls = gfx::defaultTextMetrics().measureLine(label, indexFont);
+        ctx.setFillColor(indexShadow);
+        ctx.drawText(label, {2 + (35 - ls.width) / 2, y + (h - ls.height) / 2 + 1}, indexFont);
+        ctx.setFillColor(indexText);
+        ctx.drawText(label, {2 + (35 - ls.width) / 2, y + (h - ls.height) / 2}, indexFont);
+        ui::Font f = valueFont;
+        while (f.size > 14 && textWidth(rows[i], f) > 264) f = f.withSize(f.size - 1);
+        const ui::Size vs = gfx::defaultTextMetrics().measureLine(rows[i], f);
+        ctx.save();
+        ctx.clipToRect({40, y, 264, h});
+        ctx.setFillColor(valueColor);
+        ctx.drawText(rows[i], {40 + 264 - vs.width, y + (h - vs.height) / 2}, f);
+        ctx.restore();
+        if (i + 1 < rows.size()) drawSeparator(ctx, y + h, W);
+    }
+}
+
+void UILEDRPNView::touchesBegan(const ui::TouchList& touches, const ui::Event&) { hold_.begin(touchPoint(touches, this)); }
+void UILEDRPNView::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
+void UILEDRPNView::touchesEnded(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
+void UILEDRPNView::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }

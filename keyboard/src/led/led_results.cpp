@@ -1,0 +1,205 @@
+// The number settings as the LED view reads them, and the texts of results:
+// the redisplay after a settings change and the text of a result register.
+#include <cstring>
+
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_view.h"
+#include "shell/number_text.h"
+#include "shell/setting_codes.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+constexpr int kTextSize = 512;
+
+bool validUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\n"), b = s.find_last_not_of(" \t\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+int UILEDView::GetNotation() const {
+    if (curModule_ == kLEDBaseConversion) return 135;
+    return settingInt(notationKey(), 135, 135, 138);
+}
+
+int UILEDView::GetBase() const {
+    return curModule_ == kLEDBaseConversion ? settingInt(kSetting_Base, 148, 147, 150) : 148;
+}
+
+int UILEDView::GetNumBaseDigit() const {
+    switch (GetBase()) {
+        case 147: return 16;
+        case 150: return 2;
+        case 149: return 8;
+        default: return 10;
+    }
+}
+
+int UILEDView::GetBitWidth() const {
+    return curModule_ == kLEDBaseConversion ? settingInt(kSetting_BitWidth, 142, 140, 143) : 142;
+}
+
+int UILEDView::getModeTrigonom() const { return settingInt(angleKey(), 144, 144, 146); }
+
+int UILEDView::getFixDigits() const { return settingInt(kSetting_DecimalDigitsInFix, 4, 0, 99); }
+
+void UILEDView::updateModeTrigonomGlobal() {
+    switch (getModeTrigonom()) {
+        case 144: calcCore_->SetAngleMode(0); break;
+        case 145: calcCore_->SetAngleMode(1); break;
+        case 146: calcCore_->SetAngleMode(2); break;
+        default: break;
+    }
+}
+
+void UILEDView::updateBitWidthGlobal() {
+    const int bits = SettingCode::wordSizeBits(GetBitWidth());
+    if (bits) calcCore_->m_nWordSize = bits;
+}
+
+std::string UILEDView::formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent) {
+    char mantissa[kTextSize] = {}, exponent[kTextSize] = {};
+    calcCore_->FormatRegister(mantissa, exponent, GetBase(), GetBitWidth(), &value, notation, 32, fixDigits);
+    if (hadExponent) *hadExponent = exponent[0] != '\0';
+    return std::string(mantissa) + exponent;
+}
+
+namespace {
+
+int maxDenominator() {
+    int n = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_FractionDenominator, 2)) : 2;
+    if (n < 1) return 1000;
+    if (n >= 2) return 1000000000;
+    return 1000000;
+}
+
+std::string fractionText(const QNumber& value) {
+    double d = 0;
+    ZorvexCore::QToDouble(&value, &d);
+    char out[kFractionTextSize] = {};
+    CFraction(d).ToString(out, maxDenominator());
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> UILEDView::updateNotation() {
+    nPreNotation_ = GetNotation();
+    if (curInputMode_ == 0 && sResultOutput_.empty()) return std::nullopt;
+    if (curInputMode_ == 2) {
+        updateDisplayRPNInputNumbers();
+        updateDisplayRPNStack();
+        return std::nullopt;
+    }
+    if (curInputMode_ == 0 && m_regLastResultStringMode.nType == kValueComplex) {
+        bool hasExponent = false;
+        const std::string text = getResultStringFromREG(m_regLastResultStringMode, &hasExponent, false);
+        sResultOutput_ = text;
+        updateDisplayStringModeResult();
+        return text;
+    }
+    const QNumber* value = GetLastResult();
+    const int notation = GetNotation();
+    char mantissa[kTextSize] = {}, exponent[kTextSize] = {};
+    const int engineNotation = notation == 138 ? 135 : notation;
+    const int fix = notation == 137 ? getFixDigits() : 4;
+    calcCore_->FormatRegister(mantissa, exponent, GetBase(), GetBitWidth(), value, engineNotation, 32, fix);
+    std::string text = mantissa;
+    if (notation == 138 && exponent[0] == '\0') text = fractionText(*value);
+    text += exponent;
+    text = trimmed(text);
+    if (!validUtf8(text)) text.clear();
+    else if (GetBase() == 147) text = "0x" + text;
+    if (curInputMode_ == 1) {
+        sStandardInputNumbers_ = text;
+        updateDisplayStandardModeInputNumbers();
+    } else {
+        sResultOutput_ = text;
+        updateDisplayStringModeResult();
+    }
+    return text;
+}
+
+std::string UILEDView::getResultStringFromREG(const REG& reg, bool* hasExponent, bool normalOnly) {
+    *hasExponent = false;
+    if (GetBase() != 148) return trimmed(formatValue(reg.dblVal, 135, 4, nullptr));
+    const int setting = GetNotation();
+    const int N = normalOnly ? 135 : setting;
+    const bool complex = reg.nType == kValueComplex;
+    char rm[kTextSize] = {}, re[kTextSize] = {}, im[kTextSize] = {}, ie[kTextSize] = {};
+    const int engineNotation = N == 138 ? 135 : N;
+    const int fix = N == 137 ? getFixDigits() : 4;
+    calcCore_->FormatRegister(rm, re, 148, GetBitWidth(), &reg.dblVal, engineNotation, 32, fix);
+    if (complex) calcCore_->FormatRegister(im, ie, 148, GetBitWidth(), &reg.imgVal, engineNotation, 32, fix);
+    std::string real = rm, imag = im;
+    if (N == 138) {
+        if (re[0] == '\0') real = fractionText(reg.dblVal);
+        if (complex && ie[0] == '\0') imag = fractionText(reg.imgVal);
+    }
+    if (re[0] != '\0' || ie[0] != '\0') {
+        if (setting != 136) *hasExponent = true;
+        real += re;
+        imag += ie;
+    }
+    real = trimmed(real);
+    imag = trimmed(imag);
+    if (!complex) return real;
+    if (N != 138 || *hasExponent) {
+        real = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(real);
+        imag = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(imag);
+    }
+    QNumber zero{}, one{}, absImag = reg.imgVal;
+    const double d1 = 1;
+    ZorvexCore::DoubleToQ(&d1, &one);
+    qabsolute(&absImag);
+    const bool realZero = qcompare(&reg.dblVal, &zero) == 0;
+    const int imagSign = qcompare(&reg.imgVal, &zero);
+    std::string answer = realZero ? std::string() : real;
+    if (imagSign != 0 && qcompare(&absImag, &one) == 0) {
+        answer += imagSign < 0 ? "-i" : (realZero ? "i" : "+i");
+    } else if (imagSign < 0) {
+        answer += imag + "i";
+    } else if (imagSign > 0) {
+        answer += (realZero ? "" : "+") + imag + "i";
+    }
+    return trimmed(answer);
+}
+
+void UILEDView::updateDisplayStringModeResult() {
+    if (!uiLEDExpressionView_) return;
+    std::string text = sResultOutput_;
+    const int notation = GetNotation();
+    if (curModule_ != kLEDBaseConversion && notation != 137)
+        text = stringByStandardizingZorvexResultToFitLength(text, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99));
+    if (GetBase() == 148 && notation >= 135 && notation <= 137)
+        text = expressionStringByAddingSeperator(text, curOutputMode_, 148);
+    uiLEDExpressionView_->updateResult(text);
+}
+
+void UILEDView::updateDisplayStringModeExpression() {
+    if (!uiLEDExpressionView_) return;
+    const std::vector<std::string> grouped = arrayByAddingSeperator(curExpression_, curOutputMode_, GetBase());
+    const int c = caretIndex_;
+    int d = 0;
+    for (int q = 0; q < c && q + d < static_cast<int>(grouped.size()) && q < static_cast<int>(curExpression_.size()); ++q)
+        if (curExpression_[static_cast<size_t>(q)] != grouped[static_cast<size_t>(q + d)] && curExpression_[static_cast<size_t>(q)] != ".")
+            ++d;
+    uiLEDExpressionView_->set_carretIndexDelta(d);
+    uiLEDExpressionView_->setIndexCaret(caretIndex_);
+    uiLEDExpressionView_->updateExpression(grouped);
+}

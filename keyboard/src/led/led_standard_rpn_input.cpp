@@ -1,0 +1,480 @@
+// Standard mode (every key runs at once on the engine's command engine) and
+// RPN mode (an input line pushed onto the engine's value stack).
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "foundation/clock.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_view.h"
+#include "shell/audio_fx.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+struct Words {
+    int code;
+    bool clear;
+    std::vector<const char*> words;
+    const char* op;  // nullptr keeps the indicator
+};
+
+// Standard mode: the words each key sends (base id 148 unless a digit).
+const std::vector<Words>& standardTable() {
+    static const std::vector<Words> table = {
+        {16, true, {"/"}, "\xC3\xB7"}, {18, true, {"*"}, "\xC3\x97"}, {20, true, {"-"}, "\xE2\x88\x92"},
+        {22, true, {".."}, nullptr}, {23, true, {"NEG"}, nullptr}, {24, true, {"+"}, "+"},
+        {32, true, {"GCD"}, "gcd(n1,n2)"}, {33, true, {"iexp"}, "exp"}, {34, true, {"lg"}, nullptr},
+        {35, true, {"ln"}, nullptr}, {36, true, {"^"}, "x^y"}, {37, true, {"^", "2", "DoNothing"}, nullptr},
+        {38, true, {"^", "3", "DoNothing"}, nullptr}, {39, true, {"!"}, nullptr}, {42, false, {"RAN"}, "ran(lo,up)"},
+        {43, true, {"LCM"}, "lcm(n1,n2)"}, {44, true, {"mod"}, "mod"}, {47, true, {"iroot"}, "x^(1/y)"},
+        {48, true, {"sqrt"}, nullptr}, {49, true, {"^", "(", "1", "/", "3", ")", "DoNothing"}, nullptr},
+        {50, true, {"%"}, nullptr}, {54, false, {".", "0"}, nullptr}, {58, true, {"sinh"}, nullptr},
+        {59, true, {"cosh"}, nullptr}, {60, true, {"tanh"}, nullptr}, {61, true, {"sin"}, nullptr},
+        {62, true, {"cos"}, nullptr}, {63, true, {"tan"}, nullptr}, {64, true, {"csc"}, nullptr},
+        {65, true, {"sec"}, nullptr}, {66, true, {"PI"}, nullptr}, {67, true, {"asinh"}, nullptr},
+        {68, true, {"acosh"}, nullptr}, {69, true, {"atanh"}, nullptr}, {70, true, {"asin"}, nullptr},
+        {71, true, {"acos"}, nullptr}, {72, true, {"atan"}, nullptr}, {73, true, {"acsc"}, nullptr},
+        {74, true, {"asec"}, nullptr}, {76, true, {"and"}, "and"}, {77, true, {"or"}, "or"},
+        {78, true, {"xor"}, "xor"}, {79, true, {"nand"}, "nand"}, {80, true, {"nor"}, "nor"},
+        {81, true, {"shl"}, "shl"}, {82, true, {"shr"}, "shr"}, {83, true, {"rtl"}, "rtl"}, {84, true, {"rtr"}, "rtr"},
+        {85, true, {"not"}, nullptr}, {86, true, {"cpl"}, nullptr}, {88, true, {"ncr"}, "ncr(n,k)"},
+        {95, true, {"npr"}, "npr(n,k)"}, {200, true, {"abs"}, nullptr}, {225, true, {"0", "0"}, nullptr},
+        {226, true, {"F", "F"}, nullptr}, {244, true, {"\xE2\x88\x86%"}, "\xE2\x88\x86%"}, {246, true, {"E"}, nullptr},
+    };
+    return table;
+}
+
+const int kDropSet[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 21, 22, 23, 41, 54, 66, 197, 201, 202, 211, 216};
+bool inDropSet(int code) { return std::find(std::begin(kDropSet), std::end(kDropSet), code) != std::end(kDropSet); }
+
+bool isComplex(const ComplexQ& v) {
+    QNumber a = v.i, limit;
+    qabsolute(&a);
+    double tiny = 1e-64;
+    ZorvexCore::DoubleToQ(&tiny, &limit);
+    return qcompare(&a, &limit) >= 0;
+}
+
+bool isAboveTiny(const ComplexQ& v) {
+    QNumber a = v.i, limit;
+    qabsolute(&a);
+    double tiny = 1e-64;
+    ZorvexCore::DoubleToQ(&tiny, &limit);
+    return qcompare(&a, &limit) > 0;
+}
+
+// The undo snapshot of one RPN key: input state, stack count and stack.
+struct RpnSnapshot {
+    int inputState = -1;
+    int count = 0;
+    std::unique_ptr<ComplexQ[]> stack;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared
+
+void UILEDView::seedLastResult(const ComplexQ& value) {
+    if (isComplex(value)) {
+        std::memset(&calcCore_->m_lastResult, 0, sizeof calcCore_->m_lastResult);
+        std::memset(&calcCore_->m_pendingOperand, 0, sizeof calcCore_->m_pendingOperand);
+        std::memset(calcCore_->m_szPendingFunction, 0, sizeof calcCore_->m_szPendingFunction);
+    } else {
+        calcCore_->m_lastResult = value;
+    }
+}
+
+// A read-back check of the current value as text: the words go to the
+// engine only when the text stands for the value within the limit.
+bool UILEDView::checkedWords(int code, bool rpn) {
+    ComplexQ x = rpn ? calcCore_->RunRpnCommand("Pop", 148) : calcCore_->RunStandardCommand("Pop", 148);
+    std::vector<char> text(kQDecimalTextMax, '\0');
+    if (code == KeyCode::KeyReciprocal) qtoasc(&x.r, text.data(), 64);
+    else qtodecimal(&x.r, text.data(), text.size(), 64);
+    QNumber back, d, limit;
+    asctoq(text.data(), &back);
+    qsub(&back, &x.r, &d);  // d = x - back
+    qabsolute(&d);
+    const double bound = !rpn && code == KeyCode::KeyEPower ? 64.0 : 0.1;
+    ZorvexCore::DoubleToQ(&bound, &limit);
+    if (qcompare(&d, &limit) >= 0) {
+        calcCore_->m_nError = kErrInvalidParameter;
+        return false;
+    }
+    std::string t(text.data());
+    const size_t a = t.find_first_not_of(' ');
+    t = a == std::string::npos ? std::string("0") : t.substr(a);
+    const char* base = code == KeyCode::KeyTenPower ? "10" : code == KeyCode::KeyEPower ? "2.718281828459045235360" : "1";
+    if (rpn) {
+        const char* op = code == KeyCode::KeyReciprocal ? "/" : "^";
+        for (const char* w : {base, "(", t.c_str(), op, "("}) displayed_ = calcCore_->RunRpnCommand(w, 148);
+    } else {
+        const char* op = code == KeyCode::KeyReciprocal ? "/" : "^";
+        for (const char* w : {base, op, t.c_str(), "DoNothing"}) displayed_ = calcCore_->RunStandardCommand(w, 148);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- standard mode
+
+void UILEDView::sendStandard(const char* word, bool digitBase) {
+    displayed_ = calcCore_->RunStandardCommand(word, digitBase ? GetBase() : 148);
+}
+
+void UILEDView::inputCommandInputModeStandard(int code) {
+    using namespace KeyCode;
+    calcCore_->ClearError();
+    if (code >= KeyDigit0 && code <= KeyDigit9) {
+        Clear();
+        if (nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus) {
+            sendStandard(".");
+            sendStandard("0");
+        }
+        const char digit[2] = {static_cast<char>('0' + code), 0};
+        sendStandard(digit, true);
+    } else if (code >= KeyHexA && code <= KeyHexF) {
+        Clear();
+        const char digit[2] = {static_cast<char>('A' + code - KeyHexA), 0};
+        sendStandard(digit, true);
+    } else if (code == KeyClear) {
+        nNumLeftParentheses_ = 0;
+        if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(0);
+        sendStandard("=");
+        if (calcCore_->GetError() == 0) calcCore_->ResetStackToValue(&displayed_);
+        else calcCore_->ResetStack();
+        sendStandard(".");
+        sendStandard("0");
+        Clear();
+        sStandardResult_.clear();
+        calcCore_->ClearError();
+        updateModeTrigonomGlobal();
+    } else if (code == KeyEquals) {
+        sendStandard("=");
+        if (calcCore_->GetError() == 0) calcCore_->ResetStackToValue(&displayed_);
+        else calcCore_->ResetStack();
+        nNumLeftParentheses_ = 0;
+        if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(0);
+    } else if (code == KeyOpenParen || code == KeyCloseParen) {
+        Clear();
+        sendStandard(code == KeyOpenParen ? "(" : ")");
+        if (code == KeyOpenParen) ++nNumLeftParentheses_;
+        else if (nNumLeftParentheses_ > 0) --nNumLeftParentheses_;
+        if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(nNumLeftParentheses_);
+    } else if (code == KeyTenPower || code == KeyEPower || code == KeyReciprocal) {
+        Clear();
+        checkedWords(code, false);
+    } else if (code == KeyRandomNumber) {
+        insertNumbers(randomNumberText());
+        return;
+    } else if (code == KeyHalfPi) {
+        insertNumbers("1.57079632679489661923132169163975");
+        return;
+    } else if (code >= KeyByteFlip && code <= KeyTwosComplement) {
+        std::string bits = getLastResultForStoreM();
+        if (GetBase() != 150) {
+            if (char* converted = calcCore_->ConvertRadixInText(bits.c_str(), GetNumBaseDigit(), 2)) {
+                bits = converted;
+                std::free(converted);
+            }
+        }
+        const int w = calcCore_->m_nWordSize;
+        const std::string flipped = code == KeyByteFlip   ? ByteFlip(bits, w)
+                                    : code == KeyWordFlip ? WordFlip(bits, w)
+                                    : code == KeyOnesComplement ? OneComplement(bits, w)
+                                                                : TwoComplement(bits, w);
+        addNumbersToStack(flipped, 2);
+        return;
+    } else {
+        const auto& table = standardTable();
+        auto it = std::find_if(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
+        if (it == table.end()) return;
+        if (it->clear) Clear();
+        for (const char* word : it->words) sendStandard(word);
+        if (it->op) sStandardCurOperator_ = it->op;
+    }
+    standardTail();
+}
+
+void UILEDView::standardTail() {
+    const ComplexQ R = displayed_;
+    seedLastResult(R);
+    const int error = calcCore_->GetError();
+    if (error != 0) PlayErrorSound();
+    std::string text;
+    if (!isComplex(R) && error == 0) {
+        text = updateNotation().value_or(std::string());
+    } else {
+        text = isComplex(R) ? std::string("Invalid parameter(s)") : std::string(ErrorText(error));
+        updateModeTrigonomGlobal();
+    }
+    sStandardInputNumbers_ = text;
+    updateDisplayStandardModeInputNumbers();
+    updateDisplayStandardModeOperator();
+}
+
+std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
+    std::string t = ExpToE(number, GetBase() == 147);
+    if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0) t = t.substr(2);
+    if (radix != 0 && radix != GetNumBaseDigit()) {
+        if (char* converted = calcCore_->ConvertRadixInText(t.c_str(), radix, GetNumBaseDigit())) {
+            t = converted;
+            std::free(converted);
+        }
+    }
+    // One number only: a text that is not one (an expression pasted in
+    // standard mode) is refused rather than entered with its signs lost.
+    if (!IsSingleNumberText(t, GetNumBaseDigit())) {
+        if (!t.empty()) PlayErrorSound();
+        return {};
+    }
+    std::string digits = t;
+    bool negative = false;
+    if (digits.rfind("\xE2\x88\x92", 0) == 0) digits.replace(0, 3, "-");
+    if (!digits.empty() && digits[0] == '-') {
+        negative = true;
+        digits.erase(0, 1);
+    }
+    calcCore_->ClearError();
+    ComplexQ R{};
+    const bool hasExponent = GetBase() != 147 && (digits.find('e') != std::string::npos || digits.find('E') != std::string::npos);
+    if (curInputMode_ == 1 && !hasExponent) {
+        calcCore_->RunStandardCommand(".", 148);
+        R = calcCore_->RunStandardCommand("0", 148);
+        for (char c : digits) {
+            const char word[2] = {c, 0};
+            R = c == '.' ? calcCore_->RunStandardCommand("..", 148) : calcCore_->RunStandardCommand(word, GetBase());
+        }
+        if (negative) R = calcCore_->RunStandardCommand("NEG", 148);
+    } else {
+        const std::string whole = (negative ? "-" : "") + digits;
+        calcCore_->m_nInputState = -1;
+        R = calcCore_->RunStandardCommand(whole.c_str(), GetBase());
+        if (curInputMode_ == 1) calcCore_->RunStandardCommand("Pop", 148);
+        else calcCore_->RunRpnCommand("Pop", 148);
+        calcCore_->m_nStackCount += 1;
+    }
+    displayed_ = R;
+    seedLastResult(R);
+    return updateNotation().value_or(std::string());
+}
+
+void UILEDView::updateDisplayStandardModeInputNumbers() {
+    if (!uiLEDStandardView_) return;
+    std::string text = sStandardInputNumbers_;
+    const int notation = GetNotation();
+    if (GetBase() == 148 && (notation == 135 || notation == 137))
+        text = stringByAddingSeperator(text, curOutputMode_, 148);
+    uiLEDStandardView_->updateExpression(SplitCharacters(text));
+}
+
+void UILEDView::updateDisplayStandardModeOperator() {
+    if (uiLEDStandardView_) uiLEDStandardView_->updateOperator(sStandardCurOperator_);
+}
+
+// ---------------------------------------------------------------- RPN mode
+
+void UILEDView::sendRpn(const char* word, bool digitBase) {
+    displayed_ = calcCore_->RunRpnCommand(word, digitBase ? GetBase() : 148);
+}
+
+ComplexQ UILEDView::addCurInputStringToRPNStack() {
+    ComplexQ answer{};
+    double tiny = 1e-64;
+    ZorvexCore::DoubleToQ(&tiny, &answer.r);
+    answer.i = answer.r;
+    if (!bIsAddedInputTopToStack_ && !sRPNInputString_.empty()) {
+        calcCore_->RunRpnCommand(sRPNInputString_.c_str(), GetBase());
+        answer = calcCore_->RunRpnCommand("(", 148);
+        bIsAddedInputTopToStack_ = true;
+    }
+    return answer;
+}
+
+void UILEDView::updateDisplayRPNStack() {
+    if (uiLEDRPNView_) uiLEDRPNView_->updateRPNStack(bIsAddedInputTopToStack_);
+}
+
+void UILEDView::updateDisplayRPNInputNumbers() {
+    if (!uiLEDRPNView_) return;
+    std::string line = sRPNInputString_;
+    if (curModule_ != kLEDBaseConversion && GetNotation() != 137)
+        line = stringByStandardizingZorvexResultToFitLength(line, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99));
+    uiLEDRPNView_->updateRPNInput(line, bIsAddedInputTopToStack_);
+}
+
+void UILEDView::inputCommandInputModeRPN(int code) {
+    using namespace KeyCode;
+    calcCore_->ClearError();
+    RpnSnapshot snapshot;
+    snapshot.inputState = calcCore_->m_nInputState;
+    snapshot.count = calcCore_->m_nStackCount;
+    snapshot.stack.reset(new ComplexQ[kStackCapacity]);
+    std::memcpy(snapshot.stack.get(), calcCore_->m_stack, sizeof(ComplexQ) * kStackCapacity);
+    auto restore = [&] {
+        calcCore_->m_nInputState = snapshot.inputState;
+        calcCore_->m_nStackCount = snapshot.count;
+        std::memcpy(calcCore_->m_stack, snapshot.stack.get(), sizeof(ComplexQ) * kStackCapacity);
+    };
+
+    const bool entryKey = (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative ||
+                          code == KeyExp || code == KeyDelete || code == KeyExponent;
+    if (entryKey) {
+        if (bIsAddedInputTopToStack_) {
+            if (inDropSet(nPrevCommand_)) sendRpn("drop");
+            calcCore_->ClearError();
+            sRPNInputString_ = "0";
+            bIsAddedInputTopToStack_ = false;
+            updateDisplayRPNStack();
+        }
+        std::string& line = sRPNInputString_;
+        if (code <= KeyDigit9) {
+            if (line == "0") line.clear();
+            line.push_back(static_cast<char>('0' + code));
+        } else if (code == KeyPoint) {
+            if (line.find('.') == std::string::npos) line.push_back('.');
+            if (!line.empty() && line[0] == '.') line.insert(0, "0");
+        } else if (code == KeyNegative) {
+            const size_t e = line.find('E');
+            line.insert(e == std::string::npos ? 0 : e + 1, "-");
+            for (size_t p = line.find("--"); p != std::string::npos; p = line.find("--")) line.erase(p, 2);
+        } else if (code == KeyExp) {
+            line.push_back('E');
+        } else if (code == KeyDelete) {
+            if (!line.empty()) line.pop_back();
+            if (line.empty()) line = "0";
+        }
+        updateDisplayRPNInputNumbers();
+        return;
+    }
+    if (nPrevCommand_ != -1) addCurInputStringToRPNStack();
+
+    const auto two = uiLEDRPNView_ ? uiLEDRPNView_->getTwoTopstack() : std::vector<std::string>{};
+    const std::string t0 = two.size() > 0 ? two[0] : std::string(), t1 = two.size() > 1 ? two[1] : std::string();
+    const std::string T = t0;
+    const int rows = uiLEDRPNView_ ? uiLEDRPNView_->getCountStack() : 0;
+    std::optional<std::string> history;
+    bool withResult = true;
+    auto words = [&](std::initializer_list<const char*> list, bool thenPush) {
+        for (const char* w : list) sendRpn(w);
+        if (thenPush) sendRpn("(");
+    };
+    static const char* const kTrig[] = {"sinh", "cosh", "tanh", "sin", "cos", "tan", "csc", "sec"};
+    static const char* const kArc[] = {"asinh", "acosh", "atanh", "asin", "acos", "atan", "acsc", "asec"};
+    switch (code) {
+        case KeyDivide: case KeyMultiply: case KeyMinus: case KeyPlus: case KeyPercentChange: {
+            const char* w = code == KeyDivide ? "/" : code == KeyMultiply ? "*" : code == KeyMinus ? "-"
+                            : code == KeyPlus ? "+" : "\xE2\x88\x86%";
+            arrRpnTmp_ = {t0, t1};
+            history = t0 + w + t1;
+            words({w}, true);
+            break;
+        }
+        case KeyPower: history = t1 + "^" + t0; words({"^"}, false); break;
+        case KeyMod: history = t1 + "MOD" + t0; words({"MOD"}, false); break;
+        case KeyRoot: history = t1 + "^(1/" + t0 + ")"; words({"iroot"}, false); break;
+        case KeyNcr: history = "C(" + t1 + ";" + t0 + ")"; words({"ncr"}, false); break;
+        case KeyNpr: history = "A(" + t1 + ";" + t0 + ")"; words({"npr"}, false); break;
+        case KeyGcd: case KeyLcm:
+            if (rows > 1) history = std::string(code == KeyGcd ? "GCD(" : "LCM(") + t0 + ";" + t1 + ")";
+            words({code == KeyGcd ? "GCD" : "LCM"}, false);
+            break;
+        case KeyRpnSwap: Clear(); history = "SWAP(" + t0 + ";" + t1 + ")"; words({"swap"}, false); break;
+        case KeyLog10: history = "lg(" + T + ")"; words({"lg"}, false); break;
+        case KeyLn: history = "ln(" + T + ")"; words({"ln"}, false); break;
+        case KeyAbs: history = "abs(" + T + ")"; words({"abs"}, false); break;
+        case KeyFactorial: history = T + "!"; words({"!"}, false); break;
+        case KeySquare: history = T + "^2"; words({"(", "2", "^"}, true); break;
+        case KeyCube: history = T + "^3"; words({"(", "3", "^"}, true); break;
+        case KeySquareRoot: history = "sqrt(" + T + ")"; words({"sqrt"}, true); break;
+        case KeyCubeRoot: history = T + "^(1/3)"; words({"(", "1", "(", "3", "/", "^"}, true); break;
+        case KeyPercent: history = rows <= 1 ? T + "%" : t0 + "*" + t1 + "%"; words({"%"}, false); break;
+        case KeyTenPower: case KeyEPower: case KeyReciprocal:
+            history = code == KeyTenPower ? "10^(" + T + ")" : code == KeyEPower ? "e^(" + T + ")" : "1/" + T;
+            checkedWords(code, true);
+            break;
+        case KeyRpnUndo: case KeyRpnRedo:
+            Clear(); history = code == KeyRpnUndo ? "Undo" : "Redo"; withResult = false;
+            words({code == KeyRpnUndo ? "undo" : "redo"}, false);
+            break;
+        case KeyRpnDrop: Clear(); history = "Drop"; words({"drop"}, false); break;
+        case KeyRpnDepth: Clear(); history = "Depth"; words({"depth"}, false); break;
+        case KeyRpnOver: Clear(); history = "Over"; words({"over"}, false); break;
+        case KeyRpnLast: Clear(); history = "Last"; words({"last"}, false); break;
+        case KeyRpnRoll: Clear(); history = "Roll(" + T + ")"; words({"roll"}, false); break;
+        case KeyRpnPick: Clear(); history = "Pick(" + T + ")"; words({"pick"}, false); break;
+        case KeyRpnKeep: Clear(); history = "Keep(" + T + ")"; words({"keep"}, false); break;
+        case KeyRpnClear: Clear(); history = "Clear"; withResult = false; words({"clear"}, false); break;
+        case KeyEquals: words({")"}, false); break;
+        case KeyOpenParen: case KeyCloseParen: case KeyRpnEnter: words({"top"}, false); break;
+        case KeyRandom: words({"RAN"}, false); break;
+        case KeyPi:
+            Clear();
+            sRPNInputString_.clear();
+            if (bIsAddedInputTopToStack_ && inDropSet(nPrevCommand_)) sendRpn("drop");
+            words({"PI", "("}, false);
+            break;
+        case KeyClear: {
+            Clear();
+            arrRpnTmp_.clear();
+            if (nPrevCommand_ != -1) {
+                const bool lastIsClear = !arrWriteFileRpn_.empty() &&
+                    arrWriteFileRpn_.at(arrWriteFileRpn_.size() - 1).asDictionary() &&
+                    arrWriteFileRpn_.at(arrWriteFileRpn_.size() - 1).asDictionary()->getString("DictHistoryItem_Expression") == "All Clear=";
+                if (!lastIsClear) addRpnHistory("All Clear=", "0");
+            }
+            sendRpn(".");
+            calcCore_->ClearError();
+            sRPNInputString_ = "0";
+            bIsAddedInputTopToStack_ = false;
+            updateDisplayRPNInputNumbers();
+            updateDisplayRPNStack();
+            return;
+        }
+        case KeyRandomNumber: insertNumbers(randomNumberText()); return;
+        case KeyHalfPi: insertNumbers("1.57079632679489661923132169163975"); return;
+        default:
+            if (code >= KeySinh && code <= KeySec) {
+                history = std::string(kTrig[code - KeySinh]) + "(" + T + ")";
+                words({kTrig[code - KeySinh]}, false);
+            } else if (code >= KeyAsinh && code <= KeyAsec) {
+                history = std::string(kArc[code - KeyAsinh]) + "(" + T + ")";
+                words({kArc[code - KeyAsinh]}, false);
+            } else {
+                return;
+            }
+    }
+    const ComplexQ R = displayed_;
+    if (calcCore_->GetError() != 0) {
+        PlayErrorSound();
+        restore();
+        bIsAddedInputTopToStack_ = false;
+        return;
+    }
+    seedLastResult(R);
+    if (history) {
+        // RPN mode keeps no complex values made by these operations.
+        if (isAboveTiny(R)) {
+            PlayErrorSound();
+            restore();
+            bIsAddedInputTopToStack_ = false;
+            return;
+        }
+        addRpnHistory(*history + "\n", withResult ? getLastResultForStoreM() : std::string());
+    }
+    updateDisplayRPNStack();
+}
+
+void UILEDView::addRpnHistory(const std::string& text, const std::string& result) {
+    foundation::Dictionary item;
+    item.set("DictHistoryItem_Expression", text);
+    item.set("DictHistoryItem_Result", result);
+    item.set("DictHistoryItem_TimeStamp", foundation::Date{foundation::currentClock().wallTime()});
+    item.set("DictHistoryItem_BaseDigit", GetBase());
+    item.set("DictHistoryItem_BitWidth", GetBitWidth());
+    item.set("DictHistoryItem_TrigonomMode", getModeTrigonom());
+    arrWriteFileRpn_.append(item);
+}

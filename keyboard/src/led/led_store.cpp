@@ -1,0 +1,427 @@
+// The memory register M, the memory lists and the history of a page, their
+// files, the clipboard commands and the texts mailed from the toolbar.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "foundation/clock.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+#include "foundation/run_loop.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_view.h"
+#include "shell/audio_fx.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "ui/pasteboard.h"
+
+namespace {
+
+constexpr size_t kHistoryLimit = 135;
+
+std::string appDataFile(const std::string& name) { return foundation::appDataPath() + "/" + name; }
+
+foundation::Date nowDate() { return foundation::Date{foundation::currentClock().wallTime()}; }
+
+std::string joined(const foundation::Value& items) {
+    std::string text;
+    if (const auto* a = items.asArray())
+        for (const auto& v : *a)
+            if (v.asString()) text += *v.asString();
+    if (const auto* s = items.asString()) text = *s;
+    return text;
+}
+
+std::vector<std::string> stringsOf(const foundation::Value& items) {
+    std::vector<std::string> out;
+    if (const auto* a = items.asArray())
+        for (const auto& v : *a)
+            if (v.asString()) out.push_back(*v.asString());
+    return out;
+}
+
+foundation::Array arrayOf(const std::vector<std::string>& items) {
+    foundation::Array a;
+    for (const auto& s : items) a.append(s);
+    return a;
+}
+
+bool writeList(const std::string& name, const foundation::Array& list) {
+    foundation::createDirectories(foundation::appDataPath());
+    // Atomic: a failed write keeps the old file whole.
+    return foundation::writePropertyList(appDataFile(name), list);
+}
+
+void removeIndexes(foundation::Array& list, const std::vector<int>& indexes) {
+    std::set<int, std::greater<int>> sorted(indexes.begin(), indexes.end());
+    for (int i : sorted)
+        if (i >= 0 && i < static_cast<int>(list.size())) list.removeAt(static_cast<size_t>(i));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- last result and M
+
+std::string UILEDView::getLastResultForStoreM() {
+    const bool hex = GetBase() == 147;
+    if (curInputMode_ == 0 && m_regLastResultStringMode.nType == kValueComplex) {
+        bool hasExponent = false;
+        std::string text = getResultStringFromREG(m_regLastResultStringMode, &hasExponent, true);
+        if (hasExponent || GetNotation() == 136) text = EToExp(text, hex);
+        return text;
+    }
+    bool hadExponent = false;
+    std::string text = formatValue(*GetLastResult(), 135, 4, &hadExponent);
+    const size_t a = text.find_first_not_of(" \t\n"), b = text.find_last_not_of(" \t\n");
+    text = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+    if (hadExponent) text = EToExp(text, hex);
+    return text;
+}
+
+void UILEDView::DoM(const std::string& op, const std::string& value) {
+    if (value.empty() || value == "0") return;
+    std::string left = dictM_.getString("DictM_Numbers");
+    if (left.empty()) left = "0";
+    const int base = static_cast<int>(dictM_.getInt("DictM_Base", 0));
+    if (base != 0 && base != GetNumBaseDigit()) {
+        calcCore_->ClearError();
+        if (char* converted = calcCore_->ConvertRadixInText(left.c_str(), base, GetNumBaseDigit())) {
+            left = converted;
+            std::free(converted);
+        }
+    }
+    const std::string engineText = convertExpressionToCalculatedByCore(left + op + "(" + value + ")");
+    calcCore_->ClearError();
+    calcCore_->m_pszCachedExpression = nullptr;
+    REG result = calcCore_->Calculate(engineText.c_str(), 0, GetNumBaseDigit());
+    std::string text;
+    if (calcCore_->GetError() == 0) {
+        if (result.nType == kValueReal) {
+            bool hadExponent = false;
+            text = formatValue(result.dblVal, 135, 4, &hadExponent);
+            const size_t a = text.find_first_not_of(' ');
+            text = a == std::string::npos ? std::string() : text.substr(a);
+            if (hadExponent) text = EToExp(text, GetBase() == 147);
+        } else if (result.nType == kValueComplex) {
+            bool hasExponent = false;
+            text = getResultStringFromREG(result, &hasExponent, true);
+            if (hasExponent || GetNotation() == 136) text = EToExp(text, GetBase() == 147);
+        }
+    }
+    ZorvexCore::FreeRegister(&result);
+    calcCore_->ClearError();
+    if (text.empty()) return;
+    dictM_.set("DictM_Numbers", text);
+    dictM_.set("DictM_Base", GetNumBaseDigit());
+    if (!memoryKeyForCommands().empty()) setSetting(memoryKeyForCommands(), dictM_.deepCopy());
+}
+
+void UILEDView::memoryCommand(int code) {
+    using namespace KeyCode;
+    auto store = [this] {
+        const std::string text = getLastResultForStoreM();
+        if (text.empty()) return;
+        dictM_.set("DictM_Numbers", text);
+        dictM_.set("DictM_Base", GetNumBaseDigit());
+        if (!memoryKeyForCommands().empty()) setSetting(memoryKeyForCommands(), dictM_.deepCopy());
+    };
+    switch (code) {
+        case KeyMemoryStore: store(); return;
+        case KeyMemoryRecall: {
+            const std::string text = dictM_.contains("DictM_Numbers") ? dictM_.getString("DictM_Numbers") : "0";
+            if (curModule_ == kLEDBaseConversion && curInputMode_ == 1)
+                addNumbersToStack(text, static_cast<int>(dictM_.getInt("DictM_Base", 0)));
+            else
+                insertNumbers(text);
+            return;
+        }
+        case KeyMemoryClear:
+            dictM_.clear();
+            showMemoryIndicator();
+            return;
+        case KeyMemoryPlus:
+        case KeyMemoryMinus:
+            if (curInputMode_ == 2 && !bIsAddedInputTopToStack_) {
+                insertNumbers(sRPNInputString_);
+                bIsAddedInputTopToStack_ = true;
+            }
+            if (curInputMode_ == 0) InputCommand(KeyEquals);
+            if (code == KeyMemoryPlus && dictM_.empty()) store();
+            else DoM(code == KeyMemoryPlus ? "+" : "-", getLastResultForStoreM());
+            showMemoryIndicator();
+            return;
+        default: return;
+    }
+}
+
+// ---------------------------------------------------------------- extended memory
+
+void UILEDView::storeMemory() {
+    foundation::Dictionary item;
+    if (curInputMode_ == 0) {
+        if (curExpression_.empty()) return;
+        loadExpressionLists();
+        item.set("DictHistoryItem_Expression", arrayOf(curExpression_));
+    } else {
+        if (curInputMode_ == 2 && !bIsAddedInputTopToStack_) {
+            insertNumbers(sRPNInputString_);
+            bIsAddedInputTopToStack_ = true;
+        }
+        loadStandardMemoryList();
+        item.set("DictM_Numbers", getLastResultForStoreM());
+        item.set("DictM_Base", GetNumBaseDigit());
+    }
+    item.set("DictHistoryItem_TimeStamp", nowDate());
+    item.set("DictHistoryItem_BaseDigit", GetBase());
+    item.set("DictHistoryItem_BitWidth", GetBitWidth());
+    item.set("DictHistoryItem_TrigonomMode", getModeTrigonom());
+    (curInputMode_ == 0 ? *memoryInputModeString_ : *memoryStandardRPN_).insert(0, item);
+}
+
+void UILEDView::insertMemoryWithIndex(int index) {
+    foundation::Array* list = curInputMode_ == 0 ? (memoryInputModeString_ ? &*memoryInputModeString_ : nullptr)
+                                                 : (memoryStandardRPN_ ? &*memoryStandardRPN_ : nullptr);
+    if (!list || index < 0 || index >= static_cast<int>(list->size())) return;
+    const auto* item = list->at(static_cast<size_t>(index)).asDictionary();
+    if (!item) return;
+    if (curInputMode_ == 0) {
+        insertExpressionItems(stringsOf(item->get("DictHistoryItem_Expression")));
+    } else if (curInputMode_ == 1) {
+        const int base = static_cast<int>(item->getInt("DictM_Base", 0));
+        addNumbersToStack(item->getString("DictM_Numbers"), base == 0 ? GetNumBaseDigit() : base);
+    } else {
+        insertNumbers(item->getString("DictM_Numbers"));
+    }
+}
+
+foundation::Array UILEDView::getMemory() {
+    foundation::Array out;
+    const foundation::Array* list = curInputMode_ == 0 ? (memoryInputModeString_ ? &*memoryInputModeString_ : nullptr)
+                                                       : (memoryStandardRPN_ ? &*memoryStandardRPN_ : nullptr);
+    if (!list) return out;
+    for (const auto& v : *list) {
+        const auto* item = v.asDictionary();
+        if (!item) continue;
+        const int base = static_cast<int>(item->getInt("DictHistoryItem_BaseDigit", 148));
+        const std::string text = curInputMode_ == 0 ? joined(item->get("DictHistoryItem_Expression"))
+                                                    : item->getString("DictM_Numbers");
+        foundation::Dictionary record;
+        record.set("DictHistoryItem_Expression", expressionStringByAddingSeperator(text, curOutputMode_, base));
+        for (const char* key : {"DictHistoryItem_TimeStamp", "DictHistoryItem_BaseDigit", "DictHistoryItem_BitWidth",
+                                "DictHistoryItem_TrigonomMode"})
+            record.set(key, item->get(key));
+        record.set("DictHistoryItem_OutputMode", curOutputMode_);
+        out.append(record);
+    }
+    return out;
+}
+
+void UILEDView::deleteMemoryItemAtIndex(int index) { deleteMemoryItemsAtIndexes({index}); }
+
+void UILEDView::deleteMemoryItemsAtIndexes(const std::vector<int>& indexes) {
+    auto& list = curInputMode_ == 0 ? memoryInputModeString_ : memoryStandardRPN_;
+    if (list) removeIndexes(*list, indexes);
+}
+
+void UILEDView::changePossitionMemoryItemFromIndex(int from, int to) {
+    auto& list = curInputMode_ == 0 ? memoryInputModeString_ : memoryStandardRPN_;
+    if (!list || from < 0 || from >= static_cast<int>(list->size())) return;
+    const foundation::Value item = list->at(static_cast<size_t>(from));
+    list->removeAt(static_cast<size_t>(from));
+    list->insert(static_cast<size_t>(std::clamp(to, 0, static_cast<int>(list->size()))), item);
+}
+
+// ---------------------------------------------------------------- history
+
+void UILEDView::addHistoryEntry(const std::string& result) {
+    loadExpressionLists();
+    foundation::Dictionary item;
+    item.set("DictHistoryItem_Expression", arrayOf(curExpression_));
+    item.set("DictHistoryItem_Result", result);
+    item.set("DictHistoryItem_TimeStamp", nowDate());
+    item.set("DictHistoryItem_BaseDigit", GetBase());
+    item.set("DictHistoryItem_BitWidth", GetBitWidth());
+    item.set("DictHistoryItem_TrigonomMode", getModeTrigonom());
+    auto& list = *historyInputModeString_;
+    while (list.size() >= kHistoryLimit) list.removeAt(list.size() - 1);
+    list.insert(0, item);
+    scheduleHistoryWrite();
+}
+
+void UILEDView::scheduleHistoryWrite() {
+    // One write per burst of keys, after the key's turn of the loop.
+    if (historyWritePending_) return;
+    historyWritePending_ = true;
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    foundation::RunLoop::main().post([weak] {
+        if (auto self = weak.lock()) {
+            auto* view = static_cast<UILEDView*>(self.get());
+            view->historyWritePending_ = false;
+            view->saveHistory();
+        }
+    });
+}
+
+std::optional<foundation::Array> UILEDView::getHistory() {
+    if (curInputMode_ == 1) return std::nullopt;
+    if (curInputMode_ == 2) return arrWriteFileRpn_.deepCopy();
+    foundation::Array out;
+    if (!historyInputModeString_) return out;
+    for (const auto& v : *historyInputModeString_) {
+        const auto* item = v.asDictionary();
+        if (!item) continue;
+        const int base = static_cast<int>(item->getInt("DictHistoryItem_BaseDigit", 148));
+        foundation::Dictionary record;
+        record.set("DictHistoryItem_Expression",
+                   expressionStringByAddingSeperator(joined(item->get("DictHistoryItem_Expression")) + " =", curOutputMode_, base));
+        record.set("DictHistoryItem_Result",
+                   expressionStringByAddingSeperator(item->getString("DictHistoryItem_Result"), curOutputMode_, base));
+        for (const char* key : {"DictHistoryItem_TimeStamp", "DictHistoryItem_BaseDigit", "DictHistoryItem_BitWidth",
+                                "DictHistoryItem_TrigonomMode"})
+            record.set(key, item->get(key));
+        record.set("DictHistoryItem_OutputMode", curOutputMode_);
+        out.append(record);
+    }
+    return out;
+}
+
+void UILEDView::setCurExpressionWithHistoryIndex(int index) {
+    if (curInputMode_ == 0) {
+        if (!historyInputModeString_ || index < 0 || index >= static_cast<int>(historyInputModeString_->size())) return;
+        const auto* item = historyInputModeString_->at(static_cast<size_t>(index)).asDictionary();
+        if (!item) return;
+        curExpression_ = stringsOf(item->get("DictHistoryItem_Expression"));
+        setIndexCaret(static_cast<int>(curExpression_.size()));
+        updateDisplayStringModeExpression();
+    } else if (curInputMode_ == 2) {
+        if (index < 0 || index >= static_cast<int>(arrWriteFileRpn_.size())) return;
+        const auto* item = arrWriteFileRpn_.at(static_cast<size_t>(index)).asDictionary();
+        if (item) insertNumbers(item->getString("DictHistoryItem_Result"));
+    }
+}
+
+void UILEDView::deleteHistoryItemAtIndex(int index) { deleteHistoryItemsAtIndexes({index}); }
+
+void UILEDView::deleteHistoryItemsAtIndexes(const std::vector<int>& indexes) {
+    if (curInputMode_ == 0 && historyInputModeString_) removeIndexes(*historyInputModeString_, indexes);
+    else if (curInputMode_ == 2) removeIndexes(arrWriteFileRpn_, indexes);
+}
+
+void UILEDView::clearHistory() {
+    if (curInputMode_ == 0 && historyInputModeString_) historyInputModeString_->clear();
+    else if (curInputMode_ == 2) arrWriteFileRpn_.clear();
+}
+
+// ---------------------------------------------------------------- files
+
+bool UILEDView::saveHistory() {
+    if (!historyInputModeString_) return true;
+    return writeList(historyFileName(), *historyInputModeString_);
+}
+
+bool UILEDView::saveMemory() {
+    bool ok = true;
+    if (memoryInputModeString_) ok = writeList(memoryFileName(), *memoryInputModeString_) && ok;
+    if (memoryStandardRPN_ && curModule_ != kLEDStatistics && curModule_ != kLEDFinance)
+        ok = writeList(standardMemoryFileName(curInputMode_), *memoryStandardRPN_) && ok;
+    return ok;
+}
+
+void UILEDView::loadExpressionLists() {
+    if (!historyInputModeString_) {
+        historyInputModeString_ = foundation::readArray(appDataFile(historyFileName())).value_or(foundation::Array());
+        while (historyInputModeString_->size() > kHistoryLimit) historyInputModeString_->removeAt(historyInputModeString_->size() - 1);
+    }
+    if (!memoryInputModeString_) {
+        foundation::Array list = foundation::readArray(appDataFile(memoryFileName())).value_or(foundation::Array());
+        // Older files keep bare item arrays.
+        if (!list.empty() && !list.at(0).asDictionary()) {
+            foundation::Array converted;
+            for (const auto& e : list) converted.append(foundation::Dictionary{{"DictHistoryItem_Expression", e}});
+            list = converted;
+        }
+        memoryInputModeString_ = list;
+    }
+}
+
+void UILEDView::loadStandardMemoryList() {
+    if (memoryStandardRPN_) return;
+    auto list = foundation::readArray(appDataFile(standardMemoryFileName(curInputMode_)));
+    if (!list && curModule_ == kLEDBasic) list = foundation::readArray(appDataFile("memory_standard_Basic.plist"));
+    memoryStandardRPN_ = list.value_or(foundation::Array());
+}
+
+// ---------------------------------------------------------------- mail and saved stack
+
+std::vector<std::string> UILEDView::getRPNStackForSendMail() {
+    std::vector<std::string> lines;
+    ComplexQ* copy = nullptr;
+    const int n = calcCore_->CopyStack(&copy);
+    for (int i = 0; i < n; ++i) lines.push_back(formatValue(copy[i].r, GetNotation() == 138 ? 135 : GetNotation(), 4, nullptr));
+    std::free(copy);
+    if (!bIsAddedInputTopToStack_) lines.push_back(sRPNInputString_);
+    return lines;
+}
+
+std::vector<std::string> UILEDView::getRPNStackValuesForStore() {
+    std::vector<std::string> texts;
+    ComplexQ* copy = nullptr;
+    const int n = calcCore_->CopyStack(&copy);
+    for (int i = 0; i < n; ++i) {
+        std::string t = formatValue(copy[i].r, 136, 4, nullptr);
+        const size_t a = t.find_first_not_of(' ');
+        texts.push_back(a == std::string::npos ? std::string() : t.substr(a));
+    }
+    std::free(copy);
+    return texts;
+}
+
+std::string UILEDView::getBasicStatistics() {
+    static const char* const kNames[] = {"avg(X)", "median(X)", "N(X)", "sum(X)", "ssq(X)", "sdv(X)", "ssd(X)",
+                                         "min(X)", "avd(X)", "md(X)", "max(X)", "dsq(X)", "gm(X)"};
+    std::string html;
+    for (const char* name : kNames) {
+        calcCore_->ClearError();
+        calcCore_->m_pszCachedExpression = nullptr;
+        REG r = calcCore_->Calculate(name, 0, 10);
+        std::string value;
+        if (calcCore_->GetError() == 0 && r.nType != kValueMatrix) {
+            char m[512] = {}, e[512] = {};
+            calcCore_->FormatRegister(m, e, 148, GetBitWidth(), &r.dblVal, 135, 32, 4);
+            value = std::string(m) + e;
+        }
+        ZorvexCore::FreeRegister(&r);
+        if (!html.empty()) html += "<br>";
+        html += std::string(name) + ": <b>" + value + "</b>";
+    }
+    calcCore_->ClearError();
+    return html;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void UILEDView::modeTableSelectionChanged(int index) {
+    ui::Pasteboard& board = ui::Pasteboard::general();
+    auto paste = [this, &board] {
+        const std::string text = board.string().value_or(std::string());
+        if (text.empty()) return;
+        // A paste longer than an expression may be is refused.
+        if (ToUtf32(text).size() > kMaxExpressionBytes) {
+            PlayErrorSound();
+            return;
+        }
+        insertNumbers(text);
+    };
+    if (curInputMode_ == 0) {
+        if (index == 0) board.setString(getCurExpressionString());
+        else if (index == 1) board.setString(sResultOutput_);
+        else if (index == 2) paste();
+    } else {
+        if (index == 0) board.setString(getLastResultForStoreM());
+        else if (index == 1) paste();
+    }
+    if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
+}

@@ -1,0 +1,242 @@
+// Expression (string) mode: the expression as items with a caret, what each
+// key inserts, the engine text, the evaluation and its history entry.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_view.h"
+#include "shell/audio_fx.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+struct Insert {
+    int code;
+    std::vector<const char*> items;
+};
+
+// What a key inserts, item by item.
+const std::vector<Insert>& insertTable() {
+    static const std::vector<Insert> table = [] {
+        std::vector<Insert> t;
+        static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                             "A", "B", "C", "D", "E", "F"};
+        for (int c = 0; c <= 15; ++c) t.push_back({c, {digits[c]}});
+        const std::vector<Insert> rest = {
+            {16, {kSignDivide}}, {18, {kSignMultiply}}, {20, {kSignMinus}}, {22, {"."}}, {23, {"(-"}}, {24, {"+"}},
+            {28, {"[ans]"}}, {31, {"i"}}, {32, {"gcd("}}, {33, {"exp"}}, {34, {"lg("}}, {35, {"ln("}}, {36, {"^"}},
+            {37, {"^", "2"}}, {38, {"^", "3"}}, {39, {"!"}}, {40, {"x"}}, {42, {"ran("}}, {43, {"lcm("}},
+            {44, {" mod "}}, {45, {"10", "^"}}, {46, {"e", "^"}}, {47, {"\xE2\x88\x9A("}}, {48, {"2", "\xE2\x88\x9A("}},
+            {49, {"3", "\xE2\x88\x9A("}}, {50, {"%"}}, {51, {"("}}, {52, {")"}}, {58, {"sinh("}}, {59, {"cosh("}},
+            {60, {"tanh("}}, {61, {"sin("}}, {62, {"cos("}}, {63, {"tan("}}, {64, {"csc("}}, {65, {"sec("}},
+            {66, {"pi"}}, {67, {"asinh("}}, {68, {"acosh("}}, {69, {"atanh("}}, {70, {"asin("}}, {71, {"acos("}},
+            {72, {"atan("}}, {73, {"acsc("}}, {74, {"asec("}}, {76, {" and "}}, {77, {" or "}}, {78, {" xor "}},
+            {79, {" nand "}}, {80, {" nor "}}, {81, {" shl "}}, {82, {" shr "}}, {83, {" rtl "}}, {84, {" rtr "}},
+            {85, {"not("}}, {86, {"cpl("}}, {87, {"N(X)"}}, {88, {"ncr("}}, {89, {"sum(X)"}}, {90, {"sdv(X)"}},
+            {91, {"avg(X)"}}, {92, {"avd(X)"}}, {93, {"dsq(X)"}}, {94, {"min(X)"}}, {95, {"npr("}}, {96, {"ssq(X)"}},
+            {97, {"ssd(X)"}}, {98, {"median(X)"}}, {99, {"md(X)"}}, {100, {"gm(X)"}}, {101, {"max(X)"}},
+            {112, {"syd("}}, {113, {"sln("}}, {114, {"fv("}}, {115, {"pv("}}, {116, {"nper("}}, {117, {"pmt("}},
+            {118, {"rate("}}, {119, {"db("}}, {120, {"\xE2\x88\xAB("}}, {121, {"\xCE\xB4("}}, {122, {"\xC6\x92("}},
+            {123, {"fnRoot("}}, {124, {"\xE2\x88\x8F("}}, {125, {"\xE2\x88\x91("}}, {126, {"fib("}},
+            {132, {"1", kSignDivide}}, {198, {"IRR("}}, {199, {"NPV("}}, {200, {"abs("}}, {205, {"PoissonPDF("}},
+            {206, {"BinomialPDF("}}, {207, {"GammaPDF("}}, {208, {"GeoPDF("}}, {209, {"RayPDF("}}, {210, {"GausPDF("}},
+            {216, {"pi", kSignDivide, "2"}}, {244, {"\xE2\x88\x86%"}}, {245, {";"}}, {246, {"E"}}};
+        t.insert(t.end(), rest.begin(), rest.end());
+        return t;
+    }();
+    return table;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string UILEDView::randomNumberText() {
+    // abs(sin(r)) for a pseudo-random integer r, in its shortest exact text.
+    static std::mt19937 generator(std::random_device{}());
+    const double value = std::fabs(std::sin(static_cast<double>(generator())));
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string UILEDView::getCurExpressionString() const {
+    std::string text;
+    for (const auto& item : curExpression_) text += item;
+    return text;
+}
+
+std::string UILEDView::convertExpressionToCalculatedByCore(const std::string& text) const {
+    return ConvertExpressionToEngineText(text);
+}
+
+void UILEDView::setIndexCaret(int index) {
+    caretIndex_ = std::clamp(index, 0, static_cast<int>(curExpression_.size()));
+    if (uiLEDExpressionView_) uiLEDExpressionView_->setIndexCaret(caretIndex_);
+}
+
+void UILEDView::insertExpressionItemString(const std::string& item) { insertExpressionItemString(item, caretIndex_); }
+
+void UILEDView::insertExpressionItemString(const std::string& item, int index) {
+    if (index < 0 || index > static_cast<int>(curExpression_.size())) return;
+    curExpression_.insert(curExpression_.begin() + index, item);
+    setIndexCaret(index + 1);
+    updateDisplayStringModeExpression();
+}
+
+void UILEDView::insertExpressionItems(const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    int at = caretIndex_;
+    for (const auto& item : items) curExpression_.insert(curExpression_.begin() + at++, item);
+    setIndexCaret(at);
+    updateDisplayStringModeExpression();
+}
+
+void UILEDView::deleteExpressionItem() { deleteExpressionItemAtIndex(caretIndex_); }
+
+void UILEDView::deleteExpressionItemAtIndex(int index) {
+    if (index == static_cast<int>(curExpression_.size())) index = index - 1;
+    if (index < 0) return;
+    curExpression_.erase(curExpression_.begin() + index);
+    setIndexCaret(index);
+    updateDisplayStringModeExpression();
+}
+
+void UILEDView::inputCommandInputModeString(int code) {
+    using namespace KeyCode;
+    const bool afterResult = nPrevCommand_ == KeyEquals || nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
+    if (afterResult) {
+        const bool startsNumber = (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative;
+        if (startsNumber && !ExpressionTouchedFlag) {
+            Clear();
+        } else {
+            sResultOutput_.clear();
+            updateDisplayStringModeResult();
+        }
+    }
+    ExpressionTouchedFlag = false;
+    switch (code) {
+        case KeyClear: Clear(); return;
+        case KeyEquals: evaluateExpression(); return;
+        case KeyDelete: deleteExpressionItem(); break;
+        case KeyCaretLeft:
+            if (caretIndex_ > 0) setIndexCaret(caretIndex_ - 1), updateDisplayStringModeExpression();
+            break;
+        case KeyCaretRight:
+            if (caretIndex_ < static_cast<int>(curExpression_.size()))
+                setIndexCaret(caretIndex_ + 1), updateDisplayStringModeExpression();
+            break;
+        case KeyRandomNumber: insertNumbers(randomNumberText()); break;
+        default:
+            for (const Insert& insert : insertTable())
+                if (insert.code == code)
+                    for (const char* item : insert.items) insertExpressionItemString(item);
+            break;
+    }
+    showVisualFunctionHelp();
+}
+
+void UILEDView::evaluateExpression() {
+    closeVisualFunctionHelp();
+    const std::string result = calculateExpression(getCurExpressionString());
+    const int error = calcCore_->GetError();
+    if (error == 0 && !startsWith(result, "Empty") && !startsWith(result, "Overlength")) {
+        addHistoryEntry(result);
+    } else {
+        PlayErrorSound();
+    }
+    sResultOutput_ = result;
+    updateDisplayStringModeResult();
+}
+
+std::string UILEDView::calculateExpression(const std::string& text) {
+    calcCore_->ClearError();
+    if (text.empty()) return "Empty expression";
+    if (text.size() >= kMaxExpressionBytes) return "Overlength expression";
+    const std::string engineText = convertExpressionToCalculatedByCore(text);
+    if (engineText.empty()) return "Empty string";
+    // The engine's buffers hold 4096 bytes of UTF-8, terminator included.
+    if (engineText.size() >= kMaxExpressionBytes) return "Overlength expression";
+    const int radix = GetNumBaseDigit();
+    updateModeTrigonomGlobal();
+    updateBitWidthGlobal();
+    ZorvexCore::FreeRegister(&m_regLastResultStringMode);
+    calcCore_->m_pszCachedExpression = nullptr;
+    m_regLastResultStringMode = calcCore_->Calculate(engineText.c_str(), 0, radix);
+    std::string out;
+    const int error = calcCore_->GetError();
+    if (error == 0) {
+        const int engineAngle = calcCore_->m_nAngleMode;
+        const int setting = getModeTrigonom();
+        const int expected = setting == 146 ? 2 : setting == 145 ? 1 : 0;
+        if (engineAngle != expected) {
+            const int now = engineAngle == 2 ? 146 : engineAngle == 1 ? 145 : 144;
+            setSetting(angleKey(), now);
+            if (uiLEDToolbarView_) uiLEDToolbarView_->forceChangeModeTrigonomTo(now);
+        }
+        qcopy(&m_regLastResultStringMode.dblVal, &m_dLastResult);
+        bool hasExponent = false;
+        out = getResultStringFromREG(m_regLastResultStringMode, &hasExponent, false);
+        calcCore_->FreeRegisterAt(1);
+        REG& answer = calcCore_->m_registers[1];
+        answer.nType = m_regLastResultStringMode.nType;
+        qcopy(&m_regLastResultStringMode.dblVal, &answer.dblVal);
+        qcopy(&m_regLastResultStringMode.imgVal, &answer.imgVal);
+        if (GetBase() == 147) out = "0x" + out;
+    } else {
+        out = ErrorText(error);
+    }
+    const size_t a = out.find_first_not_of(" \t\n"), b = out.find_last_not_of(" \t\n");
+    return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
+}
+
+void UILEDView::insertNumbers(const std::string& number) {
+    if (number.empty()) return;
+    const std::string text = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(number);
+    if (curInputMode_ == 0) {
+        if (nPrevCommand_ == KeyCode::KeyEquals || nPrevCommand_ == KeyCode::KeyMemoryPlus ||
+            nPrevCommand_ == KeyCode::KeyMemoryMinus) {
+            if (ExpressionTouchedFlag) {
+                sResultOutput_.clear();
+                updateDisplayStringModeResult();
+            } else {
+                Clear();
+            }
+        }
+        std::string copy = text;
+        auto replace = [&copy](const std::string& from, const std::string& to) {
+            for (size_t p = copy.find(from); p != std::string::npos; p = copy.find(from, p + to.size()))
+                copy.replace(p, from.size(), to);
+        };
+        replace("[VRE]", "[ans]");
+        replace("*", kSignMultiply);
+        replace("/", kSignDivide);
+        replace("-", kSignMinus);
+        insertExpressionItems(SplitCharacters(copy));
+    } else if (curInputMode_ == 1) {
+        addNumbersToStack(text, 0);
+    } else {
+        if (bIsAddedInputTopToStack_ && nPrevCommand_ >= 0) {
+            static const int kDropSet[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 21, 22, 23, 41, 54, 66, 197, 201, 202, 211, 216};
+            if (std::find(std::begin(kDropSet), std::end(kDropSet), nPrevCommand_) != std::end(kDropSet)) {
+                // A value entered rather than computed is replaced, not stacked on.
+                if (IsSingleNumberText(ExpToE(text, GetBase() == 147), GetNumBaseDigit())) {
+                    calcCore_->ClearError();
+                    calcCore_->RunRpnCommand("drop", 148);
+                    calcCore_->ClearError();
+                }
+            }
+        }
+        const std::string shown = addNumbersToStack(text, 0);
+        if (!shown.empty() || IsSingleNumberText(ExpToE(text, GetBase() == 147), GetNumBaseDigit())) {
+            bIsAddedInputTopToStack_ = true;
+            nPrevCommand_ = KeyCode::KeyGotoAux;
+        }
+        updateDisplayRPNStack();
+    }
+}

@@ -1,0 +1,318 @@
+#include "keyboard/led/led_texts.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using U = std::u32string;
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isHexLetter(char32_t c) { return c >= U'A' && c <= U'F'; }
+bool isLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool isPoint(char32_t c) { return c == U'.' || c == U'\u00B8'; }
+
+void replaceAll(U& s, const U& from, const U& to) {
+    for (size_t p = s.find(from); p != U::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+}
+
+// The "(" that the ")" at `close` closes, or npos.
+size_t matchingOpen(const U& s, size_t close) {
+    int depth = 0;
+    for (size_t i = close + 1; i-- > 0;) {
+        if (s[i] == U')') ++depth;
+        else if (s[i] == U'(' && --depth == 0) return i;
+    }
+    return U::npos;
+}
+
+// The start of the operand that ends just before `end` (exclusive), or npos
+// when there is none (start of the text, an operator, "(" or ";").
+size_t operandStart(const U& s, size_t end) {
+    if (end == 0) return U::npos;
+    const char32_t c = s[end - 1];
+    if (c == U')') {
+        size_t open = matchingOpen(s, end - 1);
+        if (open == U::npos) return U::npos - 1;  // unmatched: leave it to the engine
+        while (open > 0 && isLetter(s[open - 1])) --open;  // a function call is one operand
+        return open;
+    }
+    if (c == U']') {
+        const size_t open = s.rfind(U'[', end - 1);
+        return open == U::npos ? U::npos - 1 : open;
+    }
+    if (isDigit(c) || isPoint(c)) {
+        size_t i = end - 1;
+        while (i > 0 && (isDigit(s[i - 1]) || isPoint(s[i - 1]))) --i;
+        return i;
+    }
+    if (isLetter(c)) {
+        size_t i = end - 1;
+        while (i > 0 && isLetter(s[i - 1])) --i;
+        return i;
+    }
+    return U::npos;
+}
+
+void rewriteRoots(U& s) {
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] != U'\u221A') continue;
+        // A root sign comes with its "("; anything else is left for the engine.
+        if (k + 1 >= s.size() || s[k + 1] != U'(') continue;
+        const size_t start = operandStart(s, k);
+        if (start == U::npos - 1) continue;
+        U index = start == U::npos ? U(U"2") : s.substr(start, k - start);
+        const size_t from = start == U::npos ? k : start;
+        s.replace(from, k + 2 - from, U"RT(" + index + U";");
+        k = from + 3 + index.size();
+    }
+}
+
+bool inSet(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+
+void insertProducts(U& s) {
+    if (s.size() < 2) return;
+    const std::u32string_view afterNumber = U"^\u221A +-*/;.)!%]e\u00B8\u2206";
+    const std::u32string_view afterBracket = U"^\u221A +-*/;.)!%\u00B8\u2206";
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const char32_t c = s[i], n = s[i + 1];
+        bool insert = false;
+        if (isDigit(c) || isHexLetter(c)) {
+            insert = !inSet(n, afterNumber) && !isHexLetter(n) && !isDigit(n) && !(i > 0 && s[i - 1] == U'D') &&
+                     !(n == U'i' && i + 2 < s.size() && s[i + 2] == U'n');
+        } else if (c == U')') {
+            insert = !inSet(n, afterBracket);
+        } else if (c == U']') {
+            insert = n == U'[' || n == U'(';
+        } else if (c == U'i') {
+            if (i > 0 && (isDigit(s[i - 1]) || inSet(s[i - 1], U")!%"))) {
+                s.insert(i, 1, U'*');
+                ++i;
+            }
+            if (i + 1 < s.size() && (isDigit(s[i + 1]) || s[i + 1] == U'(' || s[i + 1] == U'i')) {
+                s.insert(i + 1, 1, U'*');
+                ++i;
+            }
+            continue;
+        }
+        if (insert) {
+            s.insert(i + 1, 1, U'*');
+            ++i;
+        }
+    }
+}
+
+void rewritePercentOfSums(U& s) {
+    if (s.find(U"\u2206%") != U::npos) return;
+    for (size_t p = s.find(U'%'); p != U::npos && p < s.size(); p = s.find(U'%', p + 2)) {
+        if (p == 0) continue;
+        size_t q = p - 1;
+        if (s[q] == U')') {
+            const size_t open = matchingOpen(s, q);
+            if (open == U::npos) continue;
+            q = open;
+        }
+        while (q > 0 && (isDigit(s[q - 1]) || s[q - 1] == U'.')) --q;
+        if (q == 0) continue;
+        --q;  // the character before the operand
+        if (s[q] != U'+' && s[q] != U'-') continue;
+        s.insert(p + 1, U")");
+        s.insert(q, U")*(1");
+        // The first unmatched "(" before the sign, or the start.
+        size_t at = 0;
+        int depth = 0;
+        for (size_t i = q; i-- > 0;) {
+            if (s[i] == U')') ++depth;
+            else if (s[i] == U'(') {
+                if (depth == 0) {
+                    at = i + 1;
+                    break;
+                }
+                --depth;
+            }
+        }
+        s.insert(at, U"(");
+        p += 5;  // "(" and ")*(1" went in before the "%"
+    }
+}
+
+}  // namespace
+
+std::u32string ToUtf32(std::string_view in) {
+    U out;
+    for (size_t i = 0; i < in.size();) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > in.size()) len = 1;
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string ToUtf8(std::u32string_view in) {
+    std::string out;
+    for (char32_t c : in) {
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitCharacters(std::string_view utf8) {
+    std::vector<std::string> items;
+    for (char32_t c : ToUtf32(utf8)) items.push_back(ToUtf8(std::u32string(1, c)));
+    return items;
+}
+
+std::string ConvertExpressionToEngineText(std::string_view expression) {
+    U s = ToUtf32(expression);
+    if (s.empty()) return {};
+    const auto opens = std::count(s.begin(), s.end(), U'('), closes = std::count(s.begin(), s.end(), U')');
+    if (closes < opens) s.append(static_cast<size_t>(opens - closes), U')');
+    replaceAll(s, U"\u00D7", U"*");
+    replaceAll(s, U"\u00F7", U"/");
+    replaceAll(s, U"\u2212", U"-");
+    replaceAll(s, U"exp", U" exp ");
+    for (size_t i = 0; i < s.size(); ++i)
+        if (isPoint(s[i]) && (i == 0 || !isDigit(s[i - 1]))) s.insert(i++, 1, U'0');
+    rewriteRoots(s);
+    insertProducts(s);
+    if (s.size() >= 2 && s.back() == U'i' && (s[s.size() - 2] == U'!' || s[s.size() - 2] == U'%'))
+        s.insert(s.size() - 1, 1, U'*');
+    replaceAll(s, U"\u222B", U"fnInt");
+    replaceAll(s, U"\u03B4", U"fnDeriv");
+    replaceAll(s, U"\u220F", U"fnProduct");
+    replaceAll(s, U"\u2211", U"fnSum");
+    replaceAll(s, U"\u0192", U"fnEval");
+    replaceAll(s, U"[ans]", U"[VRE]");
+    rewritePercentOfSums(s);
+    return ToUtf8(s);
+}
+
+std::string EToExp(std::string_view text, bool hexadecimal) {
+    if (hexadecimal) return std::string(text);
+    std::string s(text);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t p = s.find("e+"); p != std::string::npos; p = s.find("e+", p)) s.replace(p, 2, "exp");
+    for (size_t p = s.find("e-"); p != std::string::npos; p = s.find("e-")) {
+        s.erase(p, 2);
+        size_t end = p;
+        while (end < s.size() && std::string_view(".0123456789").find(s[end]) != std::string_view::npos) ++end;
+        s.insert(end, ")");
+        s.insert(p, "exp(-");
+    }
+    return s;
+}
+
+std::string ExpToE(std::string_view text, bool hexadecimal) {
+    if (hexadecimal) return std::string(text);
+    std::string s;
+    for (char c : text) {
+        if (c == '(' || c == '>' || c == '+' || c == ')') continue;
+        s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    for (size_t p = s.find("exp"); p != std::string::npos; p = s.find("exp", p)) s.replace(p, 3, "e");
+    return s;
+}
+
+bool IsSingleNumberText(std::string_view text, int radix) {
+    U s = ToUtf32(text);
+    size_t i = 0;
+    if (i < s.size() && (s[i] == U'-' || s[i] == U'\u2212')) ++i;
+    if (radix == 16 && s.size() >= i + 2 && s[i] == U'0' && (s[i + 1] == U'x' || s[i + 1] == U'X')) i += 2;
+    auto digitOfRadix = [radix](char32_t c) {
+        int v = -1;
+        if (c >= U'0' && c <= U'9') v = static_cast<int>(c - U'0');
+        else if (c >= U'A' && c <= U'F') v = static_cast<int>(c - U'A') + 10;
+        else if (c >= U'a' && c <= U'f') v = static_cast<int>(c - U'a') + 10;
+        return v >= 0 && v < radix;
+    };
+    int digits = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (digitOfRadix(s[i]) && !(radix == 10 && (s[i] == U'e' || s[i] == U'E'))) ++digits;
+        else if (s[i] == U'.' && !point) point = true;
+        else break;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && radix == 10 && (s[i] == U'e' || s[i] == U'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == U'-' || s[i] == U'+' || s[i] == U'\u2212')) ++i;
+        int expDigits = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+namespace {
+
+std::string padded(std::string_view bits, int w) {
+    std::string s(bits);
+    if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<size_t>(w) - s.size(), '0');
+    return s;
+}
+
+bool hasOne(std::string_view s) { return s.find('1') != std::string_view::npos; }
+
+}  // namespace
+
+std::string OneComplement(std::string_view bits, int wordSize) {
+    std::string s = padded(bits, wordSize);
+    for (char& c : s) c = c == '0' ? '1' : '0';
+    return s;
+}
+
+std::string TwoComplement(std::string_view bits, int wordSize) {
+    std::string s = OneComplement(bits, wordSize);
+    for (size_t i = s.size(); i-- > 0;) {
+        if (s[i] == '1') {
+            s[i] = '0';
+        } else {
+            s[i] = '1';
+            return s;
+        }
+    }
+    return std::string(static_cast<size_t>(wordSize), '0');
+}
+
+std::string WordFlip(std::string_view bits, int wordSize) {
+    std::string s = padded(bits, wordSize);
+    if (wordSize <= 16 || s.size() < static_cast<size_t>(wordSize)) return s;
+    // The 16-bit words from the first non-zero one are put in reverse order;
+    // leading zero words stay where they are.
+    const int words = wordSize / 16;
+    int first = 0;
+    while (first < words && !hasOne(std::string_view(s).substr(static_cast<size_t>(first) * 16, 16))) ++first;
+    if (first >= words - 1) return s;
+    std::string out = s.substr(0, static_cast<size_t>(first) * 16);
+    for (int w = words - 1; w >= first; --w) out += s.substr(static_cast<size_t>(w) * 16, 16);
+    return out;
+}
+
+std::string ByteFlip(std::string_view bits, int wordSize) {
+    std::string s = padded(bits, wordSize);
+    if (wordSize <= 8 || s.size() < static_cast<size_t>(wordSize)) return s;
+    const int bytes = wordSize / 8;
+    int first = 0;
+    while (first < bytes && !hasOne(std::string_view(s).substr(static_cast<size_t>(first) * 8, 8))) ++first;
+    if (first >= bytes - 1) return s;
+    std::string out = s.substr(0, static_cast<size_t>(first) * 8);
+    for (int b = bytes - 1; b >= first; --b) out += s.substr(static_cast<size_t>(b) * 8, 8);
+    return out;
+}

@@ -1,0 +1,515 @@
+// UILEDView: creation, the page variants' settings keys, key dispatch, the
+// input-mode switch with its saving and restoring, and the copy and paste
+// menu. The three input handlers, the result texts and the memory and
+// history store have files of their own.
+#include "keyboard/led/led_view.h"
+
+#include <algorithm>
+
+#include "foundation/folders.h"
+#include "foundation/image.h"
+#include "foundation/property_list.h"
+#include "foundation/run_loop.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_toolbar.h"
+#include "shell/audio_fx.h"
+#include "shell/language_manager.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "ui/image_loading.h"
+#include "ui/pasteboard.h"
+#include "ui/screen.h"
+
+bool ExpressionTouchedFlag = false;
+
+bool UILEDView::IsTallScreen() { return foundation::screenMetrics().heightPoints >= 568; }
+
+UILEDView::UILEDView(const ui::Rect& frame, int module) : ui::View(frame), curModule_(module) {
+    setOpaque(false);
+    setBackgroundColor(std::nullopt);
+    calcCore_ = std::make_unique<ZorvexCore>();
+    calcCore_->ClearError();
+    // initData
+    updateBitWidthGlobal();
+    curInputMode_ = inputModeKey().empty() ? 0 : settingInt(inputModeKey(), curModule_ == kLEDBasic ? 1 : 0, 0, 2);
+    if (curModule_ == kLEDBaseConversion && curInputMode_ == 2) curInputMode_ = 0;
+    curOutputMode_ = settingInt(kSetting_OutputMode, 1, 0, 2);
+    nPreNotation_ = GetNotation();
+    nPrevCommand_ = -1;
+    // The clipboard belongs to the desktop: creating a view leaves it alone.
+    updateModeTrigonomGlobal();
+    // initNotifications
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    settingsObserver_ = centre.addObserver(this, kNotifyUpdateLEDSettingChanged,
+                                           [this](const foundation::Notification&) { updateLEDSettingChanges(); });
+    holdObserver_ = centre.addObserver(this, kNotifyTapAndHoldLED, [this](const foundation::Notification& n) {
+        justTapAndHoldLED(static_cast<int>(n.userInfo.getInt("ModuleId", -1)));
+    });
+    // initSizes
+    const bool tall = IsTallScreen();
+    rcDisplay_ = ui::Rect(0, 0, 320, tall ? 159 : 103);
+    // initViews
+    backgroundView_ = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, tall ? 190 : 134));
+    backgroundView_->setBackgroundColor(ui::Color::clear());
+    backgroundView_->setOpaque(false);
+    addSubview(backgroundView_);
+    updateSkin();
+    uiLEDToolbarView_ = std::make_shared<UILEDToolbarView>(ui::Rect(5, tall ? 164 : 108, 310, 26), this);
+    addSubview(uiLEDToolbarView_);
+    changeToInputMode(curInputMode_);
+}
+
+UILEDView::~UILEDView() {
+    settingsObserver_.reset();
+    holdObserver_.reset();
+    ZorvexCore::FreeRegister(&m_regLastResultStringMode);
+}
+
+// ---------------------------------------------------------------- settings
+
+int UILEDView::settingInt(const std::string& key, int fallback, int lo, int hi) const {
+    if (!SettingsDictionary || key.empty() || !SettingsDictionary->contains(key)) return fallback;
+    const auto v = SettingsDictionary->getInt(key, fallback);
+    return v < lo || v > hi ? fallback : static_cast<int>(v);
+}
+
+void UILEDView::setSetting(const std::string& key, foundation::Value value) {
+    if (SettingsDictionary && !key.empty()) SettingsDictionary->set(key, std::move(value));
+}
+
+void UILEDView::writeSettings() { SaveSettings(); }
+
+std::string UILEDView::suffixedKey(const char* base) const {
+    std::string key(base);
+    switch (curModule_) {
+        case kLEDBasic: return key + "Basic";
+        case kLEDBaseConversion: return key + "BaseConversion";
+        case kLEDStatistics: return key + "Statistics";
+        case kLEDFinance: return key + "Finance";
+        default: return key;
+    }
+}
+
+std::string UILEDView::inputModeKey() const {
+    switch (curModule_) {
+        case kLEDScientific: return kSetting_InputMode;
+        case kLEDBasic: return kSetting_InputModeBasic;
+        case kLEDBaseConversion: return "Setting_InputModeBaseConversion";
+        default: return {};
+    }
+}
+
+std::string UILEDView::savedExpressionKey() const { return suffixedKey("Setting_LEDCurrentExpression"); }
+
+std::string UILEDView::standardInputKey() const {
+    if (curModule_ == kLEDStatistics || curModule_ == kLEDFinance) return {};
+    return suffixedKey("Setting_LEDStandardInputNumbers");
+}
+
+std::string UILEDView::notationKey() const { return curModule_ == kLEDBasic ? kSetting_NotationBasic : kSetting_Notation; }
+std::string UILEDView::angleKey() const {
+    return curModule_ == kLEDBasic ? kSetting_ModeTrigonomBasic : kSetting_ModeTrigonom;
+}
+
+// The basic page keeps its standard and RPN register under one key only, so
+// a cleared value cannot come back from a second copy.
+std::string UILEDView::memoryReadKey(int mode) const {
+    if (mode == 0) return memoryKeyForCommands().empty() ? suffixedKey("Setting_LEDM") : memoryKeyForCommands();
+    switch (curModule_) {
+        case kLEDBasic: return "Setting_LEDMRPNStandardBasic";
+        case kLEDBaseConversion: return "Setting_LEDMStandardBaseConversion";
+        case kLEDScientific: return "Setting_LEDMRPNStandard";
+        default: return {};
+    }
+}
+
+std::string UILEDView::memorySaveKey(int mode) const {
+    if (mode == 0) return suffixedKey("Setting_LEDM");
+    return memoryReadKey(mode);
+}
+
+std::string UILEDView::memoryKeyForCommands() const {
+    if (curInputMode_ == 0) return curModule_ == kLEDFinance ? std::string() : suffixedKey("Setting_LEDM");
+    return memoryReadKey(curInputMode_);
+}
+
+namespace {
+
+std::string fileSuffix(int module) {
+    switch (module) {
+        case kLEDBasic: return "_Basic";
+        case kLEDBaseConversion: return "_BaseConv";
+        case kLEDStatistics: return "_Statistics";
+        case kLEDFinance: return "_Finance";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+std::string UILEDView::historyFileName() const { return "history_string" + fileSuffix(curModule_) + ".plist"; }
+std::string UILEDView::memoryFileName() const { return "memory_string" + fileSuffix(curModule_) + ".plist"; }
+std::string UILEDView::standardMemoryFileName(int mode) const {
+    (void)mode;
+    switch (curModule_) {
+        case kLEDBasic: return "memory_standardRPN_Basic.plist";
+        case kLEDBaseConversion: return "memory_standard_BaseConv.plist";
+        default: return "memory_standardRPN.plist";
+    }
+}
+
+// ---------------------------------------------------------------- page messages
+
+void UILEDView::updateViewWillAppear() {
+    if (uiLEDToolbarView_) uiLEDToolbarView_->forceChangeNotationTo(GetNotation());
+}
+
+void UILEDView::saveData() {
+    saveCurrentInputModeData();
+    saveHistory();
+    saveMemory();
+}
+
+void UILEDView::updateSkin() {
+    const std::string folder = SkinDictionary ? SkinDictionary->getString(SKIN_PATH_KEY) : std::string();
+    ui::Image image = ui::imageFrom(foundation::Image::imageWithPath(folder + "/led_bgr.png"));
+    if (image) image = image.stretchable(20, 40);
+    backgroundView_->setImage(image);
+    if (uiLEDExpressionView_) uiLEDExpressionView_->updateSkin();
+    if (uiLEDStandardView_) uiLEDStandardView_->updateSkin();
+    if (uiLEDRPNView_) uiLEDRPNView_->updateSkin();
+    if (uiLEDToolbarView_) uiLEDToolbarView_->updateSkin();
+}
+
+void UILEDView::updateLEDSettingChanges() {
+    const int mode = settingInt(kSetting_OutputMode, 1, 0, 2);
+    if (mode != curOutputMode_) {
+        curOutputMode_ = mode;
+        if (curInputMode_ == 0) updateDisplayStringModeExpression();
+    }
+    updateNotation();
+}
+
+void UILEDView::updateExpressionAlignment() {
+    if (curInputMode_ != 0 || !uiLEDExpressionView_) return;
+    uiLEDExpressionView_->updateAlign(settingInt(curModule_ == kLEDBasic ? kSetting_LEDAlignmentBasic : kSetting_LEDAlignment, 0, 0, 1));
+    updateDisplayStringModeExpression();
+}
+
+const QNumber* UILEDView::GetLastResult() const {
+    return curInputMode_ == 0 ? &m_dLastResult : &calcCore_->m_lastResult.r;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void UILEDView::InputCommand(int code) {
+    if (curModule_ == kLEDBaseConversion && code == KeyCode::KeyInputMode) {
+        if (curInputMode_ == 0) changeToInputMode(1);
+        else if (curInputMode_ == 1) changeToInputMode(0);
+        return;
+    }
+    if (code == KeyCode::KeyConstants) return;
+    static const char* const kConstants[] = {"8.99e9", "299792458", "8.854187817e-12", "9.80665",
+                                             "2.718281828459045235", "6.626e-34", "6.02e23", "9.65e4"};
+    if (code == KeyCode::KeyMemoryStore || code == KeyCode::KeyMemoryRecall || code == KeyCode::KeyMemoryClear ||
+        code == KeyCode::KeyMemoryPlus || code == KeyCode::KeyMemoryMinus) {
+        memoryCommand(code);
+    } else if (code >= KeyCode::KeyNotationNormal && code <= KeyCode::KeyNotationFraction) {
+        setSetting(notationKey(), code);
+        updateNotation();
+    } else if (code >= KeyCode::KeyAngleDegrees && code <= KeyCode::KeyAngleGrads) {
+        setSetting(angleKey(), code);
+        updateModeTrigonomGlobal();
+    } else if (code >= KeyCode::KeyRadixHex && code <= KeyCode::KeyRadixBin) {
+        if (code != GetBase()) changeBase(code);
+    } else if (code >= KeyCode::KeyWordSize8 && code <= KeyCode::KeyWordSize64) {
+        if (code != GetBitWidth()) changeWordSize(code);
+    } else if (code >= KeyCode::KeyConstCoulomb && code <= KeyCode::KeyConstFaraday) {
+        insertNumbers(kConstants[code - KeyCode::KeyConstCoulomb]);
+    } else if (curInputMode_ == 0) {
+        inputCommandInputModeString(code);
+    } else if (curInputMode_ == 1) {
+        inputCommandInputModeStandard(code);
+    } else {
+        inputCommandInputModeRPN(code);
+    }
+    nPrevCommand_ = code;
+}
+
+void UILEDView::changeBase(int code) {
+    if (curInputMode_ == 0) {
+        const std::string engineText = convertExpressionToCalculatedByCore(getCurExpressionString());
+        if (engineText.empty()) {
+            setSetting(kSetting_Base, code);
+            return;
+        }
+        calcCore_->ClearError();
+        const int oldRadix = GetNumBaseDigit();
+        setSetting(kSetting_Base, code);
+        std::string text = engineText;
+        if (char* converted = calcCore_->ConvertRadixInText(engineText.c_str(), oldRadix, GetNumBaseDigit())) {
+            text = converted;
+            std::free(converted);
+        }
+        curExpression_ = SplitCharacters(text);
+        setIndexCaret(static_cast<int>(curExpression_.size()));
+        updateDisplayStringModeExpression();
+        sResultOutput_.clear();
+        updateDisplayStringModeResult();
+    } else if (curInputMode_ == 1) {
+        setSetting(kSetting_Base, code);
+        updateNotation();
+    }
+}
+
+void UILEDView::changeWordSize(int code) {
+    setSetting(kSetting_BitWidth, code);
+    updateBitWidthGlobal();
+    if (curInputMode_ == 0) {
+        const std::string engineText = convertExpressionToCalculatedByCore(getCurExpressionString());
+        if (engineText.empty()) return;
+        calcCore_->ClearError();
+        if (char* converted = calcCore_->ConvertRadixInText(engineText.c_str(), GetNumBaseDigit(), GetNumBaseDigit())) {
+            curExpression_ = SplitCharacters(converted);
+            std::free(converted);
+            setIndexCaret(static_cast<int>(curExpression_.size()));
+            updateDisplayStringModeExpression();
+        }
+    } else if (curInputMode_ == 1) {
+        updateNotation();
+    }
+}
+
+void UILEDView::notationCheck() {
+    if (nPreNotation_ == GetNotation()) return;
+    setSetting(notationKey(), nPreNotation_);
+    if (uiLEDToolbarView_) uiLEDToolbarView_->forceChangeNotationTo(nPreNotation_);
+}
+
+void UILEDView::Clear() {
+    if (curInputMode_ == 0) {
+        qzero(&m_dLastResult);
+        ZorvexCore::FreeRegister(&m_regLastResultStringMode);
+        curExpression_.clear();
+        sResultOutput_.clear();
+        setIndexCaret(0);
+        updateDisplayStringModeExpression();
+        updateDisplayStringModeResult();
+    } else if (curInputMode_ == 1) {
+        sStandardCurOperator_.clear();
+        sStandardInputNumbers_.clear();
+        updateDisplayStandardModeInputNumbers();
+        updateDisplayStandardModeOperator();
+    }
+    notationCheck();
+}
+
+// ---------------------------------------------------------------- mode switch
+
+void UILEDView::changeToInputMode(int mode) {
+    if (mode < 0 || mode > 2) return;
+    saveCurrentInputModeData();
+    curInputMode_ = mode;
+    if (uiLEDToolbarView_) uiLEDToolbarView_->updateInputMode(mode);
+    if (!inputModeKey().empty()) setSetting(inputModeKey(), mode);
+    nPrevCommand_ = -1;
+    auto readMemory = [this](const std::string& key) {
+        dictM_ = foundation::Dictionary();
+        if (!SettingsDictionary || key.empty()) return;
+        auto stored = SettingsDictionary->getDictionary(key);
+        // The basic page's older files keep the register under a second key.
+        if (!stored && curModule_ == kLEDBasic && curInputMode_ != 0)
+            stored = SettingsDictionary->getDictionary("Setting_LEDMStandardBaseConversionBasic");
+        if (stored) dictM_ = stored->deepCopy();
+    };
+    auto showOnly = [this](ui::View* shown) {
+        for (ui::View* v : {static_cast<ui::View*>(uiLEDExpressionView_.get()),
+                            static_cast<ui::View*>(uiLEDStandardView_.get()), static_cast<ui::View*>(uiLEDRPNView_.get())})
+            if (v) v->setHidden(v != shown);
+    };
+    if (mode == 2) {
+        readMemory(memoryReadKey(2));
+        loadStandardMemoryList();
+        if (!uiLEDRPNView_) {
+            uiLEDRPNView_ = std::make_shared<UILEDRPNView>(rcDisplay_);
+            uiLEDRPNView_->set_curModule(curModule_);
+            uiLEDRPNView_->setCalcCore(calcCore_.get());
+            addSubview(uiLEDRPNView_);
+        }
+        inputCommandInputModeRPN(KeyCode::KeyClear);
+        bool any = false;
+        if (SettingsDictionary) {
+            if (auto stack = SettingsDictionary->getArray(suffixedKey("Setting_LEDRPNStack"))) {
+                for (const auto& v : *stack) {
+                    any = true;
+                    const std::string text = v.asString() ? *v.asString() : std::string();
+                    ComplexQ value{};
+                    double tiny = 1e-64;
+                    ZorvexCore::DoubleToQ(&tiny, &value.r);
+                    value.i = value.r;
+                    calcCore_->ClearError();
+                    if (!text.empty()) {
+                        calcCore_->RunRpnCommand(text.c_str(), GetBase());
+                        value = calcCore_->RunRpnCommand("(", 148);
+                    }
+                    seedLastResult(value);
+                }
+            }
+            const std::string line = SettingsDictionary->getString(suffixedKey("Setting_LEDRPNInputNumbers"));
+            if (!line.empty()) sRPNInputString_ = line;
+        }
+        calcCore_->ClearError();
+        if (any) bIsAddedInputTopToStack_ = true;
+        showOnly(uiLEDRPNView_.get());
+        updateDisplayRPNStack();
+        notationCheck();
+    } else if (mode == 1) {
+        readMemory(memoryReadKey(1));
+        if (!uiLEDStandardView_) {
+            uiLEDStandardView_ = std::make_shared<UILEDStandardView>(rcDisplay_);
+            uiLEDStandardView_->set_curModule(curModule_);
+            addSubview(uiLEDStandardView_);
+        }
+        inputCommandInputModeStandard(KeyCode::KeyClear);
+        loadStandardMemoryList();
+        if (SettingsDictionary && !standardInputKey().empty()) {
+            const foundation::Value& saved = SettingsDictionary->get(standardInputKey());
+            if (curModule_ == kLEDBaseConversion) {
+                if (auto d = saved.asDictionary())
+                    addNumbersToStack(d->getString("DictM_Numbers"), static_cast<int>(d->getInt("DictM_Base", 0)));
+            } else if (saved.asString() && !saved.asString()->empty()) {
+                insertNumbers(*saved.asString());
+            }
+        }
+        showOnly(uiLEDStandardView_.get());
+        updateDisplayStandardModeInputNumbers();
+        updateDisplayStandardModeOperator();
+        if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(nNumLeftParentheses_);
+    } else {
+        readMemory(memoryReadKey(0));
+        if (!uiLEDExpressionView_) {
+            uiLEDExpressionView_ = std::make_shared<UILEDExpressionView>(rcDisplay_);
+            uiLEDExpressionView_->set_curModule(curModule_);
+            uiLEDExpressionView_->onCaretMoved = [this] { caretIndex_ = uiLEDExpressionView_->getIndexCaret(); };
+            addSubview(uiLEDExpressionView_);
+        }
+        if (!hasExpression_) {
+            hasExpression_ = true;
+            curExpression_.clear();
+            if (SettingsDictionary)
+                if (auto saved = SettingsDictionary->getArray(savedExpressionKey()))
+                    for (const auto& v : *saved)
+                        if (v.asString()) curExpression_.push_back(*v.asString());
+        }
+        setIndexCaret(static_cast<int>(curExpression_.size()));
+        loadExpressionLists();
+        showOnly(uiLEDExpressionView_.get());
+        uiLEDExpressionView_->updateAlign(
+            settingInt(curModule_ == kLEDBasic ? kSetting_LEDAlignmentBasic : kSetting_LEDAlignment, 0, 0, 1));
+        updateDisplayStringModeExpression();
+        updateDisplayStringModeResult();
+        notationCheck();
+    }
+    showMemoryIndicator();
+    // The toolbar stays above the displays.
+    if (uiLEDToolbarView_) bringSubviewToFront(uiLEDToolbarView_.get());
+}
+
+void UILEDView::showMemoryIndicator() {
+    if (uiLEDToolbarView_) uiLEDToolbarView_->showMR(memoryShowsValue());
+}
+
+bool UILEDView::memoryShowsValue() const {
+    const std::string m = dictM_.getString("DictM_Numbers");
+    return !m.empty() && m != "0";
+}
+
+void UILEDView::saveCurrentInputModeData() {
+    if (!SettingsDictionary) return;
+    if (curInputMode_ == 2 && uiLEDRPNView_) {
+        addCurInputStringToRPNStack();
+        foundation::Array stack;
+        for (const auto& text : getRPNStackValuesForStore()) stack.append(text);
+        setSetting(suffixedKey("Setting_LEDRPNStack"), stack);
+        setSetting(suffixedKey("Setting_LEDRPNInputNumbers"), sRPNInputString_);
+        setSetting(memorySaveKey(2), dictM_.deepCopy());
+    } else if (curInputMode_ == 1 && uiLEDStandardView_) {
+        const std::string number = getLastResultForStoreM();
+        if (!number.empty() && !standardInputKey().empty()) {
+            if (curModule_ == kLEDBaseConversion)
+                setSetting(standardInputKey(), foundation::Dictionary{{"DictM_Numbers", number}, {"DictM_Base", GetNumBaseDigit()}});
+            else
+                setSetting(standardInputKey(), number);
+        }
+        setSetting(memorySaveKey(1), dictM_.deepCopy());
+    } else if (curInputMode_ == 0 && uiLEDExpressionView_) {
+        foundation::Array items;
+        for (const auto& item : curExpression_) items.append(item);
+        setSetting(savedExpressionKey(), items);
+        if (!memorySaveKey(0).empty()) setSetting(memorySaveKey(0), dictM_.deepCopy());
+    } else {
+        return;
+    }
+    // Written atomically: a failed write keeps the old settings file whole.
+    writeSettings();
+}
+
+void UILEDView::didReceiveMemoryWarning() {
+    // The lists are written before they go, so nothing stored since the
+    // last save is lost when they are read back.
+    saveHistory();
+    saveMemory();
+    auto drop = [](auto& view) {
+        if (view) view->removeFromSuperview();
+        view.reset();
+    };
+    if (curInputMode_ != 0) {
+        drop(uiLEDExpressionView_);
+        curExpression_.clear();
+        hasExpression_ = false;
+        sResultOutput_.clear();
+        memoryInputModeString_.reset();
+        historyInputModeString_.reset();
+    }
+    if (curInputMode_ != 1) {
+        drop(uiLEDStandardView_);
+        sStandardResult_.clear();
+        sStandardCurOperator_.clear();
+        sStandardInputNumbers_.clear();
+    }
+    if (curInputMode_ != 2) drop(uiLEDRPNView_);
+    if (curInputMode_ == 0) memoryStandardRPN_.reset();
+    if (curInputMode_ != 2) sRPNInputString_.clear();
+}
+
+// ---------------------------------------------------------------- copy and paste menu
+
+void UILEDView::justTapAndHoldLED(int moduleId) {
+    // Only the view of the page that was held answers.
+    if (moduleId != curModule_) return;
+    tabAndHoldView_ = std::make_shared<UILEDModeController>();
+    LanguageManager& lm = LanguageManager::shared();
+    if (curInputMode_ == 0) {
+        iMode_ = 7;
+        arrMode_ = {lm.getText("kUILEDView_Copyexpression", "UILED"), lm.getText("kUILEDView_Copyresult", "UILED"),
+                    lm.getText("kUILEDView_Pasteexpression", "UILED")};
+    } else if (curInputMode_ == 1) {
+        iMode_ = 8;
+        arrMode_ = {lm.getText("kCopy", "More"), lm.getText("kPaste", "More")};
+    } else {
+        iMode_ = 9;
+        arrMode_ = {lm.getText("kUILEDView_Copystacktop", "UILED"), lm.getText("kUILEDView_Pastestacktop", "UILED")};
+    }
+    tabAndHoldView_->setDelegate(this);
+    tabAndHoldView_->setArrContent(arrMode_);
+    tabAndHoldView_->setSizeView(iMode_);
+    pPopOverController_ = std::make_shared<ui::PopoverController>(tabAndHoldView_);
+    pPopOverController_->setPopoverContentSize(tabAndHoldView_->contentSize());
+    if (superview() && window()) {
+        const ui::Rect anchor(bounds().width() / 2 - 10, bounds().height() / 2 - 10, 0, 0);
+        pPopOverController_->presentPopoverFromRect(convertRect(anchor, superview()), superview(),
+                                                    ui::kPopoverArrowDirectionUp, true);
+    }
+}
