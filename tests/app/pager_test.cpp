@@ -99,7 +99,7 @@ TEST_F(PagerTest, ActivationSendsEachModuleItsMessages) {
         {6, {"Unit Converter.viewDidAppear", "Date & Time.turnoffTimer"}},
         {7, {"Date & Time.initElement", "Date & Time.activeCounter"}},
         {8, {"Date & Time.turnoffTimer"}},
-        {9, {"Date & Time.turnoffTimer"}},
+        {9, {"Basic.updateViewAppear", "Date & Time.turnoffTimer"}},
         {11, {"Date & Time.turnoffTimer"}},
         {12, {"Date & Time.turnoffTimer"}},
         {13, {"Date & Time.turnoffTimer"}},
@@ -268,7 +268,10 @@ TEST_F(PagerTest, MailOutcomesShowAnAlertOnlyForSentAndFailedMail) {
 }
 
 TEST_F(PagerTest, TheMenuButtonOfAModulePageOpensTheMenu) {
+    writeAllModulesOn();
     launch();
+    pager().displayModule(kModuleTip);  // a page that still shows its placeholder
+    settle();
     host->tap(ui::Point(28, 42));  // the placeholder page's menu button
     host->finishAnimations();
     EXPECT_NE(pager().menuViewController(), nullptr);

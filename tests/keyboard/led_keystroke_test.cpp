@@ -127,6 +127,7 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
         {"standard add and repeat", 0, 1, 1, "2 + 3 = =", "8 |  | ", 0},
         {"standard operator indicator", 0, 1, 1, "2 +", "2 | + | ", 0},
         {"standard brackets", 0, 1, 1, "2 * ( 1 +", "1 | + | (=1", 0},
+        {"standard bracket result", 0, 1, 1, "( 2 + 3 ) =", "5 |  | ", 0},
         {"standard memory", 0, 1, 1, "5 M+ 3 M+ MR", "8 |  | ", 0},
         // A complex value is no engine error: the message shows without the tone.
         {"standard sqrt of a negative", 0, 1, 1, "4 neg sqrt", "Invalid parameter(s) |  | ", 0},

@@ -210,8 +210,9 @@ void writeCaps(Output& out, const SkinLook& skin, const std::string& path, const
 
 void writeLedPictures(Output& out, const SkinLook& skin) {
     // Stretched with a left cap of 20 and a top cap of 40 points over the
-    // display and the toolbar: the frame sits in the corners.
-    out.picture(skinFile(skin, "led_bgr.png"), {320, 190}, [&](Context& ctx, Size s) {
+    // display and the toolbar (134 or 190 points high): drawn smaller than
+    // both, so it only ever grows and the frame stays in the corners.
+    out.picture(skinFile(skin, "led_bgr.png"), {320, 100}, [&](Context& ctx, Size s) {
         const Rect panel{3, 3, s.width - 6, s.height - 6};
         ctx.setFillColor(skin.ledFrame);
         ctx.beginPath();

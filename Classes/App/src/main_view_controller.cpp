@@ -15,6 +15,7 @@
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "keyboard/led/led_host_hooks.h"
 #include "ui/screen.h"
 
 ZorvexMainViewController::ZorvexMainViewController(std::shared_ptr<ModuleControllerFactory> factory)
@@ -55,6 +56,12 @@ void ZorvexMainViewController::loadView() {
     tilePages();
     displayModuleAtPageIndex(currentPageIndex_);
     showQuickSelFnc(SettingsDictionary && SettingsDictionary->getBool(kSetting_OnOffQuickSelFuntion));
+    // An input mode picked on an LED page re-skins the pages, so the
+    // keyboard of the new mode is loaded.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    LEDHostHooks::shared().refreshPages = [weak] {
+        if (auto self = weak.lock()) static_cast<ZorvexMainViewController*>(self.get())->updateSkin();
+    };
 }
 
 // ---------------------------------------------------------------- page list
@@ -224,6 +231,9 @@ void ZorvexMainViewController::activateModule(int moduleId) {
         case kModuleScientific:
             if (scientificController_) scientificController_->updateViewAppear();
             break;
+        case kModuleBasic:
+            if (basicController_) basicController_->updateViewAppear();
+            break;
         case kModuleBaseConversion: showHideQuickHelpButton(false); break;
         case kModuleEquationSolver:
             if (equationSolverController_) equationSolverController_->updateViewAppear();
@@ -248,7 +258,7 @@ void ZorvexMainViewController::activateModule(int moduleId) {
             break;
         case kModuleTip:
         case kModuleFormula: showHideQuickHelpButton(false); break;
-        default: break;  // basic, 10, periodic table, biorhythm
+        default: break;  // 10, periodic table, biorhythm
     }
 }
 

@@ -491,16 +491,19 @@ void UILEDView::justTapAndHoldLED(int moduleId) {
     if (moduleId != curModule_) return;
     tabAndHoldView_ = std::make_shared<UILEDModeController>();
     LanguageManager& lm = LanguageManager::shared();
+    // The English texts stand in while no language pack is loaded.
     if (curInputMode_ == 0) {
         iMode_ = 7;
-        arrMode_ = {lm.getText("kUILEDView_Copyexpression", "UILED"), lm.getText("kUILEDView_Copyresult", "UILED"),
-                    lm.getText("kUILEDView_Pasteexpression", "UILED")};
+        arrMode_ = {lm.getText("kUILEDView_Copyexpression", "UILED", "Copy expression"),
+                    lm.getText("kUILEDView_Copyresult", "UILED", "Copy result"),
+                    lm.getText("kUILEDView_Pasteexpression", "UILED", "Paste expression")};
     } else if (curInputMode_ == 1) {
         iMode_ = 8;
-        arrMode_ = {lm.getText("kCopy", "More"), lm.getText("kPaste", "More")};
+        arrMode_ = {lm.getText("kCopy", "More", "Copy"), lm.getText("kPaste", "More", "Paste")};
     } else {
         iMode_ = 9;
-        arrMode_ = {lm.getText("kUILEDView_Copystacktop", "UILED"), lm.getText("kUILEDView_Pastestacktop", "UILED")};
+        arrMode_ = {lm.getText("kUILEDView_Copystacktop", "UILED", "Copy stack top"),
+                    lm.getText("kUILEDView_Pastestacktop", "UILED", "Paste to stack")};
     }
     tabAndHoldView_->setDelegate(this);
     tabAndHoldView_->setArrContent(arrMode_);

@@ -1,10 +1,5 @@
 #include "modules/module_controllers.h"
 
-void ZRScientificController::setBasicMode(bool basic) {
-    basic_ = basic;
-    setModuleId(basic ? kModuleBasic : kModuleScientific);
-}
-
 std::shared_ptr<ZRScientificController> ModuleControllerFactory::makeScientificController() {
     return std::make_shared<ZRScientificController>();
 }

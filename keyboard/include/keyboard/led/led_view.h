@@ -20,6 +20,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/value.h"
 #include "keyboard/led/led_toolbar.h"
+#include "shell/app_notifications.h"
 #include "ui/image_view.h"
 #include "ui/view.h"
 
@@ -37,7 +38,6 @@ inline constexpr int kLEDBasic = 9;
 // Posted by the display lines after a 0.4 s hold; object-less, the module id
 // in "ModuleId".
 inline constexpr const char* kNotifyTapAndHoldLED = "NotifyTapAndHoldLED";
-inline constexpr const char* kNotifyUpdateLEDSettingChanged = "NotifyUpdateLEDSettingChanged";
 
 // Set by every touch on an expression line; read and cleared by the next key.
 extern bool ExpressionTouchedFlag;

@@ -19,17 +19,8 @@ namespace ui {
 class Responder;
 }
 
-// Modules 0 (scientific) and 9 (basic).
-class ZRScientificController : public ZRModuleController {
-public:
-    ZRScientificController() : ZRModuleController(kModuleScientific) {}
-    // YES serves the basic page, NO the scientific page.
-    virtual void setBasicMode(bool basic);
-    bool isBasicMode() const { return basic_; }
-
-private:
-    bool basic_ = false;
-};
+// Modules 0 (scientific) and 9 (basic): the LED calculator over its keyboard.
+#include "modules/scientific_page.h"
 
 class ZRBaseConversionController : public ZRModuleController {
 public:

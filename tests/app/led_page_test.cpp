@@ -1,0 +1,115 @@
+// The scientific and basic pages with their real controllers in the
+// application: keys tapped on the skinned keyboard, the input mode picked on
+// the strip under the display, typed keys, and a restart from the files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/menu_view_controller.h"
+#include "app_test_support.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+#include "ui/event.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class LEDPageTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+    }
+    ZRScientificController& page(int module) {
+        pager().displayModule(module);
+        settle();
+        auto* controller = module == kModuleBasic ? pager().basicController() : pager().scientificController();
+        EXPECT_NE(controller, nullptr);
+        return *controller;
+    }
+    void tap(ZRScientificController& p, int code) {
+        auto keys = p.keyboard()->keyViewHasKeyCode(code);
+        ASSERT_FALSE(keys.empty()) << "no key " << code << " on record " << p.keyboardRecord();
+        ASSERT_TRUE(host->tap(keys.front()));
+        host->advance(0.05);
+    }
+    std::string rowOne(ZRScientificController& p) { return p.ledView()->rpnView()->rows().back(); }
+};
+
+}  // namespace
+
+TEST_F(LEDPageTest, TappedKeysTypedKeysModesAndARestart) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = page(kModuleScientific);
+    ASSERT_NE(sci.ledView(), nullptr);
+    for (int code : {2, KeyPlus, 3, KeyMultiply, 4, KeyEquals}) tap(sci, code);
+    EXPECT_EQ(sci.ledView()->expressionView()->resultText(), "= 14");
+
+    // Standard, then RPN, picked on the strip; the keyboard follows.
+    UILEDToolbarView* strip = sci.ledView()->toolbarView();
+    strip->openList(0);
+    strip->openListController()->selectRow(1);
+    host->advance(0.5);
+    EXPECT_EQ(sci.keyboardRecord(), 4);
+    strip->openList(0);
+    strip->openListController()->selectRow(2);
+    host->advance(0.5);
+    EXPECT_EQ(sci.keyboardRecord(), 8);
+    EXPECT_FALSE(sci.keyboard()->keyViewHasKeyCode(KeyRpnEnter).empty());
+    for (int code : {3, KeyRpnEnter, 5, KeyPlus}) tap(sci, code);
+    EXPECT_EQ(rowOne(sci), "8");
+
+    // The same from the desktop keyboard.
+    host->typeText("6");
+    host->pressKey(ui::Key::Return);
+    host->typeText("7*");
+    host->advance(0.05);
+    EXPECT_EQ(rowOne(sci), "42");
+    host->typeText("5");
+    tap(sci, KeyMemoryPlus);
+    EXPECT_TRUE(sci.ledView()->memoryShowsValue());
+
+    // A restart from the files shows the stack and M.
+    sci.saveData();
+    ResetSettingsForTesting();
+    LoadSettings();
+    auto fresh = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 134), kModuleScientific);
+    EXPECT_EQ(fresh->_curInputMode(), 2);
+    EXPECT_EQ(fresh->rpnView()->rows().back(), "5");
+    EXPECT_EQ(fresh->rpnView()->rows()[fresh->rpnView()->rows().size() - 2], "42");
+    EXPECT_TRUE(fresh->memoryShowsValue());
+    fresh->changeToInputMode(0);
+    EXPECT_EQ(fresh->getCurExpressionString(), "2+3\xC3\x97" "4");
+}
+
+TEST_F(LEDPageTest, TheMenuKeyOpensTheModuleMenuAndNeverReachesTheCalculator) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& basic = page(kModuleBasic);
+    EXPECT_EQ(basic.keyboardRecord(), 27);  // standard mode, short screen
+    tap(basic, KeyMenu);
+    host->advance(0.5);
+    EXPECT_NE(pager().menuViewController(), nullptr);
+    EXPECT_EQ(pager().modalViewController(), static_cast<ui::ViewController*>(pager().menuViewController()));
+}
+
+TEST_F(LEDPageTest, KeyPagesSwitchTheScientificKeyboard) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = page(kModuleScientific);
+    EXPECT_EQ(sci.keyboardRecord(), 0);
+    tap(sci, KeyTrigPage);
+    EXPECT_EQ(sci.keyboardRecord(), 2);
+    tap(sci, KeySin);
+    tap(sci, 3);
+    tap(sci, 0);
+    tap(sci, KeyEquals);
+    EXPECT_EQ(sci.ledView()->expressionView()->resultText(), "= 0.5");
+    tap(sci, KeyArithmeticPage);
+    EXPECT_EQ(sci.keyboardRecord(), 0);
+}

@@ -1,0 +1,138 @@
+// The displays on their own: font steps and line breaks of the expression,
+// the caret index that skips group separators, the standard line's fonts and
+// bracket label, the RPN rows, and the tap-and-hold on a line.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/image.h"
+#include "foundation/notification_center.h"
+#include "host/headless_host.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_texts.h"
+#include "keyboard/led/led_view.h"
+#include "keyboard_test_support.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+class LEDDisplayTest : public KeyboardTest {
+protected:
+    void TearDown() override {
+        foundation::setScreenMetrics({});
+        KeyboardTest::TearDown();
+    }
+};
+
+std::vector<std::string> digits(int n) {
+    std::vector<std::string> items;
+    for (int i = 0; i < n; ++i) items.push_back(std::string(1, char('0' + i % 10)));
+    return items;
+}
+
+}  // namespace
+
+TEST_F(LEDDisplayTest, TheExpressionTakesTheLargestFontThatHoldsItOnOneLine) {
+    for (bool tall : {false, true}) {
+        foundation::setScreenMetrics({2, 320, tall ? 568.0 : 480.0});
+        UILEDExpressionView view(ui::Rect(0, 0, 320, tall ? 159 : 103));
+        view.updateAlign(0);
+        view.updateExpression(digits(7));
+        EXPECT_EQ(view.lines().size(), 1u);
+        EXPECT_EQ(view.currentFont().size, tall ? 35 : 30);
+        // Longer: a smaller font first, then two lines in the smallest.
+        view.updateExpression(digits(19));
+        EXPECT_EQ(view.lines().size(), 1u);
+        EXPECT_LT(view.currentFont().size, tall ? 35 : 30);
+        view.updateExpression(digits(40));
+        EXPECT_EQ(view.lines().size(), 2u);
+        EXPECT_EQ(view.currentFont().size, tall ? 25 : 20);
+        // Three lines: two show, the result row stays a third of the height.
+        view.updateExpression(digits(90));
+        EXPECT_GE(view.lines().size(), 3u);
+        EXPECT_EQ(view.rowHeight(), std::floor((tall ? 159 : 103) / 3.0));
+    }
+}
+
+TEST_F(LEDDisplayTest, FlushRightLinesKeepTheRemainderOnTheFirstLine) {
+    UILEDExpressionView view(ui::Rect(0, 0, 320, 103));
+    view.updateAlign(1);
+    view.updateExpression(digits(40));
+    ASSERT_EQ(view.lines().size(), 2u);
+    EXPECT_LT(view.lines()[0].size(), view.lines()[1].size());
+    EXPECT_EQ(view.lines()[1].back(), " ");  // the caret slot ends the last line
+}
+
+TEST_F(LEDDisplayTest, TheCaretIndexSkipsGroupSeparators) {
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    UILEDExpressionView view(ui::Rect(0, 0, 320, 103));
+    view.updateAlign(0);
+    view.updateExpression({"1", ",", "2", "3", "4", "+", "5"});
+    view.lineTouched(0, 2);  // the "2" after the separator
+    EXPECT_EQ(view.getIndexCaret(), 1);
+    view.lineTouched(0, 7);  // the caret slot
+    EXPECT_EQ(view.getIndexCaret(), 6);
+}
+
+TEST_F(LEDDisplayTest, ResultsAndMessagesReadDifferently) {
+    UILEDExpressionView view(ui::Rect(0, 0, 320, 103));
+    view.updateResult("-2.5");
+    EXPECT_EQ(view.resultText(), "= -2.5");
+    EXPECT_FALSE(view.resultIsMessage());
+    view.updateResult("i");
+    EXPECT_EQ(view.resultText(), "= i");
+    view.updateResult("Syntax error");
+    EXPECT_EQ(view.resultText(), "Syntax error");
+    EXPECT_TRUE(view.resultIsMessage());
+    view.updateResult("");
+    EXPECT_EQ(view.resultText(), "");
+}
+
+TEST_F(LEDDisplayTest, TheStandardLineShrinksAndShowsOpenBrackets) {
+    UILEDStandardView view(ui::Rect(0, 0, 320, 103));
+    view.updateExpression(SplitCharacters("1234567"));
+    EXPECT_EQ(view.currentFont().size, 30);
+    view.updateExpression(digits(60));
+    EXPECT_EQ(view.currentFont().size, 14);
+    view.updateNumParenthesesLeft(2);
+    EXPECT_EQ(view.parenthesesText(), "(=2");
+    view.updateNumParenthesesLeft(0);
+    EXPECT_EQ(view.parenthesesText(), "");
+}
+
+TEST_F(LEDDisplayTest, AnEmptyStackShowsThreeNumberedRows) {
+    ZorvexCore core;
+    core.ClearError();
+    UILEDRPNView view(ui::Rect(0, 0, 320, 103));
+    view.setCalcCore(&core);
+    view.updateRPNStack(true);
+    EXPECT_EQ(view.rows(), (std::vector<std::string>{"", "", ""}));
+    view.updateRPNInput("12345", false);
+    EXPECT_EQ(view.getTopStack(), "12,345");
+}
+
+TEST_F(LEDDisplayTest, AHoldPostsOnceAndAFivePointMoveCancelsIt) {
+    host::HeadlessHost host(host::HeadlessOptions{ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 1, true});
+    auto view = std::make_shared<UILEDStandardView>(ui::Rect(0, 0, 320, 103));
+    host.window().addSubview(view);
+    int posts = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyTapAndHoldLED, [&](const foundation::Notification&) { ++posts; });
+    host.touchDown({100, 30});
+    host.touchMove({104, 34});
+    host.advance(0.5);
+    EXPECT_EQ(posts, 1);
+    host.touchUp({104, 34});
+    host.touchDown({100, 30});
+    host.touchMove({105, 30});
+    host.advance(0.5);
+    host.touchUp({105, 30});
+    EXPECT_EQ(posts, 1);
+    host.touchDown({100, 30});
+    host.advance(0.2);
+    host.touchUp({100, 30});
+    host.advance(0.5);
+    EXPECT_EQ(posts, 1);
+}
