@@ -7,6 +7,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "periodic/element_detail_page.h"
+#include "periodic/element_images.h"
 #include "periodic/element_info_card.h"
 #include "periodic/element_list.h"
 #include "periodic/element_web_page.h"
@@ -44,8 +45,7 @@ void postCopyRequest(const foundation::Value& number) {
 using PeriodicModule = PeriodicScreenTest;
 
 TEST_F(PeriodicModule, FirstStartMakesAppDataAndDefaultsAndWritesNoFile) {
-    installResources();
-    auto& m = showModule();
+    auto& m = showModule();  // the element table is seeded from the bundle
     EXPECT_TRUE(foundation::directoryExists(foundation::appDataPath()));
     EXPECT_EQ(CurrentColorCategory(), "category");
     EXPECT_EQ(CurrentTemperatureUnit(), 0);
@@ -57,8 +57,20 @@ TEST_F(PeriodicModule, FirstStartMakesAppDataAndDefaultsAndWritesNoFile) {
     EXPECT_FALSE(foundation::fileExists(PeriodicSettingsPath()));
 }
 
+TEST_F(PeriodicModule, ADamagedOrOlderCachedTableIsSeededAgain) {
+    installResources();
+    const std::string table = PeriodicResourcePath() + "/" + kElementTableFileName;
+    ASSERT_TRUE(foundation::writeFileAtomically(table, std::string("<?xml truncated")));
+    auto& m = showModule();
+    ASSERT_TRUE(m.elements());
+    EXPECT_EQ(m.elements()->size(), 118u);
+}
+
 TEST_F(PeriodicModule, WithoutTheTableTheListsAreEmptyAndTheGridSaysSo) {
-    auto& m = showModule();  // no resources installed
+    // A current cached copy whose table is not an element array: kept, but unusable.
+    installResources();
+    ASSERT_TRUE(foundation::writePropertyList(PeriodicResourcePath() + "/" + kElementTableFileName, foundation::Dictionary()));
+    auto& m = showModule();
     EXPECT_FALSE(m.elements());
     EXPECT_EQ(m.list(kSortByName)->sections().size(), 0u);
     m.openPeriodicTable();

@@ -7,12 +7,20 @@
 #include "foundation/image.h"
 #include "periodic/element_data.h"
 #include "periodic/element_palette.h"
+#include "shell/bundle_seed.h"
 #include "ui/image_loading.h"
 
 std::vector<ui::Image> ColorCategoryImages;
 
 std::string PeriodicResourcePath() {
     return (std::filesystem::path(foundation::applicationCachesPath()) / kPeriodicResourceFolder).string();
+}
+
+void SeedPeriodicResources() {
+    SeedBundleFolder({.bundleFolder = foundation::resourcePath() + "/PeriodicTableRes",
+                      .cacheFolder = PeriodicResourcePath(),
+                      .versionFile = "version.txt",
+                      .fileReads = {}});
 }
 
 ui::Image PeriodicImage(const std::string& name) {

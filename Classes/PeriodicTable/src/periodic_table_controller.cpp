@@ -64,6 +64,7 @@ ui::View* viewOnScreen(const void* object) {
 
 ZRPeriodicTableMainViewController::ZRPeriodicTableMainViewController() : ZRModuleController(kModulePeriodicTable) {
     setTitle("Periodic Table");
+    SeedPeriodicResources();
     LoadPeriodicSettings();
     LoadColorCategoryImages();
     initElementData();

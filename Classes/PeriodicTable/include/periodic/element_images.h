@@ -10,6 +10,10 @@
 
 // <caches>/Resources/PeriodicTableRes.
 std::string PeriodicResourcePath();
+
+// Copies the bundle's PeriodicTableRes into the caches folder when the cached
+// copy is missing, damaged or older than the bundle's (its version.txt).
+void SeedPeriodicResources();
 // A picture of the module's images folder ("focus_elementcell.png"); the
 // null image when it is missing.
 ui::Image PeriodicImage(const std::string& name);
