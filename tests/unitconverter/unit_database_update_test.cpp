@@ -10,6 +10,7 @@
 #include "foundation/folders.h"
 #include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
+#include "foundation/url_loader.h"
 #include "foundation/worker.h"
 #include "loopback_server.h"
 #include "shell/server_config.h"
@@ -143,6 +144,26 @@ TEST_F(UnitDatabaseUpdate, ANewerVersionInstallsAndKeepsTheUsersRows) {
     checkAndWait();
     EXPECT_EQ(completed_, 1);
     EXPECT_EQ(updateRequests_, 1);
+}
+
+// Larger than the default ceiling of a request: update.db asks for more.
+TEST_F(UnitDatabaseUpdate, AnUpdateLargerThanTheDefaultCeilingInstalls) {
+    auto update = goodUpdate();
+    {
+        foundation::TemporaryFolder folder;
+        const std::string path = (folder.path() / "big.db").string();
+        foundation::writeFileAtomically(path, update);
+        SqliteDatabase db;
+        db.open(path);
+        db.exec("CREATE TABLE padding (data BLOB); INSERT INTO padding VALUES (zeroblob(6000000));");
+        db.close();
+        update = *foundation::readFileBytes(path);
+    }
+    ASSERT_GT(update.size(), foundation::kDefaultMaxBodySize);
+    serve("12", [&](const httplib::Request&, httplib::Response& res) { sendBytes(res, update); });
+    checkAndWait();
+    EXPECT_EQ(completed_, 1);
+    EXPECT_EQ(failed_, 0);
 }
 
 TEST_F(UnitDatabaseUpdate, EqualVersionsLeaveTheNewVersionFile) {

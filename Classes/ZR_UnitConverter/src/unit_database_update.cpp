@@ -143,11 +143,12 @@ bool startUnitDatabaseUpdate(const std::shared_ptr<UnitConverterDB>& database) {
 bool unitDatabaseUpdateRunning() { return gUpdateRunning; }
 
 std::optional<std::vector<std::uint8_t>> downloadContentFromURL(std::string_view url, std::size_t maxBytes) {
-    foundation::UrlRequest request{.url = std::string(url), .timeout = gRequestTimeout.load()};
+    // The transfer stops once the body passes its ceiling: a failed download.
+    foundation::UrlRequest request{.url = std::string(url),
+                                   .timeout = gRequestTimeout.load(),
+                                   .maxBodySize = maxBytes != 0 ? maxBytes : foundation::kDefaultMaxBodySize};
     auto response = foundation::httpGet(request);
     if (!response.ok()) return std::nullopt;
-    // A body beyond what the caller expects is no download of that file.
-    if (maxBytes != 0 && response.body.size() > maxBytes) return std::nullopt;
     return std::move(response.body);
 }
 

@@ -47,7 +47,8 @@ bool unitDatabaseUpdateRunning();
 std::string unitDatabaseBaseURL();
 
 // Requests: one GET with a 6-second time-out. The body must come with a 2xx
-// status and stay within `maxBytes` (0: the request's own default limit).
+// status and stay within `maxBytes` (0: the default of a few MB, which serves
+// the version file; update.db asks for kUpdateDatabaseMaxBytes).
 inline constexpr double kUnitDatabaseRequestTimeout = 6.0;
 inline constexpr std::size_t kUpdateDatabaseMaxBytes = std::size_t{64} << 20;
 std::optional<std::vector<std::uint8_t>> downloadContentFromURL(std::string_view url,
