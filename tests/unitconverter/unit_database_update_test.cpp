@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         foundation::RunLoop::main();
         resetUnitDatabaseUpdateStateForTesting();
-        setUnitDatabaseRequestTimeoutForTesting(0.5);
+        setUnitDatabaseRequestTimeoutForTesting(2);  // room for a busy machine, short of the server's 3 s hold
         foundation::createDirectories(foundation::appDataPath());
         documents_ = foundation::applicationDocumentsPath();
         foundation::writeFileAtomically(documents_ + "/version.txt", std::string("9\n"));
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(UnitDatabaseUpdate, ANewerVersionInstallsAndKeepsTheUsersRows) {
     const auto update = goodUpdate();
-    serve("12\n", [&](const httplib::Request&, httplib::Response& res) { sendBytes(res, update); });
+    serve("12\n", [update](const httplib::Request&, httplib::Response& res) { sendBytes(res, update); });
     const std::string currencies = tableDigest(*db_, "currency");
     checkAndWait();  // 12 > 9 as numbers, though "12" < "9" as texts
 
@@ -160,7 +160,8 @@ TEST_F(UnitDatabaseUpdate, AnUpdateLargerThanTheDefaultCeilingInstalls) {
         update = *foundation::readFileBytes(path);
     }
     ASSERT_GT(update.size(), foundation::kDefaultMaxBodySize);
-    serve("12", [&](const httplib::Request&, httplib::Response& res) { sendBytes(res, update); });
+    setUnitDatabaseRequestTimeoutForTesting(20);  // 6 MB on a busy machine
+    serve("12", [update](const httplib::Request&, httplib::Response& res) { sendBytes(res, update); });
     checkAndWait();
     EXPECT_EQ(completed_, 1);
     EXPECT_EQ(failed_, 0);
@@ -168,7 +169,7 @@ TEST_F(UnitDatabaseUpdate, AnUpdateLargerThanTheDefaultCeilingInstalls) {
 
 TEST_F(UnitDatabaseUpdate, EqualVersionsLeaveTheNewVersionFile) {
     foundation::writeFileAtomically(documents_ + "/version.txt", std::string("12"));
-    serve("12", [&](const httplib::Request&, httplib::Response& res) { sendBytes(res, goodUpdate()); });
+    serve("12", [](const httplib::Request&, httplib::Response& res) { sendBytes(res, goodUpdate()); });
     checkAndWait();
     EXPECT_EQ(shown_, 0);
     EXPECT_FALSE(unitDatabaseUpdateAvailable);
@@ -184,7 +185,7 @@ TEST_F(UnitDatabaseUpdate, NoServerMeansNoCheck) {
 }
 
 TEST_F(UnitDatabaseUpdate, AVersionPageReading404IsNoUpdate) {
-    serve("<html>404 Not Found</html>", [&](const httplib::Request&, httplib::Response& res) { sendBytes(res, goodUpdate()); });
+    serve("<html>404 Not Found</html>", [](const httplib::Request&, httplib::Response& res) { sendBytes(res, goodUpdate()); });
     checkAndWait();
     EXPECT_EQ(shown_, 0);
     EXPECT_FALSE(foundation::fileExists(documents_ + "/versionNew.txt"));
