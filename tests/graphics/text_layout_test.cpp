@@ -23,8 +23,11 @@ using Lines = std::vector<std::string>;
 
 TEST_F(TextLayoutTest, WrapsAtBlanksAndBreaksLongWords) {
     EXPECT_EQ(lines("one two three", {40, 0}, LineBreakMode::WordWrap), (Lines{"one two", "three"}));
-    // A word wider than the box is cut between characters.
-    EXPECT_EQ(lines("abcdefghijkl", {25, 0}, LineBreakMode::WordWrap), (Lines{"abcde", "fghij", "kl"}));
+    // A word wider than the box is cut between characters, and a hyphen marks
+    // each cut (the hyphen takes room of its own).
+    EXPECT_EQ(lines("abcdefghijkl", {25, 0}, LineBreakMode::WordWrap), (Lines{"abcd-", "efgh-", "ijkl"}));
+    // Too narrow for two characters and a hyphen: cut without one.
+    EXPECT_EQ(lines("abcdef", {10, 0}, LineBreakMode::WordWrap), (Lines{"ab", "cd", "ef"}));
     // Character wrap ignores word boundaries.
     EXPECT_EQ(lines("ab cdef", {20, 0}, LineBreakMode::CharacterWrap), (Lines{"ab c", "def"}));
     // Line feeds always break; an empty paragraph is an empty line.

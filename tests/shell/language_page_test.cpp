@@ -112,7 +112,8 @@ TEST_F(LanguagePageTest, ATapChoosesTheLanguageATenthOfASecondLater) {
     host->advance(ZRLanguageViewController::kChoiceDelay);
     EXPECT_EQ(SettingsDictionary->getString(kSetting_Language), "German");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(checkedRows(*page), Names{"German"});
+    // Each language shows by its own name.
+    EXPECT_EQ(checkedRows(*page), Names{"Deutsch"});
     EXPECT_FALSE(page->tableView()->indexPathForSelectedRow());
     // The page's own texts follow the new language.
     EXPECT_EQ(page->title(), "Sprache");

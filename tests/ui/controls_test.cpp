@@ -43,6 +43,47 @@ TEST_F(LabelTest, ShrinksToFitTheWidth) {
     EXPECT_EQ(d.textRect.y(), 7);
 }
 
+// Mended: long menu names broke inside a word with no hyphen
+// ("Periodensy/stem", "Funktionsü/bersicht").
+TEST_F(LabelTest, WrappedLabelsBreakBetweenWordsShrinkThenHyphenate) {
+    struct Case {
+        const char* text;
+        double size;     // the font the label shows
+        bool hyphenated;  // a word is still too wide at the minimum size
+    };
+    // 95 points wide, as the menu's names; 16 points, 12 at least: 11 to 15 characters a line.
+    const Case cases[] = {
+        {"Periodensystem", 13.5, false}, {"Biorhythmus", 16, false},     {"Einstellungen", 14.5, false},
+        {"Wissenschaftlich", 12, true},  {"Funktionsübersicht", 12, true}, {"Periodic Table", 16, false},
+        {"Unit Converter", 16, false},   {"Function Reference", 16, false}, {"Date & Time", 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto l = label({0, 0, 95, 80}, c.text, 16);
+        l->setNumberOfLines(0);
+        l->setLineBreakMode(LineBreakMode::WordWrap);
+        l->setAdjustsFontSizeToFitWidth(true);
+        l->setMinimumFontSize(12);
+        const Label::DisplayLayout d = l->displayLayout();
+        EXPECT_EQ(d.font.size, c.size);
+        // Lines joined at their breaks give the text back: a break is a space
+        // between words, or a hyphen that was added inside a word.
+        std::string joined;
+        bool anyHyphen = false;
+        for (size_t i = 0; i < d.block.lines.size(); ++i) {
+            std::string line = d.block.lines[i];
+            EXPECT_LE(metrics.measureLine(line, d.font).width, 95) << line;
+            const bool hyphen = i + 1 < d.block.lines.size() && !line.empty() && line.back() == '-';
+            if (hyphen) line.pop_back();
+            anyHyphen = anyHyphen || hyphen;
+            joined += line;
+            if (!hyphen && i + 1 < d.block.lines.size()) joined += ' ';
+        }
+        EXPECT_EQ(joined, c.text);
+        EXPECT_EQ(anyHyphen, c.hyphenated);
+    }
+}
+
 TEST_F(LabelTest, ShrinkStopsAtTheMinimumThenTruncates) {
     auto l = label({0, 0, 60, 30}, "abcdefghij", 20);
     l->setAdjustsFontSizeToFitWidth(true);

@@ -43,6 +43,9 @@ void UIItemMenuView::initView() {
     m_pLblText_->setTextAlignment(ui::TextAlignment::Left);
     m_pLblText_->setNumberOfLines(0);
     m_pLblText_->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    // Long names ("Funktionsübersicht") shrink rather than break inside a word.
+    m_pLblText_->setAdjustsFontSizeToFitWidth(true);
+    m_pLblText_->setMinimumFontSize(12);
     m_pLblText_->setBackgroundColor(std::nullopt);
     m_pLblText_->setOpaque(false);
     m_pLblText_->setFont(InterfaceFont.withSize(16));

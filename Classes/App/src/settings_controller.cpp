@@ -11,6 +11,7 @@
 #include "foundation/notification_center.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
+#include "shell/language_names.h"
 #include "shell/settings_store.h"
 #include "shell_ui/language_view_controller.h"
 #include "ui/label.h"
@@ -250,7 +251,8 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::cellForRowAtIndexPath(u
         case tagOf(kSectionGeneral, 4): return segmentCell(table, path);
         case tagOf(kSectionSkin, 0): return textCell(table, SkinDisplayName(s.getString(kSetting_Skin, kDefaultSkinName)));
         case tagOf(kSectionSound, 1): return textCell(table, SoundDisplayName(s.getString(kSetting_SoundFileName)));
-        case tagOf(kSectionLanguage, 0): return textCell(table, s.getString(kSetting_Language, "English"));
+        case tagOf(kSectionLanguage, 0):
+            return textCell(table, LanguageOwnName(s.getString(kSetting_Language, "English")));
         default: return switchCell(table, path);
     }
 }

@@ -11,6 +11,7 @@ namespace {
 struct Span {
     size_t begin = 0;
     size_t end = 0;
+    bool hyphen = false;  // the line ends inside a word: a hyphen marks the break
 };
 
 bool isTruncating(LineBreakMode mode) {
@@ -46,16 +47,17 @@ public:
                 while (pos < end && text_[pos] == ' ') ++pos;
             if (pos >= end) break;
             first = false;
-            size_t lineEnd = anyChar_ ? breakAnywhere(pos, end) : breakAtWords(pos, end);
-            out.push_back({pos, lineEnd});
+            bool hyphen = false;
+            size_t lineEnd = anyChar_ ? breakAnywhere(pos, end) : breakAtWords(pos, end, hyphen);
+            out.push_back({pos, lineEnd, hyphen});
             pos = lineEnd;
         }
     }
 
 private:
     // Longest run of whole words from `pos` that fits; a first word that is
-    // too wide on its own is broken between characters.
-    size_t breakAtWords(size_t pos, size_t end) const {
+    // too wide on its own is broken between characters, with a hyphen.
+    size_t breakAtWords(size_t pos, size_t end, bool& hyphen) const {
         if (fits(pos, end)) return end;
         size_t accepted = pos;
         size_t cursor = pos;
@@ -68,7 +70,31 @@ private:
             cursor = wordEnd;
         }
         if (accepted > pos) return accepted;
-        return breakAnywhere(pos, end);
+        return breakWithHyphen(pos, end, hyphen);
+    }
+
+    // A word wider than the line: as many characters as fit with a hyphen
+    // after them (two at least, or the hyphen would stand nearly alone).
+    size_t breakWithHyphen(size_t pos, size_t end, bool& hyphen) const {
+        std::string_view rest = text_.substr(pos, end - pos);
+        size_t count = utf8Length(rest);
+        auto fitsHyphenated = [&](size_t chars) {
+            std::string piece(text_.substr(pos, utf8Offset(rest, chars)));
+            piece += '-';
+            return metrics_.measureLine(piece, font_).width <= width_ + 1e-9;
+        };
+        size_t lo = 0, hi = count;
+        while (lo < hi) {
+            size_t mid = (lo + hi + 1) / 2;
+            if (fitsHyphenated(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        if (lo < 2 || lo >= count) return breakAnywhere(pos, end);
+        const size_t cut = pos + utf8Offset(rest, lo);
+        hyphen = text_[cut - 1] != ' ' && text_[cut - 1] != '-' && text_[cut] != ' ';
+        return cut;
     }
 
     // Longest run of characters from `pos` that fits, at least one.
@@ -178,6 +204,7 @@ TextBlock layoutText(const TextMetrics& metrics, std::string_view text, const Fo
             line = mode == LineBreakMode::Clip ? rest : truncateLine(metrics, rest, font, width, mode);
         } else {
             line = std::string(std::isinf(width) ? piece : trimRight(piece));
+            if (spans[i].hyphen) line += '-';
             if (isTruncating(mode) && std::isfinite(width)) line = truncateLine(metrics, line, font, width, mode);
         }
         double w = metrics.measureLine(line, font).width;

@@ -116,6 +116,28 @@ Label::DisplayLayout Label::displayLayout() const {
             out.font = font_.withSize(size);
         }
     }
+    if (adjustsFontSize_ && numberOfLines_ != 1 && lineBreakMode_ == LineBreakMode::WordWrap && b.width() > 0) {
+        // Several lines break between words: the font shrinks until the
+        // longest word fits the width, down to minimumFontSize; a word that
+        // still does not fit is hyphenated.
+        auto longestWord = [&](const Font& font) {
+            double widest = 0;
+            size_t start = 0;
+            while (start < text_.size()) {
+                size_t stop = text_.find_first_of(" \n", start);
+                if (stop == std::string::npos) stop = text_.size();
+                if (stop > start)
+                    widest = std::max(widest, metrics.measureLine(std::string_view(text_).substr(start, stop - start), font).width);
+                start = stop + 1;
+            }
+            return widest;
+        };
+        const double floorSize = std::max(minimumFontSize_, kSmallestFontSize);
+        double size = font_.size;
+        while (size > floorSize && longestWord(font_.withSize(size)) > b.width())
+            size = std::max(floorSize, size - kShrinkStep);
+        out.font = font_.withSize(size);
+    }
     out.block = gfx::layoutText(metrics, text_, out.font, b.size, lineBreakMode_, numberOfLines_);
     double height = out.block.lines.size() * out.block.lineHeight;
     double y = b.y() + std::floor((b.height() - height) / 2);

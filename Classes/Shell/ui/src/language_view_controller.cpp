@@ -5,6 +5,7 @@
 #include "foundation/image.h"
 #include "foundation/run_loop.h"
 #include "shell/language_manager.h"
+#include "shell/language_names.h"
 #include "shell/settings_store.h"
 #include "ui/image_loading.h"
 #include "ui/screen.h"
@@ -93,7 +94,7 @@ std::shared_ptr<ui::TableViewCell> ZRLanguageViewController::cellForRowAtIndexPa
     const auto row = static_cast<size_t>(path.row);
     const std::string& name = languages_.at(row);
     cell->textLabel()->setFont(InterfaceFont.withSize(16));
-    cell->textLabel()->setText(name);
+    cell->textLabel()->setText(LanguageOwnName(name));
     // Set on every use: a reused cell must not keep another language's flag.
     cell->imageView()->setImage(flags_.at(row));
     cell->setAccessoryType(name == currentLanguage() ? ui::TableViewCellAccessoryType::Checkmark

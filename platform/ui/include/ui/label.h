@@ -35,8 +35,10 @@ public:
     void setNumberOfLines(int lines);
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(LineBreakMode mode);
-    // One-line labels only: the font shrinks until the text fits the width,
-    // down to minimumFontSize; beyond that the text is shortened.
+    // One-line labels: the font shrinks until the text fits the width, down
+    // to minimumFontSize; beyond that the text is shortened. Word-wrapped
+    // labels of several lines: the font shrinks until the longest word fits,
+    // down to minimumFontSize; beyond that the word is hyphenated.
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
     void setAdjustsFontSizeToFitWidth(bool on);
     double minimumFontSize() const { return minimumFontSize_; }
