@@ -45,7 +45,7 @@ protected:
 TEST_F(Calculation, BoxTypesFollowTheIndependenceTest) {
     struct Case {
         const char* label;
-        std::vector<ParameterSpec> parameters;
+        std::vector<ParameterSetup> parameters;
         std::vector<int> expected;
     } cases[] = {
         {"one calculable", {{"x", ""}, {"y", "2*x"}}, {0, 1}},
@@ -257,7 +257,7 @@ TEST_F(Calculation, UpperCaseAliasesAreReportedWhenMissing) {
 }
 
 TEST_F(Calculation, FormsBeyondTwentySixParametersUseTheFirstTwentySixRows) {
-    std::vector<ParameterSpec> many{{"y", "a+b"}};
+    std::vector<ParameterSetup> many{{"y", "a+b"}};
     for (int i = 0; i < 30; ++i) many.push_back({std::string(1, static_cast<char>('a' + i % 26)), ""});
     open(MakeFormula("many", many));
     EXPECT_EQ(calc.m_arrBoxType.size(), 26u);

@@ -5,29 +5,29 @@ using foundation::Dictionary;
 
 namespace formula_test {
 
-FormulaParameterDictionary MakeParameter(const ParameterSpec& spec) {
+FormulaParameterDictionary MakeParameter(const ParameterSetup& setup) {
     FormulaParameterDictionary p;
-    p.setParameterName(spec.alias.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(spec.alias[0]))));
-    p.setParameterType(!spec.type.empty()      ? spec.type
-                       : spec.formula.empty() ? kParameterTypeInputBox
+    p.setParameterName(setup.alias.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(setup.alias[0]))));
+    p.setParameterType(!setup.type.empty()      ? setup.type
+                       : setup.formula.empty() ? kParameterTypeInputBox
                                               : kParameterTypeCalculable);
-    p.setParameterAlias(spec.alias);
-    p.setParameterDescription("parameter " + spec.alias);
-    if (!spec.formula.empty()) p.setParameterFormula(spec.formula);
-    p.setParameterUnit(spec.unit);
-    if (!spec.precision.empty()) p.setParameterPrecision(spec.precision);
-    if (!spec.value.empty()) p.setParameterValue(spec.value);
+    p.setParameterAlias(setup.alias);
+    p.setParameterDescription("parameter " + setup.alias);
+    if (!setup.formula.empty()) p.setParameterFormula(setup.formula);
+    p.setParameterUnit(setup.unit);
+    if (!setup.precision.empty()) p.setParameterPrecision(setup.precision);
+    if (!setup.value.empty()) p.setParameterValue(setup.value);
     return p;
 }
 
-QMFormulaDictionary MakeFormula(const std::string& name, const std::vector<ParameterSpec>& parameters,
+QMFormulaDictionary MakeFormula(const std::string& name, const std::vector<ParameterSetup>& parameters,
                                 const char* type) {
     QMFormulaDictionary item;
     item.setFormulaName(name);
     item.setFormulaType(type);
     item.setFormulaUUID(CreateUUIDString());
     Array list;
-    for (const ParameterSpec& spec : parameters) list.append(MakeParameter(spec).dictionary());
+    for (const ParameterSetup& setup : parameters) list.append(MakeParameter(setup).dictionary());
     item.setFormulaMime(name);
     item.setFormulaParameterArray(list);
     return item;

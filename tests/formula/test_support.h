@@ -12,7 +12,7 @@
 
 namespace formula_test {
 
-struct ParameterSpec {
+struct ParameterSetup {
     std::string alias = {};
     std::string formula = {};  // "" for none
     std::string type = {};     // "" picks Calculable / InputBox from the formula
@@ -21,8 +21,8 @@ struct ParameterSpec {
     std::string precision = {};
 };
 
-FormulaParameterDictionary MakeParameter(const ParameterSpec& spec);
-QMFormulaDictionary MakeFormula(const std::string& name, const std::vector<ParameterSpec>& parameters,
+FormulaParameterDictionary MakeParameter(const ParameterSetup& setup);
+QMFormulaDictionary MakeFormula(const std::string& name, const std::vector<ParameterSetup>& parameters,
                                 const char* type = kFormulaTypeCalculableLeaf);
 QMFormulaDictionary MakeCategory(const std::string& name, const std::vector<QMFormulaDictionary>& children = {});
 
