@@ -47,6 +47,37 @@ TEST_F(HelpTest, EachModuleWithQuickHelpHasItsPageAndTheScientificOneFollowsTheI
     EXPECT_EQ(rpn.helpFile(), ResourcePath + "/Help/scalc_rpn.html");
 }
 
+// Every page of the quick help in its overlay on the 320-point screen: no
+// line wider than the text area, so nothing is cut off at the right. The
+// snapshots go down each page a screenful at a time.
+TEST_F(HelpTest, EveryQuickHelpPageFitsTheOverlayAtThreeHundredTwentyPoints) {
+    launch();
+    struct Page {
+        int module;
+        int mode;
+    };
+    const Page pages[] = {{0, 0}, {0, 1}, {0, 2}, {9, 0}, {1, 5}, {3, 0},
+                          {4, 0}, {5, 0}, {6, 0}, {7, 0}, {11, 0}};
+    for (const Page& page : pages) {
+        SettingsDictionary->set(kSetting_InputMode, page.mode);
+        auto help = std::make_shared<ZR_QuickHelp>(host->window().bounds(), page.module);
+        const std::string name = std::filesystem::path(help->helpFile()).stem().string();
+        SCOPED_TRACE(name);
+        host->window().addSubview(help);
+        host->advance(0.5);
+        host->window().renderFrame();
+        services::WebView& web = *help->webView();
+        EXPECT_GT(web.contentSize().height, 0);
+        EXPECT_LE(web.contentSize().width, web.bounds().width() + 0.5);
+        const double step = web.bounds().height();
+        for (int screen = 0; screen * step < web.contentSize().height && screen < 12; ++screen) {
+            web.setContentOffset({0, screen * step});
+            writeSnapshotFile("quickhelp-" + name + "-" + std::to_string(screen) + ".png");
+        }
+        help->removeFromSuperview();
+    }
+}
+
 TEST_F(HelpTest, EveryPictureAndStyleTheHelpPagesNameIsInTheBundle) {
     const std::filesystem::path bundle = foundation::resourcePath();
     std::vector<std::filesystem::path> pages{bundle / "Help.html"};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -98,6 +99,23 @@ TEST_F(LanguageManagerTest, SeedingReplacesOnlyAnOlderCache) {
         // Replacing drops the whole cached folder, downloads included.
         EXPECT_EQ(foundation::fileExists(LanguagePackPath("Klingon")), !c.replaced);
     }
+}
+
+TEST_F(LanguageManagerTest, ACopyCutShortByACrashIsNeverTakenForTheCache) {
+    makeBundle(4);
+    const std::filesystem::path cache = LanguagePackFolder();
+    // What a crash in the middle of the first copy leaves: a hidden folder
+    // holding part of the bundle, and no cache under the real name.
+    const std::filesystem::path leftover = cache.parent_path() / ("." + cache.filename().string() + ".seed-Ab12Cd");
+    ASSERT_TRUE(foundation::createDirectories(leftover));
+    ASSERT_TRUE(foundation::writePropertyList((leftover / "languages_config.plist").string(),
+                                              Dictionary{{"version", 4}}));
+    SeedLanguagePacks();
+    EXPECT_FALSE(foundation::directoryExists(leftover));
+    EXPECT_EQ(cachedEnglishText(), "bundled");
+    EXPECT_EQ(InstalledLanguageNames(), std::vector<std::string>{"English"});
+    for (const std::string& name : foundation::listDirectory(cache.parent_path()))
+        EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
 TEST_F(LanguageManagerTest, TheCurrentLanguageComesFromTheSettings) {

@@ -5,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "shell/bundle_seed.h"
 #include "shell/settings_store.h"
 
 LanguageManager& LanguageManager::shared() {
@@ -121,16 +122,15 @@ bool RepairLanguagePacks() {
 }
 
 void SeedLanguagePacks() {
-    const std::string bundle = BundleLanguageFolder();
-    const std::string cache = LanguagePackFolder();
-    if (foundation::directoryExists(cache)) {
-        if (LanguageConfigVersion(cache) < LanguageConfigVersion(bundle)) {
-            foundation::removeItem(cache);
-            foundation::copyItem(bundle, cache);
-        }
-    } else {
-        foundation::copyItem(bundle, cache);
-    }
+    // A missing cache, or one older than the bundle, becomes a fresh copy made
+    // in a hidden folder and renamed into place, so a copy cut short by a crash
+    // never passes for a complete one. Single files are not judged here: a
+    // damaged pack is copied again on its own below, which keeps the languages
+    // downloaded since.
+    SeedBundleFolder({.bundleFolder = BundleLanguageFolder(),
+                      .cacheFolder = LanguagePackFolder(),
+                      .versionFile = kLanguagesConfigFile,
+                      .fileReads = [](const std::string&) { return true; }});
     // The version alone says nothing of a file cut short or damaged since.
     RepairLanguagePacks();
 }
