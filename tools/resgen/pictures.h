@@ -16,6 +16,10 @@ using gfx::Size;
 // images/menu/: the module and item icons with their pressed variants, the
 // hide tile's icon, the bottom bar, the row and the highlight backgrounds.
 void writeMenuPictures(Output& out);
+// The module pages' menu button (images/menu_button.png), which other
+// groups draw under their own names too.
+void drawMenuButton(Context& ctx, Size s);
+
 // images/: the status strip's help and lock buttons, the back button, the
 // module pages' menu button and the rate prompt; about.jpg.
 void writeShellPictures(Output& out);
@@ -27,6 +31,14 @@ void writeBiorhythmPictures(Output& out);
 // skins/*/: the keyboards' key-picture and key-cap strips and the LED
 // display's pictures, per skin; images/: option marks and tick boxes.
 void writeKeyboardPictures(Output& out);
+
+// images/Financial/, images/Background.png and images/DateCalc/btn_Menu.png:
+// the finance forms' boxes, ticks, begin/end buttons and tabs, the forms'
+// background and the menu button of the finance, tip and date pages.
+void writeFinancePictures(Output& out);
+// images/TipCalc/: the tip page's background, mask, keys and glyphs, the
+// people mark and the tax dialog's pictures.
+void writeTipPictures(Output& out);
 
 // PeriodicTableRes/images/: the periodic table's tiles, legend swatches,
 // focus frame, grid background, buttons and tab icons.

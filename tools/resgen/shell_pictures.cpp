@@ -79,7 +79,9 @@ void backButton(Context& ctx, Size s) {
     strokeWith(ctx, palette::kPaper, 2.4);
 }
 
-void menuButton(Context& ctx, Size s) {
+}  // namespace
+
+void drawMenuButton(Context& ctx, Size s) {
     gradientRoundedRect(ctx, {1, 1, s.width - 2, s.height - 2}, 6, Color::rgb255(66, 69, 78),
                         Color::rgb255(34, 36, 41));
     ctx.beginPath();
@@ -93,6 +95,8 @@ void menuButton(Context& ctx, Size s) {
         ctx.fillPath();
     }
 }
+
+namespace {
 
 // ---- the rate prompt (338 x 330) ----
 // The prompt lays its text at (43, 100, 240, 145) and its two clear buttons
@@ -212,9 +216,9 @@ void writeShellPictures(Output& out) {
     out.picture("images/lock.png", {20, 20}, [](Context& ctx, Size s) { padlock(ctx, s, true); });
     out.picture("images/unlock.png", {20, 20}, [](Context& ctx, Size s) { padlock(ctx, s, false); });
     out.picture("images/back_btn.png", {50, 30}, backButton);
-    out.picture("images/menu_button.png", {44, 30}, menuButton);
+    out.picture("images/menu_button.png", {44, 30}, drawMenuButton);
     // The periodic table's lists ask for the same button by this name.
-    out.picture("images/menu_btn.png", {44, 30}, menuButton);
+    out.picture("images/menu_btn.png", {44, 30}, drawMenuButton);
     out.picture("images/Rate.png", {338, 330}, ratePrompt);
     // The about page fills 320 x (screen height - 44): 436 or 524 points.
     out.picture("about.jpg", {320, 436}, aboutPicture, Color(0.12, 0.14, 0.18));
