@@ -80,7 +80,7 @@ void ZRPTElementCellButton::setElementInfo(const std::optional<ElementDictionary
 
 void ZRPTElementCellButton::setColorIndex(std::optional<int> index) {
     colorIndex_ = index;
-    setBackgroundImage(index ? ColorCategoryImage(*index) : ui::Image(), ui::kControlStateNormal);
+    setBackgroundImage(index ? ColorCategoryImage(*index, bounds().size) : ui::Image(), ui::kControlStateNormal);
 }
 
 void ZRPTElementCellButton::updateColorCategoryOption(std::string_view colorCategoryKey) {

@@ -25,5 +25,10 @@ extern std::vector<ui::Image> ColorCategoryImages;
 void LoadColorCategoryImages();
 // The tile picture of a colour index (a flat tile before loading).
 ui::Image ColorCategoryImage(int index);
+// The same picture resampled once to a tile of `points` on the main screen,
+// so that drawing it is a plain copy: shrinking the 40-point pictures onto
+// a hundred grid tiles at every redraw took most of the grid's drawing time.
+// Kept until the pictures are loaded again.
+ui::Image ColorCategoryImage(int index, ui::Size points);
 // A flat picture of a palette colour.
 ui::Image FlatPaletteImage(int index);
