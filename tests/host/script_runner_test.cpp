@@ -100,6 +100,15 @@ TEST_F(ScriptRunnerTest, SnapshotsAndDumpsAreWritten) {
     EXPECT_NE(text->find("\n    ui::Label (10 20 200 30) \"Say \\\"hi\\\"\"\n"), std::string::npos) << *text;
 }
 
+TEST_F(ScriptRunnerTest, RotateTurnsTheScreenBothWays) {
+    const std::string picture = folder.str() + "/turned.png";
+    ASSERT_TRUE(run("rotate landscape\nsnapshot " + picture + "\n")) << error;
+    EXPECT_EQ(host.window().bounds().width(), 480);
+    EXPECT_EQ(gfx::Image::fromPngFile(picture).pixelWidth(), 960);
+    ASSERT_TRUE(run("rotate portrait\n")) << error;
+    EXPECT_EQ(host.window().bounds().width(), 320);
+}
+
 TEST_F(ScriptRunnerTest, ABadLineStopsTheRunAndSaysWhichAndWhy) {
     struct Case {
         std::string line;
@@ -120,6 +129,8 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheRunAndSaysWhichAndWhy) {
         {"snapshot", "snapshot takes one file name"},
         {"snapshot /no/such/folder/x.png", "cannot write /no/such/folder/x.png"},
         {"dump /no/such/folder/x.txt", "cannot write /no/such/folder/x.txt"},
+        {"rotate", "rotate takes portrait or landscape"},
+        {"rotate sideways", "rotate takes portrait or landscape"},
     };
     for (const Case& c : cases) {
         recorder->log.clear();

@@ -192,6 +192,14 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
             return false;
         }
         host_.typeText(text);
+    } else if (command == "rotate") {
+        // The phone turned, as Ctrl+R turns it in the window.
+        const bool landscape = w.size() == 2 && w[1] == "landscape";
+        if (w.size() != 2 || (!landscape && w[1] != "portrait")) {
+            error = "rotate takes portrait or landscape";
+            return false;
+        }
+        host_.rotate(landscape ? ui::InterfaceOrientation::Landscape : ui::InterfaceOrientation::Portrait);
     } else if (command == "snapshot") {
         std::string path;
         if (!fileArgument(path)) return false;

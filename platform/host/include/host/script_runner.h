@@ -8,6 +8,7 @@
 //                                 Escape, Return, Left, Ctrl+C, ...
 //   type TEXT                     typed text (the rest of the line)
 //   wait SECONDS                  the virtual clock moves on
+//   rotate landscape|portrait     the phone turned
 //   snapshot FILE.png             the window as a picture
 //   dump FILE.txt                 the view tree: classes, frames, texts
 //
