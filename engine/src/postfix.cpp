@@ -83,8 +83,6 @@ TokenKind KindOf(std::string_view token) {
     return it == kinds.end() ? TokenKind{} : it->second;
 }
 
-bool IsBinary(std::string_view token) { return KindOf(token).binary; }
-bool IsPrefix(std::string_view token) { return KindOf(token).prefix; }
 int PriorityOf(std::string_view token) { return KindOf(token).priority; }
 
 // Every text must be read whole: an operand, ")" or a postfix operator ends a
@@ -103,10 +101,11 @@ bool IsWellFormed(std::string_view text) {
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         if (token.empty()) continue;
 
-        if (IsBinary(token)) {
+        const TokenKind kind = KindOf(token);
+        if (kind.binary) {
             if (expectValue && !(token == "-" && (previous.empty() || previous == "("))) return false;
             expectValue = true;
-        } else if (token == "(" || IsPrefix(token)) {
+        } else if (token == "(" || kind.prefix) {
             if (!expectValue) return false;
         } else if (token == ")" || token == "%" || token == "!") {
             if (expectValue) return false;
@@ -141,7 +140,12 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         return 0;
     }
 
-    std::vector<std::string_view> operators;
+    // Operators wait with their level, so each token is looked up once.
+    struct Waiting {
+        std::string_view token;
+        int priority;
+    };
+    std::vector<Waiting> operators;
     std::vector<std::string_view> output;
     operators.reserve(32);
     output.reserve(64);
@@ -152,26 +156,27 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         const std::string_view token = rest.substr(0, blank);
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         if (token.empty()) continue;
+        const TokenKind kind = KindOf(token);
 
-        if (IsBinary(token)) {
+        if (kind.binary) {
             if (afterBinary) {
                 m_nError = kErrSyntax;
                 return 0;
             }
             // Left-associative: equal levels leave first ("^" included).
-            while (!operators.empty() && PriorityOf(operators.back()) >= PriorityOf(token)) {
-                output.push_back(operators.back());
+            while (!operators.empty() && operators.back().priority >= kind.priority) {
+                output.push_back(operators.back().token);
                 operators.pop_back();
             }
-            operators.push_back(token);
+            operators.push_back({token, kind.priority});
             afterBinary = true;
         } else if (token == "(") {
-            operators.push_back(token);
+            operators.push_back({token, kind.priority});
             output.push_back(token);
             afterBinary = false;
         } else if (token == ")") {
-            while (!operators.empty() && operators.back() != "(") {
-                output.push_back(operators.back());
+            while (!operators.empty() && operators.back().token != "(") {
+                output.push_back(operators.back().token);
                 operators.pop_back();
             }
             if (operators.empty()) {
@@ -180,8 +185,8 @@ int ZorvexCore::CheckSyntax(char* tokens) {
             }
             output.push_back(token);
             operators.pop_back();
-        } else if (IsPrefix(token)) {
-            operators.push_back(token);
+        } else if (kind.prefix) {
+            operators.push_back({token, kind.priority});
             afterBinary = false;
         } else {
             if ((token == "%" || token == "!") && afterBinary) {
@@ -193,7 +198,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         }
     }
     while (!operators.empty()) {
-        output.push_back(operators.back());
+        output.push_back(operators.back().token);
         operators.pop_back();
     }
 
@@ -207,7 +212,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         postfix += ' ';
     }
     if (postfix.size() >= static_cast<std::size_t>(kWorkTextSize)) postfix.pop_back();
-    std::memset(tokens, 0, kWorkTextSize);
     std::memcpy(tokens, postfix.data(), postfix.size());
+    tokens[postfix.size()] = '\0';
     return 1;
 }

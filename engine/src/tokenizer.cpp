@@ -83,8 +83,15 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
                (!variable.empty() && word == variable);
     };
 
-    std::vector<std::string> tokens;
-    tokens.reserve(s.size());
+    // The tokens go straight into the joined text, each after one blank.
+    std::string joined;
+    joined.reserve(2 * s.size() + 1);
+    int open = 0;
+    int close = 0;
+    auto append = [&](std::string_view token) {
+        if (!joined.empty()) joined += ' ';
+        joined += token;
+    };
     std::size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
@@ -108,26 +115,28 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
             } else {
                 while (j < s.size() && IsAlnum(s[j])) ++j;
             }
-            std::string word = s.substr(i, j - i);
+            const std::string word = s.substr(i, j - i);
             i = j;
             if (radix == 10) {
                 if (!IsNumberLikeWord(word) && !isNamedWord(word)) return 0;
-                tokens.push_back(std::move(word));
+                append(word);
             } else if (std::all_of(word.begin(), word.end(), [&](char d) { return IsDigitInRadix(d, radix); })) {
                 // The word's value, cut to the word size and carried exactly.
                 char decimal[kUInt64TextSize];
                 UInt64ToText(CutToWordSize(TextToWordInRadix(word.c_str(), radix)), decimal, 10);
-                tokens.emplace_back(decimal);
+                append(decimal);
             } else if (isNamedWord(word)) {
-                tokens.push_back(std::move(word));
+                append(word);
             } else {
                 return 0;
             }
         } else if (StartsWithPercentChange(s, i)) {
-            tokens.emplace_back(kPercentChangeName);
+            append(kPercentChangeName);
             i += std::strlen(kPercentChangeName);
         } else if (IsOperatorChar(c)) {
-            tokens.emplace_back(1, c);
+            open += c == '(';
+            close += c == ')';
+            append(std::string_view(&s[i], 1));
             ++i;
         } else if (radix != 10 || c == '[' || c == ']' || c == '.' || c == ' ') {
             ++i;  // separators (any other character in radix 2, 8 and 16)
@@ -136,15 +145,6 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
         }
     }
 
-    std::string joined;
-    int open = 0;
-    int close = 0;
-    for (const std::string& token : tokens) {
-        if (!joined.empty()) joined += ' ';
-        joined += token;
-        if (token == "(") ++open;
-        if (token == ")") ++close;
-    }
     if (open != close) return 0;
     if (joined.size() >= static_cast<std::size_t>(kWorkTextSize)) return 0;
     for (char& c : joined) c = AsciiLower(c);

@@ -60,12 +60,33 @@ TEST(QText, QtodecimalTable) {
         {"0", 7, "0"},
         {"0.5", 0, "0.5"},
         {"1.25", 2, "1.2"},  // tie to even
+        {"1024", 3, "1020"},
+        {"-380", 10, "-380"},
+        {"9223372036854775808", 19, "9223372036854775808"},
+        {"18446744073709551615", 20, "18446744073709551615"},
+        {"18446744073709551615", 19, "18446744073709551620"},
+        {"18446744073709551616", 25, "18446744073709551616"},
     };
     for (const auto& c : cases) {
         char buf[kQDecimalTextMax];
         const QNumber q = Qs(c.value);
         qtodecimal(&q, buf, c.digits);
         EXPECT_STREQ(buf, c.expected) << c.value;
+    }
+}
+
+// Short numbers are read by a quicker path than long ones; an exponent sends
+// the same number down the general one, and both must give the same bits.
+TEST(QText, ShortNumbersReadTheSameAsTheGeneralPath) {
+    const char* texts[] = {"1", "-7", "42", "9999999999999999999", "10000000000000000000",
+                           "0.1", "12.5", "-0.0003", "1234567.891", "5.", "000123.4500",
+                           "0.0000000000000000001", "0.00000000000000000001", "3.14159265358979323846",
+                           "-18446744073709551615", "99999999999999999999"};
+    for (const char* text : texts) {
+        QNumber quick, general;
+        asctoq(text, &quick);
+        asctoq((std::string(text) + "e0").c_str(), &general);
+        EXPECT_EQ(std::memcmp(&quick, &general, sizeof quick), 0) << text;
     }
 }
 
@@ -80,6 +101,11 @@ TEST(QText, QtodecimalNeverOverrunsItsBuffer) {
     EXPECT_TRUE(qtodecimal(&small, buf, 6, 10));  // "-12.5" and its terminator fit exactly
     EXPECT_STREQ(buf, "-12.5");
     EXPECT_FALSE(qtodecimal(&small, buf, 5, 10));
+    const QNumber integer = Qs("-1234");
+    EXPECT_FALSE(qtodecimal(&integer, buf, 5, 10));
+    EXPECT_STREQ(buf, "");
+    EXPECT_TRUE(qtodecimal(&integer, buf, 6, 10));
+    EXPECT_STREQ(buf, "-1234");
     // The unsized form handles the widest values of the range.
     std::string wide(kQDecimalTextMax, 'x');
     qtodecimal(&kQLargest, wide.data(), 12);

@@ -1,5 +1,6 @@
 // Decimal text conversions.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +53,89 @@ bool scanNumber(const char* text, const char** begin, std::size_t* length, bool*
     return *p == '\0';
 }
 
+constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+constexpr int kShortDigits = 19;  // every 19-digit number fits 64 bits
+
+// A number text of at most 19 digits and no exponent, as the integer m and the
+// count of digits after the point: its value is m / 10^scale. Most typed
+// numbers have this form, and for them the general conversion is the
+// costliest step of an evaluation.
+bool shortDecimal(const char* text, std::size_t length, std::uint64_t* m, int* scale, bool* negative) {
+    const char* p = text;
+    const char* end = text + length;
+    *negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    std::uint64_t value = 0;
+    int digits = 0;
+    int after = -1;  // digits after the point, once there is one
+    for (; p < end; ++p) {
+        if (*p == '.') {
+            after = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9') return false;  // an exponent
+        if (value == 0 && *p == '0') {
+            if (after >= 0) ++after;  // leading zeros count only as places
+            continue;
+        }
+        if (++digits > kShortDigits) return false;
+        value = value * 10 + std::uint64_t(*p - '0');
+        if (after >= 0) ++after;
+    }
+    if (after > kShortDigits) return false;
+    *m = value;
+    *scale = after < 0 ? 0 : after;
+    return true;
+}
+
+// Writes a non-zero 64-bit integer into q exactly, in the kit's layout.
+void storeInteger(std::uint64_t m, bool negative, QNumber* q) {
+    std::memset(q, 0, sizeof *q);
+    const int shift = __builtin_clzll(m);
+    const std::uint64_t top = m << shift;
+    q->w[0] = negative ? 0xFFFF : 0;
+    q->w[1] = static_cast<std::uint16_t>(kQExponentBias + (63 - shift));
+    for (int k = 0; k < 4; ++k) q->w[3 + k] = static_cast<std::uint16_t>(top >> (48 - 16 * k));
+}
+
+// The magnitude of an integer-valued q below 2^64, if it is one.
+bool integerValue(const QNumber* q, std::uint64_t* magnitude) {
+    const int exponent = int(q->w[1]) - int(kQExponentBias);
+    if (q->w[1] == 0 || exponent < 0 || exponent > 63) return false;
+    for (int k = 7; k < kQWords; ++k)
+        if (q->w[k] != 0) return false;
+    std::uint64_t top = 0;
+    for (int k = 3; k < 7; ++k) top = (top << 16) | q->w[k];
+    if (exponent < 63 && (top << (exponent + 1)) != 0) return false;  // a fraction
+    *magnitude = top >> (63 - exponent);
+    return true;
+}
+
+int decimalLength(std::uint64_t m) {
+    int n = 1;
+    while (n < 20 && m >= kPowersOfTen[n]) ++n;
+    return n;
+}
+
 // Digits of a non-zero value: ndigits significant digits into buf (no sign),
 // returns the decimal exponent e with value = 0.d1d2... * 10^e.
 long decimalDigits(mpfr_srcptr v, char* buf, int ndigits, bool* negative) {
@@ -76,6 +160,23 @@ void asctoq(const char* text, QNumber* x) {
     }
     if (allZero) {
         qzero(x);
+        return;
+    }
+    std::uint64_t m = 0;
+    int scale = 0;
+    bool negative = false;
+    if (shortDecimal(begin, length, &m, &scale, &negative)) {
+        if (scale == 0) {
+            storeInteger(m, negative, x);
+            return;
+        }
+        // Both m and 10^scale are exact, so one rounded division gives the
+        // same correctly rounded value as reading the text digit by digit.
+        mpfr_ptr r = scratch(2);
+        mpfr_set_ui(r, static_cast<unsigned long>(m), MPFR_RNDN);
+        mpfr_div_ui(r, r, kPowersOfTen[scale], MPFR_RNDN);
+        if (negative) mpfr_neg(r, r, MPFR_RNDN);
+        store(r, x);
         return;
     }
     // mpfr_strtofr stops at the first character outside the number, so the
@@ -123,6 +224,17 @@ bool qtodecimal(const QNumber* x, char* out, std::size_t size, int digits) {
             return false;
         }
         std::strcpy(out, "0");
+        return true;
+    }
+    std::uint64_t magnitude = 0;
+    if (integerValue(x, &magnitude) && decimalLength(magnitude) <= n) {
+        // An integer shown whole: its own digits, no rounding to do.
+        const bool minus = x->w[0] != 0;
+        if (std::size_t(decimalLength(magnitude) + (minus ? 2 : 1)) > size) {
+            out[0] = '\0';
+            return false;
+        }
+        std::snprintf(out, size, "%s%llu", minus ? "-" : "", static_cast<unsigned long long>(magnitude));
         return true;
     }
     char d[kMaxDigits + 8];
