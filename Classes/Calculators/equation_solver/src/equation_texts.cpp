@@ -1,0 +1,170 @@
+// The texts of the equation solver: the polynomial and the system rows as
+// equations, and the LaTeX of the equation, row and result pictures.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/zorvex_core.h"
+#include "equation/equation_solver_model.h"
+#include "equation/equation_tokens.h"
+
+using equation::ReplaceAll;
+
+namespace {
+
+constexpr size_t kLongestText = 4096;
+
+bool ContainsTextCommand(const std::string& text, bool ignoreCase) {
+    if (!ignoreCase) return text.find("\\text{") != std::string::npos;
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("\\text{") != std::string::npos;
+}
+
+void RemoveBlanks(std::string& text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }
+
+void RemoveParentheses(std::string& text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }), text.end());
+}
+
+void ShowDecimalComma(std::string& text, int outputMode) {
+    if (outputMode == 0 || outputMode == 2) std::replace(text.begin(), text.end(), '.', ',');
+}
+
+}  // namespace
+
+std::string EquationSolverModel::ToLatex(const std::string& text) {
+    std::vector<char> buffer(ZorvexCore::kLatexTextSize, '\0');
+    std::strncpy(buffer.data(), text.c_str(), buffer.size() - 1);
+    core_->ExpressionToLatex(buffer.data());
+    core_->SpecialFunctionToLatex(buffer.data());
+    return buffer.data();
+}
+
+std::string EquationSolverModel::ExactRootLatex(const char* exact) {
+    std::string text = exact;
+    equation::processFraction(text);
+    // "sqrt" in any case becomes the LaTeX command.
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (lower.compare(i, 4, "sqrt") == 0) {
+            out += "\\sqrt";
+            i += 4;
+        } else {
+            out += text[i++];
+        }
+    }
+    std::string latex = ToLatex(out);
+    std::replace(latex.begin(), latex.end(), '(', '{');
+    std::replace(latex.begin(), latex.end(), ')', '}');
+    return latex;
+}
+
+namespace {
+
+// One term of an equation: "X^p", "+X^p", "-X^p", "(c)X^p" or "+(c)X^p".
+std::string Term(bool first, bool one, bool minusOne, const std::string& coefficient, const std::string& variable) {
+    if (one) return (first ? "" : "+") + variable;
+    if (minusOne) return "-" + variable;
+    return (first ? "(" : "+(") + coefficient + ")" + variable;
+}
+
+}  // namespace
+
+void EquationSolverModel::toEquationString(std::string& text) {
+    std::vector<std::string> tokens = equation::SplitTokens(equation::CompleteTrailingPoints(text));
+    if (tokens.empty()) return;
+    size_t n = tokens.size();
+    size_t terms = n == 1 ? 1 : n - 1;
+    std::string out;
+    for (size_t i = 0; i < terms; ++i) {
+        const std::string& c = tokens[i];
+        if (Compare(c, 0)) continue;  // zero terms are left out
+        size_t power = n == 1 ? 1 : n - 1 - i;
+        std::string variable = power > 1 ? "X^" + std::to_string(power) : "X";
+        out += Term(out.empty(), Compare(c, 1), Compare(c, -1), c, variable);
+    }
+    if (n > 1 && !Compare(tokens[n - 1], 0)) out += (out.empty() ? "(" : "+(") + tokens[n - 1] + ")";
+    if (out.empty()) out = "0";
+    out += " *=* 0";
+    RemoveBlanks(out);
+    ReplaceAll(out, "+(-", "-(");
+    text = out;
+}
+
+void EquationSolverModel::toFunctionString(std::string& text) {
+    std::vector<std::string> tokens = equation::SplitTokens(equation::CompleteTrailingPoints(text));
+    if (tokens.empty()) return;
+    size_t n = tokens.size();
+    size_t coefficients = n == 1 ? 1 : n - 1;
+    std::string out;
+    for (size_t k = 1; k <= coefficients; ++k) {
+        const std::string& c = tokens[k - 1];
+        if (Compare(c, 0)) continue;
+        std::string variable = k <= 9 ? "X_" + std::to_string(k) : "X_{" + std::to_string(k) + "}";
+        out += Term(out.empty(), Compare(c, 1), Compare(c, -1), c, variable);
+    }
+    if (out.empty()) out = "0";
+    out += " = ";
+    out += n == 1 ? "?" : "(" + tokens[n - 1] + ")";
+    RemoveBlanks(out);
+    ReplaceAll(out, "+(-", "-(");
+    text = out;
+}
+
+std::string EquationSolverModel::EquationLatex(const std::string& equation, const std::vector<std::string>& lines,
+                                               int outputMode) {
+    std::string q = equation;
+    if (q.empty())
+        q = kEmptyEquationPattern;
+    else if (q.size() < kLongestText && !ContainsTextCommand(q, true))
+        toEquationString(q);
+    else if (q.size() >= kLongestText)
+        q = "\\text{Overlength!}";
+    std::string latex = ToLatex(q);
+    RemoveParentheses(latex);
+    ReplaceAll(latex, "*=*", "=");
+    for (const std::string& line : lines) latex += "\\\\" + line;
+    ShowDecimalComma(latex, outputMode);
+    return latex;
+}
+
+std::string EquationSolverModel::RowLatex(const std::string& row, int outputMode) {
+    std::string text = row;
+    toFunctionString(text);
+    if (equation::SplitTokens(text).empty())
+        text = "\\text{Empty}";
+    else if (text.size() >= kLongestText)
+        text = "\\text{Overlength}";
+    std::string latex = ToLatex(text);
+    RemoveParentheses(latex);
+    ShowDecimalComma(latex, outputMode);
+    return latex;
+}
+
+std::string EquationSolverModel::ResultLatex(const std::string& line, int outputMode) {
+    std::string text = line;
+    if (text.empty())
+        text = "\\text{Empty}";
+    else if (text.size() >= kLongestText)
+        text = "\\text{Overlength}";
+    std::string latex = ContainsTextCommand(text, false) ? text : ToLatex(text);
+    RemoveParentheses(latex);
+    ShowDecimalComma(latex, outputMode);
+    return latex;
+}
+
+std::string EquationSolverModel::MakePolynomialGraphText(const std::string& text) {
+    std::vector<std::string> t = equation::SplitTokens(text);
+    switch (t.size()) {
+        case 1: return t[0] + "*x";
+        case 2: return t[0] + "*x + (" + t[1] + ")";
+        case 3: return t[0] + "*x^2 + (" + t[1] + ")*x + (" + t[2] + ")";
+        case 4: return t[0] + "*x^3 + (" + t[1] + ")*x^2 + (" + t[2] + ")*x + (" + t[3] + ")";
+        case 5:
+            return t[0] + "*x^4 + (" + t[1] + ")*x^3 + (" + t[2] + ")*x^2 + (" + t[3] + ")*x + (" + t[4] + ")";
+        default: return "";
+    }
+}

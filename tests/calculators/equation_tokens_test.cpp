@@ -1,0 +1,66 @@
+// The solver's input checks and text helpers.
+#include <gtest/gtest.h>
+
+#include "equation/equation_tokens.h"
+
+namespace {
+
+using namespace equation;
+
+TEST(EquationTokens, TypingChecks) {
+    struct Case {
+        const char* text;
+        bool polynomial;  // five tokens at most
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1/2/3", true, false},    {"1..2", true, false},     {"--1", true, false},
+        {"1-2", true, false},      {"-1/-2", true, true},     {"1.5/2.5", true, true},
+        {"1.5.", true, false},     {"/2", true, false},       {"1 -/2", true, false},
+        {"1  2", true, false},     {"", true, false},         {"1 2 3 4 5", true, true},
+        {"1 2 3 4 5 6", true, false}, {"1 2 3 4 5 6", false, true}, {"1.", true, true},
+        {"1/", true, true},        {"-", true, true},         {"1 2 ", true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValidateParameters(c.text, !c.polynomial), c.accepted) << '"' << c.text << '"';
+}
+
+TEST(EquationTokens, FinalChecks) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"2 -3 1", true}, {"1.", false},  {"1/", false},   {"-", false},       {".5", false},
+        {"-1/-2", true},  {"1.5/2.5", true}, {"1-2", false}, {"1 2 3 4 5 6", false}, {"", false},
+        {" ", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FinalValidateParameters(c.text, false), c.accepted) << '"' << c.text << '"';
+}
+
+TEST(EquationTokens, ACoefficientTakesFiveCharacters) {
+    EXPECT_TRUE(isOkInputLed("1234"));
+    EXPECT_FALSE(isOkInputLed("12345"));
+    EXPECT_FALSE(isOkInputLed("1 -1.25"));  // six characters
+    EXPECT_TRUE(isOkInputLed("12345 1"));
+}
+
+TEST(EquationTokens, TextHelpers) {
+    std::string mixed = "1 2/3";
+    processFraction(mixed);
+    EXPECT_EQ(mixed, "1 (2/3)");
+    std::string negative = "-5/7";
+    processFraction(negative);
+    EXPECT_EQ(negative, "(-5/7)");
+    std::string two = "1/2 3 -4/5";
+    processFraction(two);
+    EXPECT_EQ(two, "(1/2) 3 (-4/5)");
+
+    EXPECT_EQ(CompleteTrailingPoints("5. 3 -2."), "5.0 3 -2.0");
+    EXPECT_EQ(TrimmedDecimal(0.5, "%.12lf"), "0.5");
+    EXPECT_EQ(TrimmedDecimal(-2, "%.12lf"), "-2");
+    EXPECT_EQ(TrimmedDecimal(-1e-15, "%.12lf"), "0");
+    EXPECT_EQ(TrimmedDecimal(1.4142135623730951, "%.12lf"), "1.414213562373");
+}
+
+}  // namespace
