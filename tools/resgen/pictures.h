@@ -39,6 +39,10 @@ void writeFinancePictures(Output& out);
 // images/TipCalc/: the tip page's background, mask, keys and glyphs, the
 // people mark and the tax dialog's pictures.
 void writeTipPictures(Output& out);
+// images/Graph/ and images/EquationSolver/: the graph module's buttons, bars,
+// colour picker and header, and the equation solver's paper, add, graph and
+// delete buttons.
+void writeCalculatorPictures(Output& out);
 
 // PeriodicTableRes/images/: the periodic table's tiles, legend swatches,
 // focus frame, grid background, buttons and tab icons.

@@ -1,0 +1,51 @@
+// The go-to-point panel of the plot: a dimmed screen that slides up with an
+// X field, a Y field and a number keyboard; its go keys centre the plot on
+// the point typed (whole units). A touch on the dimmed area hides it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "keyboard/zr_keyboard.h"
+#include "ui/button.h"
+#include "ui/view.h"
+
+class DrawGraphView;
+
+// What one key does to a field's text: digits, the point, the sign and
+// delete; the placeholder ("X:"), a lone "0" or "-" is replaced by the next
+// key. Codes that edit nothing leave the text as it is.
+std::string GotoEditTitle(const std::string& title, int keyCode);
+// The number a field's text stands for ("X:" and "-" give 0).
+double GotoTitleValue(const std::string& title);
+
+class GotoXYView : public ui::View, public ZRKeyboardDelegate {
+public:
+    // `view` is the plot to move; the panel does not keep it alive, and a go
+    // after it has gone does nothing.
+    GotoXYView(const ui::Rect& frame, std::weak_ptr<DrawGraphView> view);
+
+    ui::Button* xInput() const { return xInput_.get(); }
+    ui::Button* yInput() const { return yInput_.get(); }
+    ui::Button* focusInput() const { return focusInput_; }
+    ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
+
+    void refreshKeyboard();
+    void focusInputText(ui::Button& field);
+    void showMyself();
+    void hideMyself();
+
+    void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+
+private:
+    void initViews();
+    void go();
+    void slideTo(double screens);
+
+    std::weak_ptr<DrawGraphView> view_;
+    std::shared_ptr<ui::Button> xInput_;
+    std::shared_ptr<ui::Button> yInput_;
+    ui::Button* focusInput_ = nullptr;
+    std::shared_ptr<ZRKeyboard> m_pKeyboard;
+};
