@@ -11,8 +11,6 @@ struct Face {
 };
 
 // Every code on a keyboard has its own face, so no two keys can be confused.
-// The go-to pad's wide keys 227 and 211 have none: they lie under the pad's
-// X and Y fields, whose texts are drawn over them.
 constexpr Face kFaces[] = {
     {0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "9"},
     {10, "A"}, {11, "B"}, {12, "C"}, {13, "D"}, {14, "E"}, {15, "F"},
@@ -32,9 +30,9 @@ constexpr Face kFaces[] = {
     {118, "RATE"}, {119, "DB"}, {132, "1/x"}, {161, "SPC"}, {164, "DATA"}, {167, "TVM"},
     {168, "MORT"}, {169, "LOAN"}, {170, "☰"}, {175, "const"}, {188, "DROP"}, {189, "SWAP"},
     {192, "ROLL"}, {197, "ENTER"}, {198, "IRR"}, {199, "NPV"}, {200, "|x|"}, {201, "M+"},
-    {202, "M−"}, {216, "π/2"}, {217, "MODE"}, {218, "OK"}, {219, "DRAW"},
+    {202, "M−"}, {211, "GO"}, {216, "π/2"}, {217, "MODE"}, {218, "OK"}, {219, "DRAW"},
     {220, "NEXT"}, {221, "BFLIP"}, {222, "WFLIP"}, {223, "1's"}, {225, "00"}, {226, "FF"},
-    {229, "⌨"}, {231, "CALC"}, {233, "fx"}, {234, "dist"}, {235, "TRIG"},
+    {227, "GO"}, {229, "⌨"}, {231, "CALC"}, {233, "fx"}, {234, "dist"}, {235, "TRIG"},
     {236, "ARITH"}, {237, "STK"}, {244, "∆%"}, {245, ";"},
 };
 
@@ -47,13 +45,12 @@ std::string_view KeyFaceText(int code) {
 }
 
 KeyFaceKind KeyFaceKindOf(int code) {
-    if ((code >= 0 && code <= 15) || code == 22 || code == 23 || code == 225 || code == 226 || code == 211 ||
-        code == 227)
+    if ((code >= 0 && code <= 15) || code == 22 || code == 23 || code == 225 || code == 226)
         return KeyFaceKind::Digit;
     switch (code) {
         case 16: case 18: case 20: case 24: case 36: case 44: case 50: case 51: case 52: case 244: case 245:
             return KeyFaceKind::Operator;
-        case 25: case 197: case 219: case 231:
+        case 25: case 197: case 219: case 227: case 211: case 231:
             return KeyFaceKind::Equals;
         case 21: case 27: case 201: case 202:
             return KeyFaceKind::Memory;

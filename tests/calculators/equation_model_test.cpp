@@ -58,9 +58,11 @@ TEST(EquationPolynomial, RootsOfPolynomialsBuiltFromThem) {
         ASSERT_EQ(s.lines.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(s.roots[i], expected[i], 1e-9);
         // Numbered in ascending order.
-        if (expected.size() > 1)
-            for (size_t i = 0; i < expected.size(); ++i)
+        if (expected.size() > 1) {
+            for (size_t i = 0; i < expected.size(); ++i) {
                 EXPECT_EQ(s.lines[i].rfind("X_" + std::to_string(i + 1) + "=", 0), 0u) << s.lines[i];
+            }
+        }
     }
 }
 

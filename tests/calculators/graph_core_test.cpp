@@ -41,8 +41,11 @@ void ExpectCoversWindow(const CGraphic& graph, int index) {
     std::sort(xs.begin(), xs.end());
     EXPECT_LT(xs.front() - left, 2 * kStep);
     EXPECT_LT(right - xs.back(), 2 * kStep);
-    for (size_t i = 1; i < xs.size(); ++i)
-        if (xs[i] > left && xs[i - 1] < right) ASSERT_LE(xs[i] - xs[i - 1], 10 * kStep) << "gap after " << xs[i - 1];
+    for (size_t i = 1; i < xs.size(); ++i) {
+        if (xs[i] > left && xs[i - 1] < right) {
+            ASSERT_LE(xs[i] - xs[i - 1], 10 * kStep) << "gap after " << xs[i - 1];
+        }
+    }
 }
 
 TEST(GraphWindow, InitialWindowIsCentredOnTheOrigin) {

@@ -14,6 +14,26 @@ constexpr double kSlideSeconds = 0.3;
 
 double screenHeight() { return foundation::screenMetrics().heightPoints; }
 
+// A light rounded field with a thin rim, drawn once.
+ui::Image FieldImage() {
+    static const ui::Image image = [] {
+        gfx::Bitmap bitmap({125, 46}, 2);
+        {
+            gfx::Context ctx(bitmap);
+            ctx.beginPath();
+            ctx.addRoundedRect({2, 3, 121, 41}, 7);
+            ctx.fillPathWithLinearGradient(gfx::Gradient::evenly({ui::Color::rgb255(252, 252, 250), ui::Color::rgb255(226, 228, 232)}),
+                                           {0, 3}, {0, 44});
+            ctx.beginPath();
+            ctx.addRoundedRect({2.5, 3.5, 120, 40}, 7);
+            ctx.setStrokeColor(ui::Color::rgb255(120, 124, 132));
+            ctx.strokePath();
+        }
+        return bitmap.image();
+    }();
+    return image;
+}
+
 bool isGoKey(int code) {
     // 211 is the wide key under the Y field, drawn as the go key beside it.
     return code == KeyCode::KeyHidePad || code == KeyCode::KeyGotoPoint || code == KeyCode::KeyGotoAux;
@@ -74,7 +94,9 @@ void GotoXYView::initViews() {
         b->titleLabel()->setFont(gfx::Font::system(17));
         b->setContentEdgeInsets(ui::EdgeInsets{1, 1, 1, 1});
         b->titleLabel()->setLineBreakMode(ui::LineBreakMode::TailTruncation);
-        b->setBackgroundColor(ui::Color::clear());
+        // An opaque field over the wide key beneath it, which would show
+        // through with its own face otherwise.
+        b->setBackgroundImage(FieldImage(), ui::kControlStateNormal);
         b->addTarget(this, [this](ui::Control& sender, const ui::Event*) {
             focusInputText(static_cast<ui::Button&>(sender));
         }, ui::kControlEventTouchUpInside);

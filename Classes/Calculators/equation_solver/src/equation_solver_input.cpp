@@ -1,0 +1,289 @@
+#include "equation/equation_solver_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "equation/equation_tokens.h"
+#include "foundation/file_system.h"
+#include "keyboard/key_codes.h"
+
+namespace {
+
+bool isDigit(int code) { return code >= KeyCode::KeyDigit0 && code <= KeyCode::KeyDigit9; }
+
+bool endsWith(const std::string& text, char c) { return !text.empty() && text.back() == c; }
+
+bool isBlankOnly(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+EquationSolverInput::EquationSolverInput(EquationEditor& editor, EquationSolverInputDelegate& delegate)
+    : editor_(editor), delegate_(delegate) {}
+
+char EquationSolverInput::separator() const { return outputMode_ == 0 || outputMode_ == 2 ? ',' : '.'; }
+
+std::string EquationSolverInput::toDisplay(const std::string& stored) const {
+    std::string shown = stored;
+    if (separator() == ',') std::replace(shown.begin(), shown.end(), '.', ',');
+    return shown;
+}
+
+std::string EquationSolverInput::fromDisplay(const std::string& shown) const {
+    std::string stored = shown;
+    if (separator() == ',') std::replace(stored.begin(), stored.end(), ',', '.');
+    return stored;
+}
+
+void EquationSolverInput::putInEditor(const std::string& stored) {
+    editor_.clear();
+    if (!stored.empty()) editor_.insertText(toDisplay(stored));
+}
+
+void EquationSolverInput::hideResults() {
+    m_bShowResult = false;
+    m_arrResultStrings.clear();
+    delegate_.hideResults();
+}
+
+void EquationSolverInput::storeRow(const std::string& text) {
+    if (m_nFocusedID < 0 || m_nFocusedID >= static_cast<int>(m_arrExpresssionStrings.size())) return;
+    m_arrExpresssionStrings[static_cast<size_t>(m_nFocusedID)] = text;
+    delegate_.rowChanged(m_nFocusedID);
+}
+
+void EquationSolverInput::didPressKey(int code) {
+    if (m_bShowResult) hideResults();
+    switch (code) {
+        case KeyCode::KeyNegative: code = KeyCode::KeyMinusSign; break;
+        case KeyCode::KeyEquals: onCalc(); return;
+        case KeyCode::KeySelectEquation: onSelEquation(); return;
+        case KeyCode::KeyMenu: delegate_.pressMenu(); return;
+        case KeyCode::KeyDivide: code = KeyCode::KeySlash; break;
+        default: break;
+    }
+    std::string shown = editor_.text();
+    const size_t n = shown.size();
+    // A blank after a trailing separator first completes the number with 0.
+    if (n >= 2 && endsWith(shown, separator()) && code == KeyCode::KeySpace) editor_.sendKey(KeyCode::KeyDigit0);
+    if (isDigit(code) && n >= 3 && !endsWith(shown, ' ') && !equation::isOkInputLed(shown)) return;
+    // A number never starts with its decimal point.
+    if (code == KeyCode::KeyPoint && (shown.empty() || endsWith(shown, ' ') || endsWith(shown, '-')))
+        editor_.sendKey(KeyCode::KeyDigit0);
+    editor_.sendKey(code);
+    std::string text = editorText();
+
+    if (m_nEquationType == kSystem) {
+        delegate_.showHelp("kEquationSolver_InputTap");
+        if (!equation::ValidateParameters(text, true)) {
+            editor_.undoLastKey();
+            text = editorText();
+        }
+        if (m_arrExpresssionStrings.empty()) {
+            m_arrExpresssionStrings.push_back(" ");
+            m_nFocusedID = 0;
+            delegate_.rowsChanged();
+        }
+        storeRow(text);
+        return;
+    }
+    delegate_.showHelp("kEquationSolver_Input");
+    if (!equation::ValidateParameters(text, false) || (!text.empty() && text[0] == '.')) {
+        editor_.undoLastKey();
+        text = editorText();
+    }
+    m_sEquation = text;
+    showEquation();
+}
+
+void EquationSolverInput::onCalc() {
+    if (m_nEquationType == kSystem)
+        calculateSystem();
+    else
+        calculatePolynomial();
+}
+
+void EquationSolverInput::calculatePolynomial() {
+    std::string shown = editor_.text();
+    if (shown.size() > 1 && endsWith(shown, separator())) {
+        editor_.clear();
+        editor_.insertText(shown + "0");
+    }
+    std::string text = editorText();
+    PolynomialSolution solution = model_.SolvePolynomial(text);
+    delegate_.setGraph(solution.graphText);
+    m_sEquation = solution.equation;
+    showEquation(solution.lines);
+}
+
+void EquationSolverInput::calculateSystem() {
+    if (m_arrExpresssionStrings.empty()) {
+        delegate_.showRowCountAlert();
+        return;
+    }
+    // Every row's trailing points are completed, and the last row, with the
+    // focus, goes into the editor.
+    for (size_t i = 0; i < m_arrExpresssionStrings.size(); ++i) {
+        std::string completed = equation::CompleteTrailingPoints(m_arrExpresssionStrings[i]);
+        if (completed != m_arrExpresssionStrings[i]) {
+            m_arrExpresssionStrings[i] = completed;
+            delegate_.rowChanged(static_cast<int>(i));
+        }
+    }
+    m_nFocusedID = static_cast<int>(m_arrExpresssionStrings.size()) - 1;
+    putInEditor(m_arrExpresssionStrings.back());
+    delegate_.rowsChanged();
+
+    SystemSolution solution = model_.SolveSystem(m_arrExpresssionStrings);
+    if (solution.outcome == SystemSolution::Outcome::NotSquare) {
+        delegate_.showRowCountAlert();
+        return;
+    }
+    m_arrResultStrings = solution.lines;
+    m_bShowResult = true;
+    std::vector<std::string> latex;
+    for (const std::string& line : m_arrResultStrings) latex.push_back(model_.ResultLatex(line, outputMode_));
+    delegate_.showResults(latex);
+}
+
+void EquationSolverInput::onSelEquation() {
+    m_nEquationType = m_nEquationType == kSystem ? kPolynomial : kSystem;
+    delegate_.showHelp(m_nEquationType == kSystem ? "kEquationSolver_InputTap" : "kEquationSolver_Input");
+    changeInterfaceToMode(m_nEquationType);
+}
+
+void EquationSolverInput::changeInterfaceToMode(int type) {
+    setEquationType(type);
+    if (m_bShowResult) hideResults();
+    editor_.clear();
+    delegate_.showInterface(m_nEquationType);
+    if (m_nEquationType == kPolynomial) {
+        putInEditor(m_sEquation.find("\\text{") == std::string::npos ? m_sEquation : "");
+    } else if (!m_arrExpresssionStrings.empty()) {
+        m_nFocusedID = std::clamp(m_nFocusedID, 0, static_cast<int>(m_arrExpresssionStrings.size()) - 1);
+        putInEditor(m_arrExpresssionStrings[static_cast<size_t>(m_nFocusedID)]);
+    }
+}
+
+void EquationSolverInput::onAddExpression() {
+    if (m_bShowResult) hideResults();
+    for (size_t i = 0; i < m_arrExpresssionStrings.size(); ++i)
+        if (isBlankOnly(m_arrExpresssionStrings[i])) {
+            m_nFocusedID = static_cast<int>(i);
+            editor_.clear();
+            delegate_.rowsChanged();
+            return;
+        }
+    if (m_arrExpresssionStrings.empty()) {
+        m_nFocusedID = 0;
+    } else {
+        editor_.clear();
+        m_arrExpresssionStrings.push_back(" ");
+        m_nFocusedID = static_cast<int>(m_arrExpresssionStrings.size()) - 1;
+    }
+    delegate_.rowsChanged();
+}
+
+void EquationSolverInput::onDelete(int row) {
+    m_bShowResult = false;
+    if (row < 0 || row >= static_cast<int>(m_arrExpresssionStrings.size())) return;
+    if (m_arrExpresssionStrings.size() > 1) {
+        m_arrExpresssionStrings.erase(m_arrExpresssionStrings.begin() + row);
+        m_nFocusedID = static_cast<int>(m_arrExpresssionStrings.size()) - 1;
+        putInEditor(m_arrExpresssionStrings.back());
+    } else {
+        m_arrExpresssionStrings[0] = "";
+        editor_.clear();
+        m_nFocusedID = 0;
+    }
+    m_arrResultStrings.clear();
+    delegate_.hideResults();
+    delegate_.rowsChanged();
+}
+
+void EquationSolverInput::selectRow(int row) {
+    if (m_bShowResult && row >= static_cast<int>(std::max<size_t>(m_arrExpresssionStrings.size(), 1))) return;
+    m_nFocusedID = row;
+    editor_.clear();
+    if (row >= 0 && row < static_cast<int>(m_arrExpresssionStrings.size()))
+        putInEditor(m_arrExpresssionStrings[static_cast<size_t>(row)]);
+    delegate_.rowsChanged();
+}
+
+void EquationSolverInput::editorTapped() {
+    if (!m_bShowResult) return;
+    hideResults();
+    editor_.clear();
+    if (!m_arrExpresssionStrings.empty()) {
+        m_nFocusedID = static_cast<int>(m_arrExpresssionStrings.size()) - 1;
+        putInEditor(m_arrExpresssionStrings.back());
+    }
+    delegate_.rowsChanged();
+}
+
+void EquationSolverInput::paste(const std::string& text) {
+    editor_.insertText(text);
+    std::string stored = editorText();
+    if (m_nEquationType == kPolynomial) {
+        m_sEquation = stored;
+        showEquation();
+        return;
+    }
+    if (m_arrExpresssionStrings.empty()) {
+        m_arrExpresssionStrings.push_back(" ");
+        m_nFocusedID = 0;
+        delegate_.rowsChanged();
+    }
+    storeRow(stored);
+}
+
+void EquationSolverInput::updateSettingChanges(int previousMode) {
+    if (previousMode == outputMode_) return;
+    std::string shown = editor_.text();
+    if (separator() == ',')
+        std::replace(shown.begin(), shown.end(), '.', ',');
+    else
+        std::replace(shown.begin(), shown.end(), ',', '.');
+    editor_.clear();
+    if (!shown.empty()) editor_.insertText(shown);
+    showEquation();
+    for (size_t i = 0; i < m_arrExpresssionStrings.size(); ++i) delegate_.rowChanged(static_cast<int>(i));
+    delegate_.rowsChanged();
+}
+
+void EquationSolverInput::updateLanguage() {
+    delegate_.showHelp(m_nEquationType == kSystem ? "kEquationSolver_InputTap" : "kEquationSolver_Input");
+}
+
+std::string EquationSolverInput::equationLatex(const std::vector<std::string>& lines) {
+    return model_.EquationLatex(m_sEquation, lines, outputMode_);
+}
+
+std::string EquationSolverInput::rowLatex(int row) {
+    if (row < 0 || row >= static_cast<int>(m_arrExpresssionStrings.size())) return model_.RowLatex("", outputMode_);
+    return model_.RowLatex(m_arrExpresssionStrings[static_cast<size_t>(row)], outputMode_);
+}
+
+void EquationSolverInput::showEquation(const std::vector<std::string>& lines) {
+    if (m_sEquation.empty()) delegate_.setGraph("");
+    delegate_.showEquation(equationLatex(lines));
+}
+
+EquationSolverInfo loadInfo(const std::string& path) {
+    EquationSolverInfo info;
+    auto bytes = foundation::readFileBytes(path);
+    if (!bytes || bytes->size() < 8) return info;
+    std::int32_t fields[2];
+    std::memcpy(fields, bytes->data(), sizeof fields);
+    // The focus is read and let go: rows are not kept across a restart.
+    info.focusedRow = 0;
+    info.equationType = fields[1] == 1 ? 1 : 0;
+    return info;
+}
+
+bool saveInfo(const std::string& path, const EquationSolverInfo& info) {
+    std::int32_t fields[2] = {info.focusedRow, info.equationType};
+    std::vector<std::uint8_t> bytes(sizeof fields);
+    std::memcpy(bytes.data(), fields, sizeof fields);
+    return foundation::writeFileAtomically(path, bytes);
+}
