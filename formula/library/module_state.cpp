@@ -9,10 +9,16 @@ FormulaModuleState::FormulaModuleState() = default;
 FormulaModuleState::~FormulaModuleState() {
     DeleteFormulaDes(&m_pCurrentDes);
     DeleteFormulaDetail(&m_pCurrentDet);
-    for (_fornode& node : m_vecBookNodes) {
+    auto freeNode = [](_fornode& node) {
         DeleteFormulaDes(&node.pFormulasDes);
         DeleteFormulaDetail(&node.pFormulasDet);
-    }
+    };
+    for (_fornode& node : m_vecBookNodes) freeNode(node);
+    for (_fornode& node : m_vecShownNodes) freeNode(node);
+    for (BookSearchResult& result : m_vecSearchResults) freeNode(result.m_NodeInfo);
+    for (FORMULA_NODE_INFO& info : m_vecFavorites) freeNode(info.m_NodeInfo);
+    for (FORMULA_NODE_INFO& info : m_vecHistory) freeNode(info.m_NodeInfo);
+    freeNode(m_SelectedItemInfo.m_NodeInfo);
 }
 
 namespace {

@@ -43,6 +43,23 @@ struct FormulaModuleState {
     std::int32_t m_nCurrentNode = -1;
     std::vector<_fornode> m_vecBookNodes;
 
+    // ---- The formula list screen and its editors -------------------------
+    std::vector<_fornode> m_vecShownNodes;
+    std::vector<std::string> m_vecOpenPath;
+    std::vector<BookSearchResult> m_vecSearchResults;
+    std::uint8_t m_bSearchMode = 0;
+    FORMULA_NODE_INFO m_SelectedItemInfo{};
+    std::int32_t m_nActionRow = 0;
+    std::int32_t m_nPendingMove = 0;
+    std::uint8_t m_bMovedInBook = 0;
+    std::vector<FORMULA_NODE_INFO> m_vecFavorites;
+    std::vector<FORMULA_NODE_INFO> m_vecHistory;
+    std::string m_strEditCategoryPath;
+    std::int32_t m_nWizardStep = 0;
+    bool m_bResetLastSession = true;
+    bool m_bReloadBooks = false;
+    void* m_pFormulaController = nullptr;
+
     // ---- Shared by the calculator's screens -------------------------------
     std::unique_ptr<FormulaEngine> m_pFormulaEngine;
     std::string m_strResourcePath;
@@ -59,8 +76,9 @@ struct FormulaModuleState {
 };
 
 FormulaModuleState& formulaModuleState();
-// Back to the start values (tests).
+// Back to the start values (tests); the lists free the records they own.
 void resetFormulaModuleState();
+inline void resetForTesting() { resetFormulaModuleState(); }
 
 // The bundled library: <resources>/Formulas/formulas.data.
 std::string FormulaLibraryResourcePath();

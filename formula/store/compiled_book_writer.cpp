@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "library/string_helpers.h"
+#include "store/record_codec.h"
 
 namespace {
 
@@ -68,6 +69,23 @@ void WriteIndexRecord(std::FILE* stream, std::uint32_t id, std::uint32_t posDes,
     writeU32(stream, id);
     writeU32(stream, posDes);
     writeU32(stream, posDet);
+}
+
+void WriteTreeLine(BookWriter& out, std::string id, std::string name, std::int32_t type) {
+    if (id.empty() || id.back() != '.') id.insert(id.begin(), '.');
+    out.raw(id + " =" + name + "= " + std::to_string(type) + "\r\n");
+}
+
+void AppendDesRecord(BookWriter& out, const _tag_formula_des& des) { WriteDesRecord(out, des); }
+
+void AppendDetailRecord(BookWriter& out, const _tag_formula_detail& det) {
+    WriteDetailRecord(out, det, AliasCase::AsIs);
+}
+
+void WriteIndexRecord(BookWriter& out, std::uint32_t id, std::uint32_t posDes, std::uint32_t posDet) {
+    out.u32(id);
+    out.u32(posDes);
+    out.u32(posDet);
 }
 
 void ParseFormulaId(std::string id, std::uint32_t& packed) {

@@ -1,11 +1,19 @@
 // The in-memory tree of one formula book: an unnamed root whose children are
 // the book's top-level categories and formulas, linked by first child, next
 // sibling and parent. A node owns its two records and its children.
+//
+// A new node always becomes its parent's first child, so siblings stand in
+// the reverse of their insertion order; every list shown is sorted. Every
+// walk uses an explicit stack, so neither long sibling chains nor deep trees
+// can exhaust the call stack.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+struct _fornode;
 struct _tag_formula_des;
 struct _tag_formula_detail;
 
@@ -27,6 +35,10 @@ public:
     CTreeNode* m_pChild = nullptr;
 };
 
+// Stands for the tree's root where a parent is asked for. It is the address
+// of a private sentinel, so it can never be a real node or a mapped address.
+extern CTreeNode* const TREE_ROOT_MARKER;
+
 class CTreeDataFormula {
 public:
     CTreeDataFormula();
@@ -37,10 +49,41 @@ public:
     // Releases the node's description and detail and nulls both pointers.
     static void FreeNodeData(CTreeNode* node);
     // Releases the node, the siblings after it and everything below them.
-    // Works with a loop, so neither long sibling chains nor deep trees can
-    // exhaust the stack.
     static void FreeSubtree(CTreeNode* node);
+    // "/" then each ancestor's name, outermost first, each followed by "/";
+    // the node's own name is included. The root and null give "/".
+    static std::string GetNodePath(const CTreeNode* node);
+
+    // A new node from the record as the parent's first child; the node gets
+    // its own copies of the description and detail when the record has both.
+    // A null parent inserts nothing and returns null.
+    CTreeNode* InsertNode(CTreeNode* parent, const _fornode& record);
+    // Takes the node with everything below it out of the tree; the root (or
+    // TREE_ROOT_MARKER) empties the tree and stays.
+    void RemoveNode(CTreeNode* node);
+
+    // Places each record of a pre-order list by its level and writes the
+    // trace it lands under into the list. A record whose trace would exceed
+    // 4,095 bytes makes no node and marks the tree damaged.
+    void BuildTreeFromList(std::vector<_fornode>& list);
+    // Pastes a collected list under `destination`, keeping the records'
+    // relative depths; each record's trace becomes its new parent's path.
+    void PasteNodeList(CTreeNode* destination, std::vector<_fornode>& list);
+    // After a category was renamed from oldName to newName: the traces of the
+    // start node, its following siblings and everything below them that begin
+    // with the old category path get the new one in place of that beginning.
+    static void ReplaceInSubtree(CTreeNode* node, const char* newName, const char* oldName);
+    // Appends one record per node, in pre-order, from the node through its
+    // following siblings; each record owns copies of the node's records.
+    static void CollectSubtree(std::vector<_fornode>* list, const CTreeNode* node);
+
+    // A deep copy with the same sibling order, book and damage mark.
+    std::unique_ptr<CTreeDataFormula> CloneTree() const;
 
     CTreeNode* m_pRoot = nullptr;
     CTreeNode* m_pSecondNode = nullptr;
+    // The book the tree holds, and whether it was built from a damaged read
+    // (such a tree is never saved).
+    std::string m_strBookName;
+    bool m_bDamaged = false;
 };
