@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/value.h"
 
@@ -80,6 +81,8 @@ public:
 
     // Whole trees to and from scrambled files (formula_file.h).
     bool writeFormulaToFile(const std::filesystem::path& path, bool atomically) const;
+    // The scrambled file's bytes, for a caller that writes them itself.
+    std::optional<std::vector<std::uint8_t>> formulaFileBytes() const;
     static std::optional<QMFormulaDictionary> initFormulaWithContentsOfFile(const std::filesystem::path& path);
 
 private:

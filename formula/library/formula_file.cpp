@@ -45,10 +45,16 @@ std::string QMEncryptKey() {
     return key;
 }
 
-bool QMFormulaDictionary::writeFormulaToFile(const std::filesystem::path& path, bool atomically) const {
+std::optional<std::vector<std::uint8_t>> QMFormulaDictionary::formulaFileBytes() const {
     auto bytes = foundation::serializePropertyList(foundation::Value(dict_), foundation::PlistFormat::Binary);
-    if (!bytes) return false;
+    if (!bytes) return std::nullopt;
     XORWithKey(*bytes, QMEncryptKey());
+    return bytes;
+}
+
+bool QMFormulaDictionary::writeFormulaToFile(const std::filesystem::path& path, bool atomically) const {
+    auto bytes = formulaFileBytes();
+    if (!bytes) return false;
     if (atomically) return foundation::writeFileAtomically(path, *bytes);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;

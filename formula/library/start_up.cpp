@@ -9,6 +9,9 @@
 #include "library/common.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
+#include "foundation/replace_files.h"
+#include "store/book_commit.h"
+#include "store/book_sources.h"
 #include "store/favorites_file.h"
 #include "tree/formula_tree.h"
 
@@ -74,13 +77,70 @@ void migrateLegacyFavorites(QMFormulaDictionary favorites) {
 QMFormulaDictionary NewHistoryRoot() { return newRoot("History"); }
 QMFormulaDictionary NewFavoritesRoot() { return newRoot("Favorites"); }
 
+namespace {
+
+// The library the navigator starts from: the documents copy unless the
+// bundle's data is newer. Returns the books to refresh from their book files
+// when the bundle's library was taken.
+std::vector<std::string> loadLibrary(FormulaModuleState& state) {
+    const std::string copyPath = DocumentsLibraryPath();
+    std::optional<QMFormulaDictionary> copy = QMFormulaDictionary::initFormulaWithContentsOfFile(copyPath);
+    if (copy && CCommon::compareDataVersionWithAppVersion() >= 0) {
+        state.m_pFormulaEngine = std::make_unique<FormulaEngine>(*copy);
+        return {};
+    }
+    state.m_pFormulaEngine = FormulaEngine::initWithContentOfFile(FormulaLibraryResourcePath(), true);
+    std::vector<std::string> books;
+    for (const char* book : kBuiltInBookList)
+        if (FindBookSource(book) == BookSource::BookFile) books.emplace_back(book);
+    if (books.empty() || !copy) return books;
+    // The changed books' items come from the old copy, so that the refresh
+    // finds their UUIDs by key and the favourites keep pointing at them.
+    QMFormulaDictionary root = state.m_pFormulaEngine->root();
+    Array children = root.formulaChildArray().value_or(Array());
+    const Array oldChildren = copy->formulaChildArray().value_or(Array());
+    for (const std::string& book : books) {
+        std::optional<foundation::Value> old;
+        for (const foundation::Value& v : oldChildren)
+            if (auto item = FormulaItemFromValue(v); item && item->formulaName() == book) old = v;
+        if (!old) continue;
+        bool replaced = false;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (auto item = FormulaItemFromValue(children.at(i)); item && item->formulaName() == book) {
+                children.set(i, *old);
+                replaced = true;
+            }
+        if (!replaced) children.append(*old);
+    }
+    root.setFormulaChildArray(children);
+    return books;
+}
+
+void refreshBooks(const std::vector<std::string>& books) {
+    std::vector<std::unique_ptr<CTreeDataFormula>> trees;
+    std::vector<BookChange> changes;
+    for (const std::string& book : books) {
+        auto tree = std::make_unique<CTreeDataFormula>();
+        if (!ReadBookTree(book, *tree).ok()) continue;
+        changes.push_back({book, tree.get()});
+        trees.push_back(std::move(tree));
+    }
+    CommitBookChanges(changes);
+}
+
+}  // namespace
+
 void InitFormulaModule() {
     FormulaModuleState& state = formulaModuleState();
+    // A commit cut short by a crash is undone before anything is read.
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    foundation::recoverReplacedFiles(foundation::applicationDocumentsPath());
     state.m_strResourcePath = foundation::resourcePath();
     state.m_pOpenBookTree = std::make_unique<CTreeDataFormula>();
-    state.m_pFormulaEngine = FormulaEngine::initWithContentOfFile(FormulaLibraryResourcePath(), true);
+    const std::vector<std::string> refresh = loadLibrary(state);
     LoadFormulaSettings();
     initApplication();
+    if (!refresh.empty()) refreshBooks(refresh);
     state.m_nCurrentNode = -1;
 }
 

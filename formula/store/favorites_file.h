@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "store/byte_cursor.h"
 #include "store/formula_records.h"
 
 // Reads the next favourite record into `record`, which the caller has set to
@@ -15,3 +16,6 @@
 // the file: a record that breaks a limit, is cut short or has an empty book
 // or name gives false with nothing allocated.
 bool ReadFavoriteRecord(FORMULA_NODE_INFO* record, std::FILE* stream);
+// The same from bytes; the description and detail records are read by the
+// book file's reader. On false the cursor stays where the record began.
+bool ReadFavoriteRecord(FORMULA_NODE_INFO* record, ByteCursor& in);

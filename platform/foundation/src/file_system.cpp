@@ -177,6 +177,8 @@ std::optional<std::string> readFileText(const fs::path& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+int atomicRenameForReplace(const char* from, const char* to) { return doRename(from, to); }
+
 bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     if (path.empty() || !path.has_filename()) return false;
     fs::path folder = path.parent_path();

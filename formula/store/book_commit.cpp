@@ -1,0 +1,400 @@
+#include "store/book_commit.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/notification_center.h"
+#include "foundation/replace_files.h"
+#include "library/common.h"
+#include "library/formula_engine.h"
+#include "library/item_to_record.h"
+#include "library/module_state.h"
+#include "library/string_helpers.h"
+#include "store/book_file.h"
+#include "store/byte_cursor.h"
+#include "tree/formula_tree.h"
+
+using foundation::Array;
+using foundation::Dictionary;
+using foundation::Value;
+
+std::string DocumentsLibraryPath() { return foundation::applicationDocumentsPath() + "/formulas.data"; }
+
+namespace {
+
+void (*g_stagedHook)() = nullptr;
+
+std::string documentsFile(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
+
+std::string keyText(const BookItemKey& key) {
+    return ToLowerString(key.book) + '\n' + ToLowerString(key.trace) + '\n' + ToLowerString(key.name) + '\n' +
+           std::to_string(key.type);
+}
+
+struct OldItem {
+    QMFormulaDictionary item;
+    std::size_t position = 0;  // in its category
+    bool used = false;
+};
+
+// Every item below `category` with its key; `visit` returns false to skip
+// the item's children.
+void walkItems(const QMFormulaDictionary& category, const std::string& book,
+               const std::function<void(const QMFormulaDictionary&, const BookItemKey&, std::size_t)>& visit) {
+    struct Pending {
+        QMFormulaDictionary category;
+        std::string trace;
+    };
+    std::vector<Pending> pending{{category, "/"}};
+    while (!pending.empty()) {
+        Pending current = pending.back();
+        pending.pop_back();
+        const Array children = current.category.formulaChildArray().value_or(Array());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            auto item = FormulaItemFromValue(children.at(i));
+            if (!item) continue;
+            BookItemKey key{book, current.trace, item->formulaName().value_or(""), FormulaNodeTypeForType(item->formulaType())};
+            visit(*item, key, i);
+            if (key.type == kFormulaNodeCategory) pending.push_back({*item, current.trace + key.name + "/"});
+        }
+    }
+}
+
+std::optional<QMFormulaDictionary> bookItem(const QMFormulaDictionary& root, const std::string& book, std::size_t* index) {
+    const Array children = root.formulaChildArray().value_or(Array());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto item = FormulaItemFromValue(children.at(i));
+        if (item && item->formulaName() == book) {
+            if (index) *index = i;
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+// The old key an item had, before the relocations.
+BookItemKey sourceKey(const BookItemKey& key, const std::vector<BookRelocation>& relocations) {
+    for (const BookRelocation& r : relocations) {
+        if (AsciiCaseEqual(r.to.book, key.book) && AsciiCaseEqual(r.to.trace, key.trace) &&
+            AsciiCaseEqual(r.to.name, key.name) && r.to.type == key.type)
+            return r.from;
+    }
+    for (const BookRelocation& r : relocations) {
+        if (r.to.type != kFormulaNodeCategory || !AsciiCaseEqual(r.to.book, key.book)) continue;
+        const std::string newPath = r.to.trace + r.to.name + "/";
+        if (AsciiCaseStartsWith(key.trace, newPath))
+            return {r.from.book, r.from.trace + r.from.name + "/" + key.trace.substr(newPath.size()), key.name, key.type};
+    }
+    return key;
+}
+
+bool sameRecords(const _fornode& a, const _fornode& b) {
+    if (!a.pFormulasDes || !b.pFormulasDes) return !a.pFormulasDes && !b.pFormulasDes;
+    const _tag_formula_des &da = *a.pFormulasDes, &db = *b.pFormulasDes;
+    const _tag_formula_detail &ta = *a.pFormulasDet, &tb = *b.pFormulasDet;
+    if (da.m_strName != db.m_strName || da.m_strDescription != db.m_strDescription || da.m_strMime != db.m_strMime ||
+        da.m_vecImages != db.m_vecImages || ta.m_nParamCount != tb.m_nParamCount || ta.m_vecFormulas != tb.m_vecFormulas)
+        return false;
+    for (std::uint32_t i = 0; i < ta.m_nParamCount && i < kMaxFormulaParameters; ++i) {
+        const _tag_formula_parameter &pa = ta.m_arrParameters[i], &pb = tb.m_arrParameters[i];
+        // The book file keeps aliases lower-cased.
+        if (pa.m_strName != pb.m_strName || pa.m_strDescription != pb.m_strDescription ||
+            !AsciiCaseEqual(pa.m_strAlias, pb.m_strAlias) || pa.m_strUnit != pb.m_strUnit || pa.m_strValue != pb.m_strValue)
+            return false;
+    }
+    return true;
+}
+
+bool recordsEqual(const QMFormulaDictionary& oldItem, const QMFormulaDictionary& newItem) {
+    _fornode a{}, b{};
+    FormulaItemToRecord(oldItem, "/", 1, 0, a);
+    FormulaItemToRecord(newItem, "/", 1, 0, b);
+    const bool same = FieldText(a.m_szNodeName, kNodeNameSize) == FieldText(b.m_szNodeName, kNodeNameSize) &&
+                      a.m_uiNodeType == b.m_uiNodeType && sameRecords(a, b);
+    for (_fornode* r : {&a, &b}) {
+        DeleteFormulaDes(&r->pFormulasDes);
+        DeleteFormulaDetail(&r->pFormulasDet);
+    }
+    return same;
+}
+
+// An edited item keeps its UUID, its forms beyond the first and, of each
+// form-0 parameter whose alias, name and unit did not change, the kind,
+// value list and precision the record cannot hold.
+QMFormulaDictionary mergeEdited(const QMFormulaDictionary& oldItem, QMFormulaDictionary edited) {
+    if (auto uuid = oldItem.formulaUUID()) edited.setFormulaUUID(*uuid);
+    auto oldForms = oldItem.formulaFormArray();
+    auto newForms = edited.formulaFormArray();
+    if (!oldForms || oldForms->size() == 0 || !newForms || newForms->size() == 0) return edited;
+    const Dictionary* oldForm0 = oldForms->at(0).asDictionary();
+    const Dictionary* newForm0 = newForms->at(0).asDictionary();
+    if (!oldForm0 || !newForm0) return edited;
+    Array merged = oldForms->deepCopy();
+    Dictionary form = newForm0->deepCopy();
+    const Array oldParameters = oldForm0->getArray("Parameters").value_or(Array());
+    if (auto parameters = form.getArray("Parameters")) {
+        for (std::size_t i = 0; i < parameters->size(); ++i) {
+            const Dictionary* d = parameters->at(i).asDictionary();
+            if (!d) continue;
+            FormulaParameterDictionary now(*d);
+            for (const Value& value : oldParameters) {
+                const Dictionary* od = value.asDictionary();
+                if (!od) continue;
+                FormulaParameterDictionary was(*od);
+                if (!AsciiCaseEqual(was.parameterAlias().value_or(""), now.parameterAlias().value_or("")) ||
+                    was.parameterName() != now.parameterName() || was.parameterUnit() != now.parameterUnit())
+                    continue;
+                Dictionary keep = now.dictionary();
+                for (const char* key : {"Type", "Values", "Precision", "Formula"}) {
+                    if (std::string(key) == "Formula" && was.parameterType() != std::string(kParameterTypeValueList) &&
+                        was.parameterType() != std::string(kParameterTypeCheckBox))
+                        continue;
+                    if (std::string(key) == "Type" && was.parameterType() != std::string(kParameterTypeValueList) &&
+                        was.parameterType() != std::string(kParameterTypeCheckBox))
+                        continue;
+                    if (const Value* v = od->find(key)) keep.set(key, v->deepCopy());
+                }
+                break;
+            }
+        }
+    }
+    merged.set(0, form);
+    edited.setFormulaFormArray(merged);
+    return edited;
+}
+
+// A shallow copy: a new dictionary whose values are the old ones.
+Dictionary shallowCopy(const Dictionary& source) {
+    Dictionary copy;
+    for (const auto& [key, value] : source) copy.set(key, value);
+    return copy;
+}
+
+void collectUUIDs(const QMFormulaDictionary& category, std::map<std::string, QMFormulaDictionary>& out) {
+    walkItems(category, "", [&](const QMFormulaDictionary& item, const BookItemKey&, std::size_t) {
+        if (auto uuid = item.formulaUUID()) out.emplace(*uuid, item);
+    });
+}
+
+// Favourites or history: entries of a changed book take the new item or go.
+std::optional<Array> fixEntries(const QMFormulaDictionary& root, const std::map<std::string, QMFormulaDictionary>& gone,
+                                const std::map<std::string, QMFormulaDictionary>& now) {
+    const Array children = root.formulaChildArray().value_or(Array());
+    Array fixed;
+    bool changed = false;
+    for (const Value& value : children) {
+        auto item = FormulaItemFromValue(value);
+        auto uuid = item ? item->formulaUUID() : std::nullopt;
+        if (!uuid || !gone.count(*uuid)) {
+            fixed.append(value);
+            continue;
+        }
+        auto found = now.find(*uuid);
+        if (found != now.end()) {
+            changed = changed || !found->second.dictionary().sameObject(item->dictionary());
+            fixed.append(Value(found->second.dictionary()));
+        } else {
+            changed = true;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return fixed;
+}
+
+std::vector<std::uint8_t> versionBytes() {
+    BookWriter out;
+    out.u32(CCommon::packVersion(CCommon::getAppVersion()));
+    return out.take();
+}
+
+// The library the commit starts from: the navigator's, else the documents
+// copy, else the bundle's.
+QMFormulaDictionary currentLibrary() {
+    FormulaModuleState& state = formulaModuleState();
+    if (state.m_pFormulaEngine) return state.m_pFormulaEngine->root();
+    for (const std::string& path : {DocumentsLibraryPath(), FormulaLibraryResourcePath()})
+        if (auto root = QMFormulaDictionary::initFormulaWithContentsOfFile(path)) return *root;
+    QMFormulaDictionary root;
+    root.setFormulaType(kFormulaTypeList);
+    root.setFormulaChildArray(Array());
+    return root;
+}
+
+void refindCurrentCategory(FormulaEngine& engine, const std::vector<std::string>& books) {
+    const QMFormulaDictionary current = engine.curNode();
+    auto uuid = current.formulaUUID();
+    std::map<std::string, QMFormulaDictionary> all;
+    collectUUIDs(engine.root(), all);
+    auto found = uuid ? all.find(*uuid) : all.end();
+    if (found != all.end()) {
+        engine.browseItem(found->second, engine.getPathToItem(found->second));
+        return;
+    }
+    for (const std::string& book : books)
+        if (auto item = bookItem(engine.root(), book, nullptr); item && current.formulaName() == book) {
+            engine.browseItem(*item, engine.getPathToItem(*item));
+            return;
+        }
+    engine.setCurNode(engine.root());
+}
+
+}  // namespace
+
+void setCommitStagedHookForTesting(void (*hook)()) { g_stagedHook = hook; }
+
+CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std::vector<BookRelocation>& relocations) {
+    if (changes.empty()) return {};
+    // 1. Stage: each book's whole new content, refused beyond the limits.
+    std::vector<foundation::FileReplacement> files;
+    std::set<std::string> seen;
+    for (const BookChange& change : changes) {
+        if (change.book.empty() || change.book.size() > kMaxBookNameBytes || change.book.find('/') != std::string::npos)
+            return {CommitStep::Refused, "bad book name"};
+        if (!change.tree || change.tree->m_bDamaged) return {CommitStep::Refused, "damaged tree of " + change.book};
+        if (!seen.insert(change.book).second) return {CommitStep::Refused, "book changed twice"};
+        BookWriter out;
+        if (!WriteTree(*change.tree, out)) return {CommitStep::Refused, "a record of " + change.book + " is beyond the limits"};
+        files.push_back({BookFilePathFor(change.book), out.take()});
+    }
+
+    // 2. Rebuild the library on new items; the live one stays untouched.
+    const QMFormulaDictionary liveRoot = currentLibrary();
+    std::map<std::string, OldItem> oldByKey;
+    std::map<std::string, QMFormulaDictionary> oldUUIDs;  // items of changed books
+    std::set<std::string> sourceBooks(seen.begin(), seen.end());
+    for (const BookRelocation& r : relocations) sourceBooks.insert(r.from.book);
+    for (const std::string& book : sourceBooks) {
+        auto old = bookItem(liveRoot, book, nullptr);
+        if (!old) continue;
+        walkItems(*old, book, [&](const QMFormulaDictionary& item, const BookItemKey& key, std::size_t position) {
+            oldByKey.emplace(keyText(key), OldItem{item, position});
+            if (seen.count(book))
+                if (auto uuid = item.formulaUUID()) oldUUIDs.emplace(*uuid, item);
+        });
+    }
+
+    Array newChildren;
+    for (const Value& v : liveRoot.formulaChildArray().value_or(Array())) newChildren.append(v);
+    std::map<std::string, QMFormulaDictionary> newUUIDs;
+    for (const BookChange& change : changes) {
+        std::size_t index = 0;
+        auto old = bookItem(liveRoot, change.book, &index);
+        QMFormulaDictionary book;
+        book.setFormulaName(change.book);
+        book.setFormulaType(kFormulaTypeList);
+        book.setFormulaChildArray(Array());
+        if (old)
+            if (auto uuid = old->formulaUUID()) book.setFormulaUUID(*uuid);
+        if (change.tree->m_pRoot->m_pChild)
+            FormulaEngine::insertFormulaFromHTREENODE(change.tree->m_pRoot->m_pChild, book);
+
+        // Match each new item with its old one, category by category, and
+        // give each category its old child order, new items last.
+        struct Pending {
+            QMFormulaDictionary category;
+            std::string trace;
+        };
+        std::vector<Pending> pending{{book, "/"}};
+        while (!pending.empty()) {
+            Pending current = pending.back();
+            pending.pop_back();
+            auto children = current.category.formulaChildArray();
+            if (!children) continue;
+            std::vector<std::pair<std::size_t, Value>> ranked;
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                auto item = FormulaItemFromValue(children->at(i));
+                if (!item) continue;
+                const BookItemKey key{change.book, current.trace, item->formulaName().value_or(""),
+                                      FormulaNodeTypeForType(item->formulaType())};
+                auto found = oldByKey.find(keyText(sourceKey(key, relocations)));
+                std::size_t rank = static_cast<std::size_t>(-1);
+                QMFormulaDictionary placed = *item;
+                if (found != oldByKey.end() && !found->second.used) {
+                    found->second.used = true;
+                    rank = found->second.position;
+                    const QMFormulaDictionary& was = found->second.item;
+                    if (key.type == kFormulaNodeCategory) {
+                        if (auto uuid = was.formulaUUID()) placed.setFormulaUUID(*uuid);
+                    } else if (recordsEqual(was, *item)) {
+                        placed = was;  // kept whole, forms, lists and all
+                    } else {
+                        placed = mergeEdited(was, *item);
+                    }
+                }
+                ranked.emplace_back(rank, Value(placed.dictionary()));
+                if (key.type == kFormulaNodeCategory) pending.push_back({placed, current.trace + key.name + "/"});
+            }
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            Array ordered;
+            for (auto& [rank, value] : ranked) ordered.append(value);
+            current.category.setFormulaChildArray(ordered);
+        }
+        FormulaEngine::generateUUIDForAllItem(book);
+        collectUUIDs(book, newUUIDs);
+        if (old)
+            newChildren.set(index, Value(book.dictionary()));
+        else
+            newChildren.append(Value(book.dictionary()));
+    }
+    // The user's own book stands last.
+    for (std::size_t i = 0; i + 1 < newChildren.size(); ++i) {
+        auto item = FormulaItemFromValue(newChildren.at(i));
+        if (item && item->formulaName() == std::string(kUserDefineBook)) {
+            Value user = newChildren.at(i);
+            newChildren.removeAt(i);
+            newChildren.append(user);
+            break;
+        }
+    }
+    QMFormulaDictionary stagedRoot(shallowCopy(liveRoot.dictionary()));
+    stagedRoot.setFormulaChildArray(newChildren);
+    auto libraryBytes = stagedRoot.formulaFileBytes();
+    if (!libraryBytes) return {CommitStep::Library, "the library cannot be written"};
+    files.push_back({DocumentsLibraryPath(), std::move(*libraryBytes)});
+
+    // 3. Favourites and history by UUID, on copies.
+    FormulaModuleState& state = formulaModuleState();
+    struct Roots {
+        QMFormulaDictionary* live;
+        const char* file;
+        std::optional<Array> fixed;
+    };
+    std::vector<Roots> roots{{&state.m_pFavoritesRoot, "FavoritesHistory.data", {}},
+                             {&state.m_pHistoryRoot, "FormulaHistory.data", {}}};
+    for (Roots& r : roots) {
+        r.fixed = fixEntries(*r.live, oldUUIDs, newUUIDs);
+        QMFormulaDictionary copy(shallowCopy(r.live->dictionary()));
+        if (r.fixed) copy.setFormulaChildArray(*r.fixed);
+        if (!r.live->formulaName() && !r.fixed) continue;  // no list was ever loaded
+        auto bytes = copy.formulaFileBytes();
+        if (!bytes) return {CommitStep::Library, std::string("cannot write ") + r.file};
+        files.push_back({documentsFile(r.file), std::move(*bytes)});
+    }
+    files.push_back({documentsFile("FormulasVersion.ver"), versionBytes()});
+
+    // 4. Replace every file together.
+    if (g_stagedHook) g_stagedHook();
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    const foundation::ReplaceResult replaced = foundation::replaceFilesTogether(files);
+    if (!replaced.ok()) return {CommitStep::Replace, replaced.detail};
+
+    // 5. Memory follows the files.
+    QMFormulaDictionary root = liveRoot;
+    if (!state.m_pFormulaEngine) state.m_pFormulaEngine = std::make_unique<FormulaEngine>(root);
+    QMFormulaDictionary engineRoot = state.m_pFormulaEngine->root();
+    engineRoot.setFormulaChildArray(newChildren);
+    for (Roots& r : roots)
+        if (r.fixed) r.live->setFormulaChildArray(*r.fixed);
+    std::vector<std::string> books(seen.begin(), seen.end());
+    refindCurrentCategory(*state.m_pFormulaEngine, books);
+    Array bookNames;
+    for (const std::string& book : books) bookNames.append(Value(book));
+    foundation::NotificationCenter::defaultCenter().post(kFormulaLibraryDidChange, nullptr,
+                                                         Dictionary{{"Books", Value(bookNames)}});
+    return {};
+}

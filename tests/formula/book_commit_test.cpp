@@ -1,0 +1,233 @@
+// The one commit of book changes, the item rewriters and the start-up, on a
+// small library built by the generator from tests/formula/fixtures.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "book_store_support.h"
+#include "commit_fixture.h"
+#include "foundation/replace_files.h"
+#include "library/formula_engine.h"
+#include "library/module_state.h"
+#include "library/start_up.h"
+#include "store/book_commit.h"
+#include "store/book_file.h"
+#include "store/book_rewriters.h"
+#include "store/book_sources.h"
+#include "store/node_lists.h"
+#include "store/raw_book_compiler.h"
+#include "tree/formula_tree.h"
+
+using namespace formula_test;
+using foundation::Array;
+
+namespace {
+
+class BookCommit : public CommitFixture {};
+
+TEST_F(BookCommit, AChangeToANeverWrittenBookWritesItWholeWithTheLibraryAndTheLists) {
+    const auto mathFile = BookFilePathFor("Math");
+    ASSERT_FALSE(foundation::fileExists(mathFile));
+    FORMULA_NODE_INFO volume = Info("Math", "/Area/Solids/", "Volume", kFormulaNodeCalculable, 3);
+    ASSERT_EQ(RemoveItemFromBook(volume), 1);
+
+    // The whole book, less the item, now lives in the documents folder.
+    std::vector<_fornode> list;
+    ASSERT_EQ(ReadBookFile(list, mathFile, false), 1);
+    EXPECT_EQ(list.size(), 13u);
+    for (const _fornode& r : list) EXPECT_STRNE(r.m_szNodeName, "Volume");
+    ClearNodeList(list);
+    EXPECT_FALSE(foundation::fileExists(BookFilePathFor("Optics")));
+    EXPECT_TRUE(foundation::fileExists(DocumentsLibraryPath()));
+    EXPECT_TRUE(foundation::fileExists(Documents("FormulasVersion.ver")));
+
+    // Untouched items stay whole; the removed one is gone from the library
+    // and its favourite with it; the others and the migrated one stay.
+    const QMFormulaDictionary root = formulaModuleState().m_pFormulaEngine->root();
+    EXPECT_EQ(ItemByUUID(root, uuids.circle)->formulaFormArray()->size(), 2u);
+    EXPECT_TRUE(ItemByUUID(root, uuids.resistance)->formulaParameterArray()->at(1).asDictionary()->contains("Values"));
+    EXPECT_FALSE(ItemByUUID(root, uuids.volume));
+    std::set<std::string> favourites = UUIDsOf(formulaModuleState().m_pFavoritesRoot);
+    EXPECT_FALSE(favourites.count(uuids.volume));
+    EXPECT_TRUE(favourites.count(uuids.tax));
+    EXPECT_TRUE(favourites.count(uuids.migrated));
+    EXPECT_FALSE(UUIDsOf(formulaModuleState().m_pHistoryRoot).count(uuids.volume));
+
+    // The library copy on disk is what memory holds.
+    auto copy = QMFormulaDictionary::initFormulaWithContentsOfFile(DocumentsLibraryPath());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->dictionary(), root.dictionary());
+    auto favouritesFile = QMFormulaDictionary::initFormulaWithContentsOfFile(Documents("FavoritesHistory.data"));
+    ASSERT_TRUE(favouritesFile);
+    EXPECT_EQ(UUIDsOf(*favouritesFile), favourites);
+}
+
+TEST_F(BookCommit, RenamesKeepUUIDsAndEditsKeepWhatTheRecordCannotHold) {
+    FORMULA_NODE_INFO algebra = Info("Math", "/", "Algebra", kFormulaNodeCategory, 1);
+    FORMULA_NODE_INFO renamed = algebra;
+    CopyTextToField(renamed.m_NodeInfo.m_szNodeName, kNodeNameSize, "Algebra II");
+    ASSERT_EQ(UpdateNodeInBook(algebra, renamed), 1);
+    const QMFormulaDictionary root = formulaModuleState().m_pFormulaEngine->root();
+    auto mean = ItemByUUID(root, uuids.geometricMean);
+    ASSERT_TRUE(mean);
+    EXPECT_EQ(ItemByUUID(root, uuids.algebra)->formulaName(), "Algebra II");
+
+    // An edited description: the UUID, the second form and the value list stay.
+    FORMULA_NODE_INFO resistance = Info("Math", "/", "Resistance", kFormulaNodeCalculable, 1);
+    ASSERT_EQ(LocateBookRecord(resistance), LocateResult::Found);
+    FORMULA_NODE_INFO edited{};
+    CopyNodeRecord(&edited.m_NodeInfo, resistance.m_NodeInfo);
+    std::memcpy(edited.m_szBook, resistance.m_szBook, kBookNameSize);
+    edited.m_NodeInfo.pFormulasDes->m_strDescription = "Resistance of a long wire.";
+    ASSERT_EQ(UpdateNodeInBook(resistance, edited), 1);
+    auto item = ItemByUUID(formulaModuleState().m_pFormulaEngine->root(), uuids.resistance);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->formulaDescription(), "Resistance of a long wire.");
+    FormulaParameterDictionary rho(*item->formulaParameterArray()->at(1).asDictionary());
+    EXPECT_EQ(rho.parameterType(), std::string(kParameterTypeValueList));
+    EXPECT_EQ(rho.parameterValueArray()->size(), 2u);
+    for (FORMULA_NODE_INFO* info : {&resistance, &edited}) {
+        DeleteFormulaDes(&info->m_NodeInfo.pFormulasDes);
+        DeleteFormulaDetail(&info->m_NodeInfo.pFormulasDet);
+    }
+    EXPECT_EQ(formulaModuleState().m_strCurrentBook, "Optics");
+}
+
+TEST_F(BookCommit, TheUserBookAppearsLastAfterItsFirstCommit) {
+    formulaModuleState().m_strCurrentBook = kUserDefineBook;
+    ASSERT_TRUE(CompileRawBook(FixturePath("golden_user_define.txt"), 0));
+    formulaModuleState().m_strCurrentBook = "Optics";
+    ASSERT_TRUE(EnsureBookFile(kUserDefineBook));
+    auto bytes = foundation::readFileBytes(BookFilePathFor(kUserDefineBook));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 113u);
+    const Array books = *formulaModuleState().m_pFormulaEngine->root().formulaChildArray();
+    EXPECT_EQ(FormulaItemFromValue(books.at(books.size() - 1))->formulaName(), kUserDefineBook);
+    // The book file loads to the same tree.
+    CTreeDataFormula tree;
+    ASSERT_TRUE(ReadBookTree(kUserDefineBook, tree).ok());
+    EXPECT_EQ(tree.m_pRoot->m_pChild->m_pChild->m_strNodeName, "Sq");
+}
+
+TEST_F(BookCommit, RemovalMatchesNameTypeAndTraceOnly) {
+    struct Case {
+        const char* what;
+        FORMULA_NODE_INFO item;
+        std::vector<std::string> gone;
+    };
+    const std::vector<Case> cases = {
+        {"top-level formula beside namesakes", Info("Math", "/", "Area", 1, 1), {"/|Area"}},
+        {"another letter case", Info("Math", "/area/", "AREA", 1, 2), {"/Area/|Area"}},
+        {"namesakes in one category", Info("Math", "/Algebra/", "MEAN", 1, 2), {"/Algebra/|Mean", "/Algebra/|mean"}},
+        {"a category with its subtree", Info("Math", "/Area/", "Solids", 2, 2),
+         {"/Area/Solids/|Area", "/Area/Solids/|Volume", "/Area/|Solids"}},
+    };
+    for (const Case& c : cases) {
+        ResetDocuments();
+        const auto before = BookKeys("Math");
+        ASSERT_EQ(RemoveItemFromBook(c.item), 1) << c.what;
+        auto after = BookKeys("Math");
+        std::vector<std::string> removed;
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(removed));
+        EXPECT_EQ(removed, c.gone) << c.what;
+    }
+}
+
+TEST_F(BookCommit, RefusedAndFailedChangesLeaveEveryFileAndMemoryAsTheyWere) {
+    ASSERT_EQ(RemoveItemFromBook(Info("Math", "/", "Area", 1, 1)), 1);  // Math now has a book file
+    auto check = [&](const char* what, const std::function<int()>& change) {
+        const auto files = FolderSnapshot(home.home.str());
+        const auto library = formulaModuleState().m_pFormulaEngine->root().dictionary().deepCopy();
+        const auto favourites = formulaModuleState().m_pFavoritesRoot.dictionary().deepCopy();
+        EXPECT_EQ(change(), 0) << what;
+        EXPECT_EQ(FolderSnapshot(home.home.str()), files) << what;
+        EXPECT_EQ(formulaModuleState().m_pFormulaEngine->root().dictionary(), library) << what;
+        EXPECT_EQ(formulaModuleState().m_pFavoritesRoot.dictionary(), favourites) << what;
+        EXPECT_EQ(formulaModuleState().m_strCurrentBook, "Optics") << what;
+    };
+    const FORMULA_NODE_INFO volume = Info("Math", "/Area/Solids/", "Volume", 1, 3);
+    check("no match", [] { return RemoveItemFromBook(Info("Math", "/", "Nothing", 1, 1)); });
+    check("no match on update", [&] { return UpdateNodeInBook(Info("Math", "/Nowhere/", "Volume", 1, 2), volume); });
+    check("no book", [] { return RemoveItemFromBook(Info("Chemistry", "/", "Water", 1, 1)); });
+    check("a type-blind match", [] { return RemoveItemFromBook(Info("Math", "/", "Circle", 2, 1)); });
+    // Each staged write and each rename fails in turn.
+    for (int n = 1; n <= 6; ++n) {
+        foundation::setStagedWriteFailureForTesting(n);
+        check("staged write", [&] { return RemoveItemFromBook(volume); });
+        foundation::setStagedWriteFailureForTesting(0);
+    }
+    for (int n = 1; n <= 7; ++n) {
+        int calls = 0;
+        foundation::setAtomicRenameForTesting([&calls, n](const char* from, const char* to) {
+            return ++calls == n ? -1 : std::rename(from, to);
+        });
+        check("rename", [&] { return RemoveItemFromBook(volume); });
+        foundation::setAtomicRenameForTesting({});
+    }
+    // A damaged book file.
+    auto bytes = *foundation::readFileBytes(BookFilePathFor("Math"));
+    bytes.resize(bytes.size() - 3);
+    foundation::writeFileAtomically(BookFilePathFor("Math"), bytes);
+    check("damaged book", [&] { return RemoveItemFromBook(volume); });
+    check("damaged book on update", [&] { return UpdateNodeInBook(volume, volume); });
+    check("damaged book ensured", [&] { return EnsureBookFile("Math") ? 1 : 0; });
+    CTreeDataFormula damaged;
+    EXPECT_EQ(ReadBookTree("Math", damaged).status, ReadStatus::Damaged);
+    check("damaged tree saved", [&] { return SaveBookTree(damaged, "Math") ? 1 : 0; });
+    check("empty book name", [&] { return SaveBookTree(damaged, "") ? 1 : 0; });
+}
+
+TEST_F(BookCommit, ACommitCutShortIsRolledBackAtTheNextStart) {
+    const FORMULA_NODE_INFO volume = Info("Math", "/Area/Solids/", "Volume", 1, 3);
+    for (int k = 0; k <= 6; ++k) {
+        ResetDocuments();
+        ASSERT_EQ(RemoveItemFromBook(Info("Math", "/", "Area", 1, 1)), 1);
+        const auto before = FolderSnapshot(home.home.str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int renames = 0;
+            static int stopAfter = 0;
+            stopAfter = k + 1;  // the journal's own rename comes first
+            foundation::setAtomicRenameForTesting([](const char* from, const char* to) {
+                if (++renames > stopAfter) _exit(0);
+                return std::rename(from, to);
+            });
+            RemoveItemFromBook(volume);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3) continue;  // finished before the k-th rename
+        foundation::recoverReplacedFiles(foundation::applicationDocumentsPath());
+        EXPECT_EQ(FolderSnapshot(home.home.str()), before) << k;
+    }
+}
+
+TEST_F(BookCommit, StartUpPrefersTheDocumentsCopyAndRebuildsAnOlderOne) {
+    ASSERT_EQ(RemoveItemFromBook(Info("Math", "/Area/Solids/", "Volume", 1, 3)), 1);
+    // A restart reads the documents copy.
+    Restart();
+    EXPECT_FALSE(ItemByUUID(formulaModuleState().m_pFormulaEngine->root(), uuids.volume));
+    EXPECT_TRUE(UUIDsOf(formulaModuleState().m_pFavoritesRoot).count(uuids.tax));
+    EXPECT_TRUE(UUIDsOf(formulaModuleState().m_pFavoritesRoot).count(uuids.migrated));
+
+    // An older stored version: the bundle's library, refreshed with the
+    // book files, keeping the old copy's UUIDs.
+    BookWriter old;
+    old.u32(0);
+    foundation::writeFileAtomically(Documents("FormulasVersion.ver"), old.bytes());
+    Restart();
+    const QMFormulaDictionary root = formulaModuleState().m_pFormulaEngine->root();
+    EXPECT_FALSE(ItemByUUID(root, uuids.volume));
+    EXPECT_TRUE(ItemByUUID(root, uuids.circle));
+    EXPECT_EQ(ItemByUUID(root, uuids.circle)->formulaFormArray()->size(), 2u);
+}
+
+}  // namespace
