@@ -155,13 +155,14 @@ TEST_F(BookCommit, RefusedAndFailedChangesLeaveEveryFileAndMemoryAsTheyWere) {
     check("no match on update", [&] { return UpdateNodeInBook(Info("Math", "/Nowhere/", "Volume", 1, 2), volume); });
     check("no book", [] { return RemoveItemFromBook(Info("Chemistry", "/", "Water", 1, 1)); });
     check("a type-blind match", [] { return RemoveItemFromBook(Info("Math", "/", "Circle", 2, 1)); });
-    // Each staged write and each rename fails in turn.
-    for (int n = 1; n <= 6; ++n) {
+    // Each staged write (book, library, favourites, history, version) and
+    // each rename (the journal's, then the five files') fails in turn.
+    for (int n = 1; n <= 5; ++n) {
         foundation::setStagedWriteFailureForTesting(n);
         check("staged write", [&] { return RemoveItemFromBook(volume); });
         foundation::setStagedWriteFailureForTesting(0);
     }
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 6; ++n) {
         int calls = 0;
         foundation::setAtomicRenameForTesting([&calls, n](const char* from, const char* to) {
             return ++calls == n ? -1 : std::rename(from, to);
@@ -169,6 +170,8 @@ TEST_F(BookCommit, RefusedAndFailedChangesLeaveEveryFileAndMemoryAsTheyWere) {
         check("rename", [&] { return RemoveItemFromBook(volume); });
         foundation::setAtomicRenameForTesting({});
     }
+    // And with no fault injected, the same change goes through.
+    EXPECT_EQ(RemoveItemFromBook(volume), 1);
     // A damaged book file.
     auto bytes = *foundation::readFileBytes(BookFilePathFor("Math"));
     bytes.resize(bytes.size() - 3);
