@@ -210,9 +210,11 @@ void rewriters(Bytes in) {
 
 void ZorvexBookStoreFuzzOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
-    home().clear();
+    const int mode = data[0] % 9;
+    // Only the modes that touch files need a clean documents folder.
+    if (mode == 4 || mode == 5 || mode == 8) home().clear();
     const Bytes in(data + 1, size - 1);
-    switch (data[0] % 9) {
+    switch (mode) {
         case 0: bookFile(in); break;
         case 1: treeFile(in); break;
         case 2: index(in); break;
@@ -223,5 +225,4 @@ void ZorvexBookStoreFuzzOneInput(const std::uint8_t* data, std::size_t size) {
         case 7: session(in); break;
         case 8: rewriters(in); break;
     }
-    resetFormulaModuleState();
 }
