@@ -65,6 +65,8 @@ std::int32_t readTreeList(std::vector<_fornode>& list, const std::string& path, 
 ReadReport ReadTreeLines(std::span<const std::uint8_t> bytes, std::vector<_fornode>& list) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::set<std::string> seen;
+    // Records are large: make room for every line at once.
+    list.reserve(list.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
