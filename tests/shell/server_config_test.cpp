@@ -20,6 +20,9 @@ TEST_F(ServerConfigTest, TheBundledFileConfiguresNoServer) {
     EXPECT_EQ(shipped.socialPageURL, "");
     EXPECT_EQ(shipped.supportMailAddress, "");
     EXPECT_EQ(shipped.unitDatabaseBaseURL, "");
+    EXPECT_EQ(shipped.currencyRateServerURL, "");
+    EXPECT_EQ(shipped.currencyQuoteOnlineAURL, "");
+    EXPECT_EQ(shipped.currencyQuoteOnlineBURL, "");
     EXPECT_EQ(shipped.elementInfoURLTemplate, "");
     EXPECT_EQ(shipped.elementVideoURLTemplate, "");
     EXPECT_TRUE(foundation::readDictionary(foundation::resourcePath() + "/server.plist"));
@@ -32,7 +35,9 @@ TEST_F(ServerConfigTest, AFileNamedByTheEnvironmentIsRead) {
                                      {"NotificationServerURL", "http://127.0.0.1:8080/"},
                                      {"SupportMailAddress", "support@example.org"},
                                      {"UnitDatabaseBaseURL", "http://127.0.0.1:8080/units/"},
-                                     {"ElementVideoURLTemplate", "http://127.0.0.1:8080/videos/{number}.htm"}});
+                                     {"ElementVideoURLTemplate", "http://127.0.0.1:8080/videos/{number}.htm"},
+                                     {"CurrencyRateServerURL", "http://127.0.0.1:8080/"},
+                                     {"CurrencyQuoteOnlineBURL", "http://127.0.0.1:8080/q?s=$from$$to$"}});
     setenv("ZORVEX_SERVER_CONFIG", path.c_str(), 1);
     ServerConfig::reset();
     const ServerConfig c = ServerConfig::current();
@@ -44,6 +49,9 @@ TEST_F(ServerConfigTest, AFileNamedByTheEnvironmentIsRead) {
     EXPECT_EQ(c.elementVideoURLTemplate, "http://127.0.0.1:8080/videos/{number}.htm");
     EXPECT_EQ(c.storePageURL, "");
     EXPECT_EQ(c.unitDatabaseBaseURL, "http://127.0.0.1:8080/units/");  // a folder: its slash stays
+    EXPECT_EQ(c.currencyRateServerURL, "http://127.0.0.1:8080");       // a path is appended to it
+    EXPECT_EQ(c.currencyQuoteOnlineBURL, "http://127.0.0.1:8080/q?s=$from$$to$");
+    EXPECT_EQ(c.currencyQuoteOnlineAURL, "");
 }
 
 TEST_F(ServerConfigTest, AMissingOrDamagedFileConfiguresNothing) {

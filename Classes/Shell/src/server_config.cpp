@@ -30,6 +30,10 @@ ServerConfig ServerConfig::fromDictionary(const foundation::Dictionary& d) {
     c.supportMailAddress = d.getString("SupportMailAddress");
     // A folder URL: file names are appended to it as they are.
     c.unitDatabaseBaseURL = d.getString("UnitDatabaseBaseURL");
+    // Scheme and host: "/currency/save.txt" is appended.
+    c.currencyRateServerURL = withoutTrailingSlash(d.getString("CurrencyRateServerURL"));
+    c.currencyQuoteOnlineAURL = d.getString("CurrencyQuoteOnlineAURL");
+    c.currencyQuoteOnlineBURL = d.getString("CurrencyQuoteOnlineBURL");
     c.elementInfoURLTemplate = d.getString("ElementInfoURLTemplate");
     c.elementVideoURLTemplate = d.getString("ElementVideoURLTemplate");
     return c;

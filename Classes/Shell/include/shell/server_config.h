@@ -15,6 +15,12 @@
 //   "SupportMailAddress"     where feedback mails go
 //   "UnitDatabaseBaseURL"    folder (ending in "/") holding the unit database's
 //                            version.txt and update.db
+//   "CurrencyRateServerURL"  scheme and host of the currency rate server; the
+//                            rate file is "/currency/save.txt" there
+//   "CurrencyQuoteOnlineAURL", "CurrencyQuoteOnlineBURL"
+//                            the two online quote services: templates in which
+//                            "$from$", "$to$" and "$value$" stand for the
+//                            currencies and the amount
 //   "ElementInfoURLTemplate"  an element-information page; "{name}" stands for the
 //                             element's lower-case name, e.g. "https://elements.example/{name}"
 //   "ElementVideoURLTemplate" an element's video page; "{number}" stands for the
@@ -35,6 +41,9 @@ struct ServerConfig {
     std::string socialPageURL;
     std::string supportMailAddress;
     std::string unitDatabaseBaseURL;
+    std::string currencyRateServerURL;
+    std::string currencyQuoteOnlineAURL;
+    std::string currencyQuoteOnlineBURL;
     std::string elementInfoURLTemplate;
     std::string elementVideoURLTemplate;
 
