@@ -48,4 +48,9 @@ void writeCalculatorPictures(Output& out);
 // focus frame, grid background, buttons and tab icons.
 void writePeriodicPictures(Output& out);
 
+// images/unitConverter/ and skins/*/images/: the unit converter's list
+// marks, bar buttons, search box and clothing wheels, and per skin its tab,
+// round, cancel and menu buttons and row lines.
+void writeUnitConverterPictures(Output& out);
+
 }  // namespace resgen

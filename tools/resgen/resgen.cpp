@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     resgen::writeKeyboardPictures(out);
     resgen::writeFinancePictures(out);
     resgen::writeCalculatorPictures(out);
+    resgen::writeUnitConverterPictures(out);
     if (out.failed() > 0) {
         std::fprintf(stderr, "resgen: %d of %d pictures failed\n", out.failed(), out.failed() + out.written());
         return 1;
