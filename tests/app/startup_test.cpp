@@ -244,7 +244,7 @@ TEST_F(StartupTest, QuickHelpShowsOnlyForModulesThatHaveIt) {
         int module;
         bool shown;
     };
-    for (const Case& c : {Case{9, true}, Case{0, true}, Case{11, true}, Case{7, true}, Case{6, true}, Case{8, false},
+    for (const Case& c : {Case{9, true}, Case{0, true}, Case{11, true}, Case{7, true}, Case{6, false}, Case{8, false},
                           Case{12, false}, Case{13, false}}) {
         pager().displayModule(c.module);
         EXPECT_EQ(delegate->shouldShowQuickHelp(), c.shown) << c.module;
@@ -255,6 +255,15 @@ TEST_F(StartupTest, QuickHelpShowsOnlyForModulesThatHaveIt) {
         EXPECT_EQ(after, before + (c.shown ? 1 : 0)) << c.module;
         if (c.shown) host->window().subviews().back()->removeFromSuperview();
     }
+    // The converter's help comes with its converter view.
+    pager().displayModule(6);
+    ZRUnitConverterController* converter = pager().unitConverterController();
+    ASSERT_NE(converter, nullptr);
+    for (std::size_t row = 0; row < converter->tableDataArray().size(); ++row)
+        if (converter->tableDataArray().at(row).asDictionary()->getString("name") == "Length") converter->chooseRow(static_cast<int>(row));
+    host->finishAnimations();
+    EXPECT_TRUE(delegate->shouldShowQuickHelp());
+    EXPECT_FALSE(pager().statusBar()->helpButton()->isHidden());
 }
 
 TEST_F(StartupTest, ALanguageChangeReloadsThePackAndRenamesTheStrip) {

@@ -164,7 +164,12 @@ void ZorvexAppDelegate::updateLanguage() {
 
 // ---------------------------------------------------------------- quick help
 
-bool ZorvexAppDelegate::shouldShowQuickHelp() const { return ModuleHasQuickHelp(CurrentModuleId); }
+bool ZorvexAppDelegate::shouldShowQuickHelp() const {
+    // The pager knows whether the converter's help applies (its converter
+    // view on screen); every other module by the catalogue.
+    if (m_pZorvexMainViewCtrl_) return m_pZorvexMainViewCtrl_->shouldShowQuickHelp();
+    return ModuleHasQuickHelp(CurrentModuleId);
+}
 
 void ZorvexAppDelegate::showQuickHelp() {
     if (!shouldShowQuickHelp() || !window_) return;

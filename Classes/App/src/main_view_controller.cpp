@@ -339,6 +339,10 @@ bool ZorvexMainViewController::handleAction(std::string_view action, ui::Control
         pressMenu();
         return true;
     }
+    if (action == kQuickHelpStateAction) {
+        if (statusBar_) statusBar_->updateQuickHelpState();
+        return true;
+    }
     return ui::ViewController::handleAction(action, sender);
 }
 
@@ -351,7 +355,13 @@ void ZorvexMainViewController::showQuickHelp() {
     if (ZorvexAppDelegate* app = TheAppDelegate()) app->showQuickHelp();
 }
 
-bool ZorvexMainViewController::shouldShowQuickHelp() const { return ModuleHasQuickHelp(CurrentModuleId); }
+bool ZorvexMainViewController::shouldShowQuickHelp() const {
+    // The converter's help describes the converter view: it is offered only
+    // while that view is on the page.
+    if (CurrentModuleId == kModuleUnitConverter)
+        return unitConverterController_ && unitConverterController_->showsConverterView();
+    return ModuleHasQuickHelp(CurrentModuleId);
+}
 
 void ZorvexMainViewController::openRateView() {
     if (pRateView_) return;  // one prompt at a time

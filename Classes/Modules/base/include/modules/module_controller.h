@@ -26,6 +26,9 @@ class ImageView;
 // The responder-chain action every module page's menu button sends; the
 // main pager answers it by presenting the module menu.
 inline constexpr const char* kPressMenuAction = "pressMenu";
+// Sent up the responder chain by a page whose quick help came or went (the
+// pager then asks shouldShowQuickHelp again).
+inline constexpr const char* kQuickHelpStateAction = "updateQuickHelpState";
 
 class ZRModuleController : public ui::ViewController {
 public:

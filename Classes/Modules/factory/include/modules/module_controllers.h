@@ -14,6 +14,7 @@
 #include "modules/module_controller.h"
 #include "periodic/periodic_table_controller.h"
 #include "shell/module_catalogue.h"
+#include "unitconverter/unit_converter_controller.h"
 
 namespace ui {
 class Responder;
@@ -45,14 +46,6 @@ public:
 class ZRGraphController : public ZRModuleController {
 public:
     ZRGraphController() : ZRModuleController(kModuleGraph) {}
-};
-
-class ZRUnitConverterController : public ZRModuleController {
-public:
-    ZRUnitConverterController() : ZRModuleController(kModuleUnitConverter) {}
-    // The search field, which the pager makes resign before the menu opens
-    // (so the on-screen keyboard closes); null while there is none.
-    virtual ui::Responder* searchBar() { return nullptr; }
 };
 
 class ZRDateCalculatorController : public ZRModuleController {

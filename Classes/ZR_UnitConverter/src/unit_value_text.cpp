@@ -1,0 +1,145 @@
+#include "unitconverter/unit_value_text.h"
+
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/url_loader.h"
+
+namespace {
+
+std::string printed(const char* format, double value) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string fixed(double value, int digits) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%0.*f", digits, value);
+    return buffer;
+}
+
+// The text between `open` and `close` after the first `open`, or nullopt.
+bool bracketPart(const std::string& text, char open, char close, std::size_t* at, std::string* part) {
+    const std::size_t a = text.find(open);
+    if (a == std::string::npos) return false;
+    const std::size_t b = text.find(close, a + 1);
+    if (b == std::string::npos) return false;
+    *at = a;
+    *part = text.substr(a + 1, b - a - 1);
+    return true;
+}
+
+std::string withoutPunctuation(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '.' && c != '/' && c != ' ' && c != ',') out += c;
+    return out;
+}
+
+std::string replacedIgnoringCase(std::string text, std::string_view key, const std::string& value) {
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    const std::string k = lower(std::string(key));
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = lower(text).find(k, from);
+        if (at == std::string::npos) break;
+        text.replace(at, k.size(), value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+void TrimZero(std::string& text) {
+    if (text.find('.') == std::string::npos) return;
+    if (text.find_first_of("eE") != std::string::npos) return;
+    while (text.size() >= 2 && text[text.size() - 1] == '0' && text[text.size() - 2] == '0') text.pop_back();
+    if (text.size() < 14) return;
+    // Too long for the row: round to twelve characters rather than cut, so
+    // the last digit shown is the nearest one.
+    const double value = std::strtod(text.c_str(), nullptr);
+    const std::size_t whole = text.find('.');
+    const int decimals = 12 - static_cast<int>(whole) - 1;
+    text = fixed(value, decimals > 0 ? decimals : 0);
+    while (text.size() >= 2 && text[text.size() - 1] == '0' && text[text.size() - 2] == '0' &&
+           text.find('.') != std::string::npos)
+        text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+}
+
+std::string ConvertedValueText(double value, int digits, bool inputRow) {
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e-12) return "0";
+    if (magnitude < 1e12) {
+        if (inputRow) return printed("%.4f", value);
+        std::string text = fixed(value, digits < 0 ? 0 : (digits > 30 ? 30 : digits));
+        TrimZero(text);
+        return text;
+    }
+    return printed("%0.12e", value);
+}
+
+std::string CurrencyValueText(double value, bool inputRow) {
+    const double magnitude = std::fabs(value);
+    if (magnitude > 1e-10 && magnitude < 1e10) {
+        if (inputRow) return printed("%.4f", value);
+        std::string text = printed("%0.4f", value);
+        TrimZero(text);
+        return text;
+    }
+    if (magnitude < 1e-12) return "0";
+    return printed("%0.10e", value);
+}
+
+double LeadingNumber(std::string_view text) {
+    const std::string copy(text);
+    const char* start = copy.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start || !std::isfinite(value)) return 0;
+    return value;
+}
+
+std::string SymbolShownForUnit(const std::string& symbol, const std::string& name) {
+    std::size_t at = 0, nameAt = 0;
+    std::string part, namePart;
+    if (!bracketPart(symbol, '(', ')', &at, &part) && !bracketPart(symbol, '[', ']', &at, &part)) return symbol;
+    if (!bracketPart(name, '[', ']', &nameAt, &namePart)) return symbol;
+    if (withoutPunctuation(part) != withoutPunctuation(namePart)) return symbol;
+    return symbol.substr(0, at);
+}
+
+std::string CurrencyDateFromFirstLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty()) return "";
+    const std::size_t blank = line.find(' ');
+    std::string_view date = blank == std::string_view::npos ? line : line.substr(blank + 1);
+    return "(" + std::string(date) + ")";
+}
+
+std::string QuoteAddress(std::string_view templ, std::string_view from, std::string_view to,
+                         std::string_view value) {
+    std::string url(templ);
+    url = replacedIgnoringCase(url, "$from$", foundation::escapeQueryValue(from));
+    url = replacedIgnoringCase(url, "$to$", foundation::escapeQueryValue(to));
+    url = replacedIgnoringCase(url, "$value$", foundation::escapeQueryValue(value));
+    return url;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view needle) {
+    if (needle.empty()) return false;
+    icu::UnicodeString haystack = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString wanted = icu::UnicodeString::fromUTF8(icu::StringPiece(needle.data(), static_cast<int32_t>(needle.size())));
+    haystack.foldCase();
+    wanted.foldCase();
+    return haystack.indexOf(wanted) >= 0;
+}

@@ -1,0 +1,334 @@
+// The number side of the converter view: each key becomes one or more words
+// of the engine's immediate-mode command engine, the engine's value is the
+// input row's text, and that value converts to every listed unit.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "foundation/user_defaults.h"
+#include "keyboard/key_codes.h"
+#include "shell/audio_fx.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_converter_view.h"
+#include "unitconverter/unit_value_text.h"
+
+using namespace KeyCode;
+
+namespace {
+
+constexpr int kDecimal = kBaseDecimal;
+constexpr int kWordSizeId = 142;
+constexpr int kNormalNotation = kNotationNormal;
+constexpr int kFixDigits = 4;
+constexpr double kComplexThreshold = 1e-64;
+constexpr const char* kInvalidParameters = "Invalid parameter(s)";
+
+// The engine words of a key; an empty list sends nothing.
+struct KeyWords {
+    int code;
+    const char* words[8];
+};
+constexpr KeyWords kKeyWords[] = {
+    {KeyDivide, {"/"}},        {KeyMultiply, {"*"}},      {KeyMinus, {"-"}},       {KeyPoint, {".."}},
+    {KeyNegative, {"NEG"}},    {KeyPlus, {"+"}},          {33, {"iexp"}},          {34, {"lg"}},
+    {35, {"ln"}},              {36, {"^"}},               {37, {"^", "2", "DoNothing"}},
+    {38, {"^", "3", "DoNothing"}},                        {39, {"!"}},             {44, {"mod"}},
+    {47, {"iroot"}},           {48, {"sqrt"}},            {49, {"^", "(", "1", "/", "3", ")", "DoNothing"}},
+    {50, {"%"}},               {51, {"("}},               {52, {")"}},             {KeyDelete, {".", "0"}},
+    {58, {"sinh"}},            {59, {"cosh"}},            {60, {"tanh"}},          {61, {"sin"}},
+    {62, {"cos"}},             {63, {"tan"}},             {64, {"csc"}},           {65, {"sec"}},
+    {66, {"PI"}},              {67, {"asinh"}},           {68, {"acosh"}},         {69, {"atanh"}},
+    {70, {"asin"}},            {71, {"acos"}},            {72, {"atan"}},          {73, {"acsc"}},
+    {74, {"asec"}},            {200, {"abs"}},
+};
+
+const KeyWords* wordsForKey(int code) {
+    for (const KeyWords& k : kKeyWords)
+        if (k.code == code) return &k;
+    return nullptr;
+}
+
+double realPart(const QNumber& q) {
+    double d = 0;
+    ZorvexCore::QToDouble(&q, &d);
+    return d;
+}
+
+int outputMode() { return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1; }
+
+int fixDigitsSetting() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_DecimalDigitsInFix, 4)) : 4;
+}
+
+bool isErrorText(const std::string& text) {
+    for (const char* message : ErrorMessageTable)
+        if (message && text == message) return true;
+    return text == kInvalidParameters || text == "Unknown error";
+}
+
+}  // namespace
+
+const ComplexQ* UnitConverterView::GetLastResult() const { return &calcCore_->m_lastResult; }
+
+void UnitConverterView::freshNumber() {
+    ComplexQ v = calcCore_->RunStandardCommand("=", kDecimal);
+    if (calcCore_->GetError() == 0) calcCore_->ResetStackToValue(&v);
+    else calcCore_->ResetStack();
+    calcCore_->RunStandardCommand(".", kDecimal);
+    commandValue_ = calcCore_->RunStandardCommand("0", kDecimal);
+}
+
+void UnitConverterView::serveKey(int code) {
+    if (bChangeSelectedUnit_) {
+        bChangeSelectedUnit_ = false;
+        freshNumber();
+    }
+    calcCore_->ClearError();
+    auto send = [this](const char* word) { commandValue_ = calcCore_->RunStandardCommand(word, kDecimal); };
+
+    if (code >= KeyDigit0 && code <= KeyDigit9) {
+        const char digit[2] = {static_cast<char>('0' + code), 0};
+        send(digit);
+    } else if (code == KeyClear) {
+        freshNumber();
+        calcCore_->ClearError();
+    } else if (code == KeyMemoryStore || code == 41) {
+        return;
+    } else if (code == KeyMemoryRecall) {
+        memoryRecall();
+        return;
+    } else if (code == KeyMemoryClear) {
+        dictM_ = foundation::Dictionary();
+        dictMLoaded_ = true;
+        return;
+    } else if (code == KeyEquals || code == KeyMemoryPlus || code == KeyMemoryMinus) {
+        if (isTypeFour() && code == KeyEquals) {
+            send("DoNothing");
+        } else {
+            send("=");
+            if (calcCore_->GetError() == 0) calcCore_->ResetStackToValue(&commandValue_);
+            else calcCore_->ResetStack();
+        }
+    } else if (code == KeyTenPower || code == KeyEPower || code == KeyReciprocal) {
+        commandValue_ = numberTakingKey(code);
+    } else if (const KeyWords* k = wordsForKey(code)) {
+        for (const char* word : k->words)
+            if (word) send(word);
+    }
+    finishKey(code, commandValue_);
+}
+
+ComplexQ UnitConverterView::numberTakingKey(int code) {
+    ComplexQ x = calcCore_->RunStandardCommand("Pop", kDecimal);
+    std::vector<char> text(code == KeyReciprocal ? 2048 : kQDecimalTextMax, 0);
+    if (code == KeyReciprocal) qtoasc(&x.r, text.data(), 64);
+    else if (!qtodecimal(&x.r, text.data(), text.size(), 64)) text[0] = 0;
+    QNumber back{}, difference{};
+    asctoq(text.data(), &back);
+    qsub(&back, &x.r, &difference);
+    qabsolute(&difference);
+    const double limit = code == KeyEPower ? 64 : 0.1;
+    if (text[0] == 0 || realPart(difference) >= limit) {
+        calcCore_->m_nError = -56;
+        return ComplexQ{};
+    }
+    auto send = [this](const char* word) { return calcCore_->RunStandardCommand(word, kDecimal); };
+    if (code == KeyReciprocal) {
+        send("1");
+        send("/");
+    } else {
+        send(code == KeyTenPower ? "10" : "2.718281828459045235360");
+        send("^");
+    }
+    send(text.data());
+    return send("DoNothing");
+}
+
+std::string UnitConverterView::formatQ(const QNumber& value, bool* hadExponent) {
+    char mantissa[kFormatTextSize] = {}, exponent[kFormatTextSize] = {};
+    calcCore_->FormatRegister(mantissa, exponent, kDecimal, kWordSizeId, &value, kNormalNotation, 32, kFixDigits);
+    if (hadExponent) *hadExponent = exponent[0] != '\0';
+    return std::string(mantissa) + exponent;
+}
+
+std::string UnitConverterView::updateNotation() {
+    std::string text = formatQ(calcCore_->m_lastResult.r, nullptr);
+    const std::size_t start = text.find_first_not_of(' ');
+    text = start == std::string::npos ? "" : text.substr(start);
+    return insertSeperatorToNumbers(text);
+}
+
+std::string UnitConverterView::insertSeperatorToNumbers(const std::string& text) const {
+    return stringByAddingSeperator(text, outputMode(), kDecimal);
+}
+
+std::string UnitConverterView::deleteSeperatorFromNumbers(const std::string& text) const {
+    return stringByRemovingSeperator(text, outputMode());
+}
+
+void UnitConverterView::finishKey(int code, const ComplexQ& value) {
+    const bool complex = std::fabs(realPart(value.i)) >= kComplexThreshold;
+    if (complex) {
+        std::memset(&calcCore_->m_lastResult, 0, sizeof calcCore_->m_lastResult);
+        std::memset(&calcCore_->m_pendingOperand, 0, sizeof calcCore_->m_pendingOperand);
+        std::memset(calcCore_->m_szPendingFunction, 0, sizeof calcCore_->m_szPendingFunction);
+    } else {
+        calcCore_->m_lastResult = value;
+    }
+    const int error = calcCore_->GetError();
+    if (error != 0) PlayErrorSound();
+    std::string text;
+    if (complex) text = kInvalidParameters;
+    else if (error >= -64 && error <= -1) text = ErrorMessageTable[error + 64];
+    else if (error == 0) text = updateNotation();
+    else text = "Unknown error";
+    inputIsError_ = complex || error != 0;
+
+    // A long text of a type-4 category is rewritten; an error text is kept
+    // as it is, so the user sees what went wrong.
+    if (isTypeFour() && !inputIsError_ && text.size() >= 12) {
+        const double x = LeadingNumber(deleteSeperatorFromNumbers(text));
+        text = insertSeperatorToNumbers(CurrencyValueText(x, true));
+    }
+    selectedUnit_->resultvalue = text;
+    selectedUnit_->hasResult = true;
+
+    if (code == KeyMemoryPlus) memoryPlusMinus(true);
+    if (code == KeyMemoryMinus) memoryPlusMinus(false);
+
+    if (isTypeFour() && code != KeyEquals) {
+        cancelQuoteRun();
+        zeroOtherRows();
+        if (UnitConverterDB* db = database()) db->addRecentCategory(categoryId());
+        updateSelectedCell();
+    } else {
+        updateResultWithInputUnit(selectedUnit_);
+    }
+}
+
+void UnitConverterView::zeroOtherRows() {
+    for (const auto& unit : tableDataArray_)
+        if (unit != selectedUnit_) {
+            unit->resultvalue = "0";
+            unit->hasResult = true;
+        }
+}
+
+void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input) {
+    if (!input) return;
+    if (isOnlineCategory()) {
+        startQuoteRun(input);
+        return;
+    }
+    const std::string typed = deleteSeperatorFromNumbers(input->resultvalue);
+    const double x = inputIsError_ && input == selectedUnit_ ? 0 : LeadingNumber(typed);
+    const int digits = fixDigitsSetting();
+    for (const auto& unit : tableDataArray_) {
+        const bool isInput = unit == input;
+        if (isInput && (typed.size() < 12 || (inputIsError_ && input == selectedUnit_))) continue;
+        double factor = 0, offset = 0;
+        bool inverse = false;
+        if (!pUnitConvert_->Convert(input->symbol, unit->symbol, factor, offset, inverse)) {
+            // No stale number: a unit that does not convert shows nothing.
+            unit->resultvalue.clear();
+            unit->hasResult = true;
+            continue;
+        }
+        const double v = ApplyConversion(x, factor, offset, inverse);
+        const std::string text = isDefaultCurrency() ? CurrencyValueText(v, isInput) : ConvertedValueText(v, digits, isInput);
+        unit->resultvalue = insertSeperatorToNumbers(text);
+        unit->hasResult = true;
+    }
+    if (UnitConverterDB* db = database()) db->addRecentCategory(categoryId());
+    updateSelectedCell();
+}
+
+void UnitConverterView::updateSettingChanges() {
+    const int mode = outputMode();
+    if (mode == RecordedOutputMode) return;
+    if (selectedUnit_ && selectedUnit_->hasResult && !inputIsError_) {
+        const std::string plain = stringByRemovingSeperator(selectedUnit_->resultvalue, RecordedOutputMode);
+        selectedUnit_->resultvalue = stringByAddingSeperator(plain, mode, kDecimal);
+    }
+    updateResultWithInputUnit(selectedUnit_);
+}
+
+// ---------------------------------------------------------------- memory
+
+void UnitConverterView::loadMemory() {
+    if (dictMLoaded_) return;
+    dictMLoaded_ = true;
+    const foundation::Value& stored = foundation::UserDefaults::standard().object(kUnitConverterMemoryKey);
+    if (const foundation::Dictionary* d = stored.asDictionary()) dictM_ = d->deepCopy();
+}
+
+void UnitConverterView::storeMemory() {
+    foundation::UserDefaults::standard().set(kUnitConverterMemoryKey, dictM_.deepCopy());
+    foundation::UserDefaults::standard().synchronize();
+}
+
+void UnitConverterView::memoryRecall() {
+    loadMemory();
+    if (!selectedUnit_) return;
+    const std::string m = dictM_.getString("DictM_Numbers");
+    selectedUnit_->resultvalue = insertSeperatorToNumbers(m.empty() ? "0" : m);
+    selectedUnit_->hasResult = true;
+    inputIsError_ = false;
+    updateResultWithInputUnit(selectedUnit_);
+}
+
+void UnitConverterView::memoryPlusMinus(bool plus) {
+    loadMemory();
+    const std::string last = getLastResultForStoreM();
+    if (!plus) {
+        DoM("-", last);
+        return;
+    }
+    if (!dictM_.empty()) {
+        DoM("+", last);
+        return;
+    }
+    if (last.empty()) return;
+    dictM_.set("DictM_Numbers", last);
+    dictM_.set("DictM_Base", 10);
+    storeMemory();
+}
+
+void UnitConverterView::DoM(const std::string& op, const std::string& value) {
+    if (value.empty() || value == "0") return;
+    std::string m = dictM_.getString("DictM_Numbers");
+    if (m.empty()) m = "0";
+    const std::int64_t base = dictM_.getInt("DictM_Base", 10);
+    if (base != 0 && base != 10) {
+        if (char* converted = calcCore_->ConvertRadixInText(m.c_str(), static_cast<int>(base), 10)) {
+            m = converted;
+            std::free(converted);
+        }
+    }
+    const std::string expression = m + op + "(" + value + ")";
+    calcCore_->ClearError();
+    REG result = calcCore_->Calculate(expression.c_str(), 0, 10);
+    if (calcCore_->GetError() == 0 && (result.nType == kValueReal || result.nType == kValueComplex)) {
+        bool exponent = false;
+        std::string text = formatQ(result.dblVal, &exponent);
+        const std::size_t start = text.find_first_not_of(' ');
+        text = start == std::string::npos ? "" : text.substr(start);
+        if (!text.empty()) {
+            dictM_.set("DictM_Numbers", text);
+            dictM_.set("DictM_Base", 10);
+            storeMemory();
+        }
+    }
+    ZorvexCore::FreeRegister(&result);
+    calcCore_->ClearError();
+}
+
+std::string UnitConverterView::getLastResultForStoreM() {
+    std::string text = formatQ(calcCore_->m_lastResult.r, nullptr);
+    const std::size_t start = text.find_first_not_of(' ');
+    const std::size_t end = text.find_last_not_of(' ');
+    return start == std::string::npos ? "" : text.substr(start, end - start + 1);
+}

@@ -1,0 +1,159 @@
+// The two online currency categories: each conversion asks a quote service
+// once per listed unit, on a worker thread, while a spinner turns.
+//
+// The worker never touches the view's units. It works on copies (symbols,
+// value, address template) and hands each unit's text to the main thread
+// with the run's generation; the main thread applies a text only while that
+// generation is current and the unit is still listed. A cancel or a new run
+// advances the generation, so an older run's late answers are dropped.
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "foundation/url_loader.h"
+#include "foundation/worker.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_converter_view.h"
+#include "unitconverter/unit_value_text.h"
+
+namespace {
+
+struct QuoteTarget {
+    std::int64_t id;
+    std::string symbol;
+    bool isInput;
+    bool isSelected;
+};
+
+std::string fetch(const std::string& url) {
+    foundation::HttpResponse response = foundation::httpGet({.url = url,
+                                                             .timeout = UnitConverterView::kQuoteTimeout,
+                                                             .maxBodySize = UnitConverterView::kQuoteMaxBodySize});
+    return response.ok() ? response.text() : std::string();
+}
+
+std::string printedValue(double value) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+// The text of the first "//div/span" of an HTML page, or empty.
+std::string firstDivSpanText(const std::string& page) {
+    if (page.empty()) return "";
+    htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, nullptr,
+                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    if (!doc) return "";
+    std::string text;
+    if (xmlXPathContextPtr context = xmlXPathNewContext(doc)) {
+        if (xmlXPathObjectPtr found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>("//div/span"), context)) {
+            if (found->nodesetval && found->nodesetval->nodeNr > 0) {
+                if (xmlChar* content = xmlNodeGetContent(found->nodesetval->nodeTab[0])) {
+                    text = reinterpret_cast<const char*>(content);
+                    xmlFree(content);
+                }
+            }
+            xmlXPathFreeObject(found);
+        }
+        xmlXPathFreeContext(context);
+    }
+    xmlFreeDoc(doc);
+    return text;
+}
+
+}  // namespace
+
+double UnitConverterView::currencyOnlineA(const std::string& templ, const std::string& symbol,
+                                          const std::string& rootSymbol, double value) {
+    if (!(value > 0) || templ.empty()) return 0;
+    const std::string text = firstDivSpanText(fetch(QuoteAddress(templ, rootSymbol, symbol, printedValue(value))));
+    const std::size_t blank = text.find_first_of(" \t\n");
+    return LeadingNumber(blank == std::string::npos ? text : text.substr(0, blank));
+}
+
+double UnitConverterView::currencyOnlineB(const std::string& templ, const std::string& symbol,
+                                          const std::string& rootSymbol, double value) {
+    if (!(value > 0) || templ.empty()) return 0;
+    return LeadingNumber(fetch(QuoteAddress(templ, rootSymbol, symbol, printedValue(value)))) * value;
+}
+
+void UnitConverterView::cancelQuoteRun() {
+    cancelThread_->fetch_add(1);
+    if (quoteRunning_) {
+        quoteRunning_ = false;
+        waitUpdatingView_->stopAnimating();
+    }
+}
+
+void UnitConverterView::startQuoteRun(const ConverterUnitRef& input) {
+    // A new run stops the one still going.
+    cancelQuoteRun();
+    const std::string templ = QuoteTemplateForCategory(categoryInfo_.getString("name"));
+    if (templ.empty()) return;
+    xmlInitParser();
+    const std::uint64_t generation = cancelThread_->load();
+    quoteRunning_ = true;
+    waitUpdatingView_->startAnimating();
+    bringSubviewToFront(waitUpdatingView_.get());
+
+    const bool onlineA = categoryInfo_.getString("name") == kOnlineACategoryName;
+    const std::string typed = deleteSeperatorFromNumbers(input->resultvalue);
+    const double v = LeadingNumber(typed);
+    const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+    std::vector<QuoteTarget> targets;
+    for (const auto& unit : tableDataArray_)
+        targets.push_back({unit->id, unit->symbol, unit == input, unit == selectedUnit_});
+    const std::string rootSymbol = input->symbol;
+    const bool keepShortInput = typed.size() <= 11;
+    std::weak_ptr<bool> alive = alive_;
+    auto cancel = cancelThread_;
+
+    foundation::runInBackground([=, this] {
+        auto post = [&](std::int64_t id, const std::string& text) {
+            foundation::performOnMainThread([=, this] {
+                if (alive.lock()) applyQuote(generation, id, text);
+            });
+        };
+        for (const QuoteTarget& target : targets) {
+            if (cancel->load() != generation) break;
+            double r = 0;
+            if (onlineA && target.isInput) {
+                r = v;
+            } else if (!onlineA && target.isInput && keepShortInput) {
+                continue;
+            } else {
+                r = onlineA ? currencyOnlineA(templ, target.symbol, rootSymbol, v)
+                            : currencyOnlineB(templ, target.symbol, rootSymbol, v);
+            }
+            if (cancel->load() != generation) break;
+            post(target.id, stringByAddingSeperator(CurrencyValueText(r, target.isSelected), mode, kBaseDecimal));
+        }
+        foundation::performOnMainThread([=, this] {
+            if (alive.lock()) finishQuoteRun(generation);
+        });
+    });
+}
+
+void UnitConverterView::applyQuote(std::uint64_t generation, std::int64_t unitId, const std::string& text) {
+    if (generation != cancelThread_->load()) return;
+    for (const auto& unit : tableDataArray_)
+        if (unit->id == unitId && unit->cateid == categoryId()) {
+            unit->resultvalue = text;
+            unit->hasResult = true;
+            if (auto row = std::find(tableDataArray_.begin(), tableDataArray_.end(), unit); row != tableDataArray_.end())
+                tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(static_cast<int>(row - tableDataArray_.begin()), 0)},
+                                                   ui::TableViewRowAnimation::None);
+        }
+}
+
+void UnitConverterView::finishQuoteRun(std::uint64_t generation) {
+    if (generation != cancelThread_->load()) return;
+    quoteRunning_ = false;
+    waitUpdatingView_->stopAnimating();
+    if (UnitConverterDB* db = database()) db->addRecentCategory(categoryId());
+    updateSelectedCell();
+}

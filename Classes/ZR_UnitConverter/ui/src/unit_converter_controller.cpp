@@ -1,0 +1,778 @@
+#include "unitconverter/unit_converter_controller.h"
+
+#include <algorithm>
+
+#include "foundation/user_defaults.h"
+#include "keyboard/key_codes.h"
+#include "shell/language_manager.h"
+#include "shell/module_catalogue.h"
+#include "shell/server_config.h"
+#include "shell/settings_store.h"
+#include "shell/shell_services.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+#include "unitconverter/uc_images.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_database_update.h"
+
+using namespace KeyCode;
+
+namespace {
+
+constexpr int kFavoriteButtonTag = 7402;
+const ui::Color kTabGrey(0.718, 0.714, 0.718);
+const ui::Color kTabChosen(0, 0.8, 1);
+const char* const kTabNames[] = {"all", "favorites", "recent"};
+
+bool isCurrencyName(const std::string& name) {
+    return name == kDefaultCurrencyCategoryName || name == kOnlineACategoryName || name == kOnlineBCategoryName;
+}
+
+std::string text(const char* key) { return LanguageManager::shared().getText(key, "UnitConverter"); }
+
+}  // namespace
+
+void ConverterView::willMoveToSuperview(ui::View* newSuperview) {
+    if (!newSuperview && superview() && controller) controller->viewDidDisappear(false);
+}
+
+// ---------------------------------------------------------------- life
+
+ZRUnitConverterController::ZRUnitConverterController() : ZRModuleController(kModuleUnitConverter) {
+    ucDB_ = std::make_shared<UnitConverterDB>(UnitConverterDB::workingPath(), UnitConverterDB::bundlePath());
+    setSharedUnitDatabase(ucDB_.get());
+    resetArrData();
+    checkUpdateDatabase();
+}
+
+ZRUnitConverterController::~ZRUnitConverterController() {
+    for (auto& token : observers_) token.reset();
+    if (tableView_) {
+        tableView_->setDataSource(nullptr);
+        tableView_->setDelegate(nullptr);
+    }
+    if (searchBar_) searchBar_->setDelegate(nullptr);
+    if (converterView_) converterView_->setDelegate(nullptr);
+    converterView_.reset();
+    if (sharedUnitDatabase() == ucDB_.get()) setSharedUnitDatabase(nullptr);
+}
+
+foundation::Array ZRUnitConverterController::listedCategories(const foundation::Array& categories) const {
+    foundation::Array listed;
+    for (const foundation::Value& v : categories)
+        if (const foundation::Dictionary* d = v.asDictionary())
+            if (CategoryIsListed(*d)) listed.append(*d);
+    return listed;
+}
+
+void ZRUnitConverterController::resetArrData() {
+    allArray_ = listedCategories(ucDB_->getCategories());
+    // The currency categories lead the list.
+    int moved = 0;
+    for (std::size_t i = 0; i < allArray_.size() && moved < 3; ++i) {
+        const foundation::Dictionary* d = allArray_.at(i).asDictionary();
+        if (d && isCurrencyName(d->getString("name"))) {
+            foundation::Dictionary category = *d;
+            allArray_.removeAt(i);
+            allArray_.insert(0, category);
+            ++moved;
+        }
+    }
+    favoritesArray_ = listedCategories(ucDB_->getFavoriteCategories());
+    recentArray_ = listedCategories(ucDB_->getRecentCategories());
+}
+
+double ZRUnitConverterController::pageHeight() const { return ui::Screen::main().bounds().height() - kStatusStripHeight; }
+
+bool ZRUnitConverterController::isDefaultCurrency() const {
+    return currentCategory_.getString("name") == kDefaultCurrencyCategoryName;
+}
+bool ZRUnitConverterController::isClothing() const { return currentCategory_.getInt("type") == 2; }
+std::int64_t ZRUnitConverterController::currentId() const { return currentCategory_.getInt("id", -1); }
+
+ui::Responder* ZRUnitConverterController::searchBar() { return searchBar_.get(); }
+
+bool ZRUnitConverterController::showsConverterView() { return converterView_ && !converterView_->isHidden(); }
+
+ui::Button* ZRUnitConverterController::tabButton(int mode) const {
+    switch (mode) {
+        case kModeAll: return tabButtons_[0].get();
+        case kModeFavorites: return tabButtons_[1].get();
+        case kModeRecent: return tabButtons_[2].get();
+        case kModeConvert: return tabButtons_[3].get();
+        default: return nullptr;
+    }
+}
+
+void ZRUnitConverterController::setButtonImage(ui::Button* button, const std::string& relative, bool fromSkin) {
+    if (button) button->setImage(fromSkin ? UCSkinImage(relative) : UCBundleImage(relative), ui::kControlStateNormal);
+}
+
+// ---------------------------------------------------------------- page
+
+void ZRUnitConverterController::loadView() {
+    const double h = pageHeight();
+    auto page = std::make_shared<ConverterView>(ui::Rect(0, 0, 320, h));
+    page->controller = this;
+    page->setBackgroundColor(ui::Color::black());
+
+    auto bar = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 45));
+    bar->setBackgroundColor(ui::Color::rgb255(24, 26, 30));
+    page->addSubview(bar);
+
+    auto background = std::make_shared<ui::View>(ui::Rect(0, 44, 320, h - 100));
+    background->setBackgroundColor(ui::Color::whiteColor());
+    page->addSubview(background);
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 44, 320, h - 100), ui::TableViewStyle::Plain);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setBackgroundColor(ui::Color::white(0.902));
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    page->addSubview(tableView_);
+
+    menuBtn_ = std::make_shared<ui::Button>(ui::Rect(5, 5, 42, 34));
+    menuBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickMenu(); }, ui::kControlEventTouchUpInside);
+    page->addSubview(menuBtn_);
+    m_pBtnCancel_ = std::make_shared<ui::Button>(ui::Rect(260, 5, 52, 35));
+    m_pBtnCancel_->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickCancel(); }, ui::kControlEventTouchUpInside);
+    page->addSubview(m_pBtnCancel_);
+
+    struct Tab {
+        const char* title;
+        double x, width;
+        void (ZRUnitConverterController::*action)();
+    };
+    const Tab tabs[] = {{"Cate", 2, 64, &ZRUnitConverterController::onAll},
+                        {"Fav", 66, 63, &ZRUnitConverterController::onFavorites},
+                        {"His", 129, 63, &ZRUnitConverterController::onRecent},
+                        {"Convert", 192, 126, &ZRUnitConverterController::onClickConvert}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto button = std::make_shared<ui::Button>(ui::Rect(tabs[i].x, h - 51, tabs[i].width, 46));
+        button->setTitle(tabs[i].title, ui::kControlStateNormal);
+        button->titleLabel()->setFont(ui::Font::boldSystem(16.3));
+        button->setTitleColor(i == 1 ? ui::Color::whiteColor() : kTabGrey, ui::kControlStateNormal);
+        auto action = tabs[i].action;
+        button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
+                          ui::kControlEventTouchUpInside);
+        page->addSubview(button);
+        tabButtons_[i] = button;
+    }
+
+    searchBarBgrV_ = std::make_shared<ui::ImageView>(ui::Rect(50, 6, 206, 34));
+    searchBarBgrV_->setImage(UCSearchBoxImage(206));
+    searchBarBgrV_->setUserInteractionEnabled(true);
+    page->addSubview(searchBarBgrV_);
+    searchBar_ = std::make_shared<ui::TextField>(ui::Rect(18, 2, 186, 30));
+    searchBar_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    searchBar_->setReturnKeyType(ui::ReturnKeyType::Done);
+    searchBar_->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
+    searchBar_->setFont(ui::Font::system(14));
+    searchBar_->setBackgroundColor(ui::Color::clear());
+    searchBar_->setDelegate(this);
+    searchBarBgrV_->addSubview(searchBar_);
+
+    btnEditConverter_ = std::make_shared<ui::Button>(ui::Rect(225, 0, 50, 50));
+    btnEditConverter_->addTarget(this, [this](ui::Control&, const ui::Event*) { onEditConverter(); }, ui::kControlEventTouchUpInside);
+    btnEditConverter_->setHidden(true);
+    page->addSubview(btnEditConverter_);
+    btnAddConverter_ = std::make_shared<ui::Button>(ui::Rect(275, 0, 50, 50));
+    btnAddConverter_->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddConverter(); }, ui::kControlEventTouchUpInside);
+    btnAddConverter_->setHidden(true);
+    page->addSubview(btnAddConverter_);
+
+    lblTitleCategory_ = std::make_shared<ui::Label>(ui::Rect(50, 0, 260, 44));
+    lblTitleCategory_->setTextAlignment(ui::TextAlignment::Center);
+    lblTitleCategory_->setTextColor(ui::Color::whiteColor());
+    lblTitleCategory_->setBackgroundColor(ui::Color::clear());
+    lblTitleCategory_->setFont(ui::Font::system(18));
+    lblTitleCategory_->setAdjustsFontSizeToFitWidth(true);
+    lblTitleCategory_->setMinimumFontSize(11);
+    page->addSubview(lblTitleCategory_);
+
+    editBtn_ = std::make_shared<ui::Button>(ui::Rect(265, 0, 50, 50));
+    editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { onEdit(); }, ui::kControlEventTouchUpInside);
+    page->addSubview(editBtn_);
+
+    currencyUpdateBtn_ = std::make_shared<ui::Button>(ui::Rect(50, -20, 170, 44));
+    currencyUpdateBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { onUpdateCurrency(); }, ui::kControlEventTouchUpInside);
+    auto refresh = std::make_shared<ui::Button>(ui::Rect(10, 25, 27, 27));
+    refresh->setImage(UCBundleImage("images/unitConverter/F5.png"), ui::kControlStateNormal);
+    refresh->addTarget(this, [this](ui::Control&, const ui::Event*) { onUpdateCurrency(); }, ui::kControlEventTouchUpInside);
+    currencyUpdateBtn_->addSubview(refresh);
+    currencyUpdateBtn_->setHidden(true);
+    page->addSubview(currencyUpdateBtn_);
+    UpdateBtnAll_ = std::make_shared<ui::Button>(ui::Rect(276, 654, 60, 40));
+    UpdateBtnAll_->setHidden(true);
+    page->addSubview(UpdateBtnAll_);
+
+    lbTitleCategoriesList_ = std::make_shared<ui::Label>(ui::Rect(75, 654, 200, 40));
+    lbTitleCategoriesList_->setTextAlignment(ui::TextAlignment::Center);
+    lbTitleCategoriesList_->setTextColor(ui::Color::whiteColor());
+    lbTitleCategoriesList_->setBackgroundColor(ui::Color::clear());
+    lbTitleCategoriesList_->setFont(ui::Font::system(13));
+    page->addSubview(lbTitleCategoriesList_);
+    setView(page);
+    applySkin();
+    applyLanguage();
+
+    const std::string tab = foundation::UserDefaults::standard().string(kLastCategoryTabKey);
+    isFirstLoadMode_ = true;
+    if (tab == "recent") onRecent();
+    else if (tab == "favorites") onFavorites();
+    else onAll();
+
+    const foundation::Value& stored = foundation::UserDefaults::standard().object(kLastCategoryKey);
+    const foundation::Dictionary* last = stored.asDictionary();
+    if (last && CategoryIsListed(*last)) {
+        currentCategory_ = *last;
+    } else if (!tableDataArray_.empty() && tableDataArray_.at(0).asDictionary()) {
+        currentCategory_ = *tableDataArray_.at(0).asDictionary();
+    } else if (!allArray_.empty() && allArray_.at(0).asDictionary()) {
+        currentCategory_ = *allArray_.at(0).asDictionary();
+    }
+    updateCurrentCategory();
+
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    observers_[0] = centre.addObserver(this, kNotifyShowButtonUpdate, [this](const foundation::Notification&) { showBtnlUpdate(); });
+    observers_[1] = centre.addObserver(this, kNotifyCompleteUpdate, [this](const foundation::Notification&) { hideAllUpdateBtn(); });
+    observers_[2] = centre.addObserver(this, kNotifyUpdateFail, [this](const foundation::Notification&) { failUpdate(); });
+    observers_[3] = centre.addObserver(this, ui::UITextFieldTextDidChangeNotification, [this](const foundation::Notification& n) {
+        if (n.object == searchBar_.get()) searchTextDidChange();
+    });
+}
+
+void ZRUnitConverterController::viewDidAppear(bool animated) { ZRModuleController::viewDidAppear(animated); }
+
+void ZRUnitConverterController::updateSkin() { applySkin(); }
+
+void ZRUnitConverterController::updateLanguage() { applyLanguage(); }
+
+void ZRUnitConverterController::applySkin() {
+    if (!isViewLoaded()) return;
+    setButtonImage(menuBtn_.get(), "images/menu_btn.png", true);
+    setButtonImage(m_pBtnCancel_.get(), "images/unitConverter/cancel_btn.png", true);
+    for (std::size_t i = 0; i < 4; ++i)
+        tabButtons_[i]->setBackgroundImage(UCSkinImage(i == 3 ? "images/unitConverter/btn_big.png" : "images/unitConverter/btn_small.png"),
+                                           ui::kControlStateNormal);
+    if (ui::Button* chosen = tabButton(mode_)) chosen->setBackgroundImage(UCSkinImage("images/unitConverter/btn_small_focus.png"), ui::kControlStateNormal);
+    updateModeButtons();
+    if (converterView_) converterView_->refreshKeyboard();
+    if (tableView_) tableView_->reloadData();
+}
+
+void ZRUnitConverterController::applyLanguage() {
+    if (!isViewLoaded()) return;
+    searchBar_->setPlaceholder(text("kUnit_Converter_Search"));
+    lbTitleCategoriesList_->setText(isDefaultCurrency() && mode_ == kModeConvert ? text("kUnit_Converter_Update_rate")
+                                                                                  : text("kUnit_Converter_113Categories"));
+    if (isDefaultCurrency() && mode_ == kModeConvert && converterView_) showSubtitleDate();
+    if (converterView_) converterView_->updateLanguage();
+}
+
+// ---------------------------------------------------------------- tabs
+
+void ZRUnitConverterController::refreshModeButton() {
+    if (ui::Button* b = tabButton(mode_)) {
+        b->setBackgroundImage(UCSkinImage(mode_ == kModeConvert ? "images/unitConverter/btn_big.png" : "images/unitConverter/btn_small.png"),
+                              ui::kControlStateNormal);
+        b->setTitleColor(kTabGrey, ui::kControlStateNormal);
+    }
+}
+
+void ZRUnitConverterController::selectTab(int newMode) {
+    if (mode_ == newMode && !isFirstLoadMode_) return;
+    isFirstLoadMode_ = false;
+    refreshModeButton();
+    tabButton(kModeFavorites)->setTitleColor(kTabGrey, ui::kControlStateNormal);
+    const char* name = newMode == kModeAll ? kTabNames[0] : newMode == kModeFavorites ? kTabNames[1] : kTabNames[2];
+    foundation::UserDefaults::standard().set(kLastCategoryTabKey, std::string(name));
+    foundation::UserDefaults::standard().synchronize();
+    mode_ = newMode;
+    ui::Button* chosen = tabButton(newMode);
+    chosen->setBackgroundImage(UCSkinImage("images/unitConverter/btn_small_focus.png"), ui::kControlStateNormal);
+    chosen->setTitleColor(kTabChosen, ui::kControlStateNormal);
+    if (converterView_) converterView_->setHidden(true);
+    if (clothingView_) clothingView_->setHidden(true);
+    btnEditConverter_->setHidden(true);
+    btnAddConverter_->setHidden(true);
+    hideSubtitle();
+    if (newMode == kModeAll) {
+        searchBarBgrV_->setHidden(false);
+        lblTitleCategory_->setHidden(true);
+    } else {
+        searchBarBgrV_->setHidden(true);
+        editBtn_->setHidden(false);
+        showTitle(newMode == kModeFavorites ? "Favorites" : "History", ui::Rect(48, 0, 210, 44), ui::Font::boldSystem(18));
+    }
+    updateCurrentMode();
+    quickHelpStateChanged();
+}
+
+void ZRUnitConverterController::onAll() { selectTab(kModeAll); }
+void ZRUnitConverterController::onFavorites() { selectTab(kModeFavorites); }
+void ZRUnitConverterController::onRecent() { selectTab(kModeRecent); }
+
+void ZRUnitConverterController::showTitle(const std::string& title, const ui::Rect& frame, const ui::Font& font) {
+    lblTitleCategory_->setFrame(frame);
+    lblTitleCategory_->setFont(font);
+    lblTitleCategory_->setText(title);
+    lblTitleCategory_->setHidden(false);
+}
+
+void ZRUnitConverterController::hideSubtitle() { lbTitleCategoriesList_->setFrame(ui::Rect(10, -60, 260, 44)); }
+
+void ZRUnitConverterController::showSubtitleDate() {
+    currencyUpdateBtn_->setHidden(ServerConfig::current().currencyRateServerURL.empty());
+    lbTitleCategoriesList_->setFrame(ui::Rect(10, 10, 260, 44));
+    lbTitleCategoriesList_->setText(converterView_ ? converterView_->getCurrencyDate() : std::string());
+    lbTitleCategoriesList_->setHidden(false);
+    lblTitleCategory_->setFrame(ui::Rect(10, -10, 260, 44));
+}
+
+void ZRUnitConverterController::updateModeButtons() {
+    if (!editBtn_) return;
+    setButtonImage(editBtn_.get(), tableView_ && tableView_->isEditing() ? "images/unitConverter/done_round_btn.png"
+                                                                         : "images/unitConverter/edit_round_btn.png",
+                   true);
+}
+
+void ZRUnitConverterController::updateCurrentMode() {
+    switch (mode_) {
+        case kModeFavorites:
+            tableView_->setHidden(false);
+            tableView_->setEditing(false, false);
+            favoritesArray_ = listedCategories(ucDB_->getFavoriteCategories());
+            tableDataArray_ = favoritesArray_;
+            editBtn_->setHidden(false);
+            m_pBtnCancel_->setHidden(true);
+            lblTitleCategory_->setHidden(false);
+            break;
+        case kModeAll:
+            tableView_->setHidden(false);
+            tableView_->setEditing(false, false);
+            tableDataArray_ = allArray_;
+            editBtn_->setHidden(true);
+            m_pBtnCancel_->setHidden(false);
+            lblTitleCategory_->setHidden(true);
+            break;
+        case kModeRecent:
+            tableView_->setHidden(false);
+            recentArray_ = listedCategories(ucDB_->getRecentCategories());
+            tableDataArray_ = recentArray_;
+            editBtn_->setHidden(false);
+            m_pBtnCancel_->setHidden(true);
+            lblTitleCategory_->setHidden(false);
+            break;
+        case kModeSearch:
+            tableView_->setHidden(false);
+            editBtn_->setHidden(showsConverterView());
+            lblTitleCategory_->setHidden(true);
+            break;
+        default:
+            tableView_->setHidden(true);
+            lblTitleCategory_->setHidden(false);
+            break;
+    }
+    if (mode_ != kModeConvert) currencyUpdateBtn_->setHidden(true);
+    updateModeButtons();
+    tableView_->reloadData();
+}
+
+void ZRUnitConverterController::onEdit() {
+    if (mode_ == kModeAll) {
+        searchBar_->resignFirstResponder();
+        return;
+    }
+    tableView_->setEditing(!tableView_->isEditing(), true);
+    updateModeButtons();
+}
+
+void ZRUnitConverterController::onClickMenu() {
+    for (ui::Responder* r = this; r; r = r->nextResponder())
+        if (r->handleAction(kPressMenuAction, nullptr)) return;
+}
+
+void ZRUnitConverterController::quickHelpStateChanged() {
+    for (ui::Responder* r = nextResponder(); r; r = r->nextResponder())
+        if (r->handleAction(kQuickHelpStateAction, nullptr)) return;
+}
+
+void ZRUnitConverterController::onClickCancel() { searchBar_->resignFirstResponder(); }
+
+void ZRUnitConverterController::onEditConverter() {
+    if (converterView_) converterView_->inputCommand(KeyUnitEdit);
+}
+
+void ZRUnitConverterController::onAddConverter() {
+    if (unitDatabaseCheckRunning || !converterView_) return;
+    converterView_->inputCommand(KeyUnitSelect);
+    editBtn_->setHidden(true);
+}
+
+void ZRUnitConverterController::onUpdateCurrency() {
+    if (converterView_) converterView_->downloadCurrencyFile();
+}
+
+void ZRUnitConverterController::onUpdateAll() {
+    UpdateBtnAll_->setHidden(true);
+    if (startUnitDatabaseUpdate(ucDB_)) notifyNeedUpdateChannelListFromServer();
+}
+
+// ---------------------------------------------------------------- category
+
+void ZRUnitConverterController::ensureConverterView() {
+    if (converterView_) return;
+    converterView_ = std::make_shared<UnitConverterView>(ui::Rect(0, 44, 320, pageHeight() - 100));
+    converterView_->setDelegate(this);
+    converterView_->setHidden(true);
+    view()->insertSubviewBelow(converterView_, tabButtons_[0].get());
+}
+
+void ZRUnitConverterController::ensureClothingView() {
+    if (clothingView_) return;
+    clothingView_ = std::make_shared<ClothingView>(ui::Rect(0, 44, 320, pageHeight() - 100));
+    clothingView_->setHidden(true);
+    view()->insertSubviewBelow(clothingView_, tabButtons_[0].get());
+}
+
+void ZRUnitConverterController::updateCurrentCategory() {
+    if (currentCategory_.empty()) return;
+    const std::string name = currentCategory_.getString("name");
+    if (isClothing()) {
+        ensureClothingView();
+        isConvertView_ = false;
+        clothingView_->setHidden(mode_ != kModeConvert);
+        if (converterView_) converterView_->setHidden(true);
+        clothingView_->setDataArray(ConverterUnitsFromArray(ucDB_->getUnitsInCategoryHasID(currentId())));
+        ucDB_->addRecentCategory(currentId());
+    } else {
+        ensureConverterView();
+        if (clothingView_) clothingView_->setHidden(true);
+        converterView_->setHidden(mode_ != kModeConvert);
+        isConvertView_ = true;
+        converterView_->setCategory(currentCategory_);
+        lblTitleCategory_->setText(name == kDefaultCurrencyCategoryName ? "Currency" : name);
+    }
+    if (isDefaultCurrency() && mode_ == kModeConvert) {
+        currencyUpdateBtn_->setHidden(ServerConfig::current().currencyRateServerURL.empty());
+        lblTitleCategory_->setFrame(ui::Rect(50, -20, 260, 44));
+        lbTitleCategoriesList_->setText(text("kUnit_Converter_Update_rate"));
+    } else {
+        currencyUpdateBtn_->setHidden(true);
+        // A failed update clears the flag, so this refresh never restarts it.
+        if (unitDatabaseUpdateAvailable && startUnitDatabaseUpdate(ucDB_)) notifyNeedUpdateChannelListFromServer();
+        lbTitleCategoriesList_->setText(text("kUnit_Converter_113Categories"));
+    }
+    const bool listMode = mode_ == kModeAll || mode_ == kModeSearch;
+    lblTitleCategory_->setHidden(listMode);
+    lbTitleCategoriesList_->setHidden(listMode);
+    quickHelpStateChanged();
+}
+
+void ZRUnitConverterController::chooseRow(int row) {
+    if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    const foundation::Dictionary* d = tableDataArray_.at(static_cast<std::size_t>(row)).asDictionary();
+    if (!d) return;
+    // Ending the search replaces the list the row came from: keep the row.
+    const foundation::Dictionary chosen = *d;
+    searchBar_->resignFirstResponder();
+    currentCategory_ = chosen;
+    foundation::UserDefaults::standard().set(kLastCategoryKey, currentCategory_.deepCopy());
+    foundation::UserDefaults::standard().synchronize();
+    updateCurrentCategory();
+    onClickConvert();
+    tableView_->reloadData();
+}
+
+void ZRUnitConverterController::onClickConvert() {
+    if (mode_ == kModeConvert) return;
+    if (bSearching_) searchBar_->resignFirstResponder();
+    refreshModeButton();
+    mode_ = kModeConvert;
+    tabButton(kModeConvert)->setTitleColor(kTabChosen, ui::kControlStateNormal);
+    tabButton(kModeConvert)->setBackgroundImage(UCSkinImage("images/unitConverter/btn_big.png"), ui::kControlStateNormal);
+    const std::string name = currentCategory_.getString("name");
+    if (!isClothing()) {
+        const bool first = !converterView_;
+        ensureConverterView();
+        if (first) {
+            converterView_->setCategory(currentCategory_);
+            onAddConverter();
+        }
+        converterView_->setHidden(false);
+        converterView_->updateViewData();
+        if (clothingView_) clothingView_->setHidden(true);
+        searchBarBgrV_->setHidden(true);
+        editBtn_->setHidden(true);
+        btnEditConverter_->setHidden(false);
+        btnAddConverter_->setHidden(false);
+        setButtonImage(btnEditConverter_.get(), "images/unitConverter/edit_btn.png", false);
+        setButtonImage(btnAddConverter_.get(), "images/unitConverter/add_btn.png", false);
+        showTitle(name == kDefaultCurrencyCategoryName ? "Currency" : name, ui::Rect(48, 0, 180, 44), ui::Font::boldSystem(16));
+    } else {
+        ensureClothingView();
+        clothingView_->setHidden(false);
+        if (converterView_) converterView_->setHidden(true);
+        searchBarBgrV_->setHidden(true);
+        btnEditConverter_->setHidden(true);
+        btnAddConverter_->setHidden(true);
+        editBtn_->setHidden(true);
+        showTitle(name, ui::Rect(50, 0, 260, 44), ui::Font::boldSystem(16));
+    }
+    if (isDefaultCurrency()) {
+        lbTitleCategoriesList_->setText(text("kUnit_Converter_Update_rate"));
+        showSubtitleDate();
+    } else {
+        hideSubtitle();
+    }
+    updateCurrentMode();
+    m_pBtnCancel_->setHidden(true);
+    quickHelpStateChanged();
+}
+
+// ---------------------------------------------------------------- database update
+
+void ZRUnitConverterController::checkUpdateDatabase() { ::checkUpdateDatabase(ucDB_); }
+
+void ZRUnitConverterController::showBtnlUpdate() {
+    // The rates of the default currency stay in use while they are shown;
+    // the update then waits for the next refresh.
+    if (isDefaultCurrency() && mode_ == kModeConvert) return;
+    if (isViewLoaded()) updateCurrentCategory();
+}
+
+void ZRUnitConverterController::notifyNeedUpdateChannelListFromServer() {
+    if (waitUpdatingView_) return;
+    ui::Window* window = ui::Window::keyWindow();
+    if (!window) return;
+    const ui::Rect b = window->bounds();
+    waitUpdatingView_ = std::make_shared<ui::WaitIndicatorView>(ui::Rect((b.width() - 230) / 2, (b.height() - 180) / 2, 230, 180));
+    window->addSubview(waitUpdatingView_);
+    waitUpdatingView_->show("Updating...");
+    window->beginIgnoringInteractionEvents();
+}
+
+void ZRUnitConverterController::notifyFinishUpdateChannelListFromServer() {
+    if (!waitUpdatingView_) return;
+    waitUpdatingView_->hide();
+    waitUpdatingView_->removeFromSuperview();
+    waitUpdatingView_.reset();
+    if (ui::Window* window = ui::Window::keyWindow()) window->endIgnoringInteractionEvents();
+}
+
+void ZRUnitConverterController::hideAllUpdateBtn() {
+    unitDatabaseUpdateAvailable = false;
+    if (UpdateBtnAll_) UpdateBtnAll_->setHidden(true);
+    resetArrData();
+    if (isViewLoaded()) {
+        updateCurrentMode();
+        updateCurrentCategory();
+    }
+    notifyFinishUpdateChannelListFromServer();
+    alertPresenter().showAlert(AlertRequest::simple(LanguageManager::shared().getText("kUpdate", "UnitConverter"),
+                                                    LanguageManager::shared().getText("kCompleteUpdate", "UnitConverter"),
+                                                    LanguageManager::shared().getText("kOK", "More")));
+}
+
+void ZRUnitConverterController::failUpdate() {
+    notifyFinishUpdateChannelListFromServer();
+    alertPresenter().showAlert(AlertRequest::simple(LanguageManager::shared().getText("kUpdate", "UnitConverter"),
+                                                    LanguageManager::shared().getText("kUpdateFail", "UnitConverter"),
+                                                    LanguageManager::shared().getText("kOK", "More")));
+    if (isViewLoaded()) updateCurrentCategory();
+}
+
+// ---------------------------------------------------------------- converter view
+
+void ZRUnitConverterController::unitConverterDelegateDidClickDoneConverter() {
+    lblTitleCategory_->setHidden(false);
+    btnEditConverter_->setHidden(false);
+    searchBarBgrV_->setHidden(true);
+    editBtn_->setHidden(true);
+    searchBar_->resignFirstResponder();
+    setButtonImage(btnAddConverter_.get(), "images/unitConverter/add_btn.png", false);
+    setButtonImage(btnEditConverter_.get(), "images/unitConverter/edit_btn.png", false);
+}
+
+void ZRUnitConverterController::unitConverterDelegateDidClickAddConverter() {
+    setButtonImage(btnEditConverter_.get(), "images/unitConverter/edit_btn.png", false);
+}
+
+void ZRUnitConverterController::unitConverterDelegateDidClickEditConverter() {
+    setButtonImage(btnEditConverter_.get(), "images/unitConverter/edit_btn.png", false);
+}
+
+void ZRUnitConverterController::unitConverterDelegateDidClickDoneEditConverter() {
+    setButtonImage(btnEditConverter_.get(), "images/unitConverter/done_btn.png", false);
+}
+
+void ZRUnitConverterController::unitConverterDelegateDidUpdateCurrency() {
+    if (converterView_ && isDefaultCurrency()) lbTitleCategoriesList_->setText(converterView_->getCurrencyDate());
+}
+
+// ---------------------------------------------------------------- table
+
+int ZRUnitConverterController::numberOfRowsInSection(ui::TableView& table, int section) {
+    (void)table, (void)section;
+    return static_cast<int>(tableDataArray_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> ZRUnitConverterController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifier("category");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "category");
+        cell->textLabel()->setFont(ui::Font::system(16));
+        cell->textLabel()->setNumberOfLines(2);
+        cell->setBackgroundColor(ui::Color::clear());
+        auto line = std::make_shared<ui::ImageView>(ui::Rect(0, kRowHeight - 2, 320, 2));
+        line->setTag(1);
+        cell->contentView()->addSubview(line);
+    }
+    const foundation::Dictionary* d = tableDataArray_.at(static_cast<std::size_t>(path.row)).asDictionary();
+    const foundation::Dictionary category = d ? *d : foundation::Dictionary();
+    std::string title = category.getString("name");
+    if (mode_ == kModeSearch && category.contains("numunitsfound"))
+        title += "-[" + category.get("numunitsfound").toString() + "]";
+    cell->textLabel()->setText(title);
+    const bool current = category.getInt("id", -2) == currentId();
+    cell->imageView()->setImage(UCBundleImage(current ? "images/unitConverter/tick.png" : "images/unitConverter/untick.png"));
+    if (auto* line = dynamic_cast<ui::ImageView*>(cell->contentView()->viewWithTag(1)))
+        line->setImage(UCSkinImage(mode_ == kModeConvert ? "images/unitConverter/line_convert.png" : "images/unitConverter/line_fav.png"));
+    if (mode_ == kModeFavorites) {
+        cell->setAccessoryView(nullptr);
+    } else {
+        auto* button = dynamic_cast<ui::Button*>(cell->accessoryView());
+        if (!button) {
+            auto made = std::make_shared<ui::Button>(ui::Rect(0, 0, 44, 44));
+            made->setTag(kFavoriteButtonTag);
+            button = made.get();
+            made->addTarget(this, [this, button](ui::Control&, const ui::Event*) { addRemoveFavorite(button); },
+                            ui::kControlEventTouchUpInside);
+            cell->setAccessoryView(made);
+        }
+        const bool favourite = ucDB_->isFavoriteCategory(category.getInt("id", -1));
+        button->setImage(UCBundleImage(favourite ? "images/unitConverter/removefavorite.png" : "images/unitConverter/addfavorite.png"),
+                         ui::kControlStateNormal);
+    }
+    return cell;
+}
+
+void ZRUnitConverterController::addRemoveFavorite(ui::View* button) {
+    // The row of the cell that carries the button (as its accessory, which a
+    // cell places in its next layout).
+    int row = -1;
+    for (ui::TableViewCell* cell : tableView_->visibleCells())
+        if (button && (cell->accessoryView() == button || button->isDescendantOf(cell)))
+            if (auto p = tableView_->indexPathForCell(cell)) row = p->row;
+    if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    const std::int64_t id = tableDataArray_.at(static_cast<std::size_t>(row)).asDictionary()->getInt("id");
+    if (ucDB_->isFavoriteCategory(id)) ucDB_->removeFavoriteCategory(id);
+    else ucDB_->addFavoriteCategory(id);
+    favoritesArray_ = listedCategories(ucDB_->getFavoriteCategories());
+    if (mode_ == kModeFavorites) tableDataArray_ = favoritesArray_;
+    tableView_->reloadData();
+}
+
+bool ZRUnitConverterController::canEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    (void)table, (void)path;
+    return mode_ == kModeFavorites || mode_ == kModeRecent;
+}
+
+void ZRUnitConverterController::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style, const ui::IndexPath& path) {
+    (void)table;
+    if (style != ui::TableViewCellEditingStyle::Delete) return;
+    if (path.row < 0 || path.row >= static_cast<int>(tableDataArray_.size())) return;
+    const std::int64_t id = tableDataArray_.at(static_cast<std::size_t>(path.row)).asDictionary()->getInt("id");
+    if (mode_ == kModeFavorites) ucDB_->removeFavoriteCategory(id);
+    else if (mode_ == kModeRecent) ucDB_->removeRecentCategory(id);
+    else return;
+    tableDataArray_.removeAt(static_cast<std::size_t>(path.row));
+    tableView_->deleteRowsAtIndexPaths({path}, ui::TableViewRowAnimation::Fade);
+}
+
+void ZRUnitConverterController::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from, const ui::IndexPath& to) {
+    (void)table;
+    const int n = static_cast<int>(tableDataArray_.size());
+    if (from.row < 0 || from.row >= n || to.row < 0 || to.row >= n) return;
+    foundation::Value moved = tableDataArray_.at(static_cast<std::size_t>(from.row));
+    tableDataArray_.removeAt(static_cast<std::size_t>(from.row));
+    tableDataArray_.insert(static_cast<std::size_t>(to.row), moved);
+    if (mode_ != kModeFavorites && mode_ != kModeRecent) return;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t id = tableDataArray_.at(static_cast<std::size_t>(i)).asDictionary()->getInt("id");
+        if (mode_ == kModeFavorites) ucDB_->setIndexForFavoriteCategory(i, id);
+        else ucDB_->setIndexForRecentCategory(i, id);
+    }
+}
+
+std::optional<double> ZRUnitConverterController::heightForFooterInSection(ui::TableView& table, int section) {
+    (void)table, (void)section;
+    return bSearching_ ? 230.0 : 0.0;
+}
+
+std::shared_ptr<ui::View> ZRUnitConverterController::viewForFooterInSection(ui::TableView& table, int section) {
+    (void)table, (void)section;
+    auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, 320, bSearching_ ? 230 : 0));
+    footer->setBackgroundColor(ui::Color::clear());
+    return footer;
+}
+
+void ZRUnitConverterController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    chooseRow(path.row);
+}
+
+// ---------------------------------------------------------------- search
+
+void ZRUnitConverterController::textFieldDidBeginEditing(ui::TextField& field) {
+    (void)field;
+    bSearching_ = true;
+    if (mode_ == kModeAll) return;
+    prevmode_ = mode_;
+    mode_ = kModeSearch;
+    updateCurrentMode();
+    if (showsConverterView()) converterView_->enterSearchMode();
+}
+
+void ZRUnitConverterController::searchTextDidChange() {
+    if (!bSearching_) return;
+    const std::string& typed = searchBar_->text();
+    tableDataArray_ = typed.empty() ? allArray_ : listedCategories(ucDB_->searchCategories(typed));
+    tableView_->reloadData();
+    if (showsConverterView()) converterView_->showSearchResultWithKeyword(typed);
+}
+
+bool ZRUnitConverterController::textFieldShouldReturn(ui::TextField& field) {
+    tableDataArray_ = listedCategories(ucDB_->searchCategories(field.text()));
+    tableView_->reloadData();
+    if (showsConverterView()) converterView_->showSearchResultWithKeyword(field.text());
+    field.resignFirstResponder();
+    return true;
+}
+
+void ZRUnitConverterController::textFieldDidEndEditing(ui::TextField& field) {
+    bSearching_ = false;
+    field.setText("");
+    updateCurrentMode();
+    if (mode_ == kModeAll) return;
+    if (field.superview()) field.superview()->bringSubviewToFront(&field);
+    mode_ = prevmode_;
+    updateCurrentMode();
+    if (showsConverterView()) converterView_->exitSearchMode();
+}
+
+bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && mode_ == kModeConvert) {
+        if (converterView_ && converterView_->addFavoritesView()) {
+            converterView_->addFavoritesView()->onClickDone();
+            return true;
+        }
+        const std::string tab = foundation::UserDefaults::standard().string(kLastCategoryTabKey);
+        if (tab == "recent") selectTab(kModeRecent);
+        else if (tab == "favorites") selectTab(kModeFavorites);
+        else selectTab(kModeAll);
+        return true;
+    }
+    return ZRModuleController::keyDown(key);
+}

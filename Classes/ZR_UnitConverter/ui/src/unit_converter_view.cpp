@@ -1,0 +1,496 @@
+#include "unitconverter/unit_converter_view.h"
+
+#include <algorithm>
+
+#include "foundation/user_defaults.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/keyboard_info.h"
+#include "shell/app_notifications.h"
+#include "shell/server_config.h"
+#include "ui/button.h"
+#include "ui/gesture_recognizer.h"
+#include "ui/pasteboard.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+#include "unitconverter/uc_images.h"
+#include "unitconverter/uc_table_view_cell.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_database_update.h"
+#include "unitconverter/unit_value_text.h"
+
+using namespace KeyCode;
+
+namespace {
+
+constexpr int kUnitConverterKeyboard = 33;
+constexpr int kFavoriteButtonTag = 7401;
+const ui::Color kPanelGrey = ui::Color::rgb255(230, 230, 230);
+
+}  // namespace
+
+std::string QuoteTemplateForCategory(const std::string& categoryName) {
+    if (categoryName == kOnlineACategoryName) return ServerConfig::current().currencyQuoteOnlineAURL;
+    if (categoryName == kOnlineBCategoryName) return ServerConfig::current().currencyQuoteOnlineBURL;
+    return "";
+}
+
+bool CategoryIsListed(const foundation::Dictionary& category) {
+    const std::string name = category.getString("name");
+    if (name != kOnlineACategoryName && name != kOnlineBCategoryName) return true;
+    return !QuoteTemplateForCategory(name).empty();
+}
+
+UnitConverterView::UnitConverterView(const ui::Rect& frame)
+    : ui::View(frame),
+      calcCore_(std::make_unique<ZorvexCore>()),
+      pUnitConvert_(std::make_unique<CUnitConvert>()),
+      cancelThread_(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      alive_(std::make_shared<bool>(true)) {
+    const double h = frame.height();
+    setBackgroundColor(ui::Color::clear());
+    auto ground = std::make_shared<ui::View>(ui::Rect(0, 0, frame.width(), h));
+    ground->setBackgroundColor(ui::Color::black());
+    addSubview(ground);
+
+    rview_ = std::make_shared<ui::View>(ui::Rect(3, 3, 314, h - 183));
+    rview_->setBackgroundColor(kPanelGrey);
+    rview_->setClipsToBounds(true);
+    addSubview(rview_);
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect(1, 7, 312, h - 194), ui::TableViewStyle::Plain);
+    tableView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    tableView_->setBackgroundColor(ui::Color::clear());
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    rview_->addSubview(tableView_);
+
+    pViewKB_ = std::make_shared<ui::View>(ui::Rect(0, h - 180, 320, 180));
+    pViewKB_->setBackgroundColor(ui::Color::black());
+    addSubview(pViewKB_);
+    m_pKeyboard_ = std::make_shared<ZRKeyboard>(ui::Rect(0, 5, 316, 170));
+    m_pKeyboard_->setDelegate(this);
+    pViewKB_->addSubview(m_pKeyboard_);
+    refreshKeyboard();
+
+    waitUpdatingView_ = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
+    waitUpdatingView_->setFrame(ui::Rect(150, 80, 20, 20));
+    waitUpdatingView_->setHidesWhenStopped(true);
+    addSubview(waitUpdatingView_);
+
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+}
+
+UnitConverterView::~UnitConverterView() {
+    *alive_ = false;
+    cancelQuoteRun();
+    connection_.reset();
+    if (ucAddFavView_) ucAddFavView_->setDelegate(nullptr);
+    tableView_->setDataSource(nullptr);
+    tableView_->setDelegate(nullptr);
+    m_pKeyboard_->setDelegate(nullptr);
+}
+
+UnitConverterDB* UnitConverterView::database() const { return sharedUnitDatabase(); }
+
+std::int64_t UnitConverterView::categoryId() const { return categoryInfo_.getInt("id"); }
+bool UnitConverterView::isTypeFour() const { return categoryInfo_.getInt("type") == 4; }
+bool UnitConverterView::isDefaultCurrency() const { return categoryInfo_.getString("name") == kDefaultCurrencyCategoryName; }
+bool UnitConverterView::isOnlineCategory() const {
+    const std::string name = categoryInfo_.getString("name");
+    return name == kOnlineACategoryName || name == kOnlineBCategoryName;
+}
+
+void UnitConverterView::refreshKeyboard() {
+    m_pKeyboard_->setKeys(&KeyboardTable[kUnitConverterKeyboard]);
+    m_pKeyboard_->clearCachedImages();
+    m_pKeyboard_->layoutUI();
+}
+
+// ---------------------------------------------------------------- category
+
+void UnitConverterView::loadUnits() {
+    units_.clear();
+    if (UnitConverterDB* db = database()) units_ = ConverterUnitsFromArray(db->getUnitsInCategoryHasID(categoryId()));
+    favoriteUnits_ = favoritesFromDatabase();
+}
+
+// The favourites are the same objects as the units, so a value shows in
+// whichever list holds the unit.
+std::vector<ConverterUnitRef> UnitConverterView::favoritesFromDatabase() const {
+    std::vector<ConverterUnitRef> favourites;
+    UnitConverterDB* db = database();
+    if (!db) return favourites;
+    for (const auto& f : ConverterUnitsFromArray(db->getFavoritesUnitInCategory(categoryId()))) {
+        auto same = std::find_if(units_.begin(), units_.end(), [&](const ConverterUnitRef& u) { return u->id == f->id; });
+        favourites.push_back(same != units_.end() ? *same : f);
+    }
+    return favourites;
+}
+
+void UnitConverterView::rebuildConversionCore() {
+    pUnitConvert_->ClearUnits();
+    pUnitConvert_->categoryType = static_cast<int>(categoryInfo_.getInt("type"));
+    if (units_.empty()) return;
+    std::string base;
+    if (UnitConverterDB* db = database()) base = db->baseUnitForCategory(categoryId()).value_or("");
+    if (base.empty()) {
+        base = units_.front()->symbol;
+        if (UnitConverterDB* db = database()) db->setBaseunit(base, categoryId());
+    }
+    for (const auto& unit : units_)
+        pUnitConvert_->AddUnit(unit->name, unit->symbol, LeadingNumber(unit->factor), LeadingNumber(unit->offset), base);
+}
+
+void UnitConverterView::setCategory(const foundation::Dictionary& category) {
+    cancelQuoteRun();
+    categoryInfo_ = category;
+    loadUnits();
+    rebuildConversionCore();
+    selectedUnit_.reset();
+    mode_ = kModeFavorites;
+    freshNumber();
+    updateMode();
+    if (isTypeFour()) inputCommand(KeyClear);
+    else updateResultWithInputUnit(selectedUnit_);
+}
+
+// ---------------------------------------------------------------- lists
+
+void UnitConverterView::updateMode() {
+    if (mode_ == kModeAdd) showAllUnits();
+    else if (mode_ == kModeFavorites) showFavorites();
+}
+
+void UnitConverterView::showAllUnits() {
+    tableDataArray_ = units_;
+    tableView_->reloadData();
+}
+
+void UnitConverterView::showFavorites() {
+    favoriteUnits_ = favoritesFromDatabase();
+    tableDataArray_ = favoriteUnits_;
+    if (selectedUnit_)
+        for (const auto& unit : tableDataArray_)
+            if (unit->id == selectedUnit_->id) selectedUnit_ = unit;
+    updateSelectedCell();
+}
+
+void UnitConverterView::updateSelectedCell() {
+    const bool listed = selectedUnit_ && selectedUnit_->cateid == categoryId() &&
+                        std::any_of(tableDataArray_.begin(), tableDataArray_.end(),
+                                    [&](const ConverterUnitRef& u) { return u->id == selectedUnit_->id; });
+    if (!listed) {
+        if (tableDataArray_.empty()) {
+            selectedUnit_.reset();
+        } else {
+            selectedUnit_ = tableDataArray_.front();
+            bChangeSelectedUnit_ = true;
+        }
+    }
+    tableView_->reloadData();
+}
+
+void UnitConverterView::enterSearchMode() {
+    prevmode_ = mode_;
+    mode_ = kModeSearch;
+}
+
+void UnitConverterView::exitSearchMode() {
+    mode_ = prevmode_;
+    updateMode();
+}
+
+void UnitConverterView::showSearchResultWithKeyword(const std::string& keyword) {
+    mode_ = kModeSearch;
+    tableDataArray_.clear();
+    for (const auto& unit : units_)
+        if (ContainsIgnoringCase(unit->name, keyword) || ContainsIgnoringCase(unit->symbol, keyword))
+            tableDataArray_.push_back(unit);
+    updateSelectedCell();
+}
+
+void UnitConverterView::updateViewData() {
+    UnitConverterDB* db = database();
+    iCountFav_ = 0;
+    for (const auto& unit : tableDataArray_)
+        if (db && db->isFavoriteUnit(unit->id, unit->cateid)) {
+            iCountFav_ = 1;
+            break;
+        }
+    if (iCountFav_ == 0) {
+        mode_ = kModeFavorites;
+        if (delegate_) delegate_->unitConverterDelegateAddConverter();
+    }
+}
+
+void UnitConverterView::onSelect() {
+    if (mode_ == kModeSearch || mode_ == kModeAdd) {
+        const bool fromSearch = mode_ == kModeSearch;
+        mode_ = kModeFavorites;
+        pViewKB_->setHidden(false);
+        isAdd_ = false;
+        tableView_->setBackgroundColor(ui::Color::clear());
+        if (delegate_) delegate_->unitConverterDelegateDidClickDoneConverter();
+        if (fromSearch) onSelect();
+        updateMode();
+    } else if (!unitDatabaseCheckRunning) {
+        mode_ = kModeAdd;
+        isAdd_ = true;
+        if (delegate_) delegate_->unitConverterDelegateDidClickAddConverter();
+        const ui::Rect screen = ui::Screen::main().bounds();
+        if (!ucAddFavView_) {
+            ucAddFavView_ = std::make_shared<UnitConverterAddFavoritesView>(ui::Rect(0, screen.height(), 320, screen.height()));
+            ucAddFavView_->setDelegate(this);
+        }
+        ucAddFavView_->setFrame(ui::Rect(0, 0, 320, screen.height()));
+        if (ui::Window* window = ui::Window::keyWindow()) window->addSubview(ucAddFavView_);
+        ucAddFavView_->setArrayData(units_);
+        updateMode();
+    }
+    tableView_->setEditing(false, false);
+}
+
+void UnitConverterView::onEdit() {
+    if (mode_ == kModeAdd) return;
+    if (mode_ == kModeEdit) {
+        mode_ = kModeFavorites;
+        tableView_->setEditing(false, true);
+    } else {
+        mode_ = kModeEdit;
+        tableView_->setEditing(true, true);
+    }
+    if (!delegate_) return;
+    if (tableView_->isEditing()) delegate_->unitConverterDelegateDidClickDoneEditConverter();
+    else delegate_->unitConverterDelegateDidClickEditConverter();
+}
+
+void UnitConverterView::selectAllUnits(bool all) {
+    UnitConverterDB* db = database();
+    if (!db) return;
+    if (all) {
+        std::vector<std::int64_t> ids, categories;
+        for (const auto& unit : units_) {
+            ids.push_back(unit->id);
+            categories.push_back(unit->cateid);
+        }
+        db->addFavoriteUnits(ids, categories);
+    } else {
+        db->removeAllFavoriteUnitsInCategory(categoryId());
+    }
+    showFavorites();
+}
+
+// ---------------------------------------------------------------- rows
+
+void UnitConverterView::selectRow(int row) {
+    if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    selectedUnit_ = tableDataArray_[static_cast<std::size_t>(row)];
+    bChangeSelectedUnit_ = true;
+    if (isTypeFour()) updateSelectedCell();
+    else updateResultWithInputUnit(selectedUnit_);
+}
+
+void UnitConverterView::toggleFavoriteAtRow(int row) {
+    UnitConverterDB* db = database();
+    if (!db || row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    const ConverterUnit& unit = *tableDataArray_[static_cast<std::size_t>(row)];
+    if (db->isFavoriteUnit(unit.id, unit.cateid)) db->removeFavoriteUnit(unit.id, unit.cateid);
+    else db->addFavoriteUnit(unit.id, unit.cateid);
+    if (mode_ == kModeFavorites || mode_ == kModeEdit) showFavorites();
+    else updateSelectedCell();
+}
+
+void UnitConverterView::copyRow(int row) {
+    if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    const ConverterUnit& unit = *tableDataArray_[static_cast<std::size_t>(row)];
+    if (unit.hasResult) ui::Pasteboard::general().setString(unit.resultvalue);
+}
+
+void UnitConverterView::pasteRow(int row) {
+    if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    std::optional<std::string> text = ui::Pasteboard::general().string();
+    if (!text) return;
+    ConverterUnitRef unit = tableDataArray_[static_cast<std::size_t>(row)];
+    unit->resultvalue = *text;
+    unit->hasResult = true;
+    selectedUnit_ = unit;
+    bChangeSelectedUnit_ = true;
+    if (isTypeFour()) updateSelectedCell();
+    else updateResultWithInputUnit(selectedUnit_);
+}
+
+void UnitConverterView::showEditMenuForRow(int row) {
+    if (mode_ != kModeFavorites && mode_ != kModeEdit) return;
+    if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
+    menuRow_ = row;
+    becomeFirstResponder();
+    auto& menu = ui::MenuController::sharedMenuController();
+    menu.setMenuItems({});
+    menu.setTargetRect(tableView_->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)), tableView_.get());
+    menu.setMenuVisible(true, true);
+}
+
+bool UnitConverterView::canPerformAction(std::string_view action, const void* sender) const {
+    (void)sender;
+    if (menuRow_ < 0 || menuRow_ >= static_cast<int>(tableDataArray_.size())) return false;
+    if (action == ui::kActionCopy) return tableDataArray_[static_cast<std::size_t>(menuRow_)]->hasResult;
+    if (action == ui::kActionPaste) return ui::Pasteboard::general().hasStrings();
+    return false;
+}
+
+bool UnitConverterView::handleAction(std::string_view action, ui::Control* sender) {
+    if (action == ui::kActionCopy) {
+        copyRow(menuRow_);
+        return true;
+    }
+    if (action == ui::kActionPaste) {
+        pasteRow(menuRow_);
+        return true;
+    }
+    return ui::View::handleAction(action, sender);
+}
+
+int UnitConverterView::rowOfButton(const ui::View* button) const {
+    for (ui::TableViewCell* cell : tableView_->visibleCells())
+        if (button && (cell->accessoryView() == button || button->isDescendantOf(cell))) {
+            auto path = tableView_->indexPathForCell(cell);
+            return path ? path->row : -1;
+        }
+    return -1;
+}
+
+// ---------------------------------------------------------------- commands
+
+void UnitConverterView::inputCommand(int code) {
+    switch (code) {
+        case KeyUnitEdit: onEdit(); return;
+        case KeyUnitSelect: onSelect(); return;
+        case KeyUnitSelectAll: selectAllUnits(true); return;
+        case KeyUnitUnselectAll: selectAllUnits(false); return;
+        default: break;
+    }
+    if (!selectedUnit_) return;
+    serveKey(code);
+}
+
+// ---------------------------------------------------------------- table
+
+int UnitConverterView::numberOfRowsInSection(ui::TableView& table, int section) {
+    (void)table, (void)section;
+    return mode_ == kModeAdd ? 0 : static_cast<int>(tableDataArray_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> UnitConverterView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<UCTableViewCell>(table.dequeueReusableCellWithIdentifier("0"));
+    if (!cell) {
+        cell = std::make_shared<UCTableViewCell>(ui::TableViewCellStyle::Default, "0");
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setBackgroundColor(ui::Color::clear());
+        cell->lineImageView()->setFrame(ui::Rect(0, 55, 316, 2));
+        cell->lineImageView()->setImage(UCBundleImage("images/unitConverter/line_fav.png"));
+        UCTableViewCell* raw = cell.get();
+        cell->addGestureRecognizer(std::make_shared<ui::LongPressGestureRecognizer>(this, [this, raw](ui::GestureRecognizer& g) {
+            if (g.state() != ui::GestureRecognizer::State::Began) return;
+            if (auto p = tableView_->indexPathForCell(raw)) showEditMenuForRow(p->row);
+        }));
+    }
+    const ConverterUnit& unit = *tableDataArray_[static_cast<std::size_t>(path.row)];
+    const bool withButton = mode_ == kModeAdd || mode_ == kModeSearch;
+    if (withButton) {
+        auto* button = dynamic_cast<ui::Button*>(cell->accessoryView());
+        if (!button) {
+            auto made = std::make_shared<ui::Button>(ui::Rect(0, 0, 44, 48));
+            made->setTag(kFavoriteButtonTag);
+            button = made.get();
+            made->addTarget(this, [this, button](ui::Control&, const ui::Event*) { toggleFavoriteAtRow(rowOfButton(button)); },
+                            ui::kControlEventTouchUpInside);
+            cell->setAccessoryView(made);
+        }
+        UnitConverterDB* db = database();
+        const bool favourite = db && db->isFavoriteUnit(unit.id, unit.cateid);
+        button->setImage(UCBundleImage(favourite ? "images/unitConverter/removefavorite.png" : "images/unitConverter/addfavorite.png"),
+                         ui::kControlStateNormal);
+        cell->valueTextLabel()->setText("");
+    } else {
+        cell->setAccessoryView(nullptr);
+        cell->valueTextLabel()->setText(unit.hasResult ? unit.resultvalue : "");
+    }
+    cell->nameTextLabel()->setText(unit.name);
+    cell->symbolTextLabel()->setText(SymbolShownForUnit(unit.symbol, unit.name));
+    cell->setSelectedCell(selectedUnit_ && selectedUnit_.get() == &unit);
+    return cell;
+}
+
+bool UnitConverterView::canEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    (void)table, (void)path;
+    return mode_ == kModeEdit;
+}
+
+void UnitConverterView::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style, const ui::IndexPath& path) {
+    (void)table;
+    if (style != ui::TableViewCellEditingStyle::Delete) return;
+    if (path.row < 0 || path.row >= static_cast<int>(tableDataArray_.size())) return;
+    const ConverterUnitRef unit = tableDataArray_[static_cast<std::size_t>(path.row)];
+    if (UnitConverterDB* db = database()) db->removeFavoriteUnit(unit->id, unit->cateid);
+    tableDataArray_.erase(tableDataArray_.begin() + path.row);
+    favoriteUnits_.erase(std::remove(favoriteUnits_.begin(), favoriteUnits_.end(), unit), favoriteUnits_.end());
+    updateSelectedCell();
+}
+
+void UnitConverterView::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from, const ui::IndexPath& to) {
+    (void)table;
+    const int n = static_cast<int>(tableDataArray_.size());
+    if (from.row < 0 || from.row >= n || to.row < 0 || to.row >= n) return;
+    ConverterUnitRef moved = tableDataArray_[static_cast<std::size_t>(from.row)];
+    tableDataArray_.erase(tableDataArray_.begin() + from.row);
+    tableDataArray_.insert(tableDataArray_.begin() + to.row, moved);
+    if (UnitConverterDB* db = database())
+        for (int i = 0; i < n; ++i)
+            db->setIndexForFavoriteUnit(i, tableDataArray_[static_cast<std::size_t>(i)]->id, categoryId());
+    favoriteUnits_ = tableDataArray_;
+}
+
+std::optional<double> UnitConverterView::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    (void)table, (void)path;
+    return kRowHeight;
+}
+
+std::optional<double> UnitConverterView::heightForFooterInSection(ui::TableView& table, int section) {
+    (void)table, (void)section;
+    return mode_ == kModeSearch ? kSearchFooterHeight : 0.0;
+}
+
+std::shared_ptr<ui::View> UnitConverterView::viewForFooterInSection(ui::TableView& table, int section) {
+    (void)table, (void)section;
+    auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, 312, mode_ == kModeSearch ? kSearchFooterHeight : 0));
+    footer->setBackgroundColor(ui::Color::clear());
+    return footer;
+}
+
+void UnitConverterView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    selectRow(path.row);
+}
+
+// ---------------------------------------------------------------- picker
+
+void UnitConverterView::unitConverterAddFavoritesDelegateDidClickDone() {
+    if (ucAddFavView_) {
+        ucAddFavView_->removeFromSuperview();
+        ucAddFavView_->setDelegate(nullptr);
+        ucAddFavView_.reset();
+    }
+    inputCommand(KeyUnitSelect);
+}
+
+void UnitConverterView::unitConverterAddFavoritesDelegateDidClickButton(ui::View* sender, const ConverterUnitRef& unit) {
+    (void)sender;
+    UnitConverterDB* db = database();
+    if (!db || !unit) return;
+    if (db->isFavoriteUnit(unit->id, unit->cateid)) db->removeFavoriteUnit(unit->id, unit->cateid);
+    else db->addFavoriteUnit(unit->id, unit->cateid);
+    favoriteUnits_ = favoritesFromDatabase();
+    if (ucAddFavView_) ucAddFavView_->tableView()->reloadData();
+}
