@@ -1,0 +1,328 @@
+// The converter's network paths on loopback servers: the rate file, the two
+// online quote services and the unit database's update as the screen shows
+// it. Nothing here reaches beyond 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "converter_test_support.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/notification_center.h"
+#include "foundation/worker.h"
+#include "keyboard/key_codes.h"
+#include "loopback_server.h"
+#include "shell/server_config.h"
+#include "ui/window.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_database_update.h"
+
+using namespace KeyCode;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return foundation::readFileText(std::string(ZORVEX_TEST_SOURCE_DIR) + "/tests/unitconverter_ui/data/" + name).value_or("");
+}
+
+std::string ratesPath() { return foundation::applicationDocumentsPath() + "/" + kUpdatedCurrencyFileName; }
+
+class ConverterNetwork : public ConverterScreenTest {
+protected:
+    void TearDown() override {
+        server.stop();
+        ConverterScreenTest::TearDown();
+    }
+    void configure() {
+        server.start();
+        ServerConfig config;
+        config.currencyRateServerURL = server.url("");
+        config.currencyQuoteOnlineAURL = server.url("/a?from=$from$&to=$to$&value=$value$");
+        config.currencyQuoteOnlineBURL = server.url("/b?pair=$from$$to$");
+        ServerConfig::setCurrent(config);
+    }
+    // The default currency with EUR, USD and GBP listed and 1 EUR typed.
+    void openDefaultCurrency() {
+        showModule();
+        open("Currency Converter - Default");
+        favourites({"EUR", "USD", "GBP"});
+        press(1);
+    }
+    bool downloadFinished() {
+        return waitFor([this] { return !converter().isDownloadingCurrency(); });
+    }
+    bool quotesFinished() {
+        return waitFor([this] { return !converter().isQuoteRunning(); });
+    }
+    LoopbackServer server;
+};
+
+TEST_F(ConverterNetwork, AGoodRateFileIsStoredImportedAndDated) {
+    server.server().Get("/currency/save.txt", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(fixture("rates.txt"), "text/plain");
+    });
+    configure();
+    openDefaultCurrency();
+    EXPECT_FALSE(module->currencyUpdateButton()->isHidden());
+    EXPECT_EQ(value("USD"), "1.0411");
+    module->onUpdateCurrency();
+    ASSERT_TRUE(downloadFinished());
+    EXPECT_EQ(foundation::readFileText(ratesPath()).value_or(""), fixture("rates.txt"));
+    EXPECT_EQ(module->subtitleLabel()->text(), "(31 January 2025)");
+    EXPECT_EQ(value("USD"), "2.0");
+    EXPECT_EQ(value("GBP"), "0.50");
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(alerts->shown()[0].message, "The currency rates were updated successfully.");
+}
+
+TEST_F(ConverterNetwork, ABadRateDownloadKeepsTheOldFileAndRates) {
+    struct Case {
+        const char* what;
+        std::function<void(const httplib::Request&, httplib::Response&)> answer;
+    };
+    const Case cases[] = {
+        {"503", [](const httplib::Request&, httplib::Response& res) { res.status = 503; res.set_content(fixture("rates.txt"), "text/plain"); }},
+        {"an HTML page", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html><body>Moved</body></html>", "text/html"); }},
+        {"a bad rate", [](const httplib::Request&, httplib::Response& res) {
+             std::string text = fixture("rates.txt");
+             text.replace(text.find("0.5 0"), 3, "-0.5");
+             res.set_content(text, "text/plain");
+         }},
+        {"a truncated body", [](const httplib::Request&, httplib::Response& res) {
+             const std::string text = fixture("rates.txt");
+             res.set_content_provider(text.size() * 2, "text/plain", [text](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                 if (offset > 0) return false;  // the connection drops half way
+                 sink.write(text.data(), text.size());
+                 return true;
+             });
+         }},
+    };
+    std::atomic<int> which{0};
+    server.server().Get("/currency/save.txt", [&](const httplib::Request& req, httplib::Response& res) {
+        cases[which.load()].answer(req, res);
+    });
+    configure();
+    const std::string old = "Rates 1 March 2025\n#Begin Currency\nEuro EUR !\nUS_dollar USD 0.25 0 EUR\n#End\n";
+    foundation::writeFileAtomically(ratesPath(), old);
+    openDefaultCurrency();
+    for (int i = 0; i < 4; ++i) {
+        which = i;
+        alerts->clear();
+        const std::string before = value("USD");
+        ASSERT_TRUE(converter().downloadCurrencyFile()) << cases[i].what;
+        ASSERT_TRUE(downloadFinished()) << cases[i].what;
+        EXPECT_EQ(foundation::readFileText(ratesPath()).value_or(""), old) << cases[i].what;
+        EXPECT_EQ(value("USD"), before) << cases[i].what;
+        EXPECT_EQ(alerts->shown().size(), 1u) << cases[i].what;
+        EXPECT_EQ(module->subtitleLabel()->text(), "(1 March 2025)") << cases[i].what;
+    }
+}
+
+TEST_F(ConverterNetwork, ASecondRateRequestWhileOneRunsIsIgnored) {
+    server.server().Get("/currency/save.txt", [this](const httplib::Request&, httplib::Response& res) {
+        server.waitForRelease();
+        res.set_content(fixture("rates.txt"), "text/plain");
+    });
+    configure();
+    openDefaultCurrency();
+    EXPECT_TRUE(converter().downloadCurrencyFile());
+    EXPECT_FALSE(converter().downloadCurrencyFile());
+    module->onUpdateCurrency();
+    server.release();
+    ASSERT_TRUE(downloadFinished());
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(alerts->shown().size(), 1u);
+}
+
+TEST_F(ConverterNetwork, WithoutAServerNoRequestLeaves) {
+    openDefaultCurrency();
+    EXPECT_TRUE(module->currencyUpdateButton()->isHidden());
+    EXPECT_FALSE(converter().downloadCurrencyFile());
+    for (const foundation::Value& v : module->allArray())
+        EXPECT_EQ(v.asDictionary()->getString("name").find("Online"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- quotes
+
+class OnlineQuotes : public ConverterNetwork {
+protected:
+    void SetUp() override {
+        ConverterNetwork::SetUp();
+        server.server().Get("/a", [this](const httplib::Request& req, httplib::Response& res) {
+            requests.push_back(req.target);
+            if (hold) server.waitForRelease();
+            // The amount asked times ten, so each run's answers differ.
+            const double v = std::stod(req.get_param_value("value"));
+            res.set_content("<div><span>" + std::to_string(v * 10) + " EUR</span></div>", "text/html");
+        });
+        server.server().Get("/b", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("online_b.txt"), "text/plain"); });
+        configure();
+        showModule();
+    }
+    void openOnline(const char* name) {
+        open(name);
+        favourites({"USD", "EUR", "JPY"});
+    }
+    std::vector<std::string> requests;
+    std::atomic<bool> hold{false};
+};
+
+TEST_F(OnlineQuotes, OnlineAReadsThePageAndOnlineBMultipliesItsRate) {
+    EXPECT_EQ(QuoteTemplateForCategory(kOnlineACategoryName).empty(), false);
+    openOnline(kOnlineACategoryName);
+    pressAll({2});
+    EXPECT_EQ(values(), (std::vector<std::string>{"2", "0", "0"}));  // digits stay in the input row
+    press(KeyEquals);
+    ASSERT_TRUE(quotesFinished());
+    EXPECT_EQ(value("USD"), "2.0000");
+    EXPECT_EQ(value("EUR"), "20.0");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests[0].find("from=USD&to=EUR&value=2.000000"), std::string::npos);
+
+    open(kOnlineBCategoryName);
+    favourites({"USD", "EUR", "JPY"});
+    pressAll({2, KeyEquals});
+    ASSERT_TRUE(quotesFinished());
+    EXPECT_EQ(value("USD"), "2");
+    EXPECT_EQ(value("EUR"), "1.60");
+}
+
+TEST_F(OnlineQuotes, APageValueIsTheConvertedAmount) {
+    server.server().Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("online_a.html"), "text/html"); });
+    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineA(server.url("/page?$from$$to$"), "EUR", "USD", 100), 92.3456);
+    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 5), 4.0);
+    EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/missing"), "EUR", "USD", 100), 0);
+}
+
+TEST_F(OnlineQuotes, AnInputOfZeroMakesNoRequest) {
+    openOnline(kOnlineACategoryName);
+    pressAll({0, KeyEquals});
+    ASSERT_TRUE(quotesFinished());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(value("EUR"), "0");
+}
+
+TEST_F(OnlineQuotes, ADigitStopsARunBeforeItsNextUnit) {
+    openOnline(kOnlineACategoryName);
+    hold = true;
+    pressAll({3, KeyEquals});
+    ASSERT_TRUE(waitFor([this] { return server.requestCount() >= 1; }));
+    press(4);
+    server.release();
+    foundation::joinBackgroundThreads();
+    drainMainLoop();
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(value("EUR"), "0");
+    EXPECT_EQ(value("JPY"), "0");
+    EXPECT_FALSE(converter().isQuoteRunning());
+}
+
+TEST_F(OnlineQuotes, ASupersededRunNeverWrites) {
+    openOnline(kOnlineACategoryName);
+    hold = true;
+    pressAll({2, KeyEquals});
+    ASSERT_TRUE(waitFor([this] { return server.requestCount() >= 1; }));
+    // A second run for 3 while the first one's answer is held back.
+    converter().selectedUnit()->resultvalue = "3";
+    converter().updateResultWithInputUnit(converter().selectedUnit());
+    server.release();
+    ASSERT_TRUE(quotesFinished());
+    foundation::joinBackgroundThreads();
+    drainMainLoop();
+    EXPECT_EQ(value("EUR"), "30.0");
+    EXPECT_EQ(value("JPY"), "30.0");
+}
+
+TEST_F(OnlineQuotes, ChangingCategoryMidRunWritesNothingIntoTheNewList) {
+    openOnline(kOnlineACategoryName);
+    hold = true;
+    pressAll({2, KeyEquals});
+    ASSERT_TRUE(waitFor([this] { return server.requestCount() >= 1; }));
+    open("Length");
+    favourites({"m", "km"});
+    const std::vector<std::string> before = values();
+    server.release();
+    foundation::joinBackgroundThreads();
+    drainMainLoop();
+    EXPECT_EQ(values(), before);
+}
+
+// ---------------------------------------------------------------- database update
+
+class DatabaseUpdateOnScreen : public ConverterNetwork {
+protected:
+    void serve(std::function<void(const httplib::Request&, httplib::Response&)> update) {
+        server.server().Get("/units/version.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("99", "text/plain"); });
+        server.server().Get("/units/update.db", [this, update](const httplib::Request& req, httplib::Response& res) {
+            ++updateRequests;
+            update(req, res);
+        });
+        server.start();
+        ServerConfig config;
+        config.unitDatabaseBaseURL = server.url("/units/");
+        ServerConfig::setCurrent(config);
+    }
+    bool updateSettled() {
+        return waitFor([] { return !unitDatabaseCheckRunning && !unitDatabaseUpdateRunning(); });
+    }
+    std::atomic<int> updateRequests{0};
+};
+
+TEST_F(DatabaseUpdateOnScreen, TheWaitViewBlocksTouchesUntilTheUpdateCompletes) {
+    const auto bundled = *foundation::readFileBytes(UnitConverterDB::bundlePath());
+    serve([this, bundled](const httplib::Request&, httplib::Response& res) {
+        server.waitForRelease();
+        res.set_content(std::string(bundled.begin(), bundled.end()), "application/octet-stream");
+    });
+    showModule();
+    ASSERT_TRUE(waitFor([this] { return module->waitView() != nullptr; }));
+    EXPECT_TRUE(host->window().isIgnoringInteractionEvents());
+    server.release();
+    ASSERT_TRUE(updateSettled());
+    drainMainLoop();
+    EXPECT_EQ(module->waitView(), nullptr);
+    EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(alerts->shown()[0].message, "The units have been brought up to date.");
+    EXPECT_FALSE(module->allArray().empty());
+}
+
+TEST_F(DatabaseUpdateOnScreen, AFailedUpdateShowsOneAlertAndIsNotRetried) {
+    serve([](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    showModule();
+    ASSERT_TRUE(waitFor([this] { return updateRequests.load() >= 1 && !unitDatabaseUpdateRunning(); }));
+    ASSERT_TRUE(updateSettled());
+    drainMainLoop();
+    settle();
+    // The refresh after the failure starts nothing.
+    open("Length");
+    settle();
+    drainMainLoop();
+    EXPECT_EQ(updateRequests.load(), 1);
+    EXPECT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(module->waitView(), nullptr);
+}
+
+TEST_F(DatabaseUpdateOnScreen, TheDefaultCurrencyInConvertModeHoldsTheUpdateBack) {
+    const auto bundled = *foundation::readFileBytes(UnitConverterDB::bundlePath());
+    serve([bundled](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(bundled.begin(), bundled.end()), "application/octet-stream");
+    });
+    ServerConfig hidden = ServerConfig::current();
+    ServerConfig::setCurrent(ServerConfig{});  // no check while the page opens
+    showModule();
+    open("Currency Converter - Default");
+    ServerConfig::setCurrent(hidden);
+    module->checkUpdateDatabase();
+    ASSERT_TRUE(waitFor([] { return !unitDatabaseCheckRunning; }));
+    drainMainLoop();
+    EXPECT_TRUE(unitDatabaseUpdateAvailable);
+    EXPECT_EQ(updateRequests.load(), 0);
+    EXPECT_EQ(module->waitView(), nullptr);
+    open("Length");
+    ASSERT_TRUE(updateSettled());
+    drainMainLoop();
+    EXPECT_EQ(updateRequests.load(), 1);
+}
+
+}  // namespace
