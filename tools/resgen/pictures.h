@@ -31,6 +31,8 @@ void writeBiorhythmPictures(Output& out);
 // skins/*/: the keyboards' key-picture and key-cap strips and the LED
 // display's pictures, per skin; images/: option marks and tick boxes.
 void writeKeyboardPictures(Output& out);
+// images/: the compact expression editor's scroll arrows.
+void writeEditorPictures(Output& out);
 
 // images/Financial/, images/Background.png and images/DateCalc/btn_Menu.png:
 // the finance forms' boxes, ticks, begin/end buttons and tabs, the forms'

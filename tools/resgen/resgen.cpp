@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     resgen::writeBiorhythmPictures(out);
     resgen::writePeriodicPictures(out);
     resgen::writeKeyboardPictures(out);
+    resgen::writeEditorPictures(out);
     resgen::writeFinancePictures(out);
     resgen::writeCalculatorPictures(out);
     resgen::writeUnitConverterPictures(out);

@@ -72,7 +72,7 @@ std::string UILEDView::getCurExpressionString() const {
 }
 
 std::string UILEDView::convertExpressionToCalculatedByCore(const std::string& text) const {
-    return ConvertExpressionToEngineText(text);
+    return ConvertExpressionToEngineText(text, kLEDEngineText);
 }
 
 void UILEDView::setIndexCaret(int index) {

@@ -179,11 +179,13 @@ std::vector<std::string> SplitCharacters(std::string_view utf8) {
     return items;
 }
 
-std::string ConvertExpressionToEngineText(std::string_view expression) {
+std::string ConvertExpressionToEngineText(std::string_view expression, const EngineTextOptions& options) {
     U s = ToUtf32(expression);
     if (s.empty()) return {};
-    const auto opens = std::count(s.begin(), s.end(), U'('), closes = std::count(s.begin(), s.end(), U')');
-    if (closes < opens) s.append(static_cast<size_t>(opens - closes), U')');
+    if (options.closeBrackets) {
+        const auto opens = std::count(s.begin(), s.end(), U'('), closes = std::count(s.begin(), s.end(), U')');
+        if (closes < opens) s.append(static_cast<size_t>(opens - closes), U')');
+    }
     replaceAll(s, U"\u00D7", U"*");
     replaceAll(s, U"\u00F7", U"/");
     replaceAll(s, U"\u2212", U"-");
@@ -200,7 +202,7 @@ std::string ConvertExpressionToEngineText(std::string_view expression) {
     replaceAll(s, U"\u2211", U"fnSum");
     replaceAll(s, U"\u0192", U"fnEval");
     replaceAll(s, U"[ans]", U"[VRE]");
-    rewritePercentOfSums(s);
+    if (options.percentOfSums) rewritePercentOfSums(s);
     return ToUtf8(s);
 }
 

@@ -19,11 +19,22 @@ inline constexpr const char* kSignProduct = "\xE2\x88\x8F";
 inline constexpr const char* kSignSum = "\xE2\x88\x91";
 inline constexpr const char* kSignPercentChange = "\xE2\x88\x86%";
 
-// The engine's form of an expression as shown: brackets closed, the signs
-// written as the engine's operators and names, roots as RT(index;radicand),
-// every product shown side by side written with "*", and "a+b%" as
-// (a)*(1+b%). Empty for an empty text.
-std::string ConvertExpressionToEngineText(std::string_view expression);
+// The one converter from a shown expression to engine text, shared by the
+// LED calculator and the compact editor. Both write the signs as the engine's
+// operators and names ("[ans]" as "[VRE]"), put "0" before a bare decimal
+// point ("." or the editor's U+00B8), write roots as RT(index;radicand) (the
+// operand before the sign is the index, else 2), and write every product
+// shown side by side with "*". The options hold what only one of them does.
+struct EngineTextOptions {
+    bool closeBrackets;   // the LED closes brackets left open
+    bool percentOfSums;   // the LED reads "a+b%" as (a)*(1+b%)
+};
+inline constexpr EngineTextOptions kLEDEngineText{true, true};
+inline constexpr EngineTextOptions kCompactEditorEngineText{false, false};
+
+// Empty for an empty text.
+std::string ConvertExpressionToEngineText(std::string_view expression,
+                                          const EngineTextOptions& options = kLEDEngineText);
 
 // "1.5e-7" <-> "1.5exp(-7)"; both leave a hexadecimal text alone.
 std::string EToExp(std::string_view text, bool hexadecimal);

@@ -1,0 +1,184 @@
+// MyLedViewLite: the compact one-line expression editor of the graph page,
+// the equation solver and the formula calculator. The expression is a
+// sequence of objects (a digit, "sin(", " mod ", "[ans]" ...): the caret
+// steps over objects and a delete removes one. It shows the objects as
+// coloured text between two scroll arrows, and hands the expression out as
+// its display text or as engine text.
+//
+//   auto editor = std::make_shared<MyLedViewLite>(ui::Rect(10, 40, 300, 36));
+//   editor->setDelegate(this);
+//   editor->InputCommand(KeyCode::KeySin);
+//   std::string engine;
+//   editor->OutputParsedString(engine);   // "sin("
+//
+// Texts are UTF-8 at the interface; inside, the display text is UTF-16, and
+// the limits (512 units, 512 objects) and the saved record count UTF-16
+// units. Object widths are measured once, when an object goes in; scrolling,
+// caret keys and hit tests work from the stored widths. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/run_loop.h"
+#include "keyboard/editor/expression_record.h"
+#include "ui/menu_controller.h"
+#include "ui/view.h"
+
+// The editor's text family (regular weight).
+inline constexpr const char* kEditorFontFamily = "DejaVu Sans";
+
+class MyLedViewLite;
+
+// Every message is optional: the defaults are the answers of an owner that
+// does not care.
+class MyLedViewLiteDelegate {
+public:
+    virtual ~MyLedViewLiteDelegate() = default;
+    virtual void myLedViewLiteDidReceiveTouch(MyLedViewLite* editor) { (void)editor; }
+    // False refuses the focus.
+    virtual bool myLedViewLiteShouldReceiveFocus(MyLedViewLite* editor) {
+        (void)editor;
+        return true;
+    }
+    // The owner selects the editor (setSelectedState) and deselects its others.
+    virtual void selectedMyLedViewLite(MyLedViewLite* editor) { (void)editor; }
+    // False: the owner takes the pasted text and the editor inserts nothing.
+    virtual bool myLedViewLiteShouldAutoHandlePasteAction(MyLedViewLite* editor) {
+        (void)editor;
+        return true;
+    }
+    virtual void myLedViewLiteDidReceivePasteActionWithText(MyLedViewLite* editor, const std::string& text) {
+        (void)editor, (void)text;
+    }
+};
+
+struct _FULL_EXPRESSION_INPUT {
+    int iCaretIndex = 0;
+    int iBeginIndexVisPart = 0;
+    int iEndIndexVisPart = -1;
+    std::u16string strMutRawInput;
+    std::vector<int> arrObjLoc;
+    std::vector<int> arrObjLen;
+    std::vector<double> arrObjWidthInPixel;
+};
+
+class MyLedViewLite : public ui::View, public ui::EditActionTarget {
+public:
+    // The layout (arrows, text region, font) comes from this frame once.
+    explicit MyLedViewLite(const ui::Rect& frame);
+    ~MyLedViewLite() override;
+
+    // ---- editing ----
+    void InputCommand(unsigned keyCode);
+    // Inserts `text` as one object before object k; false (nothing changes)
+    // for k beyond the object count, an empty text, a text over 255 units or
+    // one that would pass the 512-unit or 512-object limit. No redraw.
+    bool InsertObject(int k, std::string_view text);
+    // Converts `text` (signs, "[VRE]", the decimal mark) and inserts it at the
+    // caret, one object per character. A text that would pass a limit is
+    // refused whole. `exclude` keeps those of "*", "/", "-" as they are.
+    void InsertString(std::string_view text, bool clearFirst, std::optional<std::string_view> exclude = std::nullopt);
+    // Each character as an object at the caret ("-" shown as U+2212).
+    void setString(std::string_view text);
+    void DeleteObject(int index);
+    void Clear();
+    void CaretToStart();
+    // The display text (UTF-8).
+    std::string GetRawInputString() const;
+    // Engine text of a display text; `out` is left alone for an empty text.
+    void ParseRawString(std::string_view display, std::string& out) const;
+    // Engine text of the editor with "." as the decimal point.
+    void OutputParsedString(std::string& out) const;
+
+    void setM_bIsEquationSolverMode(bool on) { m_bIsEquationSolverMode = on; }
+    bool isEquationSolverMode() const { return m_bIsEquationSolverMode; }
+    void setSelectedState(bool selected);
+    bool getSelectedState() const { return blSelected; }
+    void setSimpleColor(std::optional<ui::Color> color);
+    const std::optional<ui::Color>& simpleColor() const { return simpleColor_; }
+    void setDelegate(MyLedViewLiteDelegate* delegate) { delegate_ = delegate; }
+    MyLedViewLiteDelegate* delegate() const { return delegate_; }
+
+    // ---- saving ----
+    // Writes the record atomically; false when it could not be written (the
+    // old file then stays whole).
+    bool SaveData(const std::string& path) const;
+    // Reads a record and rebuilds the editor; false, with the editor as it
+    // was, for a missing, short or inconsistent file.
+    bool LoadData(const std::string& path);
+    void SetRawInputString(const _RAW_EXPRESSION_INPUT& record);
+    _RAW_EXPRESSION_INPUT rawRecord() const;
+
+    // ---- state, for owners and tests ----
+    const _FULL_EXPRESSION_INPUT& state() const { return _curActiveFullExpInput; }
+    int objectCount() const { return static_cast<int>(_curActiveFullExpInput.arrObjLen.size()); }
+    int m_iUpdate() const { return m_iUpdate_; }
+    // The objects as UTF-8 texts.
+    std::vector<std::string> objects() const;
+    ui::Rect leftArrowRegion() const { return regions_[0]; }
+    ui::Rect textRegion() const { return regions_[1]; }
+    ui::Rect rightArrowRegion() const { return regions_[2]; }
+    const ui::Font& expressionFont() const { return _fontInputExpStr; }
+    bool holdTimerRunning() const { return _touchHoldTimer.has_value(); }
+    bool touchIsDown() const { return m_bLButtonDown; }
+    // Recomputes the visible part as the next drawing would.
+    void updateVisiblePart();
+    // The object whose caret the drawing shows (see draw).
+    int shownCaret() const;
+
+    // ---- drawing and touches ----
+    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    void DrawLEDContent(gfx::Context& ctx);
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+    void onHoldTouchTimer();
+
+    // ---- the Copy and Paste menu ----
+    void doLongTouch(ui::Point point);
+    void copySelection();
+    void pasteToSelection();
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canPerformAction(std::string_view action, const void* sender) const override;
+    bool handleAction(std::string_view action, ui::Control* sender) override;
+
+    static constexpr double kArrowRepeatSeconds = 0.15;
+    static constexpr const char* kCopyAction = "copySelection";
+    static constexpr const char* kPasteAction = "pasteToSelection";
+
+private:
+    int outputMode() const;
+    double measure(std::u16string_view text) const;
+    double characterWidth(char16_t c) const;
+    void UpdateStartIndex();
+    void UpdateStopIndex();
+    void resetVisiblePart();
+    void insertObjectsAtCaret(const std::vector<std::u16string>& texts);
+    void caretKey(int code);
+    void stopHoldTimer();
+
+    _FULL_EXPRESSION_INPUT _curActiveFullExpInput;
+    int m_iUpdate_ = 0;
+    int m_iBase = 148;
+    bool blSelected = false;
+    bool m_bIsEquationSolverMode = false;
+
+    ui::Rect regions_[3];
+    ui::Font _fontInputExpStr;
+    gfx::Image _leftArrowImage;
+    gfx::Image _rightArrowImage;
+    std::optional<ui::Color> simpleColor_;
+    MyLedViewLiteDelegate* delegate_ = nullptr;
+    mutable std::vector<std::pair<char16_t, double>> characterWidths_;
+
+    ui::Point _curPointTouch;
+    ui::Point _FirstTouchBeginPoint;
+    bool m_bLButtonDown = false;
+    std::optional<foundation::TimerId> _touchHoldTimer;
+    int m_nCurCommandInput = -1;
+};

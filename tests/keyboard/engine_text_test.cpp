@@ -1,0 +1,63 @@
+// The one converter from a shown expression to engine text, as its two users
+// call it: the LED calculator (brackets closed, "a+b%" as a share of a) and
+// the compact editor (the text as typed). One row per input, one column per
+// user.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keyboard/led/led_texts.h"
+
+namespace {
+
+struct Row {
+    const char* shown;
+    const char* led;
+    const char* editor;
+};
+
+TEST(SharedEngineText, EachUserGetsItsForm) {
+    const std::vector<Row> rows = {
+        // roots: an index before the sign, else a square root
+        {"3\xE2\x88\x9A(8)", "RT(3;8)", "RT(3;8)"},
+        {"(1+2)\xE2\x88\x9A(8)", "RT((1+2);8)", "RT((1+2);8)"},
+        {"\xE2\x88\x9A(8)", "RT(2;8)", "RT(2;8)"},
+        {"1+\xE2\x88\x9A(8)", "1+RT(2;8)", "1+RT(2;8)"},
+        {"sin(2)\xE2\x88\x9A(8)", "RT(sin(2);8)", "RT(sin(2);8)"},
+        {"2.5\xE2\x88\x9A(8)", "RT(2.5;8)", "RT(2.5;8)"},
+        {"2\xC2\xB8" "5\xE2\x88\x9A(8)", "RT(2\xC2\xB8" "5;8)", "RT(2\xC2\xB8" "5;8)"},
+        // products shown side by side
+        {"2(", "2*()", "2*("},
+        {"2x", "2*x", "2*x"},
+        {"(1)(2)", "(1)*(2)", "(1)*(2)"},
+        {"2i3", "2*i*3", "2*i*3"},
+        {"2e", "2e", "2e"},
+        {"2A", "2A", "2A"},
+        {"3^2", "3^2", "3^2"},
+        {"[ans][ans]", "[VRE]*[VRE]", "[VRE]*[VRE]"},
+        {"5!i", "5!*i", "5!*i"},
+        {"5%)", "5%)", "5%)"},
+        // signs, names and points
+        {"6\xC3\x97" "2\xC3\xB7" "3\xE2\x88\x92" "1", "6*2/3-1", "6*2/3-1"},
+        {"[ans]+1", "[VRE]+1", "[VRE]+1"},
+        {".5+\xC2\xB8" "5", "0.5+0\xC2\xB8" "5", "0.5+0\xC2\xB8" "5"},
+        {"2exp3", "2 exp 3", "2 exp 3"},
+        {"\xE2\x88\xAB(x;x;0;1)", "fnInt(x;x;0;1)", "fnInt(x;x;0;1)"},
+        {"\xCE\xB4(x^2;x;3)", "fnDeriv(x^2;x;3)", "fnDeriv(x^2;x;3)"},
+        {"\xE2\x88\x91(x;x;1;3)+\xE2\x88\x8F(x;x;1;3)", "fnSum(x;x;1;3)+fnProduct(x;x;1;3)",
+         "fnSum(x;x;1;3)+fnProduct(x;x;1;3)"},
+        {"\xC6\x92(x;x;2)", "fnEval(x;x;2)", "fnEval(x;x;2)"},
+        // what only the LED does
+        {"sin(30", "sin(30)", "sin(30"},
+        {"200+5%", "(200)*(1+5%)", "200+5%"},
+        {"", "", ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ConvertExpressionToEngineText(r.shown, kLEDEngineText), r.led) << "LED: " << r.shown;
+        EXPECT_EQ(ConvertExpressionToEngineText(r.shown, kCompactEditorEngineText), r.editor)
+            << "editor: " << r.shown;
+    }
+}
+
+}  // namespace
