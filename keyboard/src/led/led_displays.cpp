@@ -1,5 +1,7 @@
 #include "keyboard/led/led_displays.h"
 
+#include "keyboard/led/function_help_view.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -218,6 +220,9 @@ UILEDExpressionView::UILEDExpressionView(const ui::Rect& frame) : ui::View(frame
     currFont_ = LEDFont(tall ? 35 : 30);
     currOperatorFont_ = currFont_;
     rowHeight_ = std::floor(frame.height() / 2);
+    visualHelpView_ = std::make_shared<UIVisualFunctionHelpView>();
+    visualHelpView_->setHidden(true);
+    addSubview(visualHelpView_);
     updateExpression({});
 }
 
@@ -323,6 +328,40 @@ void UILEDExpressionView::relayoutLines() {
                              usingLeftAlignment_, currFont_, currOperatorFont_);
     }
     setNeedsDisplay();
+    // Every relayout moves the syntax pop-up along with the caret.
+    if (SettingsDictionary && SettingsDictionary->getBool(kSetting_EnableVisualFunctionHelp, true))
+        showVisualFunctionHelp();
+}
+
+void UILEDExpressionView::showVisualFunctionHelp() {
+    if (!visualHelpView_ || expression_.size() <= 1) return;  // only the caret slot
+    std::string text;
+    for (int l = 0; l <= lineIndexHasCarret_ && l < static_cast<int>(lines_.size()); ++l) {
+        const auto& line = lines_[static_cast<size_t>(l)];
+        const int end = l == lineIndexHasCarret_ ? carretIndexInLine_ + 1 : static_cast<int>(line.size());
+        for (int i = 0; i < end && i < static_cast<int>(line.size()); ++i) text += line[static_cast<size_t>(i)];
+    }
+    // The point under the caret item: the bottom left of its rectangle.
+    const int shownLine = lineIndexHasCarret_ - firstVisibleLine_;
+    if (shownLine < 0 || shownLine >= static_cast<int>(lineViews_.size())) {
+        closeVisualFunctionHelp();
+        return;
+    }
+    const auto& lineView = lineViews_[static_cast<size_t>(shownLine)];
+    const auto rects = lineView->itemRects();
+    if (carretIndexInLine_ < 0 || carretIndexInLine_ >= static_cast<int>(rects.size())) {
+        closeVisualFunctionHelp();
+        return;
+    }
+    const ui::Rect item = rects[static_cast<size_t>(carretIndexInLine_)];
+    const ui::Point caret = lineView->convertPoint({item.x(), item.maxY()}, this);
+    UIVisualFunctionHelpView* help = visualHelpView_.get();
+    ui::View::animate(0.3, [help, text, caret] { help->show(text, caret); });
+    bringSubviewToFront(help);
+}
+
+void UILEDExpressionView::closeVisualFunctionHelp() {
+    if (visualHelpView_) visualHelpView_->hide();
 }
 
 int UILEDExpressionView::getIndexCaret() {
@@ -367,6 +406,7 @@ void UILEDExpressionView::updateResult(const std::string& text) {
 }
 
 void UILEDExpressionView::updateSkin() {
+    if (visualHelpView_) visualHelpView_->setNeedsDisplay();
     relayoutLines();
     updateResult(strCurResult_);
 }

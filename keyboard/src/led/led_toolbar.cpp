@@ -1,5 +1,7 @@
 #include "keyboard/led/led_toolbar.h"
 
+#include "keyboard/led/binary_number_view.h"
+
 #include <algorithm>
 
 #include "graphics/text_metrics.h"
@@ -216,4 +218,8 @@ void UILEDToolbarView::touchesEnded(const ui::TouchList& touches, const ui::Even
     const int modes = ledView_->_curModule() == kLEDStatistics || ledView_->_curModule() == kLEDFinance ? 0 : 1;
     for (int k = 0; k < 3; ++k)
         if (titleFrame(k).contains(p) && (k > 0 || modes)) openList(k);
+}
+
+void UILEDToolbarView::updateBinaryNumber(const std::string& digits, int bitWidth) {
+    if (binaryStrip_) binaryStrip_->updateBinaryNumber(digits, bitWidth);
 }

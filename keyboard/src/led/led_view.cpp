@@ -183,7 +183,36 @@ void UILEDView::updateSkin() {
     if (uiLEDToolbarView_) uiLEDToolbarView_->updateSkin();
 }
 
+void UILEDView::showVisualFunctionHelp() {
+    if (curInputMode_ != 0 || !uiLEDExpressionView_) return;
+    if (SettingsDictionary && SettingsDictionary->getBool(kSetting_EnableVisualFunctionHelp, true))
+        uiLEDExpressionView_->showVisualFunctionHelp();
+}
+
+void UILEDView::closeVisualFunctionHelp() {
+    if (uiLEDExpressionView_) uiLEDExpressionView_->closeVisualFunctionHelp();
+}
+
+std::optional<std::string> UILEDView::binaryDigitsOfCurrentValue() {
+    std::string digits = getLastResultForStoreM();
+    if (GetNumBaseDigit() != 2) {
+        char* converted = calcCore_->ConvertRadixInText(digits.c_str(), GetNumBaseDigit(), 2);
+        digits = converted ? converted : "";
+        std::free(converted);
+    }
+    if (digits.empty()) return std::nullopt;
+    return digits;
+}
+
+void UILEDView::updateBinaryCurrentDisplay() {
+    if (!uiLEDToolbarView_) return;
+    if (const auto digits = binaryDigitsOfCurrentValue())
+        uiLEDToolbarView_->updateBinaryNumber(*digits, calcCore_->m_nWordSize);
+}
+
 void UILEDView::updateLEDSettingChanges() {
+    if (SettingsDictionary && SettingsDictionary->getBool(kSetting_EnableVisualFunctionHelp, true)) showVisualFunctionHelp();
+    else closeVisualFunctionHelp();
     const int mode = settingInt(kSetting_OutputMode, 1, 0, 2);
     if (mode != curOutputMode_) {
         curOutputMode_ = mode;
@@ -235,6 +264,7 @@ void UILEDView::InputCommand(int code) {
     } else {
         inputCommandInputModeRPN(code);
     }
+    if (curModule_ == kLEDBaseConversion && curInputMode_ == 1) updateBinaryCurrentDisplay();
     nPrevCommand_ = code;
 }
 

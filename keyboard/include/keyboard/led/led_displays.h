@@ -15,6 +15,8 @@
 #include "foundation/run_loop.h"
 #include "ui/view.h"
 
+class UIVisualFunctionHelpView;
+
 // The LED text family.
 inline constexpr const char* kLEDFontFamily = "Liberation Sans";
 ui::Font LEDFont(double size);
@@ -104,6 +106,14 @@ public:
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
     void scrollWheel(double dy);
 
+    // The syntax pop-up under the caret item (a subview, hidden until a call
+    // of a known function is open at the caret).
+    UIVisualFunctionHelpView* functionHelpView() const { return visualHelpView_.get(); }
+    // Hands the pop-up the items up to the caret item and the point under
+    // that item; nothing with an empty display.
+    void showVisualFunctionHelp();
+    void closeVisualFunctionHelp();
+
 private:
     void relayoutLines();
     ui::Rect resultFrame() const;
@@ -125,6 +135,7 @@ private:
     std::string resultShown_;
     bool resultIsMessage_ = false;
     LEDHoldTimer resultHold_;
+    std::shared_ptr<UIVisualFunctionHelpView> visualHelpView_;
 };
 
 class UILEDStandardView : public ui::View {

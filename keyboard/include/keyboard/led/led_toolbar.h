@@ -15,6 +15,7 @@
 #include "ui/view_controller.h"
 
 class UILEDView;
+class UILEDBinaryNumberView;
 
 // The row of the current choice of each list, shared by the lists (check
 // marks) and the strip.
@@ -74,6 +75,9 @@ public:
     void forceChangeModeTrigonomTo(int angle);
     void updateToolbarView(int kind) { (void)kind; }
     void updateSkin() { setNeedsDisplay(); }
+    // The base conversion page's binary digits, for the strip when one is shown.
+    void updateBinaryNumber(const std::string& digits, int bitWidth);
+    void setBinaryStrip(std::shared_ptr<UILEDBinaryNumberView> strip) { binaryStrip_ = std::move(strip); }
 
     bool memoryShown() const { return showM_; }
     std::vector<std::string> titles() const;
@@ -96,4 +100,5 @@ private:
     int openKind_ = -1;
     std::shared_ptr<UILEDModeController> list_;
     std::shared_ptr<ui::PopoverController> popover_;
+    std::shared_ptr<UILEDBinaryNumberView> binaryStrip_;
 };

@@ -61,8 +61,14 @@ public:
     void updateSkin();
     void updateLEDSettingChanges();
     void updateExpressionAlignment();
-    void showVisualFunctionHelp() {}
-    void closeVisualFunctionHelp() {}
+    // The syntax help under the caret, while "Setting_EnableVisualFunctionHelp" is on.
+    void showVisualFunctionHelp();
+    void closeVisualFunctionHelp();
+    // The base conversion page's binary strip: the current value in binary
+    // with the word size, through the toolbar (nothing when it cannot be
+    // converted).
+    void updateBinaryCurrentDisplay();
+    std::optional<std::string> binaryDigitsOfCurrentValue();
     void changeToInputMode(int mode);
     const QNumber* GetLastResult() const;
     // The copy and paste menu (the hold on a display line asks for it).
