@@ -77,17 +77,27 @@ void BM_CompactEditorKeyWith400Objects(benchmark::State& state) {
     CountingMetrics metrics;
     gfx::ScopedTextMetrics scope(metrics);
     bool insert = true;
-    long presses = 0;
+    long presses = 0, inKey = 0, inScan = 0, inDrawing = 0;
     for (auto _ : state) {
         // A digit goes in, then the next press deletes it: 400 objects stay.
-        editor->InputCommand(insert ? 7u : static_cast<unsigned>(KeyCaretLeft));
-        if (!insert) editor->InputCommand(KeyDelete);
+        long before = metrics.count;
+        editor->InputCommand(insert ? 7u : static_cast<unsigned>(KeyDelete));
+        inKey += metrics.count - before;
         insert = !insert;
+        // The drawing starts with the visible-part scans; run them here first
+        // to count them apart (the drawing then finds nothing to update).
+        before = metrics.count;
+        editor->updateVisiblePart();
+        inScan += metrics.count - before;
+        before = metrics.count;
         benchmark::DoNotOptimize(screen.host->snapshot(*editor));
+        inDrawing += metrics.count - before;
         ++presses;
     }
     state.counters["objects"] = editor->objectCount();
-    state.counters["texts_measured_per_press"] = static_cast<double>(metrics.count) / static_cast<double>(presses);
+    state.counters["measured_in_key"] = static_cast<double>(inKey) / static_cast<double>(presses);
+    state.counters["measured_in_scans"] = static_cast<double>(inScan) / static_cast<double>(presses);
+    state.counters["measured_in_drawing"] = static_cast<double>(inDrawing) / static_cast<double>(presses);
 }
 BENCHMARK(BM_CompactEditorKeyWith400Objects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -135,7 +145,7 @@ void BM_LEDKeyWithFormulaPanel(benchmark::State& state) {
         panel->refreshFormula(led->convertExpressionToCalculatedByCore(led->getCurExpressionString()));
         benchmark::DoNotOptimize(screen.host->snapshot());
     }
-    state.counters["shown_characters"] = static_cast<double>(led->getCurExpressionString().size());
+    state.counters["shown_characters"] = static_cast<double>(gfx::utf8Length(led->getCurExpressionString()));
     state.counters["picture_width"] = panel->formulaView()->m_bmWidth();
 }
 BENCHMARK(BM_LEDKeyWithFormulaPanel)->Unit(benchmark::kMillisecond)->UseRealTime();
