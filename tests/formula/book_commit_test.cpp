@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -231,6 +232,45 @@ TEST_F(BookCommit, StartUpPrefersTheDocumentsCopyAndRebuildsAnOlderOne) {
     EXPECT_FALSE(ItemByUUID(root, uuids.volume));
     EXPECT_TRUE(ItemByUUID(root, uuids.circle));
     EXPECT_EQ(ItemByUUID(root, uuids.circle)->formulaFormArray()->size(), 2u);
+}
+
+TEST_F(BookCommit, TheTraceDerivedFromLevelsFindsTheRightRecord) {
+    std::vector<_fornode> list{Node(1, "A"), Node(2, "B"), Node(3, "C"), Node(2, "D"), Node(3, "E"),
+                               Node(4, "F", kFormulaNodeCalculable, true)};
+    CTreeDataFormula tree;
+    tree.BuildTreeFromList(list);
+    FreeNodes(list);
+    ASSERT_TRUE(SaveBookTree(tree, kUserDefineBook));
+    // The category path of F, put before what the result held.
+    std::vector<std::string> path{"kept"};
+    ASSERT_EQ(GetFormulaCategoryPath(Info(kUserDefineBook, "", "f", 1, 4), &path), 1);
+    EXPECT_EQ(path, (std::vector<std::string>{"A", "D", "E", "kept"}));
+    std::vector<std::string> none;
+    EXPECT_EQ(GetFormulaCategoryPath(Info(kUserDefineBook, "/A/B/C/", "F", 1, 4), &none), 1);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(GetFormulaCategoryPath(Info("Chemistry", "", "F", 1, 4), &none), 0);
+
+    // F with /A/B/C/ matches nothing; with /A/D/E/ it is replaced.
+    const FORMULA_NODE_INFO g = Info(kUserDefineBook, "/A/D/E/", "G", 1, 4);
+    EXPECT_EQ(UpdateNodeInBook(Info(kUserDefineBook, "/A/B/C/", "F", 1, 4), g), 0);
+    EXPECT_EQ(UpdateNodeInBook(Info(kUserDefineBook, "/a/d/e/", "f", 1, 4), g), 1);
+    const auto keys = BookKeys(kUserDefineBook);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "/A/D/E/|G"), keys.end());
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "/A/D/E/|F"), keys.end());
+    EXPECT_EQ(formulaModuleState().m_strCurrentBook, "Optics");
+
+    // Twins that differ only in letter case cannot be told apart.
+    FORMULA_NODE_INFO mean = Info("Math", "/Algebra/", "Mean", 1, 2);
+    EXPECT_EQ(LocateBookRecord(mean), LocateResult::Ambiguous);
+    EXPECT_EQ(mean.m_NodeInfo.pFormulasDes, nullptr);
+    FORMULA_NODE_INFO geometric = Info("Math", "/ALGEBRA/", "geometric MEAN", 1, 2);
+    ASSERT_EQ(LocateBookRecord(geometric), LocateResult::Found);
+    ASSERT_NE(geometric.m_NodeInfo.pFormulasDet, nullptr);
+    EXPECT_EQ(geometric.m_NodeInfo.pFormulasDet->m_nParamCount, 2u);
+    DeleteFormulaDes(&geometric.m_NodeInfo.pFormulasDes);
+    DeleteFormulaDetail(&geometric.m_NodeInfo.pFormulasDet);
+    FORMULA_NODE_INFO elsewhere = Info("Math", "/", "Geometric mean", 1, 1);
+    EXPECT_EQ(LocateBookRecord(elsewhere), LocateResult::NotFound);
 }
 
 }  // namespace
