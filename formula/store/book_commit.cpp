@@ -92,34 +92,54 @@ BookItemKey sourceKey(const BookItemKey& key, const std::vector<BookRelocation>&
     return key;
 }
 
-bool sameRecords(const _fornode& a, const _fornode& b) {
-    if (!a.pFormulasDes || !b.pFormulasDes) return !a.pFormulasDes && !b.pFormulasDes;
-    const _tag_formula_des &da = *a.pFormulasDes, &db = *b.pFormulasDes;
-    const _tag_formula_detail &ta = *a.pFormulasDet, &tb = *b.pFormulasDet;
-    if (da.m_strName != db.m_strName || da.m_strDescription != db.m_strDescription || da.m_strMime != db.m_strMime ||
-        da.m_vecImages != db.m_vecImages || ta.m_nParamCount != tb.m_nParamCount || ta.m_vecFormulas != tb.m_vecFormulas)
-        return false;
-    for (std::uint32_t i = 0; i < ta.m_nParamCount && i < kMaxFormulaParameters; ++i) {
-        const _tag_formula_parameter &pa = ta.m_arrParameters[i], &pb = tb.m_arrParameters[i];
-        // The book file keeps aliases lower-cased.
-        if (pa.m_strName != pb.m_strName || pa.m_strDescription != pb.m_strDescription ||
-            !AsciiCaseEqual(pa.m_strAlias, pb.m_strAlias) || pa.m_strUnit != pb.m_strUnit || pa.m_strValue != pb.m_strValue)
-            return false;
+// What a book record holds of one parameter of form 0.
+struct RecordParameter {
+    std::string name, description, alias, unit, value, formula;
+};
+
+std::vector<RecordParameter> recordParameters(const QMFormulaDictionary& item) {
+    std::vector<RecordParameter> out;
+    const auto parameters = item.formulaParameterArray();
+    if (!parameters) return out;
+    for (const Value& value : *parameters) {
+        if (out.size() >= kMaxFormulaParameters) break;
+        const Dictionary* d = value.asDictionary();
+        if (!d) continue;
+        FormulaParameterDictionary p(*d);
+        const auto type = p.parameterType();
+        const bool selector = type == std::string(kParameterTypeValueList) || type == std::string(kParameterTypeCheckBox);
+        out.push_back({p.parameterName().value_or(""), p.parameterDescription().value_or(""),
+                       ToLowerString(p.parameterAlias().value_or("")), p.parameterUnit().value_or(""),
+                       p.parameterValue().value_or(""), selector ? std::string() : p.parameterFormula().value_or("")});
     }
-    return true;
+    return out;
 }
 
+bool sameParameter(const RecordParameter& a, const RecordParameter& b) {
+    // The book file keeps aliases lower-cased, so they are compared so.
+    return a.name == b.name && a.description == b.description && a.alias == b.alias && a.unit == b.unit &&
+           a.value == b.value && a.formula == b.formula;
+}
+
+std::vector<std::string> imageNames(const QMFormulaDictionary& item) {
+    std::vector<std::string> names;
+    if (auto images = item.formulaImageArray())
+        for (const Value& image : *images)
+            if (const std::string* text = image.asString()) names.push_back(*text);
+    return names;
+}
+
+// Whether the two items give equal book records (FormulaItemToRecord), read
+// straight from the items.
 bool recordsEqual(const QMFormulaDictionary& oldItem, const QMFormulaDictionary& newItem) {
-    _fornode a{}, b{};
-    FormulaItemToRecord(oldItem, "/", 1, 0, a);
-    FormulaItemToRecord(newItem, "/", 1, 0, b);
-    const bool same = FieldText(a.m_szNodeName, kNodeNameSize) == FieldText(b.m_szNodeName, kNodeNameSize) &&
-                      a.m_uiNodeType == b.m_uiNodeType && sameRecords(a, b);
-    for (_fornode* r : {&a, &b}) {
-        DeleteFormulaDes(&r->pFormulasDes);
-        DeleteFormulaDetail(&r->pFormulasDet);
-    }
-    return same;
+    if (oldItem.formulaName().value_or("") != newItem.formulaName().value_or("") ||
+        FormulaNodeTypeForType(oldItem.formulaType()) != FormulaNodeTypeForType(newItem.formulaType()) ||
+        oldItem.formulaDescription().value_or("") != newItem.formulaDescription().value_or("") ||
+        oldItem.formulaMime().value_or("") != newItem.formulaMime().value_or("") ||
+        imageNames(oldItem) != imageNames(newItem))
+        return false;
+    const auto a = recordParameters(oldItem), b = recordParameters(newItem);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameParameter);
 }
 
 // An edited item keeps its UUID, its forms beyond the first and, of each
