@@ -67,8 +67,8 @@ void CopyTextToField(char* field, std::size_t size, std::string_view text) {
     std::memset(field + n, 0, size - n);
 }
 
-void TreeNodeToRecord(_fornode* dst, const CTreeNode* node) {
-    if (!dst || !node) return;
+bool TreeNodeToRecord(_fornode* dst, const CTreeNode* node) {
+    if (!dst || !node) return false;
     CopyTextToField(dst->m_szNodeName, kNodeNameSize, node->m_strNodeName);
     dst->m_uiNodeType = node->m_uiNodeType;
     dst->m_nLevelNode = node->m_nLevelNode;
@@ -77,6 +77,7 @@ void TreeNodeToRecord(_fornode* dst, const CTreeNode* node) {
         CopyFormulaDes(&dst->pFormulasDes, node->pFormulasDes);
         CopyFormulaDetail(&dst->pFormulasDet, node->pFormulasDet);
     }
+    return node->m_strNodeName.size() < kNodeNameSize && node->m_strTrace.size() < kTraceSize;
 }
 
 void CopyNodeRecord(_fornode* dst, _fornode src) {

@@ -86,7 +86,9 @@ void DeleteFormulaDes(_tag_formula_des** holder);
 void DeleteFormulaDetail(_tag_formula_detail** holder);
 void CopyFormulaDes(_tag_formula_des** dst, const _tag_formula_des* src);
 void CopyFormulaDetail(_tag_formula_detail** dst, const _tag_formula_detail* src);
-void TreeNodeToRecord(_fornode* dst, const CTreeNode* node);
+// False when the node's name or trace is longer than its field and was cut
+// (at a UTF-8 character boundary).
+bool TreeNodeToRecord(_fornode* dst, const CTreeNode* node);
 void CopyNodeRecord(_fornode* dst, _fornode src);
 
 // Copies `text` into a fixed array of `size` bytes, cut at a UTF-8 character

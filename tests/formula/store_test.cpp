@@ -101,11 +101,13 @@ TEST(FormulaRecords, TreeNodeToRecordCutsLongTextsAtCharacterBoundaries) {
     node.m_nLevelNode = 2;
     _fornode record{};
     std::strcpy(record.m_szNodeId, "keep");
-    TreeNodeToRecord(&record, &node);
+    EXPECT_FALSE(TreeNodeToRecord(&record, &node));  // cut, and it says so
     EXPECT_EQ(std::strlen(record.m_szNodeName), 254u);
     EXPECT_STREQ(record.m_szTrace, "/Geometry/");
     EXPECT_STREQ(record.m_szNodeId, "keep");
     EXPECT_EQ(record.pFormulasDes, nullptr);
+    node.m_strNodeName.assign(255, 'x');
+    EXPECT_TRUE(TreeNodeToRecord(&record, &node));
 }
 
 TEST(FormulaTree, NewTreeHasADefaultRootAndFreesEverything) {
