@@ -144,6 +144,30 @@ TEST_F(ConverterNetwork, WithoutAServerNoRequestLeaves) {
 
 // ---------------------------------------------------------------- quotes
 
+// Pages a quote service may send instead of a good one.
+struct DamagedPage {
+    const char* what;
+    std::string body;
+    double reads;  // the amount the page gives
+};
+const std::vector<DamagedPage>& damagedPages() {
+    static const std::vector<DamagedPage> pages = {
+        {"empty", "", 0},
+        {"no span", "<html><body><div>92.3 EUR</div></body></html>", 0},
+        {"a span outside a div", "<p><span>12 EUR</span></p>", 0},
+        {"words", "<div><span>n/a</span></div>", 0},
+        {"binary", std::string("\x00\xff\xfe<div>\x01<span>\x80\x81", 14), 0},
+        {"nesting beyond the parser's depth", [] {
+             std::string deep;
+             for (int i = 0; i < 5000; ++i) deep += "<div>";
+             return deep + "<span>5</span>";
+         }(), 0},
+        {"unclosed tags", "<div><span>7.5 EUR", 7.5},
+        {"a body past the 1 MB ceiling", "<div><span>4 EUR</span></div>" + std::string(std::size_t{2} << 20, ' '), 0},
+    };
+    return pages;
+}
+
 class OnlineQuotes : public ConverterNetwork {
 protected:
     void SetUp() override {
@@ -156,6 +180,9 @@ protected:
             res.set_content("<div><span>" + std::to_string(v * 10) + " EUR</span></div>", "text/html");
         });
         server.server().Get("/b", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("online_b.txt"), "text/plain"); });
+        server.server().Get("/damaged", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(damagedPages()[damaged.load()].body, "text/html");
+        });
         configure();
         showModule();
     }
@@ -165,7 +192,18 @@ protected:
     }
     std::vector<std::string> requests;
     std::atomic<bool> hold{false};
+    std::atomic<std::size_t> damaged{0};
 };
+
+// Each damaged page reads as its amount (0 for all but a recoverable one),
+// and none crashes or hangs the worker.
+TEST_F(OnlineQuotes, DamagedQuotePagesReadAsZero) {
+    for (std::size_t i = 0; i < damagedPages().size(); ++i) {
+        damaged = i;
+        EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/damaged?$from$$to$"), "EUR", "USD", 3), damagedPages()[i].reads)
+            << damagedPages()[i].what;
+    }
+}
 
 TEST_F(OnlineQuotes, OnlineAReadsThePageAndOnlineBMultipliesItsRate) {
     EXPECT_EQ(QuoteTemplateForCategory(kOnlineACategoryName).empty(), false);
