@@ -90,15 +90,21 @@ class FunctionHelpDisplayTest : public KeyboardTest {
 protected:
     void SetUp() override {
         KeyboardTest::SetUp();
+        open(true);
+    }
+    void open(bool tall) {
+        led.reset();
+        root.reset();
+        host.reset();
         host::HeadlessOptions options;
-        options.height = ui::ScreenHeight::Phone568;
+        options.height = tall ? ui::ScreenHeight::Phone568 : ui::ScreenHeight::Phone480;
         options.scale = 2;
         host = std::make_unique<host::HeadlessHost>(options);
-        foundation::setScreenMetrics({2, 320, 568});
+        foundation::setScreenMetrics({2, 320, tall ? 568.0 : 480.0});
         SettingsDictionary->set(kSetting_InputMode, 0);
-        root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 260));
+        root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, tall ? 260 : 200));
         root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
-        led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 190), kLEDScientific);
+        led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, tall ? 190 : 134), kLEDScientific);
         root->addSubview(led);
         host->window().addSubview(root);
     }
@@ -158,14 +164,17 @@ TEST_F(FunctionHelpDisplayTest, TheSettingSwitchesItOff) {
     EXPECT_TRUE(help()->isHidden());
 }
 
-TEST_F(FunctionHelpDisplayTest, Picture) {
-    keys({2, KeyPlus, KeyNcr, 1, 0, KeySemicolon});
-    ASSERT_FALSE(help()->isHidden());
-    testing_support::expectMatchesGolden(host->snapshot(*root), "function_help_Default");
-    useSkin("Black");
-    led->updateSkin();
-    host->advance(0.5);
-    testing_support::expectMatchesGolden(host->snapshot(*root), "function_help_Black");
+TEST_F(FunctionHelpDisplayTest, Pictures) {
+    for (const char* skin : {"Default", "Black"}) {
+        useSkin(skin);
+        for (bool tall : {true, false}) {
+            open(tall);
+            keys({2, KeyPlus, KeyNcr, 1, 0, KeySemicolon});
+            ASSERT_FALSE(help()->isHidden());
+            testing_support::expectMatchesGolden(host->snapshot(*root), std::string("function_help_") + skin +
+                                                                            (tall ? "" : "_480"));
+        }
+    }
 }
 
 // ---- binary strip ----
@@ -232,6 +241,9 @@ TEST_F(BinaryStripPictureTest, PictureAndSkinColours) {
     host->window().addSubview(strip);
     strip->updateBinaryNumber("1011001110001111000001011010", 32);
     testing_support::expectMatchesGolden(host->snapshot(*strip), "binary_strip_Default");
+    useSkin("Black");
+    strip->setNeedsDisplay();
+    testing_support::expectMatchesGolden(host->snapshot(*strip), "binary_strip_Black");
 
     // a new skin colour shows at the next redraw
     SkinDictionary->set(COLOR_TEXTKEY, foundation::Dictionary{{"LEDBinaryNumber_color_draw_binary",
