@@ -118,7 +118,7 @@ TEST(EquationInput, SolvingAPolynomialAndTheGraph) {
     Page trailing(0);
     trailing.keys({2, KeySpace, 5, KeyPoint, KeyEquals});
     EXPECT_EQ(trailing.editor.shown, "2 5,0");
-    EXPECT_NE(trailing.recorder.equation.find("=-2,5"), std::string::npos);
+    EXPECT_NE(trailing.recorder.equation.find("=-2{,}5"), std::string::npos);
     // The menu key goes up; an emptied polynomial clears the graph.
     page.keys({KeyMenu});
     EXPECT_EQ(page.recorder.menus, 1);
@@ -195,7 +195,7 @@ TEST(EquationInput, OutputModeChangeConvertsTheEditorAndPictures) {
     page.input.updateSettingChanges(1);
     EXPECT_EQ(page.editor.shown, "1,5 2");
     EXPECT_EQ(page.input.equation(), "1.5 2");
-    EXPECT_NE(page.recorder.equation.find("1,5"), std::string::npos);
+    EXPECT_NE(page.recorder.equation.find("1{,}5"), std::string::npos);
 }
 
 TEST(EquationInput, InfoFileKeepsTheTypeOnly) {

@@ -143,13 +143,13 @@ TEST(EquationTexts, EquationsLeaveOutZeroTerms) {
 TEST(EquationTexts, PicturesShowTheOutputModesDecimalSeparator) {
     EquationSolverModel model;
     PolynomialSolution s = model.SolvePolynomial("2 -3 1");
-    EXPECT_EQ(model.EquationLatex(s.equation, s.lines, 0), "{2X}^{2}-3X+1=0\\\\X_1={\\frac{1}{2}}=0,5\\\\X_2=1=1");
+    EXPECT_EQ(model.EquationLatex(s.equation, s.lines, 0), "{2X}^{2}-3X+1=0\\\\X_1={\\frac{1}{2}}=0{,}5\\\\X_2=1=1");
     EXPECT_EQ(model.EquationLatex(s.equation, s.lines, 1), "{2X}^{2}-3X+1=0\\\\X_1={\\frac{1}{2}}=0.5\\\\X_2=1=1");
     EXPECT_EQ(model.EquationLatex("", {}, 1), "{aX}^{4}+{bX}^{3}+{cX}^{2}+dX+e=0");
-    EXPECT_EQ(model.RowLatex("1/2 -1 3.", 2), "\\frac{1}{2}X_1-X_2=3,0");
+    EXPECT_EQ(model.RowLatex("1/2 -1 3.", 2), "\\frac{1}{2}X_1-X_2=3{,}0");
     EXPECT_EQ(model.RowLatex("", 1), "\\text{Empty}");
     EXPECT_EQ(model.RowLatex(" ", 1), "\\text{Empty}");
-    EXPECT_EQ(model.ResultLatex("X_1=\\frac{1}{5}=0.2", 0), "X_1=\\frac{1}{5}=0,2");
+    EXPECT_EQ(model.ResultLatex("X_1=\\frac{1}{5}=0.2", 0), "X_1=\\frac{1}{5}=0{,}2");
     EXPECT_EQ(model.ResultLatex(kCannotSolveLine, 0), kCannotSolveLine);
 }
 

@@ -27,8 +27,10 @@ void RemoveParentheses(std::string& text) {
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }), text.end());
 }
 
+// The comma goes in braces: bare, LaTeX sets it as punctuation with a space
+// after it, so 0,5 would read "0, 5".
 void ShowDecimalComma(std::string& text, int outputMode) {
-    if (outputMode == 0 || outputMode == 2) std::replace(text.begin(), text.end(), '.', ',');
+    if (outputMode == 0 || outputMode == 2) ReplaceAll(text, ".", "{,}");
 }
 
 }  // namespace
