@@ -155,20 +155,21 @@ void colourFrame(Context& ctx, Size s) {
     strokeWith(ctx, Color(0, 0, 0, 0.6), 1);
 }
 
-// Graph paper behind the three inputs.
+// Light graph paper behind the three inputs, so the inputs' coloured text
+// reads well.
 void graphHeader(Context& ctx, Size s) {
-    ctx.drawLinearGradient(gfx::Gradient::evenly({Color::rgb255(46, 49, 56), Color::rgb255(26, 28, 32)}), {0, 0},
-                           {0, s.height});
+    ctx.drawLinearGradient(gfx::Gradient::evenly({Color::rgb255(250, 251, 253), Color::rgb255(232, 236, 242)}),
+                           {0, 0}, {0, s.height});
     for (double x = 4; x < s.width; x += 12) {
-        ctx.setFillColor(Color(1, 1, 1, std::fmod(x - 4, 60) == 0 ? 0.07 : 0.03));
+        ctx.setFillColor(Color::rgb255(120, 160, 210).withAlpha(std::fmod(x - 4, 60) == 0 ? 0.30 : 0.14));
         ctx.fillRect({x, 0, 1, s.height});
     }
     for (double y = 4; y < s.height; y += 12) {
-        ctx.setFillColor(Color(1, 1, 1, std::fmod(y - 4, 60) == 0 ? 0.07 : 0.03));
+        ctx.setFillColor(Color::rgb255(120, 160, 210).withAlpha(std::fmod(y - 4, 60) == 0 ? 0.30 : 0.14));
         ctx.fillRect({0, y, s.width, 1});
     }
-    ctx.setFillColor(Color(0, 0, 0, 0.7));
-    ctx.fillRect({0, s.height - 1, s.width, 1});
+    ctx.setFillColor(Color::rgb255(70, 74, 82));
+    ctx.fillRect({0, s.height - 1.5, s.width, 1.5});
 }
 
 // ---- equation solver ----
@@ -176,8 +177,10 @@ void graphHeader(Context& ctx, Size s) {
 void paper(Context& ctx, Size s) {
     ctx.drawLinearGradient(gfx::Gradient::evenly({Color::rgb255(250, 248, 240), Color::rgb255(238, 235, 224)}),
                            {0, 0}, {0, s.height});
-    // Faint ruling and a margin line, like a squared exercise book.
-    for (double y = 40; y < s.height; y += 20) {
+    // Faint ruling and a margin line, like an exercise book. The page
+    // stretches the picture at its row 40 on the tall screen, so that row
+    // stays plain paper.
+    for (double y = 50; y < s.height; y += 20) {
         ctx.setFillColor(Color::rgb255(150, 180, 210).withAlpha(0.16));
         ctx.fillRect({0, y, s.width, 1});
     }
@@ -241,7 +244,7 @@ void writeCalculatorPictures(Output& out) {
     out.picture(graph + "bottom_bar.png", {320, 50}, bottomBar);
     out.picture(graph + "colour_picker.png", {220, 194}, colourPicker);
     out.picture(graph + "graph_colour.png", {39, 39}, colourFrame);
-    out.picture(graph + "graph_bgr.jpg", {320, 132}, graphHeader, Color::rgb255(26, 28, 32));
+    out.picture(graph + "graph_bgr.jpg", {320, 132}, graphHeader, Color::rgb255(240, 243, 247));
 
     const std::string solver = "images/EquationSolver/";
     out.picture(solver + "bgr.jpg", {320, 480}, paper, Color::rgb255(244, 242, 232));

@@ -159,12 +159,25 @@ void DrawGraphView::removeGotoPanel() {
     if (gotoXYView_) gotoXYView_->removeFromSuperview();
 }
 
+bool DrawGraphView::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape) return ui::View::keyDown(key);
+    if (gotoXYView_ && gotoXYView_->superview() && gotoXYView_->frame().y() < 1)
+        gotoXYView_->hideMyself();
+    else if (backHandler_)
+        backHandler_();
+    else
+        clickBack();
+    return true;
+}
+
 void DrawGraphView::clickBack() {
     auto keep = shared_from_this();
+    if (isFirstResponder()) resignFirstResponder();
     ui::View* parent = superview();
     removeGotoPanel();
     removeFromSuperview();
     if (parent != nullptr) ui::AnimateTransition(*parent, ui::TransitionType::Reveal, ui::TransitionSubtype::FromBottom);
+    if (closedHandler_) closedHandler_();
 }
 
 void DrawGraphView::updateSkin() {

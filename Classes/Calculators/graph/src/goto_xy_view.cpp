@@ -1,6 +1,8 @@
 #include "graph/goto_xy_view.h"
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "foundation/image.h"
 #include "graph/draw_graph_view.h"
@@ -14,32 +16,35 @@ constexpr double kSlideSeconds = 0.3;
 
 double screenHeight() { return foundation::screenMetrics().heightPoints; }
 
-// A light rounded field with a thin rim, drawn once.
-ui::Image FieldImage() {
-    static const ui::Image image = [] {
-        gfx::Bitmap bitmap({125, 46}, 2);
-        {
-            gfx::Context ctx(bitmap);
-            ctx.beginPath();
-            ctx.addRoundedRect({2, 3, 121, 41}, 7);
-            ctx.fillPathWithLinearGradient(gfx::Gradient::evenly({ui::Color::rgb255(252, 252, 250), ui::Color::rgb255(226, 228, 232)}),
-                                           {0, 3}, {0, 44});
-            ctx.beginPath();
-            ctx.addRoundedRect({2.5, 3.5, 120, 40}, 7);
-            ctx.setStrokeColor(ui::Color::rgb255(120, 124, 132));
-            ctx.strokePath();
-        }
-        return bitmap.image();
-    }();
-    return image;
-}
-
 bool isGoKey(int code) {
     // 211 is the wide key under the Y field, drawn as the go key beside it.
     return code == KeyCode::KeyHidePad || code == KeyCode::KeyGotoPoint || code == KeyCode::KeyGotoAux;
 }
 
 }  // namespace
+
+ui::Image InputFieldImage(ui::Size size) {
+    static std::map<std::pair<double, double>, ui::Image> drawn;
+    auto& image = drawn[{size.width, size.height}];
+    if (image.isNull()) {
+        gfx::Bitmap bitmap(size, 2);
+        {
+            gfx::Context ctx(bitmap);
+            const ui::Rect field(2, 3, size.width - 4, size.height - 5);
+            ctx.beginPath();
+            ctx.addRoundedRect(field, 7);
+            ctx.fillPathWithLinearGradient(
+                gfx::Gradient::evenly({ui::Color::rgb255(255, 255, 255), ui::Color::rgb255(232, 234, 238)}),
+                {0, field.y()}, {0, field.maxY()});
+            ctx.beginPath();
+            ctx.addRoundedRect(field.insetBy(0.5, 0.5), 7);
+            ctx.setStrokeColor(ui::Color::rgb255(120, 124, 132));
+            ctx.strokePath();
+        }
+        image = bitmap.image();
+    }
+    return image;
+}
 
 double GotoTitleValue(const std::string& title) { return std::strtod(title.c_str(), nullptr); }
 
@@ -96,7 +101,7 @@ void GotoXYView::initViews() {
         b->titleLabel()->setLineBreakMode(ui::LineBreakMode::TailTruncation);
         // An opaque field over the wide key beneath it, which would show
         // through with its own face otherwise.
-        b->setBackgroundImage(FieldImage(), ui::kControlStateNormal);
+        b->setBackgroundImage(InputFieldImage({125, 46}), ui::kControlStateNormal);
         b->addTarget(this, [this](ui::Control& sender, const ui::Event*) {
             focusInputText(static_cast<ui::Button&>(sender));
         }, ui::kControlEventTouchUpInside);

@@ -12,6 +12,7 @@
 // or releasing the view takes it away.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,12 @@ public:
     void gotoXY();
     void clickBack();
     void updateSkin();
+    // Escape closes the plot (or hides its go-to panel first). The host may
+    // close it its own way, and hears when it has closed.
+    void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+    void setClosedHandler(std::function<void()> handler) { closedHandler_ = std::move(handler); }
+    bool canBecomeFirstResponder() const override { return true; }
+    bool keyDown(const ui::KeyPress& key) override;
 
     CGraphic& graph() { return *graph_; }
     bool isModeSwitch() const { return isModeSwitch_; }
@@ -81,4 +88,6 @@ private:
     bool isDrawPointer_ = true;
     bool isModeSwitch_ = false;
     std::shared_ptr<ui::Button> pointerButton_;
+    std::function<void()> backHandler_;
+    std::function<void()> closedHandler_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "keyboard/zr_keyboard.h"
+#include "ui/types.h"
 #include "ui/button.h"
 #include "ui/view.h"
 
@@ -16,6 +17,8 @@ class DrawGraphView;
 // delete; the placeholder ("X:"), a lone "0" or "-" is replaced by the next
 // key. Codes that edit nothing leave the text as it is.
 std::string GotoEditTitle(const std::string& title, int keyCode);
+// A light rounded input field of that size (drawn once per size).
+ui::Image InputFieldImage(ui::Size size);
 // The number a field's text stands for ("X:" and "-" give 0).
 double GotoTitleValue(const std::string& title);
 

@@ -22,15 +22,13 @@ class Responder;
 
 // Modules 0 (scientific) and 9 (basic): the LED calculator over its keyboard.
 #include "modules/scientific_page.h"
+// Module 2: the equation solver; module 5: the graph page.
+#include "equation/equation_solver_controller.h"
+#include "graph/graph_controller.h"
 
 class ZRBaseConversionController : public ZRModuleController {
 public:
     ZRBaseConversionController() : ZRModuleController(kModuleBaseConversion) {}
-};
-
-class ZREquationSolverController : public ZRModuleController {
-public:
-    ZREquationSolverController() : ZRModuleController(kModuleEquationSolver) {}
 };
 
 class ZRStatisticsController : public ZRModuleController {
@@ -41,11 +39,6 @@ public:
 class ZRFinanceController : public ZRModuleController {
 public:
     ZRFinanceController() : ZRModuleController(kModuleFinance) {}
-};
-
-class ZRGraphController : public ZRModuleController {
-public:
-    ZRGraphController() : ZRModuleController(kModuleGraph) {}
 };
 
 class ZRDateCalculatorController : public ZRModuleController {

@@ -1,0 +1,496 @@
+#include "equation/equation_solver_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/folders.h"
+#include "foundation/image.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/keyboard_info.h"
+#include "shell/app_notifications.h"
+#include "shell/language_manager.h"
+#include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
+#include "shell/shell_services.h"
+#include "ui/animate_transition.h"
+#include "ui/image_loading.h"
+#include "ui/image_view.h"
+#include "ui/window.h"
+
+// ---- the editor as the input sees it ----
+
+class LedEquationEditor : public EquationEditor {
+public:
+    void attach(MyLedViewLite* editor) { editor_ = editor; }
+    std::string text() const override { return editor_ ? editor_->GetRawInputString() : std::string(); }
+    void sendKey(int code) override {
+        if (editor_) editor_->InputCommand(code);
+    }
+    void undoLastKey() override {
+        // One place left, then the object after the caret goes.
+        if (!editor_) return;
+        editor_->InputCommand(KeyCode::KeyCaretLeft);
+        editor_->InputCommand(KeyCode::KeyDelete);
+    }
+    void clear() override {
+        if (editor_) editor_->Clear();
+    }
+    void insertText(const std::string& text) override {
+        if (editor_) editor_->InsertString(text, false, "/-");
+    }
+
+private:
+    MyLedViewLite* editor_ = nullptr;
+};
+
+namespace {
+
+constexpr int kEquationKeyboardRecord = 31;
+constexpr int kRowPictureTag = 7282;
+constexpr int kResultViewTag = 8282;
+constexpr double kRowHeight = 38;
+constexpr double kResultHeaderHeight = 26;
+// LaTeX sizes from the smallest up; rows start at \large and shrink to fit.
+const char* const kLatexSizes[] = {"\\tiny", "\\small", "\\normalsize", "\\large", "\\Large"};
+constexpr int kRowSize = 3;
+constexpr int kEquationSize = 4;
+constexpr int kSmallestEquationSize = 2;
+
+ui::Image resourceImage(const char* path) { return ui::imageFrom(foundation::Image::resourceImageNamed(path)); }
+
+int currentOutputMode() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode)) : 1;
+}
+
+double pictureHeight(const MIMEView& picture) {
+    return picture.m_bmHeight() > kRowHeight ? picture.m_bmHeight() + 4 : kRowHeight;
+}
+
+}  // namespace
+
+// ---- the table cell ----
+
+UIMIMETableViewCell::UIMIMETableViewCell(const std::string& reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setBackgroundColor(ui::Color::clear());
+    m_lblOrder = std::make_shared<ui::Label>(ui::Rect(3, 1, 30, 32));
+    m_lblOrder->setTextAlignment(ui::TextAlignment::Left);
+    m_lblOrder->setBackgroundColor(ui::Color::clear());
+    m_lblOrder->setTextColor(ui::Color::rgb255(110, 110, 110));
+    m_lblOrder->setFont(gfx::Font::boldSystem(16));
+    contentView()->addSubview(m_lblOrder);
+}
+
+void UIMIMETableViewCell::setFocused(bool focused) {
+    m_bFocused = focused;
+    setNeedsDisplay();
+}
+
+void UIMIMETableViewCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    m_lblOrder->setFrame(ui::Rect(3, 1, 30, bounds().height() - 6));
+}
+
+void UIMIMETableViewCell::draw(gfx::Context& ctx, const ui::Rect& dirty) {
+    ui::TableViewCell::draw(ctx, dirty);
+    if (!m_bFocused) return;
+    ctx.setStrokeColor(ui::Color::black());
+    ctx.strokeRect(bounds().insetBy(0.5, 0.5));
+}
+
+// ---- the page ----
+
+std::string ZREquationSolverController::infoPath() {
+    return foundation::applicationDocumentsPath() + "/" + kEquationSolverInfoFile;
+}
+
+ZREquationSolverController::ZREquationSolverController()
+    : ZRModuleController(kModuleEquationSolver), editorAccess_(std::make_unique<LedEquationEditor>()) {
+    input_ = std::make_unique<EquationSolverInput>(*editorAccess_, *this);
+    input_->setOutputMode(currentOutputMode());
+    input_->setEquationType(loadInfo(infoPath()).equationType);
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+}
+
+ZREquationSolverController::~ZREquationSolverController() {
+    if (m_pGraphViewCtrl && m_pGraphViewCtrl->isViewLoaded()) m_pGraphViewCtrl->view()->removeFromSuperview();
+}
+
+double ZREquationSolverController::pageHeight() const {
+    return foundation::screenMetrics().heightPoints - kStatusStripHeight;
+}
+
+void ZREquationSolverController::loadView() {
+    const double screen = foundation::screenMetrics().heightPoints;
+    const double p = pageHeight();
+    auto root = std::make_shared<ui::ImageView>(resourceImage("images/EquationSolver/bgr.jpg").stretchable(10, 40));
+    root->setFrame(ui::Rect(0, 0, 320, screen));
+    root->setUserInteractionEnabled(true);
+
+    m_pScrollHeaderView = std::make_shared<ui::ScrollView>(ui::Rect(1, 0, 319, p - 277));
+    m_pScrollHeaderView->setBackgroundColor(ui::Color::clear());
+    m_pScrollHeaderView->setShowsVerticalScrollIndicator(false);
+    m_pScrollHeaderView->setContentSize({319, p - 277});
+    m_pMimeEquationView = std::make_shared<MIMEView>(ui::Rect(1, 0, 310, p - 277));
+    m_pMimeEquationView->setBackgroundColor(ui::Color::clear());
+    m_pScrollHeaderView->addSubview(m_pMimeEquationView);
+    root->addSubview(m_pScrollHeaderView);
+
+    m_tblEquations = std::make_shared<ui::TableView>(ui::Rect(1, 0, 319, p - 277), ui::TableViewStyle::Plain);
+    m_tblEquations->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    m_tblEquations->setDirectionalLockEnabled(true);
+    m_tblEquations->setBackgroundColor(ui::Color::clear());
+    m_tblEquations->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    m_tblEquations->setDataSource(this);
+    m_tblEquations->setDelegate(this);
+    root->addSubview(m_tblEquations);
+
+    m_pLblHelp = std::make_shared<ui::Label>(ui::Rect(0, p - 277, 280, 26));
+    m_pLblHelp->setTextAlignment(ui::TextAlignment::Center);
+    m_pLblHelp->setBackgroundColor(ui::Color::clear());
+    m_pLblHelp->setTextColor(ui::Color::black());
+    m_pLblHelp->setFont(gfx::Font::italicSystem(14.5));
+    m_pLblHelp->setAdjustsFontSizeToFitWidth(true);
+    m_pLblHelp->setText(LanguageManager::shared().getText("kEquationSolver_TapPolynominal", "EquationSolver"));
+    root->addSubview(m_pLblHelp);
+
+    m_pKeyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, p - 204, 320, 200));
+    m_pKeyboard->setBackgroundColor(ui::Color::black());
+    m_pKeyboard->setDelegate(this);
+    root->addSubview(m_pKeyboard);
+    refreshKeyboard();
+
+    m_ledEquationEdit = std::make_shared<MyLedViewLite>(ui::Rect(2, p - 249, 316, 44));
+    m_ledEquationEdit->setBackgroundColor(ui::Color::clear());
+    m_ledEquationEdit->setDelegate(this);
+    m_ledEquationEdit->setSelectedState(true);
+    m_ledEquationEdit->setM_bIsEquationSolverMode(true);
+    root->addSubview(m_ledEquationEdit);
+    editorAccess_->attach(m_ledEquationEdit.get());
+
+    m_pBtnNext = std::make_shared<ui::Button>(ui::Rect(270, p - 249, 50, 46));
+    m_pBtnNext->setImage(resourceImage("images/EquationSolver/add_btn.png"), ui::kControlStateNormal);
+    m_pBtnNext->setShowsTouchWhenHighlighted(true);
+    m_pBtnNext->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddExpression(); },
+                          ui::kControlEventTouchUpInside);
+    root->addSubview(m_pBtnNext);
+
+    m_pBtnGraph = std::make_shared<ui::Button>(ui::Rect(270, p - 300, 50, 50));
+    m_pBtnGraph->setImage(resourceImage("images/EquationSolver/showGraph_btn.png"), ui::kControlStateNormal);
+    m_pBtnGraph->setContentEdgeInsets(ui::EdgeInsets{22, 8, -2, -2});
+    m_pBtnGraph->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowGraph(); },
+                           ui::kControlEventTouchUpInside);
+    root->addSubview(m_pBtnGraph);
+
+    setView(root);
+    if (m_arrMimeViews.empty()) m_arrMimeViews.push_back(std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0));
+    input_->showEquation();
+    input_->changeInterfaceToMode(input_->equationType());
+}
+
+void ZREquationSolverController::saveData() {
+    saveInfo(infoPath(), {input_->focusedRow(), input_->equationType()});
+}
+
+void ZREquationSolverController::updateSkin() { refreshKeyboard(); }
+
+void ZREquationSolverController::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    m_pKeyboard->setKeys(&KeyboardTable[kEquationKeyboardRecord]);
+    m_pKeyboard->clearCachedImages();
+    m_pKeyboard->layoutUI();
+}
+
+void ZREquationSolverController::updateLanguage() {
+    input_->updateLanguage();
+    if (m_tblEquations) m_tblEquations->reloadData();
+}
+
+void ZREquationSolverController::updateViewAppear() {
+    if (m_pLblHelp) showHelp("kEquationSolver_TapPolynominal");
+    if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();
+}
+
+void ZREquationSolverController::updateSettingChanges() {
+    int previous = input_->outputMode();
+    input_->setOutputMode(currentOutputMode());
+    if (isViewLoaded()) input_->updateSettingChanges(previous);
+}
+
+// ---- keys, editor, buttons ----
+
+void ZREquationSolverController::didPressKey(ZRKeyboard*, int code) { input_->didPressKey(code); }
+
+void ZREquationSolverController::didSelectConstantValue(ZRKeyboard*, const std::string&) {}
+
+void ZREquationSolverController::selectedMyLedViewLite(MyLedViewLite* editor) {
+    if (editor) editor->setSelectedState(true);
+    input_->editorTapped();
+}
+
+bool ZREquationSolverController::myLedViewLiteShouldAutoHandlePasteAction(MyLedViewLite*) { return false; }
+
+void ZREquationSolverController::myLedViewLiteDidReceivePasteActionWithText(MyLedViewLite*, const std::string& text) {
+    input_->paste(text);
+}
+
+void ZREquationSolverController::onAddExpression() { input_->onAddExpression(); }
+
+void ZREquationSolverController::onDelete(ui::Control& sender) { input_->onDelete(sender.tag()); }
+
+UIGraphViewController& ZREquationSolverController::graphHostController() {
+    if (!m_pGraphViewCtrl) m_pGraphViewCtrl = std::make_shared<UIGraphViewController>();
+    return *m_pGraphViewCtrl;
+}
+
+void ZREquationSolverController::onShowGraph() {
+    ui::Window* window = ui::Window::keyWindow();
+    if (window == nullptr) return;
+    auto host = graphHostController().view();
+    host->setHidden(false);
+    if (host->superview() != window) window->addSubview(host);
+    window->bringSubviewToFront(host.get());
+    ui::AnimateTransition(*host, ui::TransitionType::MoveIn, ui::TransitionSubtype::FromTop);
+    // The plot takes the desktop keys (Escape closes it); the keyboard has
+    // them back afterwards.
+    m_pGraphViewCtrl->setClosedHandler([this] {
+        if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();
+    });
+    m_pGraphViewCtrl->graphView()->becomeFirstResponder();
+}
+
+// ---- pictures ----
+
+void ZREquationSolverController::showHelp(const char* key) {
+    helpKey_ = key;
+    if (m_pLblHelp) m_pLblHelp->setText(LanguageManager::shared().getText(key, "EquationSolver"));
+}
+
+void ZREquationSolverController::showEquation(const std::string& latex) {
+    if (!m_pMimeEquationView) return;
+    // \Large while it fits the area, else down to \normalsize; wider than
+    // that, the area scrolls.
+    const ui::Size area = m_pScrollHeaderView->bounds().size;
+    for (int size = kEquationSize; size >= kSmallestEquationSize; --size) {
+        m_pMimeEquationView->renderExpression(latex.c_str(), kLatexSizes[size]);
+        if (m_pMimeEquationView->m_bmWidth() + 5 <= area.width) break;
+    }
+    const double w = m_pMimeEquationView->m_bmWidth();
+    const double h = m_pMimeEquationView->m_bmHeight();
+    ui::Size content = m_pScrollHeaderView->contentSize();
+    content = {std::max({content.width, area.width, w + 5}), std::max({content.height, area.height, h + 16})};
+    m_pScrollHeaderView->setContentSize(content);
+    // Centred across the area while it fits, from the left edge when wider.
+    const double x = std::max(0.0, std::floor((area.width - (w + 5)) / 2));
+    m_pMimeEquationView->setFrame(ui::Rect(x, 0, w + 5, h + 16));
+}
+
+std::shared_ptr<MIMEView> ZREquationSolverController::renderRow(int row, std::shared_ptr<MIMEView> picture) {
+    if (!picture) picture = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
+    const std::string latex = input_->rowLatex(row);
+    for (int size = kRowSize; size >= 0; --size) {
+        picture->renderExpression(latex.c_str(), kLatexSizes[size]);
+        if (picture->m_bmWidth() < 300) break;
+    }
+    picture->setFrame(ui::Rect(0, 0, picture->m_bmWidth() + 15, pictureHeight(*picture)));
+    return picture;
+}
+
+// Every row picture on one left edge: centred on the widest, or 30 points
+// in when the widest leaves less than 60.
+void ZREquationSolverController::placeRowPictures() {
+    double widest = 0;
+    for (const auto& picture : m_arrMimeViews) widest = std::max(widest, picture->frame().width());
+    const double x = m_arrMimeViews.size() == 1 ? std::floor((300 - (widest - 15)) / 2)
+                     : 320 - widest < 60      ? 30
+                                              : std::floor((320 - widest) / 2);
+    for (const auto& picture : m_arrMimeViews) {
+        ui::Rect f = picture->frame();
+        picture->setFrame(ui::Rect(std::max(0.0, x), 0, f.width(), f.height()));
+    }
+}
+
+void ZREquationSolverController::rowChanged(int row) {
+    if (!isViewLoaded() || row < 0) return;
+    while (static_cast<int>(m_arrMimeViews.size()) <= row) m_arrMimeViews.push_back(nullptr);
+    m_arrMimeViews[static_cast<size_t>(row)] = renderRow(row, m_arrMimeViews[static_cast<size_t>(row)]);
+    placeRowPictures();
+    m_tblEquations->reloadData();
+}
+
+void ZREquationSolverController::rowsChanged() {
+    if (!isViewLoaded()) return;
+    const size_t count = std::max<size_t>(1, input_->rows().size());
+    m_arrMimeViews.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (input_->rows().empty()) {
+            if (!m_arrMimeViews[i]) m_arrMimeViews[i] = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
+            continue;
+        }
+        m_arrMimeViews[i] = renderRow(static_cast<int>(i), m_arrMimeViews[i]);
+    }
+    placeRowPictures();
+    m_tblEquations->reloadData();
+}
+
+void ZREquationSolverController::showResults(const std::vector<std::string>& latexLines) {
+    if (!isViewLoaded()) return;
+    for (const auto& view : m_arrMimeResults) view->removeFromSuperview();
+    m_arrMimeResults.clear();
+    for (size_t i = 0; i < latexLines.size(); ++i) {
+        auto picture = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
+        picture->renderExpression(latexLines[i].c_str(), kLatexSizes[kRowSize]);
+        // A left-aligned picture is drawn 10 points in, so its frame is 15 wider.
+        const double w = picture->m_bmWidth() + 15;
+        const double h = picture->m_bmHeight() >= 39 ? picture->m_bmHeight() + 4 : kRowHeight;
+        picture->setFrame(ui::Rect(0, 0, w, h));
+        // Short results pair up, two to a line; a wide one has a line of its own.
+        const double ink = picture->m_bmWidth();
+        const bool newLine = ink > 160 || m_arrMimeResults.empty() ||
+                             m_arrMimeResults.back()->frame().width() + ink >= 260 || (i % 2 == 0 && i >= 2);
+        if (newLine) {
+            auto container = std::make_shared<ui::View>(ui::Rect(0, 0, ink > 160 ? 320 : w, h));
+            container->setBackgroundColor(ui::Color::clear());
+            picture->setFrame(ui::Rect(2, 0, w, h));
+            container->addSubview(picture);
+            m_arrMimeResults.push_back(container);
+        } else {
+            auto& container = m_arrMimeResults.back();
+            picture->setFrame(ui::Rect(145, 0, w, h));
+            container->addSubview(picture);
+            ui::Rect f = container->frame();
+            container->setFrame(ui::Rect(f.x(), f.y(), 320, std::max(f.height(), h)));
+        }
+    }
+    m_tblEquations->reloadData();
+    if (!m_arrMimeResults.empty())
+        m_tblEquations->scrollToRowAtIndexPath(ui::IndexPath(0, 1), ui::TableViewScrollPosition::Top, true);
+}
+
+void ZREquationSolverController::hideResults() {
+    for (const auto& view : m_arrMimeResults) view->removeFromSuperview();
+    m_arrMimeResults.clear();
+    if (m_tblEquations) m_tblEquations->reloadData();
+}
+
+void ZREquationSolverController::showInterface(int type) {
+    if (!isViewLoaded()) return;
+    const double p = pageHeight();
+    m_pLblHelp->setFrame(ui::Rect(0, p - 277, 280, 26));
+    const bool system = type == EquationSolverInput::kSystem;
+    m_tblEquations->setHidden(!system);
+    m_pBtnNext->setHidden(!system);
+    m_pScrollHeaderView->setHidden(system);
+    m_pBtnGraph->setHidden(system);
+    if (system) {
+        view()->bringSubviewToFront(m_pBtnNext.get());
+        rowsChanged();
+    }
+}
+
+void ZREquationSolverController::setGraph(const std::string& functionText) {
+    graphHostController().setGraph(functionText);
+}
+
+void ZREquationSolverController::showRowCountAlert() {
+    LanguageManager& texts = LanguageManager::shared();
+    alertPresenter().showAlert(AlertRequest::simple(texts.getText("kWarning", "More"),
+                                                    texts.getText("kZR_Equations_numberofequationsandvariables",
+                                                                  "EquationSolver"),
+                                                    texts.getText("kOK", "More")));
+}
+
+void ZREquationSolverController::pressMenu() {
+    // Up the responder chain to the pager, which opens the module menu.
+    for (ui::Responder* r = this; r; r = r->nextResponder())
+        if (r->handleAction(kPressMenuAction, nullptr)) break;
+}
+
+// ---- table ----
+
+int ZREquationSolverController::numberOfSectionsInTableView(ui::TableView&) {
+    return input_->showsResults() ? 2 : 1;
+}
+
+int ZREquationSolverController::numberOfRowsInSection(ui::TableView&, int section) {
+    if (section == 1) return static_cast<int>(m_arrMimeResults.size());
+    return static_cast<int>(std::max<size_t>(1, m_arrMimeViews.size()));
+}
+
+std::optional<std::string> ZREquationSolverController::titleForHeaderInSection(ui::TableView&, int section) {
+    if (section == 1 && input_->showsResults()) return LanguageManager::shared().getText("kResult", "More");
+    return std::string();
+}
+
+std::optional<double> ZREquationSolverController::heightForHeaderInSection(ui::TableView&, int section) {
+    return section == 1 && input_->showsResults() ? kResultHeaderHeight : 0.0;
+}
+
+std::optional<double> ZREquationSolverController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    if (path.section == 1) {
+        if (path.row >= static_cast<int>(m_arrMimeResults.size())) return kRowHeight;
+        const double h = std::trunc(m_arrMimeResults[static_cast<size_t>(path.row)]->frame().height() + 4);
+        return h > kRowHeight ? h : kRowHeight;
+    }
+    if (path.row >= static_cast<int>(m_arrMimeViews.size()) || !m_arrMimeViews[static_cast<size_t>(path.row)])
+        return kRowHeight;
+    const double h = m_arrMimeViews[static_cast<size_t>(path.row)]->m_bmHeight() + 4;
+    return h > kRowHeight ? h : kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                    const ui::IndexPath& path) {
+    const bool result = path.section == 1;
+    const std::string identifier = result ? "section1" : "section0";
+    auto cell = std::dynamic_pointer_cast<UIMIMETableViewCell>(table.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) cell = std::make_shared<UIMIMETableViewCell>(identifier);
+    cell->orderLabel()->setText(std::to_string(path.row + 1) + ":");
+    if (result) {
+        for (int tag = kResultViewTag; tag < kResultViewTag + 256; ++tag)
+            if (ui::View* old = cell->contentView()->viewWithTag(tag); old && old != cell->contentView())
+                old->removeFromSuperview();
+        if (path.row < static_cast<int>(m_arrMimeResults.size())) {
+            auto& container = m_arrMimeResults[static_cast<size_t>(path.row)];
+            auto holder = std::make_shared<ui::View>(ui::Rect(20, 0, 320, container->frame().height()));
+            holder->setBackgroundColor(ui::Color::clear());
+            holder->setTag(kResultViewTag + path.row);
+            container->removeFromSuperview();
+            holder->addSubview(container);
+            cell->contentView()->addSubview(holder);
+        }
+        cell->setFocused(false);
+        return cell;
+    }
+    if (ui::View* old = cell->contentView()->viewWithTag(kRowPictureTag); old && old != cell->contentView())
+        old->removeFromSuperview();
+    const bool hasRow = path.row < static_cast<int>(input_->rows().size());
+    if (hasRow && path.row < static_cast<int>(m_arrMimeViews.size()) && m_arrMimeViews[static_cast<size_t>(path.row)]) {
+        auto& picture = m_arrMimeViews[static_cast<size_t>(path.row)];
+        picture->removeFromSuperview();
+        picture->setTag(kRowPictureTag);
+        cell->contentView()->addSubview(picture);
+    }
+    cell->setFocused(path.row == input_->focusedRow());
+    if (hasRow) {
+        auto remove = std::dynamic_pointer_cast<ui::Button>(cell->accessoryView() ? cell->accessoryView()->shared_from_this()
+                                                                                 : nullptr);
+        if (!remove) {
+            remove = std::make_shared<ui::Button>(ui::Rect(0, 0, 20, 20));
+            remove->setImage(resourceImage("images/EquationSolver/EquationSolver_Delete.png"), ui::kControlStateNormal);
+            remove->addTarget(this, [this](ui::Control& sender, const ui::Event*) { onDelete(sender); },
+                              ui::kControlEventTouchDown);
+            cell->setAccessoryView(remove);
+        }
+        remove->setTag(path.row);
+    } else {
+        cell->setAccessoryView(nullptr);
+    }
+    return cell;
+}
+
+void ZREquationSolverController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    if (path.section == 1) return;
+    input_->selectRow(path.row);
+}

@@ -1,0 +1,76 @@
+// The graph module's page (module 5): three function inputs with a colour
+// button each over the graph keyboard. The graph key opens the plot over the
+// whole window. Inputs and colours are kept in the documents folder
+// ("graph_led1.dat" .. "graph_led3.dat", "graph_colour.dat").
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/value.h"
+#include "graph/color_picker_view.h"
+#include "graph/draw_graph_view.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/zr_keyboard.h"
+#include "modules/module_controller.h"
+#include "ui/button.h"
+
+inline constexpr const char* kGraphColourFile = "graph_colour.dat";
+
+// The three colours of a "graph_colour.dat" dictionary ("1", "2", "3", each
+// "red green blue"); nullopt unless all three hold exactly three numbers.
+std::optional<std::array<GraphColor, 3>> ParseGraphColours(const foundation::Dictionary& stored);
+foundation::Dictionary GraphColoursDictionary(const std::array<GraphColor, 3>& colours);
+
+class ZRGraphController : public ZRModuleController,
+                          public ZRKeyboardDelegate,
+                          public MyLedViewLiteDelegate,
+                          public ColorPickerViewDelegate {
+public:
+    static constexpr std::array<GraphColor, 3> kDefaultColours = {
+        GraphColor::rgb(255, 0, 0), GraphColor::rgb(0, 255, 0), GraphColor::rgb(255, 255, 0)};
+
+    ZRGraphController();
+    ~ZRGraphController() override;
+
+    void loadView() override;
+    void loadData();
+    void saveData() override;
+    void updateSkin() override;
+    void updateViewAppear() override;
+    void refreshKeyboard();
+
+    void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
+    void selectedMyLedViewLite(MyLedViewLite* editor) override;
+    void openColorPicker(ui::Button& button);
+    void didSelectColor(ColorPickerView* picker, std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
+    void openGraph();
+
+    // ---- for the page's tests ----
+    MyLedViewLite* input(int index) const { return graphFunc_[static_cast<size_t>(index)].get(); }
+    MyLedViewLite* selectedInput() const { return selectedGraphFunc; }
+    ui::Button* colourButton(int index) const { return colourButtons_[static_cast<size_t>(index)].get(); }
+    GraphColor colour(int index) const { return colours_[static_cast<size_t>(index)]; }
+    ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
+    int keyboardRecord() const { return record_; }
+    DrawGraphView* plotView() const { return drawGraphView.get(); }
+    ColorPickerView* colourPicker() const { return picker_.get(); }
+    static std::string documentPath(const char* file);
+
+private:
+    void paintColourButton(int index);
+
+    std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    std::array<std::shared_ptr<MyLedViewLite>, 3> graphFunc_;
+    MyLedViewLite* selectedGraphFunc = nullptr;
+    MyLedViewLite* prevSelectedGraphFunc = nullptr;
+    std::array<GraphColor, 3> colours_ = kDefaultColours;
+    std::array<std::shared_ptr<ui::Button>, 3> colourButtons_;
+    ui::Button* selectedFunc = nullptr;
+    std::shared_ptr<ColorPickerView> picker_;
+    std::shared_ptr<DrawGraphView> drawGraphView;
+    int record_ = -1;
+};
