@@ -247,3 +247,19 @@ TEST(EquationSystem, FailuresAndChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A linear equation whose root has no exact form is still solved, as a
+// decimal (it used to show the value of an empty text: 0).
+TEST(EquationPolynomial, LinearRootWithoutExactForm) {
+    EquationSolverModel model;
+    PolynomialSolution s = model.SolvePolynomial("pi 1");
+    ASSERT_EQ(s.roots.size(), 1u);
+    EXPECT_NEAR(s.roots[0], -1 / 3.141592653589793, 1e-12);
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines[0].rfind("X=", 0), 0u);
+    EXPECT_NE(s.lines[0].find("-0.31830988618"), std::string::npos) << s.lines[0];
+}
+
+}  // namespace
