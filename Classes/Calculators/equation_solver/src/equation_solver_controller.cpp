@@ -366,7 +366,7 @@ void ZREquationSolverController::showResults(const std::vector<std::string>& lat
     }
     m_tblEquations->reloadData();
     if (!m_arrMimeResults.empty())
-        m_tblEquations->scrollToRowAtIndexPath(ui::IndexPath(0, 1), ui::TableViewScrollPosition::Top, true);
+        m_tblEquations->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableViewScrollPosition::Top, true);
 }
 
 void ZREquationSolverController::hideResults() {
