@@ -1,16 +1,37 @@
 # zorvex_add_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest executable per library, registered with CTest as one test.
+# One GoogleTest executable per library, registered with CTest as one test
+# (or as a few shares, below).
 # Running each case in its own process cost a sanitizer start-up per case and
 # made the suite ten times slower; a failing case is still named in the
 # executable's own output, and --gtest_filter picks cases when debugging.
+# The longest test programs run as several CTest tests, each a share of the
+# program's cases (gtest's sharding), so a parallel ctest finishes sooner.
+set(ZORVEX_TEST_SHARDS app_tests=4 keyboard_tests=4 formula_tests=3 biorhythm_ui_tests=2 periodic_tests=2)
+
 function(zorvex_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "ZORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(_shards 1)
+  foreach(_entry ${ZORVEX_TEST_SHARDS})
+    if(_entry MATCHES "^${T_NAME}=([0-9]+)$")
+      set(_shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(_shards EQUAL 1)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${T_NAME} PROPERTIES
+      ENVIRONMENT "ZORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    return()
+  endif()
+  math(EXPR _last "${_shards} - 1")
+  foreach(_index RANGE ${_last})
+    add_test(NAME ${T_NAME}.${_index} COMMAND ${T_NAME} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${T_NAME}.${_index} PROPERTIES
+      ENVIRONMENT "ZORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_index}")
+  endforeach()
 endfunction()
 
 # zorvex_add_bench(NAME name SOURCES ... LIBS ...)
