@@ -147,6 +147,7 @@ void ZRKeyboard::setKeys(const KeyboardInfo* info) {
 
 void ZRKeyboard::clearCachedImages() {
     reuseImages_.clear();
+    faceImages_.clear();
     missingStrips_.clear();
     stripCache_.clear();
 }
@@ -163,24 +164,25 @@ void ZRKeyboard::removeAllKeyViews() {
 
 int ZRKeyboard::laidOutKeyCount() const { return static_cast<int>(keyViews_.size()); }
 
-std::optional<foundation::Image> ZRKeyboard::stripImage(const KeyImageStrip& strip, bool bundleFallback) {
-    if (!strip.path[0]) return std::nullopt;
+const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool bundleFallback) {
+    if (!strip.path[0]) return nullptr;
     std::string skinFolder;
     if (SkinDictionary) skinFolder = SkinDictionary->getString(SKIN_PATH_KEY);
     if (skinFolder.empty()) skinFolder = ResourcePath + "/skins/" + kDefaultSkinName;
     const std::string full = skinFolder + "/" + strip.path;
-    if (auto it = stripCache_.find(full); it != stripCache_.end()) return it->second;
-    if (missingStrips_.count(full)) return std::nullopt;
+    // The cached strip itself: a strip is a large picture, and a copy per key
+    // made every relayout slow.
+    if (auto it = stripCache_.find(full); it != stripCache_.end()) return &it->second;
+    if (missingStrips_.count(full)) return nullptr;
     auto image = foundation::Image::imageImmediateLoadWithContentsOfFile(full);
     if (!image) image = foundation::Image::imageImmediateLoadWithContentsOfFile(
                     ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path);
     if (!image && bundleFallback) image = foundation::Image::resourceImageNamed(strip.path);
     if (!image) {
         missingStrips_[full] = true;
-        return std::nullopt;
+        return nullptr;
     }
-    stripCache_[full] = *image;
-    return image;
+    return &(stripCache_[full] = std::move(*image));
 }
 
 ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
@@ -191,7 +193,15 @@ ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
                                single ? 1 : key.yBaseSize);
     // Shift faces sit at the same place in the strip's lower half.
     if (bShiftMode_) rect = rect.offsetBy(0, strip->pointHeight() / 2);
-    return ui::imageFrom(strip->croppedImage(toFoundation(rect)));
+    // Cut once per strip and place: a shift relayout would otherwise cut
+    // every face again.
+    const std::string cacheKey = std::string(keyboardInfo_.images.path) + "|" + std::to_string(rect.x()) + "|" +
+                                 std::to_string(rect.y()) + "|" + std::to_string(rect.width()) + "|" +
+                                 std::to_string(rect.height());
+    if (auto it = faceImages_.find(cacheKey); it != faceImages_.end()) return it->second;
+    ui::Image face = ui::imageFrom(strip->croppedImage(toFoundation(rect)));
+    faceImages_[cacheKey] = face;
+    return face;
 }
 
 ui::Image ZRKeyboard::backgroundImageForKey(const KeyInfo& key, bool pressed) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/notification_center.h"
@@ -129,6 +130,7 @@ TEST_F(LEDStateTest, TheHistoryKeeps135ItemsNewestFirstAndIsWrittenAfterTheKey) 
     for (int i = 0; i < 140; ++i) led->InputCommand(i % 10), led->InputCommand(KeyEquals);
     EXPECT_FALSE(foundation::fileExists(file("history_string.plist")));  // written after the key's turn
     drainMainLoop();
+    foundation::finishBackgroundSaves();
     auto history = foundation::readArray(file("history_string.plist"));
     ASSERT_TRUE(history);
     EXPECT_EQ(history->size(), 135u);

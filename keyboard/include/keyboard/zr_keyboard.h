@@ -141,7 +141,7 @@ public:
 private:
     int currentCode(const KeyInfo& info) const { return bShiftMode_ ? info.shiftCode : info.normalCode; }
     void removeAllKeyViews();
-    std::optional<foundation::Image> stripImage(const KeyImageStrip& strip, bool bundleFallback);
+    const foundation::Image* stripImage(const KeyImageStrip& strip, bool bundleFallback);
     ui::Image imageForKey(const KeyInfo& key);
     ui::Image backgroundImageForKey(const KeyInfo& key, bool pressed);
     std::vector<ui::Image> optionImagesForKey(const KeyInfo& key);
@@ -159,6 +159,7 @@ private:
     std::optional<foundation::TimerId> tapTimer_;
     std::optional<foundation::TimerId> repeateTimer_;
     std::map<std::string, ui::Image> reuseImages_;
+    std::map<std::string, ui::Image> faceImages_;  // key faces cut from the strip, by strip and place
     std::map<std::string, bool> missingStrips_;
     std::map<std::string, foundation::Image> stripCache_;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "foundation/background_saves.h"
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -252,7 +253,8 @@ void UILEDView::addHistoryEntry(const std::string& result) {
 }
 
 void UILEDView::scheduleHistoryWrite() {
-    // One write per burst of keys, after the key's turn of the loop.
+    // One write per burst of keys, after the key's turn of the loop, and the
+    // disk work on a worker: a safe write takes longer than a frame.
     if (historyWritePending_) return;
     historyWritePending_ = true;
     std::weak_ptr<ui::View> weak = weak_from_this();
@@ -260,7 +262,9 @@ void UILEDView::scheduleHistoryWrite() {
         if (auto self = weak.lock()) {
             auto* view = static_cast<UILEDView*>(self.get());
             view->historyWritePending_ = false;
-            view->saveHistory();
+            if (!view->historyInputModeString_) return;
+            if (auto bytes = foundation::serializePropertyList(*view->historyInputModeString_, foundation::PlistFormat::Xml))
+                foundation::saveFileInBackground(appDataFile(view->historyFileName()), std::move(*bytes));
         }
     });
 }
@@ -319,6 +323,8 @@ void UILEDView::clearHistory() {
 
 bool UILEDView::saveHistory() {
     if (!historyInputModeString_) return true;
+    // A save still waiting on the worker must not land after this one.
+    foundation::finishBackgroundSaves();
     return writeList(historyFileName(), *historyInputModeString_);
 }
 
@@ -332,6 +338,7 @@ bool UILEDView::saveMemory() {
 
 void UILEDView::loadExpressionLists() {
     if (!historyInputModeString_) {
+        foundation::finishBackgroundSaves();  // read what the last save wrote
         historyInputModeString_ = foundation::readArray(appDataFile(historyFileName())).value_or(foundation::Array());
         while (historyInputModeString_->size() > kHistoryLimit) historyInputModeString_->removeAt(historyInputModeString_->size() - 1);
     }

@@ -1,0 +1,25 @@
+// Saves that must not hold up the main loop: writing a file safely (write,
+// flush, rename, flush the folder) takes milliseconds, long enough to miss a
+// frame after a key press.
+//
+//   foundation::saveFileInBackground(path, *serializePropertyList(list));
+//
+// The bytes are handed over at once. One worker writes them in the order
+// given, each with writeFileAtomically, creating the folder when needed; a
+// newer save of a file replaces an older one still waiting, so a burst of
+// saves writes the file once more at most. Saves left at exit are written
+// before the process ends.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace foundation {
+
+void saveFileInBackground(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+
+// Waits until every save handed over so far is written (or has failed).
+void finishBackgroundSaves();
+
+}  // namespace foundation
