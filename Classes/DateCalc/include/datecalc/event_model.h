@@ -1,0 +1,74 @@
+// The events of the counters, without views: their files, the span a
+// counter shows and how it ticks, and the list's rules for adding, editing,
+// deleting and finishing events.
+//
+// An event is a dictionary {"Name Event", "Time Event" (absent: not
+// completed), "NameSoundEvent" (may be absent), "BackroundEvent"}; a mode's
+// events are one array, in display order, kept in AppData.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "datecalc/date_timer_engine.h"
+#include "foundation/value.h"
+
+inline constexpr const char* kCountDownFile = "DateCalc_CountDown.plist";
+inline constexpr const char* kCountUpFile = "DateCalc_CountUp.plist";
+inline constexpr const char* kCountDownSeedFile = "data/EventsCountDown.plist";
+inline constexpr const char* kCountUpSeedFile = "data/EventsCountUp.plist";
+// The settings keys of the event each counter shows.
+inline constexpr const char* kCurIndexCountdownKey = "CurIndexCountdown";
+inline constexpr const char* kCurIndexCountupKey = "CurIndexCountup";
+
+std::filesystem::path EventFilePath(int mode);
+const char* CurrentIndexKey(int mode);
+// The mode's events, sorted for the mode; empty when the file is missing or
+// damaged.
+foundation::Array LoadEventList(int mode);
+// Atomically; false when the file could not be written.
+bool SaveEventList(int mode, const foundation::Array& events);
+
+// ---- the span a counter shows ---------------------------------------------------
+
+struct ITEM_COUNTDOWN {
+    double nsDayInterval = 0;
+    double nsHourInterval = 0;
+    double nsMinInterval = 0;
+    double nsSecondInterval = 0;
+    bool operator==(const ITEM_COUNTDOWN&) const = default;
+};
+
+// Days, hours, minutes and seconds from now to the event (count-down) or
+// from the event to now (count-up), in the device's calendar.
+ITEM_COUNTDOWN ComputeSpan(foundation::Date now, foundation::Date event, int mode);
+
+// Which counts changed in one tick.
+struct TickChanges {
+    bool day = false, hour = false, minute = false, second = false;
+};
+// One second on: count-up adds, count-down takes away and stops at zero.
+TickChanges TickSpan(ITEM_COUNTDOWN& span, int mode);
+
+// The four totals (days; hours; minutes; seconds), grouped with `separator`.
+struct CounterTotals {
+    std::string days, hours, minutes, seconds;
+};
+CounterTotals FormatCounterTotals(const ITEM_COUNTDOWN& span, const std::string& separator);
+// "1 day, 02 hours, 03 mins, 04 secs".
+std::string FormatCounterDetail(const ITEM_COUNTDOWN& span, const std::string& separator);
+
+// ---- list rules -------------------------------------------------------------------
+
+// Where the list puts a new or edited event: before the first event that is
+// undated or not earlier, else at the end. Returns the index used.
+int InsertEventByDate(foundation::Array& events, const foundation::Dictionary& event);
+// The index of that very dictionary in the list (by identity); -1 when gone.
+int FindEventByIdentity(const foundation::Array& events, const foundation::Dictionary& event);
+// The current index after row `row` is deleted: -1 for the current event
+// itself, one less for an earlier row, unchanged for a later one.
+int CurrentIndexAfterDelete(int current, int row);
+// A count-down event whose notification arrived: taken out of the list and
+// put before the last undated event (or last). Returns the new current index.
+int MoveFinishedEvent(foundation::Array& events, foundation::Date date, int current);

@@ -1,0 +1,158 @@
+#include "datecalc/event_model.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/calendar.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+
+std::filesystem::path EventFilePath(int mode) {
+    return std::filesystem::path(foundation::appDataPath()) / (mode == kCounterModeUp ? kCountUpFile : kCountDownFile);
+}
+
+const char* CurrentIndexKey(int mode) { return mode == kCounterModeUp ? kCurIndexCountupKey : kCurIndexCountdownKey; }
+
+foundation::Array LoadEventList(int mode) {
+    auto stored = foundation::readArray(EventFilePath(mode));
+    if (!stored) return foundation::Array();
+    return SortEventsByTime(*stored, mode);
+}
+
+bool SaveEventList(int mode, const foundation::Array& events) {
+    std::filesystem::create_directories(EventFilePath(mode).parent_path());
+    return foundation::writePropertyList(EventFilePath(mode), events, foundation::PlistFormat::Xml);
+}
+
+// ---------------------------------------------------------------- the span
+
+ITEM_COUNTDOWN ComputeSpan(foundation::Date now, foundation::Date event, int mode) {
+    using foundation::CalendarUnit;
+    const auto units = CalendarUnit::Day | CalendarUnit::Hour | CalendarUnit::Minute | CalendarUnit::Second;
+    foundation::Calendar calendar;
+    const auto c = mode == kCounterModeUp ? calendar.components(units, event, now) : calendar.components(units, now, event);
+    ITEM_COUNTDOWN span;
+    span.nsDayInterval = static_cast<double>(c.day.value_or(0));
+    span.nsHourInterval = static_cast<double>(c.hour.value_or(0));
+    span.nsMinInterval = static_cast<double>(c.minute.value_or(0));
+    span.nsSecondInterval = static_cast<double>(c.second.value_or(0));
+    return span;
+}
+
+TickChanges TickSpan(ITEM_COUNTDOWN& s, int mode) {
+    TickChanges changed;
+    if (mode == kCounterModeUp) {
+        changed.second = true;
+        if (++s.nsSecondInterval > 59) {
+            s.nsSecondInterval = 0;
+            changed.minute = true;
+            if (++s.nsMinInterval > 59) {
+                s.nsMinInterval = 0;
+                changed.hour = true;
+                if (++s.nsHourInterval > 23) {
+                    s.nsHourInterval = 0;
+                    ++s.nsDayInterval;
+                    changed.day = true;
+                }
+            }
+        }
+        return changed;
+    }
+    if (s == ITEM_COUNTDOWN{}) return changed;
+    changed.second = true;
+    if (--s.nsSecondInterval < 0) {
+        s.nsSecondInterval = 59;
+        changed.minute = true;
+        if (--s.nsMinInterval < 0) {
+            s.nsMinInterval = 59;
+            changed.hour = true;
+            if (--s.nsHourInterval < 0) {
+                s.nsHourInterval = 23;
+                --s.nsDayInterval;
+                changed.day = true;
+            }
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+std::string Whole(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.f", value);
+    return buffer;
+}
+
+std::string Padded(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, value < 10 ? "0%.f" : "%.f", value);
+    return buffer;
+}
+
+const char* Unit(double value, const char* singular, const char* plural) { return value <= 1 ? singular : plural; }
+
+}  // namespace
+
+CounterTotals FormatCounterTotals(const ITEM_COUNTDOWN& s, const std::string& separator) {
+    const double days = s.nsDayInterval;
+    const double hours = days * 24 + s.nsHourInterval;
+    const double minutes = hours * 60 + s.nsMinInterval;
+    const double seconds = minutes * 60 + s.nsSecondInterval;
+    return {InsertGroupSeparators(Whole(days), separator), InsertGroupSeparators(Whole(hours), separator),
+            InsertGroupSeparators(Whole(minutes), separator), InsertGroupSeparators(Whole(seconds), separator)};
+}
+
+std::string FormatCounterDetail(const ITEM_COUNTDOWN& s, const std::string& separator) {
+    return InsertGroupSeparators(Whole(s.nsDayInterval), separator) + Unit(s.nsDayInterval, " day", " days") + ", " +
+           Padded(s.nsHourInterval) + Unit(s.nsHourInterval, " hour", " hours") + ", " + Padded(s.nsMinInterval) +
+           Unit(s.nsMinInterval, " min", " mins") + ", " + Padded(s.nsSecondInterval) +
+           Unit(s.nsSecondInterval, " sec", " secs");
+}
+
+// ---------------------------------------------------------------- list rules
+
+int InsertEventByDate(foundation::Array& events, const foundation::Dictionary& event) {
+    const auto time = EventTime(event);
+    int at = time ? FindFirstEventFromDate(events, *time) : -1;
+    if (at < 0) {
+        events.append(event);
+        return static_cast<int>(events.size()) - 1;
+    }
+    events.insert(static_cast<std::size_t>(at), event);
+    return at;
+}
+
+int FindEventByIdentity(const foundation::Array& events, const foundation::Dictionary& event) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto* d = events.at(i).asDictionary();
+        if (d && d->sameObject(event)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CurrentIndexAfterDelete(int current, int row) {
+    if (row == current) return -1;
+    if (row < current) return current - 1;
+    return current;
+}
+
+int MoveFinishedEvent(foundation::Array& events, foundation::Date date, int current) {
+    // The shown event is followed by identity: taking one event out and
+    // putting it back elsewhere shifts the rows between.
+    std::optional<foundation::Dictionary> shown;
+    if (current >= 0 && static_cast<std::size_t>(current) < events.size())
+        if (const auto* d = events.at(static_cast<std::size_t>(current)).asDictionary()) shown = *d;
+
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto t = EventTime(events.at(i));
+        if (!t || !(*t == date)) continue;
+        foundation::Value finished = events.at(i);
+        events.removeAt(i);
+        const int undated = FindLastUndatedEvent(events);
+        if (undated < 0) events.append(finished);
+        else events.insert(static_cast<std::size_t>(undated), finished);
+        break;
+    }
+    return shown ? FindEventByIdentity(events, *shown) : current;
+}

@@ -1,0 +1,148 @@
+// The counters' spans and ticking, the event files and the list rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "datecalc/event_model.h"
+#include "foundation/clock.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/locale.h"
+#include "foundation/property_list.h"
+#include "foundation/time_zone.h"
+
+using foundation::Date;
+using foundation::Dictionary;
+
+namespace {
+
+class EventModelTest : public ::testing::Test {
+protected:
+    foundation::TemporaryFolder home{"zorvex-events"};
+    foundation::ScopedHomeRoot useHome{home.path()};
+    foundation::ScopedSystemTimeZone zone{*foundation::TimeZone::named("America/New_York")};
+    foundation::ScopedCurrentLocale locale{foundation::Locale("en_US")};
+    foundation::VirtualClock clock;
+    foundation::ScopedClock useClock{clock};
+
+    Date now() const { return Date{clock.wallTime()}; }
+};
+
+constexpr double kOneDayTwoHoursThreeMinutesFourSeconds = 86400 + 2 * 3600 + 3 * 60 + 4;
+
+TEST_F(EventModelTest, SpanTotalsAndDetailOfACountDown) {
+    const Date event{now().secondsSince1970 + kOneDayTwoHoursThreeMinutesFourSeconds};
+    const ITEM_COUNTDOWN span = ComputeSpan(now(), event, kCounterModeDown);
+    EXPECT_EQ(span, (ITEM_COUNTDOWN{1, 2, 3, 4}));
+    const CounterTotals totals = FormatCounterTotals(span, ",");
+    EXPECT_EQ(totals.days, "1");
+    EXPECT_EQ(totals.hours, "26");
+    EXPECT_EQ(totals.minutes, "1,563");
+    EXPECT_EQ(totals.seconds, "93,784");
+    EXPECT_EQ(FormatCounterDetail(span, ","), "1 day, 02 hours, 03 mins, 04 secs");
+    EXPECT_EQ(FormatCounterTotals(span, ".").seconds, "93.784");
+    EXPECT_EQ(FormatCounterTotals(span, " ").seconds, "93 784");
+    EXPECT_EQ(FormatCounterDetail(ITEM_COUNTDOWN{}, ","), "0 day, 00 hour, 00 min, 00 sec");
+    EXPECT_EQ(FormatCounterDetail(ITEM_COUNTDOWN{1234, 11, 1, 59}, "."), "1.234 days, 11 hours, 01 min, 59 secs");
+}
+
+TEST_F(EventModelTest, CountUpMeasuresFromTheEvent) {
+    const Date event{now().secondsSince1970 - kOneDayTwoHoursThreeMinutesFourSeconds};
+    EXPECT_EQ(ComputeSpan(now(), event, kCounterModeUp), (ITEM_COUNTDOWN{1, 2, 3, 4}));
+}
+
+TEST_F(EventModelTest, TicksCarryBothWaysAndACountDownStopsAtZero) {
+    struct Case {
+        ITEM_COUNTDOWN before;
+        int mode;
+        ITEM_COUNTDOWN after;
+        bool dayChanged;
+    } cases[] = {
+        {{0, 23, 59, 59}, kCounterModeUp, {1, 0, 0, 0}, true},
+        {{0, 0, 0, 58}, kCounterModeUp, {0, 0, 0, 59}, false},
+        {{1, 0, 0, 0}, kCounterModeDown, {0, 23, 59, 59}, true},
+        {{0, 0, 1, 0}, kCounterModeDown, {0, 0, 0, 59}, false},
+        {{0, 0, 0, 0}, kCounterModeDown, {0, 0, 0, 0}, false},
+    };
+    for (auto c : cases) {
+        const TickChanges changed = TickSpan(c.before, c.mode);
+        EXPECT_EQ(c.before, c.after);
+        EXPECT_EQ(changed.day, c.dayChanged);
+    }
+    ITEM_COUNTDOWN last{0, 0, 0, 1};
+    TickSpan(last, kCounterModeDown);
+    EXPECT_FALSE(TickSpan(last, kCounterModeDown).second);
+    EXPECT_EQ(last, ITEM_COUNTDOWN{});
+}
+
+Dictionary Event(const char* name, std::optional<Date> when = std::nullopt) {
+    Dictionary e{{kEventNameKey, name}, {kEventSoundKey, kDefaultAlarmSound}, {kEventBackgroundKey, 0}};
+    if (when) e.set(kEventTimeKey, *when);
+    return e;
+}
+
+std::vector<std::string> Names(const foundation::Array& events) {
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.asDictionary()->getString(kEventNameKey));
+    return names;
+}
+
+TEST_F(EventModelTest, FilesKeepDatesFarFromTodayAndLoadSorted) {
+    // Dates outside 1932-2069 once came back moved to the nearest end.
+    const Date y1920{-1577923200}, y2080{3471292800};
+    ASSERT_TRUE(SaveEventList(kCounterModeUp, foundation::Array{Event("late", y2080), Event("early", y1920)}));
+    const auto loaded = LoadEventList(kCounterModeUp);
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"early", "late"}));
+    EXPECT_EQ(EventTime(loaded.at(0)), y1920);
+    EXPECT_EQ(EventTime(loaded.at(1)), y2080);
+}
+
+TEST_F(EventModelTest, MissingOrDamagedFileIsAnEmptyList) {
+    EXPECT_TRUE(LoadEventList(kCounterModeDown).empty());
+    std::filesystem::create_directories(EventFilePath(kCounterModeDown).parent_path());
+    ASSERT_TRUE(foundation::writeFileAtomically(EventFilePath(kCounterModeDown), std::string_view("<plist><arr")));
+    EXPECT_TRUE(LoadEventList(kCounterModeDown).empty());
+    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown), Dictionary{{"a", 1}}));
+    EXPECT_TRUE(LoadEventList(kCounterModeDown).empty());
+}
+
+TEST_F(EventModelTest, FinishedEventGoesBeforeTheLastUndatedOneAndTheShownEventIsFollowed) {
+    const Date due{now().secondsSince1970};
+    {
+        foundation::Array events{Event("due", due), Event("later", Date{due.secondsSince1970 + 60}), Event("u1"),
+                                 Event("u2")};
+        EXPECT_EQ(MoveFinishedEvent(events, due, 0), 2);
+        EXPECT_EQ(Names(events), (std::vector<std::string>{"later", "u1", "due", "u2"}));
+    }
+    {
+        foundation::Array events{Event("due", due), Event("later", Date{due.secondsSince1970 + 60})};
+        EXPECT_EQ(MoveFinishedEvent(events, due, 1), 0);  // "later" is still shown
+        EXPECT_EQ(Names(events), (std::vector<std::string>{"later", "due"}));
+    }
+    {
+        foundation::Array events{Event("other", Date{due.secondsSince1970 + 1})};
+        EXPECT_EQ(MoveFinishedEvent(events, due, 0), 0);
+        EXPECT_EQ(Names(events), (std::vector<std::string>{"other"}));
+    }
+}
+
+TEST_F(EventModelTest, ListRulesForInsertAndDelete) {
+    const double t = now().secondsSince1970;
+    foundation::Array events{Event("1", Date{t + 100}), Event("3", Date{t + 300}), Event("u")};
+    EXPECT_EQ(InsertEventByDate(events, Event("2", Date{t + 200})), 1);
+    EXPECT_EQ(InsertEventByDate(events, Event("4", Date{t + 400})), 3);
+    EXPECT_EQ(Names(events), (std::vector<std::string>{"1", "2", "3", "4", "u"}));
+    foundation::Array dated{Event("1", Date{t + 100})};
+    EXPECT_EQ(InsertEventByDate(dated, Event("9", Date{t + 900})), 1);
+
+    const Dictionary shown = *events.at(2).asDictionary();
+    EXPECT_EQ(FindEventByIdentity(events, shown), 2);
+    EXPECT_EQ(FindEventByIdentity(events, shown.deepCopy()), -1);
+
+    struct Case {
+        int current, row, after;
+    } cases[] = {{2, 2, -1}, {2, 0, 1}, {2, 3, 2}, {-1, 0, -1}};
+    for (const auto& c : cases) EXPECT_EQ(CurrentIndexAfterDelete(c.current, c.row), c.after);
+}
+
+}  // namespace
