@@ -10,7 +10,8 @@
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "foundation/user_defaults.h"
-#include "modules/local_notifications_scheduler.h"
+#include "datecalc/local_notification_scheduler.h"
+#include "services/local_notification_center.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
@@ -150,8 +151,10 @@ TEST_F(StartupTest, NotificationsWhileRunningAreRoutedAndAlertedOnlyWhileActive)
     services::LocalNotification timer;
     timer.alertBody = "Timer";
     timer.userInfo = Dictionary{{"index", 3}};
+    services::LocalNotificationCenter::shared().setApplicationIconBadgeNumber(4);
     delegate->didReceiveLocalNotification(app, timer);
-    EXPECT_EQ(MKLocalNotificationsScheduler::sharedInstance()->lastHandledIndex(), 3);
+    // The scheduler took the timer's alarm: it clears the badge.
+    EXPECT_EQ(services::LocalNotificationCenter::shared().applicationIconBadgeNumber(), 0);
     EXPECT_EQ(alerts->visible().size(), 1u);
     alerts->press(0);
 

@@ -10,7 +10,7 @@
 #include "foundation/folders.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
-#include "modules/local_notifications_scheduler.h"
+#include "datecalc/local_notification_scheduler.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/language_pack_update.h"
@@ -131,7 +131,7 @@ void ZorvexAppDelegate::routeLocalNotification(const services::LocalNotification
         if (m_pZorvexMainViewCtrl_)
             m_pZorvexMainViewCtrl_->dateCalculatorController()->handleReceivedNotification(notification.userInfo);
     } else {
-        MKLocalNotificationsScheduler::sharedInstance()->handleReceivedNotification(notification);
+        LocalNotificationScheduler::sharedInstance()->handleReceivedNotification(notification);
     }
 }
 

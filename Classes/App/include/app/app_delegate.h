@@ -28,9 +28,6 @@ class ZorvexAppDelegate : public ui::ApplicationDelegate,
                           public QMConfigNotificationDelegate,
                           public services::LocalNotificationReceiver {
 public:
-    // An event counter's notifications carry this "IndexEventCount".
-    static constexpr int kEventCounterNotification = 20581;
-
     struct Options {
         // The window to show the application in (null: a new one the size
         // of the screen). A host that made its window hands it over here.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "biorhythm/biorhythm_controller.h"
+#include "datecalc/date_calculator_controller.h"
 #include "foundation/value.h"
 #include "modules/module_controller.h"
 #include "periodic/periodic_table_controller.h"
@@ -39,21 +40,6 @@ public:
 class ZRFinanceController : public ZRModuleController {
 public:
     ZRFinanceController() : ZRModuleController(kModuleFinance) {}
-};
-
-class ZRDateCalculatorController : public ZRModuleController {
-public:
-    ZRDateCalculatorController() : ZRModuleController(kModuleDateTime) {}
-    // Prepares the module's files; runs each time the page is activated.
-    virtual void initElement() {}
-    // Wakes the selected tab's clocks and counters.
-    virtual void activeCounter() {}
-    // Stops the tabs' timers while the page is away.
-    virtual void turnoffTimer() {}
-    // Writes the module's settings and events.
-    virtual void saveSettingDateCalc() {}
-    // An event counter's notification fell due (its user information).
-    virtual void handleReceivedNotification(const foundation::Dictionary& userInfo) { (void)userInfo; }
 };
 
 class ZRTipCalcViewController : public ZRModuleController {

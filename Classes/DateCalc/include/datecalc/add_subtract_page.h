@@ -1,0 +1,61 @@
+// The add and subtract tab: a start date and optional time from the shared
+// picker, amounts of years to seconds typed on the module's number pad, add
+// or subtract, and the resulting date and time.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "datecalc/date_arithmetic.h"
+#include "datecalc/date_timer_engine.h"
+#include "foundation/notification_center.h"
+#include "keyboard/zr_keyboard.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+#include "ui/segmented_control.h"
+#include "ui/view_controller.h"
+
+class AddSubTrackViewCtrl : public ui::ViewController, public ZRKeyboardDelegate {
+public:
+    enum { kModeAdd = 5000, kModeSubtract = 5001 };
+    enum { kInputYears = 10000, kInputSeconds = 10006 };
+
+    AddSubTrackViewCtrl();
+    ~AddSubTrackViewCtrl() override;
+
+    void loadView() override;
+    void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    void addText(const std::string& key);
+    void calculatorTime();
+    void updateInfoDateTime(foundation::Date date);
+    void onSegmentAction();
+    void updateStateModeInput();
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchAt(ui::Point p);
+    void showHiddenKeyboard(bool hide);
+    void refreshKeyboard();
+    void updateSkin();
+    void updateLanguage();
+    void updateSettingChanges();
+
+    ui::Label& amountLabel(int field) { return *amounts_[static_cast<std::size_t>(field)]; }
+    ui::Label* resultLabel() const { return m_pLblResult.get(); }
+    ui::SegmentedControl* segmentedControl() const { return pSegmentedControl.get(); }
+    ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
+    bool isKeyboardHidden() const { return isKeyboardHidden_; }
+
+    std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblResult;
+    std::shared_ptr<ui::ImageView> m_pImgSelArea, m_pImgSelInputDateTime;
+    int m_iCurMode = kModeAdd;
+    int m_iCurModeInput = kInputYears;
+    int m_iCurSelModeDateTime = 0;
+    DateTimerEngine m_pDateTimerEngine;
+
+private:
+    void selectDateOrTime(int mode, ui::Label& label);
+    std::array<std::shared_ptr<ui::Label>, kAmountFieldCount> amounts_;
+    std::shared_ptr<ui::SegmentedControl> pSegmentedControl;
+    std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    bool isKeyboardHidden_ = true;
+    foundation::ObserverToken settingsObserver_;
+};

@@ -1,0 +1,97 @@
+// One event of a mode's list as a live counter: the time left until a
+// count-down event or passed since a count-up event, in total days, hours,
+// minutes and seconds, a one-line breakdown and the current time, ticking
+// once a second. The view owns the mode's event list and its file, schedules
+// the count-down events' notifications and plays an event's alarm.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "audio/audio_player.h"
+#include "datecalc/date_timer_engine.h"
+#include "datecalc/event_model.h"
+#include "foundation/notification_center.h"
+#include "foundation/run_loop.h"
+#include "foundation/value.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+#include "ui/view.h"
+
+class CounterEngineView : public ui::View {
+public:
+    CounterEngineView(const ui::Rect& frame, int modeCount);
+    ~CounterEngineView() override;
+
+    void activeForm(bool active);
+    void updateInfoTimer();
+    void resetCounter();
+    void saveEvent();
+    void createAllNotification();
+    void modeTableSelectionChangedAtIndex(int index);
+    void didDeleteCurEvent(int index);
+    void didMoveCurEvent(int index);
+    void updateInfoDateTime(foundation::Date date);
+    void finishNotification(const std::string& sound, foundation::Date date);
+    void stopAudioPlayer();
+    void updateSettingChanges();
+    void updateLanguage();
+
+    bool checkDateExpired(foundation::Date date) const;
+    void refreshLabel();
+    bool setTextTimeCur(foundation::Date now);
+
+    int modeCount() const { return m_iModeCount; }
+    foundation::Array& m_pArrEvent() { return events_; }
+    int m_iCurEvent = -1;
+
+    const ITEM_COUNTDOWN& span() const { return m_Countdown; }
+    bool isCounting() const { return m_pTimerUpdate != 0; }
+    bool isPanelShown() const { return !m_pViewBgr->isHidden(); }
+    ui::Label& messageLabel() { return *m_pLblError; }
+    ui::Label& dayLabel() { return *m_pLblDay; }
+    ui::Label& hourLabel() { return *m_pLblHour; }
+    ui::Label& minuteLabel() { return *m_pLblMin; }
+    ui::Label& secondLabel() { return *m_plblSec; }
+    ui::Label& detailLabel() { return *m_pLblDetail; }
+    ui::Label& nameLabel() { return *m_pLblNameEvent; }
+    ui::Label& dateLabel() { return *m_pLblDate; }
+    ui::Label& timeLabel() { return *m_pLblTime; }
+    ui::Label& currentTimeLabel() { return *m_pLblCurTimer; }
+    audio::AudioPlayer* alarmPlayer() const { return m_pAudioPlayer.get(); }
+    const DateTimerEngine& engine() const { return m_pDateTimerEngine; }
+
+private:
+    void initView();
+    void initElement();
+    void loadImgBgr();
+    void setTextLabelDay();
+    void setTextLabelHour();
+    void setTextLabelMin();
+    void setTextLabelSecond();
+    void showTextLabelDetail();
+    void relabelAll();
+    void updateTitleDate(foundation::Date date);
+    void updateTitleTimer(foundation::Date date);
+    void startTimer(double interval);
+    void stopTimer();
+    void showMessage(const std::string& text);
+    std::string expiredMessage(bool withDefault) const;
+    void storeCurrentIndex(const foundation::Value& value);
+
+    std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblNameEvent;
+    foundation::TimerId m_pTimerUpdate = 0;
+    std::shared_ptr<ui::ImageView> m_pInfoBgrImgView;
+    std::shared_ptr<ui::View> m_pViewBgr;
+    std::shared_ptr<ui::Label> m_pLblDay, m_pLblHour, m_pLblMin, m_plblSec, m_pLblDetail, m_pLblCurTimer, m_pLblError;
+    bool m_bRefreshCalc = true;
+    int m_iModeCount;
+    int m_iOldSecond = -1;
+    ITEM_COUNTDOWN m_Countdown;
+    DateTimerEngine m_pDateTimerEngine;
+    foundation::Array events_;
+    std::unique_ptr<audio::AudioPlayer> m_pAudioPlayer;
+    std::mt19937 random_{std::random_device{}()};
+    foundation::ObserverToken settingsObserver_;
+};

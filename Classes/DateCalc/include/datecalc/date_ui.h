@@ -1,0 +1,23 @@
+// What the date module's pages share on screen: labels in the module's
+// style, the module's pictures, the value box and the menu button.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/button.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+
+// A label with those settings and a minimum font size of 11 points.
+std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double height, const std::string& text,
+                                     ui::Color textColor, std::optional<ui::Color> backgroundColor, ui::Font font);
+// A picture of the bundle ("images/DateCalc/..."); the null image when missing.
+ui::Image DateCalcImage(const std::string& relativePath);
+// The value box drawn `width` points wide: 5-point caps, the middle stretched.
+ui::Image ValueBoxImage();
+// The module pages' menu button at (x, 8), sending the menu action.
+std::shared_ptr<ui::Button> DateCalcMenuButton(double x);
+double DateCalcScreenHeight();
+// The rectangle grown by `by` points on every side.
+ui::Rect Grown(const ui::Rect& r, double by);

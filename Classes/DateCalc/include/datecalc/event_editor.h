@@ -1,0 +1,75 @@
+// The form on which the user creates or changes an event: alarm sound,
+// date, time and name, with the module's date-or-time picker and the alarm
+// sound chooser. Done checks the entries and hands a new event dictionary
+// to the delegate (the event list).
+#pragma once
+
+#include <memory>
+
+#include "datecalc/date_timer_engine.h"
+#include "datecalc/picker_date_time.h"
+#include "datecalc/select_sound.h"
+#include "ui/label.h"
+#include "ui/navigation_controller.h"
+#include "ui/table_view.h"
+#include "ui/text_field.h"
+#include "ui/view_controller.h"
+
+class AddEditCounterDelegate {
+public:
+    virtual ~AddEditCounterDelegate() = default;
+    virtual void onClickDone(const foundation::Dictionary& event) = 0;
+    virtual void closeView() = 0;
+};
+
+class UIAddEditCounterViewController : public ui::ViewController,
+                                       public ui::TableViewDataSource,
+                                       public ui::TableViewDelegate,
+                                       public ui::TextFieldDelegate,
+                                       public ui::NavigationControllerDelegate,
+                                       public UIPickerDateTimeDelegate,
+                                       public selectSoundViewDelegate {
+public:
+    UIAddEditCounterViewController();
+    ~UIAddEditCounterViewController() override;
+
+    void loadView() override;
+    void refreshLayout();
+    void setEvent(const foundation::Dictionary& event);
+
+    void onClickDone();
+    void onCancel();
+
+    int numberOfRowsInSection(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    void didShowViewController(ui::NavigationController& nav, ui::ViewController& controller, bool animated) override;
+    void updateInfoDate(foundation::Date date, int mode) override;
+    void didSelectSoundwithName(const std::string& name) override;
+
+    void showPickerDateTime(foundation::Date date, int mode);
+
+    AddEditCounterDelegate* delegate = nullptr;
+    int m_iMode = kCounterModeDown;
+
+    ui::Label* dateLabel() const { return m_pLblDate.get(); }
+    ui::Label* timeLabel() const { return m_pLblTime.get(); }
+    ui::Label* soundLabel() const { return m_pLblSoundName.get(); }
+    ui::TextField* nameField() const { return m_pTextFieldEvent.get(); }
+    UIPickerDateTime* picker() const { return m_pPickerTimerView.get(); }
+    UISelectSoundViewController* soundChooser() const { return m_pSelectSoundViewCtrl.get(); }
+    ui::TableView* tableView() const { return m_pTableView.get(); }
+    const DateTimerEngine& engine() const { return m_pDateTimerEngine; }
+
+private:
+    void ensureRows();
+    void dismiss();
+    void hideKeyboard();
+    std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblSoundName;
+    std::shared_ptr<ui::TextField> m_pTextFieldEvent;
+    std::shared_ptr<ui::TableView> m_pTableView;
+    std::shared_ptr<UIPickerDateTime> m_pPickerTimerView;
+    DateTimerEngine m_pDateTimerEngine;
+    std::shared_ptr<UISelectSoundViewController> m_pSelectSoundViewCtrl;
+};

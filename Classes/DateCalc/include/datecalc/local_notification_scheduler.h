@@ -1,0 +1,51 @@
+// The one scheduler of the date module's alarms: count-down events and
+// countdown timers raise local notifications through it, with their alarm
+// sound from the bundle's "ClockTimerRes/sound" folder.
+//
+//   LocalNotificationScheduler::sharedInstance()->scheduleNotificationOn(
+//       when, "Event \"Launch\" is now happening", "", "alarm-01.aiff", "", info);
+//
+// It counts what it scheduled (badgeCount) but never raises the icon badge;
+// clearing sets both to 0. A timer's notification carries the timer's row as
+// an integer "index"; the scheduler hands it to the timers page, which checks
+// it against its list. Event notifications carry "IndexEventCount" 20581 and
+// go to the date module instead. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "foundation/value.h"
+#include "services/local_notification.h"
+
+// The "IndexEventCount" of an event counter's notification.
+inline constexpr int kEventCounterNotification = 20581;
+// The bundle folder of the alarm sounds.
+inline constexpr const char* kAlarmSoundFolder = "ClockTimerRes/sound";
+
+class LocalNotificationScheduler {
+public:
+    static LocalNotificationScheduler* sharedInstance();
+
+    // `sound` empty: the desktop's own alert sound; else a file of the sound
+    // folder. `action` and `launchImage` may be empty.
+    void scheduleNotificationOn(foundation::Date fireDate, const std::string& text, const std::string& action,
+                                const std::string& sound, const std::string& launchImage,
+                                const foundation::Dictionary& userInfo);
+    void clearBadgeCount();
+    // Clears the count, whatever the number: the badge is never raised.
+    void decreaseBadgeCountBy(int count);
+    // A timer's alarm arrived: only an integer "index" reaches the timers.
+    void handleReceivedNotification(const services::LocalNotification& notification);
+    // Cancels the first scheduled notification whose integer "index" is `id`.
+    static void cancelLocalNotificationWithID(const std::string& id);
+
+    int badgeCount() const { return _badgeCount; }
+    void setBadgeCount(int count) { _badgeCount = count; }
+
+    LocalNotificationScheduler(const LocalNotificationScheduler&) = delete;
+    LocalNotificationScheduler& operator=(const LocalNotificationScheduler&) = delete;
+
+private:
+    LocalNotificationScheduler() = default;
+    int _badgeCount = 0;
+};

@@ -1,0 +1,301 @@
+#include "datecalc/add_subtract_page.h"
+
+#include "datecalc/date_calculator_controller.h"
+#include "datecalc/date_ui.h"
+#include "keyboard/keyboard_info.h"
+#include "shell/app_notifications.h"
+#include "shell/language_manager.h"
+#include "shell/number_text.h"
+#include "shell/setting_codes.h"
+#include "shell/settings_store.h"
+#include "ui/bar_button_item.h"
+#include "ui/event.h"
+#include "ui/navigation_bar.h"
+
+namespace {
+
+constexpr int kKeyboardRecord = 32;
+
+const LanguageText kUnitCaptions[kAmountFieldCount] = {
+    {"kYears", "DateCal"}, {"kMonths", "DateCal"}, {"kWeeks", "DateCal"}, {"kDays", "DateCal"},
+    {"kHours", "DateCal"}, {"kMins", "DateCal"},   {"kSecs", "DateCal"},
+};
+const double kAmountY[kAmountFieldCount] = {76, 103, 130, 157, 184, 211, 238};
+
+struct Caption {
+    int tag;
+    LanguageText text;
+};
+const Caption kCaptions[] = {
+    {800, {"kDate", "DateCal"}}, {801, {"kTime", "DateCal"}}, {802, {"kOptional", "DateCal"}}, {810, {"kAnswer", "DateCal"}},
+};
+
+}  // namespace
+
+AddSubTrackViewCtrl::AddSubTrackViewCtrl() {
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+}
+
+AddSubTrackViewCtrl::~AddSubTrackViewCtrl() {
+    if (m_pKeyboard) {
+        m_pKeyboard->setDelegate(nullptr);
+        m_pKeyboard->removeFromSuperview();
+    }
+}
+
+void AddSubTrackViewCtrl::loadView() {
+    const double h = DateCalcScreenHeight();
+    const bool tall = h >= 568;
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h));
+    root->setBackgroundColor(std::nullopt);
+    root->setOpaque(false);
+    LanguageManager& texts = LanguageManager::shared();
+
+    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(-5)));
+    pSegmentedControl = std::make_shared<ui::SegmentedControl>(
+        std::vector<std::string>{texts.getText("kAdd", "DateCal"), texts.getText("kSubtrack", "DateCal")});
+    pSegmentedControl->setFrame(ui::Rect(85, 9, 170, 30));
+    pSegmentedControl->setStyle(ui::SegmentedControlStyle::Bar);
+    pSegmentedControl->setSelectedSegmentIndex(0);
+    pSegmentedControl->addTarget(this, [this](ui::Control&, const ui::Event*) { onSegmentAction(); },
+                                 ui::kControlEventValueChanged);
+    navigationItem().setTitleView(pSegmentedControl);
+
+    auto caption = [&](int tag, const LanguageText& text, ui::Rect frame, ui::Font font, int lines) {
+        auto label = MakeLabel(frame.x(), frame.y(), frame.width(), frame.height(), texts.getText(text),
+                               ui::Color::whiteColor(), std::nullopt, font);
+        label->setTag(tag);
+        label->setNumberOfLines(lines);
+        root->addSubview(label);
+    };
+    caption(800, kCaptions[0].text, {7, 2, 60, 30}, ui::Font::system(15), 1);
+    caption(801, kCaptions[1].text, {7, 22, 77, 47}, ui::Font::system(14), 2);
+    caption(802, kCaptions[2].text, {7, 51, 60, 16}, ui::Font::italicSystem(11), 1);
+
+    const ui::Image box = ValueBoxImage();
+    const double boxH = box ? box.size().height : 34;
+    auto box1 = std::make_shared<ui::ImageView>(ui::Rect(73, 2, 238, boxH));
+    auto box2 = std::make_shared<ui::ImageView>(ui::Rect(73, boxH + 5, 238, boxH));
+    box1->setImage(box);
+    box2->setImage(box);
+    root->addSubview(box1);
+    root->addSubview(box2);
+    m_pLblDate = MakeLabel(75, 4, 238 - 4, boxH - 4, "", ui::Color::whiteColor(), std::nullopt, ui::Font::system(14));
+    m_pLblTime = MakeLabel(75, boxH + 7, 238 - 4, boxH - 4, "", ui::Color::whiteColor(), std::nullopt, ui::Font::system(15));
+    for (const auto& l : {m_pLblDate, m_pLblTime}) {
+        l->setTextAlignment(ui::TextAlignment::Right);
+        l->setAdjustsFontSizeToFitWidth(true);
+        root->addSubview(l);
+    }
+
+    const ui::Image frame = DateCalcImage("images/DateCalc/AddSubtrack/add_subtract_box.png");
+    auto frameView = std::make_shared<ui::ImageView>(frame);
+    frameView->setFrame(ui::Rect(0, 69, frame ? frame.size().width : 320, frame ? frame.size().height : 196));
+    root->addSubview(frameView);
+
+    m_pImgSelArea = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 0, 0));
+    m_pImgSelArea->setImage(DateCalcImage("images/DateCalc/AddSubtrack/select_area.png"));
+    root->addSubview(m_pImgSelArea);
+
+    for (int i = 0; i < kAmountFieldCount; ++i) {
+        caption(803 + i, kUnitCaptions[i], {17, kAmountY[i] + 1, 55, 21}, ui::Font::system(14), 1);
+        auto amount = MakeLabel(77, kAmountY[i], 230, 21, "", ui::Color::whiteColor(), std::nullopt, ui::Font::system(16.2));
+        amount->setTextAlignment(ui::TextAlignment::Right);
+        root->addSubview(amount);
+        amounts_[static_cast<std::size_t>(i)] = amount;
+    }
+
+    caption(810, kCaptions[3].text, {125, 270, 80, 30}, ui::Font::system(14), 1);
+    const ui::Image answer = DateCalcImage("images/DateCalc/Difference/Difference_answer.png");
+    const double answerH = tall ? 146 : (answer ? answer.size().height : 60);
+    auto answerView = std::make_shared<ui::ImageView>(ui::Rect(0, 305, 320, answerH));
+    answerView->setImage(answer);
+    root->addSubview(answerView);
+    m_pLblResult = MakeLabel(14, 308, 320 - 24, answerH - 4, "", ui::Color::whiteColor(), std::nullopt, ui::Font::system(14));
+    m_pLblResult->setNumberOfLines(3);
+    root->addSubview(m_pLblResult);
+
+    isKeyboardHidden_ = true;
+    setView(root);
+    updateStateModeInput();
+}
+
+// ---------------------------------------------------------------- keys
+
+void AddSubTrackViewCtrl::didPressKey(ZRKeyboard*, int code) {
+    if (code >= 0 && code <= 9) {
+        addText(std::to_string(code));
+        return;
+    }
+    switch (code) {
+        case 17:
+            for (auto& a : amounts_)
+                if (a) a->setText("");
+            if (m_pLblResult) m_pLblResult->setText("");
+            break;
+        case 54: addText("Del"); break;
+        case 55:
+            m_iCurModeInput = m_iCurModeInput == kInputYears ? kInputSeconds : m_iCurModeInput - 1;
+            updateStateModeInput();
+            break;
+        case 56:
+            m_iCurModeInput = m_iCurModeInput == kInputSeconds ? kInputYears : m_iCurModeInput + 1;
+            updateStateModeInput();
+            break;
+        case 218: showHiddenKeyboard(true); break;
+        default: break;
+    }
+}
+
+void AddSubTrackViewCtrl::addText(const std::string& key) {
+    const int field = m_iCurModeInput - kInputYears;
+    ui::Label* label = amounts_[static_cast<std::size_t>(field)].get();
+    if (!label) return;
+    const std::string text = label->text();
+    if (key == "Del") {
+        label->setText("");
+    } else if (text.empty()) {
+        label->setText(key);
+    } else {
+        if (static_cast<int>(text.size()) > AmountTextLimit(field)) return;
+        label->setText(InsertGroupSeparators(text + key, GetGroupSeparator()));
+    }
+    calculatorTime();
+}
+
+void AddSubTrackViewCtrl::calculatorTime() {
+    if (!m_pLblResult) return;
+    std::array<std::string, kAmountFieldCount> texts;
+    for (int i = 0; i < kAmountFieldCount; ++i) texts[static_cast<std::size_t>(i)] = amounts_[static_cast<std::size_t>(i)]->text();
+    if (!m_pDateTimerEngine.checkDateIsValid()) {
+        m_pLblResult->setText("");
+        return;
+    }
+    const auto r = CalculateAddSubtract(m_pDateTimerEngine.getDate(2), texts, m_iCurMode == kModeSubtract,
+                                        CurrentOutputMode(), Use24HourClock);
+    m_pLblResult->setText(r.text);
+    m_pLblResult->setTextColor(r.outOfRange ? ui::Color::red() : ui::Color::whiteColor());
+}
+
+void AddSubTrackViewCtrl::onSegmentAction() {
+    m_iCurMode = pSegmentedControl->selectedSegmentIndex() == 1 ? kModeSubtract : kModeAdd;
+    calculatorTime();
+}
+
+void AddSubTrackViewCtrl::updateStateModeInput() {
+    for (auto& a : amounts_)
+        if (a) a->setTextColor(ui::Color::whiteColor());
+    ui::Label& current = *amounts_[static_cast<std::size_t>(m_iCurModeInput - kInputYears)];
+    m_pImgSelArea->setFrame(Grown(current.frame(), 4));
+    view()->bringSubviewToFront(&current);
+}
+
+// ---------------------------------------------------------------- the picked date
+
+void AddSubTrackViewCtrl::updateInfoDateTime(foundation::Date d) {
+    if (m_iCurSelModeDateTime == 1) {
+        m_pDateTimerEngine.setElementTime(d, Use24HourClock);
+        m_pLblTime->setText(DateTimerEngine::getStringTimer(Use24HourClock, d));
+    } else {
+        m_pDateTimerEngine.setElementDate(d);
+        m_pLblDate->setText(GetFullWeekdayName(d) + " " + DateTimerEngine::getStringDate(CurrentOutputMode(), d));
+        if (!m_pDateTimerEngine.hasTime()) m_pLblTime->setText(Use24HourClock ? "00:00:00" : "12:00:00 AM");
+    }
+    calculatorTime();
+}
+
+void AddSubTrackViewCtrl::selectDateOrTime(int mode, ui::Label& label) {
+    if (!m_pImgSelInputDateTime) {
+        m_pImgSelInputDateTime = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 0, 0));
+        m_pImgSelInputDateTime->setImage(DateCalcImage("images/DateCalc/AddSubtrack/select_area.png"));
+        view()->addSubview(m_pImgSelInputDateTime);
+    }
+    m_iCurSelModeDateTime = mode;
+    m_pImgSelInputDateTime->setFrame(Grown(label.frame(), 4));
+    m_pImgSelInputDateTime->setHidden(false);
+    view()->bringSubviewToFront(m_pImgSelInputDateTime.get());
+    view()->bringSubviewToFront(&label);
+    PickerServesWorldClock = false;
+}
+
+void AddSubTrackViewCtrl::touchesEnded(const ui::TouchList& touches, const ui::Event&) {
+    if (touches.empty() || !isViewLoaded()) return;
+    touchAt(touches.front()->locationInView(view().get()));
+}
+
+void AddSubTrackViewCtrl::touchAt(ui::Point p) {
+    ZRDateCalculatorController* module = CurrentDateCalculatorController;
+    if (m_pLblDate->frame().contains(p) || m_pLblTime->frame().contains(p)) {
+        const bool time = m_pLblTime->frame().contains(p);
+        selectDateOrTime(time ? 1 : 0, time ? *m_pLblTime : *m_pLblDate);
+        if (module) {
+            if (time) module->showPickerTimer(m_pLblTime->frame(), m_pDateTimerEngine.getDate(1));
+            else module->showPickerDate(m_pLblDate->frame(), m_pDateTimerEngine.getDate(0));
+        }
+        showHiddenKeyboard(true);
+        return;
+    }
+    for (int i = 0; i < kAmountFieldCount; ++i) {
+        if (!amounts_[static_cast<std::size_t>(i)]->frame().contains(p)) continue;
+        m_iCurModeInput = kInputYears + i;
+        updateStateModeInput();
+        if (isKeyboardHidden_) showHiddenKeyboard(false);
+        break;
+    }
+    if (module) module->hideDateTimerView();
+}
+
+void AddSubTrackViewCtrl::showHiddenKeyboard(bool hide) {
+    const double h = DateCalcScreenHeight();
+    if (!m_pKeyboard) {
+        if (hide) return;
+        m_pKeyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, h, 320, 137));
+        m_pKeyboard->setClipsToBounds(true);
+        m_pKeyboard->setDelegate(this);
+        m_pKeyboard->setBackgroundColor(ui::Color::black());
+        refreshKeyboard();
+        ui::View* host = CurrentDateCalculatorController && CurrentDateCalculatorController->isViewLoaded()
+                             ? CurrentDateCalculatorController->view().get()
+                             : view().get();
+        host->addSubview(m_pKeyboard);
+    }
+    isKeyboardHidden_ = hide;
+    // The module's view lies under the status strip: its y 0 is the screen's 20.
+    const double bottom = h - kStatusStripHeight;
+    ui::View::animate(0.5, [&] {
+        m_pKeyboard->setFrame(hide ? ui::Rect(0, bottom, 320, 145) : ui::Rect(0, bottom - 145, 320, 145));
+    });
+}
+
+void AddSubTrackViewCtrl::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    m_pKeyboard->setKeys(&KeyboardTable[kKeyboardRecord]);
+    m_pKeyboard->clearCachedImages();
+    m_pKeyboard->layoutUI();
+}
+
+void AddSubTrackViewCtrl::updateSkin() { refreshKeyboard(); }
+
+void AddSubTrackViewCtrl::updateLanguage() {
+    if (!isViewLoaded()) return;
+    LanguageManager& texts = LanguageManager::shared();
+    pSegmentedControl->setTitle(texts.getText("kAdd", "DateCal"), 0);
+    pSegmentedControl->setTitle(texts.getText("kSubtrack", "DateCal"), 1);
+    for (const Caption& c : kCaptions)
+        if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(c.tag))) label->setText(texts.getText(c.text));
+    for (int i = 0; i < kAmountFieldCount; ++i)
+        if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(803 + i)))
+            label->setText(texts.getText(kUnitCaptions[i]));
+}
+
+void AddSubTrackViewCtrl::updateSettingChanges() {
+    if (!isViewLoaded()) return;
+    const int mode = CurrentOutputMode();
+    if (mode == RecordedOutputMode) return;
+    for (auto& a : amounts_) {
+        if (!a || a->text().empty()) continue;
+        a->setText(stringByAddingSeperator(stringByRemovingSeperator(a->text(), RecordedOutputMode), mode,
+                                           SettingCode::kBaseDecimal));
+    }
+}

@@ -1,0 +1,422 @@
+#include "datecalc/counter_engine_view.h"
+
+#include <cstdlib>
+
+#include "datecalc/date_ui.h"
+#include "datecalc/local_notification_scheduler.h"
+#include "foundation/folders.h"
+#include "services/local_notification_center.h"
+#include "shell/app_notifications.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+using foundation::Date;
+
+const ui::Color kYellow(1, 1, 0);
+
+const LanguageText kNotCompleted{"kUIDateTimeCount_evennot", "DateCal"};
+const LanguageText kPassed{"kUIDateTimeCount_Thiseventispassed", "DateCal"};
+const LanguageText kInFuture{"kUIDateTimeCount_evendisable", "DateCal"};
+constexpr const char* kNotCompletedDefault = "This event is not completed! Event date not specified";
+constexpr const char* kPassedDefault = "This event is passed!";
+constexpr const char* kInFutureDefault = "This event is in future, counting up is disable";
+
+bool Tall() { return DateCalcScreenHeight() >= 568; }
+
+}  // namespace
+
+CounterEngineView::CounterEngineView(const ui::Rect& frame, int modeCount) : ui::View(frame), m_iModeCount(modeCount) {
+    initView();
+    initElement();
+}
+
+CounterEngineView::~CounterEngineView() {
+    stopTimer();
+    stopAudioPlayer();
+}
+
+void CounterEngineView::initView() {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+    const double pictureH = Tall() ? 466 : 368;
+    m_pInfoBgrImgView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, pictureH));
+    addSubview(m_pInfoBgrImgView);
+
+    m_pViewBgr = std::make_shared<ui::View>(m_pInfoBgrImgView->frame());
+    m_pViewBgr->setBackgroundColor(std::nullopt);
+    m_pViewBgr->setOpaque(false);
+    m_pViewBgr->setUserInteractionEnabled(false);
+    addSubview(m_pViewBgr);
+
+    const char* captions[4] = {"days", "hours", "minutes", "seconds"};
+    const double captionY[4] = {72, 102, 132, 162}, countY[4] = {65, 95, 127, 157};
+    std::shared_ptr<ui::Label>* counts[4] = {&m_pLblDay, &m_pLblHour, &m_pLblMin, &m_plblSec};
+    for (int i = 0; i < 4; ++i) {
+        m_pViewBgr->addSubview(MakeLabel(170, captionY[i], 190, 20, captions[i], kYellow, std::nullopt, ui::Font::boldSystem(17)));
+        auto count = MakeLabel(0, countY[i], 160, 30, "", ui::Color::whiteColor(), std::nullopt, ui::Font::boldSystem(20.5));
+        count->setTextAlignment(ui::TextAlignment::Right);
+        count->setAdjustsFontSizeToFitWidth(true);
+        m_pViewBgr->addSubview(count);
+        *counts[i] = count;
+    }
+    auto centred = [this](double y, const std::string& text, ui::Color color, ui::Font font) {
+        auto label = MakeLabel(0, y, 320, 20, text, color, std::nullopt, font);
+        label->setTextAlignment(ui::TextAlignment::Center);
+        m_pViewBgr->addSubview(label);
+        return label;
+    };
+    centred(198, "Simple output style", kYellow, ui::Font::boldSystem(16));
+    m_pLblDetail = centred(228, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
+    m_pLblDetail->setAdjustsFontSizeToFitWidth(true);
+    m_pLblDetail->setMinimumFontSize(14);
+    centred(260, "Current time is", kYellow, ui::Font::boldSystem(16));
+    m_pLblCurTimer = centred(290, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
+
+    m_pLblError = MakeLabel(0, 0, 320, pictureH, "", kYellow, std::nullopt, ui::Font::boldSystem(15));
+    m_pLblError->setNumberOfLines(2);
+    m_pLblError->setTextAlignment(ui::TextAlignment::Center);
+    m_pLblError->setHidden(true);
+    m_pInfoBgrImgView->addSubview(m_pLblError);
+
+    auto plain = [this](ui::Rect frame, ui::Font font) {
+        auto label = std::make_shared<ui::Label>(frame);
+        label->setBackgroundColor(std::nullopt);
+        label->setOpaque(false);
+        label->setTextColor(ui::Color::whiteColor());
+        label->setFont(font);
+        addSubview(label);
+        return label;
+    };
+    m_pLblNameEvent = plain(ui::Rect(10, 5, 300, 30), ui::Font::boldSystem(20));
+    m_pLblNameEvent->setAdjustsFontSizeToFitWidth(true);
+    m_pLblNameEvent->setMinimumFontSize(12);
+    m_pLblDate = plain(ui::Rect(10, 30, 300, 30), ui::Font::italicSystem(17.4));
+    m_pLblTime = plain(ui::Rect(57, 52, 253, 22), ui::Font::system(17));
+}
+
+void CounterEngineView::initElement() {
+    events_ = LoadEventList(m_iModeCount);
+    m_pViewBgr->setHidden(true);
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+}
+
+// ---------------------------------------------------------------- pieces
+
+bool CounterEngineView::checkDateExpired(Date date) const { return IsEventDateOutsideMode(date, m_iModeCount); }
+
+void CounterEngineView::loadImgBgr() {
+    const unsigned r = static_cast<unsigned>(random_()) % 5;
+    const int number = r == 0 ? 1 : (r == 4 ? 2 : static_cast<int>(r));
+    ui::Image picture = DateCalcImage("images/DateCalc/Countdown/Bgr/img" + std::to_string(number) + ".jpg");
+    if (!picture) picture = DateCalcImage("images/DateCalc/Countdown/Bgr/img1.jpg");
+    if (picture) m_pInfoBgrImgView->setImage(picture);
+}
+
+std::string CounterEngineView::expiredMessage(bool withDefault) const {
+    LanguageManager& texts = LanguageManager::shared();
+    if (m_iModeCount == kCounterModeDown)
+        return withDefault ? texts.getText("kUIDateTimeCount_Thiseventispassed", "DateCal", kPassedDefault)
+                           : texts.getText(kPassed);
+    return withDefault ? texts.getText("kUIDateTimeCount_evendisable", "DateCal", kInFutureDefault) : texts.getText(kInFuture);
+}
+
+void CounterEngineView::showMessage(const std::string& text) {
+    m_pViewBgr->setHidden(true);
+    m_pLblError->setHidden(false);
+    m_pLblError->setText(text);
+}
+
+void CounterEngineView::storeCurrentIndex(const foundation::Value& value) {
+    if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set(CurrentIndexKey(m_iModeCount), value);
+}
+
+void CounterEngineView::startTimer(double interval) {
+    stopTimer();
+    m_pTimerUpdate = foundation::RunLoop::main().addRepeatingTimer(interval, [this] { updateInfoTimer(); });
+}
+
+void CounterEngineView::stopTimer() {
+    if (m_pTimerUpdate) foundation::RunLoop::main().cancelTimer(m_pTimerUpdate);
+    m_pTimerUpdate = 0;
+}
+
+void CounterEngineView::setTextLabelDay() { m_pLblDay->setText(FormatCounterTotals(m_Countdown, GetGroupSeparator()).days); }
+void CounterEngineView::setTextLabelHour() { m_pLblHour->setText(FormatCounterTotals(m_Countdown, GetGroupSeparator()).hours); }
+void CounterEngineView::setTextLabelMin() { m_pLblMin->setText(FormatCounterTotals(m_Countdown, GetGroupSeparator()).minutes); }
+void CounterEngineView::setTextLabelSecond() {
+    m_plblSec->setText(FormatCounterTotals(m_Countdown, GetGroupSeparator()).seconds);
+}
+void CounterEngineView::showTextLabelDetail() { m_pLblDetail->setText(FormatCounterDetail(m_Countdown, GetGroupSeparator())); }
+
+void CounterEngineView::relabelAll() {
+    const CounterTotals totals = FormatCounterTotals(m_Countdown, GetGroupSeparator());
+    m_pLblDay->setText(totals.days);
+    m_pLblHour->setText(totals.hours);
+    m_pLblMin->setText(totals.minutes);
+    m_plblSec->setText(totals.seconds);
+    showTextLabelDetail();
+}
+
+void CounterEngineView::refreshLabel() {
+    for (const auto& l : {m_pLblCurTimer, m_pLblDetail, m_pLblDay, m_pLblHour, m_pLblMin, m_plblSec}) l->setText("");
+}
+
+void CounterEngineView::resetCounter() {
+    m_Countdown = ITEM_COUNTDOWN{};
+    relabelAll();
+}
+
+void CounterEngineView::updateTitleDate(Date date) {
+    m_pLblDate->setText(GetFullWeekdayName(date) + " " + FormatDate(CurrentOutputMode(), date));
+}
+
+void CounterEngineView::updateTitleTimer(Date date) { m_pLblTime->setText(FormatTime(date, Use24HourClock)); }
+
+bool CounterEngineView::setTextTimeCur(Date now) {
+    m_pLblCurTimer->setText(GetShortWeekdayName(now) + ", " + FormatDate(CurrentOutputMode(), now) + ", " +
+                            FormatTime(now, Use24HourClock));
+    const auto parts = SplitTime(now, true);
+    const int second = parts.size() > 2 ? std::atoi(parts[2].c_str()) : -1;
+    if (second == m_iOldSecond) return false;
+    m_iOldSecond = second;
+    return true;
+}
+
+// ---------------------------------------------------------------- counting
+
+void CounterEngineView::activeForm(bool active) {
+    if (!active) {
+        m_bRefreshCalc = true;
+        m_pLblError->setHidden(false);
+        stopTimer();
+        m_iOldSecond = -1;
+        return;
+    }
+    Date d;
+    if (m_pDateTimerEngine.checkDateIsValid()) {
+        d = m_pDateTimerEngine.getDate(2);
+    } else {
+        const int index = DateCalcSettingsDictionary
+                              ? static_cast<int>(DateCalcSettingsDictionary->getInt(CurrentIndexKey(m_iModeCount), -1))
+                              : -1;
+        m_iCurEvent = index;
+        if (m_pInfoBgrImgView->image().isNull()) loadImgBgr();
+        if (index < 0 || static_cast<std::size_t>(index) >= events_.size()) {
+            m_bRefreshCalc = true;
+            stopTimer();
+            m_iOldSecond = -1;
+            showMessage("");
+            return;
+        }
+        const foundation::Value& event = events_.at(static_cast<std::size_t>(index));
+        const auto* dict = event.asDictionary();
+        m_pLblNameEvent->setText(dict ? dict->getString(kEventNameKey) : std::string());
+        loadImgBgr();
+        const auto time = EventTime(event);
+        if (!time) {
+            m_iOldSecond = -1;
+            showMessage(LanguageManager::shared().getText(kNotCompleted));
+            m_pLblDate->setText("");
+            m_pLblTime->setText("");
+            m_pDateTimerEngine.reset();
+            return;
+        }
+        d = *time;
+        m_pDateTimerEngine.setElementDate(d);
+        m_pDateTimerEngine.setElementTime(d, Use24HourClock);
+        m_pLblTime->setText(m_pDateTimerEngine.hasTime() ? m_pDateTimerEngine.getStringTime(Use24HourClock)
+                                                         : (Use24HourClock ? "00:00:00" : "00:00:00 AM"));
+        updateTitleDate(d);
+    }
+    m_bRefreshCalc = true;
+    if (checkDateExpired(d)) {
+        stopTimer();
+        m_iOldSecond = -1;
+        showMessage(expiredMessage(false));
+        return;
+    }
+    m_pViewBgr->setHidden(false);
+    m_pLblError->setHidden(true);
+    m_pLblError->setText("");
+    updateInfoTimer();
+    startTimer(1.0);
+}
+
+void CounterEngineView::updateInfoTimer() {
+    const Date now = CurrentDate();
+    if (m_bRefreshCalc) {
+        m_Countdown = ComputeSpan(now, m_pDateTimerEngine.getDate(2), m_iModeCount);
+        // The clock's own second: the span shown then equals the calendar's,
+        // and each change of the clock's second ticks exactly once.
+        const auto parts = SplitTime(now, true);
+        m_iOldSecond = parts.size() > 2 ? std::atoi(parts[2].c_str()) : -1;
+        relabelAll();
+        m_bRefreshCalc = false;
+    }
+    if (!setTextTimeCur(now)) return;
+    const TickChanges changed = TickSpan(m_Countdown, m_iModeCount);
+    if (!changed.second) return;
+    if (changed.day) setTextLabelDay();
+    if (changed.hour) setTextLabelHour();
+    if (changed.minute) setTextLabelMin();
+    setTextLabelSecond();
+    showTextLabelDetail();
+}
+
+// ---------------------------------------------------------------- the list's messages
+
+void CounterEngineView::modeTableSelectionChangedAtIndex(int index) {
+    m_iCurEvent = index;
+    if (index < 0 || static_cast<std::size_t>(index) >= events_.size()) return;
+    const foundation::Value& event = events_.at(static_cast<std::size_t>(index));
+    const auto* dict = event.asDictionary();
+    m_pLblNameEvent->setText(dict ? dict->getString(kEventNameKey) : std::string());
+    loadImgBgr();
+    stopTimer();
+    storeCurrentIndex(index);
+    LanguageManager& texts = LanguageManager::shared();
+    const auto time = EventTime(event);
+    if (!time) {
+        m_iOldSecond = -1;
+        showMessage(texts.getText("kUIDateTimeCount_evennot", "DateCal", kNotCompletedDefault));
+        m_pLblDate->setText("");
+        m_pLblTime->setText("");
+        m_pDateTimerEngine.reset();
+        return;
+    }
+    m_pDateTimerEngine.setElementDate(*time);
+    m_pDateTimerEngine.setElementTime(*time, Use24HourClock);
+    updateTitleDate(*time);
+    updateTitleTimer(*time);
+    if (checkDateExpired(*time)) {
+        m_iOldSecond = -1;
+        showMessage(expiredMessage(true));
+        return;
+    }
+    m_pLblError->setHidden(true);
+    m_pLblError->setText("");
+    m_bRefreshCalc = true;
+    m_iOldSecond = -1;
+    refreshLabel();
+    m_pViewBgr->setHidden(false);
+    updateInfoTimer();
+    // A finer period than the second: the ticking still follows the clock's
+    // second, but starts within a tenth of one.
+    startTimer(0.1);
+}
+
+void CounterEngineView::updateInfoDateTime(Date date) {
+    m_pDateTimerEngine.setElementDate(date);
+    updateTitleDate(date);
+    stopTimer();
+    if (!m_pDateTimerEngine.checkDateIsValid()) {
+        showMessage(m_pLblError->text());
+        return;
+    }
+    const Date d = m_pDateTimerEngine.getDate(2);
+    if (m_iCurEvent >= 0 && static_cast<std::size_t>(m_iCurEvent) < events_.size()) {
+        if (auto* dict = events_.find(static_cast<std::size_t>(m_iCurEvent))->asDictionary()) dict->set(kEventTimeKey, d);
+        createAllNotification();
+    }
+    if (checkDateExpired(d)) {
+        showMessage(expiredMessage(false));
+        return;
+    }
+    m_bRefreshCalc = true;
+    refreshLabel();
+    updateInfoTimer();
+    m_pViewBgr->setHidden(false);
+    m_pLblError->setHidden(true);
+    m_pLblError->setText("");
+    startTimer(1.0);
+}
+
+void CounterEngineView::didMoveCurEvent(int index) {
+    m_iCurEvent = index;
+    storeCurrentIndex(index);
+    // The next activation reads the event again: an edited date counts.
+    m_pDateTimerEngine.reset();
+    createAllNotification();
+}
+
+void CounterEngineView::didDeleteCurEvent(int index) {
+    if (index == -1) {
+        createAllNotification();
+        loadImgBgr();
+        for (const auto& l : {m_pLblDate, m_pLblTime, m_pLblNameEvent, m_pLblError}) l->setText("");
+        m_pLblError->setHidden(true);
+        storeCurrentIndex("-1");
+        stopTimer();
+        m_pDateTimerEngine.reset();
+        m_pViewBgr->setHidden(true);
+        m_iCurEvent = -1;
+        return;
+    }
+    m_iCurEvent = index;
+    storeCurrentIndex(std::to_string(index));
+}
+
+void CounterEngineView::saveEvent() {
+    SaveEventList(m_iModeCount, events_);
+    storeCurrentIndex(m_iCurEvent);
+}
+
+void CounterEngineView::createAllNotification() {
+    if (m_iModeCount != kCounterModeDown) return;
+    auto& centre = services::LocalNotificationCenter::shared();
+    centre.setApplicationIconBadgeNumber(0);
+    // Only the events' own notifications: the countdown timers keep theirs.
+    for (const auto& n : centre.scheduledLocalNotifications())
+        if (n.userInfo.getInt("IndexEventCount") == kEventCounterNotification) centre.cancelLocalNotification(n);
+    const Date now = CurrentDate();
+    for (const auto& event : events_) {
+        const auto time = EventTime(event);
+        if (!time || CompareDates(*time, now) != 1) continue;
+        const auto* dict = event.asDictionary();
+        const std::string sound = dict->getString(kEventSoundKey);
+        foundation::Dictionary info{{"IndexEventCount", std::to_string(kEventCounterNotification)}};
+        if (dict->contains(kEventSoundKey)) info.set(kEventSoundKey, sound);
+        info.set(kEventTimeKey, *time);
+        LocalNotificationScheduler::sharedInstance()->scheduleNotificationOn(
+            *time, "Event \"" + dict->getString(kEventNameKey) + "\" is now happening", "", sound, "", info);
+    }
+}
+
+void CounterEngineView::finishNotification(const std::string& sound, Date date) {
+    if (m_iModeCount == kCounterModeDown) {
+        // Only the event on show is passed; another one's alarm leaves it counting.
+        const bool shown = m_iCurEvent >= 0 && static_cast<std::size_t>(m_iCurEvent) < events_.size() &&
+                           EventTime(events_.at(static_cast<std::size_t>(m_iCurEvent))) == date;
+        if (shown) {
+            stopTimer();
+            showMessage(LanguageManager::shared().getText("kUIDateTimeCount_Thiseventispassed", "DateCal", kPassedDefault));
+        } else {
+            m_bRefreshCalc = true;
+        }
+        m_iCurEvent = MoveFinishedEvent(events_, date, m_iCurEvent);
+    }
+    stopAudioPlayer();
+    const std::string cached = foundation::applicationCachesPath() + "/Sound/DateCalc/ClockTimer/alarmSound/" + sound;
+    const std::string bundled = (ResourcePath.empty() ? foundation::resourcePath() : ResourcePath) + "/" +
+                                kAlarmSoundFolder + "/" + sound;
+    m_pAudioPlayer = audio::AudioPlayer::withContentsOfFile(cached);
+    if (!m_pAudioPlayer) m_pAudioPlayer = audio::AudioPlayer::withContentsOfFile(bundled);
+    if (!m_pAudioPlayer) return;
+    m_pAudioPlayer->setNumberOfLoops(1);
+    m_pAudioPlayer->play();
+}
+
+void CounterEngineView::stopAudioPlayer() {
+    if (!m_pAudioPlayer) return;
+    m_pAudioPlayer->stop();
+    m_pAudioPlayer.reset();
+}
+
+void CounterEngineView::updateSettingChanges() {
+    if (CurrentOutputMode() != RecordedOutputMode) relabelAll();
+}
+
+void CounterEngineView::updateLanguage() { m_pLblError->setText(LanguageManager::shared().getText(kNotCompleted)); }

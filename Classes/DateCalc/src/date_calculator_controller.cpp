@@ -1,0 +1,345 @@
+#include "datecalc/date_calculator_controller.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "datecalc/add_subtract_page.h"
+#include "datecalc/counter_page.h"
+#include "datecalc/date_timer_engine.h"
+#include "datecalc/date_ui.h"
+#include "datecalc/difference_page.h"
+#include "datecalc/event_model.h"
+#include "datecalc/picker_date_time.h"
+#include "datecalc/placeholder_tabs.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+#include "shell/language_manager.h"
+#include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
+#include "ui/navigation_controller.h"
+#include "ui/tab_bar.h"
+#include "ui/window.h"
+
+ZRDateCalculatorController* CurrentDateCalculatorController = nullptr;
+
+namespace {
+
+std::filesystem::path SettingsFilePath() { return std::filesystem::path(foundation::appDataPath()) / kDateCalcSettingFile; }
+
+std::string BundleFile(const char* relative) {
+    return (ResourcePath.empty() ? foundation::resourcePath() : ResourcePath) + "/" + relative;
+}
+
+foundation::Dictionary DefaultDateCalcSettings() {
+    return foundation::Dictionary{{"CurViewActive", "0"},
+                                  {"ImgBgrCountDown", "1"},
+                                  {"ImgBgrCountUp", "2"},
+                                  {kCurIndexCountdownKey, "0"},
+                                  {kCurIndexCountupKey, "0"}};
+}
+
+struct TabInfo {
+    LanguageText title;
+    const char* picture;
+};
+const TabInfo kTabs[5] = {
+    {{"kDifference", "DateCal"}, "images/DateCalc/tab_Difference.png"},
+    {{"kAdd_Subtrack", "DateCal"}, "images/DateCalc/tab_AddSubtrack.png"},
+    {{"kCountup_down", "DateCal"}, "images/DateCalc/tab_CountDown.png"},
+    {{"kWorldClock", "DateCal"}, "images/DateCalc/tab_worldtime_btn.png"},
+    {{"kStopWatchTimer", "DateCal"}, "images/DateCalc/tab_more.png"},
+};
+
+}  // namespace
+
+ZRDateCalculatorController::ZRDateCalculatorController() : ZRModuleController(kModuleDateTime) {
+    ZRDateCalculatorController::initElement();
+}
+
+ZRDateCalculatorController::~ZRDateCalculatorController() {
+    if (m_pTabBarCtrl) m_pTabBarCtrl->setDelegate(nullptr);
+    if (m_pPickerDateTimerView) m_pPickerDateTimerView->removeFromSuperview();
+    if (CurrentDateCalculatorController == this) CurrentDateCalculatorController = nullptr;
+    DateCalcSettingsDictionary.reset();
+}
+
+// ---------------------------------------------------------------- files
+
+void ZRDateCalculatorController::initElement() {
+    if (!DateCalcSettingsDictionary) {
+        auto stored = foundation::readDictionary(SettingsFilePath());
+        DateCalcSettingsDictionary = stored ? *stored : DefaultDateCalcSettings();
+    }
+    seedEventFiles();
+}
+
+void ZRDateCalculatorController::seedEventFiles() {
+    const struct {
+        int mode;
+        const char* seed;
+    } seeds[] = {{kCounterModeDown, kCountDownSeedFile}, {kCounterModeUp, kCountUpSeedFile}};
+    for (const auto& s : seeds) {
+        const auto target = EventFilePath(s.mode);
+        if (foundation::fileExists(target)) continue;
+        std::error_code ignored;
+        std::filesystem::create_directories(target.parent_path(), ignored);
+        // A failed copy leaves the counters with an empty list.
+        if (!foundation::copyItem(BundleFile(s.seed), target))
+            std::fprintf(stderr, "Failed to copy data with error message '%s'.\n",
+                         ("cannot copy " + BundleFile(s.seed) + " to " + target.string()).c_str());
+    }
+}
+
+bool ZRDateCalculatorController::writeSettings() {
+    if (!DateCalcSettingsDictionary) return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(SettingsFilePath().parent_path(), ignored);
+    return foundation::writePropertyList(SettingsFilePath(), *DateCalcSettingsDictionary);
+}
+
+void ZRDateCalculatorController::readClockSkin() {
+    auto skin = foundation::readArray(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile);
+    if (!skin || skin->empty()) return;
+    if (skin->at(0).toString() == "YES") {
+        RandomClockSkin = true;
+    } else {
+        RandomClockSkin = false;
+        ClockSkinIndex = static_cast<int>(skin->at(1).toInt(ClockSkinIndex));
+    }
+}
+
+// ---------------------------------------------------------------- the view
+
+void ZRDateCalculatorController::loadView() {
+    arrTimeZone.clear();
+    CurrentDateCalculatorController = this;
+    readClockSkin();
+    Use24HourClock = IsClock24Hour();
+
+    const double h = DateCalcScreenHeight() - kStatusStripHeight;
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h));
+    root->setBackgroundColor(ui::Color::whiteColor());
+    if (ui::Image background = DateCalcImage("images/DateCalc/bgr_dateCalc.jpg")) {
+        m_pBackground = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, h));
+        m_pBackground->setImage(background);
+        root->addSubview(m_pBackground);
+    }
+
+    if (!m_pDifferenceViewCtrl) m_pDifferenceViewCtrl = std::make_shared<UIDateTimeDifferenceViewController>();
+    if (!m_pAddSubtrackViewCtrl) m_pAddSubtrackViewCtrl = std::make_shared<AddSubTrackViewCtrl>();
+    if (!m_pCounterDownViewCtrl) m_pCounterDownViewCtrl = std::make_shared<UICounterViewCtrl>();
+    if (!m_pWorldClockViewCtrl) m_pWorldClockViewCtrl = std::make_shared<UIWorldClockViewController>();
+    if (!m_pMoreDateCalcViewCtrl) m_pMoreDateCalcViewCtrl = std::make_shared<UIDateCalMoreViewController>();
+
+    LanguageManager& texts = LanguageManager::shared();
+    m_pDifferenceViewCtrl->setTitle(texts.getText("kDifference", "DateCal"));
+    m_pAddSubtrackViewCtrl->setTitle(texts.getText("kAdd_Subtrack", "DateCal"));
+    m_pCounterDownViewCtrl->setTitle(texts.getText("kEventsCountdown", "DateCal"));
+    m_pWorldClockViewCtrl->setTitle(texts.getText("kWorldClock", "DateCal"));
+    m_pMoreDateCalcViewCtrl->setTitle(texts.getText("kStopWatchTimer", "DateCal"));
+
+    const std::shared_ptr<ui::ViewController> pages[5] = {m_pDifferenceViewCtrl, m_pAddSubtrackViewCtrl,
+                                                          m_pCounterDownViewCtrl, m_pWorldClockViewCtrl,
+                                                          m_pMoreDateCalcViewCtrl};
+    std::shared_ptr<ui::NavigationController>* navs[5] = {&m_pNavDifference, &m_pNavAddSubtrack, &m_pNavCounter,
+                                                          &m_pNavWorldClock, &m_pNavMore};
+    std::vector<std::shared_ptr<ui::ViewController>> tabs;
+    for (int i = 0; i < 5; ++i) {
+        auto nav = std::make_shared<ui::NavigationController>(pages[i]);
+        nav->navigationBar().setBarStyle(ui::BarStyle::Black);
+        // The More tab keeps its fixed name until the language is applied.
+        const std::string title = i == kTabMore ? std::string("More") : texts.getText(kTabs[i].title);
+        nav->setTabBarItem(std::make_shared<ui::TabBarItem>(title, DateCalcImage(kTabs[i].picture), 2));
+        *navs[i] = nav;
+        tabs.push_back(nav);
+    }
+
+    if (!m_pTabBarCtrl) m_pTabBarCtrl = std::make_shared<ui::TabBarController>();
+    m_pTabBarCtrl->setDelegate(this);
+    m_pTabBarCtrl->setViewControllers(tabs);
+    addChildViewController(m_pTabBarCtrl);
+    m_pTabBarCtrl->view()->setFrame(ui::Rect(0, 0, 320, h));
+    root->addSubview(m_pTabBarCtrl->view());
+    m_pTabBarCtrl->setSelectedIndex(kTabCounters);
+    setView(root);
+}
+
+int ZRDateCalculatorController::selectedTab() const { return m_pTabBarCtrl ? m_pTabBarCtrl->selectedIndex() : -1; }
+
+// ---------------------------------------------------------------- the pager's messages
+
+void ZRDateCalculatorController::activeCounter() {
+    switch (selectedTab()) {
+        case kTabCounters:
+            if (m_pCounterDownViewCtrl) m_pCounterDownViewCtrl->activeCounter();
+            break;
+        case kTabWorldClock:
+            if (m_pWorldClockViewCtrl) m_pWorldClockViewCtrl->updateDateNow();
+            break;
+        case kTabMore:
+            if (m_pMoreDateCalcViewCtrl) m_pMoreDateCalcViewCtrl->updateViewWhenAppear();
+            break;
+        default:
+            break;
+    }
+}
+
+void ZRDateCalculatorController::turnoffTimer() {
+    if (m_pCounterDownViewCtrl) m_pCounterDownViewCtrl->turnoffTimer();
+    if (m_pWorldClockViewCtrl) m_pWorldClockViewCtrl->turnOffTimer();
+    if (m_pMoreDateCalcViewCtrl) m_pMoreDateCalcViewCtrl->turnOffTimer();
+}
+
+void ZRDateCalculatorController::saveSettingDateCalc() {
+    if (m_pCounterDownViewCtrl) m_pCounterDownViewCtrl->saveData();
+    writeSettings();
+}
+
+void ZRDateCalculatorController::handleReceivedNotification(const foundation::Dictionary& userInfo) {
+    if (m_pCounterDownViewCtrl) m_pCounterDownViewCtrl->handleReceivedNotification(userInfo);
+}
+
+void ZRDateCalculatorController::updateSkin() {
+    if (m_pAddSubtrackViewCtrl) m_pAddSubtrackViewCtrl->updateSkin();
+}
+
+void ZRDateCalculatorController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    LanguageManager& texts = LanguageManager::shared();
+    m_pDifferenceViewCtrl->setTitle(texts.getText("kDifference", "DateCal"));
+    m_pCounterDownViewCtrl->setTitle(texts.getText("kEventsCountdown", "DateCal"));
+    m_pWorldClockViewCtrl->setTitle(texts.getText("kWorldClock", "DateCal"));
+    m_pNavAddSubtrack->tabBarItem().setTitle(texts.getText("kAdd_Subtrack", "DateCal"));
+    m_pNavCounter->tabBarItem().setTitle(texts.getText("kCountup_down", "DateCal"));
+    m_pNavDifference->tabBarItem().setTitle(texts.getText("kDifference", "DateCal"));
+    m_pNavMore->tabBarItem().setTitle(texts.getText("kStopWatchTimer", "DateCal"));
+    if (m_pTabBarCtrl) m_pTabBarCtrl->tabItemsDidChange();
+    m_pWorldClockViewCtrl->updateLanguage();
+    m_pAddSubtrackViewCtrl->updateLanguage();
+    m_pCounterDownViewCtrl->updateLanguage();
+    m_pMoreDateCalcViewCtrl->updateLanguage();
+    m_pDifferenceViewCtrl->updateLangugage();
+}
+
+void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& tabs, ui::ViewController&) {
+    const int i = tabs.selectedIndex();
+    if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set("CurViewActive", std::to_string(i));
+    writeSettings();
+    if (i != m_iCurMode) {
+        if (i == kTabMore) m_pMoreDateCalcViewCtrl->activeTimer();
+        else if (m_iCurMode == kTabMore) m_pMoreDateCalcViewCtrl->turnOffTimer();
+        m_iCurMode = i;
+    } else if (i == kTabMore) {
+        m_pMoreDateCalcViewCtrl->turnOffTimer();
+    }
+}
+
+// ---------------------------------------------------------------- the picker
+
+std::shared_ptr<UIPickerDateTime> ZRDateCalculatorController::makePicker() {
+    if (m_pPickerDateTimerView) m_pPickerDateTimerView->removeFromSuperview();
+    ui::Window* window = ui::Window::keyWindow();
+    const ui::Rect bounds = window ? window->bounds() : ui::Rect(0, 0, 320, DateCalcScreenHeight());
+    m_pPickerDateTimerView = std::make_shared<UIPickerDateTime>(bounds);
+    if (window) window->addSubview(m_pPickerDateTimerView);
+    return m_pPickerDateTimerView;
+}
+
+std::optional<foundation::TimeZone> ZRDateCalculatorController::worldClockZone() const {
+    if (arrTimeZone.empty()) return std::nullopt;
+    const foundation::Value& item = arrTimeZone.at(0);
+    if (_bUsingDaylight) return foundation::TimeZone::named(item.toString());
+    return foundation::TimeZone::fixedOffset(static_cast<int>(item.toInt()));
+}
+
+void ZRDateCalculatorController::showPickerDate(const ui::Rect& field, foundation::Date date) {
+    auto picker = makePicker();
+    const auto zone = PickerServesWorldClock ? worldClockZone() : std::optional<foundation::TimeZone>();
+    if (zone) picker->setDateWithTimeZone(date, *zone);
+    else picker->setDate(date, 0);
+    double y = field.y();
+    switch (selectedTab()) {
+        case kTabDifference:
+        case kTabAddSubtract:
+            PickerServesWorldClock = false;
+            picker->setLimitDateTime(0);
+            y = field.y() + 24;
+            break;
+        case kTabCounters:
+            PickerServesWorldClock = false;
+            picker->setLimitDateTime(m_pCounterDownViewCtrl && m_pCounterDownViewCtrl->m_iModeCount == kCounterModeUp ? 2 : 1);
+            y = field.y() + 24;
+            break;
+        default:
+            break;
+    }
+    picker->setMode(0, ui::Rect(0, PickerServesWorldClock ? y - 18 : y + 50, 320, UIPickerDateTime::kPanelHeight));
+    if (picker->superview()) picker->superview()->bringSubviewToFront(picker.get());
+}
+
+void ZRDateCalculatorController::showPickerTimer(const ui::Rect& field, foundation::Date date) {
+    auto picker = makePicker();
+    double y;
+    const auto zone = PickerServesWorldClock ? worldClockZone() : std::optional<foundation::TimeZone>();
+    if (zone) {
+        picker->setTimer(date, *zone);
+        y = field.y() - 64;
+    } else {
+        picker->setHidden(false);
+        picker->setDate(date, 1);
+        y = field.y() + 24;
+    }
+    picker->setMode(1, ui::Rect(0, y, 320, UIPickerDateTime::kPanelHeight));
+    if (picker->superview()) picker->superview()->bringSubviewToFront(picker.get());
+}
+
+void ZRDateCalculatorController::setTimeZoneName(const foundation::Value& zone, bool byName) {
+    arrTimeZone.clear();
+    arrTimeZone.append(zone);
+    _bUsingDaylight = byName;
+    PickerServesWorldClock = true;
+}
+
+void ZRDateCalculatorController::hideDateTimerView() {
+    if (m_pPickerDateTimerView) m_pPickerDateTimerView->setHidden(true);
+}
+
+void ZRDateCalculatorController::disableFocusView() {
+    switch (selectedTab()) {
+        case kTabCounters:
+            if (m_pCounterDownViewCtrl) m_pCounterDownViewCtrl->disableView();
+            break;
+        case kTabAddSubtract:
+            if (m_pAddSubtrackViewCtrl && m_pAddSubtrackViewCtrl->m_pImgSelInputDateTime)
+                m_pAddSubtrackViewCtrl->m_pImgSelInputDateTime->setHidden(true);
+            break;
+        case kTabDifference:
+            if (m_pDifferenceViewCtrl && m_pDifferenceViewCtrl->m_pImgSelArea)
+                m_pDifferenceViewCtrl->m_pImgSelArea->setHidden(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void ZRDateCalculatorController::sendInfoDate(foundation::Date date) {
+    switch (selectedTab()) {
+        case kTabDifference:
+            if (m_pDifferenceViewCtrl) m_pDifferenceViewCtrl->updateInfoDateTime(date);
+            break;
+        case kTabAddSubtract:
+            if (m_pAddSubtrackViewCtrl) m_pAddSubtrackViewCtrl->updateInfoDateTime(date);
+            break;
+        case kTabCounters:
+            if (m_pCounterDownViewCtrl) m_pCounterDownViewCtrl->updateInfoDateTime(date);
+            break;
+        case kTabWorldClock:
+            if (m_pWorldClockViewCtrl && m_pWorldClockViewCtrl->isViewLoaded() &&
+                !m_pWorldClockViewCtrl->view()->isHidden())
+                m_pWorldClockViewCtrl->updateInfoDateTime(date);
+            break;
+        default:
+            break;
+    }
+}

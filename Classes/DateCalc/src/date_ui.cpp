@@ -1,0 +1,41 @@
+#include "datecalc/date_ui.h"
+
+#include "foundation/image.h"
+#include "modules/module_controller.h"
+#include "ui/image_loading.h"
+#include "ui/screen.h"
+
+std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double height, const std::string& text,
+                                     ui::Color textColor, std::optional<ui::Color> backgroundColor, ui::Font font) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(x, y, width, height));
+    label->setText(text);
+    label->setTextColor(textColor);
+    label->setBackgroundColor(backgroundColor);
+    label->setOpaque(backgroundColor.has_value() && backgroundColor->a >= 1);
+    label->setFont(font);
+    label->setMinimumFontSize(11);
+    return label;
+}
+
+ui::Image DateCalcImage(const std::string& relativePath) {
+    return ui::imageFrom(foundation::Image::resourceImageNamed(relativePath));
+}
+
+ui::Image ValueBoxImage() {
+    ui::Image box = DateCalcImage("images/DateCalc/date_box.png");
+    return box ? box.stretchable(5, 0) : box;
+}
+
+std::shared_ptr<ui::Button> DateCalcMenuButton(double x) {
+    ui::Image picture = DateCalcImage("images/DateCalc/btn_Menu.png");
+    const ui::Size size = picture ? picture.size() : ui::Size(44, 30);
+    auto button = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 8, size.width, size.height));
+    if (picture) button->setBackgroundImage(picture, ui::kControlStateNormal);
+    else button->setTitle(std::string("Menu"), ui::kControlStateNormal);
+    button->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
+    return button;
+}
+
+double DateCalcScreenHeight() { return ui::Screen::main().bounds().height(); }
+
+ui::Rect Grown(const ui::Rect& r, double by) { return ui::Rect(r.x() - by, r.y() - by, r.width() + 2 * by, r.height() + 2 * by); }

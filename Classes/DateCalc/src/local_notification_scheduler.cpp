@@ -1,0 +1,58 @@
+#include "datecalc/local_notification_scheduler.h"
+
+#include "datecalc/date_calculator_controller.h"
+#include "datecalc/placeholder_tabs.h"
+#include "foundation/time_zone.h"
+#include "services/local_notification_center.h"
+
+LocalNotificationScheduler* LocalNotificationScheduler::sharedInstance() {
+    static LocalNotificationScheduler scheduler;
+    return &scheduler;
+}
+
+void LocalNotificationScheduler::scheduleNotificationOn(foundation::Date fireDate, const std::string& text,
+                                                        const std::string& action, const std::string& sound,
+                                                        const std::string& launchImage,
+                                                        const foundation::Dictionary& userInfo) {
+    services::LocalNotification n;
+    n.fireDate = fireDate;
+    n.timeZone = foundation::TimeZone::system();
+    n.alertBody = text;
+    n.alertAction = action;
+    n.soundName = sound.empty() ? std::string(services::kDefaultNotificationSoundName)
+                                : std::string(kAlarmSoundFolder) + "/" + sound;
+    n.alertLaunchImage = launchImage;
+    ++_badgeCount;
+    n.userInfo = userInfo;
+    services::LocalNotificationCenter::shared().scheduleLocalNotification(std::move(n));
+}
+
+void LocalNotificationScheduler::clearBadgeCount() {
+    _badgeCount = 0;
+    services::LocalNotificationCenter::shared().setApplicationIconBadgeNumber(0);
+}
+
+void LocalNotificationScheduler::decreaseBadgeCountBy(int) { clearBadgeCount(); }
+
+void LocalNotificationScheduler::handleReceivedNotification(const services::LocalNotification& notification) {
+    // An event's alarm, or a damaged one, has no integer "index": reading it
+    // as 0 would finish a timer the notification never named.
+    if (const auto* index = notification.userInfo.get("index").asInt()) {
+        if (ZRDateCalculatorController* module = CurrentDateCalculatorController)
+            if (UIDateCalMoreViewController* more = module->m_pMoreDateCalcViewCtrl.get())
+                if (UITimerViewController* timers = more->m_pTimerViewCtrl.get())
+                    timers->alarmEventAtIndex(static_cast<int>(*index));
+    }
+    decreaseBadgeCountBy(1);
+}
+
+void LocalNotificationScheduler::cancelLocalNotificationWithID(const std::string& id) {
+    auto& centre = services::LocalNotificationCenter::shared();
+    for (const auto& n : centre.scheduledLocalNotifications()) {
+        const auto* index = n.userInfo.get("index").asInt();
+        if (index && std::to_string(*index) == id) {
+            centre.cancelLocalNotification(n);
+            return;
+        }
+    }
+}
