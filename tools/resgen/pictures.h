@@ -45,6 +45,9 @@ void writeTipPictures(Output& out);
 // colour picker and header, and the equation solver's paper, add, graph and
 // delete buttons.
 void writeCalculatorPictures(Output& out);
+// images/DateCalc/: the date module's tab icons, background, value boxes,
+// picker masks, panels, tick marks, counter backgrounds and buttons.
+void writeDatePictures(Output& out);
 
 // PeriodicTableRes/images/: the periodic table's tiles, legend swatches,
 // focus frame, grid background, buttons and tab icons.

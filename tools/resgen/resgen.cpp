@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     resgen::writeShellPictures(out);
     resgen::writeHelpPictures(out);
     resgen::writeBiorhythmPictures(out);
+    resgen::writeDatePictures(out);
     resgen::writePeriodicPictures(out);
     resgen::writeKeyboardPictures(out);
     resgen::writeEditorPictures(out);

@@ -1,6 +1,9 @@
-// soundgen FOLDER: writes the bundle's sounds into FOLDER:
+// soundgen FOLDER [ALARM_FOLDER]: writes the bundle's sounds into FOLDER:
 //   "Sound 01.wav" ... "Sound 10.wav"  ten short key clicks, each its own kind
 //   "error.wav"                         the tone of an invalid key
+// and, when ALARM_FOLDER is given, the alarms of the date module's events
+// and timers there as AIFF files ("alarm-01.aiff", the default, and five
+// more, each named after its sound), 2 to 4 seconds each.
 // 16-bit mono PCM at 44.1 kHz. The output is the same on every run (the
 // noise comes from a fixed-seed generator), so rebuilding changes nothing.
 #include <algorithm>
@@ -127,6 +130,76 @@ Samples errorTone() {
     });
 }
 
+// ---- alarms ----------------------------------------------------------------
+
+// A note that starts at `start` and dies away: `partials` are (ratio, level).
+double struck(double t, double start, double f, double tau, std::initializer_list<std::pair<double, double>> partials) {
+    if (t < start) return 0;
+    const double local = t - start;
+    double v = 0;
+    for (auto [ratio, level] : partials) v += level * std::sin(kTwoPi * f * ratio * local) * decay(local, tau / ratio);
+    return v * attack(local, 0.003);
+}
+
+struct Alarm {
+    const char* name;
+    Samples samples;
+};
+
+std::vector<Alarm> alarms() {
+    std::vector<Alarm> all;
+    // The default: two tones, high and low, in turn, with short gaps.
+    all.push_back({"alarm-01.aiff", render(3.0, [](double t) {
+                       const double slot = std::fmod(t, 0.5);
+                       if (slot > 0.42) return 0.0;
+                       const double f = std::fmod(t, 1.0) < 0.5 ? 960 : 720;
+                       const double edge = std::min(1.0, std::min(slot, 0.42 - slot) / 0.008);
+                       return (0.8 * std::sin(kTwoPi * f * t) + 0.2 * std::sin(kTwoPi * 3 * f * t)) * edge;
+                   })});
+    // A struck bell: inharmonic partials that ring on, struck twice.
+    all.push_back({"bell.aiff", render(3.5, [](double t) {
+                       const auto bell = {std::pair{0.5, 0.35}, {1.0, 1.0}, {1.19, 0.5}, {1.56, 0.35}, {2.0, 0.3}, {2.74, 0.2}};
+                       return struck(t, 0, 587, 1.6, bell) + 0.8 * struck(t, 1.7, 587, 1.6, bell);
+                   })});
+    // Chimes: four tubular notes falling and rising, then the first again.
+    all.push_back({"chimes.aiff", render(3.6, [](double t) {
+                       const double notes[5] = {1318.5, 1046.5, 1174.7, 784.0, 1318.5};
+                       double v = 0;
+                       for (int k = 0; k < 5; ++k)
+                           v += struck(t, 0.6 * k, notes[k], 1.2, {{1.0, 1.0}, {2.76, 0.3}, {5.4, 0.12}});
+                       return v;
+                   })});
+    // Digital beeps: groups of four short square beeps.
+    all.push_back({"digital-beeps.aiff", render(3.0, [](double t) {
+                       const double group = std::fmod(t, 1.0);
+                       if (group > 0.48) return 0.0;
+                       const double beep = std::fmod(group, 0.12);
+                       if (beep > 0.07) return 0.0;
+                       const double square = std::sin(kTwoPi * 2048 * t) >= 0 ? 1.0 : -1.0;
+                       return 0.5 * square * std::min(1.0, std::min(beep, 0.07 - beep) / 0.002);
+                   })});
+    // A rising tone: a sweep from 400 to 1600 Hz, three times.
+    all.push_back({"rising-tone.aiff", render(3.0, [](double t) {
+                       const double local = std::fmod(t, 1.0);
+                       if (local > 0.9) return 0.0;
+                       // Phase of an exponential sweep: f(t) = 400 * 4^(t / 0.9).
+                       const double k = std::log(4.0) / 0.9;
+                       const double phase = 400 * (std::exp(k * local) - 1) / k;
+                       const double edge = std::min(1.0, std::min(local, 0.9 - local) / 0.02);
+                       return std::sin(kTwoPi * phase) * edge;
+                   })});
+    // Marimba: wooden bars, a rising arpeggio played twice.
+    all.push_back({"marimba.aiff", render(3.2, [](double t) {
+                       const double notes[4] = {523.3, 659.3, 784.0, 1046.5};
+                       double v = 0;
+                       for (int round = 0; round < 2; ++round)
+                           for (int k = 0; k < 4; ++k)
+                               v += struck(t, 1.4 * round + 0.22 * k, notes[k], 0.5, {{1.0, 1.0}, {3.93, 0.25}, {9.2, 0.05}});
+                       return v;
+                   })});
+    return all;
+}
+
 void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(tag[k]));
 }
@@ -167,6 +240,49 @@ std::vector<std::uint8_t> wav(const Samples& samples) {
     return out;
 }
 
+void putBE16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(v >> 8);
+    out.push_back(v & 0xFF);
+}
+void putBE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    putBE16(out, v >> 16);
+    putBE16(out, v & 0xFFFF);
+}
+
+// AIFF: big-endian chunks, the rate as an 80-bit extended number.
+std::vector<std::uint8_t> aiff(const Samples& samples) {
+    double peak = 1e-9;
+    for (double s : samples) peak = std::max(peak, std::abs(s));
+    const double gain = 0.8 / peak;
+    const std::uint32_t frames = static_cast<std::uint32_t>(samples.size());
+    const std::uint32_t soundBytes = 8 + frames * 2;
+    std::vector<std::uint8_t> out;
+    putTag(out, "FORM");
+    putBE32(out, 4 + (8 + 18) + (8 + soundBytes));
+    putTag(out, "AIFF");
+    putTag(out, "COMM");
+    putBE32(out, 18);
+    putBE16(out, 1);  // mono
+    putBE32(out, frames);
+    putBE16(out, 16);
+    // 44100 = 1.3458... * 2^15: exponent 16383 + 15, mantissa with the explicit leading bit.
+    int exponent = 0;
+    const double mantissa = std::frexp(static_cast<double>(kRate), &exponent);  // in [0.5, 1)
+    putBE16(out, static_cast<std::uint16_t>(16383 + exponent - 1));
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
+    putBE32(out, static_cast<std::uint32_t>(bits >> 32));
+    putBE32(out, static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+    putTag(out, "SSND");
+    putBE32(out, soundBytes);
+    putBE32(out, 0);  // offset
+    putBE32(out, 0);  // block size
+    for (double s : samples) {
+        const long v = std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767);
+        putBE16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    }
+    return out;
+}
+
 // Written beside the target, then renamed: builds running side by side
 // never see half a file.
 bool writeAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -186,8 +302,8 @@ bool writeAtomically(const std::filesystem::path& path, const std::vector<std::u
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: soundgen FOLDER [ALARM_FOLDER]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -205,6 +321,16 @@ int main(int argc, char** argv) {
     if (!writeAtomically(folder / "error.wav", wav(errorTone()))) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", (folder / "error.wav").c_str());
         return 1;
+    }
+    if (argc == 3) {
+        const std::filesystem::path alarmFolder = argv[2];
+        std::filesystem::create_directories(alarmFolder, error);
+        for (const Alarm& alarm : alarms()) {
+            if (!writeAtomically(alarmFolder / alarm.name, aiff(alarm.samples))) {
+                std::fprintf(stderr, "soundgen: cannot write %s\n", (alarmFolder / alarm.name).c_str());
+                return 1;
+            }
+        }
     }
     return 0;
 }

@@ -95,7 +95,7 @@ void AddSubTrackViewCtrl::loadView() {
     root->addSubview(frameView);
 
     m_pImgSelArea = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 0, 0));
-    m_pImgSelArea->setImage(DateCalcImage("images/DateCalc/AddSubtrack/select_area.png"));
+    m_pImgSelArea->setImage(SelectAreaImage());
     root->addSubview(m_pImgSelArea);
 
     for (int i = 0; i < kAmountFieldCount; ++i) {
@@ -208,7 +208,7 @@ void AddSubTrackViewCtrl::updateInfoDateTime(foundation::Date d) {
 void AddSubTrackViewCtrl::selectDateOrTime(int mode, ui::Label& label) {
     if (!m_pImgSelInputDateTime) {
         m_pImgSelInputDateTime = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 0, 0));
-        m_pImgSelInputDateTime->setImage(DateCalcImage("images/DateCalc/AddSubtrack/select_area.png"));
+        m_pImgSelInputDateTime->setImage(SelectAreaImage());
         view()->addSubview(m_pImgSelInputDateTime);
     }
     m_iCurSelModeDateTime = mode;

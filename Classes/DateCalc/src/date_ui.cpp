@@ -21,6 +21,11 @@ ui::Image DateCalcImage(const std::string& relativePath) {
     return ui::imageFrom(foundation::Image::resourceImageNamed(relativePath));
 }
 
+ui::Image SelectAreaImage() {
+    ui::Image area = DateCalcImage("images/DateCalc/AddSubtrack/select_area.png");
+    return area ? area.stretchable(8, 8) : area;
+}
+
 ui::Image ValueBoxImage() {
     ui::Image box = DateCalcImage("images/DateCalc/date_box.png");
     return box ? box.stretchable(5, 0) : box;

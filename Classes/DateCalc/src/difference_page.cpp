@@ -134,7 +134,7 @@ void UIDateTimeDifferenceViewController::loadView() {
     }
 
     m_pImgSelArea = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 0, 0));
-    m_pImgSelArea->setImage(DateCalcImage("images/DateCalc/AddSubtrack/select_area.png"));
+    m_pImgSelArea->setImage(SelectAreaImage());
     root->addSubview(m_pImgSelArea);
     setView(root);
 }

@@ -14,6 +14,8 @@ std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double he
                                      ui::Color textColor, std::optional<ui::Color> backgroundColor, ui::Font font);
 // A picture of the bundle ("images/DateCalc/..."); the null image when missing.
 ui::Image DateCalcImage(const std::string& relativePath);
+// The highlight around the value being edited, its corners kept at any size.
+ui::Image SelectAreaImage();
 // The value box drawn `width` points wide: 5-point caps, the middle stretched.
 ui::Image ValueBoxImage();
 // The module pages' menu button at (x, 8), sending the menu action.
