@@ -1,6 +1,7 @@
 #include "datecalc/date_timer_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -171,7 +172,11 @@ Date DateTimerEngine::convertDate(Date date, const TimeZone& from, const TimeZon
 
 // ---------------------------------------------------------------- helpers
 
-Date CurrentDate() { return Date{foundation::currentClock().wallTime()}; }
+Date CurrentDate() {
+    // To the millisecond: a timer due on a whole second may read the clock a
+    // hair before it, which would show the second that just ended.
+    return Date{std::round(foundation::currentClock().wallTime() * 1000) / 1000};
+}
 
 int GetYearOfDate(Date date) { return ToInt(Format("yyyy", date)); }
 

@@ -1,0 +1,424 @@
+// The event counters, their notifications and alarms, the event list and
+// editor, the sound chooser and the scheduler, on the headless host.
+#include <filesystem>
+
+#include "date_test_support.h"
+#include "datecalc/counter_page.h"
+#include "datecalc/event_editor.h"
+#include "datecalc/event_list_view.h"
+#include "datecalc/local_notification_scheduler.h"
+#include "datecalc/placeholder_tabs.h"
+#include "datecalc/select_sound.h"
+#include "foundation/folders.h"
+#include "services/local_notification_center.h"
+#include "shell/app_notifications.h"
+#include "shell/settings_store.h"
+
+using foundation::Array;
+using foundation::Date;
+using foundation::Dictionary;
+
+namespace {
+
+constexpr double kDay = 86400;
+constexpr double kSpan = kDay + 2 * 3600 + 3 * 60 + 4;
+
+Date Later(double seconds) { return Date{DateModuleTest::kNow + seconds}; }
+
+class CounterTest : public DateModuleTest {
+protected:
+    UICounterViewCtrl& page() { return *controller->counterPage(); }
+    CounterEngineView& down() { return *page().counter(kCounterModeDown); }
+    CounterEngineView& up() { return *page().counter(kCounterModeUp); }
+    std::vector<services::LocalNotification> scheduled() const {
+        return services::LocalNotificationCenter::shared().scheduledLocalNotifications();
+    }
+};
+
+TEST_F(CounterTest, ACountDownShowsItsTotalsAndTicksOncePerSecond) {
+    writeEvents(kCounterModeDown, Array{event("Launch", Later(kSpan))});
+    start();
+    EXPECT_TRUE(down().isPanelShown());
+    EXPECT_EQ(down().nameLabel().text(), "Launch");
+    EXPECT_EQ(down().dayLabel().text(), "1");
+    EXPECT_EQ(down().hourLabel().text(), "26");
+    EXPECT_EQ(down().minuteLabel().text(), "1,563");
+    EXPECT_EQ(down().secondLabel().text(), "93,784");
+    EXPECT_EQ(down().detailLabel().text(), "1 day, 02 hours, 03 mins, 04 secs");
+    EXPECT_EQ(down().timeLabel().text(), "02:03:04 PM");
+    EXPECT_EQ(down().currentTimeLabel().text(), "Fri, 05/10/2024, 12:00:00 PM");
+    host->advance(10);
+    EXPECT_EQ(down().secondLabel().text(), "93,774");
+    EXPECT_EQ(down().detailLabel().text(), "1 day, 02 hours, 02 mins, 54 secs");
+
+    for (auto [mode, text] : {std::pair{0, "93.774"}, {2, "93 774"}}) {
+        SettingsDictionary->set(kSetting_OutputMode, mode);
+        foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateLEDSettingChanged);
+        EXPECT_EQ(down().secondLabel().text(), text);
+    }
+}
+
+TEST_F(CounterTest, ACountDownStopsAtZero) {
+    writeEvents(kCounterModeDown, Array{event("Soon", Later(3))});
+    start();
+    run(6);
+    EXPECT_EQ(down().span(), ITEM_COUNTDOWN{});
+    EXPECT_EQ(down().detailLabel().text(), "0 day, 00 hour, 00 min, 00 sec");
+    EXPECT_EQ(down().secondLabel().text(), "0");
+}
+
+TEST_F(CounterTest, EventsThatCannotBeCountedSayWhy) {
+    writeEvents(kCounterModeDown, Array{event("Gone", Later(-60)), event("Open", std::nullopt)});
+    writeEvents(kCounterModeUp, Array{event("Ahead", Later(60))});
+    start();
+    EXPECT_FALSE(down().isPanelShown());
+    EXPECT_EQ(down().messageLabel().text(), "This event is passed!");
+    page().segmentedControl()->setSelectedSegmentIndex(1);
+    page().onSegmentAction();
+    EXPECT_EQ(up().messageLabel().text(), "This event is in future, counting up is disable");
+    EXPECT_TRUE(down().isHidden());
+    down().modeTableSelectionChangedAtIndex(1);
+    EXPECT_EQ(down().messageLabel().text(), "This event is not completed! Event date not specified");
+}
+
+TEST_F(CounterTest, OnlyFutureCountDownEventsGetANotificationAndTimersKeepTheirs) {
+    writeEvents(kCounterModeDown, Array{event("Past", Later(-60)), event("Open", std::nullopt),
+                                        event("Future", Later(3600), "bell.aiff")});
+    start();
+    services::LocalNotification timer;
+    timer.fireDate = Later(600);
+    timer.userInfo = Dictionary{{"index", 0}};
+    services::LocalNotificationCenter::shared().scheduleLocalNotification(timer);
+    down().createAllNotification();
+    down().createAllNotification();
+    up().createAllNotification();
+    const auto all = scheduled();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].userInfo.getInt("index", -1), 0);
+    EXPECT_EQ(all[1].alertBody, "Event \"Future\" is now happening");
+    EXPECT_EQ(all[1].soundName, "ClockTimerRes/sound/bell.aiff");
+    EXPECT_EQ(all[1].userInfo.getString("IndexEventCount"), "20581");
+    EXPECT_EQ(all[1].userInfo.get(kEventTimeKey), foundation::Value(Later(3600)));
+}
+
+TEST_F(CounterTest, AFinishedEventGoesBetweenTwoUndatedOnesAndRingsTwice) {
+    writeEvents(kCounterModeDown, Array{event("Due", Later(5)), event("U1", std::nullopt), event("U2", std::nullopt)});
+    start();
+    page().handleReceivedNotification(Dictionary{{kEventSoundKey, "alarm-01.aiff"}, {kEventTimeKey, Later(5)}});
+    std::vector<std::string> names;
+    for (const auto& e : down().m_pArrEvent()) names.push_back(e.asDictionary()->getString(kEventNameKey));
+    EXPECT_EQ(names, (std::vector<std::string>{"U1", "Due", "U2"}));
+    EXPECT_EQ(down().m_iCurEvent, 1);
+    EXPECT_EQ(down().messageLabel().text(), "This event is passed!");
+    ASSERT_EQ(plays().size(), 1u);
+    EXPECT_EQ(plays()[0].loops, 1);
+    EXPECT_NE(plays()[0].source.find("ClockTimerRes/sound/alarm-01.aiff"), std::string::npos);
+}
+
+TEST_F(CounterTest, AnotherEventsAlarmLeavesTheShownEventCounting) {
+    writeEvents(kCounterModeDown, Array{event("Shown", Later(kSpan)), event("Other", Later(2 * kSpan))});
+    start();
+    page().handleReceivedNotification(Dictionary{{kEventSoundKey, "alarm-01.aiff"}, {kEventTimeKey, Later(2 * kSpan)}});
+    EXPECT_TRUE(down().isPanelShown());
+    run(1);
+    EXPECT_EQ(down().secondLabel().text(), "93,783");
+}
+
+TEST_F(CounterTest, AnAlarmWithoutASoundOnlyZeroesTheCounter) {
+    writeEvents(kCounterModeDown, Array{event("Due", Later(kSpan))});
+    start();
+    page().handleReceivedNotification(Dictionary{{kEventSoundKey, ""}, {kEventTimeKey, Later(kSpan)}});
+    EXPECT_EQ(down().span(), ITEM_COUNTDOWN{});
+    EXPECT_EQ(down().m_iCurEvent, 0);
+    EXPECT_TRUE(plays().empty());
+}
+
+TEST_F(CounterTest, FlippingEitherWayLeavesNoEditButtonAndOtherModesPayloadsAreIgnored) {
+    writeEvents(kCounterModeDown, Array{event("A", Later(kDay)), event("B", Later(2 * kDay))});
+    start();
+    page().onFlipView();
+    run(1.2);
+    ASSERT_TRUE(page().isListShown());
+    ASSERT_TRUE(page().navigationItem().rightBarButtonItem());
+    EXPECT_EQ(page().navigationItem().rightBarButtonItem()->title(), "Edit");
+    page().onEdit();
+    EXPECT_EQ(page().navigationItem().rightBarButtonItem()->title(), "Done");
+    page().onEdit();
+    page().onFlipView();
+    EXPECT_FALSE(page().navigationItem().rightBarButtonItem());
+    EXPECT_TRUE(down().isCounting());
+
+    page().onFlipView();
+    run(1.2);
+    foundation::NotificationCenter::defaultCenter().post(kNotifyDeleteEvent, nullptr,
+                                                         Dictionary{{kIdxEventKey, -1}, {kModeEventKey, 1}});
+    EXPECT_EQ(down().m_iCurEvent, 0);
+    foundation::NotificationCenter::defaultCenter().post(kNotifySelectedEvent, nullptr,
+                                                         Dictionary{{kIdxEventKey, 1}, {kModeEventKey, 0}});
+    run(1.2);
+    EXPECT_FALSE(page().isListShown());
+    EXPECT_FALSE(page().navigationItem().rightBarButtonItem());
+    EXPECT_EQ(down().nameLabel().text(), "B");
+    EXPECT_EQ(DateCalcSettingsDictionary->getInt(kCurIndexCountdownKey), 1);
+}
+
+// ---------------------------------------------------------------- the list
+
+class ListTest : public CounterTest {
+protected:
+    UIListEventView& list() { return *page().listView(); }
+    void openList() {
+        page().onFlipView();
+        run(1.2);
+    }
+    void remove(int row) {
+        list().commitEditingStyle(list().tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath::forRow(row, 0));
+    }
+};
+
+TEST_F(ListTest, DeleteRulesInBothModes) {
+    const Array four{event("0", Later(kDay)), event("1", Later(2 * kDay)), event("2", Later(3 * kDay)),
+                     event("3", Later(4 * kDay))};
+    writeEvents(kCounterModeDown, four);
+    writeEvents(kCounterModeUp, Array{event("0", Later(-4 * kDay)), event("1", Later(-3 * kDay)),
+                                      event("2", Later(-2 * kDay)), event("3", Later(-kDay))});
+    writeSettings(Dictionary{{kCurIndexCountdownKey, 2}, {kCurIndexCountupKey, "2"}});
+    start();
+    for (int mode : {kCounterModeDown, kCounterModeUp}) {
+        if (mode == kCounterModeUp) {
+            page().segmentedControl()->setSelectedSegmentIndex(1);
+            page().onSegmentAction();
+        }
+        openList();
+        PostCounter deletes(kNotifyDeleteEvent), rebuilds(kNotifyCreateNotification);
+        remove(3);  // after the shown one
+        remove(0);  // before it
+        remove(1);  // the shown one
+        ASSERT_EQ(deletes.infos.size(), 2u);
+        EXPECT_EQ(deletes.infos[0].getInt(kIdxEventKey), 1);
+        EXPECT_EQ(deletes.infos[1].getInt(kIdxEventKey), -1);
+        EXPECT_EQ(deletes.infos[1].getInt(kModeEventKey), mode);
+        EXPECT_EQ(rebuilds.count, mode == kCounterModeDown ? 3 : 0);
+        EXPECT_EQ(page().counter(mode)->m_iCurEvent, -1);
+        EXPECT_EQ(DateCalcSettingsDictionary->getString(CurrentIndexKey(mode)), "-1");
+        EXPECT_EQ(page().counter(mode)->m_pArrEvent().size(), 1u);
+        page().onFlipView();
+        run(1.2);
+        EXPECT_FALSE(page().counter(mode)->isPanelShown());
+    }
+}
+
+TEST_F(ListTest, AnUndatedEventOpensTheEditorAndADatedOneIsShown) {
+    writeEvents(kCounterModeDown, Array{event("Dated", Later(kDay)), event("Open", std::nullopt, nullptr)});
+    start();
+    openList();
+    list().didSelectRowAtIndexPath(list().tableView(), ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(list().editor());
+    EXPECT_EQ(list().editor()->title(), "Edit Event");
+    // The list fills in the default sound of the event it opens.
+    EXPECT_EQ(down().m_pArrEvent().at(1).asDictionary()->getString(kEventSoundKey), "alarm-01.aiff");
+    list().editor()->onCancel();
+    run(0.5);
+    list().didSelectRowAtIndexPath(list().tableView(), ui::IndexPath::forRow(0, 0));
+    run(1.2);
+    EXPECT_FALSE(page().isListShown());
+    EXPECT_EQ(down().nameLabel().text(), "Dated");
+}
+
+TEST_F(ListTest, AnAddedEarlierEventKeepsTheShownEventAndAnEditedDateCounts) {
+    writeEvents(kCounterModeDown, Array{event("A", Later(kDay)), event("B", Later(2 * kDay)), event("C", Later(3 * kDay))});
+    writeSettings(Dictionary{{kCurIndexCountdownKey, 1}});
+    start();
+    ASSERT_EQ(down().nameLabel().text(), "B");
+    openList();
+    PostCounter moves(kNotifyMoveCurEvent), rebuilds(kNotifyCreateNotification);
+    list().onAddNewEvent();
+    list().onClickDone(event("Earlier", Later(kDay / 2)));
+    ASSERT_EQ(moves.infos.size(), 1u);
+    EXPECT_EQ(moves.infos[0].getInt(kIdxEventKey), 2);
+    EXPECT_EQ(rebuilds.count, 1);
+    page().onFlipView();
+    run(1.2);
+    EXPECT_EQ(down().nameLabel().text(), "B");
+    // Two days ahead of the start, less the 2.6 s the flips took.
+    EXPECT_EQ(down().secondLabel().text(), "172,797");
+
+    // B edited to five days ahead: it moves to the end and is counted anew.
+    openList();
+    list().onEdit();
+    list().didSelectRowAtIndexPath(list().tableView(), ui::IndexPath::forRow(2, 0));
+    list().onClickDone(event("B", Later(5 * kDay)));
+    list().onEdit();
+    EXPECT_EQ(down().m_iCurEvent, 3);
+    page().onFlipView();
+    run(1.2);
+    EXPECT_EQ(down().nameLabel().text(), "B");
+    // Five days ahead of the start, a few seconds gone: 4 days and 23 hours.
+    EXPECT_EQ(down().hourLabel().text(), "119");
+}
+
+// ---------------------------------------------------------------- the editor
+
+class EditorTest : public CounterTest {
+protected:
+    void SetUp() override {
+        CounterTest::SetUp();
+        start();
+        editor = std::make_shared<UIAddEditCounterViewController>();
+        editor->delegate = &results;
+        editor->view();
+        editor->refreshLayout();
+    }
+    struct Results : AddEditCounterDelegate {
+        std::vector<Dictionary> done;
+        void onClickDone(const Dictionary& e) override { done.push_back(e); }
+        void closeView() override {}
+    } results;
+    std::string lastAlert() const { return alerts->shown().empty() ? "" : alerts->shown().back().message; }
+    std::shared_ptr<UIAddEditCounterViewController> editor;
+};
+
+TEST_F(EditorTest, ChecksComeInOrderAndAnEventWithoutTimeStartsAtMidnight) {
+    editor->updateInfoDate(berlin(2024, 6, 1, 15, 0), 0);
+    editor->onClickDone();
+    EXPECT_EQ(lastAlert(), "Please input name for event");
+    EXPECT_EQ(alerts->shown().back().title, "Error");
+    editor->nameField()->setText("Trip");
+    editor->refreshLayout();
+    editor->nameField()->setText("Trip");
+    editor->onClickDone();
+    EXPECT_EQ(lastAlert(), "Please specify Date for event");
+    editor->updateInfoDate(now(), 0);
+    editor->updateInfoDate(Date{kNow - 60}, 1);
+    editor->onClickDone();
+    EXPECT_EQ(lastAlert(), "This event is passed!");
+    EXPECT_TRUE(results.done.empty());
+
+    editor->refreshLayout();
+    editor->nameField()->setText("Trip");
+    editor->updateInfoDate(berlin(2024, 6, 1, 15, 0), 0);
+    editor->onClickDone();
+    ASSERT_EQ(results.done.size(), 1u);
+    EXPECT_EQ(results.done[0].get(kEventTimeKey), foundation::Value(berlin(2024, 6, 1)));
+    EXPECT_FALSE(results.done[0].contains(kEventSoundKey));
+    EXPECT_EQ(results.done[0].getInt(kEventBackgroundKey, -1), 0);
+
+    editor->m_iMode = kCounterModeUp;
+    editor->updateInfoDate(now(), 0);
+    editor->updateInfoDate(Date{kNow + 3600}, 1);
+    editor->onClickDone();
+    EXPECT_EQ(lastAlert(), "This event is in future, counting up is disable");
+}
+
+TEST_F(EditorTest, TheDateRowOffersOnlyDatesTheModeCanCount) {
+    editor->didSelectRowAtIndexPath(*editor->tableView(), ui::IndexPath::forRow(1, 0));
+    EXPECT_FALSE(editor->picker()->isHidden());
+    EXPECT_EQ(editor->picker()->datePicker().minimumDate(), now());
+    editor->m_iMode = kCounterModeUp;
+    editor->didSelectRowAtIndexPath(*editor->tableView(), ui::IndexPath::forRow(1, 0));
+    EXPECT_EQ(editor->picker()->datePicker().maximumDate(), now());
+    editor->didSelectRowAtIndexPath(*editor->tableView(), ui::IndexPath::forRow(3, 0));
+    EXPECT_TRUE(editor->picker()->isHidden());
+}
+
+// ---------------------------------------------------------------- the chooser
+
+class ChooserTest : public DateModuleTest {
+protected:
+    void SetUp() override {
+        DateModuleTest::SetUp();
+        const auto bundle = std::filesystem::path(ResourcePath) / kAlarmSoundFolder;
+        for (auto [from, to] : {std::pair{"bell.aiff", "beta.aiff"}, {"chimes.aiff", "Alpha.aiff"},
+                                {"marimba.aiff", "gamma.aiff"}, {"bell.aiff", ".hidden.aiff"}})
+            ASSERT_TRUE(foundation::copyItem(bundle / from, folder.path() / to));
+        std::filesystem::create_directories(folder.path() / "sub");
+        start();
+    }
+    struct Chosen : selectSoundViewDelegate {
+        std::vector<std::string> names;
+        void didSelectSoundwithName(const std::string& name) override { names.push_back(name); }
+    } chosen;
+    foundation::TemporaryFolder folder{"zorvex-sounds"};
+};
+
+TEST_F(ChooserTest, ListsTheFolderSortedAndPlaysOnlyTheLastTap) {
+    auto chooser = std::make_shared<UISelectSoundViewController>();
+    chooser->delegate = &chosen;
+    chooser->view();
+    chooser->loadSoundNamesFromPath(folder.path().string());
+    EXPECT_EQ(chooser->sounds(), (std::vector<std::string>{"Alpha.aiff", "beta.aiff", "gamma.aiff"}));
+    EXPECT_EQ(chooser->title(), "Alarm Sound");
+    chooser->updateIndexSoundWithName("beta.aiff");
+    ui::TableView& table = *chooser->tableView();
+    auto row = chooser->cellForRowAtIndexPath(table, ui::IndexPath::forRow(1, 0));
+    EXPECT_EQ(row->textLabel()->text(), "beta");
+    EXPECT_EQ(row->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
+    chooser->updateIndexSoundWithName("missing.aiff");
+    EXPECT_EQ(chooser->selectedSound(), -1);
+
+    chooser->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
+    host->advance(0.1);
+    chooser->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(2, 0));
+    EXPECT_EQ(chosen.names, (std::vector<std::string>{"Alpha.aiff", "gamma.aiff"}));
+    host->advance(0.15);
+    EXPECT_TRUE(plays().empty());
+    host->advance(0.1);
+    ASSERT_EQ(plays().size(), 1u);
+    EXPECT_NE(plays()[0].source.find("gamma.aiff"), std::string::npos);
+    EXPECT_EQ(plays()[0].loops, 1);
+    EXPECT_EQ(chooser->cellForRowAtIndexPath(table, ui::IndexPath::forRow(2, 0))->accessoryType(),
+              ui::TableViewCellAccessoryType::Checkmark);
+}
+
+TEST_F(ChooserTest, TheBundleFolderHoldsTheAlarms) {
+    const auto names = ListSoundFiles(ResourcePath + "/" + kAlarmSoundFolder);
+    EXPECT_GE(names.size(), 6u);
+    EXPECT_NE(std::find(names.begin(), names.end(), "alarm-01.aiff"), names.end());
+}
+
+// ---------------------------------------------------------------- the scheduler
+
+struct FakeTimers : UITimerViewController {
+    std::vector<int> alarms;
+    void alarmEventAtIndex(int index) override { alarms.push_back(index); }
+};
+
+TEST_F(CounterTest, SchedulerCountsWithoutRaisingTheBadgeAndCancelsTheFirstMatch) {
+    start();
+    auto& centre = services::LocalNotificationCenter::shared();
+    LocalNotificationScheduler& scheduler = *LocalNotificationScheduler::sharedInstance();
+    scheduler.clearBadgeCount();
+    centre.setApplicationIconBadgeNumber(7);
+    scheduler.scheduleNotificationOn(Later(60), "one", "", "alarm-01.aiff", "", Dictionary{{"index", 2}});
+    scheduler.scheduleNotificationOn(Later(70), "two", "", "", "", Dictionary{{"index", 2}});
+    scheduler.scheduleNotificationOn(Later(80), "three", "", "", "", Dictionary{{"index", 3}});
+    EXPECT_EQ(scheduler.badgeCount(), 3);
+    EXPECT_EQ(centre.applicationIconBadgeNumber(), 7);
+    EXPECT_EQ(scheduled()[0].soundName, "ClockTimerRes/sound/alarm-01.aiff");
+    EXPECT_EQ(scheduled()[1].soundName, services::kDefaultNotificationSoundName);
+    LocalNotificationScheduler::cancelLocalNotificationWithID("2");
+    ASSERT_EQ(scheduled().size(), 2u);
+    EXPECT_EQ(scheduled()[0].alertBody, "two");
+    scheduler.decreaseBadgeCountBy(1);
+    EXPECT_EQ(scheduler.badgeCount(), 0);
+    EXPECT_EQ(centre.applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(CounterTest, OnlyAnIntegerIndexReachesTheTimers) {
+    start();
+    auto timers = std::make_shared<FakeTimers>();
+    controller->m_pMoreDateCalcViewCtrl->m_pTimerViewCtrl = timers;
+    auto& centre = services::LocalNotificationCenter::shared();
+    const Dictionary infos[] = {Dictionary{{"IndexEventCount", "20581"}, {kEventSoundKey, "alarm-01.aiff"}},
+                                Dictionary{{"index", "1"}}, Dictionary{}, Dictionary{{"index", 1}}};
+    for (const auto& info : infos) {
+        centre.setApplicationIconBadgeNumber(2);
+        services::LocalNotification n;
+        n.userInfo = info;
+        LocalNotificationScheduler::sharedInstance()->handleReceivedNotification(n);
+        EXPECT_EQ(centre.applicationIconBadgeNumber(), 0);
+    }
+    EXPECT_EQ(timers->alarms, (std::vector<int>{1}));
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The module controller, its shared picker, and the difference and add and
+// subtract pages on the headless host.
+#include <filesystem>
+
+#include "date_test_support.h"
+#include "datecalc/add_subtract_page.h"
+#include "datecalc/counter_page.h"
+#include "datecalc/difference_page.h"
+#include "datecalc/event_model.h"
+#include "datecalc/picker_date_time.h"
+#include "datecalc/placeholder_tabs.h"
+#include "foundation/property_list.h"
+#include "shell/app_notifications.h"
+#include "shell/settings_store.h"
+#include "ui/tab_bar_controller.h"
+
+using foundation::Date;
+using foundation::Dictionary;
+
+namespace {
+
+std::filesystem::path SettingsFile() {
+    return std::filesystem::path(foundation::appDataPath()) / kDateCalcSettingFile;
+}
+
+class ModuleTest : public DateModuleTest {};
+
+TEST_F(ModuleTest, FirstStartSeedsTheEventsAndWritesSettingsAtTheFirstTabChange) {
+    start();
+    EXPECT_EQ(LoadEventList(kCounterModeDown).size(), 3u);
+    EXPECT_EQ(LoadEventList(kCounterModeUp).size(), 4u);
+    EXPECT_EQ(DateCalcSettingsDictionary->getString(kCurIndexCountdownKey), "0");
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto stored = foundation::readDictionary(SettingsFile());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getString("CurViewActive"), "0");
+    EXPECT_EQ(stored->getString("ImgBgrCountUp"), "2");
+}
+
+TEST_F(ModuleTest, AFailedSeedCopyLeavesAnEmptyList) {
+    foundation::TemporaryFolder bundle{"zorvex-empty-bundle"};
+    ResourcePath = bundle.path().string();
+    start();
+    EXPECT_FALSE(std::filesystem::exists(EventFilePath(kCounterModeDown)));
+    EXPECT_TRUE(controller->counterPage()->counter(kCounterModeDown)->m_pArrEvent().empty());
+    EXPECT_FALSE(controller->counterPage()->counter(kCounterModeDown)->isPanelShown());
+}
+
+TEST_F(ModuleTest, OpensOnTheEventsTabWhateverTabWasLast) {
+    writeSettings(Dictionary{{"CurViewActive", "4"}});
+    start();
+    EXPECT_EQ(controller->selectedTab(), ZRDateCalculatorController::kTabCounters);
+    EXPECT_EQ(controller->curMode(), 0);
+}
+
+TEST_F(ModuleTest, TheMoreTabIsWokenAndPutToSleep) {
+    start();
+    UIDateCalMoreViewController& more = *controller->m_pMoreDateCalcViewCtrl;
+    selectTab(ZRDateCalculatorController::kTabMore);
+    selectTab(ZRDateCalculatorController::kTabMore);
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    selectTab(ZRDateCalculatorController::kTabMore);
+    controller->activeCounter();
+    controller->turnoffTimer();
+    EXPECT_EQ(more.messages(), (std::vector<std::string>{"activeTimer", "turnOffTimer", "turnOffTimer", "activeTimer",
+                                                         "updateViewWhenAppear", "turnOffTimer"}));
+}
+
+TEST_F(ModuleTest, PickerPlacementAndLimitsFollowTheTabAndTheCounterMode) {
+    start();
+    const ui::Rect field(72, 8, 238, 30);
+    struct Case {
+        int tab;
+        int counterMode;
+        double panelY;
+        bool minimumIsNow, maximumIsNow;
+    } cases[] = {
+        {ZRDateCalculatorController::kTabDifference, 0, 8 + 74, false, false},
+        {ZRDateCalculatorController::kTabAddSubtract, 0, 8 + 74, false, false},
+        {ZRDateCalculatorController::kTabCounters, kCounterModeDown, 8 + 74, true, false},
+        {ZRDateCalculatorController::kTabCounters, kCounterModeUp, 8 + 74, false, true},
+    };
+    for (const auto& c : cases) {
+        selectTab(c.tab);
+        controller->counterPage()->m_iModeCount = c.counterMode;
+        controller->showPickerDate(field, now());
+        UIPickerDateTime& picker = *controller->pickerView();
+        EXPECT_EQ(picker.datePanel().frame().y(), c.panelY);
+        EXPECT_FALSE(picker.datePanel().isHidden());
+        EXPECT_TRUE(picker.timePanel().isHidden());
+        EXPECT_EQ(picker.datePicker().minimumDate() == now(), c.minimumIsNow);
+        EXPECT_EQ(picker.datePicker().maximumDate() == now(), c.maximumIsNow);
+        if (!c.minimumIsNow) EXPECT_EQ(GetYearOfDate(*picker.datePicker().minimumDate()), 1600);
+    }
+    controller->showPickerTimer(field, now());
+    EXPECT_EQ(controller->pickerView()->timePanel().frame().y(), 8 + 24);
+
+    selectTab(ZRDateCalculatorController::kTabWorldClock);
+    controller->setTimeZoneName("Asia/Tokyo", true);
+    controller->showPickerDate(ui::Rect(0, 200, 100, 30), now());
+    EXPECT_EQ(controller->pickerView()->datePanel().frame().y(), 200 - 18);
+    EXPECT_EQ(controller->pickerView()->datePicker().timeZone(), foundation::TimeZone::named("Asia/Tokyo"));
+    PickerServesWorldClock = false;
+}
+
+// ---------------------------------------------------------------- the picker
+
+struct PickerReports : UIPickerDateTimeDelegate {
+    std::vector<std::pair<Date, int>> reports;
+    void updateInfoDate(Date date, int mode) override { reports.push_back({date, mode}); }
+};
+
+TEST_F(ModuleTest, TwelveHourWheelsReportTheHourOfTheDay) {
+    start();
+    ASSERT_FALSE(Use24HourClock);
+    UIPickerDateTime picker(ui::Rect(0, 0, 320, 480));
+    PickerReports reports;
+    picker.setDelegate(&reports);
+    ui::PickerView& wheels = picker.timePicker();
+    EXPECT_EQ(wheels.numberOfComponents(), 4);
+    EXPECT_EQ(wheels.numberOfRowsInComponent(0), 12);
+    for (int ampm : {1, 0}) {
+        wheels.selectRow(0, 0, false);
+        wheels.selectRow(30, 1, false);
+        wheels.selectRow(0, 2, false);
+        wheels.selectRow(ampm, 3, false);
+        wheels.delegate()->didSelectRow(wheels, ampm, 3);
+    }
+    ASSERT_EQ(reports.reports.size(), 2u);
+    EXPECT_EQ(FormatTime(reports.reports[0].first, true), "12:30:00");
+    EXPECT_EQ(FormatTime(reports.reports[1].first, true), "00:30:00");
+    EXPECT_EQ(reports.reports[0].second, 1);
+
+    picker.setDate(berlin(2024, 5, 10, 23, 59, 59), 1);
+    host->finishAnimations();
+    EXPECT_EQ(wheels.selectedRowInComponent(0), 11);
+    EXPECT_EQ(wheels.selectedRowInComponent(1), 59);
+    EXPECT_EQ(wheels.selectedRowInComponent(2), 59);
+    EXPECT_EQ(wheels.selectedRowInComponent(3), 1);
+}
+
+TEST_F(ModuleTest, PickerLimits) {
+    start();
+    UIPickerDateTime picker(ui::Rect(0, 0, 320, 480));
+    picker.setLimitDateTime(2);
+    EXPECT_EQ(picker.datePicker().maximumDate(), now());
+    EXPECT_EQ(GetYearOfDate(*picker.datePicker().minimumDate()), 1600);
+    picker.setLimitDateTime(1);
+    EXPECT_EQ(picker.datePicker().minimumDate(), now());
+    EXPECT_EQ(picker.datePicker().maximumDate(), std::nullopt);
+    picker.setLimitDateTime(0);
+    EXPECT_EQ(picker.datePicker().minimumDate(), berlin(1600, 1, 1));
+    picker.setLimitDateTime(7);
+    EXPECT_EQ(picker.datePicker().minimumDate(), berlin(1600, 1, 1));
+}
+
+TEST_F(ModuleTest, ChoicesGoToTheDelegateElseToThePageInFront) {
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    controller->showPickerDate(page.m_pLblDate1->frame(), now());
+    UIPickerDateTime& shared = *controller->pickerView();
+    shared.onDateToday();
+    EXPECT_EQ(page.m_pLblDate1->text(), "Friday 05/10/2024");
+
+    UIPickerDateTime own(ui::Rect(0, 0, 320, 480));
+    PickerReports reports;
+    own.setDelegate(&reports);
+    own.onTimerToday();
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].second, 1);
+    // A world-clock time always goes to the module.
+    PickerServesWorldClock = true;
+    own.timePicker().delegate()->didSelectRow(own.timePicker(), 3, 0);
+    PickerServesWorldClock = false;
+    EXPECT_EQ(reports.reports.size(), 1u);
+}
+
+TEST_F(ModuleTest, ATapOnTheDimmedAreaHidesThePickerAndTheHighlight) {
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    ASSERT_TRUE(host->tap(page.m_pLblDate1.get()));
+    UIPickerDateTime* picker = controller->pickerView();
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isHidden());
+    EXPECT_FALSE(page.m_pImgSelArea->isHidden());
+    host->tap(ui::Point(160, 470));
+    EXPECT_TRUE(picker->isHidden());
+    EXPECT_TRUE(page.m_pImgSelArea->isHidden());
+}
+
+// ---------------------------------------------------------------- the difference page
+
+TEST_F(ModuleTest, DifferenceShowsOnceBothDatesAreSetAndFollowsTheBoxes) {
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(berlin(2020, 1, 15));
+    EXPECT_EQ(page.m_pLblResult->text(), "");
+    page.touchAt(page.m_pLblDate2->frame().center());
+    controller->sendInfoDate(berlin(2021, 3, 20));
+    EXPECT_EQ(page.m_pLblResult->text(), "1 Year, 2 Months, 0 Week, 5 Days, 0 Hour, 0 Minute, 0 Second");
+    for (int box : {2, 4, 5, 6}) page.touchAt(page.m_arrRect[static_cast<std::size_t>(box)].center());
+    EXPECT_EQ(page.m_pLblResult->text(), "1 Year, 2 Months, 5 Days");
+    page.touchAt(page.m_arrRect[kIncludeEndDateBox].center());
+    EXPECT_EQ(page.m_pLblResult->text(), "1 Year, 2 Months, 6 Days");
+    EXPECT_FALSE(page.m_pArrTickView[kIncludeEndDateBox]->isHidden());
+
+    // A new output mode regroups the answer at once.
+    for (int box : {0, 1, kIncludeEndDateBox}) page.touchAt(page.m_arrRect[static_cast<std::size_t>(box)].center());
+    EXPECT_EQ(page.m_pLblResult->text(), "430 Days");
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(berlin(2000, 1, 1));
+    SettingsDictionary->set(kSetting_OutputMode, 2);
+    foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateLEDSettingChanged);
+    EXPECT_EQ(page.m_pLblResult->text(), "7 749 Days");
+}
+
+// ---------------------------------------------------------------- add and subtract
+
+class AddSubtractTest : public DateModuleTest {
+protected:
+    void SetUp() override {
+        DateModuleTest::SetUp();
+        start();
+        selectTab(ZRDateCalculatorController::kTabAddSubtract);
+    }
+    AddSubTrackViewCtrl& page() { return *controller->addSubtractPage(); }
+    void pickDate(Date d) {
+        page().touchAt(page().m_pLblDate->frame().center());
+        controller->sendInfoDate(d);
+    }
+    void keys(std::initializer_list<int> codes) {
+        for (int code : codes) page().didPressKey(page().keyboard(), code);
+    }
+};
+
+TEST_F(AddSubtractTest, AMonthAfterTheLastOfJanuaryIsTheLastOfFebruary) {
+    pickDate(berlin(2012, 1, 31));
+    EXPECT_EQ(page().m_pLblTime->text(), "12:00:00 AM");
+    page().touchAt(page().amountLabel(kAmountMonths).frame().center());
+    ASSERT_TRUE(page().keyboard());
+    EXPECT_FALSE(page().isKeyboardHidden());
+    keys({1});
+    EXPECT_EQ(page().resultLabel()->text(), "Wednesday, 02/29/2012, 12:00:00 AM");
+}
+
+TEST_F(AddSubtractTest, SubtractingADayInDayFirstOrderAndA24HourClock) {
+    Use24HourClock = true;
+    SettingsDictionary->set(kSetting_OutputMode, 0);
+    pickDate(berlin(2012, 3, 1));
+    page().segmentedControl()->setSelectedSegmentIndex(1);
+    page().onSegmentAction();
+    page().m_iCurModeInput = AddSubTrackViewCtrl::kInputYears + kAmountDays;
+    keys({1});
+    EXPECT_EQ(page().resultLabel()->text(), "Wednesday, 29/02/2012, 00:00:00");
+}
+
+TEST_F(AddSubtractTest, ResultsBeyondTheYear6000AreRefusedInRed) {
+    pickDate(berlin(5999, 6, 1));
+    keys({1});
+    EXPECT_EQ(page().resultLabel()->text(), "Thursday, 06/01/6000, 12:00:00 AM");
+    keys({54, 2});
+    EXPECT_EQ(page().resultLabel()->text(), kOutOfRangeMessage);
+    EXPECT_EQ(page().resultLabel()->textColor(), ui::Color::red());
+}
+
+TEST_F(AddSubtractTest, TypingLimitsClearingAndMovingBetweenAmounts) {
+    pickDate(berlin(2012, 1, 1));
+    keys({1, 2, 3, 4, 5});
+    EXPECT_EQ(page().amountLabel(kAmountYears).text(), "1,234");
+    keys({17});
+    EXPECT_EQ(page().amountLabel(kAmountYears).text(), "");
+    EXPECT_EQ(page().resultLabel()->text(), "");
+    keys({55});  // from years back round to seconds
+    EXPECT_EQ(page().m_iCurModeInput, AddSubTrackViewCtrl::kInputSeconds);
+    keys({5, 56});
+    EXPECT_EQ(page().m_iCurModeInput, AddSubTrackViewCtrl::kInputYears);
+    EXPECT_EQ(page().resultLabel()->text(), "Sunday, 01/01/2012, 12:00:05 AM");
+    keys({218});
+    EXPECT_TRUE(page().isKeyboardHidden());
+}
+
+TEST_F(AddSubtractTest, AnOutputModeChangeRegroupsTheAmountsButNotTheAnswer) {
+    pickDate(berlin(2012, 1, 1));
+    page().m_iCurModeInput = AddSubTrackViewCtrl::kInputYears + kAmountMinutes;
+    keys({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "1,234,567");
+    const std::string answer = page().resultLabel()->text();
+    SettingsDictionary->set(kSetting_OutputMode, 0);
+    foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateLEDSettingChanged);
+    EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "1.234.567");
+    EXPECT_EQ(page().resultLabel()->text(), answer);
+    keys({8});
+    EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "12.345.678");
+}
+
+}  // namespace
