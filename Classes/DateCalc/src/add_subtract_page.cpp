@@ -1,5 +1,7 @@
 #include "datecalc/add_subtract_page.h"
 
+#include <algorithm>
+
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/date_ui.h"
 #include "keyboard/keyboard_info.h"
@@ -112,7 +114,9 @@ void AddSubTrackViewCtrl::loadView() {
     auto answerView = std::make_shared<ui::ImageView>(ui::Rect(0, 305, 320, answerH));
     answerView->setImage(answer);
     root->addSubview(answerView);
-    m_pLblResult = MakeLabel(14, 308, 320 - 24, answerH - 4, "", ui::Color::whiteColor(), std::nullopt, ui::Font::system(14));
+    // Three lines at the panel's top: on a tall screen they stay above the keyboard.
+    m_pLblResult = MakeLabel(14, 308, 320 - 24, std::min(answerH - 4, 56.0), "", ui::Color::whiteColor(), std::nullopt,
+                             ui::Font::system(14));
     m_pLblResult->setNumberOfLines(3);
     root->addSubview(m_pLblResult);
 

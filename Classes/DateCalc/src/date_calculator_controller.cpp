@@ -148,6 +148,9 @@ void ZRDateCalculatorController::loadView() {
     for (int i = 0; i < 5; ++i) {
         auto nav = std::make_shared<ui::NavigationController>(pages[i]);
         nav->navigationBar().setBarStyle(ui::BarStyle::Black);
+        // The module's background shows through the pages.
+        nav->view()->setBackgroundColor(std::nullopt);
+        nav->view()->setOpaque(false);
         // The More tab keeps its fixed name until the language is applied.
         const std::string title = i == kTabMore ? std::string("More") : texts.getText(kTabs[i].title);
         nav->setTabBarItem(std::make_shared<ui::TabBarItem>(title, DateCalcImage(kTabs[i].picture), 2));
@@ -160,6 +163,8 @@ void ZRDateCalculatorController::loadView() {
     m_pTabBarCtrl->setViewControllers(tabs);
     addChildViewController(m_pTabBarCtrl);
     m_pTabBarCtrl->view()->setFrame(ui::Rect(0, 0, 320, h));
+    m_pTabBarCtrl->view()->setBackgroundColor(std::nullopt);
+    m_pTabBarCtrl->view()->setOpaque(false);
     root->addSubview(m_pTabBarCtrl->view());
     m_pTabBarCtrl->setSelectedIndex(kTabCounters);
     setView(root);

@@ -33,10 +33,14 @@ ui::Image ValueBoxImage() {
 
 std::shared_ptr<ui::Button> DateCalcMenuButton(double x) {
     ui::Image picture = DateCalcImage("images/DateCalc/btn_Menu.png");
-    const ui::Size size = picture ? picture.size() : ui::Size(44, 30);
+    const ui::Size size = picture ? picture.size() : ui::Size(52, 30);
     auto button = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 8, size.width, size.height));
-    if (picture) button->setBackgroundImage(picture, ui::kControlStateNormal);
-    else button->setTitle(std::string("Menu"), ui::kControlStateNormal);
+    if (picture) {
+        button->setBackgroundImage(picture, ui::kControlStateNormal);
+    } else {
+        button->setTitle(std::string("Menu"), ui::kControlStateNormal);
+        button->titleLabel()->setFont(ui::Font::boldSystem(14));
+    }
     button->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
     return button;
 }

@@ -70,10 +70,11 @@ void UIAddEditCounterViewController::loadView() {
 
 void UIAddEditCounterViewController::ensureRows() {
     if (m_pLblSoundName) return;
-    m_pLblSoundName = ValueLabel(190);
+    m_pLblSoundName = ValueLabel(170);
     m_pLblDate = ValueLabel(200);
     m_pLblTime = ValueLabel(200);
-    m_pTextFieldEvent = std::make_shared<ui::TextField>(ui::Rect(94, 0, 200, 44));
+    // The field's text sits on the row's middle line, as the labels' does.
+    m_pTextFieldEvent = std::make_shared<ui::TextField>(ui::Rect(94, 11, 186, 22));
     m_pTextFieldEvent->setFont(ui::Font::system(16.2));
     m_pTextFieldEvent->setTextColor(ui::Color::black());
     m_pTextFieldEvent->setTextAlignment(ui::TextAlignment::Right);
