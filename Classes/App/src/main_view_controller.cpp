@@ -295,6 +295,7 @@ void ZorvexMainViewController::updateLanguage() {
     if (unitConverterController_) unitConverterController_->updateLanguage();
     if (dateCalculatorController_) dateCalculatorController_->updateLanguage();
     if (financeController_) financeController_->updateLanguage();
+    if (tipCalcController_) tipCalcController_->updateLanguage();
     if (statisticsController_) statisticsController_->updateLanguage();
     // Modules still on their placeholder page take the new name too.
     for (int id = 0; id <= kLastModuleId; ++id)

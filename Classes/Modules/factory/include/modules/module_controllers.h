@@ -11,10 +11,12 @@
 
 #include "biorhythm/biorhythm_controller.h"
 #include "datecalc/date_calculator_controller.h"
+#include "finance/finance_controller.h"
 #include "foundation/value.h"
 #include "modules/module_controller.h"
 #include "periodic/periodic_table_controller.h"
 #include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_controller.h"
 #include "unitconverter/unit_converter_controller.h"
 
 namespace ui {
@@ -35,16 +37,6 @@ public:
 class ZRStatisticsController : public ZRModuleController {
 public:
     ZRStatisticsController() : ZRModuleController(kModuleStatistics) {}
-};
-
-class ZRFinanceController : public ZRModuleController {
-public:
-    ZRFinanceController() : ZRModuleController(kModuleFinance) {}
-};
-
-class ZRTipCalcViewController : public ZRModuleController {
-public:
-    ZRTipCalcViewController() : ZRModuleController(kModuleTip) {}
 };
 
 class ZRFormulaController : public ZRModuleController {

@@ -1,0 +1,110 @@
+// What the three full-screen finance forms share: the background, a black
+// bar with the back button and the title, number boxes of which one takes
+// the typed keys, the number pad (keyboard entry 24), the box texts kept in
+// the display form of the output mode, and closing back to the page.
+//
+// A form lies on the application window above the pager. Subclasses build
+// their boxes, captions and buttons in initViews, read and write their file,
+// and act on the pad's calculate key.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "finance/ui_text_box.h"
+#include "foundation/notification_center.h"
+#include "foundation/value.h"
+#include "keyboard/zr_keyboard.h"
+#include "ui/image_view.h"
+#include "ui/navigation_bar.h"
+#include "ui/view.h"
+
+class FinanceFormView : public ui::View, public UITextBoxDelegate, public ZRKeyboardDelegate {
+public:
+    explicit FinanceFormView(const ui::Rect& frame);
+    ~FinanceFormView() override;
+
+    // Builds the controls; boxes that exist already are kept.
+    virtual void initViews() = 0;
+    // Re-reads the title and captions.
+    virtual void updateLanguage() = 0;
+    // Rebuilds the controls for a new skin.
+    virtual void updateSkin();
+    // Regroups the boxes when the output mode changed (only while on screen).
+    virtual void updateSettingChanges();
+    virtual void saveData() = 0;
+    virtual void loadData() = 0;
+    // The back button: saves, leaves the window with a reveal to the bottom.
+    virtual void goBackView();
+    void refreshKeyboard();
+    // Runs after the form has left the window (the page takes the keys back).
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+
+    // ---- desktop keys: typed keys go to the pad, Escape goes back ----
+    bool canBecomeFirstResponder() const override { return true; }
+    bool hasText() const override { return true; }
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool keyDown(const ui::KeyPress& key) override;
+    // Escape: closes what is on top (the form, or its result).
+    virtual void escape() { goBackView(); }
+
+    // ---- typing ----
+    void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // "D" delete, "C" clear, "." point, "-" sign, or a digit.
+    virtual void typeKey(const std::string& key);
+    // The pad's calculate key.
+    virtual void calculateKey() = 0;
+    void selectTextBox(UITextBox* box) override;
+
+    UITextBox* focusedBox() const { return curFocusBox_; }
+    ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
+    ui::NavigationBar* navigationBar() const { return navbar_.get(); }
+    int outputMode() const { return _currOutputMode; }
+
+    // A box's text in internal form, and set from internal form.
+    std::string internalText(const UITextBox& box) const;
+    void setInternalText(UITextBox& box, std::string_view text);
+    double boxValue(const UITextBox& box) const;
+
+protected:
+    // The boxes in their file order.
+    virtual std::vector<UITextBox*> allBoxes() const = 0;
+    // The largest whole part the focused box takes (0: no limit).
+    virtual int maxWholeForBox(const UITextBox* box) const { (void)box; return 0; }
+    // A box at that frame with the form as delegate.
+    std::shared_ptr<UITextBox> makeBox(const ui::Rect& frame);
+    // Background, bar with back button and title, the pad.
+    void buildChrome(const std::string& title);
+    void setTitle(const std::string& title);
+    // A caption label in the forms' light grey.
+    std::shared_ptr<ui::Label> addCaption(const ui::Rect& frame, const std::string& text, double size, int lines,
+                                          int tag = 0);
+    // Converts every box from the old mode's display form to the current one.
+    bool regroupBoxes();
+
+    // The file of strings in the documents folder.
+    static std::filesystem::path documentFile(const char* name);
+    static std::optional<foundation::Array> readStrings(const char* name);
+    static bool writeStrings(const char* name, const std::vector<std::string>& strings);
+
+    static int currentOutputMode();
+
+    std::shared_ptr<ui::NavigationBar> navbar_;
+    std::shared_ptr<ui::NavigationItem> item_;
+    std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    UITextBox* curFocusBox_ = nullptr;
+    int _currOutputMode = 1;
+
+private:
+    foundation::ObserverToken settingsObserver_;
+    std::function<void()> onClose_;
+};
+
+// The window a form or result view goes onto (the key window).
+ui::View* FinanceWindow();

@@ -1,0 +1,193 @@
+#include "finance/finance_form.h"
+
+#include "finance/box_editing.h"
+#include "foundation/folders.h"
+#include "foundation/image.h"
+#include "foundation/property_list.h"
+#include "keyboard/keyboard_info.h"
+#include "shell/app_notifications.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "shell_ui/window_pages.h"
+#include "ui/animate_transition.h"
+#include "ui/image_loading.h"
+#include "ui/label.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int kBaseDecimal = 148;
+constexpr int kNumberPadRecord = 24;
+constexpr ui::Color kCaptionColor(0.894, 0.894, 0.898, 1);
+
+}  // namespace
+
+ui::View* FinanceWindow() { return ui::Window::keyWindow(); }
+
+FinanceFormView::FinanceFormView(const ui::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(ui::Color::black());
+    _currOutputMode = currentOutputMode();
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+}
+
+FinanceFormView::~FinanceFormView() = default;
+
+int FinanceFormView::currentOutputMode() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+}
+
+std::shared_ptr<UITextBox> FinanceFormView::makeBox(const ui::Rect& frame) {
+    auto box = std::make_shared<UITextBox>(frame);
+    box->setDelegate(this);
+    return box;
+}
+
+void FinanceFormView::buildChrome(const std::string& title) {
+    const ui::Rect b = bounds();
+    auto background = std::make_shared<ui::ImageView>(ui::Rect(0, 44, b.width(), b.height() - 44));
+    background->setImage(ui::imageFrom(foundation::Image::resourceImageNamed("images/Background.png")).stretchable(10, 40));
+    addSubview(background);
+
+    navbar_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, 45));
+    navbar_->setBarStyle(ui::BarStyle::Black);
+    navbar_->setTintColor(ui::Color::black());
+    item_ = std::make_shared<ui::NavigationItem>(title);
+    item_->setLeftBarButtonItem(MakeBackBarButtonItem([this] { goBackView(); }));
+    navbar_->setItems({item_}, false);
+    addSubview(navbar_);
+
+    m_pKeyboard = std::make_shared<ZRKeyboard>(ui::Rect(3, b.height() - 140, 314, 145));
+    m_pKeyboard->setBackgroundColor(std::nullopt);
+    m_pKeyboard->setClipsToBounds(true);
+    m_pKeyboard->setDelegate(this);
+    addSubview(m_pKeyboard);
+    refreshKeyboard();
+}
+
+void FinanceFormView::setTitle(const std::string& title) {
+    if (item_) item_->setTitle(title);
+}
+
+std::shared_ptr<ui::Label> FinanceFormView::addCaption(const ui::Rect& frame, const std::string& text, double size,
+                                                       int lines, int tag) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setTextColor(kCaptionColor);
+    label->setTextAlignment(ui::TextAlignment::Left);
+    label->setFont(gfx::Font::system(size));
+    label->setNumberOfLines(lines);
+    label->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    label->setText(text);
+    label->setTag(tag);
+    addSubview(label);
+    return label;
+}
+
+void FinanceFormView::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    m_pKeyboard->setKeys(&KeyboardTable[kNumberPadRecord]);
+    m_pKeyboard->clearCachedImages();
+    m_pKeyboard->layoutUI();
+}
+
+void FinanceFormView::updateSkin() {
+    while (!subviews().empty()) subviews().back()->removeFromSuperview();
+    setNeedsLayout();
+    setNeedsDisplay();
+    initViews();
+    refreshKeyboard();
+}
+
+bool FinanceFormView::regroupBoxes() {
+    const int mode = currentOutputMode();
+    if (mode == _currOutputMode) return false;
+    for (UITextBox* box : allBoxes()) {
+        if (!box) continue;
+        const std::string internal = stringByRemovingSeperator(box->getText(), _currOutputMode);
+        box->setText(stringByAddingSeperator(internal, mode, kBaseDecimal));
+    }
+    _currOutputMode = mode;
+    return true;
+}
+
+void FinanceFormView::updateSettingChanges() {
+    if (!window()) return;
+    regroupBoxes();
+}
+
+void FinanceFormView::goBackView() {
+    saveData();
+    ui::View* window = FinanceWindow();
+    removeFromSuperview();
+    if (window) ui::AnimateTransition(*window, ui::TransitionType::Reveal, ui::TransitionSubtype::FromBottom);
+    if (onClose_) onClose_();
+}
+
+void FinanceFormView::insertText(std::string_view text) {
+    if (m_pKeyboard) m_pKeyboard->insertText(text);
+}
+
+void FinanceFormView::deleteBackward() {
+    if (m_pKeyboard) m_pKeyboard->deleteBackward();
+}
+
+bool FinanceFormView::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && key.modifiers == 0) {
+        escape();
+        return true;
+    }
+    return m_pKeyboard && m_pKeyboard->keyDown(key);
+}
+
+std::string FinanceFormView::internalText(const UITextBox& box) const {
+    return stringByRemovingSeperator(box.getText(), _currOutputMode);
+}
+
+void FinanceFormView::setInternalText(UITextBox& box, std::string_view text) {
+    box.setText(stringByAddingSeperator(text, _currOutputMode, kBaseDecimal));
+}
+
+double FinanceFormView::boxValue(const UITextBox& box) const { return finance::BoxValue(internalText(box)); }
+
+void FinanceFormView::didPressKey(ZRKeyboard*, int code) {
+    switch (code) {
+        case 17: typeKey("C"); return;
+        case 22: typeKey("."); return;
+        case 23: typeKey("-"); return;
+        case 54: typeKey("D"); return;
+        case 231: calculateKey(); return;
+        default:
+            if (code >= 0 && code <= 9) typeKey(std::to_string(code));
+    }
+}
+
+void FinanceFormView::typeKey(const std::string& key) {
+    if (!curFocusBox_) return;
+    const std::string before = internalText(*curFocusBox_);
+    const std::string after = finance::EditBoxText(before, key, maxWholeForBox(curFocusBox_));
+    if (after != before) setInternalText(*curFocusBox_, after);
+}
+
+void FinanceFormView::selectTextBox(UITextBox* box) {
+    for (UITextBox* other : allBoxes())
+        if (other && other != box) other->killFocus();
+    curFocusBox_ = box;
+}
+
+std::filesystem::path FinanceFormView::documentFile(const char* name) {
+    return std::filesystem::path(foundation::applicationDocumentsPath()) / name;
+}
+
+std::optional<foundation::Array> FinanceFormView::readStrings(const char* name) {
+    return foundation::readArray(documentFile(name));
+}
+
+bool FinanceFormView::writeStrings(const char* name, const std::vector<std::string>& strings) {
+    foundation::Array array;
+    for (const std::string& s : strings) array.append(s);
+    std::error_code ignored;
+    std::filesystem::create_directories(documentFile(name).parent_path(), ignored);
+    return foundation::writePropertyList(documentFile(name), array);
+}

@@ -1,0 +1,229 @@
+#include "finance/result_views.h"
+
+#include "finance/finance_text.h"
+#include "foundation/image.h"
+#include "foundation/notification_center.h"
+#include "shell/language_manager.h"
+#include "shell/mail_composer.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "shell_ui/window_pages.h"
+#include "ui/bar_button_item.h"
+#include "ui/image_loading.h"
+#include "ui/table_view_cell.h"
+
+namespace {
+
+constexpr int kBaseDecimal = 148;
+constexpr double kRowHeight = 25;
+constexpr ui::Color kEvenRow(0.929, 0.933, 0.945, 1);
+constexpr ui::Color kOddRow(1, 0.996, 1, 1);
+constexpr ui::Color kTotalRow(1, 1, 0, 1);
+
+int outputModeNow() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+}
+
+std::string text(const char* key) { return LanguageManager::shared().getText(key, "Finance"); }
+
+// "text number": the number with the output mode's separators.
+std::string summaryLine(const char* key, double value, int digits, int mode) {
+    return text(key) + " " + stringByAddingSeperator(finance::FixedText(value, digits), mode, kBaseDecimal);
+}
+
+// "text number" with a plain number, as the mail lists it.
+std::string plain(double value) { return finance::FixedText(value, 2); }
+
+}  // namespace
+
+ScheduleResultView::ScheduleResultView(const ui::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(ui::Color(0.282, 0.286, 0.282, 1));
+}
+
+void ScheduleResultView::markStale() {
+    stale_ = true;
+    setNeedsLayout();
+}
+
+void ScheduleResultView::buildContentIfNeeded() {
+    if (!stale_) return;
+    stale_ = false;
+    buildContent();
+}
+
+void ScheduleResultView::buildContent() {
+    // The previous content goes first, so only one set is ever shown.
+    while (!subviews().empty()) subviews().back()->removeFromSuperview();
+    ++contentBuilds_;
+
+    navbar_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, 45));
+    navbar_->setBarStyle(ui::BarStyle::Black);
+    navbar_->setTintColor(ui::Color::black());
+    auto item = std::make_shared<ui::NavigationItem>(text("kCalculatorResults"));
+    item->setLeftBarButtonItem(MakeBackBarButtonItem([this] { goBackView(); }));
+    item->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        LanguageManager::shared().getText("kMailComposer", "More"), ui::BarButtonItemStyle::Bordered,
+        [this](ui::BarButtonItem&) { sendEmail(); }));
+    navbar_->setItems({item}, false);
+    addSubview(navbar_);
+
+    buildSchedule(outputModeNow());
+
+    for (size_t i = 0; i < summaryLabels_.size(); ++i) {
+        auto label = std::make_shared<ui::Label>(ui::Rect(10, 50 + 30.0 * static_cast<double>(i), 300, 25));
+        label->setBackgroundColor(std::nullopt);
+        label->setOpaque(false);
+        label->setNumberOfLines(0);
+        label->setTextColor(ui::Color(0.91, 0.91, 0.91, 1));
+        label->setTextAlignment(ui::TextAlignment::Left);
+        label->setFont(gfx::Font::system(16));
+        label->setText(summary_[i]);
+        addSubview(label);
+        summaryLabels_[i] = label;
+    }
+
+    myTable_ = std::make_shared<ui::View>(ui::Rect(0, 170, 320, bounds().height() - 170));
+    myTable_->setBackgroundColor(std::nullopt);
+    addSubview(myTable_);
+    header_ = std::make_shared<RowView>(ui::Rect(0, 0, 320, 25), headerTexts(), columnWidths(), ui::Color(1, 1, 1, 1),
+                                        ui::Color(0.196, 0.196, 0.196, 1));
+    myTable_->addSubview(header_);
+    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 25, 320, myTable_->bounds().height() - 25),
+                                                 ui::TableViewStyle::Plain);
+    tableView_->setDelegate(this);
+    tableView_->setDataSource(this);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    myTable_->addSubview(tableView_);
+    tableView_->reloadData();
+}
+
+void ScheduleResultView::layoutSubviews() {
+    buildContentIfNeeded();
+    const ui::Rect b = bounds();
+    if (myTable_) myTable_->setFrame({0, 170, 320, b.height() - 170});
+    if (tableView_) tableView_->setFrame({0, 25, 320, b.height() - 170 - 25});
+}
+
+void ScheduleResultView::draw(gfx::Context& ctx, const ui::Rect& dirty) {
+    ui::View::draw(ctx, dirty);
+    static const auto background =
+        ui::imageFrom(foundation::Image::resourceImageNamed("images/Background.png")).stretchable(10, 40);
+    ctx.drawImage(background, ui::Rect(0, 45, bounds().width(), bounds().height() - 45));
+}
+
+int ScheduleResultView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_.size()); }
+
+std::shared_ptr<ui::TableViewCell> ScheduleResultView::cellForRowAtIndexPath(ui::TableView& table,
+                                                                            const ui::IndexPath& indexPath) {
+    const size_t k = static_cast<size_t>(indexPath.row);
+    const finance::ScheduleRowTexts& row = rows_[k];
+    const ui::Color fill = row.total ? kTotalRow : (k % 2 == 0 ? kEvenRow : kOddRow);
+    const ui::Color ink(0, 0, 0, 1);
+    auto cell = table.dequeueReusableCellWithIdentifier(reuseIdentifier());
+    if (cell) {
+        for (const auto& sub : cell->contentView()->subviews())
+            if (auto* rowView = dynamic_cast<RowView*>(sub.get())) {
+                rowView->setData(row.table, ink, fill);
+                break;
+            }
+    } else {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, reuseIdentifier());
+        cell->contentView()->addSubview(std::make_shared<RowView>(
+            ui::Rect(0, 0, table.bounds().width(), table.rowHeight()), row.table, columnWidths(), ink, fill));
+    }
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+std::string ScheduleResultView::mailBody() {
+    buildContentIfNeeded();
+    return finance::ScheduleMailHtml(mailSummary(), mailHeaderTexts(), rows_, outputModeNow());
+}
+
+void ScheduleResultView::sendEmail() {
+    foundation::Dictionary info{{MailComposerInfo_Subject, "Zorvex Pro"},
+                                {MailComposerInfo_Body, mailBody()},
+                                {MailComposerInfo_isHTMLBody, true}};
+    sharedMailComposer().showMailComposerFromViewController(nullptr, info);
+}
+
+// ---------------------------------------------------------------- loan
+
+void LoanResultView::setLoanAmount(double amount, double annualRate, double periodsPerYear, double periods,
+                                   double payment) {
+    m_dbLA = amount;
+    m_dbAIR = annualRate;
+    m_dbPPY = periodsPerYear;
+    m_dbNPER = periods;
+    m_dbPMT = payment;
+    markStale();
+}
+
+void LoanResultView::goBackView() { foundation::NotificationCenter::defaultCenter().post(kBackLoanCalcView, nullptr); }
+
+finance::ColumnTexts LoanResultView::headerTexts() const {
+    return {"Period", "Years", "Balance", "Interest", "Principal"};
+}
+
+void LoanResultView::buildSchedule(int mode) {
+    CLoanCalculate loan;
+    loan.Calculate(m_dbLA, m_dbAIR, m_dbPPY, m_dbNPER, m_dbPMT);
+    rows_ = finance::LoanScheduleTexts(loan);
+    summary_ = {summaryLine("kZR_Finance_LOAN_Interestrate", loan.GetRatePerPeriod(), 4, mode),
+                summaryLine("kZR_Finance_LOAN_Paymentper", loan.GetPayment(), 2, mode),
+                summaryLine("kZR_Finance_LOAN_TotalPayments", loan.GetTotalPayments(), 2, mode),
+                summaryLine("kZR_Finance_LOAN_TotalInterest", loan.GetTotalInterest(), 2, mode)};
+}
+
+std::string LoanResultView::mailSummary() {
+    CLoanCalculate loan;
+    loan.Calculate(m_dbLA, m_dbAIR, m_dbPPY, m_dbNPER, m_dbPMT);
+    std::string s = text("kZR_Finance_LOAN_Amount") + ": " + plain(m_dbLA) + " <br>" + text("kZR_Finance_LOAN_Rate") +
+                    "(%): " + plain(m_dbAIR) + " <br>" + text("kZR_Finance_LOAN_PeriodsYear") + ": " + plain(m_dbPPY) +
+                    " <br>" + text("kZR_Finance_LOAN_TotalNumber") + ": " + plain(m_dbNPER) + " <br>" +
+                    text("kZR_Finance_LOAN_Paymentper") + " " + plain(m_dbPMT);
+    s += "<br>" + text("kZR_Finance_LOAN_Interestrate") + " " + plain(loan.GetRatePerPeriod()) + " <br>" +
+         text("kZR_Finance_LOAN_TotalPayments") + " " + plain(loan.GetTotalPayments()) + " <br>" +
+         text("kZR_Finance_LOAN_Paymentper") + " " + plain(loan.GetPayment()) + " <br>" +
+         text("kZR_Finance_LOAN_TotalInterest") + " " + plain(loan.GetTotalInterest());
+    return s + "<br><br>";
+}
+
+// ---------------------------------------------------------------- mortgage
+
+void MortResultView::setMortAmount(double amount, double annualRate, double years) {
+    m_dbMA = amount;
+    m_dbAIR = annualRate;
+    m_dbLIY = years;
+    markStale();
+}
+
+void MortResultView::goBackView() { foundation::NotificationCenter::defaultCenter().post(kBackMortCalView, nullptr); }
+
+finance::ColumnTexts MortResultView::headerTexts() const { return {"Year", "Month", "Principal", "Interest", "Balance"}; }
+
+finance::ColumnTexts MortResultView::mailHeaderTexts() const { return {"Year", "Month", "Print%", "Interest", "Balance"}; }
+
+void MortResultView::buildSchedule(int mode) {
+    CMortgageCalculate mortgage;
+    mortgage.Calculate(m_dbMA, m_dbAIR, m_dbLIY);
+    rows_ = finance::MortgageScheduleTexts(mortgage, m_dbLIY);
+    summary_ = {summaryLine("kZR_Finance_MORT_Monthlypayment", mortgage.GetMonthlyPayment(), 2, mode),
+                summaryLine("kZR_Finance_MORT_Avgmonthly", mortgage.GetAverageMonthlyInterest(), 2, mode),
+                summaryLine("kZR_Finance_MORT_TotalPayments", mortgage.GetTotalPayments(), 2, mode),
+                summaryLine("kZR_Finance_MORT_TotalInterest", mortgage.GetTotalInterest(), 2, mode)};
+}
+
+std::string MortResultView::mailSummary() {
+    CMortgageCalculate mortgage;
+    mortgage.Calculate(m_dbMA, m_dbAIR, m_dbLIY);
+    std::string s = text("kZR_Finance_MORT_Amount") + ": " + plain(m_dbMA) + " <br>" +
+                    text("kZR_Finance_MORT_InterestRate") + ": " + plain(m_dbAIR) + " <br>" +
+                    text("kZR_Finance_MORT_Length") + ": " + plain(m_dbLIY);
+    s += "<br>" + text("kZR_Finance_MORT_Monthlypayment") + " " + plain(mortgage.GetMonthlyPayment()) + " <br>" +
+         text("kZR_Finance_MORT_Avgmonthly") + " " + plain(mortgage.GetAverageMonthlyInterest()) + " <br>" +
+         text("kZR_Finance_MORT_TotalPayments") + " " + plain(mortgage.GetTotalPayments()) + " <br>" +
+         text("kZR_Finance_MORT_TotalInterest") + " " + plain(mortgage.GetTotalInterest());
+    return s + "<br><br>";
+}

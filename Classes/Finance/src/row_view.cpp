@@ -1,0 +1,81 @@
+#include "finance/row_view.h"
+
+#include "graphics/font.h"
+#include "graphics/text_metrics.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+constexpr int kBaseDecimal = 148;
+constexpr double kLargestSize = 13;
+constexpr double kSmallestSize = 9;
+constexpr double kShrinkStep = 0.2;
+constexpr ui::Color kGridColor(0.776, 0.788, 0.808, 1);
+
+RowView::Texts separated(const RowView::Texts& texts) {
+    const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+    RowView::Texts out;
+    for (size_t i = 0; i < texts.size(); ++i) out[i] = stringByAddingSeperator(texts[i], mode, kBaseDecimal);
+    return out;
+}
+
+size_t characterCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+RowView::RowView(const ui::Rect& frame, const Texts& texts, const Widths& widths, ui::Color text,
+                 ui::Color background)
+    : ui::View(frame), texts_(separated(texts)), widths_(widths), text_(text), background_(background) {
+    setOpaque(true);
+}
+
+void RowView::setData(const Texts& texts, ui::Color text, ui::Color background) {
+    texts_ = separated(texts);
+    text_ = text;
+    background_ = background;
+    setNeedsDisplay();
+}
+
+double RowView::numberFontSize() const {
+    const bool third = characterCount(texts_[2]) > characterCount(texts_[4]);
+    const std::string& text = third ? texts_[2] : texts_[4];
+    const double width = third ? widths_[2] : widths_[4];
+    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    // Counted in whole steps, so the sizes are exact and the floor is met.
+    int steps = 0;
+    const int maxSteps = static_cast<int>((kLargestSize - kSmallestSize) / kShrinkStep + 0.5);
+    while (steps < maxSteps && metrics.measureLine(text, gfx::Font::system(kLargestSize - steps * kShrinkStep)).width > width)
+        ++steps;
+    return kLargestSize - steps * kShrinkStep;
+}
+
+void RowView::draw(gfx::Context& ctx, const ui::Rect&) {
+    const double W = bounds().width(), H = bounds().height();
+    ctx.setFillColor(background_);
+    ctx.fillRect({0, 0, W, H});
+    const gfx::Font font = gfx::Font::system(kLargestSize);
+    const double t = gfx::defaultTextMetrics().measureLine(texts_[4].empty() ? "0" : texts_[4], font).height;
+    const double y = (H - t) / 2;
+    ctx.setFillColor(text_);
+    const gfx::Font numbers = gfx::Font::system(numberFontSize());
+    double x = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        ctx.drawText(texts_[i], {x, y, widths_[i], t}, i < 2 ? font : numbers, gfx::LineBreakMode::TailTruncation,
+                     gfx::TextAlignment::Center);
+        x += widths_[i];
+    }
+    ctx.setFillColor(kGridColor);
+    ctx.fillRect({0, 0, W, 1});
+    ctx.fillRect({0, 0, 1, H});
+    x = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        x += widths_[i];
+        ctx.fillRect({x, 0, 1, H});
+    }
+}

@@ -1,0 +1,368 @@
+#include "tipcalc/tip_calc_view.h"
+
+#include <cstdlib>
+
+#include "finance/finance_text.h"
+#include "foundation/image.h"
+#include "graphics/text_metrics.h"
+#include "modules/module_controller.h"
+#include "shell/app_notifications.h"
+#include "shell/audio_fx.h"
+#include "shell/language_manager.h"
+#include "shell/number_text.h"
+#include "shell/settings_store.h"
+#include "ui/image_loading.h"
+
+namespace {
+
+constexpr int kBaseDecimal = 148;
+constexpr double kResultFontSize = 25;
+constexpr double kResultFontFloor = 15;
+constexpr double kResultWidth = 130;
+constexpr ui::Color kHeadingColor = ui::Color::rgb255(108, 94, 72);
+constexpr ui::Color kCaptionColor = ui::Color::rgb255(50, 37, 22);
+constexpr int kTipHeadingTag = 28052009;
+constexpr int kTotalHeadingTag = 29052009;
+constexpr double kRowScale = 0.7576923;
+
+std::string tipText(const char* key, const char* fallback) {
+    return LanguageManager::shared().getText(key, "TipCalculator", fallback);
+}
+
+int outputMode() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+}
+
+bool taxOption() { return SettingsDictionary && SettingsDictionary->getBool(kSetting_ModeTax, false); }
+double taxRate() { return SettingsDictionary ? SettingsDictionary->getReal(kValueTaxDefault, 10.0) : 10.0; }
+
+ui::Image bundleImage(const char* path) { return ui::imageFrom(foundation::Image::resourceImageNamed(path)); }
+
+std::shared_ptr<ui::Label> createLabel(const std::string& text, const ui::Rect& frame, ui::TextAlignment alignment,
+                                       const gfx::Font& font, ui::Color color, ui::View& parent) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setMinimumFontSize(14);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setTextColor(color);
+    label->setFont(font);
+    label->setText(text);
+    label->setTextAlignment(alignment);
+    parent.addSubview(label);
+    return label;
+}
+
+// A wheel row: centred bold text, squeezed vertically as the wheels are
+// stretched by the page.
+std::shared_ptr<ui::Label> wheelLabel(const std::string& text, ui::Size size) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, size.width, size.height));
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(gfx::Font::boldSystem(25));
+    label->setText(text);
+    label->setTransform(gfx::AffineTransform::scaling(1, kRowScale));
+    return label;
+}
+
+}  // namespace
+
+ZRTipCalcView::ZRTipCalcView(const ui::Rect& frame) : ui::ImageView(frame) {
+    setUserInteractionEnabled(true);
+    initViews();
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+}
+
+std::string ZRTipCalcView::fixTextDisplay(const std::string& text) {
+    return stringByAddingSeperator(text, outputMode(), kBaseDecimal);
+}
+
+std::string ZRTipCalcView::taxCaptionText() const {
+    return tipText("kTax", "Tax") + " (" + fixTextDisplay(TaxRateText(taxRate())) + "%)";
+}
+
+void ZRTipCalcView::initViews() {
+    const ui::Rect b = bounds();
+    const ui::Image background = bundleImage("images/TipCalc/tip_bgr.png");
+    auto backgroundView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, background.size().height));
+    backgroundView->setImage(background);
+    addSubview(backgroundView);
+
+    resultView_ = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 120));
+    resultView_->setBackgroundColor(std::nullopt);
+    resultView_->setOpaque(false);
+    addSubview(resultView_);
+
+    const std::string zero = outputMode() == 1 ? "0.00" : "0,00";
+    const gfx::Font result = gfx::Font::system(kResultFontSize);
+    m_pTipValue = createLabel(zero, {50, 104, 130, 63}, ui::TextAlignment::Center, result, ui::Color::black(), *resultView_);
+    m_pTipPerPeopleValue = createLabel(zero, {50, 43, 130, 60}, ui::TextAlignment::Center, result, ui::Color::black(), *this);
+    m_pTotalValue = createLabel(zero, {188, 104, 130, 63}, ui::TextAlignment::Center, result, ui::Color::black(), *this);
+    m_pTotalPerPeopleValue = createLabel(zero, {188, 43, 130, 60}, ui::TextAlignment::Center, result, ui::Color::black(), *this);
+    m_pBillAmountValue = createLabel("0", {128, 168, 194, 64}, ui::TextAlignment::Left, result, ui::Color::black(), *this);
+    m_pLblTaxValue = createLabel("0", {128, 168, 194, 64}, ui::TextAlignment::Left, result, ui::Color::black(), *this);
+    m_pLblTaxValue->setAdjustsFontSizeToFitWidth(false);
+
+    m_pBtnShowTaxView = ui::Button::create(ui::ButtonType::Custom, {264, 170, 50, 60});
+    m_pBtnShowTaxView->setImage(bundleImage("images/TipCalc/Tax_btn.png"), ui::kControlStateNormal);
+    m_pBtnShowTaxView->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowTaxView(); },
+                                 ui::kControlEventTouchUpInside);
+    addSubview(m_pBtnShowTaxView);
+
+    m_pBottomView = std::make_shared<ui::View>(ui::Rect(0, b.height() - 226, 320, 226));
+    m_pBottomView->setBackgroundColor(ui::Color::gray());
+    m_pBottomView->setClipsToBounds(true);
+    addSubview(m_pBottomView);
+
+    const ui::Image menu = bundleImage("images/DateCalc/btn_Menu.png");
+    auto menuButton = ui::Button::create(ui::ButtonType::Custom, {5, 6, menu.size().width, menu.size().height});
+    menuButton->setImage(menu, ui::kControlStateNormal);
+    menuButton->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
+    addSubview(menuButton);
+
+    tipHeading_ = std::make_shared<ui::Label>(ui::Rect(95, 6, 50, 34));
+    totalHeading_ = std::make_shared<ui::Label>(ui::Rect(200, 6, 100, 34));
+    for (auto* heading : {tipHeading_.get(), totalHeading_.get()}) {
+        heading->setTextColor(kHeadingColor);
+        heading->setBackgroundColor(std::nullopt);
+        heading->setOpaque(false);
+        heading->setAdjustsFontSizeToFitWidth(true);
+        heading->setMinimumFontSize(10);
+    }
+    tipHeading_->setText(tipText("kTip", "Tip"));
+    tipHeading_->setTag(kTipHeadingTag);
+    totalHeading_->setText(tipText("kGrandtotal", "Grand Total"));
+    totalHeading_->setTag(kTotalHeadingTag);
+    addSubview(tipHeading_);
+    addSubview(totalHeading_);
+
+    const gfx::Font caption = gfx::Font::system(15.6);
+    m_pLblTextBillAmount = createLabel("", {11, 168, 120, 64}, ui::TextAlignment::Left, caption, kCaptionColor, *this);
+    m_pLblTextTax = createLabel(taxCaptionText(), {32, 190, 80, 88}, ui::TextAlignment::Left, caption,
+                                ui::Color::black(), *this);
+
+    // The lower panel: a wheel-less picker as the backdrop, the two wheels
+    // moved to the right, the mask over them and the pad.
+    backdropPicker_ = std::make_shared<ui::PickerView>(ui::Rect(0, 0, 320, 226));
+    backdropPicker_->setShowsSelectionIndicator(false);
+    backdropPicker_->setUserInteractionEnabled(false);
+    backdropPicker_->setTransform(gfx::AffineTransform::scaling(1, 1.1).concat(gfx::AffineTransform::translation(0, 4)));
+    m_pBottomView->addSubview(backdropPicker_);
+
+    m_pPickerView = std::make_shared<ZRMyPickerView>(ui::Rect(0, 0, 320, 226));
+    m_pPickerView->setShowsSelectionIndicator(true);
+    m_pPickerView->setDataSource(this);
+    m_pPickerView->setDelegate(this);
+    m_pPickerView->setTransform(gfx::AffineTransform::scaling(1, 1.1).concat(gfx::AffineTransform::translation(95, 4)));
+    m_pBottomView->addSubview(m_pPickerView);
+
+    const ui::Image mask = bundleImage("images/TipCalc/mask.png");
+    auto maskView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, mask.size().height));
+    maskView->setImage(mask);
+    maskView->setUserInteractionEnabled(false);
+    m_pBottomView->addSubview(maskView);
+    initButtons();
+
+    const auto* settings = SettingsDictionary ? &*SettingsDictionary : nullptr;
+    // Rows from a damaged settings file are kept on the wheels.
+    const int percent = tipcalc::ClampPercentRow(settings ? settings->getInt("kSetting_TipCalcPercent", 10) : 10);
+    const int people = tipcalc::ClampPeopleRow(settings ? settings->getInt("kSetting_TipCalcPeople", 0) : 0);
+    m_pPickerView->selectRow(percent, 0, false);
+    m_pPickerView->selectRow(people, 1, false);
+
+    if (b.height() >= 548) {
+        const ui::Image middle = bundleImage("images/TipCalc/tip_mid_bgr.jpg");
+        auto middleView = std::make_shared<ui::ImageView>(ui::Rect(0, 236, middle.size().width, middle.size().height));
+        middleView->setImage(middle);
+        insertSubviewAbove(middleView, backgroundView.get());
+    }
+    updateLayout();
+}
+
+void ZRTipCalcView::initButtons() {
+    const auto sheet = foundation::Image::resourceImageNamed("images/TipCalc/tip_btn.png");
+    const auto glyphs = foundation::Image::resourceImageNamed("images/TipCalc/tip_keyboard_text.png");
+    const ui::Size sheetSize = sheet ? ui::imageFrom(*sheet).size() : ui::Size{124, 108};
+    const double w = static_cast<int>(sheetSize.width / 2), h = static_cast<int>(sheetSize.height / 2);
+    for (int column = 0; column < 2; ++column) {
+        keyNormal_[static_cast<size_t>(column)] =
+            sheet ? ui::imageFrom(sheet->croppedImage({w * column, 0, w, h})) : ui::Image();
+        keyPressed_[static_cast<size_t>(column)] =
+            sheet ? ui::imageFrom(sheet->croppedImage({w * column, h, w, h})) : ui::Image();
+    }
+    const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{480, 40};
+    const double gw = static_cast<int>(glyphSheet.width / 12);
+    static constexpr int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11};
+    for (int i = 0; i < 12; ++i) {
+        const int column = i == 11 ? 1 : 0;
+        auto key = ui::Button::create(ui::ButtonType::Custom, {w * (i % 3) + 2, h * (i / 3) + 5, w, h});
+        key->setBackgroundImage(keyNormal_[static_cast<size_t>(column)], ui::kControlStateNormal);
+        key->setBackgroundImage(keyNormal_[static_cast<size_t>(column)], ui::kControlStateHighlighted);
+        if (glyphs)
+            key->setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
+                          ui::kControlStateNormal);
+        key->setAdjustsImageWhenHighlighted(false);
+        key->addTarget(this, [this, i](ui::Control&, const ui::Event*) {
+            if (KeySoundOn) PlayKeyClickSound();
+            setKeyPressed(i, true);
+        }, ui::kControlEventTouchDown);
+        key->addTarget(this, [this, i](ui::Control&, const ui::Event*) { pressButton(i); },
+                       ui::kControlEventTouchUpInside);
+        key->addTarget(this, [this, i](ui::Control&, const ui::Event*) { setKeyPressed(i, false); },
+                       ui::kControlEventTouchDragOutside | ui::kControlEventTouchDragExit | ui::kControlEventTouchCancel);
+        m_pBottomView->addSubview(key);
+        keys_[static_cast<size_t>(i)] = key;
+    }
+}
+
+void ZRTipCalcView::setKeyPressed(int index, bool pressed) {
+    const size_t column = index == 11 ? 1 : 0;
+    const ui::Image& image = pressed ? keyPressed_[column] : keyNormal_[column];
+    keys_[static_cast<size_t>(index)]->setBackgroundImage(image, ui::kControlStateNormal);
+    keys_[static_cast<size_t>(index)]->setBackgroundImage(image, ui::kControlStateHighlighted);
+}
+
+void ZRTipCalcView::updateLayout() {
+    const bool on = taxOption();
+    m_pLblTextBillAmount->setFrame(on ? ui::Rect(6, 168, 115, 32) : ui::Rect(6, 168, 115, 64));
+    m_pLblTextBillAmount->setFont(gfx::Font::system(on ? 15.6 : 25));
+    m_pLblTextBillAmount->setText(on ? tipText("kTipBill2", "Amount pre-tax") : tipText("kTipBill1", "Amount"));
+    m_pLblTextTax->setFrame({6, 200, 115, 32});
+    m_pLblTextTax->setHidden(!on);
+    m_pBillAmountValue->setFrame(on ? ui::Rect(120, 168, 172, 32) : ui::Rect(120, 168, 172, 64));
+    m_pLblTaxValue->setFrame({120, 200, 172, 32});
+    m_pLblTaxValue->setHidden(!on);
+}
+
+bool ZRTipCalcView::taxDialogShown() const {
+    return m_pTaxViewCtrl && m_pTaxViewCtrl->isViewLoaded() && !m_pTaxViewCtrl->view()->isHidden();
+}
+
+void ZRTipCalcView::pressButton(int index) {
+    if (index < 0 || index >= 12) return;
+    setKeyPressed(index, false);
+    const int key = tipcalc::kTipPadCodes[index];
+    const bool dialog = taxDialogShown();
+    ui::Label* target = dialog ? m_pTaxViewCtrl->rateLabel() : m_pBillAmountValue.get();
+    const int mode = outputMode();
+    if (dialog && std::atof(stringByRemovingSeperator(target->text(), mode).c_str()) > 1000) return;
+    const auto edited = tipcalc::EditTipText(target->text(), key, mode);
+    if (!edited) return;
+    const double value = std::atof(edited->c_str());
+    if (!dialog) {
+        target->setText(fixTextDisplay(*edited));
+        setBillAmount(value);
+    } else if (value < 1000) {
+        // A rate of 1000 or more is not taken.
+        target->setText(fixTextDisplay(*edited));
+    }
+}
+
+void ZRTipCalcView::setBillAmount(double bill) {
+    m_fBillAmountMoney = bill;
+    calcTip();
+}
+
+void ZRTipCalcView::calcTip() {
+    const int percent = m_pPickerView->selectedRowInComponent(0);
+    const int people = m_pPickerView->selectedRowInComponent(1) + 1;
+    const tipcalc::TipResult r = tipcalc::CalcTip(m_fBillAmountMoney, percent, people, taxOption(), taxRate());
+    const std::string total = fixTextDisplay(finance::FixedText(r.total, 2));
+    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    double size = kResultFontSize;
+    while (size > kResultFontFloor && metrics.measureLine(total, gfx::Font::system(size)).width > kResultWidth)
+        size -= 0.5;
+    for (ui::Label* label : {m_pTotalValue.get(), m_pTipValue.get(), m_pTipPerPeopleValue.get(),
+                             m_pTotalPerPeopleValue.get()})
+        label->setFont(gfx::Font::system(size));
+    m_pTotalValue->setText(total);
+    m_pTipValue->setText(fixTextDisplay(finance::FixedText(r.tip, 2)));
+    m_pTipPerPeopleValue->setText(fixTextDisplay(finance::FixedText(r.tipPerPerson, 2)));
+    m_pTotalPerPeopleValue->setText(fixTextDisplay(finance::FixedText(r.totalPerPerson, 2)));
+    if (taxOption()) m_pLblTaxValue->setText(fixTextDisplay(finance::FixedText(r.tax, 2)));
+}
+
+void ZRTipCalcView::onShowTaxView() {
+    if (!m_pTaxViewCtrl) {
+        m_pTaxViewCtrl = std::make_shared<UITaxViewController>();
+        m_pTaxViewCtrl->setDelegate(this);
+        addSubview(m_pTaxViewCtrl->view());
+    } else {
+        m_pTaxViewCtrl->setModeCurrentTax();
+        m_pTaxViewCtrl->view()->setHidden(false);
+    }
+    bringSubviewToFront(m_pTaxViewCtrl->view().get());
+}
+
+void ZRTipCalcView::pressDoneTaxView() {
+    if (m_pTaxViewCtrl) m_pTaxViewCtrl->view()->setHidden(true);
+    updateLayout();
+    m_pLblTextTax->setText("Tax (" + fixTextDisplay(TaxRateText(taxRate())) + "%)");
+    calcTip();
+}
+
+void ZRTipCalcView::updateSettingChanges() {
+    const int mode = outputMode();
+    if (mode == RecordedOutputMode) return;
+    const auto rewrite = [&](ui::Label* label) {
+        if (!label || label->text().empty()) return;
+        label->setText(stringByAddingSeperator(stringByRemovingSeperator(label->text(), RecordedOutputMode), mode,
+                                               kBaseDecimal));
+    };
+    for (ui::Label* label : {m_pTotalValue.get(), m_pTotalPerPeopleValue.get(), m_pTipValue.get(),
+                             m_pBillAmountValue.get(), m_pTipPerPeopleValue.get(), m_pLblTextTax.get(),
+                             m_pLblTaxValue.get()})
+        rewrite(label);
+    if (taxDialogShown()) rewrite(m_pTaxViewCtrl->rateLabel());
+}
+
+void ZRTipCalcView::updateLanguage() {
+    m_pLblTextBillAmount->setText(taxOption() ? tipText("kTipBill2", "Amount pre-tax") : tipText("kTipBill1", "Amount"));
+    m_pLblTextTax->setText(taxCaptionText());
+    if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTipHeadingTag))) heading->setText(tipText("kTip", "Tip"));
+    if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTotalHeadingTag)))
+        heading->setText(tipText("kGrandtotal", "Grand Total"));
+    if (m_pTaxViewCtrl) m_pTaxViewCtrl->updateLanguage();
+}
+
+// ---------------------------------------------------------------- wheels
+
+int ZRTipCalcView::numberOfComponentsInPickerView(ui::PickerView& picker) {
+    return &picker == m_pPickerView.get() ? 2 : 0;
+}
+
+int ZRTipCalcView::numberOfRowsInComponent(ui::PickerView& picker, int component) {
+    if (&picker != m_pPickerView.get()) return 0;
+    return component == 0 ? 51 : 30;
+}
+
+std::optional<double> ZRTipCalcView::widthForComponent(ui::PickerView&, int component) {
+    return component == 0 ? 62.0 : 52.0;
+}
+
+std::shared_ptr<ui::View> ZRTipCalcView::viewForRow(ui::PickerView& picker, int row, int component,
+                                                    std::shared_ptr<ui::View> reusingView) {
+    const ui::Size size = picker.rowSizeForComponent(component);
+    if (component == 1 && row == 0) {
+        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(reusingView)) return image;
+        auto person = std::make_shared<ui::ImageView>(ui::Rect(0, 0, size.width, size.height));
+        person->setImage(bundleImage("images/TipCalc/tip_person.png"));
+        person->setContentMode(ui::ContentMode::Center);
+        person->setBackgroundColor(std::nullopt);
+        person->setTransform(gfx::AffineTransform::scaling(1, kRowScale));
+        return person;
+    }
+    const std::string text = component == 0 ? std::to_string(row) + "%" : std::to_string(row + 1);
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(reusingView)) {
+        label->setText(text);
+        return label;
+    }
+    return wheelLabel(text, size);
+}
+
+void ZRTipCalcView::didSelectRow(ui::PickerView&, int row, int component) {
+    if (SettingsDictionary) SettingsDictionary->set(component == 0 ? "kSetting_TipCalcPercent" : "kSetting_TipCalcPeople", row);
+    calcTip();
+}

@@ -1,0 +1,88 @@
+// The finance and tip pages with their real controllers in the application:
+// the TVM key opens its form over the pages, the loan defaults list their
+// schedule, and a bill splits on the tip page.
+#include <gtest/gtest.h>
+
+#include "app_test_support.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+
+namespace {
+
+class FinanceTipPageTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+    }
+    void tapKey(ZRKeyboard* keyboard, int code) {
+        auto keys = keyboard->keyViewHasKeyCode(code);
+        ASSERT_FALSE(keys.empty()) << "no key " << code;
+        ASSERT_TRUE(host->tap(keys.front())) << "key " << code;
+        host->advance(0.05);
+    }
+};
+
+}  // namespace
+
+TEST_F(FinanceTipPageTest, FormsOpenOverThePagesAndTheTipSplits) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    pager().displayModule(kModuleFinance);
+    settle();
+    ZRFinanceController* finance = pager().financeController();
+    ASSERT_NE(finance, nullptr);
+    ASSERT_NE(finance->keyboard(), nullptr);
+
+    // TVM: 60 periods, 6 %, 10000 now, nothing left, 12 a year, at the end.
+    tapKey(finance->keyboard(), 167);
+    host->advance(0.5);
+    TVMView* tvm = finance->tvmView();
+    ASSERT_TRUE(tvm && tvm->window());
+    const std::pair<int, const char*> inputs[] = {{TVMView::kNPER, "60"}, {TVMView::kRATE, "6"}, {TVMView::kPV, "10000"},
+                                                  {TVMView::kFV, "0"},    {TVMView::kPPY, "12"}};
+    for (const auto& [box, text] : inputs) {
+        ASSERT_TRUE(host->tap(tvm->box(box)));
+        tapKey(tvm->keyboard(), 17);
+        for (const char* c = text; *c; ++c) tapKey(tvm->keyboard(), *c - '0');
+    }
+    ASSERT_TRUE(host->tap(tvm->endButton()));
+    ASSERT_TRUE(host->tap(tvm->checkButton(TVMView::kPMT)));
+    tapKey(tvm->keyboard(), 231);
+    EXPECT_EQ(tvm->box(TVMView::kPMT)->getText(), "-193.33");
+    tvm->goBackView();
+    host->advance(0.5);
+    EXPECT_EQ(tvm->window(), nullptr);
+
+    // Loan defaults: twelve rows.
+    tapKey(finance->keyboard(), 169);
+    host->advance(0.5);
+    LoanCalcView* loan = finance->loanView();
+    ASSERT_NE(loan, nullptr);
+    tapKey(loan->keyboard(), 231);
+    host->advance(0.5);
+    ASSERT_NE(loan->resultView(), nullptr);
+    loan->resultView()->layoutIfNeeded();
+    EXPECT_EQ(loan->resultView()->rows().size(), 12u);
+    loan->hideResult();
+    loan->goBackView();
+    host->advance(0.5);
+
+    // The tip page: 100 at 15 % for 3.
+    pager().displayModule(kModuleTip);
+    settle();
+    ZRTipCalcViewController* tip = pager().tipCalcController();
+    ASSERT_TRUE(tip && tip->tipView());
+    ZRTipCalcView& page = *tip->tipView();
+    page.picker()->selectRow(15, 0, false);
+    page.didSelectRow(*page.picker(), 15, 0);
+    page.picker()->selectRow(2, 1, false);
+    page.didSelectRow(*page.picker(), 2, 1);
+    for (int index : {6, 9, 9}) {  // 1 0 0
+        ASSERT_TRUE(host->tap(page.padKey(index)));
+        host->advance(0.15);
+    }
+    EXPECT_EQ(page.totalLabel()->text(), "115.00");
+    EXPECT_EQ(page.totalPerPersonLabel()->text(), "38.33");
+}
