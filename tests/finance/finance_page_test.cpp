@@ -125,6 +125,7 @@ TEST_F(FinancePageTest, AnUnsolvableRateKeepsTheBoxAndSaysWhy) {
     EXPECT_EQ(alerts->shown()[0].message, "Root not found");
     EXPECT_EQ(alerts->shown()[0].buttons(), std::vector<std::string>{"OK"});
     EXPECT_EQ(tvm->box(TVMView::kRATE)->getText(), "4.5");
+    EXPECT_EQ(tvm->lastValue(TVMView::kRATE), 0);  // no answer was taken
 }
 
 TEST_F(FinancePageTest, PadKeysEditTheFocusedBox) {

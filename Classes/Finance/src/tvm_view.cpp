@@ -145,7 +145,9 @@ void TVMView::calculate() {
     for (int i = 0; i < kBoxCount; ++i) v[static_cast<size_t>(i)] = boxValue(*boxes_[static_cast<size_t>(i)]);
     v[kRATE] = ZorvexCore::RoundTo(v[kRATE], 4);
     for (int i : {kNPER, kPV, kPMT, kFV, kPPY}) v[static_cast<size_t>(i)] = ZorvexCore::RoundTo(v[static_cast<size_t>(i)], 2);
-    m_db = v;
+    // The inputs become the last values; the target's only with an answer.
+    for (int i = 0; i < kBoxCount; ++i)
+        if (i != target_) m_db[static_cast<size_t>(i)] = v[static_cast<size_t>(i)];
     const char b = m_bPaymentatBeginning ? 1 : 0;
     calCore_.ClearError();
     double result = 0;
