@@ -270,9 +270,9 @@ TEST_F(PagerTest, MailOutcomesShowAnAlertOnlyForSentAndFailedMail) {
 TEST_F(PagerTest, TheMenuButtonOfAModulePageOpensTheMenu) {
     writeAllModulesOn();
     launch();
-    pager().displayModule(kModuleTip);
+    pager().displayModule(kModuleStatistics);  // a page that still shows its placeholder
     settle();
-    host->tap(ui::Point(28, 42));  // the tip page's menu button
+    host->tap(ui::Point(28, 42));  // the placeholder page's menu button
     host->finishAnimations();
     EXPECT_NE(pager().menuViewController(), nullptr);
     EXPECT_EQ(pager().modalViewController(), static_cast<ui::ViewController*>(pager().menuViewController()));

@@ -121,6 +121,7 @@ void ZRTipCalcView::initViews() {
     menuButton->setImage(menu, ui::kControlStateNormal);
     menuButton->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
     addSubview(menuButton);
+    menuButton_ = menuButton;
 
     tipHeading_ = std::make_shared<ui::Label>(ui::Rect(95, 6, 50, 34));
     totalHeading_ = std::make_shared<ui::Label>(ui::Rect(200, 6, 100, 34));

@@ -53,6 +53,7 @@ public:
     ui::Label* billCaption() const { return m_pLblTextBillAmount.get(); }
     ui::Button* padKey(int index) const { return keys_[static_cast<size_t>(index)].get(); }
     ui::Button* taxButton() const { return m_pBtnShowTaxView.get(); }
+    ui::Button* menuButton() const { return menuButton_.get(); }
     UITaxViewController* taxDialog() const { return m_pTaxViewCtrl.get(); }
     ZRMyPickerView* picker() const { return m_pPickerView.get(); }
     double billAmount() const { return m_fBillAmountMoney; }
@@ -88,6 +89,7 @@ private:
     std::shared_ptr<ui::PickerView> backdropPicker_;
     std::shared_ptr<ZRMyPickerView> m_pPickerView;
     std::shared_ptr<ui::Button> m_pBtnShowTaxView;
+    std::shared_ptr<ui::Button> menuButton_;
     std::shared_ptr<UITaxViewController> m_pTaxViewCtrl;
     std::array<std::shared_ptr<ui::Button>, 12> keys_;
     std::array<ui::Image, 2> keyNormal_;
