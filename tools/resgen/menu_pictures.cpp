@@ -276,15 +276,15 @@ void hideMenu(Context& ctx, const Rect& b, Color ink) {
     }
 }
 
-struct IconSpec {
+struct IconDrawing {
     const char* name;  // images/menu/<name>.png and <name>_press.png
     Glyph glyph;
     bool pressed;      // whether a pressed variant is used
     bool module = false;  // a module: also drawn large for its page
 };
 
-const std::vector<IconSpec>& icons() {
-    static const std::vector<IconSpec> list = {
+const std::vector<IconDrawing>& icons() {
+    static const std::vector<IconDrawing> list = {
         {"menu_scientific", scientific, true, true},
         {"menu_baseconversion", baseConversion, true, true},
         {"menu_equation_solver", equationSolver, true, true},
@@ -362,7 +362,7 @@ void bottomBar(Context& ctx, Size s) {
 }  // namespace
 
 void writeMenuPictures(Output& out) {
-    for (const IconSpec& icon : icons()) {
+    for (const IconDrawing& icon : icons()) {
         const std::string base = std::string("images/menu/") + icon.name;
         out.picture(base + ".png", kIconSize, [&](Context& ctx, Size) { paintIcon(ctx, icon.glyph, false); });
         if (icon.pressed)

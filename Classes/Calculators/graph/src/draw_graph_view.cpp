@@ -43,31 +43,31 @@ void DrawGraphView::initViews() {
     bar->setFrame(ui::Rect(0, b, 320, 50));
     bar->setUserInteractionEnabled(true);
     addSubview(bar);
-    struct ButtonSpec {
+    struct ButtonLayout {
         ui::Rect frame;
         const char* image;
         void (DrawGraphView::*action)();
         bool background;
     };
-    const ButtonSpec buttons[] = {
+    const ButtonLayout buttons[] = {
         {{5, b + 5, 42, 35}, "images/Graph/graph_btn_1.png", &DrawGraphView::zoomOut, false},
         {{72, b + 5, 42, 35}, "images/Graph/graph_btn_2.png", &DrawGraphView::zoomIn, false},
         {{139, b + 5, 42, 35}, "images/Graph/graph_btn_3.png", &DrawGraphView::goto00, false},
         {{206, b + 5, 42, 35}, "images/Graph/graph_btn_4.png", &DrawGraphView::switchPointerMode, false},
         {{273, b - 2, 42, 45}, "images/Graph/graph_btn_5.png", &DrawGraphView::gotoXY, true},
     };
-    for (const ButtonSpec& spec : buttons) {
-        auto button = std::make_shared<ui::Button>(spec.frame);
+    for (const ButtonLayout& layout : buttons) {
+        auto button = std::make_shared<ui::Button>(layout.frame);
         button->setBackgroundColor(ui::Color::clear());
-        if (spec.background)
-            button->setBackgroundImage(resourceImage(spec.image), ui::kControlStateNormal);
+        if (layout.background)
+            button->setBackgroundImage(resourceImage(layout.image), ui::kControlStateNormal);
         else
-            button->setImage(resourceImage(spec.image), ui::kControlStateNormal);
-        auto action = spec.action;
+            button->setImage(resourceImage(layout.image), ui::kControlStateNormal);
+        auto action = layout.action;
         button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
                           ui::kControlEventTouchUpInside);
         addSubview(button);
-        if (spec.action == &DrawGraphView::switchPointerMode) pointerButton_ = button;
+        if (layout.action == &DrawGraphView::switchPointerMode) pointerButton_ = button;
     }
 }
 
