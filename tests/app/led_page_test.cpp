@@ -113,3 +113,35 @@ TEST_F(LEDPageTest, KeyPagesSwitchTheScientificKeyboard) {
     tap(sci, KeyArithmeticPage);
     EXPECT_EQ(sci.keyboardRecord(), 0);
 }
+
+TEST_F(LEDPageTest, BaseConversionAndStatisticsAreRealPagesInTheApplication) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleBaseConversion);
+    settle();
+    ZRBaseConversionController* base = pager().baseConversionController();
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(base->ledView(), nullptr);
+    EXPECT_EQ(base->keyboardRecord(), 18);
+    auto menuKey = base->keyboard()->keyViewHasKeyCode(KeyMenu);
+    ASSERT_FALSE(menuKey.empty());
+    ASSERT_TRUE(host->tap(menuKey.front()));
+    host->advance(0.5);
+    EXPECT_NE(pager().menuViewController(), nullptr);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.5);
+
+    pager().displayModule(kModuleStatistics);
+    settle();
+    ZRStatisticsController* stats = pager().statisticsController();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_NE(stats->ledView(), nullptr);
+    auto dataKey = stats->keyboard()->keyViewHasKeyCode(KeyStatData);
+    ASSERT_FALSE(dataKey.empty());
+    ASSERT_TRUE(host->tap(dataKey.front()));
+    host->advance(0.5);
+    EXPECT_TRUE(stats->isDataEditorShown());
+    host->pressKey(ui::Key::Escape);  // the back button: stores and closes
+    host->advance(0.5);
+    EXPECT_FALSE(stats->isDataEditorShown());
+}

@@ -242,6 +242,32 @@ TEST(TextViews, LongTextScrollsToKeepTheCaretInSight) {
     EXPECT_LE(caret.maxY(), view->contentOffset().y + 60);
 }
 
+TEST(TextViews, AThousandLinesDrawWhereverTheyAreScrolledTo) {
+    host::HeadlessHost host;
+    auto view = std::make_shared<TextView>(Rect(0, 0, 200, 100));
+    view->setFont(Font::system(18));
+    view->setTextColor(Color::black());
+    host.window().addSubview(view);
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += i % 100 == 99 ? "WWWWWWWW\n" : "\n";
+    view->setText(text);
+    auto inked = [&] {
+        const gfx::Image shot = host.snapshot();
+        const int scale = shot.pixelWidth() / 320;
+        int dark = 0;
+        for (int y = 0; y < 100 * scale; ++y)
+            for (int x = 0; x < 200 * scale; ++x)
+                if ((shot.pixel(x, y) & 0xFF) < 80) ++dark;
+        return dark;
+    };
+    EXPECT_EQ(inked(), 0);  // the first lines are empty
+    // The 100th line, scrolled into sight, is drawn there.
+    view->scrollRangeToVisible({99, 0});
+    EXPECT_GT(inked(), 50);
+    view->setContentOffset({0, view->contentSize().height - 100});
+    EXPECT_GT(inked(), 0);
+}
+
 TEST(TextWrapping, BreaksBetweenWordsAndAtLineFeeds) {
     gfx::FixedTextMetrics metrics(1, 1);  // every character 10 points wide at size 10
     gfx::Font font = gfx::Font::system(10);
@@ -255,6 +281,53 @@ TEST(TextWrapping, BreaksBetweenWordsAndAtLineFeeds) {
     EXPECT_EQ(text_editing::lineOf(lines, 8), 1u);
     EXPECT_EQ(text_editing::lineOf(lines, 12), 1u);
     EXPECT_EQ(text_editing::lineOf(lines, 16), 3u);
+}
+
+// Counts the measurements a wrap asks for, and how many characters they cover.
+class CountingMetrics : public gfx::TextMetrics {
+public:
+    gfx::Size measureLine(std::string_view utf8, const gfx::Font& font) const override {
+        ++calls;
+        measured += utf8.size();
+        return fixed.measureLine(utf8, font);
+    }
+    gfx::FontMetrics fontMetrics(const gfx::Font& font) const override { return fixed.fontMetrics(font); }
+    gfx::FixedTextMetrics fixed{1, 1};
+    mutable size_t calls = 0;
+    mutable size_t measured = 0;
+};
+
+TEST(TextWrapping, LongTextsCostTheirLengthNotItsSquare) {
+    CountingMetrics metrics;
+    gfx::Font font = gfx::Font::system(10);
+    // One paragraph of 20,000 words: each line is found without measuring
+    // the rest of the paragraph.
+    std::string words;
+    for (int i = 0; i < 20000; ++i) words += "1234 ";
+    auto lines = text_editing::wrap(metrics, words, font, 300);
+    EXPECT_EQ(lines.size(), (20000u * 5 + 29) / 30);
+    EXPECT_EQ(lines.front().end, 30u);
+    EXPECT_LT(metrics.measured, words.size() * 20);
+
+    // 50,000 short paragraphs, the view's cache kept: an edit of one
+    // paragraph measures that one again, not the others.
+    std::string values;
+    for (int i = 0; i < 50000; ++i) values += std::to_string(i % 1000) + "\n";
+    text_editing::WrapCache cache;
+    metrics.calls = 0;
+    auto first = text_editing::wrap(metrics, values, font, 300, &cache);
+    EXPECT_EQ(first.size(), 50001u);
+    EXPECT_LE(metrics.calls, 1001u);  // equal paragraphs are measured once
+    values.insert(0, "9");
+    metrics.calls = 0;
+    auto again = text_editing::wrap(metrics, values, font, 300, &cache);
+    EXPECT_LE(metrics.calls, 2u);
+    EXPECT_EQ(again[0].end, first[0].end + 1);
+    EXPECT_EQ(again[1].start, first[1].start + 1);
+    // The same lines as without a cache.
+    auto plain = text_editing::wrap(metrics, values, font, 300);
+    ASSERT_EQ(plain.size(), again.size());
+    for (size_t i = 0; i < plain.size(); i += 997) EXPECT_EQ(plain[i].end, again[i].end) << i;
 }
 
 // ---------------------------------------------------------------- search bar

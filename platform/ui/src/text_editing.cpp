@@ -72,56 +72,107 @@ void stopCaretBlink(foundation::TimerId& timer, bool& caretOn) {
 namespace {
 
 // Characters of one paragraph as UTF-8 pieces, so widths can be measured
-// for any run of them.
-std::vector<std::string> characters(const std::string& text) {
+// for any run of them; one pass over the bytes.
+std::vector<std::string> characters(std::string_view text) {
     std::vector<std::string> out;
-    size_t n = gfx::utf8Length(text);
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        size_t a = gfx::utf8Offset(text, i), b = gfx::utf8Offset(text, i + 1);
-        out.push_back(text.substr(a, b - a));
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = std::min(length, text.size() - i);
+        out.emplace_back(text.substr(i, length));
+        i += length;
     }
     return out;
 }
 
-}  // namespace
-
-std::vector<Line> wrap(const gfx::TextMetrics& metrics, const std::string& text, const gfx::Font& font, double width) {
-    std::vector<std::string> chars = characters(text);
-    std::vector<Line> lines;
+// The lines of one paragraph, as character ranges of the paragraph.
+std::vector<Line> wrapParagraph(const gfx::TextMetrics& metrics, std::string_view paragraph, const gfx::Font& font,
+                                double width) {
+    const std::vector<std::string> chars = characters(paragraph);
     auto measure = [&](size_t from, size_t to) {
         std::string run;
         for (size_t i = from; i < to; ++i) run += chars[i];
         return metrics.measureLine(run, font).width;
     };
-    size_t start = 0;
+    std::vector<Line> lines;
     const size_t n = chars.size();
-    while (true) {
-        size_t paragraphEnd = start;
-        while (paragraphEnd < n && chars[paragraphEnd] != "\n") ++paragraphEnd;
-        // Break the paragraph [start, paragraphEnd) into lines.
-        size_t lineStart = start;
-        do {
-            size_t end = paragraphEnd;
-            if (measure(lineStart, end) > width) {
-                // The longest run that fits, ending after a blank when there is one.
-                size_t fit = lineStart;
-                while (fit < paragraphEnd && measure(lineStart, fit + 1) <= width) ++fit;
-                size_t blank = fit;
-                while (blank > lineStart && chars[blank - 1] != " ") --blank;
-                end = blank > lineStart ? blank : std::max(fit, lineStart + 1);
+    size_t lineStart = 0;
+    do {
+        // The longest run from lineStart that fits: growing steps, then
+        // halving, so a long paragraph is never measured whole per line.
+        size_t fits = lineStart;
+        size_t tooLong = n + 1;
+        for (size_t step = 16;; step *= 2) {
+            const size_t candidate = std::min(n, lineStart + step);
+            if (measure(lineStart, candidate) <= width) {
+                fits = candidate;
+                if (candidate == n) break;
+            } else {
+                tooLong = candidate;
+                break;
             }
-            lines.push_back({lineStart, end});
-            lineStart = end;
-        } while (lineStart < paragraphEnd);
-        if (paragraphEnd >= n) break;
-        start = paragraphEnd + 1;  // past the line feed
-        if (start == n) {
-            lines.push_back({n, n});  // the empty line after a final line feed
-            break;
         }
+        size_t end = n;
+        if (fits < n) {
+            while (tooLong - fits > 1) {
+                const size_t middle = fits + (tooLong - fits) / 2;
+                if (measure(lineStart, middle) <= width) fits = middle;
+                else tooLong = middle;
+            }
+            // End after a blank when there is one; a word wider than the
+            // line breaks between characters.
+            size_t blank = fits;
+            while (blank > lineStart && chars[blank - 1] != " ") --blank;
+            end = blank > lineStart ? blank : std::max(fits, lineStart + 1);
+        }
+        lines.push_back({lineStart, end});
+        lineStart = end;
+    } while (lineStart < n);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<Line> wrap(const gfx::TextMetrics& metrics, const std::string& text, const gfx::Font& font, double width,
+                       WrapCache* cache) {
+    if (cache && cache->width != width) {
+        cache->paragraphs.clear();
+        cache->width = width;
     }
-    if (lines.empty()) lines.push_back({0, 0});
+    std::unordered_map<std::string, std::vector<Line>> kept;
+    std::vector<Line> lines;
+    size_t base = 0;  // characters before the paragraph
+    size_t from = 0;
+    while (true) {
+        size_t to = text.find('\n', from);
+        const bool last = to == std::string::npos;
+        if (last) to = text.size();
+        const std::string_view paragraph(text.data() + from, to - from);
+        const std::vector<Line>* broken = nullptr;
+        std::vector<Line> fresh;
+        if (cache) {
+            const std::string key(paragraph);
+            auto found = kept.find(key);
+            if (found == kept.end()) {
+                auto old = cache->paragraphs.find(key);
+                found = kept.emplace(key, old != cache->paragraphs.end()
+                                              ? std::move(old->second)
+                                              : wrapParagraph(metrics, paragraph, font, width))
+                            .first;
+            }
+            broken = &found->second;
+        } else {
+            fresh = wrapParagraph(metrics, paragraph, font, width);
+            broken = &fresh;
+        }
+        for (const Line& l : *broken) lines.push_back({base + l.start, base + l.end});
+        base += gfx::utf8Length(paragraph) + 1;
+        if (last) break;
+        from = to + 1;
+    }
+    if (cache) cache->paragraphs = std::move(kept);
     return lines;
 }
 

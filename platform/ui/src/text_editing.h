@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/run_loop.h"
@@ -70,10 +71,21 @@ struct Line {
     size_t end = 0;
 };
 
+// Paragraphs already broken into lines (relative to the paragraph) at one
+// width, by their text. A text view keeps one, so that after an edit only
+// the paragraphs that changed are measured again; whoever changes the font
+// empties it.
+struct WrapCache {
+    double width = -1;
+    std::unordered_map<std::string, std::vector<Line>> paragraphs;
+};
+
 // Lines within `width`: breaks at line feeds and, between words, where the
 // next word would not fit; a word wider than the line breaks between
-// characters. An empty text has one empty line.
-std::vector<Line> wrap(const gfx::TextMetrics& metrics, const std::string& text, const gfx::Font& font, double width);
+// characters. An empty text has one empty line. The cost grows with the
+// text's length (times the log of a paragraph's), never with its square.
+std::vector<Line> wrap(const gfx::TextMetrics& metrics, const std::string& text, const gfx::Font& font, double width,
+                       WrapCache* cache = nullptr);
 
 // The line holding character `index` (the last line for the end); works
 // on any list of lines with start and end.

@@ -18,7 +18,9 @@ const Color kCaret = Color::rgb255(66, 107, 242);
 const Color kSelection = Color::rgb255(180, 205, 242);
 }  // namespace
 
-// The laid-out text, as tall as its lines, scrolled by the text view.
+// The laid-out text. It covers only the visible part of the content (its
+// bounds are content coordinates), so a text of many thousand lines costs a
+// picture the size of the view, not of the whole text.
 class TextView::TextContent : public View {
 public:
     explicit TextContent(TextView& owner) : owner_(owner) {
@@ -34,7 +36,7 @@ private:
     TextView& owner_;
 };
 
-TextView::TextView(const Rect& frame) : ScrollView(frame) {
+TextView::TextView(const Rect& frame) : ScrollView(frame), wrapCache_(std::make_unique<text_editing::WrapCache>()) {
     setBackgroundColor(Color::whiteColor());
     setAlwaysBounceVertical(true);
     content_ = std::make_shared<TextContent>(*this);
@@ -59,6 +61,7 @@ void TextView::setText(std::string text) {
 
 void TextView::setFont(const Font& font) {
     font_ = font;
+    wrapCache_->paragraphs.clear();
     relayout();
 }
 
@@ -91,18 +94,34 @@ double TextView::lineHeight() const { return std::ceil(gfx::defaultTextMetrics()
 void TextView::relayout() {
     Rect b = bounds();
     double width = std::max(1.0, b.width() - 2 * kPadding);
-    std::vector<text_editing::Line> wrapped = text_editing::wrap(gfx::defaultTextMetrics(), text_, font_, width);
+    std::vector<text_editing::Line> wrapped =
+        text_editing::wrap(gfx::defaultTextMetrics(), text_, font_, width, wrapCache_.get());
     lines_.clear();
     for (auto& l : wrapped) lines_.push_back({l.start, l.end});
     double height = std::max(b.height(), std::ceil(lines_.size() * lineHeight() + 2 * kPadding));
     setContentSize({b.width(), height});
-    content_->setFrame(Rect(0, 0, b.width(), height));
+    placeContent();
     content_->setNeedsDisplay();
+}
+
+void TextView::placeContent() {
+    const Rect b = bounds();
+    const Rect visible(0, b.y(), b.width(), b.height());
+    if (content_->frame() == visible && content_->bounds() == visible) return;
+    content_->setFrame(visible);
+    content_->setBounds(visible);
+    content_->setNeedsDisplay();
+}
+
+void TextView::contentOffsetDidChange() {
+    ScrollView::contentOffsetDidChange();
+    placeContent();
 }
 
 void TextView::boundsSizeDidChange(Size oldSize) {
     ScrollView::boundsSizeDidChange(oldSize);
-    if (oldSize.width != bounds().width() || content_->frame().height() < bounds().height()) relayout();
+    if (oldSize.width != bounds().width() || contentSize().height < bounds().height()) relayout();
+    else placeContent();
 }
 
 void TextView::layoutSubviews() {

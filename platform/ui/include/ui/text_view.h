@@ -24,6 +24,9 @@
 namespace ui {
 
 class TextView;
+namespace text_editing {
+struct WrapCache;
+}
 
 inline constexpr const char* UITextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
 
@@ -93,6 +96,7 @@ public:
 
 protected:
     void boundsSizeDidChange(Size oldSize) override;
+    void contentOffsetDidChange() override;
     void willMoveToWindow(Window* newWindow) override;
 
 private:
@@ -100,6 +104,7 @@ private:
     bool replace(TextRange range, const std::string& replacement);
     void drawContent(gfx::Context& ctx, const Rect& dirty);
     void relayout();
+    void placeContent();
     void endEditing();
     void startBlinking();
     void stopBlinking();
@@ -123,6 +128,8 @@ private:
         size_t start = 0, end = 0;
     };
     std::vector<LineInfo> lines_;
+    // Paragraphs already broken into lines: an edit re-measures only its own.
+    std::unique_ptr<text_editing::WrapCache> wrapCache_;
     std::shared_ptr<TextContent> content_;
 };
 

@@ -29,15 +29,9 @@ class Responder;
 #include "equation/equation_solver_controller.h"
 #include "graph/graph_controller.h"
 
-class ZRBaseConversionController : public ZRModuleController {
-public:
-    ZRBaseConversionController() : ZRModuleController(kModuleBaseConversion) {}
-};
-
-class ZRStatisticsController : public ZRModuleController {
-public:
-    ZRStatisticsController() : ZRModuleController(kModuleStatistics) {}
-};
+// Module 1, base conversion, and module 3, statistics with its data editor.
+#include "calculators/base_conversion_page.h"
+#include "calculators/statistics_page.h"
 
 class ZRFormulaController : public ZRModuleController {
 public:

@@ -1,0 +1,176 @@
+// The statistics data editor: a full-screen page on which the user types or
+// pastes the values of the data set, with a number pad, the count of values,
+// the separator's name and a back button that stores the data set.
+//
+//   ZRStatisticDataViewController  the page, and the data set's three forms
+//                                  (items, register 29, the data file)
+//   StatisticLedView               the text area: the text view and its
+//                                  text model, always alike
+//   MyUITextView                   the text view; cut and paste go to the
+//                                  text area instead of editing
+//   SpaceViewController            the separator chooser pop-up
+//
+// Notifications (default centre, object = the sender, payload in userInfo):
+// "Done" (the editor is left), "Space" ("row": the chosen row), "Change
+// Space" ("separator"), "updateCount", "cut", "paste" ("string").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculators/statistic_data_set.h"
+#include "calculators/statistic_text_model.h"
+#include "foundation/notification_center.h"
+#include "keyboard/zr_keyboard.h"
+#include "shell_ui/window_pages.h"
+#include "ui/label.h"
+#include "ui/popover_controller.h"
+#include "ui/table_view.h"
+#include "ui/text_view.h"
+#include "ui/view_controller.h"
+
+class ZorvexCore;
+
+inline constexpr const char* kNotifyStatisticDone = "Done";
+inline constexpr const char* kNotifyStatisticSpace = "Space";
+inline constexpr const char* kNotifyStatisticChangeSpace = "Change Space";
+inline constexpr const char* kNotifyStatisticUpdateCount = "updateCount";
+inline constexpr const char* kNotifyStatisticCut = "cut";
+inline constexpr const char* kNotifyStatisticPaste = "paste";
+inline constexpr const char* kSetting_SpaceSatistics = "kSetting_SpaceSatistics";
+
+class MyUITextView : public ui::TextView {
+public:
+    using ui::TextView::TextView;
+    // Posts "paste" with the pasteboard's text instead of pasting.
+    void paste() override;
+    // The selection goes to the pasteboard and leaves the display; then "cut".
+    void cut() override;
+    // Removes the selection from the display, leaving the pasteboard alone.
+    void deleteText();
+    // Typed text goes through the editor's keys, never straight in.
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool keyDown(const ui::KeyPress& key) override;
+
+    // The editor's keys for typed text and desktop keys.
+    std::function<void(int code)> onKey;
+};
+
+class StatisticLedView : public ui::View, public ui::TextViewDelegate {
+public:
+    explicit StatisticLedView(const ui::Rect& frame);
+    ~StatisticLedView() override;
+
+    void setForcus();
+    // The text becomes the items, each followed by the separator.
+    void setDataToLed(const std::vector<std::string>& items, const std::string& separator);
+    std::string getStringInLed() const { return model_.text(); }
+    // Every value followed by the new separator.
+    void parserString(const std::string& oldSeparator, const std::string& newSeparator);
+    void InputCommand(int code);
+    int m_iCount() const { return model_.count(); }
+    std::string m_pStrSpace() const { return std::string(1, model_.separator()); }
+    // Keeps the first `limit` values; true when some were dropped.
+    bool limitValues(int limit);
+
+    void pastedString(const std::string& pasted);
+    void cutString();
+
+    MyUITextView* textView() const { return m_pTextView.get(); }
+    const StatisticTextModel& model() const { return model_; }
+
+private:
+    void readSelection();
+    void showModel();
+    void onPasteTruncated();
+
+    StatisticTextModel model_;
+    std::shared_ptr<MyUITextView> m_pTextView;
+    foundation::ObserverToken pasteObserver_;
+    foundation::ObserverToken cutObserver_;
+};
+
+class SpaceViewController : public ui::ViewController,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate {
+public:
+    SpaceViewController();
+    void setChoseSpace(const std::string& separator);
+    int selectedRow() const { return selected_; }
+    void selectRow(int row);
+
+    void loadView() override;
+    int numberOfRowsInSection(ui::TableView&, int) override { return 4; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+private:
+    int selected_ = 0;
+    std::shared_ptr<ui::TableView> table_;
+};
+
+class ZRStatisticDataViewController : public NavigatedPage, public ZRKeyboardDelegate {
+public:
+    ZRStatisticDataViewController();
+    ~ZRStatisticDataViewController() override;
+
+    // ---- the data set ----
+    // Takes the statistics page's engine and loads the data file into it.
+    void initZorvexCore(ZorvexCore* core);
+    void initData();
+    bool loadData(const std::string& path);
+    bool saveData(const std::string& path);
+    void addDataToItemsList();
+    void getItemData();
+    int getItemCount() const { return static_cast<int>(arrItemStr.size()); }
+    void updateStatisticData();
+    // Stores the data set (items, register 29, the file, the separator);
+    // more than 65,535 values are cut to that with an alert.
+    void commit();
+    // The back button: commit, then "Done".
+    void done();
+
+    // ---- the screen ----
+    void loadView() override;
+    void updateLanguage();
+    void refreshKeyboard();
+    void updateCount();
+    void setSpace(const std::string& separator);
+    void changeSpace(const std::string& separator);
+    void changeMoodSpace(int row);
+    void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // The separator and blank keys wear the two labels instead of pictures.
+    std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard* keyboard, int index) override;
+    void showSpaceChooser();
+
+    StatisticLedView* statisticLed() const { return _statisticLed.get(); }
+    SpaceViewController* spaceController() const { return _statisticSpaceCtrl.get(); }
+    // The chooser's pop-up, made with the chooser (the editor holds it: the
+    // pop-up holds the chooser, so the chooser cannot hold the pop-up).
+    ui::PopoverController* spacePopover() const { return spacePopover_.get(); }
+    ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
+    const std::string& separator() const { return _strSpalce; }
+    std::string countText() const;
+    std::string separatorLabelText() const;
+    const std::vector<std::string>& items() const { return arrItemStr; }
+    int m_nDataSize = 0;
+
+private:
+    void ensureLoaded();
+
+    ZorvexCore* m_calcCore = nullptr;
+    CMatrixData m_data;
+    std::vector<std::string> arrItemStr;
+    std::string _strSpalce = "\n";
+    std::shared_ptr<ui::Label> m_pLblNumber;
+    std::shared_ptr<ui::Label> m_pLblSpace;
+    std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    std::shared_ptr<StatisticLedView> _statisticLed;
+    std::shared_ptr<SpaceViewController> _statisticSpaceCtrl;
+    std::shared_ptr<ui::PopoverController> spacePopover_;
+    foundation::ObserverToken spaceObserver_;
+    foundation::ObserverToken changeSpaceObserver_;
+    foundation::ObserverToken countObserver_;
+};

@@ -1,0 +1,68 @@
+// The statistics data set in its three forms: the editor's value texts, a
+// one-column matrix in register 29 of the statistics page's engine (where
+// the engine's statistics functions read it), and the file
+// "zorvex-statistic-data.dat" in the documents folder, which keeps it
+// between runs and which the LED toolbar mails.
+//
+//   CMatrixData data;
+//   data.SetCore(&engine);
+//   data.Resize(3, 1, kStatisticDataRegister);
+//   data.SetAt(0, 0, 4.0);
+//
+// The file is a count line, then one line of values, each followed by a
+// blank, lines ended by CR LF:  "3\r\n4 4.25 -1 \r\n".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ZorvexCore;
+
+// The engine register the statistics functions read.
+inline constexpr int kStatisticDataRegister = 29;
+// The register's row count is 16 bits wide.
+inline constexpr int kMaxStatisticValues = 65535;
+inline constexpr const char* kStatisticDataFileName = "zorvex-statistic-data.dat";
+
+// A matrix register of an engine, owned while regIndex is 0 or more.
+class CMatrixData {
+public:
+    CMatrixData() = default;
+    virtual ~CMatrixData();
+    CMatrixData(const CMatrixData&) = delete;
+    CMatrixData& operator=(const CMatrixData&) = delete;
+
+    void SetCore(ZorvexCore* core) { this->core = core; }
+    // The register becomes a rows x cols matrix of zeros. Rows may be 0 (the
+    // emptied data set); rows and cols above 65,535 are cut to it.
+    void Resize(int rows, int cols, int registerIndex);
+    // Gives the register back to the engine (freed and zeroed).
+    void Clear();
+    // Lets go of the register without touching the engine, which may be
+    // gone already.
+    void Detach() { regIndex = -1; }
+    int GetRowCount() const;
+    double GetAt(int row, int col) const;
+    void SetAt(int row, int col, double value);
+
+    int regIndex = -1;
+    ZorvexCore* core = nullptr;
+};
+
+// The shortest text that reads back to the same double: "5", "0.1", "1e-09".
+std::string FormatStatisticValue(double value);
+// The leading decimal number of a text (blanks before it skipped), 0 when
+// there is none: "1,5" gives 1, "-" gives 0. Never depends on the locale.
+double StatisticValueOfText(std::string_view text);
+
+// The file's bytes for these values; empty for no values.
+std::string StatisticDataFileText(const std::vector<double>& values);
+// The values a file holds. nullopt means no data set: a count below 1 or
+// above 65,535, or no second line. A 0-byte file is the emptied data set:
+// an empty list. Fewer values than the count leave zeros; more are ignored.
+std::optional<std::vector<double>> ParseStatisticDataFile(std::string_view bytes);
+
+// Where the data file lives: the documents folder.
+std::string StatisticDataFilePath();

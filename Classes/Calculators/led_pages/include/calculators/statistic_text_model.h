@@ -1,0 +1,87 @@
+// The data editor's text and its editing rules, without a view: values one
+// after another, each followed by the separator ("\n", "\t", ";" or " ").
+// An item is the run of characters between two separators; only non-empty
+// items are values. The editor's text view always shows exactly this text
+// with this selection.
+//
+//   StatisticTextModel model;          // separator "\n"
+//   model.InputCommand(4);             // "4"
+//   model.InputCommand(KeyStatNext);   // "4\n"
+//   model.count();                     // 1
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StatisticTextModel {
+public:
+    struct Range {
+        size_t location = 0;
+        size_t length = 0;
+        bool operator==(const Range&) const = default;
+    };
+
+    const std::string& text() const { return text_; }
+    // The text becomes these items, each followed by the separator; the
+    // caret goes to the end.
+    void setItems(const std::vector<std::string>& items, char separator);
+    // Replaces the text as it is (the display's text when the two must be
+    // brought together again).
+    void setText(std::string text);
+    char separator() const { return separator_; }
+    Range selection() const { return selection_; }
+    // Clamped to the text.
+    void setSelection(Range range);
+
+    // The number of non-empty items.
+    int count() const { return count_; }
+    static int countItems(std::string_view text, char separator);
+    // The non-empty items, in order.
+    std::vector<std::string> items() const;
+
+    // A key of the editor's pad: digits, point (22), sign (23), the
+    // separator key (220), delete (54), clear (17); others do nothing.
+    void InputCommand(int code);
+
+    // What a paste did: the separator it set, and whether values beyond
+    // 65,535 were dropped.
+    struct PasteResult {
+        bool separatorChanged = false;
+        bool truncated = false;
+    };
+    // Pastes a text at the selection; the value the selection lands in is
+    // rebuilt around it. outputMode is "Setting_OutputMode": in 0 and 2 a
+    // comma is the decimal point, in 1 a group mark.
+    PasteResult paste(std::string_view pasted, int outputMode);
+    // The text view has cut `removed` at `location`; the model follows, and
+    // drops the separator of an item left empty. False when `removed` is not
+    // there (the caller then takes the display's text).
+    bool cut(size_t location, std::string_view removed);
+    // Every value followed by the new separator; empty items go.
+    void changeSeparator(char separator);
+    // Keeps the first `limit` values and drops the rest of the text; true
+    // when something was dropped.
+    bool limitValues(int limit);
+
+    // The separator's name in the label and the chooser: "Enter", "Tab",
+    // ";", "Space"; empty for another character.
+    static std::string separatorName(char separator);
+    // Chooser row 0..3 to separator, and back (-1 for none).
+    static char separatorForRow(int row);
+    static int rowForSeparator(char separator);
+
+private:
+    void insertAtSelection(std::string_view text);
+    void erase(size_t from, size_t length);
+    size_t itemStart(size_t location) const;
+    size_t itemEnd(size_t location) const;
+    void refreshCount() { count_ = countItems(text_, separator_); }
+    std::string cleanPasted(std::string pasted, int outputMode, bool* separatorChanged);
+
+    std::string text_;
+    char separator_ = '\n';
+    Range selection_;
+    int count_ = 0;
+};

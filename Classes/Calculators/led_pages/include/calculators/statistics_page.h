@@ -1,0 +1,57 @@
+// Module 3, statistics: an LED calculator over the statistics keyboard. Its
+// keys type statistics of the data set ("avg(X)", "N(X)", ...) into the
+// expression; the data set is register 29 of the LED calculator's engine,
+// entered in the full-screen data editor that key 164 opens and "Done"
+// closes. The editor is made with the page, so the saved data set is in the
+// engine before the editor was ever opened.
+#pragma once
+
+#include <memory>
+
+#include "calculators/statistic_data_editor.h"
+#include "foundation/notification_center.h"
+#include "keyboard/led/led_view.h"
+#include "keyboard/zr_keyboard.h"
+#include "modules/module_controller.h"
+#include "shell/module_catalogue.h"
+
+class ZRStatisticsController : public ZRModuleController, public ZRKeyboardDelegate {
+public:
+    ZRStatisticsController() : ZRModuleController(kModuleStatistics) {}
+    ~ZRStatisticsController() override;
+
+    void loadView() override;
+    // The statistics keyboard: 12, or 13 on the tall screen.
+    void refreshKeyboard();
+    void initNotification();
+    // Opens the data editor over the whole window (key 164).
+    void openDataEditor();
+    // Closes it ("Done").
+    void dissmisPopover();
+    bool isDataEditorShown() const;
+
+    // ---- messages from the pager ----
+    // Saves the LED calculator, and the data editor's values when it is open.
+    void saveData() override;
+    void updateSkin() override;
+    void updateLanguage() override;
+    void updateViewAppear() override;
+
+    // ---- keyboard ----
+    void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
+
+    UILEDView* ledView() const { return m_pLEDView.get(); }
+    ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
+    ZRStatisticDataViewController* dataEditor() const { return _statisticDataCtrl.get(); }
+    int keyboardRecord() const { return record_; }
+
+private:
+    int record_ = -1;
+    // The editor before the LED view: it lets go of register 29 before the
+    // engine goes.
+    std::shared_ptr<UILEDView> m_pLEDView;
+    std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    std::shared_ptr<ZRStatisticDataViewController> _statisticDataCtrl;
+    foundation::ObserverToken doneObserver_;
+};

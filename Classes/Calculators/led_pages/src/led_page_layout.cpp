@@ -1,0 +1,28 @@
+#include "calculators/led_page_layout.h"
+
+#include "foundation/image.h"
+#include "modules/module_controller.h"
+#include "shell/settings_store.h"
+
+bool IsTallPhoneScreen() { return foundation::screenMetrics().heightPoints >= 568; }
+
+LEDPageFrames LEDPageLayout() {
+    const bool tall = IsTallPhoneScreen();
+    LEDPageFrames frames;
+    frames.root = ui::Rect(0, 0, 320, foundation::screenMetrics().heightPoints - kStatusStripHeight);
+    frames.led = ui::Rect(0, 0, 320, tall ? 190 : 134);
+    frames.keyboard = ui::Rect(0, tall ? 192 : 135, 320, tall ? 350 : 325);
+    return frames;
+}
+
+void SendMenuAction(ui::Responder* from) {
+    for (ui::Responder* r = from; r; r = r->nextResponder())
+        if (r->handleAction(kPressMenuAction, nullptr)) return;
+}
+
+std::optional<ui::Rect> KeyPopoverAnchor(const ZRKeyboard& keyboard, int code, const ui::View& in) {
+    const auto keys = keyboard.keyViewHasKeyCode(code);
+    if (keys.empty()) return std::nullopt;
+    const ui::Rect frame = keyboard.convertRect(keys.front()->frame(), &in);
+    return ui::Rect(frame.x() + frame.width(), frame.y() + frame.height() / 2, 0, 0);
+}

@@ -1,0 +1,412 @@
+#include "calculators/statistic_data_editor.h"
+
+#include "calculators/led_page_layout.h"
+#include "engine/zorvex_core.h"
+#include "foundation/file_system.h"
+#include "foundation/image.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/keyboard_info.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
+#include "ui/alert_view.h"
+#include "ui/bar_button_item.h"
+#include "ui/event.h"
+#include "ui/navigation_bar.h"
+#include "ui/pasteboard.h"
+#include "ui/table_view_cell.h"
+
+using namespace KeyCode;
+
+namespace {
+
+constexpr int kEditorKeyboardRecord = 14;
+constexpr double kPadHeight = 190;
+
+int outputMode() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+}
+
+void showLimitAlert() {
+    auto alert = std::make_shared<ui::AlertView>(
+        LanguageManager::shared().getText("kStatisticData", "Statistics", "Data Set"),
+        LanguageManager::shared().getText("kStatisticDataLimit", "Statistics",
+                                          "A data set holds at most 65535 values. The values after them were left out."),
+        nullptr, std::string("OK"));
+    alert->show();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- text view
+
+void MyUITextView::paste() {
+    foundation::NotificationCenter::defaultCenter().post(
+        kNotifyStatisticPaste, this, {{"string", ui::Pasteboard::general().string().value_or(std::string())}});
+}
+
+void MyUITextView::cut() {
+    if (selectedRange().length == 0) return;
+    ui::TextView::cut();
+    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticCut, this);
+}
+
+void MyUITextView::deleteText() {
+    ui::Pasteboard& board = ui::Pasteboard::general();
+    const std::optional<std::string> kept = board.string();
+    ui::TextView::cut();
+    if (kept) board.setString(*kept);
+}
+
+void MyUITextView::insertText(std::string_view text) {
+    if (!onKey) return;
+    for (char ch : text) {
+        if (ch >= '0' && ch <= '9') onKey(ch - '0');
+        else if (ch == '.' || ch == ',') onKey(KeyPoint);
+        else if (ch == '-') onKey(KeyNegative);
+        else if (ch == ' ' || ch == '\n' || ch == '\t' || ch == ';') onKey(KeyStatNext);
+    }
+}
+
+void MyUITextView::deleteBackward() {
+    if (onKey) onKey(KeyDelete);
+}
+
+bool MyUITextView::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Delete && key.modifiers == 0) return true;  // the pad has no forward delete
+    return ui::TextView::keyDown(key);
+}
+
+// ---------------------------------------------------------------- text area
+
+StatisticLedView::StatisticLedView(const ui::Rect& frame) : ui::View(frame) {
+    m_pTextView = std::make_shared<MyUITextView>(ui::Rect(0, 0, frame.width(), frame.height()));
+    m_pTextView->setBackgroundColor(ui::Color::rgb255(207, 207, 207));
+    m_pTextView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    m_pTextView->setFont(ui::Font::system(18));
+    // Only the editor's pad types: the system keyboard never shows.
+    m_pTextView->setInputView(std::make_shared<ui::View>());
+    m_pTextView->setDelegate(this);
+    m_pTextView->onKey = [this](int code) { InputCommand(code); };
+    addSubview(m_pTextView);
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    pasteObserver_ = centre.addObserver(
+        this, kNotifyStatisticPaste,
+        [this](const foundation::Notification& n) { pastedString(n.userInfo.getString("string")); },
+        m_pTextView.get());
+    cutObserver_ = centre.addObserver(
+        this, kNotifyStatisticCut, [this](const foundation::Notification&) { cutString(); }, m_pTextView.get());
+}
+
+StatisticLedView::~StatisticLedView() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void StatisticLedView::setForcus() { m_pTextView->becomeFirstResponder(); }
+
+void StatisticLedView::readSelection() {
+    const ui::TextRange range = m_pTextView->selectedRange();
+    model_.setSelection({range.location, range.length});
+}
+
+void StatisticLedView::showModel() {
+    if (m_pTextView->text() != model_.text()) m_pTextView->setText(model_.text());
+    const auto selection = model_.selection();
+    m_pTextView->setSelectedRange({selection.location, selection.length});
+    m_pTextView->scrollRangeToVisible({selection.location, 0});
+}
+
+void StatisticLedView::setDataToLed(const std::vector<std::string>& items, const std::string& separator) {
+    model_.setItems(items, separator.empty() ? '\n' : separator[0]);
+    showModel();
+}
+
+void StatisticLedView::parserString(const std::string&, const std::string& newSeparator) {
+    if (newSeparator.empty()) return;
+    model_.changeSeparator(newSeparator[0]);
+    showModel();
+}
+
+void StatisticLedView::InputCommand(int code) {
+    readSelection();
+    model_.InputCommand(code);
+    showModel();
+}
+
+bool StatisticLedView::limitValues(int limit) {
+    if (!model_.limitValues(limit)) return false;
+    showModel();
+    return true;
+}
+
+void StatisticLedView::pastedString(const std::string& pasted) {
+    readSelection();
+    const auto outcome = model_.paste(pasted, outputMode());
+    showModel();
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    centre.post(kNotifyStatisticChangeSpace, this, {{"separator", m_pStrSpace()}});
+    centre.post(kNotifyStatisticUpdateCount, this);
+    if (outcome.truncated) showLimitAlert();
+}
+
+void StatisticLedView::cutString() {
+    const std::string removed = ui::Pasteboard::general().string().value_or(std::string());
+    const size_t location = m_pTextView->selectedRange().location;
+    // The display has already lost the text; when the model cannot follow
+    // exactly, it takes the display's text so the two never differ.
+    if (!model_.cut(location, removed)) {
+        model_.setText(m_pTextView->text());
+        model_.setSelection({location, 0});
+    }
+    showModel();
+    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticUpdateCount, this);
+}
+
+// ---------------------------------------------------------------- separator chooser
+
+SpaceViewController::SpaceViewController() = default;
+
+void SpaceViewController::loadView() {
+    table_ = std::make_shared<ui::TableView>(ui::Rect(53, 0, 150, 180));
+    table_->setDataSource(this);
+    table_->setDelegate(this);
+    table_->setRowHeight(44);
+    table_->setScrollEnabled(false);
+    setView(table_);
+}
+
+std::shared_ptr<ui::TableViewCell> SpaceViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                              const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
+    cell->textLabel()->setFont(ui::Font::boldSystem(17));
+    cell->textLabel()->setText(StatisticTextModel::separatorName(StatisticTextModel::separatorForRow(path.row)));
+    cell->setAccessoryType(path.row == selected_ ? ui::TableViewCellAccessoryType::Checkmark
+                                                 : ui::TableViewCellAccessoryType::None);
+    return cell;
+}
+
+void SpaceViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    selectRow(path.row);
+}
+
+void SpaceViewController::selectRow(int row) {
+    if (row < 0 || row > 3) return;
+    selected_ = row;
+    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticSpace, this, {{"row", row}});
+    if (table_) table_->reloadData();
+}
+
+void SpaceViewController::setChoseSpace(const std::string& separator) {
+    const int row = separator.size() == 1 ? StatisticTextModel::rowForSeparator(separator[0]) : -1;
+    if (row >= 0) selected_ = row;
+    if (table_) table_->reloadData();
+}
+
+// ---------------------------------------------------------------- the editor
+
+ZRStatisticDataViewController::ZRStatisticDataViewController() = default;
+
+ZRStatisticDataViewController::~ZRStatisticDataViewController() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    // The register goes with the engine, which may already be gone.
+    m_data.Detach();
+}
+
+void ZRStatisticDataViewController::initZorvexCore(ZorvexCore* core) {
+    m_calcCore = core;
+    initData();
+}
+
+void ZRStatisticDataViewController::initData() {
+    m_data.Detach();
+    m_data.SetCore(m_calcCore);
+    arrItemStr.clear();
+    loadData(StatisticDataFilePath());
+    addDataToItemsList();
+}
+
+bool ZRStatisticDataViewController::loadData(const std::string& path) {
+    const foundation::FileContents contents = foundation::readFileContents(path);
+    if (contents.status != foundation::FileReadStatus::Read) return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size());
+    const std::optional<std::vector<double>> values = ParseStatisticDataFile(bytes);
+    if (!values) return false;
+    m_data.Clear();
+    m_nDataSize = static_cast<int>(values->size());
+    m_data.Resize(m_nDataSize, 1, kStatisticDataRegister);
+    for (int i = 0; i < m_nDataSize; ++i) m_data.SetAt(i, 0, (*values)[static_cast<size_t>(i)]);
+    return true;
+}
+
+bool ZRStatisticDataViewController::saveData(const std::string& path) {
+    std::vector<double> values(static_cast<size_t>(m_data.GetRowCount()));
+    for (size_t i = 0; i < values.size(); ++i) values[i] = m_data.GetAt(static_cast<int>(i), 0);
+    return foundation::writeFileAtomically(path, StatisticDataFileText(values));
+}
+
+void ZRStatisticDataViewController::addDataToItemsList() {
+    const int rows = m_data.GetRowCount();
+    arrItemStr.reserve(arrItemStr.size() + static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) arrItemStr.push_back(FormatStatisticValue(m_data.GetAt(i, 0)));
+}
+
+void ZRStatisticDataViewController::getItemData() {
+    if (_statisticLed) arrItemStr = _statisticLed->model().items();
+}
+
+void ZRStatisticDataViewController::updateStatisticData() {
+    m_data.Clear();
+    m_nDataSize = std::min(getItemCount(), kMaxStatisticValues);
+    m_data.Resize(m_nDataSize, 1, kStatisticDataRegister);
+    for (int i = 0; i < m_nDataSize; ++i) m_data.SetAt(i, 0, StatisticValueOfText(arrItemStr[static_cast<size_t>(i)]));
+}
+
+void ZRStatisticDataViewController::commit() {
+    if (_statisticLed && _statisticLed->limitValues(kMaxStatisticValues)) {
+        updateCount();
+        showLimitAlert();
+    }
+    getItemData();
+    updateStatisticData();
+    saveData(StatisticDataFilePath());
+    if (SettingsDictionary) SettingsDictionary->set(kSetting_SpaceSatistics, _strSpalce);
+}
+
+void ZRStatisticDataViewController::done() {
+    commit();
+    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticDone, this);
+}
+
+void ZRStatisticDataViewController::loadView() {
+    const double screenHeight = foundation::screenMetrics().heightPoints;
+    const double h = screenHeight - ui::NavigationBar::kHeight;
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h));
+    root->setBackgroundColor(ui::Color::black());
+    updateLanguage();
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { done(); }));
+
+    m_pKeyboard = std::make_shared<ZRKeyboard>(ui::Rect(3, h - kPadHeight, 320, kPadHeight));
+    m_pKeyboard->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
+    m_pKeyboard->setBackgroundColor(ui::Color::black());
+    m_pKeyboard->setDelegate(this);
+    refreshKeyboard();
+    root->addSubview(m_pKeyboard);
+
+    _statisticLed = std::make_shared<StatisticLedView>(ui::Rect(0, 0, 320, h - kPadHeight - 2));
+    _statisticLed->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+    root->addSubview(_statisticLed);
+    if (SettingsDictionary && SettingsDictionary->contains(kSetting_SpaceSatistics)) {
+        const std::string stored = SettingsDictionary->getString(kSetting_SpaceSatistics);
+        if (stored.size() == 1 && StatisticTextModel::rowForSeparator(stored[0]) >= 0) _strSpalce = stored;
+    }
+    _statisticLed->setDataToLed(arrItemStr, _strSpalce);
+
+    m_pLblNumber = std::make_shared<ui::Label>(ui::Rect(64, h - kPadHeight, 63, 46));
+    m_pLblNumber->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
+    m_pLblNumber->setTextAlignment(ui::TextAlignment::Center);
+    m_pLblNumber->setAdjustsFontSizeToFitWidth(true);
+    m_pLblNumber->setMinimumFontSize(5);
+    m_pLblNumber->setFont(ui::Font::system(20));
+    m_pLblNumber->setTextColor(ui::Color::whiteColor());
+    m_pLblNumber->setBackgroundColor(std::nullopt);
+    m_pLblNumber->setUserInteractionEnabled(true);
+    root->addSubview(m_pLblNumber);
+
+    m_pLblSpace = std::make_shared<ui::Label>(ui::Rect(3, h - kPadHeight, 61, 46));
+    m_pLblSpace->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
+    m_pLblSpace->setTextAlignment(ui::TextAlignment::Center);
+    m_pLblSpace->setFont(ui::Font::system(15));
+    m_pLblSpace->setTextColor(ui::Color::whiteColor());
+    m_pLblSpace->setBackgroundColor(std::nullopt);
+    // Taps fall through to the separator key beneath.
+    m_pLblSpace->setUserInteractionEnabled(false);
+    root->addSubview(m_pLblSpace);
+    setSpace(_strSpalce);
+    updateCount();
+
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    spaceObserver_ = centre.addObserver(this, kNotifyStatisticSpace, [this](const foundation::Notification& n) {
+        changeMoodSpace(static_cast<int>(n.userInfo.getInt("row", 0)));
+    });
+    changeSpaceObserver_ = centre.addObserver(
+        this, kNotifyStatisticChangeSpace,
+        [this](const foundation::Notification& n) { changeSpace(n.userInfo.getString("separator")); },
+        _statisticLed.get());
+    countObserver_ = centre.addObserver(
+        this, kNotifyStatisticUpdateCount, [this](const foundation::Notification&) { updateCount(); },
+        _statisticLed.get());
+    setView(root);
+}
+
+void ZRStatisticDataViewController::updateLanguage() {
+    setTitle(LanguageManager::shared().getText("kStatisticData", "Statistics", "Data Set"));
+}
+
+void ZRStatisticDataViewController::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    m_pKeyboard->setKeys(&KeyboardTable[kEditorKeyboardRecord]);
+    m_pKeyboard->clearCachedImages();
+    m_pKeyboard->layoutUI();
+}
+
+std::string ZRStatisticDataViewController::countText() const {
+    return "n: " + std::to_string(_statisticLed ? _statisticLed->m_iCount() : 0);
+}
+
+std::string ZRStatisticDataViewController::separatorLabelText() const {
+    return m_pLblSpace ? m_pLblSpace->text() : std::string();
+}
+
+void ZRStatisticDataViewController::updateCount() {
+    if (m_pLblNumber) m_pLblNumber->setText(countText());
+}
+
+void ZRStatisticDataViewController::setSpace(const std::string& separator) {
+    const std::string name = separator.size() == 1 ? StatisticTextModel::separatorName(separator[0]) : std::string();
+    if (m_pLblSpace && !name.empty()) m_pLblSpace->setText(name);
+    if (_statisticSpaceCtrl) _statisticSpaceCtrl->setChoseSpace(separator);
+}
+
+void ZRStatisticDataViewController::changeSpace(const std::string& separator) {
+    setSpace(separator);
+    _strSpalce = separator;
+}
+
+void ZRStatisticDataViewController::changeMoodSpace(int row) {
+    const char separator = StatisticTextModel::separatorForRow(row);
+    if (separator && _statisticLed) {
+        const std::string next(1, separator);
+        _statisticLed->parserString(_strSpalce, next);
+        _strSpalce = next;
+        setSpace(next);
+    }
+    if (spacePopover_) spacePopover_->dismissPopoverAnimated(true);
+    updateCount();
+}
+
+void ZRStatisticDataViewController::showSpaceChooser() {
+    if (!m_pKeyboard || !isViewLoaded()) return;
+    if (!_statisticSpaceCtrl) {
+        _statisticSpaceCtrl = std::make_shared<SpaceViewController>();
+        spacePopover_ = std::make_shared<ui::PopoverController>(_statisticSpaceCtrl);
+    }
+    _statisticSpaceCtrl->setChoseSpace(_strSpalce);
+    auto& popover = spacePopover_;
+    popover->setPopoverContentSize({150, 175});
+    const ui::Point origin = m_pKeyboard->frame().origin;
+    popover->presentPopoverFromRect(ui::Rect(origin.x + 54, origin.y + 48, 0, 0), view().get(),
+                                    ui::kPopoverArrowDirectionLeft, true);
+}
+
+std::optional<ui::Image> ZRStatisticDataViewController::imageForKeyAtIndex(ZRKeyboard* keyboard, int index) {
+    if (!keyboard || index < 0 || index >= keyboard->keyboardInfo().count) return std::nullopt;
+    const int code = keyboard->keyboardInfo().keys[index].normalCode;
+    if (code == KeySpace || code == KeyHidePad) return ui::Image();
+    return std::nullopt;
+}
+
+void ZRStatisticDataViewController::didPressKey(ZRKeyboard*, int code) {
+    if (code == KeyHidePad) return;
+    if (_statisticLed) _statisticLed->InputCommand(code);
+    if (code == KeySpace) showSpaceChooser();
+    updateCount();
+}

@@ -1,0 +1,64 @@
+#include "calculator_page_support.h"
+
+#include <cstdlib>
+
+#include "foundation/image.h"
+#include "foundation/run_loop.h"
+#include "ui/window.h"
+
+void CalculatorPageTest::SetUp() {
+    KeyboardTest::SetUp();
+    makeHost(false);
+}
+
+void CalculatorPageTest::TearDown() {
+    host.reset();
+    foundation::setScreenMetrics({});
+    KeyboardTest::TearDown();
+}
+
+void CalculatorPageTest::makeHost(bool tall) {
+    host.reset();
+    host::HeadlessOptions options;
+    options.height = tall ? ui::ScreenHeight::Phone568 : ui::ScreenHeight::Phone480;
+    options.scale = 2;
+    host = std::make_unique<host::HeadlessHost>(options);
+    foundation::setScreenMetrics({2, 320, tall ? 568.0 : 480.0});
+}
+
+void CalculatorPageTest::show(ui::ViewController& page) {
+    auto view = page.view();
+    ui::Rect frame = view->frame();
+    frame.origin = {0, 20};
+    view->setFrame(frame);
+    host->window().addSubview(view);
+    settle(0.1);
+}
+
+void CalculatorPageTest::tapKey(ZRKeyboard* keyboard, int code) {
+    ASSERT_NE(keyboard, nullptr);
+    auto keys = keyboard->keyViewHasKeyCode(code);
+    ASSERT_FALSE(keys.empty()) << "no key " << code;
+    ASSERT_TRUE(host->tap(keys.front())) << "key " << code << " not reachable";
+    host->advance(0.05);
+    drainMainLoop();
+}
+
+void CalculatorPageTest::settle(double seconds) {
+    drainMainLoop();
+    host->advance(seconds);
+    drainMainLoop();
+}
+
+std::string CalculatorPageTest::snapshotFolder() {
+    const char* chosen = std::getenv("ZORVEX_SNAPSHOT_DIR");
+    std::filesystem::path folder =
+        chosen ? chosen : std::filesystem::temp_directory_path() / "zorvex-calculator-snapshots";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+void CalculatorPageTest::writeSnapshot(const std::string& name) {
+    host->finishAnimations();
+    ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
+}

@@ -1,0 +1,233 @@
+// The statistics page with its data editor, end to end: values typed in the
+// editor feed the statistics keys, survive a new page in the same home, and
+// are kept when the application leaves with the editor open.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "calculator_page_support.h"
+#include "calculators/statistics_page.h"
+#include "foundation/file_system.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "shell/settings_store.h"
+#include "ui/alert_view.h"
+#include "ui/navigation_bar.h"
+#include "ui/pasteboard.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class StatisticsPageTest : public CalculatorPageTest {
+protected:
+    std::shared_ptr<ZRStatisticsController> makePage() {
+        auto page = std::make_shared<ZRStatisticsController>();
+        show(*page);
+        return page;
+    }
+    // The value an expression shows after "=", or NaN for a message.
+    double evaluate(ZRStatisticsController& page, int statisticKey) {
+        page.ledView()->InputCommand(KeyClear);
+        tapKey(page.keyboard(), statisticKey);
+        tapKey(page.keyboard(), KeyEquals);
+        lastResult = page.ledView()->expressionView()->resultText();
+        if (lastResult.rfind("= ", 0) != 0) return std::nan("");
+        std::string number = lastResult.substr(2);
+        std::erase(number, ',');  // group marks of output mode 1
+        return std::strtod(number.c_str(), nullptr);
+    }
+    ZRStatisticDataViewController& openEditor(ZRStatisticsController& page) {
+        tapKey(page.keyboard(), KeyStatData);
+        settle();
+        EXPECT_TRUE(page.isDataEditorShown());
+        return *page.dataEditor();
+    }
+    void tapBack(ZRStatisticDataViewController& editor) {
+        auto item = editor.navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(item && item->customView());
+        ASSERT_TRUE(host->tap(item->customView().get()));
+        settle();
+    }
+    static std::string fileText() {
+        return foundation::readFileText(StatisticDataFilePath()).value_or("<missing>");
+    }
+    std::string lastResult;
+};
+
+TEST_F(StatisticsPageTest, TypedValuesFeedTheStatisticsAndSurviveANewPage) {
+    auto page = makePage();
+    EXPECT_EQ(page->keyboardRecord(), 12);
+    // No data set yet: the engine says so.
+    EXPECT_TRUE(std::isnan(evaluate(*page, KeyStatAvg)));
+    EXPECT_EQ(lastResult, "No list available");
+
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    ZRKeyboard* pad = editor.keyboard();
+    for (int code : {4, KeyStatNext, 4, KeyPoint, 2, 5, KeyStatNext, KeyNegative, 1}) tapKey(pad, code);
+    EXPECT_EQ(editor.statisticLed()->textView()->text(), "4\n4.25\n-1");
+    EXPECT_EQ(editor.countText(), "n: 3");
+    EXPECT_EQ(editor.separatorLabelText(), "Enter");
+    tapBack(editor);
+    EXPECT_FALSE(page->isDataEditorShown());
+
+    const double values[] = {4, 4.25, -1};
+    const double mean = (values[0] + values[1] + values[2]) / 3;
+    EXPECT_NEAR(evaluate(*page, KeyStatAvg), mean, 1e-9) << lastResult;
+    EXPECT_EQ(evaluate(*page, KeyStatCount), 3) << lastResult;
+    EXPECT_EQ(fileText(), "3\r\n4 4.25 -1 \r\n");
+
+    // A new page in the same home: same items, same separator, same values.
+    page->view()->removeFromSuperview();
+    page.reset();
+    auto again = makePage();
+    EXPECT_NEAR(evaluate(*again, KeyStatAvg), mean, 1e-9);
+    ZRStatisticDataViewController& reopened = openEditor(*again);
+    EXPECT_EQ(reopened.statisticLed()->textView()->text(), "4\n4.25\n-1\n");
+    EXPECT_EQ(reopened.countText(), "n: 3");
+}
+
+TEST_F(StatisticsPageTest, AnEmptiedDataSetStaysEmptyAfterARestart) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    for (int code : {7, KeyStatNext}) tapKey(editor.keyboard(), code);
+    tapBack(editor);
+    openEditor(*page);
+    tapKey(editor.keyboard(), KeyClear);
+    EXPECT_EQ(editor.countText(), "n: 0");
+    tapBack(editor);
+    EXPECT_EQ(fileText(), "");
+    EXPECT_EQ(evaluate(*page, KeyStatCount), 0) << lastResult;
+
+    page->view()->removeFromSuperview();
+    page.reset();
+    auto again = makePage();
+    EXPECT_EQ(evaluate(*again, KeyStatCount), 0) << lastResult;
+}
+
+TEST_F(StatisticsPageTest, LeavingWithTheEditorOpenKeepsTheValues) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    // The separator chooser: blank.
+    tapKey(editor.keyboard(), KeySpace);
+    settle();
+    ASSERT_NE(editor.spaceController(), nullptr);
+    EXPECT_TRUE(editor.spacePopover()->isPopoverVisible());
+    editor.spaceController()->selectRow(3);
+    settle();
+    for (int code : {1, KeyStatNext, 2, KeyStatNext, 3}) tapKey(editor.keyboard(), code);
+    EXPECT_EQ(editor.statisticLed()->textView()->text(), "1 2 3");
+    page->saveData();  // the application goes to the background
+    EXPECT_TRUE(page->isDataEditorShown());
+    EXPECT_EQ(fileText(), "3\r\n1 2 3 \r\n");
+    EXPECT_EQ(SettingsDictionary->getString(kSetting_SpaceSatistics), " ");
+
+    page->view()->removeFromSuperview();
+    page.reset();
+    auto again = makePage();
+    EXPECT_EQ(evaluate(*again, KeyStatSum), 6) << lastResult;
+    EXPECT_EQ(openEditor(*again).statisticLed()->textView()->text(), "1 2 3 ");
+    EXPECT_EQ(again->dataEditor()->separatorLabelText(), "Space");
+}
+
+TEST_F(StatisticsPageTest, SeparatorChooserRebuildsTheText) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    for (int code : {1, KeyStatNext}) tapKey(editor.keyboard(), code);
+    editor.statisticLed()->textView()->setSelectedRange({2, 0});
+    ui::Pasteboard::general().setString("\n2");
+    editor.statisticLed()->textView()->paste();
+    EXPECT_EQ(editor.statisticLed()->textView()->text(), "1\n2\n");
+    tapKey(editor.keyboard(), KeySpace);
+    settle();
+    editor.spaceController()->selectRow(3);
+    settle();
+    EXPECT_EQ(editor.statisticLed()->textView()->text(), "1 2 ");
+    EXPECT_EQ(editor.countText(), "n: 2");
+    EXPECT_EQ(editor.separatorLabelText(), "Space");
+    EXPECT_FALSE(editor.spacePopover()->isPopoverVisible());
+}
+
+TEST_F(StatisticsPageTest, CutAndPasteKeepTheTextAndTheDisplayAlike) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    MyUITextView* text = editor.statisticLed()->textView();
+    ui::Pasteboard::general().setString("1;2;3");
+    text->paste();
+    EXPECT_EQ(text->text(), "1;2;3;");
+    EXPECT_EQ(editor.separatorLabelText(), ";");
+    EXPECT_EQ(editor.countText(), "n: 3");
+    text->setSelectedRange({0, 1});
+    text->cut();
+    EXPECT_EQ(ui::Pasteboard::general().string(), "1");
+    EXPECT_EQ(text->text(), "2;3;");
+    EXPECT_EQ(editor.statisticLed()->getStringInLed(), text->text());
+    EXPECT_EQ(editor.countText(), "n: 2");
+    // Typed keys from the desktop go through the pad's rules.
+    text->setSelectedRange({4, 0});
+    host->typeText("-7.5.1");
+    EXPECT_EQ(text->text(), "2;3;-7.51");
+    host->pressKey(ui::Key::Backspace);
+    EXPECT_EQ(editor.statisticLed()->getStringInLed(), "2;3;-7.5");
+    EXPECT_EQ(text->text(), "2;3;-7.5");
+}
+
+TEST_F(StatisticsPageTest, PastingSeventyThousandValuesKeeps65535) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    std::string many;
+    for (int i = 0; i < 70000; ++i) many += std::to_string(i % 100) + "\n";
+    ui::Pasteboard::general().setString(many);
+    editor.statisticLed()->textView()->paste();
+    settle();
+    ASSERT_NE(ui::AlertView::visibleAlert(), nullptr);
+    ui::AlertView::visibleAlert()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(editor.countText(), "n: 65535");
+    tapBack(editor);
+    const std::string file = fileText();
+    EXPECT_EQ(file.substr(0, file.find('\r')), "65535");
+    EXPECT_EQ(evaluate(*page, KeyStatCount), 65535) << lastResult;
+}
+
+TEST_F(StatisticsPageTest, AFailedWriteKeepsTheOldFile) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    for (int code : {5, KeyStatNext}) tapKey(editor.keyboard(), code);
+    tapBack(editor);
+    ASSERT_EQ(fileText(), "1\r\n5 \r\n");
+    foundation::setAtomicRenameForTesting([](const char*, const char*) { return -1; });
+    openEditor(*page);
+    for (int code : {6, KeyStatNext}) tapKey(editor.keyboard(), code);
+    tapBack(editor);
+    foundation::setAtomicRenameForTesting({});
+    EXPECT_EQ(fileText(), "1\r\n5 \r\n");
+    // The engine has the values all the same.
+    EXPECT_EQ(evaluate(*page, KeyStatCount), 2) << lastResult;
+}
+
+TEST_F(StatisticsPageTest, Snapshots) {
+    for (bool tall : {false, true}) {
+        makeHost(tall);
+        const std::string suffix = tall ? "568.png" : "480.png";
+        auto page = makePage();
+        EXPECT_EQ(page->keyboardRecord(), tall ? 13 : 12);
+        ZRStatisticDataViewController& editor = openEditor(*page);
+        if (editor.statisticLed()->m_iCount() == 0)
+            for (int code : {1, 2, KeyStatNext, 7, KeyPoint, 5, KeyStatNext, KeyNegative, 3, KeyStatNext, 4, 0})
+                tapKey(editor.keyboard(), code);
+        settle();
+        writeSnapshot("statistics_editor_" + suffix);
+        tapKey(editor.keyboard(), KeySpace);
+        settle();
+        writeSnapshot("statistics_separator_chooser_" + suffix);
+        editor.spacePopover()->dismissPopoverAnimated(false);
+        tapBack(editor);
+        evaluate(*page, KeyStatAvg);
+        settle();
+        writeSnapshot("statistics_avg_" + suffix);
+        page->view()->removeFromSuperview();
+    }
+}
+
+}  // namespace
