@@ -117,3 +117,27 @@ TEST_F(BaseConversionPageTest, Snapshots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BaseConversionPageTest, RadixWordSizeAndInputSurviveANewPage) {
+    auto page = makePage();
+    page->didPressKey(page->m_pKeyboard(), KeyRadixHex);
+    page->didPressKey(page->m_pKeyboard(), KeyWordSize16);
+    for (int code : {KeyHexA, 1, KeyHexF}) tapKey(page->keyboard(), code);
+    page->saveData();
+    page->view()->removeFromSuperview();
+    page.reset();
+    ResetSettingsForTesting();
+    LoadSettings();
+
+    auto again = makePage();
+    EXPECT_EQ(again->ledView()->GetBase(), KeyRadixHex);
+    EXPECT_EQ(again->ledView()->GetBitWidth(), KeyWordSize16);
+    EXPECT_EQ(again->ledView()->getCurExpressionString(), "A1F");
+    // The restored radix rules the keyboard from the first layout on.
+    EXPECT_TRUE(again->keyboard()->keyViewHasKeyCode(KeyHexA).front()->isUserInteractionEnabled());
+    EXPECT_FALSE(again->keyboard()->keyViewHasKeyCode(KeyNegative).front()->isUserInteractionEnabled());
+}
+
+}  // namespace
