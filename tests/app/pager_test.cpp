@@ -270,7 +270,7 @@ TEST_F(PagerTest, MailOutcomesShowAnAlertOnlyForSentAndFailedMail) {
 TEST_F(PagerTest, TheMenuButtonOfAModulePageOpensTheMenu) {
     writeAllModulesOn();
     launch();
-    pager().displayModule(kModuleStatistics);  // a page that still shows its placeholder
+    pager().displayModule(kModuleFormula);  // a page that still shows its placeholder
     settle();
     host->tap(ui::Point(28, 42));  // the placeholder page's menu button
     host->finishAnimations();
