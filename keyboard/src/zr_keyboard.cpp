@@ -399,12 +399,24 @@ void ZRKeyboard::pressCode(int code) {
         bShiftMode_ = false;
         layoutUI();
     }
-    if (code == KeyCode::KeyConstants && delegate_) {
-        ui::Point anchor{0, 0};
-        auto keys = keyViewHasKeyCode(code);
-        if (!keys.empty()) anchor = {keys.front()->frame().maxX(), keys.front()->frame().midY()};
-        delegate_->showConstantList(this, anchor);
-    }
+    if (code == KeyCode::KeyConstants) showConstantList();
+}
+
+void ZRKeyboard::showConstantList() {
+    if (!contantListController_) contantListController_ = std::make_shared<ConstantListController>(0);
+    // Each level hands its choice to the owner of the keyboard.
+    for (ConstantListController* c = contantListController_.get(); c; c = c->childController())
+        c->setDelegate(dynamic_cast<ConstantListDelegate*>(delegate_));
+    auto popover = contantListController_->popoverController();
+    popover->setPopoverContentSize({250, 480});
+    contantListController_->navController().navigationBar().setTintColor(ui::Color::black());
+    ui::View* host = superview();
+    if (!host || !host->window()) return;
+    auto keys = keyViewHasKeyCode(KeyCode::KeyConstants);
+    ui::Rect anchor(bounds().width(), bounds().height() / 2, 0, 0);
+    if (!keys.empty()) anchor = ui::Rect(keys.front()->frame().maxX(), keys.front()->frame().midY(), 0, 0);
+    anchor = convertRect(anchor, host);
+    popover->presentPopoverFromRect(anchor, host, ui::kPopoverArrowDirectionLeft, true);
 }
 
 void ZRKeyboard::sendKeyForDelegate(int code) {

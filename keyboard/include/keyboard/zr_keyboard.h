@@ -8,6 +8,10 @@
 //   keyboard->clearCachedImages();
 //   keyboard->layoutUI();
 //
+// The constants key (175) opens the constants list in a popover beside the
+// key; a delegate that also derives from ConstantListDelegate receives the
+// chosen value. The list is kept, so it reopens at the level last shown.
+//
 // A press reaches the delegate in a later turn of the main run loop, after
 // the keyboard has reset its shift mode and laid itself out again. Digits
 // and delete repeat while held: the first code after 0.4 s, then one every
@@ -23,6 +27,7 @@
 #include "foundation/image.h"
 #include "foundation/run_loop.h"
 #include "keyboard/keyboard_info.h"
+#include "keyboard/lists/constant_list_controller.h"
 #include "ui/button.h"
 #include "ui/view.h"
 
@@ -40,13 +45,6 @@ public:
         return std::nullopt;
     }
     virtual std::optional<ui::Image> optionImageForKeyAtIndex(ZRKeyboard*, int, int) { return std::nullopt; }
-    // The constants list (opened by key 175) hands its choice here.
-    virtual void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) {
-        (void)keyboard, (void)value;
-    }
-    // Key 175: the owner shows the constants list anchored at that point
-    // (keyboard coordinates). The list arrives with the constants issue.
-    virtual void showConstantList(ZRKeyboard* keyboard, ui::Point anchor) { (void)keyboard, (void)anchor; }
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight
@@ -137,6 +135,8 @@ public:
     void performClickKey(ZRKeyboardNormalKey* key);
     // A code as if a key carrying it was pressed (typed keys and options).
     void pressCode(int code);
+    // The constants list, made by the first press of the constants key.
+    ConstantListController* constantListController() const { return contantListController_.get(); }
 
 private:
     int currentCode(const KeyInfo& info) const { return bShiftMode_ ? info.shiftCode : info.normalCode; }
@@ -146,6 +146,7 @@ private:
     ui::Image backgroundImageForKey(const KeyInfo& key, bool pressed);
     std::vector<ui::Image> optionImagesForKey(const KeyInfo& key);
     void sendKeyForDelegate(int code);
+    void showConstantList();
     void stopHoldTimer();
     void stopRepeatTimer();
     // The record's evaluate key: 25, or 197 on the RPN keyboards.
@@ -162,4 +163,5 @@ private:
     std::map<std::string, ui::Image> faceImages_;  // key faces cut from the strip, by strip and place
     std::map<std::string, bool> missingStrips_;
     std::map<std::string, foundation::Image> stripCache_;
+    std::shared_ptr<ConstantListController> contantListController_;
 };

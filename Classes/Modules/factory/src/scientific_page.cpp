@@ -83,12 +83,42 @@ void ZRScientificController::didPressKey(ZRKeyboard*, int code) {
             return;
         case KeyCode::KeyFunctionList:
         case KeyCode::KeyRpnList:
-            return;  // the function lists arrive with the toolbar's second part
+            showFunctionList(code);
+            return;
         default:
             if (m_pLEDView) m_pLEDView->InputCommand(code);
     }
 }
 
-void ZRScientificController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
+void ZRScientificController::constantListController(ConstantListController&, const std::string& value) {
     if (m_pLEDView) m_pLEDView->insertNumbers(value);
+}
+
+void ZRScientificController::showFunctionList(int code) {
+    std::shared_ptr<ZRListController> list;
+    if (code == KeyCode::KeyFunctionList) {
+        // Made anew each time: its rows follow the input mode.
+        functionList_ = std::make_shared<ZRListController>();
+        ApplyFunctionList(*functionList_, ScientificFunctionList(m_pLEDView ? m_pLEDView->_curInputMode() : 0));
+        list = functionList_;
+    } else {
+        if (!stackList_) {
+            stackList_ = std::make_shared<ZRListController>();
+            ApplyFunctionList(*stackList_, ScientificStackList());
+        }
+        list = stackList_;
+    }
+    list->setDelegate(this);
+    openList_ = list.get();
+    auto keys = m_pKeyboard ? m_pKeyboard->keyViewHasKeyCode(code) : std::vector<ui::View*>{};
+    ui::View* host = view()->superview() ? view()->superview() : view().get();
+    if (keys.empty() || !host->window()) return;
+    const ui::Rect key = keys.front()->frame();
+    const ui::Rect anchor = m_pKeyboard->convertRect(ui::Rect(key.maxX(), key.midY(), 0, 0), host);
+    list->popoverController()->presentPopoverFromRect(anchor, host, ui::kPopoverArrowDirectionLeft, true);
+}
+
+void ZRScientificController::listController(ZRListController&, int keyCode) {
+    openList_ = nullptr;
+    if (m_pLEDView) m_pLEDView->InputCommand(keyCode);
 }

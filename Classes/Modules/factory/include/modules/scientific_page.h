@@ -8,11 +8,16 @@
 #include <memory>
 
 #include "keyboard/led/led_view.h"
+#include "keyboard/lists/constant_list_controller.h"
+#include "keyboard/lists/function_list_controller.h"
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controller.h"
 #include "shell/module_catalogue.h"
 
-class ZRScientificController : public ZRModuleController, public ZRKeyboardDelegate {
+class ZRScientificController : public ZRModuleController,
+                               public ZRKeyboardDelegate,
+                               public ConstantListDelegate,
+                               public ZRListControllerDelegate {
 public:
     ZRScientificController() : ZRModuleController(kModuleScientific) {}
     // YES serves the basic page, NO the scientific page.
@@ -32,7 +37,12 @@ public:
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
-    void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
+    // A constant chosen in the constants list is entered as a number.
+    void constantListController(ConstantListController& list, const std::string& value) override;
+    // A function chosen in a function list acts as its key.
+    void listController(ZRListController& list, int keyCode) override;
+    // The open function list (233 or 237), or null.
+    ZRListController* functionList() const { return openList_; }
 
     UILEDView* ledView() const { return m_pLEDView.get(); }
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
@@ -44,4 +54,9 @@ private:
     int record_ = -1;
     std::shared_ptr<UILEDView> m_pLEDView;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    std::shared_ptr<ZRListController> functionList_;
+    std::shared_ptr<ZRListController> stackList_;
+    ZRListController* openList_ = nullptr;
+
+    void showFunctionList(int code);
 };

@@ -1,0 +1,192 @@
+#include "keyboard/lists/constant_list_controller.h"
+
+#include <algorithm>
+#include <strings.h>
+
+#include "keyboard/lists/constant_reader.h"
+#include "shell/settings_store.h"
+#include "ui/label.h"
+#include "ui/table_view_cell.h"
+
+namespace {
+
+bool validUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (int k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+ConstantListController::ConstantListController(int mode) : constMode_(mode) {
+    setPaths();
+    setTitle("Constants");
+    if (constMode_ == 0) initRootData();
+}
+
+void ConstantListController::setPaths() {
+    constDataPath_ = ResourcePath + "/data/const.dat";
+    constGroupPath_ = ResourcePath + "/data/groupconst.dat";
+}
+
+void ConstantListController::setConstMode(int mode) {
+    constMode_ = mode;
+    if (constMode_ == 0) initRootData();
+}
+
+void ConstantListController::initRootData() {
+    if (constMode_ != 0) return;
+    _arrData.clear();
+    CConstant reader;
+    reader.SetPaths(constDataPath_, constGroupPath_);
+    std::vector<ConstantGroupEntry> groups;
+    // A malformed line ends the level there; what was read before it shows.
+    reader.ReadRootGroups(groups);
+    for (auto& g : groups) _arrData.push_back({g.name, g.hasSubGroups ? "1" : "0", {}});
+    reloadList();
+}
+
+void ConstantListController::loadSubGroupDataOfGroup(const std::string& name) {
+    if (constMode_ != 1) return;
+    setTitle(name);
+    _arrData.clear();
+    CConstant reader;
+    reader.SetPaths(constDataPath_, constGroupPath_);
+    std::vector<ConstantGroupEntry> groups;
+    reader.ReadSubGroups(name, groups);
+    for (auto& g : groups) _arrData.push_back({g.name, g.hasSubGroups ? "1" : "0", {}});
+    reloadList();
+}
+
+void ConstantListController::loadConstDataOfGroup(const std::string& name) {
+    if (constMode_ != 2) return;
+    setTitle(name);
+    _arrData.clear();
+    CConstant reader;
+    reader.SetPaths(constDataPath_, constGroupPath_);
+    std::vector<ConstantPair> pairs;
+    reader.ReadConstants(name, pairs);
+    for (auto& p : pairs)
+        if (validUtf8(p.name) && validUtf8(p.value)) _arrData.push_back({p.name, "2", p.value});
+    reloadList();
+}
+
+void ConstantListController::reloadList() {
+    if (_tableView) _tableView->reloadData();
+}
+
+ui::NavigationController& ConstantListController::navController() {
+    if (!navController_) {
+        view();
+        // The stack refers to this list without owning it: the list owns the
+        // stack, and an owning link back would keep both alive for ever.
+        navController_ = std::make_shared<ui::NavigationController>(
+            std::shared_ptr<ConstantListController>(std::shared_ptr<void>(), this));
+        navController_->navigationBar().setTintColor(ui::Color::black());
+    }
+    return *navController_;
+}
+
+std::shared_ptr<ui::PopoverController> ConstantListController::popoverController() {
+    if (!popoverController_) {
+        navController();
+        popoverController_ = std::make_shared<ui::PopoverController>(navController_);
+        popoverController_->setPopoverContentSize({250, 480});
+    }
+    return popoverController_;
+}
+
+void ConstantListController::loadView() {
+    _tableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, 250, 400), ui::TableViewStyle::Plain);
+    _tableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    _tableView->setDataSource(this);
+    _tableView->setDelegate(this);
+    _tableView->setRowHeight(48);
+    setView(_tableView);
+}
+
+std::shared_ptr<ui::TableViewCell> ConstantListController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                const ui::IndexPath& path) {
+    const Row& row = _arrData[static_cast<size_t>(path.row)];
+    const bool constant = row.type == "2";
+    const char* id = constant ? "const" : "group";
+    auto cell = table.dequeueReusableCellWithIdentifier(id);
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(
+            constant ? ui::TableViewCellStyle::Subtitle : ui::TableViewCellStyle::Default, id);
+    cell->setIndentationLevel(1);
+    ui::Label* name = cell->textLabel();
+    name->setText(row.name);
+    name->setAdjustsFontSizeToFitWidth(true);
+    if (constant) {
+        name->setFont(ui::Font::boldSystem(17));
+        name->setMinimumFontSize(11);
+        cell->detailTextLabel()->setText(row.value);
+        cell->detailTextLabel()->setTextColor(ui::Color::darkGray());
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+    } else {
+        name->setFont(ui::Font::system(18));
+        name->setMinimumFontSize(14);
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    }
+    return cell;
+}
+
+void ConstantListController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    selectRow(path.row);
+    table.deselectRowAtIndexPath(path, true);
+}
+
+std::string ConstantListController::deliveredValue(const Row& row) const {
+    std::string value = row.value;
+    const auto first = value.find_first_not_of(" \t\n\v\f\r");
+    const auto last = value.find_last_not_of(" \t\n\v\f\r");
+    value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    // The unit after the number is for reading only.
+    if (const auto blank = value.find(' '); blank != std::string::npos) value.erase(blank);
+    const bool formula = strcasecmp(title().c_str(), "Area Formula") == 0 || strcasecmp(title().c_str(), "Volume Formula") == 0;
+    if (!formula && value.find('e') != std::string::npos) {
+        std::replace(value.begin(), value.end(), 'e', 'E');
+        value.erase(std::remove(value.begin(), value.end(), '+'), value.end());
+    }
+    return value;
+}
+
+ConstantListController* ConstantListController::rootController() {
+    ConstantListController* c = this;
+    while (c->parent_) c = c->parent_;
+    return c;
+}
+
+void ConstantListController::selectRow(int index) {
+    if (index < 0 || index >= static_cast<int>(_arrData.size())) return;
+    const Row row = _arrData[static_cast<size_t>(index)];
+    if (row.type == "0" || row.type == "1") {
+        if (!childController_) {
+            childController_ = std::make_shared<ConstantListController>(1);
+            childController_->parent_ = this;
+        }
+        childController_->setDelegate(delegate_);
+        childController_->setConstMode(row.type == "0" ? 2 : 1);
+        if (row.type == "0") childController_->loadConstDataOfGroup(row.name);
+        else childController_->loadSubGroupDataOfGroup(row.name);
+        childController_->reloadList();
+        ConstantListController* root = rootController();
+        ui::NavigationController& nav = root->navController();
+        // The child may still be on the stack from an earlier visit.
+        const auto& stack = nav.viewControllers();
+        if (std::find(stack.begin(), stack.end(), childController_) == stack.end())
+            nav.pushViewController(childController_, true);
+        return;
+    }
+    if (!delegate_) return;
+    delegate_->constantListController(*this, deliveredValue(row));
+    ConstantListController* root = rootController();
+    if (root->popoverController_) root->popoverController_->dismissPopoverAnimated(true);
+}

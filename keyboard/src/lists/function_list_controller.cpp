@@ -1,0 +1,113 @@
+#include "keyboard/lists/function_list_controller.h"
+
+#include <algorithm>
+
+#include "keyboard/key_codes.h"
+#include "ui/label.h"
+#include "ui/table_view_cell.h"
+
+void ZRListController::setKeys(const int* keys, unsigned count) {
+    // Never past the slots, and never a code without a row.
+    const unsigned n = std::min<unsigned>({count, kMaxKeys, static_cast<unsigned>(texts_.size())});
+    keys_.fill(0);
+    if (keys) std::copy(keys, keys + n, keys_.begin());
+    keyCount_ = keys ? static_cast<int>(n) : 0;
+}
+
+void ZRListController::setTexts(std::vector<std::string> texts) {
+    texts_ = std::move(texts);
+    keyCount_ = std::min(keyCount_, static_cast<int>(texts_.size()));
+}
+
+int ZRListController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(std::min<size_t>(texts_.size(), kMaxKeys));
+}
+
+std::shared_ptr<ui::PopoverController> ZRListController::popoverController() {
+    if (!popoverController_) {
+        view();
+        // The popover refers to the list without owning it: the list owns
+        // the popover, and an owning link back would keep both alive.
+        popoverController_ = std::make_shared<ui::PopoverController>(
+            std::shared_ptr<ui::ViewController>(std::shared_ptr<void>(), this));
+    }
+    return popoverController_;
+}
+
+void ZRListController::reloadList() {
+    if (_tableView) _tableView->reloadData();
+}
+
+void ZRListController::loadView() {
+    _tableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 435), ui::TableViewStyle::Plain);
+    _tableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    _tableView->setDataSource(this);
+    _tableView->setDelegate(this);
+    _tableView->setRowHeight(38);
+    setView(_tableView);
+}
+
+std::shared_ptr<ui::TableViewCell> ZRListController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                          const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifier("group");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "group");
+    cell->textLabel()->setFont(ui::Font::system(18));
+    cell->textLabel()->setText(texts_[static_cast<size_t>(path.row)]);
+    return cell;
+}
+
+void ZRListController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    selectRow(path.row);
+    table.deselectRowAtIndexPath(path, true);
+}
+
+void ZRListController::selectRow(int row) {
+    if (!delegate_ || row < 0 || row >= keyCount_) return;
+    const int code = keys_[static_cast<size_t>(row)];
+    if (popoverController_) popoverController_->dismissPopoverAnimated(true);
+    delegate_->listController(*this, code);
+}
+
+// ---------------------------------------------------------------- the lists
+
+namespace {
+
+const std::vector<FunctionListRow> kNumberFunctions = {
+    {"GCD  - (a,b)", KeyCode::KeyGcd}, {"LCM – [a,b]", KeyCode::KeyLcm}, {"ABS - |x|", KeyCode::KeyAbs}, {"ncr", KeyCode::KeyNcr}, {"npr", KeyCode::KeyNpr}};
+
+}  // namespace
+
+FunctionList ScientificFunctionList(int inputMode) {
+    if (inputMode == 2) return {kNumberFunctions, 190};
+    FunctionList list{{{"Differentiation", KeyCode::KeyDerivative}, {"Integration", KeyCode::KeyIntegral}, {"Evaluation", KeyCode::KeyEvaluate},
+                       {"Root", KeyCode::KeyFnRoot}, {"Product", KeyCode::KeyProduct}, {"Summation", KeyCode::KeySummation}, {"Fibonacci", KeyCode::KeyFibonacci}},
+                      460};
+    list.rows.insert(list.rows.end(), kNumberFunctions.begin(), kNumberFunctions.end());
+    return list;
+}
+
+FunctionList ScientificStackList() {
+    return {{{"Drop", KeyCode::KeyRpnDrop}, {"Swap", KeyCode::KeyRpnSwap}, {"Roll", KeyCode::KeyRpnRoll}, {"Over", KeyCode::KeyRpnOver}, {"Pick", KeyCode::KeyRpnPick}, {"Last", KeyCode::KeyRpnLast},
+             {"Keep", KeyCode::KeyRpnKeep}, {"Depth", KeyCode::KeyRpnDepth}},
+            302};
+}
+
+FunctionList StatisticsDistributionList() {
+    return {{{"Binomial PDF", KeyCode::KeyBinomialPdf}, {"Gamma PDF", KeyCode::KeyGammaPdf}, {"Gaussian PDF", KeyCode::KeyGausPdf}, {"Geometric PDF", KeyCode::KeyGeoPdf},
+             {"Poisson PDF", KeyCode::KeyPoissonPdf}, {"Rayleigh PDF", KeyCode::KeyRayPdf}},
+            230};
+}
+
+void ApplyFunctionList(ZRListController& list, const FunctionList& table) {
+    std::vector<std::string> texts;
+    std::vector<int> codes;
+    for (const auto& row : table.rows) {
+        texts.emplace_back(row.title);
+        codes.push_back(row.code);
+    }
+    list.setTexts(std::move(texts));
+    list.setKeys(codes.data(), static_cast<unsigned>(codes.size()));
+    list.view()->setFrame(ui::Rect(0, 0, 250, table.height));
+    list.popoverController()->setPopoverContentSize({250, table.height});
+    list.reloadList();
+}
