@@ -63,6 +63,13 @@ public:
     }
 };
 
+// The toolbar's radix and word-size choices arrive as the page's keys.
+class RecordingBaseConversion : public Recording<ZRBaseConversionController> {
+public:
+    using Recording::Recording;
+    void didPressKey(ZRKeyboard*, int code) override { note("didPressKey:" + std::to_string(code)); }
+};
+
 template <class T>
 std::shared_ptr<T> made(std::shared_ptr<MessageLog>& log, std::shared_ptr<T> controller) {
     log->made.push_back(ModuleName(controller->moduleId()));
@@ -76,7 +83,9 @@ std::shared_ptr<T> made(std::shared_ptr<MessageLog>& log, std::shared_ptr<T> con
         return made<Type>(log_, std::make_shared<Recording<Type>>(log_)); \
     }
 RECORDING_MAKER(makeScientificController, ZRScientificController)
-RECORDING_MAKER(makeBaseConversionController, ZRBaseConversionController)
+std::shared_ptr<ZRBaseConversionController> RecordingFactory::makeBaseConversionController() {
+    return made<ZRBaseConversionController>(log_, std::make_shared<RecordingBaseConversion>(log_));
+}
 RECORDING_MAKER(makeEquationSolverController, ZREquationSolverController)
 RECORDING_MAKER(makeStatisticsController, ZRStatisticsController)
 RECORDING_MAKER(makeFinanceController, ZRFinanceController)

@@ -48,6 +48,9 @@ void writeCalculatorPictures(Output& out);
 // images/DateCalc/: the date module's tab icons, background, value boxes,
 // picker masks, panels, tick marks, counter backgrounds and buttons.
 void writeDatePictures(Output& out);
+// skins/*/: the LED toolbar's picture buttons; images/history/: the history
+// screen's bars and buttons; images/: the scroll arrows.
+void writeToolbarPictures(Output& out);
 
 // PeriodicTableRes/images/: the periodic table's tiles, legend swatches,
 // focus frame, grid background, buttons and tab icons.

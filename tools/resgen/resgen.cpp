@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     resgen::writeCalculatorPictures(out);
     resgen::writeUnitConverterPictures(out);
     resgen::writeTipPictures(out);
+    resgen::writeToolbarPictures(out);
     if (out.failed() > 0) {
         std::fprintf(stderr, "resgen: %d of %d pictures failed\n", out.failed(), out.failed() + out.written());
         return 1;

@@ -58,9 +58,42 @@ void ZorvexMainViewController::loadView() {
     showQuickSelFnc(SettingsDictionary && SettingsDictionary->getBool(kSetting_OnOffQuickSelFuntion));
     // An input mode picked on an LED page re-skins the pages, so the
     // keyboard of the new mode is loaded.
+    installLEDHostHooks();
+}
+
+void ZorvexMainViewController::installLEDHostHooks() {
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    LEDHostHooks::shared().refreshPages = [weak] {
-        if (auto self = weak.lock()) static_cast<ZorvexMainViewController*>(self.get())->updateSkin();
+    auto pager = [weak]() -> ZorvexMainViewController* {
+        auto self = weak.lock();
+        return self ? static_cast<ZorvexMainViewController*>(self.get()) : nullptr;
+    };
+    LEDHostHooks& hooks = LEDHostHooks::shared();
+    // An input mode picked on an LED page re-skins the pages, so the
+    // keyboard of the new mode is loaded.
+    hooks.refreshPages = [pager] {
+        if (auto* p = pager()) p->updateSkin();
+    };
+    // The history screen covers the pager.
+    hooks.presentModal = [pager](std::shared_ptr<ui::ViewController> screen, bool animated) {
+        if (auto* p = pager()) p->presentModalViewController(std::move(screen), animated);
+    };
+    hooks.restorePages = [pager] {
+        if (auto* p = pager()) p->updateZorvexModule();
+    };
+    hooks.sendPlainMail = [](const std::string& text) {
+        if (ZorvexAppDelegate* app = TheAppDelegate()) app->sendEmail(text);
+        else LEDHostHooks::composerMail(text, false);
+    };
+    hooks.sendHtmlMail = [](const std::string& html) {
+        if (ZorvexAppDelegate* app = TheAppDelegate()) app->sendDataToMail(html);
+        else LEDHostHooks::composerMail(html, true);
+    };
+    // The toolbar's radix and word-size choices act as the base conversion
+    // page's own keys.
+    hooks.baseConversionKey = [pager](int code) {
+        if (auto* p = pager())
+            if (ZRBaseConversionController* page = p->baseConversionController())
+                page->didPressKey(page->keyboard(), code);
     };
 }
 

@@ -202,4 +202,6 @@ void UILEDView::updateDisplayStringModeExpression() {
     uiLEDExpressionView_->set_carretIndexDelta(d);
     uiLEDExpressionView_->setIndexCaret(caretIndex_);
     uiLEDExpressionView_->updateExpression(grouped);
+    // An open formula popover follows the typing.
+    if (uiLEDToolbarView_) uiLEDToolbarView_->expressionDidChange();
 }

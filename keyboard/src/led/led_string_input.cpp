@@ -122,7 +122,11 @@ void UILEDView::inputCommandInputModeString(int code) {
     ExpressionTouchedFlag = false;
     switch (code) {
         case KeyClear: Clear(); return;
-        case KeyEquals: evaluateExpression(); return;
+        case KeyEquals:
+            // The formula popover gives way to the result.
+            if (uiLEDToolbarView_) uiLEDToolbarView_->closeFormula();
+            evaluateExpression();
+            return;
         case KeyDelete: deleteExpressionItem(); break;
         case KeyCaretLeft:
             if (caretIndex_ > 0) setIndexCaret(caretIndex_ - 1), updateDisplayStringModeExpression();

@@ -1,16 +1,21 @@
 #include "keyboard/led/led_toolbar.h"
 
-#include "keyboard/led/binary_number_view.h"
-
 #include <algorithm>
+#include <sstream>
 
-#include "graphics/text_metrics.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/image.h"
 #include "keyboard/key_codes.h"
-#include "keyboard/led/led_displays.h"
+#include "keyboard/led/binary_number_view.h"
 #include "keyboard/led/led_host_hooks.h"
+#include "keyboard/latex/latex_views.h"
 #include "keyboard/led/led_view.h"
+#include "keyboard/zr_keyboard.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/event.h"
+#include "ui/image_loading.h"
 #include "ui/table_view_cell.h"
 
 LedOptionIndexes& LedOptionIndexes::shared() {
@@ -18,10 +23,50 @@ LedOptionIndexes& LedOptionIndexes::shared() {
     return indexes;
 }
 
-LEDHostHooks& LEDHostHooks::shared() {
-    static LEDHostHooks hooks;
-    return hooks;
+namespace {
+
+// The toolbar's titles: Liberation Sans, the interface family of the LED.
+constexpr const char* kToolbarFontFamily = "Liberation Sans";
+
+ui::Font toolbarFont(double size) { return ui::Font::named(kToolbarFontFamily, size); }
+
+ui::Image skinImage(const std::string& format) {
+    std::string path = format;
+    if (const auto at = path.find("%@"); at != std::string::npos) path.replace(at, 2, GetSkinName(SkinDictionary));
+    return ui::imageFrom(foundation::Image::resourceImageNamed(path));
 }
+
+void skinColors(const char* pair, ui::Color* text, ui::Color* shadow) {
+    GetSkinColors(SkinDictionary, pair, ui::Color::rgb255(128, 128, 128), ui::Color::whiteColor(), text, shadow);
+}
+
+// The base conversion page's input mode (the page keeps its own).
+constexpr const char* kSettingInputModeBaseConversion = "Setting_InputModeBaseConversion";
+
+bool isOneOf(int t, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), t) != set.end(); }
+
+std::string htmlEscaped(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- lists
 
@@ -45,14 +90,22 @@ void UILEDModeController::setSizeView(int kind) {
         case 2: size_ = {150, 170}; break;
         case 7: size_ = {180, 132}; break;
         case 8: case 9: size_ = {180, 90}; break;
+        case 10: sizeMailMenu(); break;
         case 14: size_ = {150, 170}; break;
         case 15: size_ = {150, 130}; break;
         default: size_ = {240, 45}; break;
     }
 }
 
+void UILEDModeController::sizeMailMenu() {
+    if (rows_.size() == 2) size_ = {240, 90};
+    else if (rows_.size() == 3) size_ = {CurrentModuleId == kLEDStatistics ? 300.0 : 240.0, 135};
+    else size_ = {240, 45};
+}
+
 void UILEDModeController::setArrContent(std::vector<std::string> rows) {
     rows_ = std::move(rows);
+    if (iMode_ == 10) sizeMailMenu();
     if (table_) table_->reloadData();
 }
 
@@ -82,6 +135,8 @@ std::shared_ptr<ui::TableViewCell> UILEDModeController::cellForRowAtIndexPath(ui
     auto cell = table.dequeueReusableCellWithIdentifier("1");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
     cell->textLabel()->setFont(ui::Font::system(16));
+    cell->textLabel()->setNumberOfLines(0);
+    cell->setIndentationLevel(1);
     cell->textLabel()->setText(rows_[static_cast<size_t>(path.row)]);
     cell->setAccessoryType(path.row == checkedRow() ? ui::TableViewCellAccessoryType::Checkmark
                                                     : ui::TableViewCellAccessoryType::None);
@@ -96,130 +151,737 @@ void UILEDModeController::selectRow(int index) {
     if (table_) table_->reloadData();
 }
 
-// ---------------------------------------------------------------- strip
+// ---------------------------------------------------------------- "more" popover
 
-namespace {
+RemainToolbarItemViewController::RemainToolbarItemViewController() {
+    viewBkgr_ = std::make_shared<ui::View>(ui::Rect(0, 0, 100, 40));
+    viewBkgr_->setBackgroundColor(ui::Color::whiteColor());
+}
 
-const char* const kModeTitles[3] = {"STR", "STD", "RPN"};
-const char* const kAngleTitles[3] = {"DEG", "RAD", "GRA"};
+void RemainToolbarItemViewController::loadView() { setView(viewBkgr_); }
 
-std::string notationTitle(int notation) {
-    switch (notation) {
-        case 136: return "SCI";
-        case 137: return "FIX:" + std::to_string(SettingsDictionary ? SettingsDictionary->getInt(kSetting_DecimalDigitsInFix, 4) : 4);
-        case 138: return "FRAC";
-        default: return "NORM";
+void RemainToolbarItemViewController::clearItem() {
+    const auto views = viewBkgr_->subviews();
+    for (const auto& v : views)
+        if (dynamic_cast<ui::Button*>(v.get())) v->removeFromSuperview();
+}
+
+std::vector<ui::Button*> RemainToolbarItemViewController::buttons() const {
+    std::vector<ui::Button*> out;
+    for (const auto& v : viewBkgr_->subviews())
+        if (auto* b = dynamic_cast<ui::Button*>(v.get())) out.push_back(b);
+    return out;
+}
+
+void RemainToolbarItemViewController::setArrayData(const std::vector<ToolbarItem>& items, int module) {
+    module_ = module;
+    clearItem();
+    arrToolbarItems_ = items;
+    const bool basic = module == kLEDBasic;
+    const bool aligned = SettingsDictionary &&
+                         SettingsDictionary->getInt(basic ? kSetting_LEDAlignmentBasic : kSetting_LEDAlignment, 0) != 0;
+    double x = 5;
+    for (const ToolbarItem& item : arrToolbarItems_) {
+        const int t = item.type;
+        bool make = false, picture = false;
+        if (module == kLEDScientific || module == kLEDBasic) {
+            make = true;
+            picture = isOneOf(t, {3, 4, 5, 6, 8});
+        } else if (module == kLEDBaseConversion) {
+            make = picture = isOneOf(t, {3, 4, 5, 8, 11});
+        } else if (module == kLEDStatistics) {
+            make = picture = isOneOf(t, {2, 3, 4, 5, 6, 8});
+        }
+        if (make) {
+            auto b = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 5, item.width, 30));
+            b->setTag(t);
+            b->setShowsTouchWhenHighlighted(true);
+            b->setBackgroundColor(std::nullopt);
+            if (picture) {
+                b->setImage(skinImage(t == kToolbarAlignment && aligned ? item.imagePath2 : item.imagePath),
+                            ui::kControlStateNormal);
+            } else {
+                b->setTitleColor(ui::Color::rgb255(128, 128, 128), ui::kControlStateNormal);
+                b->setTitleShadowColor(ui::Color::whiteColor(), ui::kControlStateNormal);
+                b->titleLabel()->setShadowOffset({0, 1});
+                b->titleLabel()->setFont(toolbarFont(14));
+            }
+            ui::Button* raw = b.get();
+            b->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { onClickBtn(*raw); },
+                         ui::kControlEventTouchUpInside);
+            viewBkgr_->addSubview(b);
+        }
+        x += item.width + 5;
+    }
+    size_ = {x, 40};
+    viewBkgr_->setFrame(ui::Rect(0, 0, size_.width, size_.height));
+}
+
+void RemainToolbarItemViewController::onClickBtn(ui::Button& button) {
+    if (delegate_) delegate_->didSelectButton(button);
+}
+
+// ---------------------------------------------------------------- toolbar
+
+UILEDToolbarView::UILEDToolbarView(const ui::Rect& frame, UILEDView* ledView) : ui::View(frame), m_pLedView(ledView) {
+    setOpaque(false);
+    setBackgroundColor(std::nullopt);
+    makeItems();
+    const int page = m_pLedView->_curModule();
+    if (page == kLEDBaseConversion) m_pArrMode = {"String", "Standard"};
+    else if (page == kLEDStatistics) m_pArrMode = {"String"};
+    else m_pArrMode = {"STR - String", "STD - Standard", "RPN"};
+    m_pArrTypeOfOutput = {"NORM", "SCI", "FIX:" + std::to_string(settingInt(kSetting_DecimalDigitsInFix, 4)), "FRAC"};
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateLEDSettingChanges(); });
+}
+
+UILEDToolbarView::~UILEDToolbarView() {
+    settingsObserver_.reset();
+    releasePopover();
+}
+
+void UILEDToolbarView::makeItems() {
+    arrItemToolbar = {
+        {kToolbarInputMode, "", "", 53},
+        {kToolbarRadix, "", "", 50},
+        {kToolbarWordSize, "", "", 50},
+        {kToolbarAngle, "", "", 50},
+        {kToolbarNotation, "", "", 50},
+        {kToolbarMemory, "skins/%@/store_btn.png", "", 50},
+        {kToolbarHistory, "skins/%@/his_btn.png", "", 50},
+        {kToolbarAlignment, "skins/%@/left_align_btn.png", "skins/%@/right_align_btn.png", 50},
+        {kToolbarFormula, "skins/%@/latex_btn.png", "", 50},
+        {kToolbarMail, "skins/%@/mail_btn.png", "", 50},
+        {kToolbarBinary, "skins/%@/101.png", "", 50},
+    };
+}
+
+int UILEDToolbarView::settingInt(const std::string& key, int fallback) const {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(key, fallback)) : fallback;
+}
+
+std::string UILEDToolbarView::alignmentKey() const {
+    return m_pLedView->_curModule() == kLEDBasic ? kSetting_LEDAlignmentBasic : kSetting_LEDAlignment;
+}
+std::string UILEDToolbarView::notationKey() const {
+    return m_pLedView->_curModule() == kLEDBasic ? kSetting_NotationBasic : kSetting_Notation;
+}
+std::string UILEDToolbarView::angleKey() const {
+    return m_pLedView->_curModule() == kLEDBasic ? kSetting_ModeTrigonomBasic : kSetting_ModeTrigonom;
+}
+
+void UILEDToolbarView::updateInputMode(int) {
+    clearAllItems();
+    initView();
+}
+
+void UILEDToolbarView::updateToolbarView(int) {
+    clearAllItems();
+    initView();
+}
+
+void UILEDToolbarView::clearAllItems() {
+    for (auto& b : buttons_) b->removeFromSuperview();
+    buttons_.clear();
+    m_pBtnMR.reset();
+    btnMore = nullptr;
+    m_pCurrentBtn = nullptr;
+}
+
+ui::Button* UILEDToolbarView::getButtonWithTag(int tag) const {
+    for (const auto& b : buttons_)
+        if (b->tag() == tag && b.get() != btnMore) return b.get();
+    return nullptr;
+}
+
+std::vector<int> UILEDToolbarView::buttonTags() const {
+    std::vector<const ui::Button*> placed;
+    for (const auto& b : buttons_)
+        if (b.get() != btnMore) placed.push_back(b.get());
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const ui::Button* a, const ui::Button* b) { return a->frame().x() < b->frame().x(); });
+    std::vector<int> tags;
+    for (const auto* b : placed) tags.push_back(b->tag());
+    return tags;
+}
+
+std::string UILEDToolbarView::titleForType(int type) const {
+    const int mode = m_pLedView->_curInputMode();
+    switch (type) {
+        case kToolbarInputMode:
+            return mode == 0 ? "STR" : mode == 1 ? "STD" : m_pArrMode[std::min<size_t>(2, m_pArrMode.size() - 1)];
+        case kToolbarAngle: {
+            const int i = settingInt(angleKey(), 144) - 144;
+            return i >= 0 && i < 3 ? m_pArrUnit[static_cast<size_t>(i)] : m_pArrUnit[0];
+        }
+        case kToolbarNotation: {
+            const int i = settingInt(notationKey(), 135) - 135;
+            return i >= 0 && i < 4 ? m_pArrTypeOfOutput[static_cast<size_t>(i)] : m_pArrTypeOfOutput[0];
+        }
+        case kToolbarMemory: return "xMEM";
+        case kToolbarHistory: return "HIS";
+        case kToolbarRadix: {
+            const int base = m_pLedView->GetBase();
+            return base >= 147 && base <= 150 ? arrBase[static_cast<size_t>(base - 147)] : std::string();
+        }
+        case kToolbarWordSize: {
+            const int width = m_pLedView->GetBitWidth();
+            // There is no 64-bit entry: a word size of 64 bits has no title.
+            return width >= 140 && width <= 142 ? arrWordByte[static_cast<size_t>(width - 140)] : std::string();
+        }
+        default: return {};
     }
 }
 
-}  // namespace
-
-UILEDToolbarView::UILEDToolbarView(const ui::Rect& frame, UILEDView* ledView) : ui::View(frame), ledView_(ledView) {
-    setOpaque(false);
-    setBackgroundColor(std::nullopt);
-    angle_ = ledView->getModeTrigonom();
-    notation_ = ledView->GetNotation();
+void UILEDToolbarView::styleTextButton(ui::Button& button, int type) {
+    const int page = m_pLedView->_curModule();
+    const char* pair = page == kLEDScientific || page == kLEDBasic ? "InputMode" : "Typeoutput mode";
+    const double size = page == kLEDScientific || page == kLEDBasic ? 13 : page == kLEDBaseConversion ? 12 : 14;
+    ui::Color text, shadow;
+    skinColors(pair, &text, &shadow);
+    button.setTitleColor(text, ui::kControlStateNormal);
+    button.setTitleShadowColor(shadow, ui::kControlStateNormal);
+    button.titleLabel()->setShadowOffset({0, 1});
+    button.titleLabel()->setFont(toolbarFont(size));
+    button.setTitle(titleForType(type), ui::kControlStateNormal);
 }
 
-void UILEDToolbarView::updateInputMode(int mode) {
-    inputMode_ = mode;
-    setNeedsDisplay();
+void UILEDToolbarView::placeButton(const ToolbarItem& item, double x, double width, bool afterStripEnd) {
+    const double H = std::floor(bounds().height());
+    auto b = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 0, width, H));
+    b->setTag(item.type);
+    b->setBackgroundColor(std::nullopt);
+    b->setShowsTouchWhenHighlighted(!afterStripEnd);
+    const int t = item.type;
+    if (isOneOf(t, {kToolbarAlignment, kToolbarFormula, kToolbarMail, kToolbarBinary}) || afterStripEnd) {
+        const bool right = t == kToolbarAlignment && settingInt(alignmentKey(), 0) != 0;
+        b->setImage(skinImage(right ? item.imagePath2 : item.imagePath), ui::kControlStateNormal);
+        b->setContentEdgeInsets({0, 10, afterStripEnd ? 2.0 : 3.0, 10});
+    }
+    if (isOneOf(t, {kToolbarInputMode, kToolbarAngle, kToolbarNotation, kToolbarMemory, kToolbarHistory, kToolbarRadix,
+                    kToolbarWordSize}) &&
+        !afterStripEnd)
+        styleTextButton(*b, t);
+    if (t == kToolbarFormula) {
+        // Up the responder chain: the toolbar, or whoever answers it first.
+        b->addAction("onShowFormular", ui::kControlEventTouchUpInside);
+    } else {
+        ui::Button* raw = b.get();
+        b->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { onClickBtn(*raw); },
+                     ui::kControlEventTouchUpInside);
+    }
+    addSubview(b);
+    buttons_.push_back(b);
+}
+
+void UILEDToolbarView::initView() {
+    clearAllItems();
+    arrRemainItemToolbar.clear();
+    const int page = m_pLedView->_curModule();
+    const int mode = page == kLEDBaseConversion ? settingInt(kSettingInputModeBaseConversion, 1)
+                                                : m_pLedView->_curInputMode();
+    double x = 2;
+    for (const ToolbarItem& item : arrItemToolbar) {
+        const int t = item.type;
+        const double w = item.width;
+        if (x < kStripEnd) {
+            if (page == kLEDScientific || page == kLEDBasic) {
+                if (isOneOf(t, {9, 10, 11})) continue;
+                if (mode == 2 && isOneOf(t, {5, 6})) continue;
+                if (mode == 1 && isOneOf(t, {4, 5, 6})) continue;
+                if (t == kToolbarInputMode) {
+                    placeButton(item, -3, w, false);
+                    x = w - 1;
+                } else {
+                    placeButton(item, x, w, false);
+                    x += w + 2;
+                }
+            } else if (page == kLEDBaseConversion) {
+                if (!isOneOf(t, {3, 4, 5, 8, 9, 10, 11})) continue;
+                if (t == kToolbarBinary) {
+                    if (mode != 1) continue;
+                    placeButton(item, x, w, false);
+                } else if (t == kToolbarAlignment) {
+                    if (mode != 0) continue;
+                    placeButton(item, x, w, false);
+                } else {
+                    placeButton(item, x - 4, w + 1, false);
+                }
+                x += w + 2;
+            } else if (page == kLEDStatistics || page == kLEDFinance) {
+                if (!isOneOf(t, {2, 3, 4, 5, 6, 8})) continue;
+                if (page == kLEDFinance && t == kToolbarNotation) {
+                    placeButton(item, -3, w, false);
+                    x = w - 1;
+                } else {
+                    placeButton(item, x, w, false);
+                    x += w + 2;
+                }
+            }
+            continue;
+        }
+        // The strip is full: a few still go on it, others into "more".
+        if (page == kLEDScientific || page == kLEDBasic) {
+            if (mode == 2) {
+                if (t == kToolbarMail) {
+                    placeButton(item, x, w, true);
+                    x += w + 2;
+                } else if (!isOneOf(t, {5, 6, 9, 10, 11})) {
+                    arrRemainItemToolbar.push_back(item);
+                }
+            } else if (mode == 1) {
+                if (!isOneOf(t, {4, 5, 6, 9, 10, 11})) arrRemainItemToolbar.push_back(item);
+            } else if (t != kToolbarBinary) {
+                arrRemainItemToolbar.push_back(item);
+            }
+        } else if (page == kLEDBaseConversion) {
+            if ((mode == 0 && t == kToolbarMail) || (mode == 1 && t == kToolbarBinary)) {
+                placeButton(item, x, w, true);
+                x += w + 2;
+            }
+        } else if (page == kLEDStatistics) {
+            if (t == kToolbarMail) {
+                placeButton(item, x, w, true);
+                x += w + 2;
+            } else if (t >= 2 && t <= 6) {
+                arrRemainItemToolbar.push_back(item);
+            }
+        }
+    }
+    const double H = std::floor(bounds().height());
+    if (ui::Button* memory = getButtonWithTag(kToolbarMemory)) {
+        m_pBtnMR = ui::Button::create(ui::ButtonType::Custom, ui::Rect(memory->frame().width() - 8, 0, 20, H));
+        m_pBtnMR->setUserInteractionEnabled(false);
+        m_pBtnMR->setTitle("M", ui::kControlStateNormal);
+        ui::Color text, shadow;
+        skinColors("Memory", &text, &shadow);
+        m_pBtnMR->setTitleColor(text, ui::kControlStateNormal);
+        m_pBtnMR->setTitleShadowColor(shadow, ui::kControlStateNormal);
+        m_pBtnMR->titleLabel()->setShadowOffset({0, 1});
+        m_pBtnMR->titleLabel()->setFont(toolbarFont(13));
+        m_pBtnMR->setBackgroundColor(std::nullopt);
+        m_pBtnMR->setHidden(!m_pLedView->memoryShowsValue());
+        memory->addSubview(m_pBtnMR);
+    }
+    if (!arrRemainItemToolbar.empty() && !btnMore) {
+        auto more = ui::Button::create(ui::ButtonType::Custom, ui::Rect(kMoreButtonX, 0, 45, H));
+        more->setContentEdgeInsets({0, 10, 3, 10});
+        more->setImage(skinImage("skins/%@/more.png"), ui::kControlStateNormal);
+        more->setShowsTouchWhenHighlighted(true);
+        more->setBackgroundColor(std::nullopt);
+        more->setTag(-1);
+        more->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickMore(); }, ui::kControlEventTouchUpInside);
+        addSubview(more);
+        buttons_.push_back(more);
+        btnMore = more.get();
+    }
+}
+
+bool UILEDToolbarView::memoryShown() const { return m_pBtnMR && !m_pBtnMR->isHidden(); }
+
+std::vector<std::string> UILEDToolbarView::titles() const {
+    std::vector<std::string> out;
+    for (int tag : buttonTags())
+        if (ui::Button* b = getButtonWithTag(tag); b && !b->titleForState(ui::kControlStateNormal).empty())
+            out.push_back(b->titleForState(ui::kControlStateNormal));
+    return out;
 }
 
 void UILEDToolbarView::showMR(bool show) {
-    showM_ = show;
-    setNeedsDisplay();
+    if (m_pBtnMR) m_pBtnMR->setHidden(!show);
 }
 
 void UILEDToolbarView::forceChangeNotationTo(int notation) {
-    notation_ = notation;
-    setNeedsDisplay();
+    LedOptionIndexes& o = LedOptionIndexes::shared();
+    if (notation == 135 + o.notationIndex || notation < 135 || notation > 138) return;
+    o.notationIndex = notation - 135;
+    if (ui::Button* b = getButtonWithTag(kToolbarNotation))
+        b->setTitle(m_pArrTypeOfOutput[static_cast<size_t>(o.notationIndex)], ui::kControlStateNormal);
 }
 
 void UILEDToolbarView::forceChangeModeTrigonomTo(int angle) {
-    angle_ = angle;
-    setNeedsDisplay();
-}
-
-std::vector<std::string> UILEDToolbarView::titles() const {
-    return {kModeTitles[std::clamp(inputMode_, 0, 2)], kAngleTitles[std::clamp(angle_ - 144, 0, 2)],
-            notationTitle(notation_)};
-}
-
-ui::Rect UILEDToolbarView::titleFrame(int kind) const { return ui::Rect(kind * 55.0, 0, 53, bounds().height()); }
-
-void UILEDToolbarView::openList(int kind) {
-    list_ = std::make_shared<UILEDModeController>();
-    list_->setSizeView(kind);
-    if (kind == 0) {
-        if (ledView_->_curModule() == kLEDBaseConversion) list_->setArrContent({"String", "Standard"});
-        else list_->setArrContent({"STR - String", "STD - Standard", "RPN"});
-    } else if (kind == 1) {
-        list_->setArrContent({"DEG", "RAD", "GRA"});
-    } else {
-        list_->setArrContent({"NORM", "SCI", notationTitle(137), "FRAC"});
-    }
-    list_->setDelegate(this);
-    openKind_ = kind;
-    popover_ = std::make_shared<ui::PopoverController>(list_);
-    popover_->setPopoverContentSize(list_->contentSize());
-    popover_->setDelegate(this);
-    if (window()) popover_->presentPopoverFromRect(titleFrame(kind), this, ui::kPopoverArrowDirectionAny, true);
-}
-
-void UILEDToolbarView::modeTableSelectionChanged(const std::string&, int index) {
     LedOptionIndexes& o = LedOptionIndexes::shared();
-    if (popover_) popover_->dismissPopoverAnimated(true);
-    if (openKind_ == 0 && index != o.inputModeIndex) {
-        o.inputModeIndex = index;
-        ledView_->changeToInputMode(index);
-        // The pager re-skins the pages, which picks the keyboard of the mode.
-        if (LEDHostHooks::shared().refreshPages) LEDHostHooks::shared().refreshPages();
-    } else if (openKind_ == 1 && index != o.angleIndex) {
-        o.angleIndex = index;
-        ledView_->InputCommand(KeyCode::KeyAngleDegrees + index);
-        forceChangeModeTrigonomTo(KeyCode::KeyAngleDegrees + index);
-    } else if (openKind_ == 2 && index != o.notationIndex) {
-        o.notationIndex = index;
-        ledView_->InputCommand(KeyCode::KeyNotationNormal + index);
-        forceChangeNotationTo(KeyCode::KeyNotationNormal + index);
-    }
+    if (angle == 144 + o.angleIndex || angle < 144 || angle > 146) return;
+    o.angleIndex = angle - 144;
+    if (ui::Button* b = getButtonWithTag(kToolbarAngle))
+        b->setTitle(m_pArrUnit[static_cast<size_t>(o.angleIndex)], ui::kControlStateNormal);
 }
 
-void UILEDToolbarView::draw(gfx::Context& ctx, const ui::Rect&) {
-    ui::Color text, shadow;
-    GetSkinColors(SkinDictionary, "InputMode", ui::Color::rgb255(128, 128, 128), ui::Color::whiteColor(), &text, &shadow);
-    const ui::Font font = LEDFont(13).withSize(13);
-    const auto t = titles();
-    for (int k = 0; k < 3; ++k) {
-        const ui::Rect r = titleFrame(k);
-        const ui::Size s = gfx::defaultTextMetrics().measureLine(t[static_cast<size_t>(k)], font);
-        const ui::Point p{r.x() + (r.width() - s.width) / 2, r.y() + (r.height() - s.height) / 2};
-        ctx.setFillColor(shadow);
-        ctx.drawText(t[static_cast<size_t>(k)], {p.x, p.y + 1}, font);
-        ctx.setFillColor(text);
-        ctx.drawText(t[static_cast<size_t>(k)], p, font);
-    }
-    if (showM_) {
-        ui::Color mText, mShadow;
-        GetSkinColors(SkinDictionary, "Memory", ui::Color::rgb255(128, 128, 128), ui::Color::whiteColor(), &mText, &mShadow);
-        const ui::Size s = gfx::defaultTextMetrics().measureLine("M", font);
-        const ui::Point p{bounds().width() - 20 + (20 - s.width) / 2, (bounds().height() - s.height) / 2};
-        ctx.setFillColor(mShadow);
-        ctx.drawText("M", {p.x, p.y + 1}, font);
-        ctx.setFillColor(mText);
-        ctx.drawText("M", p, font);
-    }
-}
-
-void UILEDToolbarView::touchesEnded(const ui::TouchList& touches, const ui::Event&) {
-    if (touches.empty()) return;
-    const ui::Point p = touches.front()->locationInView(this);
-    const int modes = ledView_->_curModule() == kLEDStatistics || ledView_->_curModule() == kLEDFinance ? 0 : 1;
-    for (int k = 0; k < 3; ++k)
-        if (titleFrame(k).contains(p) && (k > 0 || modes)) openList(k);
+void UILEDToolbarView::updateLEDSettingChanges() {
+    m_pArrTypeOfOutput[2] = "FIX:" + std::to_string(settingInt(kSetting_DecimalDigitsInFix, 4));
+    if (settingInt(notationKey(), 135) == 137)
+        if (ui::Button* b = getButtonWithTag(kToolbarNotation)) b->setTitle(m_pArrTypeOfOutput[2], ui::kControlStateNormal);
 }
 
 void UILEDToolbarView::updateBinaryNumber(const std::string& digits, int bitWidth) {
-    if (binaryStrip_) binaryStrip_->updateBinaryNumber(digits, bitWidth);
+    if (_ledBinaryNumberView) _ledBinaryNumberView->updateBinaryNumber(digits, bitWidth);
+}
+
+void UILEDToolbarView::updateSkin() {
+    if (btnMore) btnMore->setImage(skinImage("skins/%@/more.png"), ui::kControlStateNormal);
+    for (const ToolbarItem& item : arrItemToolbar) {
+        ui::Button* b = getButtonWithTag(item.type);
+        if (!b) continue;
+        if (isOneOf(item.type, {kToolbarFormula, kToolbarMail, kToolbarBinary}))
+            b->setImage(skinImage(item.imagePath), ui::kControlStateNormal);
+        if (item.type == kToolbarAlignment)
+            b->setImage(skinImage(settingInt(alignmentKey(), 0) != 0 ? item.imagePath2 : item.imagePath),
+                        ui::kControlStateNormal);
+    }
+    const std::pair<int, const char*> pairs[] = {
+        {kToolbarNotation, "Typeoutput mode"}, {kToolbarInputMode, "InputMode"}, {kToolbarAngle, "Trigomom mode"}};
+    for (const auto& [tag, pair] : pairs)
+        if (ui::Button* b = getButtonWithTag(tag)) {
+            ui::Color text, shadow;
+            skinColors(pair, &text, &shadow);
+            b->setTitleColor(text, ui::kControlStateNormal);
+            b->setTitleShadowColor(shadow, ui::kControlStateNormal);
+        }
+    if (m_pBtnMR) {
+        ui::Color text, shadow;
+        skinColors("Memory", &text, &shadow);
+        m_pBtnMR->setTitleColor(text, ui::kControlStateNormal);
+        m_pBtnMR->setTitleShadowColor(shadow, ui::kControlStateNormal);
+    }
+    setNeedsDisplay();
+}
+
+// ---------------------------------------------------------------- popovers
+
+void UILEDToolbarView::releasePopover() {
+    if (m_pPopOverController) {
+        m_pPopOverController->setDelegate(nullptr);
+        m_pPopOverController->dismissPopoverAnimated(false);
+    }
+    m_pPopOverController.reset();
+    formulaOpen_ = false;
+}
+
+void UILEDToolbarView::presentPopover(std::shared_ptr<ui::ViewController> content, ui::Size size, ui::View* from,
+                                      double dx) {
+    releasePopover();
+    m_pPopOverController = std::make_shared<ui::PopoverController>(std::move(content));
+    m_pPopOverController->setDelegate(this);
+    m_pPopOverController->setPopoverContentSize(size);
+    ui::View* host = superview();
+    if (!host || !host->window() || !from) return;
+    const ui::Point origin = from->superview() ? from->superview()->convertPoint(from->frame().origin, host)
+                                               : ui::Point{0, 0};
+    m_pPopOverController->presentPopoverFromRect(ui::Rect(origin.x + dx, origin.y + 25, 0, 0), host,
+                                                 ui::kPopoverArrowDirectionUp, true);
+}
+
+void UILEDToolbarView::dismissPopover() {
+    if (m_pPopOverController) m_pPopOverController->dismissPopoverAnimated(true);
+    formulaOpen_ = false;
+}
+
+void UILEDToolbarView::openList(int kind) {
+    m_pLedModeCtrl = std::make_shared<UILEDModeController>();
+    m_pLedModeCtrl->setDelegate(this);
+    iMode_ = kind;
+    m_pLedModeCtrl->setSizeView(kind);
+    switch (kind) {
+        case 0: m_pLedModeCtrl->setArrContent(m_pArrMode); break;
+        case 1: m_pLedModeCtrl->setArrContent(m_pArrUnit); break;
+        case 2: m_pLedModeCtrl->setArrContent(m_pArrTypeOfOutput); break;
+        case 14: m_pLedModeCtrl->setArrContent(arrBase); break;
+        default: m_pLedModeCtrl->setArrContent(arrWordByte); break;
+    }
+    static const std::pair<int, int> kTagOfList[] = {{0, kToolbarInputMode}, {1, kToolbarAngle}, {2, kToolbarNotation},
+                                                     {14, kToolbarRadix}, {15, kToolbarWordSize}};
+    ui::Button* from = m_pCurrentBtn;
+    for (const auto& [k, tag] : kTagOfList)
+        if (k == kind && (!from || from->tag() != tag)) from = getButtonWithTag(tag);
+    m_pCurrentBtn = from;
+    presentPopover(m_pLedModeCtrl, m_pLedModeCtrl->contentSize(), from, kind == 0 ? 40 : 30);
+}
+
+void UILEDToolbarView::onClickBtn(ui::Button& button) {
+    m_pCurrentBtn = &button;
+    switch (button.tag()) {
+        case kToolbarInputMode: openList(0); break;
+        case kToolbarAngle: openList(1); break;
+        case kToolbarNotation: openList(2); break;
+        case kToolbarRadix: openList(14); break;
+        case kToolbarWordSize: openList(15); break;
+        case kToolbarMemory: showHistoryPage(UIHistoryCalcViewController::kMemory); break;
+        case kToolbarHistory: showHistoryPage(UIHistoryCalcViewController::kHistory); break;
+        case kToolbarAlignment: {
+            const int old = settingInt(alignmentKey(), 0);
+            if (SettingsDictionary) SettingsDictionary->set(alignmentKey(), 1 - old);
+            const ToolbarItem& item = arrItemToolbar[7];
+            button.setImage(skinImage(old != 1 ? item.imagePath2 : item.imagePath), ui::kControlStateNormal);
+            m_pLedView->updateExpressionAlignment();
+            break;
+        }
+        case kToolbarMail: openMailMenu(); break;
+        case kToolbarBinary:
+            if (m_pLedView->_curModule() == kLEDBaseConversion) showBinaryDigits();
+            break;
+        default: break;
+    }
+}
+
+void UILEDToolbarView::showHistoryPage(int mode) {
+    iMode_ = mode;
+    if (!m_pHistoryViewCtrl) {
+        m_pHistoryViewCtrl = std::make_shared<UIHistoryCalcViewController>();
+        m_pHistoryViewCtrl->setDelegate(this);
+    }
+    LEDHostHooks::present(m_pHistoryViewCtrl, true);
+    m_pHistoryViewCtrl->setSizeView(mode);
+    const bool memory = mode == UIHistoryCalcViewController::kMemory || mode == UIHistoryCalcViewController::kSelectMemory;
+    m_pHistoryViewCtrl->setArrContent(memory ? m_pLedView->getMemory()
+                                             : m_pLedView->getHistory().value_or(foundation::Array()));
+}
+
+void UILEDToolbarView::onClickMore() {
+    remainItemViewCtrl = std::make_shared<RemainToolbarItemViewController>();
+    remainItemViewCtrl->setDelegate(this);
+    remainItemViewCtrl->setArrayData(arrRemainItemToolbar, m_pLedView->_curModule());
+    presentPopover(remainItemViewCtrl, remainItemViewCtrl->contentSize(), btnMore, 30);
+}
+
+void UILEDToolbarView::didSelectButton(ui::Button& button) {
+    dismissPopover();
+    if (button.tag() == kToolbarFormula) onShowFormular();
+    else onClickBtn(button);
+}
+
+bool UILEDToolbarView::handleAction(std::string_view action, ui::Control* sender) {
+    if (action == "onShowFormular") {
+        onShowFormular();
+        return true;
+    }
+    return ui::View::handleAction(action, sender);
+}
+
+// ---------------------------------------------------------------- choices
+
+void UILEDToolbarView::modeTableSelectionChanged(const std::string&, int a) {
+    LedOptionIndexes& o = LedOptionIndexes::shared();
+    const std::string* title = nullptr;
+    switch (iMode_) {
+        case 10:
+            if (a == 0 || a == 1) {
+                dismissPopover();
+                iMode_ = a == 0 ? UIHistoryCalcViewController::kSelectMemory : UIHistoryCalcViewController::kSelectHistory;
+                createPopUpSelectToSend();
+            } else if (a == 2) {
+                if (CurrentModuleId == kLEDStatistics) sendEmailStatisticData();
+                else sendEmailStack();
+            }
+            break;
+        case 0:
+            if (a != o.inputModeIndex) {
+                o.inputModeIndex = a;
+                m_pLedView->changeToInputMode(a);
+                LEDHostHooks::refreshPagesNow();
+            }
+            break;
+        case 1:
+            if (a != o.angleIndex && a >= 0 && a < 3) {
+                o.angleIndex = a;
+                title = &m_pArrUnit[static_cast<size_t>(a)];
+                m_pLedView->InputCommand(KeyCode::KeyAngleDegrees + a);
+            }
+            break;
+        case 2:
+            if (a != o.notationIndex && a >= 0 && a < 4) {
+                o.notationIndex = a;
+                title = &m_pArrTypeOfOutput[static_cast<size_t>(a)];
+                m_pLedView->InputCommand(KeyCode::KeyNotationNormal + a);
+            }
+            break;
+        case 14:
+            if (a != o.baseIndex && a >= 0 && a < 4) {
+                o.baseIndex = a;
+                title = &arrBase[static_cast<size_t>(a)];
+                LEDHostHooks::baseConversion(147 + a);
+            }
+            break;
+        case 15:
+            if (a != o.bitWidthIndex && a >= 0 && a < 3) {
+                o.bitWidthIndex = a;
+                title = &arrWordByte[static_cast<size_t>(a)];
+                LEDHostHooks::baseConversion(140 + a);
+            }
+            break;
+        case UIHistoryCalcViewController::kHistory: m_pLedView->setCurExpressionWithHistoryIndex(a); break;
+        case UIHistoryCalcViewController::kMemory: m_pLedView->insertMemoryWithIndex(a); break;
+        default: break;
+    }
+    if (title && m_pCurrentBtn) m_pCurrentBtn->setTitle(*title, ui::kControlStateNormal);
+    dismissPopover();
+}
+
+void UILEDToolbarView::didPushStringToLedView(const std::string& text) {
+    m_pLedView->insertNumbers(text);
+    dismissPopover();
+}
+
+void UILEDToolbarView::didClickSendMail(const std::vector<std::string>& texts) {
+    if (m_pHistoryViewCtrl) m_pHistoryViewCtrl->dismissModalViewController(false);
+    LEDHostHooks::plainMail(joinedLines(texts));
+}
+
+void UILEDToolbarView::didSelectButtonIndex(int index) {
+    if (index != 0 || !m_pHistoryViewCtrl) return;
+    if (iMode_ == UIHistoryCalcViewController::kHistory) {
+        m_pLedView->clearHistory();
+        m_pHistoryViewCtrl->setArrContent(m_pLedView->getHistory().value_or(foundation::Array()));
+    } else if (iMode_ == UIHistoryCalcViewController::kMemory) {
+        m_pLedView->storeMemory();
+        m_pHistoryViewCtrl->setArrContent(m_pLedView->getMemory());
+    }
+}
+
+void UILEDToolbarView::didDeleteCellAtIndex(int index) {
+    if (!m_pHistoryViewCtrl) return;
+    if (iMode_ == UIHistoryCalcViewController::kHistory) {
+        m_pLedView->deleteHistoryItemAtIndex(index);
+        m_pHistoryViewCtrl->setArrContent(m_pLedView->getHistory().value_or(foundation::Array()));
+    } else if (iMode_ == UIHistoryCalcViewController::kMemory) {
+        m_pLedView->deleteMemoryItemAtIndex(index);
+        m_pHistoryViewCtrl->setArrContent(m_pLedView->getMemory());
+    }
+}
+
+void UILEDToolbarView::didDeleteCellsAtIndexes(const std::vector<int>& indexes) {
+    if (!m_pHistoryViewCtrl) return;
+    if (iMode_ == UIHistoryCalcViewController::kHistory) {
+        m_pLedView->deleteHistoryItemsAtIndexes(indexes);
+        m_pHistoryViewCtrl->setArrContent(m_pLedView->getHistory().value_or(foundation::Array()));
+    } else if (iMode_ == UIHistoryCalcViewController::kMemory) {
+        m_pLedView->deleteMemoryItemsAtIndexes(indexes);
+        m_pHistoryViewCtrl->setArrContent(m_pLedView->getMemory());
+    }
+}
+
+void UILEDToolbarView::didChangeCellPossitionFromIndex(int from, int to) {
+    if (iMode_ != UIHistoryCalcViewController::kMemory || !m_pHistoryViewCtrl) return;
+    m_pLedView->changePossitionMemoryItemFromIndex(from, to);
+    m_pHistoryViewCtrl->setArrContent(m_pLedView->getMemory());
+}
+
+// ---------------------------------------------------------------- mail
+
+void UILEDToolbarView::openMailMenu() {
+    auto& lm = LanguageManager::shared();
+    const int page = m_pLedView->_curModule();
+    const char* key = page == kLEDBaseConversion ? kSettingInputModeBaseConversion
+                      : page == kLEDBasic        ? kSetting_InputModeBasic
+                                                 : kSetting_InputMode;
+    const int mode = settingInt(key, 0);
+    bool byMode = false;
+    std::vector<std::string> rows;
+    if (page != kLEDStatistics && mode == 1) {
+        rows = {lm.getText("kUILEDToolbar_FromExtended", "UILED")};
+        byMode = true;
+    } else if (page != kLEDStatistics && mode == 2) {
+        rows = {lm.getText("kUILEDToolbar_FromExtended", "UILED"), lm.getText("kUILEDToolbar_FromHistory", "UILED"),
+                lm.getText("kUILEDToolbar_FromStack", "UILED")};
+        byMode = true;
+    } else if (isOneOf(CurrentModuleId, {0, 1, 4, 9})) {
+        rows = {lm.getText("kUILEDToolbar_FromExtended", "UILED"), lm.getText("kUILEDToolbar_FromHistory", "UILED")};
+    } else if (CurrentModuleId == kLEDStatistics) {
+        rows = {lm.getText("kUILEDToolbar_FromExtended", "UILED"), lm.getText("kUILEDToolbar_FromHistory", "UILED"),
+                lm.getText("kUILEDToolbar_FromStatistics", "UILED")};
+    }
+    m_pArrSendEmail = rows;
+    m_pLedModeCtrl = std::make_shared<UILEDModeController>();
+    m_pLedModeCtrl->setDelegate(this);
+    iMode_ = 10;
+    m_pLedModeCtrl->setArrContent(rows);
+    m_pLedModeCtrl->setSizeView(10);
+    ui::View* from = byMode || isOneOf(CurrentModuleId, {1, 3, 4}) ? static_cast<ui::View*>(m_pCurrentBtn) : btnMore;
+    // A mail button in the "more" popover is gone with it; the strip's own
+    // button stands in.
+    if (from && from->superview() != this) from = btnMore ? btnMore : getButtonWithTag(kToolbarMail);
+    presentPopover(m_pLedModeCtrl, m_pLedModeCtrl->contentSize(), from, 40);
+}
+
+void UILEDToolbarView::createPopUpSelectToSend() { showHistoryPage(iMode_); }
+
+void UILEDToolbarView::sendEmailStack() { LEDHostHooks::plainMail(joinedLines(m_pLedView->getRPNStackForSendMail())); }
+
+void UILEDToolbarView::sendEmailStatisticData() {
+    const auto file = foundation::readFileText(foundation::applicationDocumentsPath() + "/zorvex-statistic-data.dat");
+    if (!file) return;
+    std::istringstream in(*file);
+    std::string first, second;
+    std::getline(in, first);
+    const int n = std::atoi(first.c_str());
+    if (n <= 0 || !std::getline(in, second)) return;
+    std::vector<std::string> pieces;
+    std::istringstream words(second);
+    for (std::string piece; std::getline(words, piece, ' ');)
+        if (!piece.empty()) pieces.push_back(piece);
+    if (!pieces.empty() && !pieces.back().empty() && pieces.back().back() == '\r') pieces.back().pop_back();
+    std::string html = "<b>Data Set:</b><br>";
+    const size_t count = std::min(pieces.size(), static_cast<size_t>(n));
+    for (size_t i = 0; i < count; ++i) html += htmlEscaped(pieces[i]) + (i + 1 < static_cast<size_t>(n) ? "; " : "");
+    html += "<br><br><b>Basic Statistics:</b><br><br>";
+    html += m_pLedView->getBasicStatistics();
+    LEDHostHooks::htmlMail(html);
+}
+
+// ---------------------------------------------------------------- formula and binary digits
+
+void UILEDToolbarView::onShowFormular() {
+    // The statistics and finance pages have the formula button on the strip;
+    // the scientific and basic pages have it in the "more" popover.
+    ui::View* from = CurrentModuleId == kLEDStatistics || CurrentModuleId == kLEDFinance
+                         ? static_cast<ui::View*>(getButtonWithTag(kToolbarFormula))
+                         : static_cast<ui::View*>(btnMore);
+    if (!from) return;
+    releasePopover();
+    m_pLedFormularCtrl = std::make_shared<UILEDFormulaController>();
+    m_pLedFormularCtrl->setCalcCore(m_pLedView->calcCore());
+    m_pLedFormularCtrl->createGifFromString(formulaText(), 1);
+    m_pPopOverController = std::make_shared<ui::PopoverController>(m_pLedFormularCtrl);
+    m_pPopOverController->setDelegate(this);
+    m_pPopOverController->setPopoverContentSize(UILEDFormulaController::kContentSize);
+    // The keyboard stays free while the formula shows: the picture follows
+    // the typing.
+    std::vector<std::shared_ptr<ui::View>> passthrough;
+    if (ui::View* page = m_pLedView->superview())
+        for (const auto& v : page->subviews())
+            if (dynamic_cast<ZRKeyboard*>(v.get())) passthrough.push_back(v);
+    m_pPopOverController->setPassthroughViews(passthrough);
+    ui::View* host = m_pLedView;
+    if (!host->window()) return;
+    const ui::Point origin = from->superview()->convertPoint(from->frame().origin, host);
+    // Over the display, the arrow pointing down at the button.
+    m_pPopOverController->presentPopoverFromRect(ui::Rect(origin.x + from->frame().width() / 2, origin.y + 2, 0, 0),
+                                                 host, ui::kPopoverArrowDirectionDown, true);
+    formulaOpen_ = true;
+}
+
+std::string UILEDToolbarView::formulaText() const {
+    return m_pLedView->convertExpressionToCalculatedByCore(m_pLedView->getCurExpressionString());
+}
+
+bool UILEDToolbarView::isFormulaShown() const {
+    return formulaOpen_ && m_pPopOverController && m_pPopOverController->isPopoverVisible() && m_pLedFormularCtrl;
+}
+
+void UILEDToolbarView::expressionDidChange() {
+    if (!isFormulaShown()) return;
+    m_pLedFormularCtrl->refreshFormula(formulaText());
+}
+
+void UILEDToolbarView::closeFormula() {
+    if (!isFormulaShown()) return;
+    dismissPopover();
+}
+
+void UILEDToolbarView::showBinaryDigits() {
+    _ledBinaryNumberView = std::make_shared<UILEDBinaryNumberView>();
+    m_pLedView->updateBinaryCurrentDisplay();
+    auto holder = std::make_shared<ui::ViewController>();
+    holder->setView(_ledBinaryNumberView);
+    presentPopover(holder, UILEDBinaryNumberView::kSize, m_pCurrentBtn, 30);
 }

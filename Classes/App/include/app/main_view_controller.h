@@ -99,6 +99,9 @@ public:
     void displayModule(int moduleId);
     // Shows the page of CurrentModuleId.
     void updateZorvexModule();
+    // Fills LEDHostHooks: the LED pages' requests to the pager, the mail
+    // composer and the base conversion page.
+    void installLEDHostHooks();
 
     // ---- from the application delegate ----
     void appDidBecomeActive();
