@@ -402,11 +402,18 @@ void ZRKeyboard::pressCode(int code) {
     if (code == KeyCode::KeyConstants) showConstantList();
 }
 
+void ZRKeyboard::ConstantForwarder::constantListController(ConstantListController&, const std::string& value) {
+    if (keyboard && keyboard->delegate_) keyboard->delegate_->didSelectConstantValue(keyboard, value);
+}
+
 void ZRKeyboard::showConstantList() {
     if (!contantListController_) contantListController_ = std::make_shared<ConstantListController>(0);
     // Each level hands its choice to the owner of the keyboard.
+    constantForwarder_.keyboard = this;
+    ConstantListDelegate* receiver = dynamic_cast<ConstantListDelegate*>(delegate_);
+    if (!receiver && delegate_) receiver = &constantForwarder_;
     for (ConstantListController* c = contantListController_.get(); c; c = c->childController())
-        c->setDelegate(dynamic_cast<ConstantListDelegate*>(delegate_));
+        c->setDelegate(receiver);
     auto popover = contantListController_->popoverController();
     popover->setPopoverContentSize({250, 480});
     contantListController_->navController().navigationBar().setTintColor(ui::Color::black());

@@ -350,6 +350,23 @@ TEST_F(ConstantListScreenTest, FormulaGroupsDeliverTheirTextAsItStands) {
     EXPECT_EQ(receiver.values[0], "pi*r^2");
 }
 
+class PlainOwner : public ZRKeyboardDelegate {
+public:
+    std::vector<std::string> values;
+    void didSelectConstantValue(ZRKeyboard*, const std::string& value) override { values.push_back(value); }
+};
+
+TEST_F(ConstantListScreenTest, AnOwnerWithoutAListSideHearsTheValueFromTheKeyboard) {
+    PlainOwner owner;
+    keyboard->setDelegate(&owner);
+    keyboard->pressCode(KeyCode::KeyConstants);
+    host->advance(0.5);
+    choose("Mathematical Constants");
+    choose("pi");
+    EXPECT_EQ(owner.values, std::vector<std::string>{"3.1415926535897932385"});
+    keyboard->setDelegate(nullptr);
+}
+
 TEST_F(ConstantListScreenTest, WithoutADelegateConstantRowsAreInert) {
     keyboard->setDelegate(nullptr);
     keyboard->pressCode(KeyCode::KeyConstants);

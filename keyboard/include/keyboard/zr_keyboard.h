@@ -9,8 +9,9 @@
 //   keyboard->layoutUI();
 //
 // The constants key (175) opens the constants list in a popover beside the
-// key; a delegate that also derives from ConstantListDelegate receives the
-// chosen value. The list is kept, so it reopens at the level last shown.
+// key; the chosen value goes to the delegate (its ConstantListDelegate side
+// when it has one, else didSelectConstantValue). The list is kept, so it
+// reopens at the level last shown.
 //
 // A press reaches the delegate in a later turn of the main run loop, after
 // the keyboard has reset its shift mode and laid itself out again. Digits
@@ -45,6 +46,11 @@ public:
         return std::nullopt;
     }
     virtual std::optional<ui::Image> optionImageForKeyAtIndex(ZRKeyboard*, int, int) { return std::nullopt; }
+    // A constant chosen in the constants list, for a delegate that does not
+    // derive from ConstantListDelegate itself.
+    virtual void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) {
+        (void)keyboard, (void)value;
+    }
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight
@@ -164,4 +170,9 @@ private:
     std::map<std::string, bool> missingStrips_;
     std::map<std::string, foundation::Image> stripCache_;
     std::shared_ptr<ConstantListController> contantListController_;
+    // Hands a chosen constant to a delegate without a ConstantListDelegate side.
+    struct ConstantForwarder : ConstantListDelegate {
+        ZRKeyboard* keyboard = nullptr;
+        void constantListController(ConstantListController&, const std::string& value) override;
+    } constantForwarder_;
 };
