@@ -49,7 +49,7 @@ void writeCalculatorPictures(Output& out);
 // picker masks, panels, tick marks, counter backgrounds and buttons.
 void writeDatePictures(Output& out);
 // skins/*/: the LED toolbar's picture buttons; images/history/: the history
-// screen's bars and buttons; images/: the scroll arrows.
+// screen's bars and buttons.
 void writeToolbarPictures(Output& out);
 
 // PeriodicTableRes/images/: the periodic table's tiles, legend swatches,

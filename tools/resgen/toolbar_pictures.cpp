@@ -1,6 +1,6 @@
 // The LED toolbar's picture buttons per skin (memory store, history,
 // alignment, formula, mail, binary digits, "more"), the history screen's
-// bars, paper edge, close button and separator, and the scroll arrows.
+// bars, paper edge, close button and separator.
 #include <cmath>
 #include <numbers>
 
@@ -186,17 +186,6 @@ void lineBar(Context& ctx, Size s) {
     ctx.fillRect({1, 0, 1, s.height});
 }
 
-void arrow(Context& ctx, Size s, bool left) {
-    ctx.beginPath();
-    const double x0 = left ? s.width - 3 : 3, x1 = left ? 3 : s.width - 3;
-    ctx.moveTo({x0, 3});
-    ctx.lineTo({x1, s.height / 2});
-    ctx.lineTo({x0, s.height - 3});
-    ctx.closePath();
-    ctx.setFillColor(Color::rgb255(60, 66, 78));
-    ctx.fillPath();
-}
-
 }  // namespace
 
 void writeToolbarPictures(Output& out) {
@@ -219,8 +208,6 @@ void writeToolbarPictures(Output& out) {
     out.picture("images/history/paper.png", {320, 11}, paperEdge);
     out.picture("images/history/bottom_bar.png", {320, 43}, bottomBar);
     out.picture("images/history/line_bar.png", {2, 20}, lineBar);
-    out.picture("images/arrow_left.png", {12, 20}, [](Context& ctx, Size s) { arrow(ctx, s, true); });
-    out.picture("images/arrow_right.png", {12, 20}, [](Context& ctx, Size s) { arrow(ctx, s, false); });
 }
 
 }  // namespace resgen
