@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/utf8.h"
+
 namespace {
 
 using U = std::u32string;
@@ -152,26 +154,7 @@ std::u32string ToUtf32(std::string_view in) {
     return out;
 }
 
-std::string ToUtf8(std::u32string_view in) {
-    std::string out;
-    for (char32_t c : in) {
-        if (c < 0x80) out.push_back(static_cast<char>(c));
-        else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string ToUtf8(std::u32string_view in) { return foundation::encodeUtf8(in); }
 
 std::vector<std::string> SplitCharacters(std::string_view utf8) {
     std::vector<std::string> items;
