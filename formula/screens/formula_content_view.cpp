@@ -1,0 +1,167 @@
+#include "screens/formula_content_view.h"
+
+#include <cmath>
+
+#include "foundation/utf8.h"
+#include "graphics/text_metrics.h"
+#include "library/module_state.h"
+#include "library/wide_string.h"
+
+namespace {
+
+constexpr double kWrap = FormulaContentView::kFormulaWrapWidth;
+
+// The position of a character in the module's size table (the order of
+// kFormulaCharSizeAlphabet), or -1 when it has none.
+int charSizeIndex(char32_t c) {
+    if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a');
+    if (c >= U'A' && c <= U'Z') return static_cast<int>(c - U'A') + 26;
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0') + 52;
+    static constexpr std::u32string_view kPunctuation = U" -+_&.()'";
+    const size_t at = kPunctuation.find(c);
+    return at == std::u32string_view::npos ? -1 : 62 + static_cast<int>(at);
+}
+
+std::string oneCharacter(char32_t c) { return foundation::encodeUtf8(std::u32string_view(&c, 1)); }
+
+ui::Size charSize(char32_t c) {
+    const FormulaModuleState& state = formulaModuleState();
+    const int index = charSizeIndex(c);
+    if (index >= 0 && static_cast<size_t>(index) < state.m_vecCharSizes.size()) return state.m_vecCharSizes[index];
+    return gfx::defaultTextMetrics().measureLine(oneCharacter(c), state.m_pListFont);
+}
+
+// Case folding for the search marks: one code point to one, so a match keeps
+// the length of the search text. Covers ASCII, Latin-1, Latin Extended-A
+// pairs, Greek and Cyrillic, the letters formula names use.
+char32_t foldCase(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149) {
+        const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return oddPairs ? (c % 2 == 1 ? c + 1 : c) : (c % 2 == 0 ? c + 1 : c);
+    }
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+std::u32string folded(std::u32string text) {
+    for (char32_t& c : text) c = foldCase(c);
+    return text;
+}
+
+// Rule shared by both measures: words end at a blank or at the last
+// character; a word that would carry the line past the wrap width starts a
+// new line. Widths are kept as whole points.
+struct WrapMeasure {
+    double widestLine = -1;
+    double lineWidth = 0;
+    int lines = 1;
+    double lastHeight = 0;
+};
+
+WrapMeasure measureWrapped(std::string_view text) {
+    WrapMeasure m;
+    const std::u32string chars = getwstring(text);
+    double wordWidth = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const ui::Size size = charSize(chars[i]);
+        m.lastHeight = size.height;
+        if (chars[i] == U' ' || i + 1 == chars.size()) {
+            if (m.lineWidth + wordWidth + size.width > kWrap) {
+                m.widestLine = std::max(m.widestLine, m.lineWidth);
+                ++m.lines;
+                m.lineWidth = std::trunc(wordWidth + size.width);
+            } else {
+                m.lineWidth = std::trunc(m.lineWidth + wordWidth + size.width);
+            }
+            wordWidth = 0;
+        } else {
+            wordWidth = std::trunc(wordWidth + size.width);
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+FormulaContentView::FormulaContentView(const ui::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+    setTag(kTag);
+}
+
+ui::Size FormulaContentView::getSize(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    const WrapMeasure m = measureWrapped(text);
+    return {m.widestLine >= 0 ? m.widestLine : m.lineWidth, m.lines * m.lastHeight};
+}
+
+ui::Size FormulaContentView::getSize2(std::string_view text) {
+    if (text.empty()) return {kWrap, 0};
+    const WrapMeasure m = measureWrapped(text);
+    return {m.widestLine >= 0 ? m.widestLine : kWrap, m.lines * m.lastHeight};
+}
+
+void FormulaContentView::setContent(std::optional<std::string_view> content,
+                                    std::optional<std::string_view> highlight) {
+    if (!content) return;
+    highlightRanges_.clear();
+    content_ = std::string(*content);
+    if (highlight && !highlight->empty() && !content_.empty()) {
+        const std::u32string haystack = folded(getwstring(content_));
+        const std::u32string needle = folded(getwstring(*highlight));
+        // Each search restarts one character after the last match, so
+        // overlapping matches ("aa" in "aaa") are all marked.
+        for (size_t at = haystack.find(needle); at != std::u32string::npos; at = haystack.find(needle, at + 1))
+            highlightRanges_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(needle.size())});
+    }
+    if (!content_.empty()) {
+        const double h = getSize(content_).height;
+        ui::Rect f = frame();
+        f.size.height = h < kMinimumRowHeight ? kMinimumRowHeight : h + kRowPadding;
+        setFrame(f);
+    }
+    setNeedsDisplay();
+}
+
+void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
+    if (content_.empty()) return;
+    const FormulaModuleState& state = formulaModuleState();
+    const std::u32string chars = getwstring(content_);
+    const double top = std::trunc((bounds().size.height - getSize(content_).height) / 2);
+    double x = 0;
+    int line = 0;
+    for (size_t j = 0; j < chars.size(); ++j) {
+        const ui::Size size = charSize(chars[j]);
+        x += size.width;
+        if (x > kWrap) {
+            x = size.width;
+            ++line;
+        }
+        x = std::trunc(x);
+        const ui::Rect box{x - size.width, top + line * size.height, size.width, size.height};
+        for (const FormulaTextRange& range : highlightRanges_) {
+            if (range.location <= j && j < static_cast<size_t>(range.location) + range.length) {
+                ctx.setFillColor(state.m_pMatchColor);
+                ctx.fillRect(box);
+            }
+        }
+        ctx.setFillColor(state.m_pTextColor);
+        ctx.drawText(oneCharacter(chars[j]), box.origin, state.m_pListFont);
+        if (chars[j] == U' ') {
+            // Wrap before a word that would cross the line's end, so words
+            // break inside only when they are wider than a whole line.
+            size_t end = chars.find(U' ', j + 1);
+            end = end == std::u32string::npos ? chars.size() : end + 1;
+            const std::u32string next = chars.substr(j + 1, end - (j + 1));
+            if (!next.empty() && x + getSize(stringWithwstring(next)).width > kWrap) {
+                x = 0;
+                ++line;
+            }
+        }
+    }
+}
