@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     resgen::writeUnitConverterPictures(out);
     resgen::writeTipPictures(out);
     resgen::writeToolbarPictures(out);
+    resgen::writeFormulaPictures(out);
     if (out.failed() > 0) {
         std::fprintf(stderr, "resgen: %d of %d pictures failed\n", out.failed(), out.failed() + out.written());
         return 1;
