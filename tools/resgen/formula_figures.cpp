@@ -69,7 +69,7 @@ void keplerOrbit(Context& ctx, Size s) {
     for (int i = 0; i < 8; ++i)
         line(ctx, polar(star, 10, i * kPi / 4), polar(star, 14, i * kPi / 4), kAccent, kThin);
     disc(ctx, star, 6, kAccent, kAccent);
-    symbol(ctx, "M", {star.x, star.y + 24});
+    symbol(ctx, "M", {star.x + 15, star.y + 19});
     // The centre and the semi-major axis.
     line(ctx, {centre.x, centre.y - 3}, {centre.x, centre.y + 3}, kInk, kThin);
     measure(ctx, {centre.x, centre.y - 10}, {centre.x + a, centre.y - 10}, kAccent);
@@ -334,7 +334,7 @@ const Figure kFigures[] = {
     {"Finance", "compound_interest.png", {240, 156}, compoundInterest},
     {"Math", "circle.png", {140, 130}, circle},
     {"Math", "heron.png", {200, 134}, triangle},
-    {"Optics", "thin_lens.png", {280, 178}, thinLens},
+    {"Optics", "thin_lens.png", {280, 168}, thinLens},
     {"Optics", "snell.png", {200, 160}, snell},
 };
 

@@ -249,11 +249,7 @@ void favouriteStar(Context& ctx, Size s, bool favourite) {
 // modules, as on the other pages' menu buttons.
 void menuGlyph(Context& ctx, Size s) {
     ctx.setFillColor(palette::kAccent);
-    for (int i = 0; i < 4; ++i) {
-        ctx.beginPath();
-        ctx.addRoundedRect({s.width / 2 - 10 + (i % 2) * 11.0, s.height / 2 - 10 + (i / 2) * 11.0, 9, 9}, 2);
-        ctx.fillPath();
-    }
+    moduleGrid(ctx, {s.width / 2, s.height / 2}, 9, 2, 2);
 }
 
 struct Picture {
