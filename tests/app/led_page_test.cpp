@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
@@ -123,6 +124,22 @@ TEST_F(LEDPageTest, BaseConversionAndStatisticsAreRealPagesInTheApplication) {
     ASSERT_NE(base, nullptr);
     ASSERT_NE(base->ledView(), nullptr);
     EXPECT_EQ(base->keyboardRecord(), 18);
+    // The toolbar's radix pop-up goes through the page, so the radix rule
+    // follows the pick.
+    auto enabled = [base](int code) { return base->keyboard()->keyViewHasKeyCode(code).front()->isUserInteractionEnabled(); };
+    ASSERT_TRUE(enabled(2));
+    UILEDToolbarView* strip = base->ledView()->toolbarView();
+    strip->openList(14);
+    strip->openListController()->selectRow(3);  // binary
+    host->advance(0.5);
+    EXPECT_EQ(base->ledView()->GetBase(), KeyRadixBin);
+    EXPECT_FALSE(enabled(2));
+    EXPECT_TRUE(enabled(1));
+    strip->openList(14);
+    strip->openListController()->selectRow(1);  // decimal
+    host->advance(0.5);
+    EXPECT_TRUE(enabled(2));
+    EXPECT_FALSE(enabled(KeyHexA));
     auto menuKey = base->keyboard()->keyViewHasKeyCode(KeyMenu);
     ASSERT_FALSE(menuKey.empty());
     ASSERT_TRUE(host->tap(menuKey.front()));

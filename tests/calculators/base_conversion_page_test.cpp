@@ -8,6 +8,8 @@
 #include "calculators/base_conversion_page.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_host_hooks.h"
+#include "keyboard/led/led_toolbar.h"
 #include "shell/settings_store.h"
 
 using namespace KeyCode;
@@ -81,10 +83,20 @@ TEST_F(BaseConversionPageTest, ModeKeySwitchesKeyboardsAndTappedDigitsType) {
     page->didPressKey(nullptr, KeyRadixHex);
     for (int code : {KeyHexA, 1, KeyHexF}) tapKey(page->keyboard(), code);
     EXPECT_EQ(page->ledView()->getCurExpressionString(), "A1F");
+    // Held, so a button built later cannot take its address.
+    const std::shared_ptr<ui::View> stringModeButton =
+        page->ledView()->toolbarView()->getButtonWithTag(page->ledView()->toolbarView()->buttonTags().front())
+            ->shared_from_this();
     tapKey(page->keyboard(), KeyInputMode);
     EXPECT_EQ(page->keyboardRecord(), 20);
     EXPECT_EQ(page->ledView()->_curInputMode(), 1);
     EXPECT_EQ(SettingsDictionary->getInt("Setting_InputModeBaseConversion"), 1);
+    // The toolbar is built again for the new mode, with the buttons a
+    // calculator started in that mode has.
+    UILEDToolbarView* toolbar = page->ledView()->toolbarView();
+    EXPECT_NE(toolbar->getButtonWithTag(toolbar->buttonTags().front()), stringModeButton.get());
+    EXPECT_EQ(toolbar->buttonTags(),
+              UILEDView(ui::Rect(0, 0, 320, 134), kModuleBaseConversion).toolbarView()->buttonTags());
     // The new keyboard follows the radix rule at once.
     page->didPressKey(nullptr, KeyRadixBin);
     EXPECT_FALSE(enabled(*page->keyboard(), 2));
@@ -105,12 +117,18 @@ TEST_F(BaseConversionPageTest, Snapshots) {
         makeHost(tall);
         auto page = makePage();
         EXPECT_EQ(page->keyboardRecord(), tall ? 19 : 18);
-        page->didPressKey(nullptr, KeyRadixHex);
+        // Radixes picked on the toolbar, as a user does, so its title follows.
+        LEDHostHooks::shared().baseConversionKey = [&page](int code) { page->didPressKey(page->keyboard(), code); };
+        UILEDToolbarView* strip = page->ledView()->toolbarView();
+        strip->openList(14);
+        strip->openListController()->selectRow(0);  // hexadecimal
         for (int code : {KeyHexF, KeyHexF, KeyMultiply, 2, KeyEquals}) page->didPressKey(nullptr, code);
         settle();
         writeSnapshot(std::string("base_conversion_hex_") + (tall ? "568" : "480") + ".png");
-        page->didPressKey(nullptr, KeyRadixBin);
+        strip->openList(14);
+        strip->openListController()->selectRow(3);  // binary
         settle();
+        LEDHostHooks::shared().baseConversionKey = nullptr;
         writeSnapshot(std::string("base_conversion_bin_") + (tall ? "568" : "480") + ".png");
         page->view()->removeFromSuperview();
     }

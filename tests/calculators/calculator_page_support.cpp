@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "foundation/image.h"
 #include "foundation/run_loop.h"
 #include "ui/window.h"
@@ -61,4 +63,16 @@ std::string CalculatorPageTest::snapshotFolder() {
 void CalculatorPageTest::writeSnapshot(const std::string& name) {
     host->finishAnimations();
     ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
+}
+
+void CalculatorPageTest::expectPopoverAtKey(const ui::PopoverController& popover, const ZRKeyboard& keyboard,
+                                            int code) {
+    auto keys = keyboard.keyViewHasKeyCode(code);
+    ASSERT_FALSE(keys.empty()) << "no key " << code;
+    ASSERT_TRUE(popover.isPopoverVisible());
+    const ui::Rect key = keyboard.convertRect(keys.front()->frame(), nullptr);
+    const auto wanted = ui::PopoverController::place(ui::Rect(key.maxX(), key.midY(), 0, 0), popover.popoverContentSize(),
+                                                     ui::kPopoverArrowDirectionLeft, host->window().bounds());
+    EXPECT_EQ(popover.popoverArrowDirection(), ui::kPopoverArrowDirectionLeft);
+    EXPECT_EQ(popover.popoverFrame(), wanted.panel);
 }

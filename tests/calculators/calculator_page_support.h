@@ -10,6 +10,7 @@
 #include "host/headless_host.h"
 #include "keyboard/zr_keyboard.h"
 #include "keyboard_test_support.h"
+#include "ui/popover_controller.h"
 #include "ui/view_controller.h"
 
 class CalculatorPageTest : public KeyboardTest {
@@ -23,6 +24,9 @@ protected:
     void tapKey(ZRKeyboard* keyboard, int code);
     void settle(double seconds = 0.5);
     void writeSnapshot(const std::string& name);
+    // A shown pop-up points left at the middle of the right edge of the
+    // first key carrying `code`.
+    void expectPopoverAtKey(const ui::PopoverController& popover, const ZRKeyboard& keyboard, int code);
     static std::string snapshotFolder();
 
     std::unique_ptr<host::HeadlessHost> host;

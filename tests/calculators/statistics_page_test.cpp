@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "calculator_page_support.h"
 #include "calculators/statistics_page.h"
 #include "foundation/file_system.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "shell/settings_store.h"
 #include "ui/alert_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/pasteboard.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 
 using namespace KeyCode;
 
@@ -206,6 +211,50 @@ TEST_F(StatisticsPageTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(evaluate(*page, KeyStatCount), 2) << lastResult;
 }
 
+TEST_F(StatisticsPageTest, DistributionListIsKeptAndItsRowsAreKeys) {
+    auto page = makePage();
+    tapKey(page->keyboard(), KeyDistributionList);
+    ZRListController* list = page->functionList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->texts(), (std::vector<std::string>{"Binomial PDF", "Gamma PDF", "Gaussian PDF", "Geometric PDF",
+                                                       "Poisson PDF", "Rayleigh PDF"}));
+    ui::PopoverController& popover = *list->popoverController();
+    ASSERT_TRUE(popover.isPopoverVisible());
+    EXPECT_EQ(popover.popoverContentSize(), ui::Size(250, 230));
+    expectPopoverAtKey(popover, *page->keyboard(), KeyDistributionList);
+    // The key sits mid-keyboard, so the pop-up comes out narrower than its
+    // 250 points: every name still shows whole, all in one size.
+    settle();
+    auto* table = dynamic_cast<ui::TableView*>(list->view().get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_LT(table->bounds().width(), 250);
+    std::set<double> sizes;
+    for (ui::TableViewCell* cell : table->visibleCells()) {
+        cell->layoutIfNeeded();
+        const ui::Label& label = *cell->textLabel();
+        const ui::Font font = label.displayLayout().font;
+        sizes.insert(font.size);
+        EXPECT_LE(gfx::defaultTextMetrics().measureLine(label.text(), font).width, label.bounds().width())
+            << label.text();
+    }
+    EXPECT_EQ(sizes.size(), 1u);
+
+    // "Gaussian PDF" types what its key would.
+    list->selectRow(2);
+    settle();
+    EXPECT_FALSE(popover.isPopoverVisible());
+    UILEDView reference(ui::Rect(0, 0, 320, 134), kLEDStatistics);
+    reference.InputCommand(KeyGausPdf);
+    EXPECT_FALSE(page->ledView()->getCurExpressionString().empty());
+    EXPECT_EQ(page->ledView()->getCurExpressionString(), reference.getCurExpressionString());
+
+    // The second press shows the same list again.
+    tapKey(page->keyboard(), KeyDistributionList);
+    EXPECT_EQ(page->functionList(), list);
+    EXPECT_TRUE(popover.isPopoverVisible());
+    EXPECT_EQ(list->texts().size(), 6u);
+}
+
 TEST_F(StatisticsPageTest, Snapshots) {
     for (bool tall : {false, true}) {
         makeHost(tall);
@@ -226,6 +275,10 @@ TEST_F(StatisticsPageTest, Snapshots) {
         evaluate(*page, KeyStatAvg);
         settle();
         writeSnapshot("statistics_avg_" + suffix);
+        tapKey(page->keyboard(), KeyDistributionList);
+        settle();
+        writeSnapshot("statistics_distribution_list_" + suffix);
+        page->functionList()->popoverController()->dismissPopoverAnimated(false);
         page->view()->removeFromSuperview();
     }
 }

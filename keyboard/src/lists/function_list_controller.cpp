@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "ui/label.h"
 #include "ui/table_view_cell.h"
+
+namespace {
+
+constexpr double kRowFontSize = 18;
+constexpr double kSmallestRowFontSize = 11;
+// The cell's text label stands 10 points in from either side.
+constexpr double kCellTextInsets = 20;
+
+}  // namespace
 
 void ZRListController::setKeys(const int* keys, unsigned count) {
     // Never past the slots, and never a code without a row.
@@ -51,9 +61,26 @@ std::shared_ptr<ui::TableViewCell> ZRListController::cellForRowAtIndexPath(ui::T
                                                                           const ui::IndexPath& path) {
     auto cell = table.dequeueReusableCellWithIdentifier("group");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "group");
-    cell->textLabel()->setFont(ui::Font::system(18));
+    cell->textLabel()->setFont(rowFont(table.bounds().width() - kCellTextInsets));
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell->textLabel()->setMinimumFontSize(kSmallestRowFontSize);
     cell->textLabel()->setText(texts_[static_cast<size_t>(path.row)]);
     return cell;
+}
+
+ui::Font ZRListController::rowFont(double width) const {
+    // A key near the middle of the keyboard leaves the pop-up less than its
+    // 250 points on the right. Every row then takes the same smaller size,
+    // the largest at which the longest name fits, so no name loses its end.
+    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    ui::Font font = ui::Font::system(kRowFontSize);
+    auto fits = [&](const ui::Font& f) {
+        for (const auto& text : texts_)
+            if (metrics.measureLine(text, f).width > width) return false;
+        return true;
+    };
+    while (font.size > kSmallestRowFontSize && !fits(font)) font = font.withSize(font.size - 0.5);
+    return font;
 }
 
 void ZRListController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {

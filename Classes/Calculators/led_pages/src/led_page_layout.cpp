@@ -26,3 +26,21 @@ std::optional<ui::Rect> KeyPopoverAnchor(const ZRKeyboard& keyboard, int code, c
     const ui::Rect frame = keyboard.convertRect(keys.front()->frame(), &in);
     return ui::Rect(frame.x() + frame.width(), frame.y() + frame.height() / 2, 0, 0);
 }
+
+std::shared_ptr<ZRListController> MakeKeyList(ZRListControllerDelegate* owner, const FunctionList& rows) {
+    auto list = std::make_shared<ZRListController>();
+    list->setDelegate(owner);
+    ApplyFunctionList(*list, rows);
+    return list;
+}
+
+void PresentKeyList(ZRListController& list, const ZRKeyboard& keyboard, int code, ui::View& pageRoot) {
+    ui::View* host = pageRoot.superview() ? pageRoot.superview() : &pageRoot;
+    if (!host->window()) return;
+    const auto anchor = KeyPopoverAnchor(keyboard, code, *host);
+    if (!anchor) return;
+    list.popoverController()->presentPopoverFromRect(*anchor, host, ui::kPopoverArrowDirectionLeft, true);
+    // The pop-up may have come out narrower than asked: the rows take the
+    // width they really have.
+    list.reloadList();
+}

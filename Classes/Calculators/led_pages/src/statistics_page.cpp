@@ -102,7 +102,8 @@ void ZRStatisticsController::updateViewAppear() {
 void ZRStatisticsController::didPressKey(ZRKeyboard*, int code) {
     switch (code) {
         case KeyDistributionList:
-            return;  // the distribution list comes with the function lists
+            showDistributionList();
+            return;
         case KeyMenu:
             SendMenuAction(this);
             return;
@@ -116,4 +117,13 @@ void ZRStatisticsController::didPressKey(ZRKeyboard*, int code) {
 
 void ZRStatisticsController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
     if (m_pLEDView) m_pLEDView->insertNumbers(value);
+}
+
+void ZRStatisticsController::showDistributionList() {
+    if (!functionList_) functionList_ = MakeKeyList(this, StatisticsDistributionList());
+    if (m_pKeyboard) PresentKeyList(*functionList_, *m_pKeyboard, KeyDistributionList, *view());
+}
+
+void ZRStatisticsController::listController(ZRListController&, int keyCode) {
+    if (m_pLEDView) m_pLEDView->InputCommand(keyCode);
 }

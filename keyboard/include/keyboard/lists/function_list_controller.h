@@ -56,6 +56,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
+    // The rows' font: the largest up to 18 points at which every name fits.
+    ui::Font rowFont(double width) const;
+
     std::vector<std::string> texts_;
     std::array<int, kMaxKeys> keys_{};
     int keyCount_ = 0;

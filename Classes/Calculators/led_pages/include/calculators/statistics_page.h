@@ -11,11 +11,14 @@
 #include "calculators/statistic_data_editor.h"
 #include "foundation/notification_center.h"
 #include "keyboard/led/led_view.h"
+#include "keyboard/lists/function_list_controller.h"
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controller.h"
 #include "shell/module_catalogue.h"
 
-class ZRStatisticsController : public ZRModuleController, public ZRKeyboardDelegate {
+class ZRStatisticsController : public ZRModuleController,
+                               public ZRKeyboardDelegate,
+                               public ZRListControllerDelegate {
 public:
     ZRStatisticsController() : ZRModuleController(kModuleStatistics) {}
     ~ZRStatisticsController() override;
@@ -40,6 +43,10 @@ public:
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
+    // A distribution chosen in the list acts as its key.
+    void listController(ZRListController& list, int keyCode) override;
+    // The distribution list of key 234: made on first use and kept.
+    ZRListController* functionList() const { return functionList_.get(); }
 
     UILEDView* ledView() const { return m_pLEDView.get(); }
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
@@ -53,5 +60,8 @@ private:
     std::shared_ptr<UILEDView> m_pLEDView;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     std::shared_ptr<ZRStatisticDataViewController> _statisticDataCtrl;
+    std::shared_ptr<ZRListController> functionList_;
     foundation::ObserverToken doneObserver_;
+
+    void showDistributionList();
 };

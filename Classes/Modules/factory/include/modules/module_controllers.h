@@ -24,7 +24,7 @@ class Responder;
 }
 
 // Modules 0 (scientific) and 9 (basic): the LED calculator over its keyboard.
-#include "modules/scientific_page.h"
+#include "calculators/scientific_page.h"
 // Module 2: the equation solver; module 5: the graph page.
 #include "equation/equation_solver_controller.h"
 #include "graph/graph_controller.h"

@@ -1,8 +1,8 @@
 // Modules 0 (scientific) and 9 (basic): an LED calculator on top and a
 // keyboard below it. The page picks the keyboard of the input mode, key
 // page and screen, handles the keys that change the page itself (menu, key
-// pages) and hands every other key to the LED calculator. The scientific
-// page issue replaces this class with its own, under the same name.
+// pages, the function and stack lists) and hands every other key to the LED
+// calculator unchanged.
 #pragma once
 
 #include <memory>
@@ -20,20 +20,20 @@ class ZRScientificController : public ZRModuleController,
                                public ZRListControllerDelegate {
 public:
     ZRScientificController() : ZRModuleController(kModuleScientific) {}
-    // YES serves the basic page, NO the scientific page.
+    // true serves the basic page, false the scientific page.
     virtual void setBasicMode(bool basic);
-    bool isBasicMode() const { return basic_; }
-    bool isTrigPage() const { return trig_; }
+    bool isBasic() const { return bBasic_; }
+    bool isTrigPage() const { return bTrig_; }
 
     void loadView() override;
-    // Loads the keyboard of the page, input mode, key page and screen.
+    // Loads the keyboard of the page, input mode, key page and screen. An
+    // input mode outside 0..2 keeps the keys the keyboard has.
     void refreshKeyboard();
 
     // ---- messages from the pager ----
     void saveData() override;
     void updateSkin() override;
     void updateViewAppear() override;
-    void didReceiveMemoryWarning();
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
@@ -41,22 +41,26 @@ public:
     void constantListController(ConstantListController& list, const std::string& value) override;
     // A function chosen in a function list acts as its key.
     void listController(ZRListController& list, int keyCode) override;
-    // The open function list (233 or 237), or null.
-    ZRListController* functionList() const { return openList_; }
+
+    // The function list of key 233 (made anew on each press) and the stack
+    // list of key 237 (made once); null until first shown.
+    ZRListController* functionList() const { return functionList_.get(); }
+    ZRListController* functionListRPN() const { return functionListRPN_.get(); }
 
     UILEDView* ledView() const { return m_pLEDView.get(); }
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
     int keyboardRecord() const { return record_; }
 
 private:
-    bool basic_ = false;
-    bool trig_ = false;
+    bool bBasic_ = false;
+    bool bTrig_ = false;
     int record_ = -1;
     std::shared_ptr<UILEDView> m_pLEDView;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     std::shared_ptr<ZRListController> functionList_;
-    std::shared_ptr<ZRListController> stackList_;
-    ZRListController* openList_ = nullptr;
+    std::shared_ptr<ZRListController> functionListRPN_;
 
-    void showFunctionList(int code);
+    int inputModeSetting() const;
+    void showFunctionList();
+    void showStackList();
 };

@@ -1,0 +1,104 @@
+#include "calculators/scientific_page.h"
+
+#include "calculators/led_page_layout.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/keyboard_info.h"
+#include "shell/settings_store.h"
+
+using namespace KeyCode;
+
+void ZRScientificController::setBasicMode(bool basic) {
+    bBasic_ = basic;
+    setModuleId(basic ? kModuleBasic : kModuleScientific);
+    refreshKeyboard();
+}
+
+void ZRScientificController::loadView() {
+    const LEDPageFrames frames = LEDPageLayout();
+    auto root = std::make_shared<ui::View>(frames.root);
+    root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
+    m_pLEDView = std::make_shared<UILEDView>(frames.led, bBasic_ ? kModuleBasic : kModuleScientific);
+    root->addSubview(m_pLEDView);
+    m_pKeyboard = std::make_shared<ZRKeyboard>(frames.keyboard);
+    m_pKeyboard->setDelegate(this);
+    root->addSubview(m_pKeyboard);
+    root->bringSubviewToFront(m_pLEDView.get());
+    setView(root);
+    record_ = -1;
+    refreshKeyboard();
+}
+
+int ZRScientificController::inputModeSetting() const {
+    // The LED calculator owns the key; without it the basic page starts in
+    // standard input, as the calculator itself does.
+    const char* key = bBasic_ ? kSetting_InputModeBasic : kSetting_InputMode;
+    if (!SettingsDictionary || !SettingsDictionary->contains(key)) return bBasic_ ? 1 : 0;
+    return static_cast<int>(SettingsDictionary->getInt(key));
+}
+
+void ZRScientificController::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    const int mode = inputModeSetting();
+    if (mode >= 0 && mode <= 2) {
+        const bool tall = IsTallPhoneScreen();
+        record_ = bBasic_ ? BasicKeyboardRecord(mode, tall) : ScientificKeyboardRecord(mode, bTrig_, tall);
+        m_pKeyboard->setKeys(&KeyboardTable[record_]);
+    }
+    m_pKeyboard->clearCachedImages();
+    m_pKeyboard->layoutUI();
+}
+
+void ZRScientificController::saveData() {
+    if (m_pLEDView) m_pLEDView->saveData();
+}
+
+void ZRScientificController::updateSkin() {
+    if (m_pLEDView) m_pLEDView->updateSkin();
+    refreshKeyboard();
+}
+
+void ZRScientificController::updateViewAppear() {
+    if (m_pLEDView) m_pLEDView->updateViewWillAppear();
+    // The page on screen types: its keyboard takes the desktop keys.
+    if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();
+}
+
+void ZRScientificController::didPressKey(ZRKeyboard*, int code) {
+    switch (code) {
+        case KeyMenu:
+            SendMenuAction(this);
+            return;
+        case KeyTrigPage:
+        case KeyArithmeticPage:
+            bTrig_ = code == KeyTrigPage;
+            refreshKeyboard();
+            return;
+        case KeyFunctionList:
+            showFunctionList();
+            return;
+        case KeyRpnList:
+            showStackList();
+            return;
+        default:
+            if (m_pLEDView) m_pLEDView->InputCommand(code);
+    }
+}
+
+void ZRScientificController::constantListController(ConstantListController&, const std::string& value) {
+    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+}
+
+void ZRScientificController::showFunctionList() {
+    // Made anew on each press: its rows follow the input mode of the moment.
+    functionList_ = MakeKeyList(this, ScientificFunctionList(inputModeSetting()));
+    if (m_pKeyboard) PresentKeyList(*functionList_, *m_pKeyboard, KeyFunctionList, *view());
+}
+
+void ZRScientificController::showStackList() {
+    if (!functionListRPN_) functionListRPN_ = MakeKeyList(this, ScientificStackList());
+    if (m_pKeyboard) PresentKeyList(*functionListRPN_, *m_pKeyboard, KeyRpnList, *view());
+}
+
+void ZRScientificController::listController(ZRListController&, int keyCode) {
+    if (m_pLEDView) m_pLEDView->InputCommand(keyCode);
+}
