@@ -64,7 +64,7 @@ ZRFormulaController::~ZRFormulaController() {
     }
     if (m_pKeyboard) m_pKeyboard->setDelegate(nullptr);
     for (auto* list : {parameterDataList_.get(), formulaFormList_.get()})
-        if (list && list->popoverController()->delegate() == this) list->popoverController()->setDelegate(nullptr);
+        if (list) list->releasePopover();
     releaseCellObjects();
     FormulaModuleState& state = formulaModuleState();
     if (state.m_pFormulaController == this) state.m_pFormulaController = nullptr;

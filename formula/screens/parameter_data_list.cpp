@@ -11,6 +11,16 @@ FORParameterDataList::~FORParameterDataList() {
     }
 }
 
+void FORParameterDataList::releasePopover() {
+    std::lock_guard<std::mutex> hold(popoverLock_);
+    if (popover_) {
+        popover_->setDelegate(nullptr);
+        popover_->dismissPopoverAnimated(false);
+    }
+    popover_.reset();
+    navController_.reset();
+}
+
 double FORParameterDataList::popoverHeightForCount(std::size_t count) {
     const double rows = static_cast<double>(count) * kRowHeight;
     return rows <= kMaximumListHeight ? rows + kRowHeight : kMaximumListHeight;

@@ -53,6 +53,9 @@ public:
     std::shared_ptr<ui::PopoverController> popoverController();
     void setPopoverController(std::shared_ptr<ui::PopoverController> popover) { popover_ = std::move(popover); }
     ui::NavigationController* navController() const { return navController_.get(); }
+    // The navigation controller holds the list as its root; the list's owner
+    // calls this when it lets the list go, so that both can be freed.
+    void releasePopover();
     ui::TableView* tableView() const { return tableView_.get(); }
 
     void loadView() override;

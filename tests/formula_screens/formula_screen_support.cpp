@@ -7,7 +7,48 @@
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "modules/module_controller.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 #include "ui/window.h"
+
+QMFormulaDictionary MakeTestFormula(const std::string& name, const std::vector<std::vector<TestParameter>>& forms) {
+    QMFormulaDictionary item;
+    item.setFormulaName(name);
+    item.setFormulaType(kFormulaTypeCalculableLeaf);
+    item.setFormulaUUID(CreateUUIDString());
+    foundation::Array formArray;
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+        foundation::Array parameters;
+        for (const TestParameter& t : forms[f]) {
+            FormulaParameterDictionary p;
+            p.setParameterAlias(t.alias);
+            p.setParameterName(t.alias);
+            p.setParameterDescription(t.description.empty() ? "Parameter " + t.alias : t.description);
+            p.setParameterUnit("");
+            if (!t.formula.empty()) p.setParameterFormula(t.formula);
+            p.setParameterType(!t.type.empty() ? t.type : t.formula.empty() ? kParameterTypeInputBox : kParameterTypeCalculable);
+            if (!t.value.empty()) p.setParameterValue(t.value);
+            if (!t.values.empty()) {
+                foundation::Array values;
+                for (const auto& [name, value] : t.values) {
+                    foundation::Dictionary entry;
+                    entry.set("Name", name);
+                    entry.set("Value", value);
+                    values.append(foundation::Value(entry));
+                }
+                p.setParameterValueArray(values);
+            }
+            parameters.append(foundation::Value(p.dictionary()));
+        }
+        foundation::Dictionary form;
+        form.set("Name", "Form " + std::to_string(f + 1));
+        form.set("Mime", std::string("x"));
+        form.set("Parameters", parameters);
+        formArray.append(foundation::Value(form));
+    }
+    item.setFormulaFormArray(formArray);
+    return item;
+}
 
 bool FormulaPagerStandIn::handleAction(std::string_view action, ui::Control* sender) {
     if (action == kPressMenuAction) {
@@ -81,6 +122,20 @@ void FormulaScreenTest::tapView(const ui::View& view) {
     settle();
 }
 
+void FormulaScreenTest::tapRow(int row) {
+    ui::TableView* table = controller->tableView();
+    ASSERT_NE(table, nullptr);
+    table->layoutIfNeeded();
+    // Wholly on screen first, as a user would scroll it.
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
+    table->layoutIfNeeded();
+    ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    ASSERT_NE(cell, nullptr) << row;
+    const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+    host->tap(ui::Point{r.origin.x + 5, r.origin.y + 5});
+    settle();
+}
+
 void FormulaScreenTest::press(int keyCode) {
     controller->didPressKey(controller->keyboard(), keyCode);
     settle();
@@ -116,6 +171,12 @@ bool FormulaScreenTest::openFormulaNamed(const std::string& name) {
     controller->displayCaculated();
     settle();
     return true;
+}
+
+void FormulaScreenTest::openFormula(const QMFormulaDictionary& item) {
+    controller->setCurNode(item);
+    controller->displayCaculated();
+    settle();
 }
 
 std::string FormulaScreenTest::snapshotFolder() {

@@ -9,12 +9,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "host/headless_host.h"
 #include "screens/formula_controller.h"
 #include "ui/view_controller.h"
+
+// A parameter of a test formula; the kind follows the formula unless given.
+struct TestParameter {
+    std::string alias;
+    std::string formula = {};
+    std::string type = {};
+    std::string value = {};
+    std::vector<std::pair<std::string, std::string>> values = {};  // name, value
+    std::string description = {};
+};
+// A calculable formula with one form (or one form per parameter list).
+QMFormulaDictionary MakeTestFormula(const std::string& name, const std::vector<std::vector<TestParameter>>& forms);
 
 class FormulaPagerStandIn : public ui::ViewController {
 public:
@@ -37,6 +51,8 @@ protected:
     // Centre of a view in window points.
     ui::Point centreOf(const ui::View& view) const;
     void tapView(const ui::View& view);
+    // Touches a calculate page row on its description, away from its controls.
+    void tapRow(int row);
     // A key as the keyboard reports it, delivered at once.
     void press(int keyCode);
     void pressKeys(std::initializer_list<int> keyCodes);
@@ -45,6 +61,7 @@ protected:
     // Opens the first library formula of that name through the controller,
     // as the lists do; false when the library has none.
     bool openFormulaNamed(const std::string& name);
+    void openFormula(const QMFormulaDictionary& item);
     std::optional<QMFormulaDictionary> findFormula(const std::string& name) const;
     void writeSnapshot(const std::string& name);
     static std::string snapshotFolder();
