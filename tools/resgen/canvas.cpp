@@ -110,4 +110,13 @@ void star(gfx::Context& ctx, gfx::Point c, double outer, double inner) {
     ctx.closePath();
 }
 
+void moduleGrid(gfx::Context& ctx, gfx::Point c, double tile, double gap, double radius) {
+    const double half = tile + gap / 2;
+    for (int i = 0; i < 4; ++i) {
+        ctx.beginPath();
+        ctx.addRoundedRect({c.x - half + (i % 2) * (tile + gap), c.y - half + (i / 2) * (tile + gap), tile, tile}, radius);
+        ctx.fillPath();
+    }
+}
+
 }  // namespace resgen

@@ -55,5 +55,9 @@ void strokeWith(gfx::Context& ctx, gfx::Color ink, double width);
 // A five-pointed star centred on `c`, point up, as the current path (not
 // yet filled or stroked).
 void star(gfx::Context& ctx, gfx::Point c, double outer, double inner);
+// The menu buttons' glyph, the menu's grid of modules: four rounded tiles
+// `tile` points square, `gap` apart, centred on `c`, filled in the current
+// fill colour.
+void moduleGrid(gfx::Context& ctx, gfx::Point c, double tile, double gap, double radius);
 
 }  // namespace resgen

@@ -61,4 +61,12 @@ void writePeriodicPictures(Output& out);
 // round, cancel and menu buttons and row lines.
 void writeUnitConverterPictures(Output& out);
 
+// fImages/: the formula module's boxes, row accessories, row type icons and
+// bar buttons; and the formula library's illustrations, which it writes
+// through writeFormulaFigures.
+void writeFormulaPictures(Output& out);
+// Formulas/<book>/Image/: the line diagrams the library's formulas show on
+// their detail pages.
+void writeFormulaFigures(Output& out);
+
 }  // namespace resgen

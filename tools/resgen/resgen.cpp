@@ -1,7 +1,8 @@
 // resgen FOLDER: draws the shell's pictures into the bundle FOLDER (the
 // resources/ folder): menu icons with their pressed variants, the menu's
 // backgrounds, the status strip's buttons, the back and menu buttons, the
-// rate and about pictures, and the pictures of the help pages. Every run
+// rate and about pictures, and the pictures of the help pages; and every
+// module's pictures, down to the formula library's illustrations. Every run
 // draws the same pixels, so rebuilding changes nothing.
 #include <cstdio>
 #include <string>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     resgen::writeUnitConverterPictures(out);
     resgen::writeTipPictures(out);
     resgen::writeToolbarPictures(out);
+    resgen::writeFormulaPictures(out);
     if (out.failed() > 0) {
         std::fprintf(stderr, "resgen: %d of %d pictures failed\n", out.failed(), out.failed() + out.written());
         return 1;

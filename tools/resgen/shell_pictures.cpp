@@ -89,11 +89,7 @@ void drawMenuButton(Context& ctx, Size s) {
     strokeWith(ctx, Color(0, 0, 0, 0.6), 1);
     // Four small tiles: the menu's grid of modules.
     ctx.setFillColor(palette::kAccent);
-    for (int i = 0; i < 4; ++i) {
-        ctx.beginPath();
-        ctx.addRoundedRect({s.width / 2 - 8 + (i % 2) * 9.0, s.height / 2 - 8 + (i / 2) * 9.0, 7, 7}, 1.5);
-        ctx.fillPath();
-    }
+    moduleGrid(ctx, {s.width / 2, s.height / 2}, 7, 2, 1.5);
 }
 
 namespace {

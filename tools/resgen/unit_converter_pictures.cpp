@@ -100,11 +100,7 @@ void cancelButton(Context& ctx, Size s, const ConverterSkin& skin) {
 void menuButton(Context& ctx, Size s, const ConverterSkin& skin) {
     face(ctx, {1, 1, s.width - 2, s.height - 2}, 6, skin.top, skin.bottom, skin.rim);
     ctx.setFillColor(skin.accent);
-    for (int i = 0; i < 4; ++i) {
-        ctx.beginPath();
-        ctx.addRoundedRect({s.width / 2 - 8 + (i % 2) * 9.0, s.height / 2 - 8 + (i / 2) * 9.0, 7, 7}, 1.5);
-        ctx.fillPath();
-    }
+    moduleGrid(ctx, {s.width / 2, s.height / 2}, 7, 2, 1.5);
 }
 
 void rowLine(Context& ctx, Size s, Color dark, Color light) {
