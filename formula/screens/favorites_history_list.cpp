@@ -39,8 +39,13 @@ const char* FormulaItemList::iconNameForType(const std::optional<std::string>& t
 }
 
 double FormulaItemList::rowHeightForName(const std::string& name) {
+    // The name wraps at 270 points, or where the row's type icon leaves less
+    // room (the table keeps 12 points beside an accessory, the name starts
+    // at 10), so a wrapped name always gets its full height.
+    const double icon = std::floor(FormulaResourceImage("fImages/fx1.png").size().width);
+    const double width = std::min(kNameWidth, 320 - 12 - icon - 10);
     const gfx::Size size = gfx::measureText(gfx::defaultTextMetrics(), name, formulaModuleState().m_pListFont,
-                                            gfx::Size{kNameWidth, 480}, gfx::LineBreakMode::WordWrap);
+                                            gfx::Size{width, 480}, gfx::LineBreakMode::WordWrap);
     return std::max(kMinimumRowHeight, size.height + 10);
 }
 
@@ -122,6 +127,24 @@ std::shared_ptr<ui::TableViewCell> FormulaItemList::cellForRowAtIndexPath(ui::Ta
         if (ui::View* old = content->viewWithTag(kNameLabelTag)) old->removeFromSuperview();
 
     const auto item = FormulaItemFromValue(children().at(indexPath.row));
+    const std::string itemName = item ? item->formulaName().value_or("") : std::string();
+    const ui::Image icon = FormulaResourceImage(iconNameForType(item ? item->formulaType() : std::nullopt));
+    const ui::Size iconSize = FormulaResourceImage("fImages/fx1.png").size();
+    const double w = std::floor(iconSize.width), h = std::floor(iconSize.height);
+    const double rowHeight = rowHeightForName(itemName);
+    std::shared_ptr<UIImageControl> accessory = std::dynamic_pointer_cast<UIImageControl>(
+        cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
+    if (!accessory) accessory = std::make_shared<UIImageControl>();
+    accessory->setFrame(ui::Rect(320 - w, (rowHeight - h) / 2, w, h));
+    accessory->setTag(indexPath.row + kIconTagBase);
+    accessory->setImage(icon);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+    cell->setAccessoryView(accessory);
+    // Laid out at the row's size with its icon, so the name gets the room
+    // it will have on screen.
+    cell->setFrame(ui::Rect(0, 0, table.bounds().size.width, rowHeight));
+    cell->layoutIfNeeded();
+
     const ui::Rect contentBounds = content->bounds();
     auto name = std::make_shared<ui::Label>(
         ui::Rect(10, 0, contentBounds.size.width - 10, contentBounds.size.height));
@@ -131,21 +154,9 @@ std::shared_ptr<ui::TableViewCell> FormulaItemList::cellForRowAtIndexPath(ui::Ta
     name->setNumberOfLines(0);
     name->setFont(formulaModuleState().m_pListFont);
     name->setTextColor(ui::Color::black());
-    name->setText(item ? item->formulaName().value_or("") : std::string());
+    name->setText(itemName);
     name->setTag(kNameLabelTag);
     content->addSubview(name);
-
-    const ui::Image icon = FormulaResourceImage(iconNameForType(item ? item->formulaType() : std::nullopt));
-    const ui::Size iconSize = FormulaResourceImage("fImages/fx1.png").size();
-    const double w = std::floor(iconSize.width), h = std::floor(iconSize.height);
-    std::shared_ptr<UIImageControl> accessory = std::dynamic_pointer_cast<UIImageControl>(
-        cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
-    if (!accessory) accessory = std::make_shared<UIImageControl>();
-    accessory->setFrame(ui::Rect(320 - w, (cellBounds.size.height - h) / 2, w, h));
-    accessory->setTag(indexPath.row + kIconTagBase);
-    accessory->setImage(icon);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-    cell->setAccessoryView(accessory);
     return cell;
 }
 

@@ -7,6 +7,8 @@
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "modules/module_controller.h"
+#include "shell/audio_fx.h"
+#include "shell/settings_store.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 #include "ui/window.h"
@@ -60,6 +62,13 @@ bool FormulaPagerStandIn::handleAction(std::string_view action, ui::Control* sen
 
 void FormulaScreenTest::SetUp() {
     useHome.emplace(home.path());
+    // The keyboard cuts its keys from the skin of the default settings.
+    ResetSettingsForTesting();
+    ResourcePath = foundation::resourcePath();
+    sounds = std::make_shared<NullSoundBackend>(true);
+    setSoundBackend(sounds);
+    ResetSoundEffectsForTesting();
+    LoadSettings();
     resetFormulaModuleState();
     foundation::RunLoop::main().clear();
     startHost(ui::ScreenHeight::Phone480);
@@ -71,6 +80,9 @@ void FormulaScreenTest::TearDown() {
     host.reset();
     resetFormulaModuleState();
     foundation::RunLoop::main().clear();
+    setSoundBackend(nullptr);
+    ResetSoundEffectsForTesting();
+    ResetSettingsForTesting();
     useHome.reset();
 }
 

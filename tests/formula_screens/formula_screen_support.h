@@ -16,6 +16,7 @@
 #include "foundation/folders.h"
 #include "host/headless_host.h"
 #include "screens/formula_controller.h"
+#include "shell/sound_backend.h"
 #include "ui/view_controller.h"
 
 // A parameter of a test formula; the kind follows the formula unless given.
@@ -71,4 +72,5 @@ protected:
     std::optional<host::HeadlessHost> host;
     std::shared_ptr<FormulaPagerStandIn> pager;
     std::shared_ptr<ZRFormulaController> controller;
+    std::shared_ptr<NullSoundBackend> sounds;
 };
