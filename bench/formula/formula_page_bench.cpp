@@ -1,12 +1,13 @@
 // The formula module's calculate page, headless at 2x on the 320 x 480
 // phone, over the bundled library:
 //  - CalculateKey: the calculate key on Ohm's law solved for R, from the key
-//    to the recalculated row and the calculate page drawn again.
+//    to the recalculated row and the whole calculate page drawn again.
 //  - OpenFormula: opening a formula onto the calculate page: the page filled
 //    (displayCaculated), the table reloaded with each row's TeX typeset, and
 //    the frame drawn.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/file_system.h"
@@ -97,8 +98,15 @@ void CalculateKey(benchmark::State& state) {
     page.selectedMyLedViewLite(page.rowViews(1).m_pLEDView.get());
     page.keyPressed(2);
     screen.settle();
+    // The whole calculate page is drawn again (table, rows, keyboard), more
+    // than the rewritten row needs, so the figure is an upper bound.
+    std::function<void(ui::View&)> dirty = [&](ui::View& view) {
+        view.setNeedsDisplay();
+        for (const auto& sub : view.subviews()) dirty(*sub);
+    };
     for (auto _ : state) {
         page.keyPressed(25);
+        dirty(*page.calculablePage());
         screen.host->finishAnimations();
         screen.host->window().renderFrame();
     }

@@ -210,8 +210,12 @@ void ZRFormulaController::showTab(ui::ViewController* controller) {
 
 void ZRFormulaController::updateCurrentMode() {
     if (mode_ < kFormulaTabFormulas || mode_ > kFormulaTabCalculate || !isViewLoaded()) return;
-    foundation::UserDefaults::standard().set(kFormulaLastTabKey, std::string(kTabTexts[mode_]));
-    foundation::UserDefaults::standard().synchronize();
+    // Written only when it changes: every opened formula passes through here.
+    foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
+    if (defaults.string(kFormulaLastTabKey) != kTabTexts[mode_]) {
+        defaults.set(kFormulaLastTabKey, std::string(kTabTexts[mode_]));
+        defaults.synchronize();
+    }
 
     const ui::Image focus = FormulaBundleFileImage(kSmallButtonFocusImage);
     const ui::Image normal = FormulaBundleFileImage(kSmallButtonImage);
