@@ -9,11 +9,11 @@
 #include "keyboard/latex/latex_views.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
+#include "screens/formula_row_parts.h"
 #include "screens/led_value_field.h"
 #include "screens/parameter_data_list.h"
 #include "screens/qm_label.h"
 #include "screens/ui_image_control.h"
-#include "ui/image_view.h"
 #include "ui/table_view_cell.h"
 
 namespace {
@@ -180,14 +180,8 @@ std::shared_ptr<ui::TableViewCell> ZRFormulaController::cellForRowAtIndexPath(ui
     CELL_OBJECT& record = calculation_.m_arrCellObjects[r];
     const FormulaParameterDictionary p = parameterAt(r);
 
-    if (!content->viewWithTag(kRowSeparatorTag)) {
-        const ui::Rect bounds = cell->bounds();
-        auto line = std::make_shared<ui::ImageView>(ui::Rect(1, bounds.size.height - 1, bounds.size.width - 4, 2));
-        line->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
-        line->setImage(FormulaBundleFileImage("images/unitConverter/line_fav.png"));
-        line->setTag(kRowSeparatorTag);
-        content->addSubview(line);
-    }
+    const ui::Rect cellBounds = cell->bounds();
+    AddFormulaRowSeparator(*content, ui::Rect(1, cellBounds.size.height - 1, cellBounds.size.width - 4, 2));
     // The row's own views move into whichever cell shows the row.
     for (int tag : {kRowFieldTag, kRowTexTag, kRowLabelTag, kRowBoxTag, kRowCheckAccessoryTag, kRowValueAccessoryTag})
         while (ui::View* old = content->viewWithTag(tag)) old->removeFromSuperview();

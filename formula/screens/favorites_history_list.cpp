@@ -9,6 +9,7 @@
 #include "library/module_state.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
+#include "screens/formula_row_parts.h"
 #include "screens/ui_image_control.h"
 #include "ui/button.h"
 #include "ui/image_view.h"
@@ -29,13 +30,6 @@ FormulaItemList::~FormulaItemList() {
         _tableView->setDataSource(nullptr);
         _tableView->setDelegate(nullptr);
     }
-}
-
-const char* FormulaItemList::iconNameForType(const std::optional<std::string>& type) {
-    if (type == std::string(kFormulaTypeUncalculableLeaf)) return "fImages/fx0.png";
-    if (type == std::string(kFormulaTypeCalculableLeaf)) return "fImages/fx1.png";
-    if (type == std::string(kFormulaTypeList)) return "fImages/fx2.png";
-    return "fImages/cs.png";
 }
 
 double FormulaItemList::rowHeightForName(const std::string& name) {
@@ -115,31 +109,14 @@ std::shared_ptr<ui::TableViewCell> FormulaItemList::cellForRowAtIndexPath(ui::Ta
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "any-cell");
     ui::View* content = cell->contentView();
     const ui::Rect cellBounds = cell->bounds();
-    if (!content->viewWithTag(kSeparatorTag)) {
-        auto line = std::make_shared<ui::ImageView>(
-            ui::Rect(1, cellBounds.size.height - 1, cellBounds.size.width - 2, 2));
-        line->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin | ui::kAutoresizingFlexibleWidth);
-        line->setImage(FormulaBundleFileImage("images/unitConverter/line_fav.png"));
-        line->setTag(kSeparatorTag);
-        content->addSubview(line);
-    }
+    AddFormulaRowSeparator(*content, ui::Rect(1, cellBounds.size.height - 1, cellBounds.size.width - 2, 2));
     if (reused)
         if (ui::View* old = content->viewWithTag(kNameLabelTag)) old->removeFromSuperview();
 
     const auto item = FormulaItemFromValue(children().at(indexPath.row));
     const std::string itemName = item ? item->formulaName().value_or("") : std::string();
-    const ui::Image icon = FormulaResourceImage(iconNameForType(item ? item->formulaType() : std::nullopt));
-    const ui::Size iconSize = FormulaResourceImage("fImages/fx1.png").size();
-    const double w = std::floor(iconSize.width), h = std::floor(iconSize.height);
     const double rowHeight = rowHeightForName(itemName);
-    std::shared_ptr<UIImageControl> accessory = std::dynamic_pointer_cast<UIImageControl>(
-        cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
-    if (!accessory) accessory = std::make_shared<UIImageControl>();
-    accessory->setFrame(ui::Rect(320 - w, (rowHeight - h) / 2, w, h));
-    accessory->setTag(indexPath.row + kIconTagBase);
-    accessory->setImage(icon);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-    cell->setAccessoryView(accessory);
+    SetFormulaTypeIcon(*cell, item ? item->formulaType() : std::nullopt, rowHeight, indexPath.row + kIconTagBase);
     // Laid out at the row's size with its icon, so the name gets the room
     // it will have on screen.
     cell->setFrame(ui::Rect(0, 0, table.bounds().size.width, rowHeight));

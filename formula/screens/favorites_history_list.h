@@ -31,7 +31,6 @@ public:
     static constexpr double kMinimumRowHeight = 40;
     static constexpr double kNameWidth = 270;
     static constexpr int kNameLabelTag = 1576;
-    static constexpr int kSeparatorTag = 1000;
     static constexpr int kIconTagBase = 9999;
 
     ~FormulaItemList() override;
@@ -48,8 +47,6 @@ public:
     ui::Button* editButton() const { return _btnEdit.get(); }
     ui::Button* deleteAllButton() const { return _btnDeleteAll.get(); }
     ui::Label* titleLabel() const { return titleLabel_.get(); }
-    // The icon picture each item "Type" shows.
-    static const char* iconNameForType(const std::optional<std::string>& type);
     // Row height for a name: its wrapped height in the list font plus 10, at
     // least 40.
     static double rowHeightForName(const std::string& name);

@@ -5,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/user_defaults.h"
+#include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "library/start_up.h"
 #include "screens/favorites_history_list.h"
@@ -266,26 +267,19 @@ void ZRFormulaController::updateCurrentMode() {
     uncalculableContentView->setHidden(!reading);
 }
 
-void ZRFormulaController::onFormulas() {
-    mode_ = kFormulaTabFormulas;
+void ZRFormulaController::showListTab(int mode) {
+    mode_ = mode;
     updateCurrentMode();
     viewWillDisappear(true);
-    _formulaCtrl->viewWillAppear(true);
+    ui::ViewController* tab = mode == kFormulaTabFormulas    ? static_cast<ui::ViewController*>(_formulaCtrl.get())
+                              : mode == kFormulaTabFavorites ? static_cast<ui::ViewController*>(_favoritesViewCtrl.get())
+                                                             : static_cast<ui::ViewController*>(_historyViewCtrler.get());
+    if (tab) tab->viewWillAppear(true);
 }
 
-void ZRFormulaController::onFavorites() {
-    mode_ = kFormulaTabFavorites;
-    updateCurrentMode();
-    viewWillDisappear(true);
-    _favoritesViewCtrl->viewWillAppear(true);
-}
-
-void ZRFormulaController::onHistory() {
-    mode_ = kFormulaTabHistory;
-    updateCurrentMode();
-    viewWillDisappear(true);
-    _historyViewCtrler->viewWillAppear(true);
-}
+void ZRFormulaController::onFormulas() { showListTab(kFormulaTabFormulas); }
+void ZRFormulaController::onFavorites() { showListTab(kFormulaTabFavorites); }
+void ZRFormulaController::onHistory() { showListTab(kFormulaTabHistory); }
 
 void ZRFormulaController::onCalculate() {
     mode_ = kFormulaTabCalculate;
@@ -366,6 +360,26 @@ void ZRFormulaController::viewWillDisappear(bool animated) {
         removeDetailPage();
         setDetailImage("fImages/show_detail.png");
     });
+}
+
+bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape || key.modifiers != 0) return ZRModuleController::keyDown(key);
+    if (m_pDetailView) {
+        showDetail();
+        return true;
+    }
+    if (mode_ == kFormulaTabCalculate) {
+        onFormulas();
+        return true;
+    }
+    if (mode_ == kFormulaTabFormulas && _formulaCtrl) {
+        FormulaEngine* engine = formulaModuleState().m_pFormulaEngine.get();
+        if (engine && engine->trace().size() > 1) {
+            _formulaCtrl->goUp();
+            return true;
+        }
+    }
+    return ZRModuleController::keyDown(key);
 }
 
 void ZRFormulaController::setCurrentPage(int page) {

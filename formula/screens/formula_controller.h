@@ -65,7 +65,6 @@ enum FormulaTabMode : std::int32_t {
 inline constexpr const char* kFormulaLastTabKey = "ZRFormulaLastCategoryTab";
 
 // Tags of a parameter row's views.
-inline constexpr int kRowSeparatorTag = 1000;
 inline constexpr int kRowFieldTag = 9999;
 inline constexpr int kRowBoxTag = 10000;
 inline constexpr int kRowTexTag = 10001;
@@ -107,6 +106,9 @@ public:
     void saveData() override;
     void updateSkin() override;
     void viewWillDisappear(bool animated) override;
+    // Escape goes back: it closes the detail page, leaves the calculate tab
+    // for the formulas tab, or goes up one category there.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- tabs and bars ----
     void onFormulas();
@@ -219,6 +221,9 @@ private:
     void removeDetailPage();
     void setDetailImage(const char* name);
     void showTab(ui::ViewController* controller);
+    // A list tab chosen on the bar: shown, the detail page closed, the list
+    // told it appears.
+    void showListTab(int mode);
     double screenHeight() const;
 
     // calculate_page.cpp

@@ -5,13 +5,10 @@
 
 #include "library/formula_engine.h"
 #include "library/module_state.h"
-#include "screens/favorites_history_list.h"
 #include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
-#include "screens/formula_images.h"
-#include "screens/ui_image_control.h"
+#include "screens/formula_row_parts.h"
 #include "ui/bar_button_item.h"
-#include "ui/image_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
@@ -143,13 +140,7 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     const std::string name = item ? item->formulaName().value_or("") : std::string();
     const double height = rowHeightForName(name);
 
-    if (!content->viewWithTag(FormulaItemList::kSeparatorTag)) {
-        auto line = std::make_shared<ui::ImageView>(ui::Rect(1, height - 1, 318, 2));
-        line->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin | ui::kAutoresizingFlexibleWidth);
-        line->setImage(FormulaBundleFileImage("images/unitConverter/line_fav.png"));
-        line->setTag(FormulaItemList::kSeparatorTag);
-        content->addSubview(line);
-    }
+    AddFormulaRowSeparator(*content, ui::Rect(1, height - 1, 318, 2));
     auto* text = dynamic_cast<FormulaContentView*>(content->viewWithTag(FormulaContentView::kTag));
     if (!text) {
         auto made = std::make_shared<FormulaContentView>(ui::Rect(kNameLeft, 0, FormulaContentView::kFormulaWrapWidth, 40));
@@ -166,16 +157,7 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     frame.origin.y = std::floor((height - frame.size.height) / 2);
     text->setFrame(frame);
 
-    const ui::Image icon = FormulaResourceImage(FormulaItemList::iconNameForType(item ? item->formulaType() : std::nullopt));
-    const ui::Size iconSize = FormulaResourceImage("fImages/fx1.png").size();
-    const double w = std::floor(iconSize.width), h = std::floor(iconSize.height);
-    std::shared_ptr<UIImageControl> accessory = std::dynamic_pointer_cast<UIImageControl>(
-        cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
-    if (!accessory) accessory = std::make_shared<UIImageControl>();
-    accessory->setFrame(ui::Rect(320 - w, (height - h) / 2, w, h));
-    accessory->setImage(icon);
-    accessory->setUserInteractionEnabled(false);
-    cell->setAccessoryView(accessory);
+    SetFormulaTypeIcon(*cell, item ? item->formulaType() : std::nullopt, height, 0);
     return cell;
 }
 

@@ -9,6 +9,7 @@
 #include "screens/favorites_history_list.h"
 #include "screens/formula_content_view.h"
 #include "screens/formula_images.h"
+#include "screens/formula_row_parts.h"
 #include "screens/formula_view_controller.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
@@ -148,6 +149,27 @@ TEST_F(FormulaModule, TheMenuButtonAsksThePagerForTheMenu) {
     auto& m = showModule();
     tapView(*m.menuButton());
     EXPECT_EQ(pager->menuRequests, 1);
+}
+
+TEST_F(FormulaModule, EscapeGoesBackOneStep) {
+    auto& m = showModule();
+    ASSERT_TRUE(openFormulaNamed("Ohm's law"));
+    formulaModuleState().m_pFormulaEngine->browseItemAtIndex(2);  // a book shown in the formulas tab
+    tapView(*m.detailButton());
+    const ui::KeyPress escape{ui::Key::Escape, 0};
+    // Each Escape undoes one step: the detail page, the calculate tab, the book.
+    EXPECT_TRUE(m.keyDown(escape));
+    settle();
+    EXPECT_EQ(m.detailView(), nullptr);
+    EXPECT_EQ(m.mode(), kFormulaTabCalculate);
+    EXPECT_TRUE(m.keyDown(escape));
+    settle();
+    EXPECT_EQ(m.mode(), kFormulaTabFormulas);
+    EXPECT_EQ(m.formulaViewController()->stripTitle(), "Electric Engineering");
+    EXPECT_TRUE(m.keyDown(escape));
+    settle();
+    EXPECT_EQ(m.formulaViewController()->stripTitle(), "Formulas");
+    EXPECT_FALSE(m.keyDown(escape)) << "nothing left to go back from";
 }
 
 // ---------------------------------------------------------------- formulas tab
@@ -300,7 +322,7 @@ TEST_F(FormulaModule, ListRowsShowTheTypeIconAndGrowWithLongNames) {
     for (const Case& c : {Case{kFormulaTypeUncalculableLeaf, "fImages/fx0.png"},
                           Case{kFormulaTypeCalculableLeaf, "fImages/fx1.png"}, Case{kFormulaTypeList, "fImages/fx2.png"},
                           Case{kFormulaTypeCheatsheetLeaf, "fImages/cs.png"}, Case{"Other", "fImages/cs.png"}})
-        EXPECT_STREQ(FormulaItemList::iconNameForType(std::string(c.type)), c.icon) << c.type;
+        EXPECT_STREQ(FormulaTypeIconName(std::string(c.type)), c.icon) << c.type;
     showModule();
     EXPECT_EQ(FormulaItemList::rowHeightForName("Short"), 40);
     const std::string threeLines = "A formula name that is long enough to wrap onto three lines of the list";
