@@ -12,6 +12,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "graphics/text_metrics.h"
+#include "library/start_up.h"
 #include "ui/types.h"
 
 namespace formula_screens_test {

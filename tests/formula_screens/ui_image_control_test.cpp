@@ -8,6 +8,7 @@
 
 #include "host/headless_host.h"
 #include "screens/ui_image_control.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -95,6 +96,27 @@ TEST(ImageControl, ShowsItsPictureForTheNormalState) {
     EXPECT_FALSE(control->imageForState(ui::kControlStateNormal).isNull());
     control->setImage(ui::Image());
     EXPECT_TRUE(control->imageForState(ui::kControlStateNormal).isNull());
+}
+
+// Rows hold their controls inside a scrolling table, which holds touches back
+// a moment to see whether they become a drag: the tap still arrives once, and
+// a drag that starts on the control does not act.
+TEST(ImageControl, InsideAScrollingListATapActsOnceAndADragNever) {
+    host::HeadlessHost host{host::HeadlessOptions{.scale = 1}};
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, 400));
+    list->setContentSize({320, 1200});
+    auto box = std::make_shared<UIImageControl>(ui::Rect(280, 100, 30, 30));
+    list->addSubview(box);
+    host.window().addSubview(list);
+    int calls = 0;
+    box->addTarget(&host, [&](UIImageControl&) { ++calls; });
+
+    host.tap(box.get());
+    host.advance(0.5);
+    EXPECT_EQ(calls, 1);
+    host.drag({295, 115}, {295, 300});
+    host.advance(1);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
