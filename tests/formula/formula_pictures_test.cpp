@@ -98,12 +98,12 @@ TEST(FormulaPictures, ScreenPicturesHaveTheSizesTheirFramesExpect) {
         {"fImages/check_accessory.png", 44, 30},
         {"fImages/uncheck_accessory.png", 44, 30},
         {"fImages/value_accessory.png", 30, 30},
-        // The type icons size the lists' accessories; rows are at least 40 high
-        // and their text ends 40 points before the right edge.
-        {"fImages/fx0.png", 40, 40},
-        {"fImages/fx1.png", 40, 40},
-        {"fImages/fx2.png", 40, 40},
-        {"fImages/cs.png", 40, 40},
+        // The type icons size the lists' accessories, right of the names,
+        // which end 32 points before the right edge.
+        {"fImages/fx0.png", 32, 32},
+        {"fImages/fx1.png", 32, 32},
+        {"fImages/fx2.png", 32, 32},
+        {"fImages/cs.png", 32, 32},
         // The bars' buttons.
         {"fImages/edit.png", 44, 44},
         {"fImages/edit_focus.png", 44, 44},

@@ -104,13 +104,13 @@ void valueList(Context& ctx, Size s) {
 enum class RowType { Uncalculable, Calculable, Category, CheatSheet };
 
 void tile(Context& ctx, Size s, Color face) {
-    const Rect r = centredSquare(s, 30);
+    const Rect r = centredSquare(s, 28);
     ctx.beginPath();
-    ctx.addRoundedRect(r, 7);
+    ctx.addRoundedRect(r, 6.5);
     ctx.setFillColor(face);
     ctx.fillPath();
     ctx.beginPath();
-    ctx.addRoundedRect(r.insetBy(0.5, 0.5), 6.5);
+    ctx.addRoundedRect(r.insetBy(0.5, 0.5), 6);
     strokeWith(ctx, Color(0, 0, 0, 0.18), 1);
 }
 
@@ -259,8 +259,8 @@ struct Picture {
 };
 
 // Sizes after the frames they fill: the boxes 30 points square; the yes/no
-// and list buttons in the rows' 44-point right column; the type icons at the
-// right end of rows at least 40 points high; the bars' buttons 44 points.
+// and list buttons in the rows' 44-point right column; the type icons in the
+// 32 points the lists leave right of an item's name; the bars' buttons 44.
 const Picture kPictures[] = {
     {"Radiobox_Checked", {30, 30}, [](Context& c, Size s) { radioBox(c, s, true); }},
     {"Radiobox_Unchecked", {30, 30}, [](Context& c, Size s) { radioBox(c, s, false); }},
@@ -269,10 +269,10 @@ const Picture kPictures[] = {
     {"check_accessory", {44, 30}, [](Context& c, Size s) { yesNoSwitch(c, s, true); }},
     {"uncheck_accessory", {44, 30}, [](Context& c, Size s) { yesNoSwitch(c, s, false); }},
     {"value_accessory", {30, 30}, valueList},
-    {"fx0", {40, 40}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::Uncalculable); }},
-    {"fx1", {40, 40}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::Calculable); }},
-    {"fx2", {40, 40}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::Category); }},
-    {"cs", {40, 40}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::CheatSheet); }},
+    {"fx0", {32, 32}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::Uncalculable); }},
+    {"fx1", {32, 32}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::Calculable); }},
+    {"fx2", {32, 32}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::Category); }},
+    {"cs", {32, 32}, [](Context& c, Size s) { rowTypeIcon(c, s, RowType::CheatSheet); }},
     {"edit", {44, 44}, [](Context& c, Size s) { pencil(c, s, false); }},
     {"edit_focus", {44, 44}, [](Context& c, Size s) { pencil(c, s, true); }},
     {"delete_all", {44, 44}, [](Context& c, Size s) { trashCan(c, s, false); }},
