@@ -270,9 +270,10 @@ TEST_F(PagerTest, MailOutcomesShowAnAlertOnlyForSentAndFailedMail) {
 TEST_F(PagerTest, TheMenuButtonOfAModulePageOpensTheMenu) {
     writeAllModulesOn();
     launch();
-    pager().displayModule(kModuleFormula);  // a page that still shows its placeholder
+    pager().displayModule(kModuleFormula);
     settle();
-    host->tap(ui::Point(28, 42));  // the placeholder page's menu button
+    ASSERT_NE(pager().formulaController(), nullptr);
+    ASSERT_TRUE(host->tap(pager().formulaController()->menuButton()));  // the bottom bar's menu button
     host->finishAnimations();
     EXPECT_NE(pager().menuViewController(), nullptr);
     EXPECT_EQ(pager().modalViewController(), static_cast<ui::ViewController*>(pager().menuViewController()));

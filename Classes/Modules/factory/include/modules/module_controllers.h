@@ -33,10 +33,8 @@ class Responder;
 #include "calculators/base_conversion_page.h"
 #include "calculators/statistics_page.h"
 
-class ZRFormulaController : public ZRModuleController {
-public:
-    ZRFormulaController() : ZRModuleController(kModuleFormula) {}
-};
+// Module 11: the formula calculator.
+#include "screens/formula_controller.h"
 
 // Makes the module controllers; the pager asks it the first time a page
 // needs its controller. Tests hand the pager one that makes recording

@@ -1,0 +1,458 @@
+#include "screens/formula_controller.h"
+
+#include <cstdio>
+
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/user_defaults.h"
+#include "library/formula_engine.h"
+#include "library/module_state.h"
+#include "library/start_up.h"
+#include "screens/favorites_history_list.h"
+#include "screens/formula_images.h"
+#include "screens/formula_view_controller.h"
+#include "screens/parameter_data_list.h"
+#include "tree/formula_tree.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/page_control.h"
+#include "ui/screen.h"
+#include "ui/toolbar.h"
+
+namespace {
+
+constexpr ui::Color kPlainTitleColor{183 / 255.0, 182 / 255.0, 183 / 255.0, 1};
+constexpr ui::Color kSelectedTitleColor{0, 0.8, 1, 1};
+constexpr const char* kSmallButtonImage = "images/unitConverter/btn_small.png";
+constexpr const char* kSmallButtonFocusImage = "images/unitConverter/btn_small_focus.png";
+constexpr const char* kBigButtonImage = "images/unitConverter/btn_big.png";
+
+// The stored tab texts, by mode.
+constexpr const char* kTabTexts[] = {"formulas", "favorites", "history", "calculate"};
+
+bool isReadingPage(const std::optional<QMFormulaDictionary>& item) {
+    if (!item) return false;
+    const auto type = item->formulaType();
+    return type == std::string(kFormulaTypeUncalculableLeaf) || type == std::string(kFormulaTypeCheatsheetLeaf);
+}
+
+std::size_t formCount(const QMFormulaDictionary& item) {
+    const auto forms = item.formulaFormArray();
+    return forms ? forms->size() : 0;
+}
+
+}  // namespace
+
+ZRFormulaController* ActiveFormulaController() {
+    return static_cast<ZRFormulaController*>(formulaModuleState().m_pFormulaController);
+}
+
+ZRFormulaController::ZRFormulaController() : ZRModuleController(kModuleFormula), calculation_(this) {
+    FormulaModuleState& state = formulaModuleState();
+    state.m_pFormulaController = this;
+    // The resource path, the open-book tree, the navigator over the bundled
+    // library, the result digits, initApplication and "no current entry".
+    InitFormulaModule();
+    setTitle("Formula");
+    initImages();
+    mode_ = kFormulaTabFormulas;
+}
+
+ZRFormulaController::~ZRFormulaController() {
+    if (m_pTableView) {
+        m_pTableView->setDataSource(nullptr);
+        m_pTableView->setDelegate(nullptr);
+    }
+    if (m_pKeyboard) m_pKeyboard->setDelegate(nullptr);
+    for (auto* list : {parameterDataList_.get(), formulaFormList_.get()})
+        if (list) list->releasePopover();
+    releaseCellObjects();
+    FormulaModuleState& state = formulaModuleState();
+    if (state.m_pFormulaController == this) state.m_pFormulaController = nullptr;
+    state.m_pOpenBookTree.reset();
+}
+
+double ZRFormulaController::screenHeight() const { return ui::Screen::main().bounds().size.height; }
+
+void ZRFormulaController::initImages() {
+    for (const char* name : {"fImages/Radiobox_Checked.png", "fImages/Radiobox_Unchecked.png",
+                             "fImages/Checkbox_Checked.png", "fImages/Checkbox_Unchecked.png"})
+        m_arrImages.push_back(FormulaResourceImage(name));
+}
+
+// ---------------------------------------------------------------- the view
+
+void ZRFormulaController::loadView() { enableFormulaModule(); }
+
+void ZRFormulaController::enableFormulaModule() {
+    const double H = screenHeight();
+    auto page = std::make_shared<ui::View>(ui::Rect(0, 0, 320, H - 20));
+    page->setUserInteractionEnabled(true);
+    page->setBackgroundColor(ui::Color::black());
+    setView(page);
+
+    auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 0, 320, 44));
+    toolbar->setBarStyle(ui::BarStyle::Black);
+    page->addSubview(toolbar);
+
+    btnShowDetail = std::make_shared<ui::Button>(ui::Rect(0, 2, 44, 40));
+    btnShowDetail->addTarget(this, [this](ui::Control&, const ui::Event*) { showDetail(); },
+                             ui::kControlEventTouchUpInside);
+    setDetailImage("fImages/show_detail.png");
+    btnShowDetail->setClipsToBounds(true);
+    page->addSubview(btnShowDetail);
+
+    btnAddRemoveFavorite = std::make_shared<ui::Button>(ui::Rect(276, 0, 44, 44));
+    btnAddRemoveFavorite->addTarget(this, [this](ui::Control&, const ui::Event*) { addFavorite(); },
+                                    ui::kControlEventTouchUpInside);
+    btnAddRemoveFavorite->setImage(FormulaResourceImage("fImages/Favorite.png"), ui::kControlStateNormal);
+    favoriteImageName_ = "fImages/Favorite.png";
+    page->addSubview(btnAddRemoveFavorite);
+
+    lbFormulaTitle = std::make_shared<ui::Label>(ui::Rect(44, 0, 188, 44));
+    lbFormulaTitle->setNumberOfLines(2);
+    lbFormulaTitle->setTextAlignment(ui::TextAlignment::Center);
+    lbFormulaTitle->setAdjustsFontSizeToFitWidth(true);
+    lbFormulaTitle->setMinimumFontSize(10);
+    lbFormulaTitle->setFont(ui::Font::boldSystem(14));
+    lbFormulaTitle->setTextColor(ui::Color::whiteColor());
+    lbFormulaTitle->setBackgroundColor(ui::Color::clear());
+    lbFormulaTitle->setShadowColor(ui::Color::gray());
+    lbFormulaTitle->setShadowOffset(ui::Size{0, 1});
+    page->addSubview(lbFormulaTitle);
+
+    btnForm = std::make_shared<ui::Button>(ui::Rect(232, 0, 44, 44));
+    btnForm->titleLabel()->setShadowOffset(ui::Size{0, 1});
+    btnForm->titleLabel()->setNumberOfLines(2);
+    btnForm->titleLabel()->setFont(ui::Font::boldSystem(13));
+    btnForm->addTarget(this, [this](ui::Control&, const ui::Event*) { pressForm(); }, ui::kControlEventTouchUpInside);
+    btnForm->setTitleColor(ui::Color::lightGray(), ui::kControlStateNormal);
+    btnForm->setTitleShadowColor(ui::Color::darkGray(), ui::kControlStateNormal);
+    btnForm->setTitleColor(ui::Color::whiteColor(), ui::kControlStateHighlighted);
+    btnForm->setTitleShadowColor(ui::Color::gray(), ui::kControlStateHighlighted);
+    page->addSubview(btnForm);
+
+    calculableContentView = std::make_shared<ui::View>(ui::Rect(0, 44, 320, H - 111));
+    page->addSubview(calculableContentView);
+    uncalculableContentView = std::make_shared<ui::View>(ui::Rect(0, 44, 320, H - 111));
+    uncalculableContentView->setBackgroundColor(ui::Color::whiteColor());
+    page->addSubview(uncalculableContentView);
+
+    createCellObjects();
+
+    // The calculate tab is never restored: it would show an empty page.
+    const std::string stored = foundation::UserDefaults::standard().string(kFormulaLastTabKey);
+    if (stored == "favorites")
+        mode_ = kFormulaTabFavorites;
+    else if (stored == "history")
+        mode_ = kFormulaTabHistory;
+    else if (stored == "formulas" || stored == "calculate")
+        mode_ = kFormulaTabFormulas;
+    initBarButton();
+    updateCurrentMode();
+    updateButtonState();
+}
+
+void ZRFormulaController::initBarButton() {
+    const double H = screenHeight();
+    const double y = static_cast<int>(H - 20 - 47);
+    struct BarButton {
+        std::shared_ptr<ui::Button>* button;
+        double x, width;
+        const char* title;
+        const char* background;
+        void (ZRFormulaController::*action)();
+    };
+    const BarButton buttons[] = {
+        {&menuBtn, 1, 53, nullptr, kSmallButtonImage, &ZRFormulaController::onMenu},
+        {&formulaBtn, 54, 53, "All", kSmallButtonImage, &ZRFormulaController::onFormulas},
+        {&favoriteBtn, 107, 53, "Fav", kSmallButtonImage, &ZRFormulaController::onFavorites},
+        {&historyBtn, 160, 53, "His", kSmallButtonImage, &ZRFormulaController::onHistory},
+        {&calculateBtn, 213, 106, "Formula", kBigButtonImage, &ZRFormulaController::onCalculate},
+    };
+    for (const BarButton& b : buttons) {
+        auto button = std::make_shared<ui::Button>(ui::Rect(b.x, y, b.width, 46));
+        button->setBackgroundColor(ui::Color::clear());
+        button->titleLabel()->setFont(ui::Font::boldSystem(16.3));
+        button->setBackgroundImage(FormulaBundleFileImage(b.background), ui::kControlStateNormal);
+        if (b.title) {
+            button->setTitle(std::string(b.title), ui::kControlStateNormal);
+            button->setTitleColor(kPlainTitleColor, ui::kControlStateNormal);
+        } else {
+            button->setImage(FormulaResourceImage("fImages/menu.png"), ui::kControlStateNormal);
+        }
+        auto action = b.action;
+        button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
+                          ui::kControlEventTouchUpInside);
+        view()->addSubview(button);
+        *b.button = button;
+    }
+    favoriteBtn->setTitleColor(ui::Color::whiteColor(), ui::kControlStateNormal);
+}
+
+ui::Button* ZRFormulaController::tabButton(int mode) const {
+    switch (mode) {
+        case kFormulaTabFormulas: return formulaBtn.get();
+        case kFormulaTabFavorites: return favoriteBtn.get();
+        case kFormulaTabHistory: return historyBtn.get();
+        case kFormulaTabCalculate: return calculateBtn.get();
+        default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- tabs
+
+void ZRFormulaController::showTab(ui::ViewController* controller) {
+    auto tabView = controller->view();
+    tabView->setFrame(ui::Rect(0, 0, 320, screenHeight() - 68));
+    view()->addSubview(tabView);
+    view()->bringSubviewToFront(tabView.get());
+}
+
+void ZRFormulaController::updateCurrentMode() {
+    if (mode_ < kFormulaTabFormulas || mode_ > kFormulaTabCalculate || !isViewLoaded()) return;
+    // Written only when it changes: every opened formula passes through here.
+    foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
+    if (defaults.string(kFormulaLastTabKey) != kTabTexts[mode_]) {
+        defaults.set(kFormulaLastTabKey, std::string(kTabTexts[mode_]));
+        defaults.synchronize();
+    }
+
+    const ui::Image focus = FormulaBundleFileImage(kSmallButtonFocusImage);
+    const ui::Image normal = FormulaBundleFileImage(kSmallButtonImage);
+    for (int tab = kFormulaTabFormulas; tab <= kFormulaTabCalculate; ++tab)
+        tabButton(tab)->setTitleColor(tab == mode_ ? kSelectedTitleColor : kPlainTitleColor, ui::kControlStateNormal);
+    for (int tab = kFormulaTabFormulas; tab <= kFormulaTabHistory; ++tab)
+        tabButton(tab)->setBackgroundImage(tab == mode_ ? focus : normal, ui::kControlStateNormal);
+    // The calculate button keeps its own wide picture.
+    calculateBtn->setBackgroundImage(FormulaBundleFileImage(kBigButtonImage), ui::kControlStateNormal);
+
+    auto removeTab = [](ui::ViewController* controller) {
+        if (controller && controller->isViewLoaded()) controller->view()->removeFromSuperview();
+    };
+    auto makeTab = [this](auto& controller) {
+        using Controller = typename std::decay_t<decltype(controller)>::element_type;
+        if (!controller) {
+            controller = std::make_shared<Controller>();
+            addChildViewController(controller);
+        }
+        showTab(controller.get());
+    };
+    switch (mode_) {
+        case kFormulaTabFormulas:
+            removeTab(_historyViewCtrler.get());
+            removeTab(_favoritesViewCtrl.get());
+            makeTab(_formulaCtrl);
+            break;
+        case kFormulaTabFavorites:
+            removeTab(_historyViewCtrler.get());
+            makeTab(_favoritesViewCtrl);
+            removeTab(_formulaCtrl.get());
+            break;
+        case kFormulaTabHistory:
+            makeTab(_historyViewCtrler);
+            removeTab(_favoritesViewCtrl.get());
+            removeTab(_formulaCtrl.get());
+            break;
+        case kFormulaTabCalculate:
+            createCalculatePage();
+            removeTab(_historyViewCtrler.get());
+            removeTab(_favoritesViewCtrl.get());
+            removeTab(_formulaCtrl.get());
+            break;
+    }
+    const bool calculating = mode_ == kFormulaTabCalculate;
+    const bool reading = calculating && isReadingPage(curNode());
+    calculableContentView->setHidden(!calculating || reading);
+    uncalculableContentView->setHidden(!reading);
+}
+
+void ZRFormulaController::showListTab(int mode) {
+    mode_ = mode;
+    updateCurrentMode();
+    viewWillDisappear(true);
+    ui::ViewController* tab = mode == kFormulaTabFormulas    ? static_cast<ui::ViewController*>(_formulaCtrl.get())
+                              : mode == kFormulaTabFavorites ? static_cast<ui::ViewController*>(_favoritesViewCtrl.get())
+                                                             : static_cast<ui::ViewController*>(_historyViewCtrler.get());
+    if (tab) tab->viewWillAppear(true);
+}
+
+void ZRFormulaController::onFormulas() { showListTab(kFormulaTabFormulas); }
+void ZRFormulaController::onFavorites() { showListTab(kFormulaTabFavorites); }
+void ZRFormulaController::onHistory() { showListTab(kFormulaTabHistory); }
+
+void ZRFormulaController::onCalculate() {
+    mode_ = kFormulaTabCalculate;
+    updateCurrentMode();
+}
+
+void ZRFormulaController::onMenu() {
+    for (ui::Responder* r = this; r; r = r->nextResponder())
+        if (r->handleAction(kPressMenuAction, nullptr)) return;
+}
+
+// ---------------------------------------------------------------- content pages
+
+void ZRFormulaController::setDetailImage(const char* name) {
+    detailImageName_ = name;
+    if (btnShowDetail) btnShowDetail->setImage(FormulaResourceImage(name), ui::kControlStateNormal);
+}
+
+void ZRFormulaController::removeDetailPage() {
+    if (m_pDetailView) m_pDetailView->removeFromSuperview();
+    if (m_pTableView) m_pTableView->setHidden(false);
+    m_pDetailView = nullptr;
+    if (m_pPageCtrl) m_pPageCtrl->removeFromSuperview();
+    m_pPageCtrl.reset();
+}
+
+void ZRFormulaController::showCalculableContentView() {
+    if (!isViewLoaded()) return;
+    uncalculableContentView->setHidden(true);
+    calculableContentView->setHidden(false);
+    if (m_pDetailView) ui::View::animate(kAnimationSeconds, [this] { removeDetailPage(); });
+    setDetailImage("fImages/show_detail.png");
+    btnShowDetail->setHidden(false);
+}
+
+void ZRFormulaController::showUncalculableContentView() {
+    if (!isViewLoaded()) return;
+    uncalculableContentView->setHidden(false);
+    calculableContentView->setHidden(true);
+    if (detailViewOfUncalculableContentView) detailViewOfUncalculableContentView->removeFromSuperview();
+    detailViewOfUncalculableContentView = std::make_shared<DetailView>(uncalculableContentView->bounds());
+    uncalculableContentView->addSubview(detailViewOfUncalculableContentView);
+    if (curNode()) detailViewOfUncalculableContentView->setFormula(*curNode(), curForm());
+    btnShowDetail->setHidden(true);
+    updateButtonState();
+}
+
+void ZRFormulaController::showDetail() {
+    if (!curNode() || !isViewLoaded()) return;
+    ui::View::animate(kAnimationSeconds, [this] {
+        if (!m_pDetailView) {
+            if (m_pTableView) m_pTableView->setHidden(true);
+            auto detail = std::make_shared<DetailView>(calculableContentView->bounds());
+            detail->setPageReceiver(this);
+            calculableContentView->addSubview(detail);
+            detail->setFormula(*curNode(), curForm());
+            m_pDetailView = detail.get();
+            setDetailImage("fImages/show_detail_press.png");
+        } else {
+            setDetailImage("fImages/show_detail.png");
+            if (m_pTableView) m_pTableView->setHidden(false);
+            const bool noParameters = !curNode()->formulaParameterArrayForForm(curForm());
+            if (noParameters || curNode()->formulaType() == std::string(kFormulaTypeCalculableLeaf)) removeDetailPage();
+        }
+    });
+    updateButtonState();
+}
+
+void ZRFormulaController::closeDetail() {
+    if (!m_pDetailView) return;
+    ui::View::animate(kAnimationSeconds, [this] { removeDetailPage(); });
+}
+
+void ZRFormulaController::viewWillDisappear(bool animated) {
+    ZRModuleController::viewWillDisappear(animated);
+    if (!m_pDetailView) return;
+    ui::View::animate(kAnimationSeconds, [this] {
+        removeDetailPage();
+        setDetailImage("fImages/show_detail.png");
+    });
+}
+
+bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape || key.modifiers != 0) return ZRModuleController::keyDown(key);
+    if (m_pDetailView) {
+        showDetail();
+        return true;
+    }
+    if (mode_ == kFormulaTabCalculate) {
+        onFormulas();
+        return true;
+    }
+    if (mode_ == kFormulaTabFormulas && _formulaCtrl) {
+        FormulaEngine* engine = formulaModuleState().m_pFormulaEngine.get();
+        if (engine && engine->trace().size() > 1) {
+            _formulaCtrl->goUp();
+            return true;
+        }
+    }
+    return ZRModuleController::keyDown(key);
+}
+
+void ZRFormulaController::setCurrentPage(int page) {
+    if (m_pPageCtrl) m_pPageCtrl->setCurrentPage(page);
+}
+
+// ---------------------------------------------------------------- the formula
+
+void ZRFormulaController::setCurNode(std::optional<QMFormulaDictionary> item) {
+    calculation_.setCurNode(std::move(item));
+    if (!isViewLoaded()) return;
+    const auto& node = curNode();
+    lbFormulaTitle->setText(node ? node->formulaName().value_or("") : std::string());
+    std::string formTitle;
+    if (node && formCount(*node) >= 2) {
+        if (auto forms = node->formulaFormArray())
+            if (const foundation::Dictionary* form = forms->at(curForm()).asDictionary())
+                formTitle = FormulaStringForKey(*form, "Name").value_or("");
+    }
+    btnForm->setTitle(formTitle, ui::kControlStateNormal);
+}
+
+void ZRFormulaController::displayCaculated() {
+    // Opening a formula shows its page; the view is made first.
+    view();
+    calculation_.displayCaculated();
+}
+
+void ZRFormulaController::calculateWithLive(bool live) { calculation_.calculateWithLive(live); }
+
+bool ZRFormulaController::canPerformLiveCalculate() const { return calculation_.canPerformLiveCalculate(); }
+
+// ---------------------------------------------------------------- pager messages
+
+void ZRFormulaController::saveData() {
+    const FormulaModuleState& state = formulaModuleState();
+    const std::string documents = foundation::applicationDocumentsPath();
+    // A failed write leaves the previous file whole; nothing to report.
+    (void)state.m_pHistoryRoot.writeFormulaToFile(documents + "/FormulaHistory.data", true);
+    (void)state.m_pFavoritesRoot.writeFormulaToFile(documents + "/FavoritesHistory.data", true);
+}
+
+void ZRFormulaController::updateSkin() { refreshKeyboard(); }
+
+void ZRFormulaController::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    m_pKeyboard->setKeys(&KeyboardTable[34]);
+    m_pKeyboard->clearCachedImages();
+    m_pKeyboard->layoutUI();
+}
+
+// ---------------------------------------------------------------- image counter
+
+std::string ZRFormulaController::imageIdFilePath() {
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/%s_CurrentImageId.txt", foundation::applicationDocumentsPath().c_str(),
+                  kUserDefineBook);
+    return path;
+}
+
+std::int32_t ZRFormulaController::getNextImageId() const {
+    const auto bytes = foundation::readFileBytes(imageIdFilePath());
+    if (!bytes) return 0;
+    if (bytes->size() < 4) return 1;
+    const std::uint32_t stored = static_cast<std::uint32_t>((*bytes)[0]) | static_cast<std::uint32_t>((*bytes)[1]) << 8 |
+                                 static_cast<std::uint32_t>((*bytes)[2]) << 16 |
+                                 static_cast<std::uint32_t>((*bytes)[3]) << 24;
+    return static_cast<std::int32_t>(stored + 1u);
+}
+
+void ZRFormulaController::saveCurrentImageId(std::int32_t imageId) const {
+    const auto value = static_cast<std::uint32_t>(imageId);
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    (void)foundation::writeFileAtomically(imageIdFilePath(), std::span<const std::uint8_t>(bytes, 4));
+}

@@ -1,0 +1,105 @@
+// The formula page inside the application, end to end: paged to, a search
+// for "Ohm", the resistance solved with the keyboard's keys, the application
+// sent to the background; after a restart the history holds the formula.
+#include <gtest/gtest.h>
+
+#include "app/main_view_controller.h"
+#include "app_test_support.h"
+#include "keyboard/zr_keyboard.h"
+#include "library/module_state.h"
+#include "screens/favorites_history_list.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "screens/ui_image_control.h"
+#include "ui/application.h"
+#include "ui/search_bar.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
+
+namespace {
+
+class FormulaPageTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+        writeOrder({{kModuleFormula, true}});
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        resetFormulaModuleState();
+    }
+    ZRFormulaController& formula() { return *pager().formulaController(); }
+    void showPage() {
+        pager().displayModule(kModuleFormula);
+        settle();
+        host->finishAnimations();
+    }
+    // Taps the key of the formula keyboard that sends `code`.
+    void tapKey(int code) {
+        ZRKeyboard& keyboard = *formula().keyboard();
+        for (const auto& view : keyboard.subviews()) {
+            auto* key = dynamic_cast<ZRKeyboardNormalKey*>(view.get());
+            if (!key || key->keyInfo().normalCode != code) continue;
+            ASSERT_TRUE(host->tap(key));
+            host->advance(0.2);
+            return;
+        }
+        FAIL() << "no key " << code;
+    }
+    void tapRow(ui::TableView& table, int row) {
+        table.layoutIfNeeded();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_NE(cell, nullptr);
+        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+        host->tap(ui::Point{r.x() + 5, r.y() + 5});
+        host->finishAnimations();
+        host->advance(0.2);
+    }
+};
+
+TEST_F(FormulaPageTest, SearchSolveAndFindItInTheHistoryAfterARestart) {
+    launch();
+    showPage();
+    ASSERT_NE(pager().formulaController(), nullptr);
+    FormulaViewController& list = *formula().formulaViewController();
+    ASSERT_TRUE(host->tap(list.searchBar()));
+    host->typeText("Ohm");
+    host->advance(0.2);
+    list.searchBar()->resignFirstResponder();
+    ASSERT_EQ(list.tableView()->numberOfRowsInSection(0), 1);
+    tapRow(*list.tableView(), 0);
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    ASSERT_EQ(formula().curNode()->formulaName(), "Ohm's law");
+
+    ASSERT_TRUE(host->tap(formula().rowViews(2).m_pCheckboxView.get()));  // solve for R
+    host->advance(0.2);
+    tapRow(*formula().tableView(), 0);
+    tapKey(1);
+    tapKey(2);
+    tapRow(*formula().tableView(), 1);
+    tapKey(2);
+    tapKey(25);
+    std::string result;
+    formula().rowViews(2).m_pLEDView->OutputParsedString(result);
+    EXPECT_EQ(result, "6.00000");
+
+    host->enterBackground();
+    host->terminate();
+    delegate.reset();
+    host.reset();
+    ui::Application::shared().reset();
+    resetFormulaModuleState();
+
+    launch();
+    showPage();
+    ASSERT_NE(pager().formulaController(), nullptr);
+    ASSERT_TRUE(host->tap(formula().tabButton(kFormulaTabHistory)));
+    host->advance(0.5);
+    HistoryCtrl& history = *formula().historyViewController();
+    ASSERT_EQ(history.tableView()->numberOfRowsInSection(0), 1);
+    tapRow(*history.tableView(), 0);
+    EXPECT_EQ(formula().curNode()->formulaName(), "Ohm's law");
+}
+
+}  // namespace
