@@ -1,0 +1,103 @@
+#include "datecalc/stopwatch_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/folders.h"
+
+namespace {
+
+// The file's keys for the two times.
+struct TimeKeys {
+    const char* minutes;
+    const char* seconds;
+    const char* hundredths;
+};
+constexpr TimeKeys kTotalKeys{"Minute", "Seconds", "Milisecond"};
+constexpr TimeKeys kLapKeys{"DIFMinute", "DIFSeconds", "DIFMilisecond"};
+constexpr const char* kRunningKey = "timerRunning";
+constexpr const char* kSavedAtKey = "DateTimeSave";
+constexpr const char* kLapsKey = "arrayTimer";
+
+std::string TwoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, n <= 9 ? "0%d" : "%d", n);
+    return text;
+}
+
+StopwatchTime Read(const foundation::Dictionary& file, const TimeKeys& keys) {
+    // Damaged numbers are carried into range rather than shown as 75 seconds.
+    const std::int64_t all = std::max<std::int64_t>(0, file.getInt(keys.minutes)) * 6000 +
+                             std::max<std::int64_t>(0, file.getInt(keys.seconds)) * 100 +
+                             std::max<std::int64_t>(0, file.getInt(keys.hundredths));
+    StopwatchTime t;
+    t.add(all);
+    return t;
+}
+
+void Write(foundation::Dictionary& file, const TimeKeys& keys, const StopwatchTime& t) {
+    file.set(keys.minutes, t.minutes);
+    file.set(keys.seconds, t.seconds);
+    file.set(keys.hundredths, t.hundredths);
+}
+
+}  // namespace
+
+std::filesystem::path StopwatchFilePath() { return std::filesystem::path(foundation::appDataPath()) / kStopwatchFile; }
+
+void StopwatchTime::add(std::int64_t more) {
+    const std::int64_t all = std::max<std::int64_t>(0, totalHundredths() + more);
+    minutes = static_cast<int>(std::min<std::int64_t>(all / 6000, 1'000'000'000));
+    seconds = static_cast<int>(all / 100 % 60);
+    hundredths = static_cast<int>(all % 100);
+}
+
+std::int64_t StopwatchTime::totalHundredths() const {
+    return static_cast<std::int64_t>(minutes) * 6000 + seconds * 100 + hundredths;
+}
+
+std::string StopwatchTime::text() const { return TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." + TwoDigits(hundredths); }
+
+void StopwatchModel::advance(std::int64_t hundredths) {
+    total.add(hundredths);
+    if (lapCounts) lap.add(hundredths);
+}
+
+void StopwatchModel::takeLap() {
+    lapCounts = true;
+    laps.insert(0, foundation::Dictionary{{kLapIndexKey, static_cast<int>(laps.size())},
+                                          {kLapTotalKey, total.text()},
+                                          {kLapOwnKey, lap.text()}});
+    lap = StopwatchTime();
+}
+
+void StopwatchModel::reset() {
+    total = StopwatchTime();
+    lap = StopwatchTime();
+    laps.clear();
+}
+
+void StopwatchModel::store(foundation::Dictionary& file, foundation::Date valuesAt) const {
+    file.set(kLapsKey, laps);
+    file.set(kRunningKey, running);
+    Write(file, kTotalKeys, total);
+    Write(file, kLapKeys, lap);
+    file.set(kSavedAtKey, valuesAt);
+}
+
+void StopwatchModel::restore(const foundation::Dictionary& file, foundation::Date now) {
+    running = file.getBool(kRunningKey);
+    total = Read(file, kTotalKeys);
+    lap = Read(file, kLapKeys);
+    if (running) {
+        const auto* saved = file.get(kSavedAtKey).asDate();
+        const double away = saved ? std::max(0.0, now.secondsSince1970 - saved->secondsSince1970) : 0;
+        // A hair over, so that 0.1 s read back as 9.9999 hundredths still counts 10.
+        const auto gained = static_cast<std::int64_t>(std::floor(away * 100 + 1e-4));
+        total.add(gained);
+        lap.add(gained);
+    }
+    auto stored = file.getArray(kLapsKey);
+    laps = stored ? *stored : foundation::Array();
+}
