@@ -223,15 +223,18 @@ TEST(StopwatchModelTest, LapsStartTheLapTimeAndGoOnTop) {
 }
 
 TEST(StopwatchModelTest, ARunningStopwatchCatchesUpOnBothTimes) {
+    // The file keeps whole seconds: a stamp between two seconds must still
+    // give back exactly the time away.
     const struct {
         bool running;
-        double away;
+        double savedAt, away;
         const char* total;
         const char* lap;
     } cases[] = {
-        {true, 30, "01:29.95", "00:40.00"},
-        {false, 30, "00:59.95", "00:10.00"},
-        {true, 0.1, "01:00.05", "00:10.10"},
+        {true, 0, 30, "01:29.95", "00:40.00"},
+        {false, 0, 30, "00:59.95", "00:10.00"},
+        {true, 0, 0.1, "01:00.05", "00:10.10"},
+        {true, 0.37, 30, "01:29.95", "00:40.00"},
     };
     for (const auto& c : cases) {
         StopwatchModel saved;
@@ -239,11 +242,16 @@ TEST(StopwatchModelTest, ARunningStopwatchCatchesUpOnBothTimes) {
         saved.total.add(5995);
         saved.lap.add(1000);
         Dictionary file;
-        saved.store(file, Date{kNow});
+        saved.store(file, Date{kNow + c.savedAt});
+        const auto bytes = foundation::serializePropertyList(file, foundation::PlistFormat::Xml);
+        ASSERT_TRUE(bytes);
+        auto reread = foundation::parsePropertyList(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        ASSERT_TRUE(reread && reread->asDictionary());
         StopwatchModel read;
-        read.restore(file, Date{kNow + c.away});
-        EXPECT_EQ(read.total.text(), c.total) << c.away;
-        EXPECT_EQ(read.lap.text(), c.lap) << c.away;
+        read.restore(*reread->asDictionary(), Date{kNow + c.savedAt + c.away});
+        EXPECT_EQ(read.total.text(), c.total) << c.savedAt << " + " << c.away;
+        EXPECT_EQ(read.lap.text(), c.lap) << c.savedAt << " + " << c.away;
         EXPECT_EQ(read.running, c.running);
     }
 }

@@ -49,7 +49,9 @@ void UIDateCalMoreViewController::loadView() {
     root->addSubview(m_pTableView);
     setView(root);
     if (ui::NavigationController* nav = navigationController()) nav->setDelegate(this);
+    // The file may name a page of an earlier run; none is open in this one.
     loadSetting();
+    m_iCurMode = MoreModeNone;
 }
 
 // ---------------------------------------------------------------- file

@@ -79,11 +79,23 @@ void StopwatchModel::reset() {
 }
 
 void StopwatchModel::store(foundation::Dictionary& file, foundation::Date valuesAt) const {
+    // The file's dates keep whole seconds only. A running stopwatch is
+    // stored as it reads at the next whole second, so that reading it back
+    // neither gains nor loses the fraction.
+    StopwatchTime storedTotal = total, storedLap = lap;
+    double stamp = valuesAt.secondsSince1970;
+    if (running) {
+        const double whole = std::ceil(stamp);
+        const auto ahead = static_cast<std::int64_t>(std::floor((whole - stamp) * 100 + 1e-4));
+        storedTotal.add(ahead);
+        storedLap.add(ahead);
+        stamp = whole;
+    }
     file.set(kLapsKey, laps);
     file.set(kRunningKey, running);
-    Write(file, kTotalKeys, total);
-    Write(file, kLapKeys, lap);
-    file.set(kSavedAtKey, valuesAt);
+    Write(file, kTotalKeys, storedTotal);
+    Write(file, kLapKeys, storedLap);
+    file.set(kSavedAtKey, foundation::Date{stamp});
 }
 
 void StopwatchModel::restore(const foundation::Dictionary& file, foundation::Date now) {

@@ -89,6 +89,7 @@ void UIStopWatchViewController::loadView() {
     m_pLblResetLap = MakeLabel(220, 75, 90, 45, "", kCaption, std::nullopt, ui::Font::system(20));
     for (const auto& caption : {m_pLblStartStop, m_pLblResetLap}) {
         caption->setTextAlignment(ui::TextAlignment::Center);
+        caption->setAdjustsFontSizeToFitWidth(true);
         caption->setUserInteractionEnabled(false);
         root->addSubview(caption);
     }
@@ -208,6 +209,8 @@ void UIStopWatchViewController::onClickResetLap() {
         saveSetting();
         return;
     }
+    // The lap takes the times of the press, not of the last fire.
+    countTime();
     m_model.takeLap();
     if (m_pTableView) m_pTableView->reloadData();
 }

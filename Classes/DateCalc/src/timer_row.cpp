@@ -16,6 +16,7 @@ std::string Text(const char* key, const char* fallback) { return LanguageManager
 std::shared_ptr<ui::Label> RowLabel(const std::string& text, ui::Font font, ui::Color colour, ui::TextAlignment align) {
     auto label = MakeLabel(0, 0, 10, 10, text, colour, std::nullopt, font);
     label->setTextAlignment(align);
+    label->setAdjustsFontSizeToFitWidth(true);
     return label;
 }
 

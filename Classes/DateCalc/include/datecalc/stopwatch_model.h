@@ -47,7 +47,8 @@ public:
     // Both times to zero and no laps.
     void reset();
 
-    // The file's dictionary with these values, current at `valuesAt`.
+    // The file's dictionary with these values, current at `valuesAt`; a
+    // running stopwatch's are stamped at the next whole second.
     void store(foundation::Dictionary& file, foundation::Date valuesAt) const;
     // Reads the values; a running stopwatch gains the time from the file's
     // "DateTimeSave" to `now` on both times (hundredths, fraction dropped).
