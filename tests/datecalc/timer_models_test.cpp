@@ -215,7 +215,9 @@ TEST(StopwatchModelTest, LapsStartTheLapTimeAndGoOnTop) {
     EXPECT_EQ(newest.getInt(kLapIndexKey), 1);
     EXPECT_EQ(newest.getString(kLapTotalKey), "01:05.30");
     EXPECT_EQ(newest.getString(kLapOwnKey), "00:45.20");
-    EXPECT_EQ(watch.laps.at(1).asDictionary()->getString(kLapTotalKey), "00:20.10");
+    const Dictionary& first = *watch.laps.at(1).asDictionary();
+    EXPECT_EQ(first.getString(kLapTotalKey), "00:20.10");
+    EXPECT_EQ(first.getString(kLapOwnKey), "00:20.10");
     EXPECT_EQ(watch.lap.text(), "00:00.00");
     watch.reset();
     EXPECT_TRUE(watch.laps.empty());

@@ -65,10 +65,13 @@ void StopwatchModel::advance(std::int64_t hundredths) {
 }
 
 void StopwatchModel::takeLap() {
+    // The lap time runs only from the first lap on, but the first lap began
+    // at zero: its own time is the total, not the idle 00:00.00.
+    const std::string own = lapCounts ? lap.text() : total.text();
     lapCounts = true;
     laps.insert(0, foundation::Dictionary{{kLapIndexKey, static_cast<int>(laps.size())},
                                           {kLapTotalKey, total.text()},
-                                          {kLapOwnKey, lap.text()}});
+                                          {kLapOwnKey, own}});
     lap = StopwatchTime();
 }
 

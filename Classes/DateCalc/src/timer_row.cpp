@@ -76,6 +76,11 @@ void UITimerTableViewCell::layoutSubviews() {
     m_pBtnReset->setFrame(ui::Rect(w - 80, 80, 65, 32));
     m_pLblReset->setFrame(m_pBtnReset->frame());
     m_pImgv->setFrame(ui::Rect(35, 40, w - 70, 28));
+    // While the list is edited the row is narrower and its buttons would
+    // cover the time left; they come back when editing ends.
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{m_pBtnStartStop, m_pLblStartStop, m_pBtnReset,
+                                                                         m_pLblReset})
+        v->setHidden(isEditing());
     m_pProgressView->setFrame(ui::Rect(5, 7, w - 80, 14));
 }
 
