@@ -28,3 +28,9 @@ std::unique_ptr<audio::AudioPlayer> OpenAlarmSound(const std::string& sound) {
     if (player) player->setNumberOfLoops(1);
     return player;
 }
+
+void StopSound(std::unique_ptr<audio::AudioPlayer>& player) {
+    if (!player) return;
+    player->stop();
+    player.reset();
+}

@@ -404,11 +404,7 @@ void CounterEngineView::finishNotification(const std::string& sound, Date date) 
     if (m_pAudioPlayer) m_pAudioPlayer->play();
 }
 
-void CounterEngineView::stopAudioPlayer() {
-    if (!m_pAudioPlayer) return;
-    m_pAudioPlayer->stop();
-    m_pAudioPlayer.reset();
-}
+void CounterEngineView::stopAudioPlayer() { StopSound(m_pAudioPlayer); }
 
 void CounterEngineView::updateSettingChanges() {
     if (CurrentOutputMode() != RecordedOutputMode) relabelAll();

@@ -121,6 +121,14 @@ void UIDateCalMoreViewController::alarmAtIndex(int index) {
 
 // ---------------------------------------------------------------- opening a page
 
+void UIDateCalMoreViewController::push(std::shared_ptr<ui::ViewController> page) {
+    if (ui::NavigationController* nav = navigationController()) {
+        // Told when the list shows again, to switch the page off.
+        nav->setDelegate(this);
+        nav->pushViewController(std::move(page), true);
+    }
+}
+
 void UIDateCalMoreViewController::openTimers() {
     if (m_pStopwatchViewCtrl) {
         m_pStopwatchViewCtrl->saveSetting();
@@ -129,10 +137,7 @@ void UIDateCalMoreViewController::openTimers() {
     m_iCurMode = MoreModeTimer;
     if (!m_pTimerViewCtrl) m_pTimerViewCtrl = std::make_shared<UITimerViewController>();
     m_pTimerViewCtrl->setTitle("Timer");
-    if (ui::NavigationController* nav = navigationController()) {
-        nav->setDelegate(this);
-        nav->pushViewController(m_pTimerViewCtrl, true);
-    }
+    push(m_pTimerViewCtrl);
     m_pTimerViewCtrl->loadSetting();
     m_pTimerViewCtrl->createTheadTimer();
     m_pTimerViewCtrl->clearNotification();
@@ -147,10 +152,7 @@ void UIDateCalMoreViewController::openStopwatch() {
     }
     if (!m_pStopwatchViewCtrl) m_pStopwatchViewCtrl = std::make_shared<UIStopWatchViewController>();
     m_pStopwatchViewCtrl->setTitle("Stopwatch");
-    if (ui::NavigationController* nav = navigationController()) {
-        nav->setDelegate(this);
-        nav->pushViewController(m_pStopwatchViewCtrl, true);
-    }
+    push(m_pStopwatchViewCtrl);
     m_pStopwatchViewCtrl->loadSetting();
     m_pStopwatchViewCtrl->updateTimeDisplay();
     m_pStopwatchViewCtrl->activeTimer();

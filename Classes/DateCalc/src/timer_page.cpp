@@ -198,11 +198,7 @@ void UITimerViewController::onFinishTimer(int row) {
     if (m_pAudioPlayer) m_pAudioPlayer->play();
 }
 
-void UITimerViewController::stopAudioPlayer() {
-    if (!m_pAudioPlayer) return;
-    m_pAudioPlayer->stop();
-    m_pAudioPlayer.reset();
-}
+void UITimerViewController::stopAudioPlayer() { StopSound(m_pAudioPlayer); }
 
 void UITimerViewController::alarmEventAtIndex(int index, const std::string& timerId) {
     // The list in memory is the truth: the file may be older than the

@@ -23,3 +23,5 @@ void AddRowRule(ui::TableViewCell& cell, double y, double width);
 // the downloaded alarm sounds first, then the bundle's. Null when neither
 // folder holds it.
 std::unique_ptr<audio::AudioPlayer> OpenAlarmSound(const std::string& sound);
+// Stops the sound, if any, and lets it go.
+void StopSound(std::unique_ptr<audio::AudioPlayer>& player);

@@ -60,6 +60,7 @@ public:
 private:
     void openTimers();
     void openStopwatch();
+    void push(std::shared_ptr<ui::ViewController> page);
 
     std::shared_ptr<ui::TableView> m_pTableView;
     std::vector<std::string> m_pArrCountTimer;
