@@ -40,8 +40,9 @@ int TimerDuration(const Dictionary& timer) {
                             timer.getInt(kTimerSecondKey));
 }
 
-void CountdownTimerList::load(foundation::Date now) {
-    auto stored = foundation::readDictionary(CountdownFilePath());
+void CountdownTimerList::load(foundation::Date now) { loadFrom(foundation::readDictionary(CountdownFilePath()), now); }
+
+void CountdownTimerList::loadFrom(std::optional<Dictionary> stored, foundation::Date now) {
     file_ = stored ? *stored : Dictionary();
     fileLoaded_ = true;
     auto list = file_.getArray(kTimerListKey);

@@ -19,6 +19,8 @@ constexpr TimeKeys kLapKeys{"DIFMinute", "DIFSeconds", "DIFMilisecond"};
 constexpr const char* kRunningKey = "timerRunning";
 constexpr const char* kSavedAtKey = "DateTimeSave";
 constexpr const char* kLapsKey = "arrayTimer";
+// Far beyond any real use, and far from overflowing in hundredths.
+constexpr std::int64_t kMostMinutes = 1'000'000'000;
 
 std::string TwoDigits(int n) {
     char text[16];
@@ -28,9 +30,8 @@ std::string TwoDigits(int n) {
 
 StopwatchTime Read(const foundation::Dictionary& file, const TimeKeys& keys) {
     // Damaged numbers are carried into range rather than shown as 75 seconds.
-    const std::int64_t all = std::max<std::int64_t>(0, file.getInt(keys.minutes)) * 6000 +
-                             std::max<std::int64_t>(0, file.getInt(keys.seconds)) * 100 +
-                             std::max<std::int64_t>(0, file.getInt(keys.hundredths));
+    auto field = [&](const char* key) { return std::clamp<std::int64_t>(file.getInt(key), 0, kMostMinutes); };
+    const std::int64_t all = field(keys.minutes) * 6000 + field(keys.seconds) * 100 + field(keys.hundredths);
     StopwatchTime t;
     t.add(all);
     return t;
@@ -48,7 +49,7 @@ std::filesystem::path StopwatchFilePath() { return std::filesystem::path(foundat
 
 void StopwatchTime::add(std::int64_t more) {
     const std::int64_t all = std::max<std::int64_t>(0, totalHundredths() + more);
-    minutes = static_cast<int>(std::min<std::int64_t>(all / 6000, 1'000'000'000));
+    minutes = static_cast<int>(std::min<std::int64_t>(all / 6000, kMostMinutes));
     seconds = static_cast<int>(all / 100 % 60);
     hundredths = static_cast<int>(all % 100);
 }
@@ -107,7 +108,8 @@ void StopwatchModel::restore(const foundation::Dictionary& file, foundation::Dat
     lap = Read(file, kLapKeys);
     if (running) {
         const auto* saved = file.get(kSavedAtKey).asDate();
-        const double away = saved ? std::max(0.0, now.secondsSince1970 - saved->secondsSince1970) : 0;
+        // A damaged stamp far in the past adds at most a century.
+        const double away = saved ? std::clamp(now.secondsSince1970 - saved->secondsSince1970, 0.0, 3.2e9) : 0;
         // A hair over, so that 0.1 s read back as 9.9999 hundredths still counts 10.
         const auto gained = static_cast<std::int64_t>(std::floor(away * 100 + 1e-4));
         total.add(gained);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     // since each running timer's "DateTimeSave" off its remaining time. A
     // timer that ran out stays marked running at 0: its row stops it.
     void load(foundation::Date now);
+    // The same from a file's contents already read (nullopt: none).
+    void loadFrom(std::optional<foundation::Dictionary> file, foundation::Date now);
     // Forgets the file's dictionary: saves write nothing until the next load.
     void dropFile() { fileLoaded_ = false; }
 
