@@ -160,6 +160,17 @@ TEST_F(TimersTest, TheEditorRefusesNoDurationAndFillsAnEmptyLabelAndSound) {
     EXPECT_EQ(added.getString(kTimerSoundKey), "alarm-01.aiff");
     EXPECT_EQ(added.getInt(kTimerRemainingKey), 5);
     EXPECT_FALSE(added.getBool(kTimerRunningKey));
+
+    // The same form serves again, emptied, and Cancel adds nothing.
+    page.onClickAdd();
+    run(0.6);
+    EXPECT_TRUE(editor.navigationController()->presentingViewController());
+    EXPECT_EQ(editor.nameField()->text(), "");
+    EXPECT_EQ(editor.pickerView()->selectedRowInComponent(2), 0);
+    editor.onCancel();
+    run(0.6);
+    EXPECT_FALSE(editor.navigationController()->presentingViewController());
+    EXPECT_EQ(page.timers().size(), 1u);
 }
 
 TEST_F(TimersTest, EditingShowsTheTimersWheelsAndTheChooserPreviewStopsOnReturn) {
