@@ -1,7 +1,7 @@
 // The timers', stopwatch's and More list's pictures (images/DateCalc/
 // ClockImage/): a graphite page with a recessed display for the cyan digits,
 // pill buttons whose captions the pages draw over them, the progress groove
-// and its glowing thumb, and the two white row icons.
+// with its bar and glowing thumb, and the two white row icons.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -100,6 +100,12 @@ void slideGroove(Context& ctx, Size s) {
     strokeWith(ctx, Color::rgb255(80, 84, 92), 1);
 }
 
+// The bar's two parts, drawn stretched along the groove: the elapsed part
+// lit cyan, the rest dark.
+void barPart(Context& ctx, Size s, Color top, Color bottom) {
+    gradientRoundedRect(ctx, Rect(0, 0, s.width, s.height), s.height / 2, top, bottom);
+}
+
 // The glowing thumb that marks how far a timer ran.
 void runningThumb(Context& ctx, Size s) {
     const Point c{s.width / 2, s.height / 2};
@@ -158,6 +164,9 @@ void writeTimerPictures(Output& out) {
     out.picture(kFolder + "btn_bgr.png", {65, 32}, plainPill);
     out.picture(kFolder + "slide_bgr.png", {250, 28}, slideGroove);
     out.picture(kFolder + "running.png", {14, 14}, runningThumb);
+    out.picture(kFolder + "slide_fill.png", {12, 8}, [](Context& ctx, Size s) { barPart(ctx, s, kCyan, kCyanDeep); });
+    out.picture(kFolder + "slide_track.png", {12, 8},
+                [](Context& ctx, Size s) { barPart(ctx, s, Color::rgb255(20, 22, 28), Color::rgb255(44, 46, 54)); });
     out.picture(kFolder + "menu_clockTimer.png", {30, 30}, timerIcon);
     out.picture(kFolder + "menu_stopwatch.png", {30, 30}, stopwatchIcon);
 }

@@ -40,6 +40,12 @@ UITimerTableViewCell::UITimerTableViewCell(const std::string& reuseIdentifier)
     m_pImgv->setUserInteractionEnabled(false);
     m_pProgressView = std::make_shared<ui::VNSlider>(ui::Rect(5, 7, 240, 14));
     m_pProgressView->setThumbImage(ClockTimerImage("running.png"), ui::kControlStateNormal);
+    const struct {
+        const char* picture;
+        void (ui::Slider::*set)(const ui::Image&, unsigned);
+    } bars[] = {{"slide_fill.png", &ui::Slider::setMinimumTrackImage}, {"slide_track.png", &ui::Slider::setMaximumTrackImage}};
+    for (const auto& bar : bars)
+        if (ui::Image part = ClockTimerImage(bar.picture)) (m_pProgressView.get()->*bar.set)(part.stretchable(4, 0), ui::kControlStateNormal);
     m_pProgressView->setMinimumValue(0);
     m_pProgressView->setMaximumValue(1.0);
     m_pProgressView->setValue(0);
