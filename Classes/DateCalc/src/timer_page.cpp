@@ -125,7 +125,9 @@ void UITimerViewController::clearNotification() { LocalNotificationScheduler::sh
 
 // ---------------------------------------------------------------- ticking
 
-void UITimerViewController::createTheadTimer() {
+void UITimerViewController::createTheadTimer() { initTimer(); }
+
+void UITimerViewController::initTimer() {
     if (m_pTimer) return;
     m_dLastTick = Monotonic();
     // The page rings its timers itself while it ticks.

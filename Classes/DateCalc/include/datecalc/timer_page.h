@@ -84,6 +84,8 @@ public:
     audio::AudioPlayer* audioPlayer() const { return m_pAudioPlayer.get(); }
 
 private:
+    // The one-second main-loop tick; a second start does nothing.
+    void initTimer();
     void updateCell(UITimerTableViewCell* row, const foundation::Dictionary& timer);
     void onFinishTimer(int row);
     void stopAudioPlayer();
