@@ -46,15 +46,7 @@ void timerBackground(Context& ctx, Size s) {
 
 void pill(Context& ctx, Size s, Color top, Color bottom, Color rim) {
     const Rect r(2, 3, s.width - 4, s.height - 6);
-    const double radius = r.height() / 2;
-    gradientRoundedRect(ctx, r, radius, top, bottom);
-    ctx.beginPath();
-    ctx.addRoundedRect(r.insetBy(0.5, 0.5), radius);
-    strokeWith(ctx, rim, 1);
-    ctx.beginPath();
-    ctx.moveTo({r.x() + radius, r.y() + 1.5});
-    ctx.lineTo({r.x() + r.width() - radius, r.y() + 1.5});
-    strokeWith(ctx, Color(1, 1, 1, 0.18), 1);
+    buttonFace(ctx, r, r.height() / 2, top, bottom, rim);
 }
 
 void plainPill(Context& ctx, Size s) { pill(ctx, s, kPillTop, kPillBottom, Color(0, 0, 0, 0.7)); }

@@ -9,7 +9,10 @@ ui::Font SansFont(double size) { return ui::Font::named("Liberation Sans", size)
 
 ui::Image ClockTimerImage(const std::string& name) { return DateCalcImage(kClockImageFolder + name); }
 
-void AddRowRule(ui::TableViewCell& cell, double y, double width) {
+void PrepareDarkRow(ui::TableViewCell& cell, double y, double width) {
+    cell.setBackgroundColor(std::nullopt);
+    cell.contentView()->setBackgroundColor(std::nullopt);
+    cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const double greys[2] = {22.0 / 255, 66.0 / 255};
     for (int i = 0; i < 2; ++i) {
         auto line = std::make_shared<ui::View>(ui::Rect(1, y + i, width - 2, 1));

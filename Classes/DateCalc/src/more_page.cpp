@@ -174,9 +174,7 @@ std::shared_ptr<ui::TableViewCell> UIDateCalMoreViewController::cellForRowAtInde
     auto cell = table.dequeueReusableCellWithIdentifier(kRowId);
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kRowId);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->setBackgroundColor(std::nullopt);
-        AddRowRule(*cell, 52, table.bounds().width());
+        PrepareDarkRow(*cell, 52, table.bounds().width());
         cell->textLabel()->setTextColor(ui::Color::whiteColor());
         cell->textLabel()->setFont(ui::Font::system(17.4));
         cell->textLabel()->setBackgroundColor(std::nullopt);

@@ -228,10 +228,7 @@ std::shared_ptr<ui::TableViewCell> UIStopWatchViewController::cellForRowAtIndexP
     auto cell = std::dynamic_pointer_cast<UIStopwatchTableViewCell>(table.dequeueReusableCellWithIdentifier(kLapRowId));
     if (!cell) {
         cell = std::make_shared<UIStopwatchTableViewCell>(kLapRowId);
-        cell->setBackgroundColor(std::nullopt);
-        cell->contentView()->setBackgroundColor(std::nullopt);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        AddRowRule(*cell, 58, view()->bounds().width());
+        PrepareDarkRow(*cell, 58, view()->bounds().width());
     }
     if (const auto* lap = m_model.laps.at(static_cast<std::size_t>(std::max(0, path.row))).asDictionary()) cell->setInfo(*lap);
     return cell;

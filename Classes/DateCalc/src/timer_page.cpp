@@ -225,10 +225,7 @@ std::shared_ptr<ui::TableViewCell> UITimerViewController::cellForRowAtIndexPath(
     auto cell = std::dynamic_pointer_cast<UITimerTableViewCell>(table.dequeueReusableCellWithIdentifier(kRowId));
     if (!cell) {
         cell = std::make_shared<UITimerTableViewCell>(kRowId);
-        cell->setBackgroundColor(std::nullopt);
-        cell->contentView()->setBackgroundColor(std::nullopt);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        AddRowRule(*cell, 118, view()->bounds().width());
+        PrepareDarkRow(*cell, 118, view()->bounds().width());
     }
     cell->delegate = this;
     cell->setIndex(path.row);

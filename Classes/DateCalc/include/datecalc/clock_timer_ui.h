@@ -16,9 +16,10 @@ inline constexpr const char* kClockImageFolder = "images/DateCalc/ClockImage/";
 ui::Font SansFont(double size);
 // A picture of images/DateCalc/ClockImage/; the null image when missing.
 ui::Image ClockTimerImage(const std::string& name);
-// The row's bottom rule: a dark line at `y` and a lighter one under it,
-// from x 1 to the width minus 1.
-void AddRowRule(ui::TableViewCell& cell, double y, double width);
+// A new row of the dark lists: clear, without a selection highlight, with
+// its bottom rule, a dark line at `ruleY` and a lighter one under it, from
+// x 1 to the width minus 1.
+void PrepareDarkRow(ui::TableViewCell& cell, double ruleY, double width);
 // The alarm `sound` (a file name of the sound folder) ready to play twice:
 // the downloaded alarm sounds first, then the bundle's. Null when neither
 // folder holds it.
