@@ -162,6 +162,7 @@ TEST_F(TimerListTest, AnAlarmFindsItsTimerByIdElseByARunningRow) {
     write(Array{Timer("A", 0, 2, 0, true, 100), Timer("B", 0, 2, 0, true, 100), Timer("C", 0, 2, 0, false, 100)});
     list.load(Date{kNow});
     const std::string idOfA = list.at(0)->getString(kTimerIdKey);
+    const std::string idOfC = list.at(2)->getString(kTimerIdKey);
     list.move(0, 2);  // B, C, A
     const struct {
         const char* why;
@@ -172,6 +173,7 @@ TEST_F(TimerListTest, AnAlarmFindsItsTimerByIdElseByARunningRow) {
         {"unknown id", 0, "no such timer", -1},
         {"row outside the list", 9, "", -1},
         {"a stopped timer's row", 1, "", -1},
+        {"a timer stopped since the save, by id", 1, idOfC, -1},
         {"moved timer by id", 0, idOfA, 2},
         {"running row without id", 0, "", 0},
     };
