@@ -2,6 +2,8 @@
 // seconds ahead raises its notification while the application is active;
 // the alert shows, the event is marked passed and moved between the two
 // undated ones, and its alarm rings twice, while a timer's pending notification stays scheduled.
+// A running countdown timer is handed to the desktop when the application
+// goes to the background and comes back stopped at zero, rung only once.
 #include <gtest/gtest.h>
 
 #include "app/main_view_controller.h"
@@ -11,6 +13,10 @@
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/event_list_view.h"
 #include "datecalc/event_model.h"
+#include "datecalc/countdown_timers.h"
+#include "datecalc/more_page.h"
+#include "datecalc/timer_page.h"
+#include "ui/tab_bar_controller.h"
 #include "foundation/clock.h"
 #include "foundation/property_list.h"
 #include "foundation/time_zone.h"
@@ -92,6 +98,51 @@ TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
     const auto left = services::LocalNotificationCenter::shared().scheduledLocalNotifications();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].userInfo.getInt("index", -1), 0);
+}
+
+TEST_F(DatePageTest, ARunningTimerIsHandedOverInTheBackgroundAndRingsOnce) {
+    ASSERT_TRUE(foundation::writePropertyList(
+        CountdownFilePath(),
+        foundation::Dictionary{{kTimerListKey, foundation::Array{foundation::Dictionary{
+                                                   {kTimerNameKey, "Tea"}, {kTimerSecondKey, 30},
+                                                   {kTimerSoundKey, "alarm-01.aiff"}, {kTimerRunningKey, false},
+                                                   {kTimerRemainingKey, 30}}}}}));
+    launch();
+    pager().displayModule(7);
+    settle();
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    ui::TabBarController& tabs = *date.tabBarController();
+    tabs.setSelectedIndex(ZRDateCalculatorController::kTabMore);
+    date.didSelectViewController(tabs, *tabs.selectedViewController());
+    UIDateCalMoreViewController& more = *date.m_pMoreDateCalcViewCtrl;
+    more.didSelectRowAtIndexPath(*more.tableView(), ui::IndexPath::forRow(0, 0));
+    run(0.6);
+    UITimerViewController& timers = *more.m_pTimerViewCtrl;
+    timers.cellTimerDidStart(true, 0);
+    run(5);
+
+    host->enterBackground();
+    std::vector<services::LocalNotification> handed;
+    for (const auto& n : services::LocalNotificationCenter::shared().scheduledLocalNotifications())
+        if (n.userInfo.contains(kTimerIdKey)) handed.push_back(n);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].userInfo.getString(kTimerIdKey), timers.timers().at(0)->getString(kTimerIdKey));
+    EXPECT_FALSE(timers.isTicking());
+
+    // In the background the desktop rings the alarm; back in front, the page
+    // reads the timer back at zero and its row stops it, without a second alarm.
+    run(30);
+    bool rang = false;
+    for (const auto& play : sound->plays()) rang = rang || play.source.find("alarm-01.aiff") != std::string::npos;
+    EXPECT_TRUE(rang);
+    host->enterForeground();
+    run(2);
+    EXPECT_TRUE(timers.isTicking());
+    EXPECT_FALSE(timers.timers().at(0)->getBool(kTimerRunningKey));
+    EXPECT_EQ(timers.timers().at(0)->getInt(kTimerRemainingKey), 0);
+    EXPECT_EQ(timers.totalTimerLabel()->text(), "TIMER STOPPED");
+    // The page's own alarm never rang: the notification did.
+    for (const auto& alert : alerts->shown()) EXPECT_NE(alert.message, "Tea done!");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "datecalc/event_editor.h"
 #include "datecalc/event_list_view.h"
 #include "datecalc/local_notification_scheduler.h"
-#include "datecalc/placeholder_tabs.h"
+#include "datecalc/more_page.h"
+#include "datecalc/timer_page.h"
+#include "foundation/property_list.h"
 #include "datecalc/select_sound.h"
 #include "foundation/folders.h"
 #include "services/local_notification_center.h"
@@ -378,11 +380,6 @@ TEST_F(ChooserTest, TheBundleFolderHoldsTheAlarms) {
 
 // ---------------------------------------------------------------- the scheduler
 
-struct FakeTimers : UITimerViewController {
-    std::vector<int> alarms;
-    void alarmEventAtIndex(int index) override { alarms.push_back(index); }
-};
-
 TEST_F(CounterTest, SchedulerCountsWithoutRaisingTheBadgeAndCancelsTheFirstMatch) {
     start();
     auto& centre = services::LocalNotificationCenter::shared();
@@ -405,8 +402,12 @@ TEST_F(CounterTest, SchedulerCountsWithoutRaisingTheBadgeAndCancelsTheFirstMatch
 }
 
 TEST_F(CounterTest, OnlyAnIntegerIndexReachesTheTimers) {
+    Array list;
+    for (const char* name : {"Tea", "Eggs"})
+        list.append(Dictionary{{kTimerNameKey, name}, {kTimerMinuteKey, 5}, {kTimerRunningKey, true}, {kTimerRemainingKey, 200}});
+    ASSERT_TRUE(foundation::writePropertyList(CountdownFilePath(), Dictionary{{kTimerListKey, list}}));
     start();
-    auto timers = std::make_shared<FakeTimers>();
+    auto timers = std::make_shared<UITimerViewController>();
     controller->m_pMoreDateCalcViewCtrl->m_pTimerViewCtrl = timers;
     auto& centre = services::LocalNotificationCenter::shared();
     const Dictionary infos[] = {Dictionary{{"IndexEventCount", "20581"}, {kEventSoundKey, "alarm-01.aiff"}},
@@ -418,7 +419,9 @@ TEST_F(CounterTest, OnlyAnIntegerIndexReachesTheTimers) {
         LocalNotificationScheduler::sharedInstance()->handleReceivedNotification(n);
         EXPECT_EQ(centre.applicationIconBadgeNumber(), 0);
     }
-    EXPECT_EQ(timers->alarms, (std::vector<int>{1}));
+    EXPECT_TRUE(timers->timers().at(0)->getBool(kTimerRunningKey));
+    EXPECT_FALSE(timers->timers().at(1)->getBool(kTimerRunningKey));
+    EXPECT_EQ(timers->timers().at(1)->getInt(kTimerRemainingKey), 0);
 }
 
 }  // namespace

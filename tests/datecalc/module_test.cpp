@@ -1,6 +1,7 @@
 // The module controller, its shared picker, and the difference and add and
 // subtract pages on the headless host.
 #include <filesystem>
+#include <functional>
 
 #include "date_test_support.h"
 #include "datecalc/add_subtract_page.h"
@@ -8,7 +9,8 @@
 #include "datecalc/difference_page.h"
 #include "datecalc/event_model.h"
 #include "datecalc/picker_date_time.h"
-#include "datecalc/placeholder_tabs.h"
+#include "datecalc/more_page.h"
+#include "datecalc/stopwatch_page.h"
 #include "foundation/property_list.h"
 #include "shell/app_notifications.h"
 #include "shell/settings_store.h"
@@ -56,15 +58,30 @@ TEST_F(ModuleTest, OpensOnTheEventsTabWhateverTabWasLast) {
 
 TEST_F(ModuleTest, TheMoreTabIsWokenAndPutToSleep) {
     start();
+    selectTab(ZRDateCalculatorController::kTabMore);
     UIDateCalMoreViewController& more = *controller->m_pMoreDateCalcViewCtrl;
-    selectTab(ZRDateCalculatorController::kTabMore);
-    selectTab(ZRDateCalculatorController::kTabMore);
-    selectTab(ZRDateCalculatorController::kTabDifference);
-    selectTab(ZRDateCalculatorController::kTabMore);
-    controller->activeCounter();
-    controller->turnoffTimer();
-    EXPECT_EQ(more.messages(), (std::vector<std::string>{"activeTimer", "turnOffTimer", "turnOffTimer", "activeTimer",
-                                                         "updateViewWhenAppear", "turnOffTimer"}));
+    more.didSelectRowAtIndexPath(*more.tableView(), ui::IndexPath::forRow(1, 0));
+    run(0.5);
+    UIStopWatchViewController& stopwatch = *more.stopwatchPage();
+    stopwatch.onClickStarStop();
+    // Each message of the module switches the running stopwatch's ticking
+    // off or on; it stays marked running throughout.
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool ticking;
+    } steps[] = {
+        {"the tab reselected", [&] { selectTab(ZRDateCalculatorController::kTabMore); }, false},
+        {"another tab", [&] { selectTab(ZRDateCalculatorController::kTabDifference); }, false},
+        {"back to the tab", [&] { selectTab(ZRDateCalculatorController::kTabMore); }, true},
+        {"the module active again", [&] { controller->activeCounter(); }, true},
+        {"the module switched off", [&] { controller->turnoffTimer(); }, false},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(stopwatch.isTicking(), s.ticking) << s.step;
+        EXPECT_TRUE(stopwatch.isRunning()) << s.step;
+    }
 }
 
 TEST_F(ModuleTest, PickerPlacementAndLimitsFollowTheTabAndTheCounterMode) {

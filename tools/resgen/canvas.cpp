@@ -92,6 +92,18 @@ void gradientRoundedRect(gfx::Context& ctx, const gfx::Rect& r, double radius, g
                                    {r.x(), r.y() + r.height()});
 }
 
+void buttonFace(gfx::Context& ctx, const gfx::Rect& r, double radius, gfx::Color top, gfx::Color bottom,
+                gfx::Color rim) {
+    gradientRoundedRect(ctx, r, radius, top, bottom);
+    ctx.beginPath();
+    ctx.addRoundedRect(r.insetBy(0.5, 0.5), radius);
+    strokeWith(ctx, rim, 1);
+    ctx.beginPath();
+    ctx.moveTo({r.x() + radius, r.y() + 1.5});
+    ctx.lineTo({r.x() + r.width() - radius, r.y() + 1.5});
+    strokeWith(ctx, gfx::Color(1, 1, 1, 0.16), 1);
+}
+
 void strokeWith(gfx::Context& ctx, gfx::Color ink, double width) {
     ctx.setStrokeColor(ink);
     ctx.setLineWidth(width);

@@ -50,6 +50,9 @@ gfx::Size textSize(std::string_view text, const gfx::Font& font);
 // A rounded rectangle filled with a top-to-bottom gradient.
 void gradientRoundedRect(gfx::Context& ctx, const gfx::Rect& r, double radius, gfx::Color top,
                          gfx::Color bottom);
+// A button face: a soft top-to-bottom gradient with a rim and a top light.
+void buttonFace(gfx::Context& ctx, const gfx::Rect& r, double radius, gfx::Color top, gfx::Color bottom,
+                gfx::Color rim);
 // Strokes the current path in `ink`, `width` points wide.
 void strokeWith(gfx::Context& ctx, gfx::Color ink, double width);
 // A five-pointed star centred on `c`, point up, as the current path (not

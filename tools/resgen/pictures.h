@@ -48,6 +48,9 @@ void writeCalculatorPictures(Output& out);
 // images/DateCalc/: the date module's tab icons, background, value boxes,
 // picker masks, panels, tick marks, counter backgrounds and buttons.
 void writeDatePictures(Output& out);
+// images/DateCalc/ClockImage/: the timers', stopwatch's and More list's
+// page background, buttons, progress groove and thumb, and row icons.
+void writeTimerPictures(Output& out);
 // skins/*/: the LED toolbar's picture buttons; images/history/: the history
 // screen's bars and buttons.
 void writeToolbarPictures(Output& out);

@@ -38,16 +38,9 @@ const ConverterSkin kSkins[] = {
      Color::rgb255(255, 240, 214), Color::rgb255(255, 214, 120)},
 };
 
-// A tab or bar button face: a soft gradient with a dark rim and a top light.
+// A tab or bar button face.
 void face(Context& ctx, const Rect& r, double radius, Color top, Color bottom, Color rim) {
-    gradientRoundedRect(ctx, r, radius, top, bottom);
-    ctx.beginPath();
-    ctx.addRoundedRect(r.insetBy(0.5, 0.5), radius);
-    strokeWith(ctx, rim, 1);
-    ctx.beginPath();
-    ctx.moveTo({r.x() + radius, r.y() + 1.5});
-    ctx.lineTo({r.x() + r.width() - radius, r.y() + 1.5});
-    strokeWith(ctx, Color(1, 1, 1, 0.16), 1);
+    buttonFace(ctx, r, radius, top, bottom, rim);
 }
 
 void tabButton(Context& ctx, Size s, const ConverterSkin& skin, bool focus) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "datecalc/clock_timer_ui.h"
 #include "datecalc/date_ui.h"
 #include "datecalc/local_notification_scheduler.h"
 #include "foundation/folders.h"
@@ -399,21 +400,11 @@ void CounterEngineView::finishNotification(const std::string& sound, Date date) 
         m_iCurEvent = MoveFinishedEvent(events_, date, m_iCurEvent);
     }
     stopAudioPlayer();
-    const std::string cached = foundation::applicationCachesPath() + "/Sound/DateCalc/ClockTimer/alarmSound/" + sound;
-    const std::string bundled = (ResourcePath.empty() ? foundation::resourcePath() : ResourcePath) + "/" +
-                                kAlarmSoundFolder + "/" + sound;
-    m_pAudioPlayer = audio::AudioPlayer::withContentsOfFile(cached);
-    if (!m_pAudioPlayer) m_pAudioPlayer = audio::AudioPlayer::withContentsOfFile(bundled);
-    if (!m_pAudioPlayer) return;
-    m_pAudioPlayer->setNumberOfLoops(1);
-    m_pAudioPlayer->play();
+    m_pAudioPlayer = OpenAlarmSound(sound);
+    if (m_pAudioPlayer) m_pAudioPlayer->play();
 }
 
-void CounterEngineView::stopAudioPlayer() {
-    if (!m_pAudioPlayer) return;
-    m_pAudioPlayer->stop();
-    m_pAudioPlayer.reset();
-}
+void CounterEngineView::stopAudioPlayer() { StopSound(m_pAudioPlayer); }
 
 void CounterEngineView::updateSettingChanges() {
     if (CurrentOutputMode() != RecordedOutputMode) relabelAll();

@@ -9,6 +9,7 @@
 #include "datecalc/date_ui.h"
 #include "datecalc/difference_page.h"
 #include "datecalc/event_model.h"
+#include "datecalc/more_page.h"
 #include "datecalc/picker_date_time.h"
 #include "datecalc/placeholder_tabs.h"
 #include "foundation/file_system.h"

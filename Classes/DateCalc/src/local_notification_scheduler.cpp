@@ -1,7 +1,9 @@
 #include "datecalc/local_notification_scheduler.h"
 
 #include "datecalc/date_calculator_controller.h"
-#include "datecalc/placeholder_tabs.h"
+#include "datecalc/countdown_timers.h"
+#include "datecalc/more_page.h"
+#include "datecalc/timer_page.h"
 #include "foundation/time_zone.h"
 #include "services/local_notification_center.h"
 
@@ -35,15 +37,23 @@ void LocalNotificationScheduler::clearBadgeCount() {
 void LocalNotificationScheduler::decreaseBadgeCountBy(int) { clearBadgeCount(); }
 
 void LocalNotificationScheduler::handleReceivedNotification(const services::LocalNotification& notification) {
-    // An event's alarm, or a damaged one, has no integer "index": reading it
-    // as 0 would finish a timer the notification never named.
-    if (const auto* index = notification.userInfo.get("index").asInt()) {
+    // An event's alarm, or a damaged one, has neither an id nor an integer
+    // "index": reading it as 0 would finish a timer the notification never named.
+    const auto* index = notification.userInfo.get(kTimerIndexKey).asInt();
+    const auto* id = notification.userInfo.get(kTimerIdKey).asString();
+    if (index || (id && !id->empty())) {
         if (ZRDateCalculatorController* module = CurrentDateCalculatorController)
             if (UIDateCalMoreViewController* more = module->m_pMoreDateCalcViewCtrl.get())
                 if (UITimerViewController* timers = more->m_pTimerViewCtrl.get())
-                    timers->alarmEventAtIndex(static_cast<int>(*index));
+                    timers->alarmEventAtIndex(index ? static_cast<int>(*index) : -1, id ? *id : std::string());
     }
     decreaseBadgeCountBy(1);
+}
+
+void LocalNotificationScheduler::cancelTimerNotifications() {
+    auto& centre = services::LocalNotificationCenter::shared();
+    for (const auto& n : centre.scheduledLocalNotifications())
+        if (n.userInfo.contains(kTimerIdKey) || n.userInfo.contains(kTimerIndexKey)) centre.cancelLocalNotification(n);
 }
 
 void LocalNotificationScheduler::cancelLocalNotificationWithID(const std::string& id) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "datecalc/clock_timer_ui.h"
 #include "datecalc/date_ui.h"
 #include "foundation/run_loop.h"
 #include "shell/language_manager.h"
@@ -117,8 +118,4 @@ void UISelectSoundViewController::playAudioPlayerWithSoundAtIndex() {
     m_pAudioPlayer->play();
 }
 
-void UISelectSoundViewController::stopAudioPlayer() {
-    if (!m_pAudioPlayer) return;
-    m_pAudioPlayer->stop();
-    m_pAudioPlayer.reset();
-}
+void UISelectSoundViewController::stopAudioPlayer() { StopSound(m_pAudioPlayer); }

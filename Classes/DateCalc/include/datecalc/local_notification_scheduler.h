@@ -7,8 +7,8 @@
 //
 // It counts what it scheduled (badgeCount) but never raises the icon badge;
 // clearing sets both to 0. A timer's notification carries the timer's row as
-// an integer "index"; the scheduler hands it to the timers page, which checks
-// it against its list. Event notifications carry "IndexEventCount" 20581 and
+// an integer "index" and its id as "TimerID"; the scheduler hands both to the
+// timers page, which looks the timer up in its list. Event notifications carry "IndexEventCount" 20581 and
 // go to the date module instead. Main thread only.
 #pragma once
 
@@ -34,8 +34,12 @@ public:
     void clearBadgeCount();
     // Clears the count, whatever the number: the badge is never raised.
     void decreaseBadgeCountBy(int count);
-    // A timer's alarm arrived: only an integer "index" reaches the timers.
+    // A timer's alarm arrived: its "TimerID" and integer "index" reach the
+    // timers page; an alarm with neither is no timer's.
     void handleReceivedNotification(const services::LocalNotification& notification);
+    // Cancels every pending timer alarm (those with a "TimerID" or an
+    // "index"), never an event's.
+    void cancelTimerNotifications();
     // Cancels the first scheduled notification whose integer "index" is `id`.
     static void cancelLocalNotificationWithID(const std::string& id);
 

@@ -1,6 +1,6 @@
-// The world clock and More tabs as plain pages: they take the module
-// controller's messages and do nothing with them yet, noting each one so the
-// module's message flow can be followed.
+// The world clock tab as a plain page: it takes the module controller's
+// messages and does nothing with them yet, noting each one so the module's
+// message flow can be followed.
 #pragma once
 
 #include <memory>
@@ -30,24 +30,4 @@ public:
     void turnOffTimer() { note("turnOffTimer"); }
     void updateLanguage() { note("updateLanguage"); }
     void updateInfoDateTime(foundation::Date) { note("updateInfoDateTime"); }
-};
-
-// What the scheduler asks of the countdown timers' page.
-class UITimerViewController {
-public:
-    virtual ~UITimerViewController() = default;
-    // The timer's alarm fell due: the page checks the index against its list.
-    virtual void alarmEventAtIndex(int index) = 0;
-};
-
-class UIDateCalMoreViewController : public DateCalcPlainPage {
-public:
-    void activeTimer() { note("activeTimer"); }
-    void turnOffTimer() { note("turnOffTimer"); }
-    void updateViewWhenAppear() { note("updateViewWhenAppear"); }
-    void updateLanguage() { note("updateLanguage"); }
-    void updateInfoDateTime(foundation::Date) { note("updateInfoDateTime"); }
-
-    // The timers' page; none while the More page is a plain page.
-    std::shared_ptr<UITimerViewController> m_pTimerViewCtrl;
 };
