@@ -391,11 +391,10 @@ void UILEDExpressionView::lineTouched(int line, int position) {
 
 void UILEDExpressionView::updateResult(const std::string& text) {
     strCurResult_ = text;
-    size_t first = text.find_first_not_of(" \t\n");
-    if (text.empty() || first == std::string::npos) {
+    if (text.find_first_not_of(" \t\n") == std::string::npos) {
         resultShown_.clear();
         resultIsMessage_ = false;
-    } else if (std::string_view("-0123456789i").find(text[first]) != std::string_view::npos) {
+    } else if (IsResultText(text)) {
         resultShown_ = "= " + text;
         resultIsMessage_ = false;
     } else {
