@@ -3,6 +3,7 @@
 // bracket label, the RPN rows, and the tap-and-hold on a line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "keyboard/led/led_view.h"
 #include "keyboard_test_support.h"
 #include "shell/settings_store.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -134,5 +136,99 @@ TEST_F(LEDDisplayTest, AHoldPostsOnceAndAFivePointMoveCancelsIt) {
     host.advance(0.2);
     host.touchUp({100, 30});
     host.advance(0.5);
+    EXPECT_EQ(posts, 1);
+}
+
+// Long expressions scroll in whole rows by wheel and finger, and every
+// layout brings the caret's line into sight.
+class LEDExpressionScrollTest : public LEDDisplayTest {
+protected:
+    void SetUp() override {
+        LEDDisplayTest::SetUp();
+        host = std::make_unique<host::HeadlessHost>(
+            host::HeadlessOptions{ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 1, true});
+        view = std::make_shared<UILEDExpressionView>(ui::Rect(0, 0, 320, 103));
+        view->updateAlign(0);
+        host->window().addSubview(view);
+    }
+    void TearDown() override {
+        view->removeFromSuperview();
+        view.reset();
+        host.reset();
+        LEDDisplayTest::TearDown();
+    }
+    void layout(int items, int caret) {
+        view->setIndexCaret(caret);
+        view->updateExpression(digits(items));
+        host->advance(0.5);
+    }
+    // The content rests on a whole row.
+    bool onWholeRow() const {
+        const double y = view->tableViewLines()->contentOffset().y;
+        return std::fmod(y, view->rowHeight()) == 0;
+    }
+    bool wheel(double dy) {
+        const bool taken = host->window().sendScrollWheel({160, 20}, {0, dy});
+        host->advance(1);
+        return taken;
+    }
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<UILEDExpressionView> view;
+};
+
+TEST_F(LEDExpressionScrollTest, TheCaretsLineComesIntoSight) {
+    layout(110, 110);
+    const int n = static_cast<int>(view->lines().size());
+    ASSERT_GE(n, 4);
+    EXPECT_EQ(view->firstVisibleLine(), n - 2);  // the caret at the end: the last line at the bottom
+    layout(110, 0);
+    EXPECT_EQ(view->firstVisibleLine(), 0);  // the caret at the start: its line at the top
+    layout(110, static_cast<int>(view->lines()[0].size()) + 1);
+    EXPECT_EQ(view->lineIndexHasCarret(), 1);
+    EXPECT_EQ(view->firstVisibleLine(), 1);
+    EXPECT_TRUE(onWholeRow());
+}
+
+TEST_F(LEDExpressionScrollTest, TheWheelMovesWholeRows) {
+    layout(110, 110);
+    const int n = static_cast<int>(view->lines().size());
+    for (int step = 1; step <= 2; ++step) {
+        EXPECT_TRUE(wheel(-ui::ScrollView::kWheelStep));
+        EXPECT_EQ(view->firstVisibleLine(), n - 2 - step);
+        EXPECT_TRUE(onWholeRow());
+    }
+    EXPECT_TRUE(wheel(ui::ScrollView::kWheelStep));
+    EXPECT_EQ(view->firstVisibleLine(), n - 3);
+    EXPECT_TRUE(onWholeRow());
+    // Two lines fit: nothing to scroll.
+    layout(40, 40);
+    ASSERT_EQ(view->lines().size(), 2u);
+    EXPECT_FALSE(wheel(-ui::ScrollView::kWheelStep));
+    EXPECT_EQ(view->firstVisibleLine(), 0);
+}
+
+TEST_F(LEDExpressionScrollTest, AFingerDragsTheLinesAndCancelsTheHold) {
+    int posts = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyTapAndHoldLED, [&](const foundation::Notification&) { ++posts; });
+    layout(110, 110);
+    const int n = static_cast<int>(view->lines().size());
+    const double row = view->rowHeight();
+    host->drag({160, 5}, {160, 5 + 1.3 * row}, 0.6, 12);
+    host->advance(2);
+    const int top = view->firstVisibleLine();
+    EXPECT_LT(top, n - 2);
+    EXPECT_TRUE(onWholeRow());
+    EXPECT_EQ(posts, 0);
+    // A tap on a line after scrolling puts the caret on that line.
+    host->tap({8, row / 2});
+    EXPECT_EQ(view->lineIndexHasCarret(), top);
+    EXPECT_EQ(view->carretIndexInLine(), 0);
+    host->advance(1);
+    EXPECT_EQ(posts, 0);
+    // A finger held still on a line still asks for the menu.
+    host->touchDown({100, row / 2});
+    host->advance(0.5);
+    host->touchUp({100, row / 2});
     EXPECT_EQ(posts, 1);
 }

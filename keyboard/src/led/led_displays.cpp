@@ -15,11 +15,15 @@
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "ui/event.h"
+#include "ui/image_view.h"
 #include "ui/image_loading.h"
 
 namespace {
 
 constexpr double kLineWidth = 304;
+// Tags of a line row's parts.
+constexpr int kLineViewTag = 1011;
+constexpr int kSeparatorTag = 6123;
 constexpr double kHoldSeconds = 0.4;
 
 double textWidth(std::string_view text, const ui::Font& font) {
@@ -223,7 +227,26 @@ UILEDExpressionView::UILEDExpressionView(const ui::Rect& frame) : ui::View(frame
     visualHelpView_ = std::make_shared<UIVisualFunctionHelpView>();
     visualHelpView_->setHidden(true);
     addSubview(visualHelpView_);
+    tableViewLines_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, frame.width(), rowHeight_));
+    tableViewLines_->setBackgroundColor(ui::Color::clear());
+    tableViewLines_->setSeparatorColor(ui::Color::clear());
+    tableViewLines_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableViewLines_->setRowHeight(rowHeight_);
+    tableViewLines_->setScrollEnabled(false);
+    tableViewLines_->setShowsHorizontalScrollIndicator(false);
+    // A finger on a line starts its hold at once; a drag that scrolls takes
+    // the touch back from the line, which cancels the hold.
+    tableViewLines_->setDelaysContentTouches(false);
+    tableViewLines_->setScrollsToTop(false);
+    tableViewLines_->setDataSource(this);
+    tableViewLines_->setDelegate(this);
+    addSubview(tableViewLines_);
     updateExpression({});
+}
+
+UILEDExpressionView::~UILEDExpressionView() {
+    tableViewLines_->setDataSource(nullptr);
+    tableViewLines_->setDelegate(nullptr);
 }
 
 void UILEDExpressionView::updateExpression(const std::vector<std::string>& items) {
@@ -292,69 +315,141 @@ void UILEDExpressionView::updateExpression(const std::vector<std::string>& items
         }
         running += n;
     }
+    placeTableAndResult();
+    tableViewLines_->reloadData();
+    // Keep the caret in sight: a caret above the last two lines brings its
+    // line to the top, otherwise the last line sits at the bottom.
     const int n = static_cast<int>(lines_.size());
-    firstVisibleLine_ = lineIndexHasCarret_ < n - 2 ? lineIndexHasCarret_ : std::max(0, n - 2);
-    relayoutLines();
+    if (n > 2) {
+        const bool high = lineIndexHasCarret_ < n - 2;
+        restingOffset_ = (high ? lineIndexHasCarret_ : n - 2) * rowHeight_;
+        tableViewLines_->scrollToRowAtIndexPath({0, high ? lineIndexHasCarret_ : n - 1},
+                                                high ? ui::TableViewScrollPosition::Top
+                                                     : ui::TableViewScrollPosition::Bottom,
+                                                true);
+    } else {
+        restingOffset_ = 0;
+        tableViewLines_->setContentOffset({0, 0});
+    }
+    followCaret();
 }
 
 ui::Rect UILEDExpressionView::resultFrame() const {
-    const int n = static_cast<int>(lines_.size());
-    const double H = bounds().height();
-    const double r = n <= 2 ? std::floor(H / (n + 1)) : std::floor(H / 3);
-    const int shown = std::min(n, 2);
-    return ui::Rect(4, shown * r, 294, r);
+    const int shown = std::min(static_cast<int>(lines_.size()), 2);
+    return ui::Rect(4, shown * rowHeight_, 294, rowHeight_);
 }
 
-void UILEDExpressionView::relayoutLines() {
+// With n lines and height H: n <= 2 gives rows of H / (n + 1) and the table
+// n of them; from three lines on rows of H / 3, two shown, and scrolling.
+void UILEDExpressionView::placeTableAndResult() {
     const int n = static_cast<int>(lines_.size());
     const double H = bounds().height();
     rowHeight_ = n <= 2 ? std::floor(H / (n + 1)) : std::floor(H / 3);
     const int shown = std::min(n, 2);
-    while (static_cast<int>(lineViews_.size()) < shown) {
-        auto line = std::make_shared<UILEDExpressionLineView>(this);
-        addSubview(line);
-        lineViews_.push_back(line);
-    }
-    while (static_cast<int>(lineViews_.size()) > shown) {
-        lineViews_.back()->removeFromSuperview();
-        lineViews_.pop_back();
-    }
-    for (int i = 0; i < shown; ++i) {
-        const int l = firstVisibleLine_ + i;
-        auto& view = lineViews_[static_cast<size_t>(i)];
-        view->lineIndex = l;
-        view->setFrame(ui::Rect(6, i * rowHeight_, kLineWidth, rowHeight_));
-        view->updateWithData(lines_[static_cast<size_t>(l)], l == lineIndexHasCarret_ ? carretIndexInLine_ : -1,
-                             usingLeftAlignment_, currFont_, currOperatorFont_);
-    }
+    const ui::Rect table = tableViewLines_->frame();
+    tableViewLines_->setFrame(ui::Rect(table.x(), 0, table.width(), shown * rowHeight_));
+    tableViewLines_->setRowHeight(rowHeight_);
+    tableViewLines_->setScrollEnabled(n > 2);
     setNeedsDisplay();
-    // Every relayout moves the syntax pop-up along with the caret.
+}
+
+int UILEDExpressionView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(lines_.size()); }
+
+std::shared_ptr<ui::TableViewCell> UILEDExpressionView::cellForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifier("1");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
+        cell->setBackgroundColor(std::nullopt);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        auto line = std::make_shared<UILEDExpressionLineView>(this);
+        line->setTag(kLineViewTag);
+        line->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+        cell->contentView()->addSubview(line);
+        auto separator = std::make_shared<ui::ImageView>();
+        separator->setTag(kSeparatorTag);
+        separator->setBackgroundColor(std::nullopt);
+        separator->setOpaque(false);
+        cell->contentView()->addSubview(separator);
+    }
+    cell->setFrame(ui::Rect(0, cell->frame().y(), table.bounds().width(), rowHeight_));
+    configureCell(*cell, path.row);
+    return cell;
+}
+
+void UILEDExpressionView::configureCell(ui::TableViewCell& cell, int line) {
+    const double width = tableViewLines_->bounds().width();
+    if (auto* separator = dynamic_cast<ui::ImageView*>(cell.contentView()->viewWithTag(kSeparatorTag))) {
+        separator->setFrame(ui::Rect(2, rowHeight_ - 2, width - 4, 2));
+        separator->setImage(separatorImage());
+    }
+    auto* view = dynamic_cast<UILEDExpressionLineView*>(cell.contentView()->viewWithTag(kLineViewTag));
+    if (!view || line < 0 || line >= static_cast<int>(lines_.size())) return;
+    view->lineIndex = line;
+    view->setFrame(ui::Rect(6, 0, kLineWidth, rowHeight_));
+    view->updateWithData(lines_[static_cast<size_t>(line)], line == lineIndexHasCarret_ ? carretIndexInLine_ : -1,
+                         usingLeftAlignment_, currFont_, currOperatorFont_);
+}
+
+void UILEDExpressionView::refreshVisibleLines() {
+    for (const auto& path : tableViewLines_->indexPathsForVisibleRows())
+        if (auto* cell = tableViewLines_->cellForRowAtIndexPath(path)) configureCell(*cell, path.row);
+}
+
+UILEDExpressionLineView* UILEDExpressionView::lineViewForLine(int line) const {
+    auto* cell = tableViewLines_->cellForRowAtIndexPath({0, line});
+    return cell ? dynamic_cast<UILEDExpressionLineView*>(cell->contentView()->viewWithTag(kLineViewTag)) : nullptr;
+}
+
+int UILEDExpressionView::firstVisibleLine() const {
+    if (rowHeight_ <= 0) return 0;
+    return static_cast<int>(std::floor(tableViewLines_->contentOffset().y / rowHeight_ + 0.5));
+}
+
+// A drag or a wheel turn comes to rest on whole rows: the row that shows
+// most at the top goes to the top.
+void UILEDExpressionView::snapToWholeRow() {
+    const int n = static_cast<int>(lines_.size());
+    const int top = std::clamp(firstVisibleLine(), 0, std::max(0, n - 2));
+    restingOffset_ = top * rowHeight_;
+    tableViewLines_->setContentOffset({0, restingOffset_}, true);
+    // The pop-up stays with the caret only while the caret's line is shown.
+    if (lineIndexHasCarret_ >= top && lineIndexHasCarret_ < top + 2) followCaret();
+    else closeVisualFunctionHelp();
+}
+
+void UILEDExpressionView::scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) {
+    if (!willDecelerate) snapToWholeRow();
+}
+
+void UILEDExpressionView::scrollViewDidEndDecelerating(ui::ScrollView&) { snapToWholeRow(); }
+
+void UILEDExpressionView::followCaret() {
     if (SettingsDictionary && SettingsDictionary->getBool(kSetting_EnableVisualFunctionHelp, true))
         showVisualFunctionHelp();
 }
 
 void UILEDExpressionView::showVisualFunctionHelp() {
     if (!visualHelpView_ || expression_.size() <= 1) return;  // only the caret slot
+    const int n = static_cast<int>(lines_.size());
+    if (lineIndexHasCarret_ < 0 || lineIndexHasCarret_ >= n) return;
     std::string text;
-    for (int l = 0; l <= lineIndexHasCarret_ && l < static_cast<int>(lines_.size()); ++l) {
+    for (int l = 0; l <= lineIndexHasCarret_; ++l) {
         const auto& line = lines_[static_cast<size_t>(l)];
         const int end = l == lineIndexHasCarret_ ? carretIndexInLine_ + 1 : static_cast<int>(line.size());
         for (int i = 0; i < end && i < static_cast<int>(line.size()); ++i) text += line[static_cast<size_t>(i)];
     }
-    // The point under the caret item: the bottom left of its rectangle.
-    const int shownLine = lineIndexHasCarret_ - firstVisibleLine_;
-    if (shownLine < 0 || shownLine >= static_cast<int>(lineViews_.size())) {
-        closeVisualFunctionHelp();
-        return;
-    }
-    const auto& lineView = lineViews_[static_cast<size_t>(shownLine)];
-    const auto rects = lineView->itemRects();
+    // The point under the caret item (its bottom left), where the line will
+    // rest once the table has scrolled there.
+    const auto& line = lines_[static_cast<size_t>(lineIndexHasCarret_)];
+    const auto rects = layoutItems(line, currFont_, kLineWidth, rowHeight_, usingLeftAlignment_);
     if (carretIndexInLine_ < 0 || carretIndexInLine_ >= static_cast<int>(rects.size())) {
         closeVisualFunctionHelp();
         return;
     }
     const ui::Rect item = rects[static_cast<size_t>(carretIndexInLine_)];
-    const ui::Point caret = lineView->convertPoint({item.x(), item.maxY()}, this);
+    const ui::Point caret{tableViewLines_->frame().x() + 6 + item.x(),
+                          tableViewLines_->frame().y() + lineIndexHasCarret_ * rowHeight_ - restingOffset_ + item.maxY()};
     UIVisualFunctionHelpView* help = visualHelpView_.get();
     ui::View::animate(0.3, [help, text, caret] { help->show(text, caret); });
     bringSubviewToFront(help);
@@ -385,7 +480,9 @@ void UILEDExpressionView::lineTouched(int line, int position) {
     lineIndexHasCarret_ = line;
     carretIndexInLine_ = position;
     getIndexCaret();
-    relayoutLines();
+    restingOffset_ = tableViewLines_->contentOffset().y;
+    refreshVisibleLines();
+    followCaret();
     if (onCaretMoved) onCaretMoved();
 }
 
@@ -406,13 +503,12 @@ void UILEDExpressionView::updateResult(const std::string& text) {
 
 void UILEDExpressionView::updateSkin() {
     if (visualHelpView_) visualHelpView_->setNeedsDisplay();
-    relayoutLines();
+    refreshVisibleLines();
+    followCaret();
     updateResult(strCurResult_);
 }
 
 void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
-    const int shown = std::min(static_cast<int>(lines_.size()), 2);
-    for (int i = 1; i <= shown; ++i) drawSeparator(ctx, i * rowHeight_, bounds().width());
     if (resultShown_.empty()) return;
     const ui::Rect frame = resultFrame();
     ui::Font font = currFont_;
@@ -439,13 +535,6 @@ void UILEDExpressionView::touchesMoved(const ui::TouchList& touches, const ui::E
 }
 
 void UILEDExpressionView::touchesEnded(const ui::TouchList&, const ui::Event&) { resultHold_.cancel(); }
-
-void UILEDExpressionView::scrollWheel(double dy) {
-    const int n = static_cast<int>(lines_.size());
-    if (n <= 2) return;
-    firstVisibleLine_ = std::clamp(firstVisibleLine_ + (dy > 0 ? 1 : -1), 0, n - 2);
-    relayoutLines();
-}
 
 // ---------------------------------------------------------------- standard display
 

@@ -13,6 +13,7 @@
 
 #include "engine/zorvex_core.h"
 #include "foundation/run_loop.h"
+#include "ui/table_view.h"
 #include "ui/view.h"
 
 class UIVisualFunctionHelpView;
@@ -70,9 +71,14 @@ private:
     LEDHoldTimer hold_;
 };
 
-class UILEDExpressionView : public ui::View {
+// The lines sit in a table of rows: one line fills the upper half, two
+// lines and the result a third each, and from three lines on two rows show
+// at a time and the rest scroll (drag or mouse wheel) above the result,
+// snapping to whole rows. Every layout scrolls the caret's line into sight.
+class UILEDExpressionView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit UILEDExpressionView(const ui::Rect& frame);
+    ~UILEDExpressionView() override;
     void set_curModule(int module) { curModule_ = module; }
     // 0 gives flush-left lines, any other value flush-right ones.
     void updateAlign(int align) { usingLeftAlignment_ = align == 0; }
@@ -93,8 +99,12 @@ public:
     const ui::Font& currentFont() const { return currFont_; }
     const std::string& resultText() const { return resultShown_; }
     bool resultIsMessage() const { return resultIsMessage_; }
-    int firstVisibleLine() const { return firstVisibleLine_; }
+    // The line at the top of the table (the one showing most there).
+    int firstVisibleLine() const;
     double rowHeight() const { return rowHeight_; }
+    ui::TableView* tableViewLines() const { return tableViewLines_.get(); }
+    // The line view of that line while its row is on screen.
+    UILEDExpressionLineView* lineViewForLine(int line) const;
     // A touch on a line moved the caret; the LED view reads it with getIndexCaret.
     std::function<void()> onCaretMoved;
 
@@ -104,7 +114,6 @@ public:
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
-    void scrollWheel(double dy);
 
     // The syntax pop-up under the caret item (a subview, hidden until a call
     // of a known function is open at the caret).
@@ -114,8 +123,20 @@ public:
     void showVisualFunctionHelp();
     void closeVisualFunctionHelp();
 
+    // The line table.
+    int numberOfRowsInSection(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
 private:
-    void relayoutLines();
+    void configureCell(ui::TableViewCell& cell, int line);
+    // New data for the rows on screen, without reloading the table.
+    void refreshVisibleLines();
+    void placeTableAndResult();
+    void snapToWholeRow();
+    // The pop-up follows the caret when the setting allows it.
+    void followCaret();
     ui::Rect resultFrame() const;
 
     int curModule_ = 0;
@@ -126,11 +147,13 @@ private:
     int carretIndexInLine_ = 0;
     std::vector<std::string> expression_;
     std::vector<std::vector<std::string>> lines_;
-    std::vector<std::shared_ptr<UILEDExpressionLineView>> lineViews_;
+    std::shared_ptr<ui::TableView> tableViewLines_;
     ui::Font currFont_;
     ui::Font currOperatorFont_;
     double rowHeight_ = 0;
-    int firstVisibleLine_ = 0;
+    // Where the table's content is heading: the caret point is measured
+    // against it, so the pop-up lands where the caret ends up.
+    double restingOffset_ = 0;
     std::string strCurResult_;
     std::string resultShown_;
     bool resultIsMessage_ = false;
