@@ -11,6 +11,7 @@
 #include "foundation/image.h"
 #include "foundation/notification_center.h"
 #include "host/headless_host.h"
+#include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
@@ -231,4 +232,104 @@ TEST_F(LEDExpressionScrollTest, AFingerDragsTheLinesAndCancelsTheHold) {
     host->advance(0.5);
     host->touchUp({100, row / 2});
     EXPECT_EQ(posts, 1);
+}
+
+// Each RPN row holds its own labels: a hold on either asks for the menu,
+// a hold beside them does not, and deeper entries scroll into sight.
+class LEDRPNRowsTest : public LEDDisplayTest {
+protected:
+    void SetUp() override {
+        LEDDisplayTest::SetUp();
+        host = std::make_unique<host::HeadlessHost>(
+            host::HeadlessOptions{ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 1, true});
+        SettingsDictionary->set(kSetting_InputMode, 2);
+        led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 134), kLEDScientific);
+        host->window().addSubview(led);
+        CurrentModuleId = kLEDScientific;
+        token = foundation::NotificationCenter::defaultCenter().addObserver(
+            this, kNotifyTapAndHoldLED, [this](const foundation::Notification& n) {
+                ++posts;
+                module = static_cast<int>(n.userInfo.getInt("ModuleId", -1));
+            });
+    }
+    void TearDown() override {
+        led->removeFromSuperview();
+        led.reset();
+        host.reset();
+        LEDDisplayTest::TearDown();
+    }
+    void keys(std::initializer_list<int> codes) {
+        for (int c : codes) led->InputCommand(c);
+        drainMainLoop();
+        host->advance(0.5);
+    }
+    ui::TableView& table() { return *led->rpnView()->tableViewRpnMode(); }
+    // A point of a row's label (tag 1011 index, 1012 value) in the window.
+    ui::Point inLabel(int row, int tag) {
+        ui::TableViewCell* cell = table().cellForRowAtIndexPath({0, row});
+        EXPECT_NE(cell, nullptr);
+        ui::View* label = cell ? cell->viewWithTag(tag) : nullptr;
+        EXPECT_NE(label, nullptr);
+        return label ? label->convertPoint({10, label->bounds().height() / 2}, nullptr) : ui::Point{};
+    }
+    int hold(ui::Point p, ui::Point moveTo) {
+        const int before = posts;
+        host->touchDown(p);
+        host->touchMove(moveTo);
+        host->advance(0.5);
+        host->touchUp(moveTo);
+        // A tap beside it closes the menu the hold opened.
+        host->tap({160, 400});
+        host->advance(0.5);
+        return posts - before;
+    }
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<UILEDView> led;
+    foundation::ObserverToken token;
+    int posts = 0;
+    int module = -1;
+};
+
+TEST_F(LEDRPNRowsTest, AHoldOnARowLabelAsksForTheMenu) {
+    keys({3, KeyCode::KeyRpnEnter, 5});
+    struct Case {
+        const char* name;
+        int row, tag;
+        ui::Point offset;  // where the finger moves while held
+        int posts;
+    } cases[] = {
+        {"value label, still", 2, 1012, {0, 0}, 1},
+        {"index label, still", 0, 1011, {0, 0}, 1},
+        {"four points move", 1, 1012, {4, -4}, 1},
+        {"five points move", 1, 1012, {5, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        const ui::Point p = inLabel(c.row, c.tag);
+        EXPECT_EQ(hold(p, {p.x + c.offset.x, p.y + c.offset.y}), c.posts) << c.name;
+    }
+    EXPECT_EQ(module, kLEDScientific);
+    // Beside the labels (the gap between them, right of the value) no row is held.
+    const ui::Point row = inLabel(2, 1012);
+    EXPECT_EQ(hold({38.5, row.y}, {38.5, row.y}), 0);
+    EXPECT_EQ(hold({312, row.y}, {312, row.y}), 0);
+}
+
+TEST_F(LEDRPNRowsTest, DeeperEntriesScrollIntoSight) {
+    keys({1, KeyCode::KeyRpnEnter, 2, KeyCode::KeyRpnEnter, 3, KeyCode::KeyRpnEnter, 4, KeyCode::KeyRpnEnter, 5,
+          KeyCode::KeyRpnEnter, 6});
+    ASSERT_EQ(led->rpnView()->getCountStack(), 6);
+    EXPECT_EQ(table().indexPathsForVisibleRows().back().row, 5);  // the typed number, row 1, at the bottom
+    const auto label = [&](int r) {
+        auto* cell = table().cellForRowAtIndexPath({0, r});
+        auto* l = cell ? dynamic_cast<ui::Label*>(cell->viewWithTag(1011)) : nullptr;
+        return l ? l->text() : std::string("-");
+    };
+    EXPECT_EQ(label(5), "1");
+    EXPECT_EQ(label(0), "-");  // the bottom entry is out of sight
+    const ui::Point p = inLabel(4, 1012);
+    host->drag(p, {p.x, p.y + 100}, 0.5, 10);
+    host->advance(2);
+    EXPECT_EQ(table().indexPathsForVisibleRows().front().row, 0);
+    EXPECT_EQ(label(0), "6");
+    EXPECT_EQ(posts, 0);  // the drag took the touch from the label
 }

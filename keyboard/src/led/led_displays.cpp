@@ -621,9 +621,49 @@ void UILEDStandardView::touchesCancelled(const ui::TouchList&, const ui::Event&)
 
 // ---------------------------------------------------------------- RPN display
 
+namespace {
+
+// Tags of an RPN row's parts.
+constexpr int kIndexLabelTag = 1011;
+constexpr int kValueLabelTag = 1012;
+constexpr int kRowSeparatorTag = 3000;
+
+double rpnRowHeight(double viewHeight) { return std::floor((viewHeight - 1) / 3); }
+
+}  // namespace
+
+LabelRPNMode::LabelRPNMode() { setUserInteractionEnabled(true); }
+
+void LabelRPNMode::touchesBegan(const ui::TouchList& touches, const ui::Event&) { hold_.begin(touchPoint(touches, this)); }
+void LabelRPNMode::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
+void LabelRPNMode::touchesEnded(const ui::TouchList& touches, const ui::Event& event) {
+    hold_.cancel();
+    ui::Label::touchesEnded(touches, event);
+}
+void LabelRPNMode::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
+
 UILEDRPNView::UILEDRPNView(const ui::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColor(std::nullopt);
+    const double H = frame.height(), h = rpnRowHeight(H);
+    tableViewRpnMode_ = std::make_shared<ui::TableView>(ui::Rect(0, H - 3 * h - 1, frame.width(), 3 * h));
+    tableViewRpnMode_->setRowHeight(h);
+    tableViewRpnMode_->setBackgroundColor(ui::Color::clear());
+    tableViewRpnMode_->setSeparatorColor(ui::Color::clear());
+    tableViewRpnMode_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableViewRpnMode_->setShowsHorizontalScrollIndicator(false);
+    // A finger on a row starts its hold at once; a drag that scrolls takes
+    // the touch back, which cancels the hold.
+    tableViewRpnMode_->setDelaysContentTouches(false);
+    tableViewRpnMode_->setScrollsToTop(false);
+    tableViewRpnMode_->setDataSource(this);
+    tableViewRpnMode_->setDelegate(this);
+    addSubview(tableViewRpnMode_);
+}
+
+UILEDRPNView::~UILEDRPNView() {
+    tableViewRpnMode_->setDataSource(nullptr);
+    tableViewRpnMode_->setDelegate(nullptr);
 }
 
 void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
@@ -651,7 +691,8 @@ void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
     }
     if (!isAddedInputTopToStack) stackRPN_.push_back(sCurInputTopStack_);
     while (stackRPN_.size() < 3) stackRPN_.insert(stackRPN_.begin(), std::string());
-    setNeedsDisplay();
+    tableViewRpnMode_->reloadData();
+    tableViewRpnMode_->scrollToRowAtIndexPath({0, getCountStack() - 1}, ui::TableViewScrollPosition::Bottom, true);
 }
 
 void UILEDRPNView::updateRPNInput(const std::string& input, bool isAddedInputTopToStack) {
@@ -659,8 +700,11 @@ void UILEDRPNView::updateRPNInput(const std::string& input, bool isAddedInputTop
     if (isAddedInputTopToStack) return;
     const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
     sCurInputTopStack_ = input.empty() ? input : stringByAddingSeperator(input, mode, 148);
-    if (!stackRPN_.empty()) stackRPN_.back() = sCurInputTopStack_;
-    setNeedsDisplay();
+    if (stackRPN_.empty()) return;
+    stackRPN_.back() = sCurInputTopStack_;
+    const ui::IndexPath last{0, getCountStack() - 1};
+    tableViewRpnMode_->reloadRowsAtIndexPaths({last}, ui::TableViewRowAnimation::None);
+    tableViewRpnMode_->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Middle, false);
 }
 
 std::string UILEDRPNView::getTopStack() const { return stackRPN_.empty() ? std::string() : stackRPN_.back(); }
@@ -677,45 +721,63 @@ std::vector<std::string> UILEDRPNView::visibleRows() const {
     return std::vector<std::string>(stackRPN_.begin() + static_cast<long>(n > 3 ? n - 3 : 0), stackRPN_.end());
 }
 
-void UILEDRPNView::draw(gfx::Context& ctx, const ui::Rect&) {
-    const double W = bounds().width(), H = bounds().height();
-    const double h = std::floor((H - 1) / 3);
-    const double top = H - 3 * h - 1;
-    const ui::Font valueFont = LEDFont(UILEDView::IsTallScreen() ? 25 : 20);
-    const ui::Font indexFont = LEDFont(18);
-    const ui::Color indexBackground =
-        GetSkinColor(SkinDictionary, "LEDRPN_IndexRowOfStackBgr", ui::Color::rgb255(245, 247, 225, 0.85));
+void UILEDRPNView::updateSkin() { tableViewRpnMode_->reloadData(); }
+
+int UILEDRPNView::numberOfRowsInSection(ui::TableView&, int) { return getCountStack(); }
+
+std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    const double h = table.rowHeight();
+    auto cell = table.dequeueReusableCellWithIdentifier("1");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
+        cell->setBackgroundColor(std::nullopt);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setClipsToBounds(true);
+        auto index = std::make_shared<LabelRPNMode>();
+        index->setTag(kIndexLabelTag);
+        index->setTextAlignment(ui::TextAlignment::Center);
+        index->setFont(LEDFont(18));
+        index->setShadowOffset({0, 1});
+        index->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+        cell->contentView()->addSubview(index);
+        auto value = std::make_shared<LabelRPNMode>();
+        value->setTag(kValueLabelTag);
+        value->setBackgroundColor(std::nullopt);
+        value->setOpaque(false);
+        value->setTextAlignment(ui::TextAlignment::Right);
+        value->setFont(LEDFont(UILEDView::IsTallScreen() ? 25 : 20));
+        value->setAdjustsFontSizeToFitWidth(true);
+        value->setMinimumFontSize(14);
+        value->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+        cell->contentView()->addSubview(value);
+        auto separator = std::make_shared<ui::ImageView>();
+        separator->setTag(kRowSeparatorTag);
+        separator->setBackgroundColor(std::nullopt);
+        separator->setOpaque(false);
+        cell->contentView()->addSubview(separator);
+    }
+    cell->setFrame(ui::Rect(0, cell->frame().y(), table.bounds().width(), h));
+    const int n = getCountStack(), r = path.row;
     ui::Color indexText, indexShadow;
     GetSkinColors(SkinDictionary, "LEDRPN_IndexRowOfStackText", ui::Color::rgb255(128, 128, 128),
                   ui::Color::whiteColor(), &indexText, &indexShadow);
-    const ui::Color valueColor = skinColor("LEDRPN_TextRowOfStack", 40, 40, 40);
-    const auto rows = visibleRows();
-    const size_t n = stackRPN_.size();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const double y = top + i * h;
-        const int number = static_cast<int>(rows.size() - i);  // the bottom row is 1
-        (void)n;
-        ctx.setFillColor(indexBackground);
-        ctx.fillRect({2, y + 1, 35, h - 2});
-        const std::string label = std::to_string(number);
-        const ui::Size ls = gfx::defaultTextMetrics().measureLine(label, indexFont);
-        ctx.setFillColor(indexShadow);
-        ctx.drawText(label, {2 + (35 - ls.width) / 2, y + (h - ls.height) / 2 + 1}, indexFont);
-        ctx.setFillColor(indexText);
-        ctx.drawText(label, {2 + (35 - ls.width) / 2, y + (h - ls.height) / 2}, indexFont);
-        ui::Font f = valueFont;
-        while (f.size > 14 && textWidth(rows[i], f) > 264) f = f.withSize(f.size - 1);
-        const ui::Size vs = gfx::defaultTextMetrics().measureLine(rows[i], f);
-        ctx.save();
-        ctx.clipToRect({40, y, 264, h});
-        ctx.setFillColor(valueColor);
-        ctx.drawText(rows[i], {40 + 264 - vs.width, y + (h - vs.height) / 2}, f);
-        ctx.restore();
-        if (i + 1 < rows.size()) drawSeparator(ctx, y + h, W);
+    if (auto* index = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kIndexLabelTag))) {
+        index->setFrame(ui::Rect(2, 0, 35, h));
+        index->setText(std::to_string(n - r));  // the bottom row is 1
+        index->setBackgroundColor(
+            GetSkinColor(SkinDictionary, "LEDRPN_IndexRowOfStackBgr", ui::Color::rgb255(245, 247, 225, 0.85)));
+        index->setTextColor(indexText);
+        index->setShadowColor(indexShadow);
     }
+    if (auto* value = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueLabelTag))) {
+        value->setFrame(ui::Rect(40, 0, 264, h));
+        value->setText(r >= 0 && r < n ? stackRPN_[static_cast<size_t>(r)] : std::string());
+        value->setTextColor(skinColor("LEDRPN_TextRowOfStack", 40, 40, 40));
+    }
+    if (auto* separator = dynamic_cast<ui::ImageView*>(cell->contentView()->viewWithTag(kRowSeparatorTag))) {
+        separator->setFrame(ui::Rect(2, h - 2, table.bounds().width() - 4, 2));
+        separator->setImage(separatorImage());
+        separator->setHidden(r == n - 1);
+    }
+    return cell;
 }
-
-void UILEDRPNView::touchesBegan(const ui::TouchList& touches, const ui::Event&) { hold_.begin(touchPoint(touches, this)); }
-void UILEDRPNView::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
-void UILEDRPNView::touchesEnded(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
-void UILEDRPNView::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }

@@ -13,6 +13,7 @@
 
 #include "engine/zorvex_core.h"
 #include "foundation/run_loop.h"
+#include "ui/label.h"
 #include "ui/table_view.h"
 #include "ui/view.h"
 
@@ -190,9 +191,25 @@ private:
     LEDHoldTimer hold_;
 };
 
-class UILEDRPNView : public ui::View {
+// A label of an RPN row that asks for the copy and paste menu when held.
+class LabelRPNMode : public ui::Label {
+public:
+    LabelRPNMode();
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+
+private:
+    LEDHoldTimer hold_;
+};
+
+// The stack as numbered rows of a table, three in sight at the bottom of the
+// display; deeper entries scroll into sight.
+class UILEDRPNView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit UILEDRPNView(const ui::Rect& frame);
+    ~UILEDRPNView() override;
     void setCalcCore(ZorvexCore* core) { calcCore_ = core; }
     void set_curModule(int module) { curModule_ = module; }
     void updateRPNStack(bool isAddedInputTopToStack);
@@ -200,18 +217,17 @@ public:
     int getCountStack() const { return static_cast<int>(stackRPN_.size()); }
     std::string getTopStack() const;
     std::vector<std::string> getTwoTopstack() const;
-    void updateSkin() { setNeedsDisplay(); }
+    void updateSkin();
 
     // Rows first to last (the last is the bottom one, numbered 1).
     const std::vector<std::string>& rows() const { return stackRPN_; }
-    // The rows on screen, top to bottom: the last three.
+    // The rows a rebuild brings into sight, top to bottom: the last three.
     std::vector<std::string> visibleRows() const;
+    ui::TableView* tableViewRpnMode() const { return tableViewRpnMode_.get(); }
 
-    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
-    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
-    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
-    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
-    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+    // The row table.
+    int numberOfRowsInSection(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
     ZorvexCore* calcCore_ = nullptr;
@@ -219,5 +235,5 @@ private:
     std::vector<std::string> stackRPN_;
     std::string sCurInputTopStack_;
     bool bIsAddedInputTopToStack_ = false;
-    LEDHoldTimer hold_;
+    std::shared_ptr<ui::TableView> tableViewRpnMode_;
 };
