@@ -138,6 +138,11 @@ TEST_F(LEDDisplayTest, AHoldPostsOnceAndAFivePointMoveCancelsIt) {
     host.touchUp({100, 30});
     host.advance(0.5);
     EXPECT_EQ(posts, 1);
+    // The operator line under the number takes no hold.
+    host.touchDown({100, 90});
+    host.advance(0.5);
+    host.touchUp({100, 90});
+    EXPECT_EQ(posts, 1);
 }
 
 // Long expressions scroll in whole rows by wheel and finger, and every

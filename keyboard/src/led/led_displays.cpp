@@ -610,8 +610,12 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
     }
 }
 
+// Only the number's line takes a hold, not the operator and bracket labels
+// under it.
 void UILEDStandardView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
-    hold_.begin(touchPoint(touches, this));
+    const ui::Point p = touchPoint(touches, this);
+    hold_.cancel();
+    if (ui::Rect(6, 0, kLineWidth, std::trunc(2 * bounds().height() / 3)).contains(p)) hold_.begin(p);
 }
 void UILEDStandardView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
     hold_.move(touchPoint(touches, this));
