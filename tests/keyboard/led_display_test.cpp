@@ -320,15 +320,17 @@ TEST_F(LEDRPNRowsTest, AHoldOnARowLabelAsksForTheMenu) {
 }
 
 TEST_F(LEDRPNRowsTest, DeeperEntriesScrollIntoSight) {
-    keys({1, KeyCode::KeyRpnEnter, 2, KeyCode::KeyRpnEnter, 3, KeyCode::KeyRpnEnter, 4, KeyCode::KeyRpnEnter, 5,
-          KeyCode::KeyRpnEnter, 6});
-    ASSERT_EQ(led->rpnView()->getCountStack(), 6);
-    EXPECT_EQ(table().indexPathsForVisibleRows().back().row, 5);  // the typed number, row 1, at the bottom
     const auto label = [&](int r) {
         auto* cell = table().cellForRowAtIndexPath({0, r});
         auto* l = cell ? dynamic_cast<ui::Label*>(cell->viewWithTag(1011)) : nullptr;
         return l ? l->text() : std::string("-");
     };
+    // An empty stack: three rows numbered from the top down to 1.
+    EXPECT_EQ(label(0) + label(1) + label(2), "321");
+    keys({1, KeyCode::KeyRpnEnter, 2, KeyCode::KeyRpnEnter, 3, KeyCode::KeyRpnEnter, 4, KeyCode::KeyRpnEnter, 5,
+          KeyCode::KeyRpnEnter, 6});
+    ASSERT_EQ(led->rpnView()->getCountStack(), 6);
+    EXPECT_EQ(table().indexPathsForVisibleRows().back().row, 5);  // the typed number, row 1, at the bottom
     EXPECT_EQ(label(5), "1");
     EXPECT_EQ(label(0), "-");  // the bottom entry is out of sight
     const ui::Point p = inLabel(4, 1012);
