@@ -125,6 +125,51 @@ ui::Point touchPoint(const ui::TouchList& touches, const ui::View* view) {
     return touches.empty() ? ui::Point{} : touches.front()->locationInView(view);
 }
 
+
+// A table of LED rows: clear, without its own separators, and handing a
+// touch to a row at once (a drag that scrolls takes it back, which cancels
+// the row's hold).
+std::shared_ptr<ui::TableView> newLEDTable(const ui::Rect& frame, double rowHeight, ui::TableViewDataSource* source,
+                                           ui::TableViewDelegate* delegate) {
+    auto table = std::make_shared<ui::TableView>(frame);
+    table->setRowHeight(rowHeight);
+    table->setBackgroundColor(ui::Color::clear());
+    table->setSeparatorColor(ui::Color::clear());
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setShowsHorizontalScrollIndicator(false);
+    table->setDelaysContentTouches(false);
+    table->setScrollsToTop(false);
+    table->setDataSource(source);
+    table->setDelegate(delegate);
+    return table;
+}
+
+// A clear row without highlight.
+std::shared_ptr<ui::TableViewCell> newLEDCell() {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
+    cell->setBackgroundColor(std::nullopt);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+// The skin's separator line over the row's other parts (added last).
+void addRowSeparator(ui::TableViewCell& cell, int separatorTag) {
+    auto separator = std::make_shared<ui::ImageView>();
+    separator->setTag(separatorTag);
+    separator->setBackgroundColor(std::nullopt);
+    separator->setOpaque(false);
+    cell.contentView()->addSubview(separator);
+}
+
+// The separator along the row's bottom edge, in the current skin.
+void placeRowSeparator(ui::TableViewCell& cell, int separatorTag, double width, double rowHeight, bool hidden) {
+    if (auto* separator = dynamic_cast<ui::ImageView*>(cell.contentView()->viewWithTag(separatorTag))) {
+        separator->setFrame(ui::Rect(2, rowHeight - 2, width - 4, 2));
+        separator->setImage(separatorImage());
+        separator->setHidden(hidden);
+    }
+}
+
 }  // namespace
 
 ui::Font LEDFont(double size) { return ui::Font::named(kLEDFontFamily, size); }
@@ -227,19 +272,8 @@ UILEDExpressionView::UILEDExpressionView(const ui::Rect& frame) : ui::View(frame
     visualHelpView_ = std::make_shared<UIVisualFunctionHelpView>();
     visualHelpView_->setHidden(true);
     addSubview(visualHelpView_);
-    tableViewLines_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, frame.width(), rowHeight_));
-    tableViewLines_->setBackgroundColor(ui::Color::clear());
-    tableViewLines_->setSeparatorColor(ui::Color::clear());
-    tableViewLines_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableViewLines_->setRowHeight(rowHeight_);
+    tableViewLines_ = newLEDTable(ui::Rect(0, 0, frame.width(), rowHeight_), rowHeight_, this, this);
     tableViewLines_->setScrollEnabled(false);
-    tableViewLines_->setShowsHorizontalScrollIndicator(false);
-    // A finger on a line starts its hold at once; a drag that scrolls takes
-    // the touch back from the line, which cancels the hold.
-    tableViewLines_->setDelaysContentTouches(false);
-    tableViewLines_->setScrollsToTop(false);
-    tableViewLines_->setDataSource(this);
-    tableViewLines_->setDelegate(this);
     addSubview(tableViewLines_);
     updateExpression({});
 }
@@ -359,18 +393,12 @@ std::shared_ptr<ui::TableViewCell> UILEDExpressionView::cellForRowAtIndexPath(ui
                                                                              const ui::IndexPath& path) {
     auto cell = table.dequeueReusableCellWithIdentifier("1");
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
-        cell->setBackgroundColor(std::nullopt);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell = newLEDCell();
         auto line = std::make_shared<UILEDExpressionLineView>(this);
         line->setTag(kLineViewTag);
         line->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
         cell->contentView()->addSubview(line);
-        auto separator = std::make_shared<ui::ImageView>();
-        separator->setTag(kSeparatorTag);
-        separator->setBackgroundColor(std::nullopt);
-        separator->setOpaque(false);
-        cell->contentView()->addSubview(separator);
+        addRowSeparator(*cell, kSeparatorTag);
     }
     cell->setFrame(ui::Rect(0, cell->frame().y(), table.bounds().width(), rowHeight_));
     configureCell(*cell, path.row);
@@ -378,11 +406,7 @@ std::shared_ptr<ui::TableViewCell> UILEDExpressionView::cellForRowAtIndexPath(ui
 }
 
 void UILEDExpressionView::configureCell(ui::TableViewCell& cell, int line) {
-    const double width = tableViewLines_->bounds().width();
-    if (auto* separator = dynamic_cast<ui::ImageView*>(cell.contentView()->viewWithTag(kSeparatorTag))) {
-        separator->setFrame(ui::Rect(2, rowHeight_ - 2, width - 4, 2));
-        separator->setImage(separatorImage());
-    }
+    placeRowSeparator(cell, kSeparatorTag, tableViewLines_->bounds().width(), rowHeight_, false);
     auto* view = dynamic_cast<UILEDExpressionLineView*>(cell.contentView()->viewWithTag(kLineViewTag));
     if (!view || line < 0 || line >= static_cast<int>(lines_.size())) return;
     view->lineIndex = line;
@@ -650,18 +674,7 @@ UILEDRPNView::UILEDRPNView(const ui::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColor(std::nullopt);
     const double H = frame.height(), h = rpnRowHeight(H);
-    tableViewRpnMode_ = std::make_shared<ui::TableView>(ui::Rect(0, H - 3 * h - 1, frame.width(), 3 * h));
-    tableViewRpnMode_->setRowHeight(h);
-    tableViewRpnMode_->setBackgroundColor(ui::Color::clear());
-    tableViewRpnMode_->setSeparatorColor(ui::Color::clear());
-    tableViewRpnMode_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableViewRpnMode_->setShowsHorizontalScrollIndicator(false);
-    // A finger on a row starts its hold at once; a drag that scrolls takes
-    // the touch back, which cancels the hold.
-    tableViewRpnMode_->setDelaysContentTouches(false);
-    tableViewRpnMode_->setScrollsToTop(false);
-    tableViewRpnMode_->setDataSource(this);
-    tableViewRpnMode_->setDelegate(this);
+    tableViewRpnMode_ = newLEDTable(ui::Rect(0, H - 3 * h - 1, frame.width(), 3 * h), h, this, this);
     addSubview(tableViewRpnMode_);
 }
 
@@ -733,9 +746,7 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
     const double h = table.rowHeight();
     auto cell = table.dequeueReusableCellWithIdentifier("1");
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
-        cell->setBackgroundColor(std::nullopt);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell = newLEDCell();
         cell->setClipsToBounds(true);
         auto index = std::make_shared<LabelRPNMode>();
         index->setTag(kIndexLabelTag);
@@ -754,11 +765,7 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
         value->setMinimumFontSize(14);
         value->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
         cell->contentView()->addSubview(value);
-        auto separator = std::make_shared<ui::ImageView>();
-        separator->setTag(kRowSeparatorTag);
-        separator->setBackgroundColor(std::nullopt);
-        separator->setOpaque(false);
-        cell->contentView()->addSubview(separator);
+        addRowSeparator(*cell, kRowSeparatorTag);
     }
     cell->setFrame(ui::Rect(0, cell->frame().y(), table.bounds().width(), h));
     const int n = getCountStack(), r = path.row;
@@ -778,10 +785,6 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
         value->setText(r >= 0 && r < n ? stackRPN_[static_cast<size_t>(r)] : std::string());
         value->setTextColor(skinColor("LEDRPN_TextRowOfStack", 40, 40, 40));
     }
-    if (auto* separator = dynamic_cast<ui::ImageView*>(cell->contentView()->viewWithTag(kRowSeparatorTag))) {
-        separator->setFrame(ui::Rect(2, h - 2, table.bounds().width() - 4, 2));
-        separator->setImage(separatorImage());
-        separator->setHidden(r == n - 1);
-    }
+    placeRowSeparator(*cell, kRowSeparatorTag, table.bounds().width(), h, r == n - 1);
     return cell;
 }
