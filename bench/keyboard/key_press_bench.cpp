@@ -3,7 +3,10 @@
 // rendered frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -68,14 +71,26 @@ struct Page {
         auto keys = keyboard->keyViewHasKeyCode(code);
         return keys.front()->convertPoint(keys.front()->bounds().center(), nullptr);
     }
-    // Touch down and up on the key, the press delivered and handled, one frame.
+    // Touch down and up on the key, the press delivered and handled, one
+    // frame; each press's time is kept for the median and the 99th percentile.
     void press(int code) {
         const ui::Point p = keyCenter(code);
+        const auto start = std::chrono::steady_clock::now();
         host->touchDown(p);
         host->touchUp(p);
         host->runPending();
         benchmark::DoNotOptimize(host->snapshot());
+        pressTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    // The per-press median and 99th percentile, in milliseconds, as counters.
+    void report(benchmark::State& state) {
+        if (pressTimes.empty()) return;
+        std::sort(pressTimes.begin(), pressTimes.end());
+        auto at = [&](double q) { return pressTimes[static_cast<size_t>(q * static_cast<double>(pressTimes.size() - 1))]; };
+        state.counters["p50_ms"] = at(0.5);
+        state.counters["p99_ms"] = at(0.99);
+    }
+    std::vector<double> pressTimes;
 };
 
 void BM_DigitOnA40ItemExpression(benchmark::State& state) {
@@ -87,6 +102,7 @@ void BM_DigitOnA40ItemExpression(benchmark::State& state) {
         page.led->InputCommand(KeyDelete);
         state.ResumeTiming();
     }
+    page.report(state);
 }
 
 void BM_EqualsOnAFunctionExpression(benchmark::State& state) {
@@ -95,12 +111,14 @@ void BM_EqualsOnAFunctionExpression(benchmark::State& state) {
                      KeyDivide, 4})
         page.led->InputCommand(code);
     for (auto _ : state) page.press(KeyEquals);
+    page.report(state);
 }
 
 void BM_StandardOperator(benchmark::State& state) {
     Page page(1, 5);
     page.led->InputCommand(7);
     for (auto _ : state) page.press(KeyPlus);
+    page.report(state);
 }
 
 void BM_RpnPlusOn20Entries(benchmark::State& state) {
@@ -112,11 +130,13 @@ void BM_RpnPlusOn20Entries(benchmark::State& state) {
         state.ResumeTiming();
         page.press(KeyPlus);
     }
+    page.report(state);
 }
 
 void BM_ShiftRelayout(benchmark::State& state) {
     Page page(0, 3);
     for (auto _ : state) page.press(KeyShift);
+    page.report(state);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // bracket label, the RPN rows, and the tap-and-hold on a line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "foundation/image.h"
 #include "foundation/notification_center.h"
 #include "host/headless_host.h"
+#include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "keyboard_test_support.h"
 #include "shell/settings_store.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -135,4 +138,205 @@ TEST_F(LEDDisplayTest, AHoldPostsOnceAndAFivePointMoveCancelsIt) {
     host.touchUp({100, 30});
     host.advance(0.5);
     EXPECT_EQ(posts, 1);
+    // The operator line under the number takes no hold.
+    host.touchDown({100, 90});
+    host.advance(0.5);
+    host.touchUp({100, 90});
+    EXPECT_EQ(posts, 1);
+}
+
+// Long expressions scroll in whole rows by wheel and finger, and every
+// layout brings the caret's line into sight.
+class LEDExpressionScrollTest : public LEDDisplayTest {
+protected:
+    void SetUp() override {
+        LEDDisplayTest::SetUp();
+        host = std::make_unique<host::HeadlessHost>(
+            host::HeadlessOptions{ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 1, true});
+        view = std::make_shared<UILEDExpressionView>(ui::Rect(0, 0, 320, 103));
+        view->updateAlign(0);
+        host->window().addSubview(view);
+    }
+    void TearDown() override {
+        view->removeFromSuperview();
+        view.reset();
+        host.reset();
+        LEDDisplayTest::TearDown();
+    }
+    void layout(int items, int caret) {
+        view->setIndexCaret(caret);
+        view->updateExpression(digits(items));
+        host->advance(0.5);
+    }
+    // The content rests on a whole row.
+    bool onWholeRow() const {
+        const double y = view->tableViewLines()->contentOffset().y;
+        return std::fmod(y, view->rowHeight()) == 0;
+    }
+    bool wheel(double dy) {
+        const bool taken = host->window().sendScrollWheel({160, 20}, {0, dy});
+        host->advance(1);
+        return taken;
+    }
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<UILEDExpressionView> view;
+};
+
+TEST_F(LEDExpressionScrollTest, TheCaretsLineComesIntoSight) {
+    layout(110, 110);
+    const int n = static_cast<int>(view->lines().size());
+    ASSERT_GE(n, 4);
+    EXPECT_EQ(view->firstVisibleLine(), n - 2);  // the caret at the end: the last line at the bottom
+    layout(110, 0);
+    EXPECT_EQ(view->firstVisibleLine(), 0);  // the caret at the start: its line at the top
+    layout(110, static_cast<int>(view->lines()[0].size()) + 1);
+    EXPECT_EQ(view->lineIndexHasCarret(), 1);
+    EXPECT_EQ(view->firstVisibleLine(), 1);
+    EXPECT_TRUE(onWholeRow());
+}
+
+TEST_F(LEDExpressionScrollTest, TheWheelMovesWholeRows) {
+    layout(110, 110);
+    const int n = static_cast<int>(view->lines().size());
+    for (int step = 1; step <= 2; ++step) {
+        EXPECT_TRUE(wheel(-ui::ScrollView::kWheelStep));
+        EXPECT_EQ(view->firstVisibleLine(), n - 2 - step);
+        EXPECT_TRUE(onWholeRow());
+    }
+    EXPECT_TRUE(wheel(ui::ScrollView::kWheelStep));
+    EXPECT_EQ(view->firstVisibleLine(), n - 3);
+    EXPECT_TRUE(onWholeRow());
+    // Two lines fit: nothing to scroll.
+    layout(40, 40);
+    ASSERT_EQ(view->lines().size(), 2u);
+    EXPECT_FALSE(wheel(-ui::ScrollView::kWheelStep));
+    EXPECT_EQ(view->firstVisibleLine(), 0);
+}
+
+TEST_F(LEDExpressionScrollTest, AFingerDragsTheLinesAndCancelsTheHold) {
+    int posts = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyTapAndHoldLED, [&](const foundation::Notification&) { ++posts; });
+    layout(110, 110);
+    const int n = static_cast<int>(view->lines().size());
+    const double row = view->rowHeight();
+    host->drag({160, 5}, {160, 5 + 1.3 * row}, 0.6, 12);
+    host->advance(2);
+    const int top = view->firstVisibleLine();
+    EXPECT_LT(top, n - 2);
+    EXPECT_TRUE(onWholeRow());
+    EXPECT_EQ(posts, 0);
+    // A tap on a line after scrolling puts the caret on that line.
+    host->tap({8, row / 2});
+    EXPECT_EQ(view->lineIndexHasCarret(), top);
+    EXPECT_EQ(view->carretIndexInLine(), 0);
+    host->advance(1);
+    EXPECT_EQ(posts, 0);
+    // A finger held still on a line still asks for the menu.
+    host->touchDown({100, row / 2});
+    host->advance(0.5);
+    host->touchUp({100, row / 2});
+    EXPECT_EQ(posts, 1);
+}
+
+// Each RPN row holds its own labels: a hold on either asks for the menu,
+// a hold beside them does not, and deeper entries scroll into sight.
+class LEDRPNRowsTest : public LEDDisplayTest {
+protected:
+    void SetUp() override {
+        LEDDisplayTest::SetUp();
+        host = std::make_unique<host::HeadlessHost>(
+            host::HeadlessOptions{ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 1, true});
+        SettingsDictionary->set(kSetting_InputMode, 2);
+        led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 134), kLEDScientific);
+        host->window().addSubview(led);
+        CurrentModuleId = kLEDScientific;
+        token = foundation::NotificationCenter::defaultCenter().addObserver(
+            this, kNotifyTapAndHoldLED, [this](const foundation::Notification& n) {
+                ++posts;
+                module = static_cast<int>(n.userInfo.getInt("ModuleId", -1));
+            });
+    }
+    void TearDown() override {
+        led->removeFromSuperview();
+        led.reset();
+        host.reset();
+        LEDDisplayTest::TearDown();
+    }
+    void keys(std::initializer_list<int> codes) {
+        for (int c : codes) led->InputCommand(c);
+        drainMainLoop();
+        host->advance(0.5);
+    }
+    ui::TableView& table() { return *led->rpnView()->tableViewRpnMode(); }
+    // A point of a row's label (tag 1011 index, 1012 value) in the window.
+    ui::Point inLabel(int row, int tag) {
+        ui::TableViewCell* cell = table().cellForRowAtIndexPath({0, row});
+        EXPECT_NE(cell, nullptr);
+        ui::View* label = cell ? cell->viewWithTag(tag) : nullptr;
+        EXPECT_NE(label, nullptr);
+        return label ? label->convertPoint({10, label->bounds().height() / 2}, nullptr) : ui::Point{};
+    }
+    int hold(ui::Point p, ui::Point moveTo) {
+        const int before = posts;
+        host->touchDown(p);
+        host->touchMove(moveTo);
+        host->advance(0.5);
+        host->touchUp(moveTo);
+        // A tap beside it closes the menu the hold opened.
+        host->tap({160, 400});
+        host->advance(0.5);
+        return posts - before;
+    }
+    std::unique_ptr<host::HeadlessHost> host;
+    std::shared_ptr<UILEDView> led;
+    foundation::ObserverToken token;
+    int posts = 0;
+    int module = -1;
+};
+
+TEST_F(LEDRPNRowsTest, AHoldOnARowLabelAsksForTheMenu) {
+    keys({3, KeyCode::KeyRpnEnter, 5});
+    struct Case {
+        const char* name;
+        int row, tag;
+        ui::Point offset;  // where the finger moves while held
+        int posts;
+    } cases[] = {
+        {"value label, still", 2, 1012, {0, 0}, 1},
+        {"index label, still", 0, 1011, {0, 0}, 1},
+        {"four points move", 1, 1012, {4, -4}, 1},
+        {"five points move", 1, 1012, {5, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        const ui::Point p = inLabel(c.row, c.tag);
+        EXPECT_EQ(hold(p, {p.x + c.offset.x, p.y + c.offset.y}), c.posts) << c.name;
+    }
+    EXPECT_EQ(module, kLEDScientific);
+    // Beside the labels (the gap between them, right of the value) no row is held.
+    const ui::Point row = inLabel(2, 1012);
+    EXPECT_EQ(hold({38.5, row.y}, {38.5, row.y}), 0);
+    EXPECT_EQ(hold({312, row.y}, {312, row.y}), 0);
+}
+
+TEST_F(LEDRPNRowsTest, DeeperEntriesScrollIntoSight) {
+    const auto label = [&](int r) {
+        auto* cell = table().cellForRowAtIndexPath({0, r});
+        auto* l = cell ? dynamic_cast<ui::Label*>(cell->viewWithTag(1011)) : nullptr;
+        return l ? l->text() : std::string("-");
+    };
+    // An empty stack: three rows numbered from the top down to 1.
+    EXPECT_EQ(label(0) + label(1) + label(2), "321");
+    keys({1, KeyCode::KeyRpnEnter, 2, KeyCode::KeyRpnEnter, 3, KeyCode::KeyRpnEnter, 4, KeyCode::KeyRpnEnter, 5,
+          KeyCode::KeyRpnEnter, 6});
+    ASSERT_EQ(led->rpnView()->getCountStack(), 6);
+    EXPECT_EQ(table().indexPathsForVisibleRows().back().row, 5);  // the typed number, row 1, at the bottom
+    EXPECT_EQ(label(5), "1");
+    EXPECT_EQ(label(0), "-");  // the bottom entry is out of sight
+    const ui::Point p = inLabel(4, 1012);
+    host->drag(p, {p.x, p.y + 100}, 0.5, 10);
+    host->advance(2);
+    EXPECT_EQ(table().indexPathsForVisibleRows().front().row, 0);
+    EXPECT_EQ(label(0), "6");
+    EXPECT_EQ(posts, 0);  // the drag took the touch from the label
 }

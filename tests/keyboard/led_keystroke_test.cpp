@@ -29,7 +29,9 @@ int codeOf(const std::string& word) {
         {"right", KeyCaretRight}, {"enter", KeyRpnEnter}, {"swap", KeyRpnSwap}, {"drop", KeyRpnDrop}, {"1/x", KeyReciprocal},
         {"10x", KeyTenPower}, {"ex", KeyEPower}, {"ln", KeyLn}, {"rad", KeyAngleRadians}, {"deg", KeyAngleDegrees},
         {"sci", KeyNotationScientific}, {"fix", KeyNotationFixed}, {"frac", KeyNotationFraction},
-        {"norm", KeyNotationNormal}, {"mod", KeyMod}, {"E", KeyExp}};
+        {"norm", KeyNotationNormal}, {"mod", KeyMod}, {"E", KeyExp}, {"hex", KeyRadixHex}, {"dec", KeyRadixDec},
+        {"bin", KeyRadixBin}, {"byte", KeyWordSize8}, {"FF", KeyDigitsFF}, {"hA", KeyHexA}, {"hB", KeyHexA + 1},
+        {"hC", KeyHexA + 2}, {"hD", KeyHexA + 3}, {"hE", KeyHexA + 4}, {"hF", KeyHexF}};
     for (const auto& [name, code] : names)
         if (word == name) return code;
     if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return word[0] - '0';
@@ -78,7 +80,10 @@ class LEDKeystrokeTest : public KeyboardTest {
 protected:
     std::shared_ptr<UILEDView> make(int page, int mode, int outputMode) {
         SettingsDictionary->set(kSetting_OutputMode, outputMode);
-        SettingsDictionary->set(page == kLEDBasic ? kSetting_InputModeBasic : kSetting_InputMode, mode);
+        SettingsDictionary->set(page == kLEDBasic              ? kSetting_InputModeBasic
+                                : page == kLEDBaseConversion ? "Setting_InputModeBaseConversion"
+                                                             : kSetting_InputMode,
+                                mode);
         return std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 134), page);
     }
     void press(UILEDView& led, const std::string& script) {
@@ -146,6 +151,15 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
         {"basic page standard", 9, 1, 1, "7 * 6 =", "42 |  | ", 0},
         {"basic page expression", 9, 0, 1, "7 * 6 =", "7\xC3\x97" "6 | = 42", 0},
         {"basic page RPN", 9, 2, 1, "7 enter 6 *", "[][][42]", 0},
+        // A new radix rewrites the numbers and keeps the signs the user typed
+        // and the result, shown in the new radix.
+        {"radix change keeps the signs", 1, 0, 1, "1 0 * 2 - 4 / 2 = hex", "A\xC3\x97" "2\xE2\x88\x92" "4\xC3\xB7" "2 | = 0x00000012", 0},
+        {"radix change keeps the answer token", 1, 0, 1, "2 = ans * 3 = bin", "10[ans]\xC3\x97" "11 | = 00000000000000000000000000001100", 0},
+        {"radix change before equals", 1, 0, 1, "hex hF hF + 1 dec =", "255+1 | = 256", 0},
+        {"word size masks the numbers", 1, 0, 1, "hex 1 hF hF * 2 byte", "FF\xC3\x97" "2 | ", 0},
+        // The double-digit keys are digits of the current radix.
+        {"standard FF key after clear", 1, 1, 0, "hex AC FF", "0x000000FF |  | ", 0},
+        {"standard hex digits after clear", 1, 1, 1, "hex AC hF hF", "0x000000FF |  | ", 0},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);

@@ -139,9 +139,7 @@ TEST_F(LEDPicturesTest, SkinColoursReachTheExpression) {
         keys({KeySin, 3, KeyPlus, 4, KeyCaretLeft});
         const gfx::Image frame = host->snapshot();
         auto* expression = led->expressionView();
-        UILEDExpressionLineView* line = nullptr;
-        for (const auto& v : expression->subviews())
-            if (auto* l = dynamic_cast<UILEDExpressionLineView*>(v.get())) line = line ? line : l;
+        UILEDExpressionLineView* line = expression->lineViewForLine(0);
         ASSERT_NE(line, nullptr);
         const auto rects = line->itemRects();
         ASSERT_EQ(line->items().size(), 5u);  // sin( 3 + 4 and the caret slot
@@ -158,3 +156,4 @@ TEST_F(LEDPicturesTest, SkinColoursReachTheExpression) {
         EXPECT_TRUE(near(centre, color("LEDExpressionLine_colorExpItem_Caret", 128, 0, 255))) << skin;
     }
 }
+

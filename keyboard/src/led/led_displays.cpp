@@ -15,11 +15,15 @@
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "ui/event.h"
+#include "ui/image_view.h"
 #include "ui/image_loading.h"
 
 namespace {
 
 constexpr double kLineWidth = 304;
+// Tags of a line row's parts.
+constexpr int kLineViewTag = 1011;
+constexpr int kSeparatorTag = 6123;
 constexpr double kHoldSeconds = 0.4;
 
 double textWidth(std::string_view text, const ui::Font& font) {
@@ -119,6 +123,51 @@ void drawSeparator(gfx::Context& ctx, double y, double width) {
 
 ui::Point touchPoint(const ui::TouchList& touches, const ui::View* view) {
     return touches.empty() ? ui::Point{} : touches.front()->locationInView(view);
+}
+
+
+// A table of LED rows: clear, without its own separators, and handing a
+// touch to a row at once (a drag that scrolls takes it back, which cancels
+// the row's hold).
+std::shared_ptr<ui::TableView> newLEDTable(const ui::Rect& frame, double rowHeight, ui::TableViewDataSource* source,
+                                           ui::TableViewDelegate* delegate) {
+    auto table = std::make_shared<ui::TableView>(frame);
+    table->setRowHeight(rowHeight);
+    table->setBackgroundColor(ui::Color::clear());
+    table->setSeparatorColor(ui::Color::clear());
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setShowsHorizontalScrollIndicator(false);
+    table->setDelaysContentTouches(false);
+    table->setScrollsToTop(false);
+    table->setDataSource(source);
+    table->setDelegate(delegate);
+    return table;
+}
+
+// A clear row without highlight.
+std::shared_ptr<ui::TableViewCell> newLEDCell() {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
+    cell->setBackgroundColor(std::nullopt);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+// The skin's separator line over the row's other parts (added last).
+void addRowSeparator(ui::TableViewCell& cell, int separatorTag) {
+    auto separator = std::make_shared<ui::ImageView>();
+    separator->setTag(separatorTag);
+    separator->setBackgroundColor(std::nullopt);
+    separator->setOpaque(false);
+    cell.contentView()->addSubview(separator);
+}
+
+// The separator along the row's bottom edge, in the current skin.
+void placeRowSeparator(ui::TableViewCell& cell, int separatorTag, double width, double rowHeight, bool hidden) {
+    if (auto* separator = dynamic_cast<ui::ImageView*>(cell.contentView()->viewWithTag(separatorTag))) {
+        separator->setFrame(ui::Rect(2, rowHeight - 2, width - 4, 2));
+        separator->setImage(separatorImage());
+        separator->setHidden(hidden);
+    }
 }
 
 }  // namespace
@@ -223,7 +272,15 @@ UILEDExpressionView::UILEDExpressionView(const ui::Rect& frame) : ui::View(frame
     visualHelpView_ = std::make_shared<UIVisualFunctionHelpView>();
     visualHelpView_->setHidden(true);
     addSubview(visualHelpView_);
+    tableViewLines_ = newLEDTable(ui::Rect(0, 0, frame.width(), rowHeight_), rowHeight_, this, this);
+    tableViewLines_->setScrollEnabled(false);
+    addSubview(tableViewLines_);
     updateExpression({});
+}
+
+UILEDExpressionView::~UILEDExpressionView() {
+    tableViewLines_->setDataSource(nullptr);
+    tableViewLines_->setDelegate(nullptr);
 }
 
 void UILEDExpressionView::updateExpression(const std::vector<std::string>& items) {
@@ -292,69 +349,131 @@ void UILEDExpressionView::updateExpression(const std::vector<std::string>& items
         }
         running += n;
     }
+    placeTableAndResult();
+    tableViewLines_->reloadData();
+    // Keep the caret in sight: a caret above the last two lines brings its
+    // line to the top, otherwise the last line sits at the bottom.
     const int n = static_cast<int>(lines_.size());
-    firstVisibleLine_ = lineIndexHasCarret_ < n - 2 ? lineIndexHasCarret_ : std::max(0, n - 2);
-    relayoutLines();
+    if (n > 2) {
+        const bool high = lineIndexHasCarret_ < n - 2;
+        restingOffset_ = (high ? lineIndexHasCarret_ : n - 2) * rowHeight_;
+        tableViewLines_->scrollToRowAtIndexPath({0, high ? lineIndexHasCarret_ : n - 1},
+                                                high ? ui::TableViewScrollPosition::Top
+                                                     : ui::TableViewScrollPosition::Bottom,
+                                                true);
+    } else {
+        restingOffset_ = 0;
+        tableViewLines_->setContentOffset({0, 0});
+    }
+    followCaret();
 }
 
 ui::Rect UILEDExpressionView::resultFrame() const {
-    const int n = static_cast<int>(lines_.size());
-    const double H = bounds().height();
-    const double r = n <= 2 ? std::floor(H / (n + 1)) : std::floor(H / 3);
-    const int shown = std::min(n, 2);
-    return ui::Rect(4, shown * r, 294, r);
+    const int shown = std::min(static_cast<int>(lines_.size()), 2);
+    return ui::Rect(4, shown * rowHeight_, 294, rowHeight_);
 }
 
-void UILEDExpressionView::relayoutLines() {
+// With n lines and height H: n <= 2 gives rows of H / (n + 1) and the table
+// n of them; from three lines on rows of H / 3, two shown, and scrolling.
+void UILEDExpressionView::placeTableAndResult() {
     const int n = static_cast<int>(lines_.size());
     const double H = bounds().height();
     rowHeight_ = n <= 2 ? std::floor(H / (n + 1)) : std::floor(H / 3);
     const int shown = std::min(n, 2);
-    while (static_cast<int>(lineViews_.size()) < shown) {
-        auto line = std::make_shared<UILEDExpressionLineView>(this);
-        addSubview(line);
-        lineViews_.push_back(line);
-    }
-    while (static_cast<int>(lineViews_.size()) > shown) {
-        lineViews_.back()->removeFromSuperview();
-        lineViews_.pop_back();
-    }
-    for (int i = 0; i < shown; ++i) {
-        const int l = firstVisibleLine_ + i;
-        auto& view = lineViews_[static_cast<size_t>(i)];
-        view->lineIndex = l;
-        view->setFrame(ui::Rect(6, i * rowHeight_, kLineWidth, rowHeight_));
-        view->updateWithData(lines_[static_cast<size_t>(l)], l == lineIndexHasCarret_ ? carretIndexInLine_ : -1,
-                             usingLeftAlignment_, currFont_, currOperatorFont_);
-    }
+    const ui::Rect table = tableViewLines_->frame();
+    tableViewLines_->setFrame(ui::Rect(table.x(), 0, table.width(), shown * rowHeight_));
+    tableViewLines_->setRowHeight(rowHeight_);
+    tableViewLines_->setScrollEnabled(n > 2);
     setNeedsDisplay();
-    // Every relayout moves the syntax pop-up along with the caret.
+}
+
+int UILEDExpressionView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(lines_.size()); }
+
+std::shared_ptr<ui::TableViewCell> UILEDExpressionView::cellForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifier("1");
+    if (!cell) {
+        cell = newLEDCell();
+        auto line = std::make_shared<UILEDExpressionLineView>(this);
+        line->setTag(kLineViewTag);
+        line->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+        cell->contentView()->addSubview(line);
+        addRowSeparator(*cell, kSeparatorTag);
+    }
+    cell->setFrame(ui::Rect(0, cell->frame().y(), table.bounds().width(), rowHeight_));
+    configureCell(*cell, path.row);
+    return cell;
+}
+
+void UILEDExpressionView::configureCell(ui::TableViewCell& cell, int line) {
+    placeRowSeparator(cell, kSeparatorTag, tableViewLines_->bounds().width(), rowHeight_, false);
+    auto* view = dynamic_cast<UILEDExpressionLineView*>(cell.contentView()->viewWithTag(kLineViewTag));
+    if (!view || line < 0 || line >= static_cast<int>(lines_.size())) return;
+    view->lineIndex = line;
+    view->setFrame(ui::Rect(6, 0, kLineWidth, rowHeight_));
+    view->updateWithData(lines_[static_cast<size_t>(line)], line == lineIndexHasCarret_ ? carretIndexInLine_ : -1,
+                         usingLeftAlignment_, currFont_, currOperatorFont_);
+}
+
+void UILEDExpressionView::refreshVisibleLines() {
+    for (const auto& path : tableViewLines_->indexPathsForVisibleRows())
+        if (auto* cell = tableViewLines_->cellForRowAtIndexPath(path)) configureCell(*cell, path.row);
+}
+
+UILEDExpressionLineView* UILEDExpressionView::lineViewForLine(int line) const {
+    auto* cell = tableViewLines_->cellForRowAtIndexPath({0, line});
+    return cell ? dynamic_cast<UILEDExpressionLineView*>(cell->contentView()->viewWithTag(kLineViewTag)) : nullptr;
+}
+
+int UILEDExpressionView::firstVisibleLine() const {
+    if (rowHeight_ <= 0) return 0;
+    return static_cast<int>(std::floor(tableViewLines_->contentOffset().y / rowHeight_ + 0.5));
+}
+
+// A drag or a wheel turn comes to rest on whole rows: the row that shows
+// most at the top goes to the top.
+void UILEDExpressionView::snapToWholeRow() {
+    const int n = static_cast<int>(lines_.size());
+    const int top = std::clamp(firstVisibleLine(), 0, std::max(0, n - 2));
+    restingOffset_ = top * rowHeight_;
+    tableViewLines_->setContentOffset({0, restingOffset_}, true);
+    // The pop-up stays with the caret only while the caret's line is shown.
+    if (lineIndexHasCarret_ >= top && lineIndexHasCarret_ < top + 2) followCaret();
+    else closeVisualFunctionHelp();
+}
+
+void UILEDExpressionView::scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) {
+    if (!willDecelerate) snapToWholeRow();
+}
+
+void UILEDExpressionView::scrollViewDidEndDecelerating(ui::ScrollView&) { snapToWholeRow(); }
+
+void UILEDExpressionView::followCaret() {
     if (SettingsDictionary && SettingsDictionary->getBool(kSetting_EnableVisualFunctionHelp, true))
         showVisualFunctionHelp();
 }
 
 void UILEDExpressionView::showVisualFunctionHelp() {
     if (!visualHelpView_ || expression_.size() <= 1) return;  // only the caret slot
+    const int n = static_cast<int>(lines_.size());
+    if (lineIndexHasCarret_ < 0 || lineIndexHasCarret_ >= n) return;
     std::string text;
-    for (int l = 0; l <= lineIndexHasCarret_ && l < static_cast<int>(lines_.size()); ++l) {
+    for (int l = 0; l <= lineIndexHasCarret_; ++l) {
         const auto& line = lines_[static_cast<size_t>(l)];
         const int end = l == lineIndexHasCarret_ ? carretIndexInLine_ + 1 : static_cast<int>(line.size());
         for (int i = 0; i < end && i < static_cast<int>(line.size()); ++i) text += line[static_cast<size_t>(i)];
     }
-    // The point under the caret item: the bottom left of its rectangle.
-    const int shownLine = lineIndexHasCarret_ - firstVisibleLine_;
-    if (shownLine < 0 || shownLine >= static_cast<int>(lineViews_.size())) {
-        closeVisualFunctionHelp();
-        return;
-    }
-    const auto& lineView = lineViews_[static_cast<size_t>(shownLine)];
-    const auto rects = lineView->itemRects();
+    // The point under the caret item (its bottom left), where the line will
+    // rest once the table has scrolled there.
+    const auto& line = lines_[static_cast<size_t>(lineIndexHasCarret_)];
+    const auto rects = layoutItems(line, currFont_, kLineWidth, rowHeight_, usingLeftAlignment_);
     if (carretIndexInLine_ < 0 || carretIndexInLine_ >= static_cast<int>(rects.size())) {
         closeVisualFunctionHelp();
         return;
     }
     const ui::Rect item = rects[static_cast<size_t>(carretIndexInLine_)];
-    const ui::Point caret = lineView->convertPoint({item.x(), item.maxY()}, this);
+    const ui::Point caret{tableViewLines_->frame().x() + 6 + item.x(),
+                          tableViewLines_->frame().y() + lineIndexHasCarret_ * rowHeight_ - restingOffset_ + item.maxY()};
     UIVisualFunctionHelpView* help = visualHelpView_.get();
     ui::View::animate(0.3, [help, text, caret] { help->show(text, caret); });
     bringSubviewToFront(help);
@@ -385,17 +504,18 @@ void UILEDExpressionView::lineTouched(int line, int position) {
     lineIndexHasCarret_ = line;
     carretIndexInLine_ = position;
     getIndexCaret();
-    relayoutLines();
+    restingOffset_ = tableViewLines_->contentOffset().y;
+    refreshVisibleLines();
+    followCaret();
     if (onCaretMoved) onCaretMoved();
 }
 
 void UILEDExpressionView::updateResult(const std::string& text) {
     strCurResult_ = text;
-    size_t first = text.find_first_not_of(" \t\n");
-    if (text.empty() || first == std::string::npos) {
+    if (text.find_first_not_of(" \t\n") == std::string::npos) {
         resultShown_.clear();
         resultIsMessage_ = false;
-    } else if (std::string_view("-0123456789i").find(text[first]) != std::string_view::npos) {
+    } else if (IsResultText(text)) {
         resultShown_ = "= " + text;
         resultIsMessage_ = false;
     } else {
@@ -407,13 +527,12 @@ void UILEDExpressionView::updateResult(const std::string& text) {
 
 void UILEDExpressionView::updateSkin() {
     if (visualHelpView_) visualHelpView_->setNeedsDisplay();
-    relayoutLines();
+    refreshVisibleLines();
+    followCaret();
     updateResult(strCurResult_);
 }
 
 void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
-    const int shown = std::min(static_cast<int>(lines_.size()), 2);
-    for (int i = 1; i <= shown; ++i) drawSeparator(ctx, i * rowHeight_, bounds().width());
     if (resultShown_.empty()) return;
     const ui::Rect frame = resultFrame();
     ui::Font font = currFont_;
@@ -440,13 +559,6 @@ void UILEDExpressionView::touchesMoved(const ui::TouchList& touches, const ui::E
 }
 
 void UILEDExpressionView::touchesEnded(const ui::TouchList&, const ui::Event&) { resultHold_.cancel(); }
-
-void UILEDExpressionView::scrollWheel(double dy) {
-    const int n = static_cast<int>(lines_.size());
-    if (n <= 2) return;
-    firstVisibleLine_ = std::clamp(firstVisibleLine_ + (dy > 0 ? 1 : -1), 0, n - 2);
-    relayoutLines();
-}
 
 // ---------------------------------------------------------------- standard display
 
@@ -522,8 +634,12 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
     }
 }
 
+// Only the number's line takes a hold, not the operator and bracket labels
+// under it.
 void UILEDStandardView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
-    hold_.begin(touchPoint(touches, this));
+    const ui::Point p = touchPoint(touches, this);
+    hold_.cancel();
+    if (ui::Rect(6, 0, kLineWidth, std::trunc(2 * bounds().height() / 3)).contains(p)) hold_.begin(p);
 }
 void UILEDStandardView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
     hold_.move(touchPoint(touches, this));
@@ -533,9 +649,38 @@ void UILEDStandardView::touchesCancelled(const ui::TouchList&, const ui::Event&)
 
 // ---------------------------------------------------------------- RPN display
 
+namespace {
+
+// Tags of an RPN row's parts.
+constexpr int kIndexLabelTag = 1011;
+constexpr int kValueLabelTag = 1012;
+constexpr int kRowSeparatorTag = 3000;
+
+double rpnRowHeight(double viewHeight) { return std::floor((viewHeight - 1) / 3); }
+
+}  // namespace
+
+LabelRPNMode::LabelRPNMode() { setUserInteractionEnabled(true); }
+
+void LabelRPNMode::touchesBegan(const ui::TouchList& touches, const ui::Event&) { hold_.begin(touchPoint(touches, this)); }
+void LabelRPNMode::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
+void LabelRPNMode::touchesEnded(const ui::TouchList& touches, const ui::Event& event) {
+    hold_.cancel();
+    ui::Label::touchesEnded(touches, event);
+}
+void LabelRPNMode::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
+
 UILEDRPNView::UILEDRPNView(const ui::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColor(std::nullopt);
+    const double H = frame.height(), h = rpnRowHeight(H);
+    tableViewRpnMode_ = newLEDTable(ui::Rect(0, H - 3 * h - 1, frame.width(), 3 * h), h, this, this);
+    addSubview(tableViewRpnMode_);
+}
+
+UILEDRPNView::~UILEDRPNView() {
+    tableViewRpnMode_->setDataSource(nullptr);
+    tableViewRpnMode_->setDelegate(nullptr);
 }
 
 void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
@@ -563,7 +708,8 @@ void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
     }
     if (!isAddedInputTopToStack) stackRPN_.push_back(sCurInputTopStack_);
     while (stackRPN_.size() < 3) stackRPN_.insert(stackRPN_.begin(), std::string());
-    setNeedsDisplay();
+    tableViewRpnMode_->reloadData();
+    tableViewRpnMode_->scrollToRowAtIndexPath({0, getCountStack() - 1}, ui::TableViewScrollPosition::Bottom, true);
 }
 
 void UILEDRPNView::updateRPNInput(const std::string& input, bool isAddedInputTopToStack) {
@@ -571,8 +717,11 @@ void UILEDRPNView::updateRPNInput(const std::string& input, bool isAddedInputTop
     if (isAddedInputTopToStack) return;
     const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
     sCurInputTopStack_ = input.empty() ? input : stringByAddingSeperator(input, mode, 148);
-    if (!stackRPN_.empty()) stackRPN_.back() = sCurInputTopStack_;
-    setNeedsDisplay();
+    if (stackRPN_.empty()) return;
+    stackRPN_.back() = sCurInputTopStack_;
+    const ui::IndexPath last{0, getCountStack() - 1};
+    tableViewRpnMode_->reloadRowsAtIndexPaths({last}, ui::TableViewRowAnimation::None);
+    tableViewRpnMode_->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Middle, false);
 }
 
 std::string UILEDRPNView::getTopStack() const { return stackRPN_.empty() ? std::string() : stackRPN_.back(); }
@@ -589,45 +738,53 @@ std::vector<std::string> UILEDRPNView::visibleRows() const {
     return std::vector<std::string>(stackRPN_.begin() + static_cast<long>(n > 3 ? n - 3 : 0), stackRPN_.end());
 }
 
-void UILEDRPNView::draw(gfx::Context& ctx, const ui::Rect&) {
-    const double W = bounds().width(), H = bounds().height();
-    const double h = std::floor((H - 1) / 3);
-    const double top = H - 3 * h - 1;
-    const ui::Font valueFont = LEDFont(UILEDView::IsTallScreen() ? 25 : 20);
-    const ui::Font indexFont = LEDFont(18);
-    const ui::Color indexBackground =
-        GetSkinColor(SkinDictionary, "LEDRPN_IndexRowOfStackBgr", ui::Color::rgb255(245, 247, 225, 0.85));
+void UILEDRPNView::updateSkin() { tableViewRpnMode_->reloadData(); }
+
+int UILEDRPNView::numberOfRowsInSection(ui::TableView&, int) { return getCountStack(); }
+
+std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    const double h = table.rowHeight();
+    auto cell = table.dequeueReusableCellWithIdentifier("1");
+    if (!cell) {
+        cell = newLEDCell();
+        cell->setClipsToBounds(true);
+        auto index = std::make_shared<LabelRPNMode>();
+        index->setTag(kIndexLabelTag);
+        index->setTextAlignment(ui::TextAlignment::Center);
+        index->setFont(LEDFont(18));
+        index->setShadowOffset({0, 1});
+        index->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+        cell->contentView()->addSubview(index);
+        auto value = std::make_shared<LabelRPNMode>();
+        value->setTag(kValueLabelTag);
+        value->setBackgroundColor(std::nullopt);
+        value->setOpaque(false);
+        value->setTextAlignment(ui::TextAlignment::Right);
+        value->setFont(LEDFont(UILEDView::IsTallScreen() ? 25 : 20));
+        value->setAdjustsFontSizeToFitWidth(true);
+        value->setMinimumFontSize(14);
+        value->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+        cell->contentView()->addSubview(value);
+        addRowSeparator(*cell, kRowSeparatorTag);
+    }
+    cell->setFrame(ui::Rect(0, cell->frame().y(), table.bounds().width(), h));
+    const int n = getCountStack(), r = path.row;
     ui::Color indexText, indexShadow;
     GetSkinColors(SkinDictionary, "LEDRPN_IndexRowOfStackText", ui::Color::rgb255(128, 128, 128),
                   ui::Color::whiteColor(), &indexText, &indexShadow);
-    const ui::Color valueColor = skinColor("LEDRPN_TextRowOfStack", 40, 40, 40);
-    const auto rows = visibleRows();
-    const size_t n = stackRPN_.size();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const double y = top + i * h;
-        const int number = static_cast<int>(rows.size() - i);  // the bottom row is 1
-        (void)n;
-        ctx.setFillColor(indexBackground);
-        ctx.fillRect({2, y + 1, 35, h - 2});
-        const std::string label = std::to_string(number);
-        const ui::Size ls = gfx::defaultTextMetrics().measureLine(label, indexFont);
-        ctx.setFillColor(indexShadow);
-        ctx.drawText(label, {2 + (35 - ls.width) / 2, y + (h - ls.height) / 2 + 1}, indexFont);
-        ctx.setFillColor(indexText);
-        ctx.drawText(label, {2 + (35 - ls.width) / 2, y + (h - ls.height) / 2}, indexFont);
-        ui::Font f = valueFont;
-        while (f.size > 14 && textWidth(rows[i], f) > 264) f = f.withSize(f.size - 1);
-        const ui::Size vs = gfx::defaultTextMetrics().measureLine(rows[i], f);
-        ctx.save();
-        ctx.clipToRect({40, y, 264, h});
-        ctx.setFillColor(valueColor);
-        ctx.drawText(rows[i], {40 + 264 - vs.width, y + (h - vs.height) / 2}, f);
-        ctx.restore();
-        if (i + 1 < rows.size()) drawSeparator(ctx, y + h, W);
+    if (auto* index = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kIndexLabelTag))) {
+        index->setFrame(ui::Rect(2, 0, 35, h));
+        index->setText(std::to_string(n - r));  // the bottom row is 1
+        index->setBackgroundColor(
+            GetSkinColor(SkinDictionary, "LEDRPN_IndexRowOfStackBgr", ui::Color::rgb255(245, 247, 225, 0.85)));
+        index->setTextColor(indexText);
+        index->setShadowColor(indexShadow);
     }
+    if (auto* value = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueLabelTag))) {
+        value->setFrame(ui::Rect(40, 0, 264, h));
+        value->setText(r >= 0 && r < n ? stackRPN_[static_cast<size_t>(r)] : std::string());
+        value->setTextColor(skinColor("LEDRPN_TextRowOfStack", 40, 40, 40));
+    }
+    placeRowSeparator(*cell, kRowSeparatorTag, table.bounds().width(), h, r == n - 1);
+    return cell;
 }
-
-void UILEDRPNView::touchesBegan(const ui::TouchList& touches, const ui::Event&) { hold_.begin(touchPoint(touches, this)); }
-void UILEDRPNView::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
-void UILEDRPNView::touchesEnded(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }
-void UILEDRPNView::touchesCancelled(const ui::TouchList&, const ui::Event&) { hold_.cancel(); }

@@ -20,9 +20,12 @@ struct Words {
     bool clear;
     std::vector<const char*> words;
     const char* op;  // nullptr keeps the indicator
+    // Digits of the current radix ("00", "FF"): sent with the current base
+    // id, since in base 148 the engine would read an "F" as no hex digit.
+    bool digits = false;
 };
 
-// Standard mode: the words each key sends (base id 148 unless a digit).
+// Standard mode: the words each key sends (base id 148 unless digits).
 const std::vector<Words>& standardTable() {
     static const std::vector<Words> table = {
         {16, true, {"/"}, "\xC3\xB7"}, {18, true, {"*"}, "\xC3\x97"}, {20, true, {"-"}, "\xE2\x88\x92"},
@@ -42,8 +45,8 @@ const std::vector<Words>& standardTable() {
         {78, true, {"xor"}, "xor"}, {79, true, {"nand"}, "nand"}, {80, true, {"nor"}, "nor"},
         {81, true, {"shl"}, "shl"}, {82, true, {"shr"}, "shr"}, {83, true, {"rtl"}, "rtl"}, {84, true, {"rtr"}, "rtr"},
         {85, true, {"not"}, nullptr}, {86, true, {"cpl"}, nullptr}, {88, true, {"ncr"}, "ncr(n,k)"},
-        {95, true, {"npr"}, "npr(n,k)"}, {200, true, {"abs"}, nullptr}, {225, true, {"0", "0"}, nullptr},
-        {226, true, {"F", "F"}, nullptr}, {244, true, {"\xE2\x88\x86%"}, "\xE2\x88\x86%"}, {246, true, {"E"}, nullptr},
+        {95, true, {"npr"}, "npr(n,k)"}, {200, true, {"abs"}, nullptr}, {225, true, {"0", "0"}, nullptr, true},
+        {226, true, {"F", "F"}, nullptr, true}, {244, true, {"\xE2\x88\x86%"}, "\xE2\x88\x86%"}, {246, true, {"E"}, nullptr},
     };
     return table;
 }
@@ -193,7 +196,7 @@ void UILEDView::inputCommandInputModeStandard(int code) {
         auto it = std::find_if(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
         if (it == table.end()) return;
         if (it->clear) Clear();
-        for (const char* word : it->words) sendStandard(word);
+        for (const char* word : it->words) sendStandard(word, it->digits);
         if (it->op) sStandardCurOperator_ = it->op;
     }
     standardTail();

@@ -13,6 +13,8 @@
 
 #include "engine/zorvex_core.h"
 #include "foundation/run_loop.h"
+#include "ui/label.h"
+#include "ui/table_view.h"
 #include "ui/view.h"
 
 class UIVisualFunctionHelpView;
@@ -70,9 +72,14 @@ private:
     LEDHoldTimer hold_;
 };
 
-class UILEDExpressionView : public ui::View {
+// The lines sit in a table of rows: one line fills the upper half, two
+// lines and the result a third each, and from three lines on two rows show
+// at a time and the rest scroll (drag or mouse wheel) above the result,
+// snapping to whole rows. Every layout scrolls the caret's line into sight.
+class UILEDExpressionView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit UILEDExpressionView(const ui::Rect& frame);
+    ~UILEDExpressionView() override;
     void set_curModule(int module) { curModule_ = module; }
     // 0 gives flush-left lines, any other value flush-right ones.
     void updateAlign(int align) { usingLeftAlignment_ = align == 0; }
@@ -93,8 +100,12 @@ public:
     const ui::Font& currentFont() const { return currFont_; }
     const std::string& resultText() const { return resultShown_; }
     bool resultIsMessage() const { return resultIsMessage_; }
-    int firstVisibleLine() const { return firstVisibleLine_; }
+    // The line at the top of the table (the one showing most there).
+    int firstVisibleLine() const;
     double rowHeight() const { return rowHeight_; }
+    ui::TableView* tableViewLines() const { return tableViewLines_.get(); }
+    // The line view of that line while its row is on screen.
+    UILEDExpressionLineView* lineViewForLine(int line) const;
     // A touch on a line moved the caret; the LED view reads it with getIndexCaret.
     std::function<void()> onCaretMoved;
 
@@ -104,7 +115,6 @@ public:
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
-    void scrollWheel(double dy);
 
     // The syntax pop-up under the caret item (a subview, hidden until a call
     // of a known function is open at the caret).
@@ -114,8 +124,20 @@ public:
     void showVisualFunctionHelp();
     void closeVisualFunctionHelp();
 
+    // The line table.
+    int numberOfRowsInSection(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
 private:
-    void relayoutLines();
+    void configureCell(ui::TableViewCell& cell, int line);
+    // New data for the rows on screen, without reloading the table.
+    void refreshVisibleLines();
+    void placeTableAndResult();
+    void snapToWholeRow();
+    // The pop-up follows the caret when the setting allows it.
+    void followCaret();
     ui::Rect resultFrame() const;
 
     int curModule_ = 0;
@@ -126,11 +148,13 @@ private:
     int carretIndexInLine_ = 0;
     std::vector<std::string> expression_;
     std::vector<std::vector<std::string>> lines_;
-    std::vector<std::shared_ptr<UILEDExpressionLineView>> lineViews_;
+    std::shared_ptr<ui::TableView> tableViewLines_;
     ui::Font currFont_;
     ui::Font currOperatorFont_;
     double rowHeight_ = 0;
-    int firstVisibleLine_ = 0;
+    // Where the table's content is heading: the caret point is measured
+    // against it, so the pop-up lands where the caret ends up.
+    double restingOffset_ = 0;
     std::string strCurResult_;
     std::string resultShown_;
     bool resultIsMessage_ = false;
@@ -167,9 +191,25 @@ private:
     LEDHoldTimer hold_;
 };
 
-class UILEDRPNView : public ui::View {
+// A label of an RPN row that asks for the copy and paste menu when held.
+class LabelRPNMode : public ui::Label {
+public:
+    LabelRPNMode();
+    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+
+private:
+    LEDHoldTimer hold_;
+};
+
+// The stack as numbered rows of a table, three in sight at the bottom of the
+// display; deeper entries scroll into sight.
+class UILEDRPNView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit UILEDRPNView(const ui::Rect& frame);
+    ~UILEDRPNView() override;
     void setCalcCore(ZorvexCore* core) { calcCore_ = core; }
     void set_curModule(int module) { curModule_ = module; }
     void updateRPNStack(bool isAddedInputTopToStack);
@@ -177,18 +217,17 @@ public:
     int getCountStack() const { return static_cast<int>(stackRPN_.size()); }
     std::string getTopStack() const;
     std::vector<std::string> getTwoTopstack() const;
-    void updateSkin() { setNeedsDisplay(); }
+    void updateSkin();
 
     // Rows first to last (the last is the bottom one, numbered 1).
     const std::vector<std::string>& rows() const { return stackRPN_; }
-    // The rows on screen, top to bottom: the last three.
+    // The rows a rebuild brings into sight, top to bottom: the last three.
     std::vector<std::string> visibleRows() const;
+    ui::TableView* tableViewRpnMode() const { return tableViewRpnMode_.get(); }
 
-    void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
-    void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
-    void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
-    void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
-    void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
+    // The row table.
+    int numberOfRowsInSection(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
     ZorvexCore* calcCore_ = nullptr;
@@ -196,5 +235,5 @@ private:
     std::vector<std::string> stackRPN_;
     std::string sCurInputTopStack_;
     bool bIsAddedInputTopToStack_ = false;
-    LEDHoldTimer hold_;
+    std::shared_ptr<ui::TableView> tableViewRpnMode_;
 };
