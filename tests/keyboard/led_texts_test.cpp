@@ -92,49 +92,6 @@ TEST(EnteredNumbers, OneNumberOnly) {
     for (const auto& c : cases) EXPECT_EQ(IsSingleNumberText(c.text, c.radix), c.ok) << c.text;
 }
 
-// The numbers of an expression are found as the engine finds them; the
-// converter here marks each number it is given with brackets.
-TEST(RadixRewrite, OnlyTheNumbersOfTheExpressionChange) {
-    struct Case {
-        const char* items;  // one item per character, "|" between longer items
-        int radix;
-        const char* rewritten;
-    } cases[] = {
-        {"1|2|\xC3\x97|3", 10, "<12>\xC3\x97<3>"},
-        {"F|F|+|1", 16, "<FF>+<1>"},
-        {"F|F|+|1", 10, "FF+<1>"},             // no hex digits in decimal
-        {"1|.|5", 10, "<1>.<5>"},              // the point cuts, as in the engine
-        {"1|E|5", 10, "1E5"},                  // an exponent is no radix number
-        {"2|x", 10, "<2>x"},                   // the engine multiplies 2 and x
-        {"3|i", 10, "<3>i"},
-        {"sin(|3|0|)", 10, "sin(<30>)"},
-        {"[ans]|\xC3\x97|2", 10, "[ans]\xC3\x97<2>"},
-        {"1|0|2", 2, "102"},                   // not all binary digits
-        {"", 10, ""},
-    };
-    auto split = [](const std::string& text) {
-        std::vector<std::string> items;
-        size_t p = 0;
-        while (!text.empty() && p <= text.size()) {
-            const size_t q = text.find('|', p);
-            items.push_back(text.substr(p, q == std::string::npos ? std::string::npos : q - p));
-            if (q == std::string::npos) break;
-            p = q + 1;
-        }
-        return items;
-    };
-    for (const auto& c : cases) {
-        const auto out = RewriteNumberItems(split(c.items), c.radix,
-                                            [](const std::string& n) { return std::optional<std::string>("<" + n + ">"); });
-        std::string joined;
-        for (const auto& item : out) joined += item;
-        EXPECT_EQ(joined, c.rewritten) << c.items;
-    }
-    // A number the converter refuses stays as typed.
-    EXPECT_EQ(RewriteNumberItems({"7", "+", "1"}, 10, [](const std::string&) { return std::optional<std::string>(); }),
-              (std::vector<std::string>{"7", "+", "1"}));
-}
-
 TEST(BitOperations, FlipAndComplementWords) {
     struct Case {
         const char* name;

@@ -306,37 +306,3 @@ bool IsResultText(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\n");
     return first != std::string_view::npos && std::string_view("-0123456789i").find(text[first]) != std::string_view::npos;
 }
-
-std::vector<std::string> RewriteNumberItems(const std::vector<std::string>& items, int radix,
-                                            const std::function<std::optional<std::string>(const std::string&)>& convert) {
-    auto wordItem = [](const std::string& item) {
-        return item.size() == 1 && std::isalnum(static_cast<unsigned char>(item[0])) && item != "i" && item != "x";
-    };
-    auto digitOfRadix = [radix](char c) {
-        const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : std::isalpha(static_cast<unsigned char>(c))
-                          ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
-                          : -1;
-        return v >= 0 && v < radix;
-    };
-    std::vector<std::string> out;
-    out.reserve(items.size());
-    for (size_t i = 0; i < items.size();) {
-        if (!wordItem(items[i])) {
-            out.push_back(items[i++]);
-            continue;
-        }
-        size_t j = i;
-        std::string word;
-        while (j < items.size() && wordItem(items[j])) word += items[j++];
-        std::optional<std::string> converted;
-        if (std::all_of(word.begin(), word.end(), digitOfRadix)) converted = convert(word);
-        if (converted && !converted->empty()) {
-            for (char c : *converted) out.emplace_back(1, c);
-        } else {
-            out.insert(out.end(), items.begin() + static_cast<long>(i), items.begin() + static_cast<long>(j));
-        }
-        i = j;
-    }
-    return out;
-}

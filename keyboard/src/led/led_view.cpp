@@ -270,12 +270,27 @@ void UILEDView::InputCommand(int code) {
 
 void UILEDView::changeBase(int code) {
     if (curInputMode_ == 0) {
+        // The expression is rewritten through the engine, so it shows its
+        // engine spelling afterwards ("*" for the multiplication sign) and the
+        // old result, which belonged to the old radix, is emptied.
+        const std::string engineText = convertExpressionToCalculatedByCore(getCurExpressionString());
+        if (engineText.empty()) {
+            setSetting(kSetting_Base, code);
+            return;
+        }
+        calcCore_->ClearError();
         const int oldRadix = GetNumBaseDigit();
         setSetting(kSetting_Base, code);
-        if (!curExpression_.empty()) rewriteExpressionNumbers(oldRadix, GetNumBaseDigit());
-        // The result stays on the line, in the new radix; a message stays
-        // as it was, since the rewritten expression reads the same.
-        if (IsResultText(sResultOutput_)) updateNotation();
+        std::string text = engineText;
+        if (char* converted = calcCore_->ConvertRadixInText(engineText.c_str(), oldRadix, GetNumBaseDigit())) {
+            text = converted;
+            std::free(converted);
+        }
+        curExpression_ = SplitCharacters(text);
+        setIndexCaret(static_cast<int>(curExpression_.size()));
+        updateDisplayStringModeExpression();
+        sResultOutput_.clear();
+        updateDisplayStringModeResult();
     } else if (curInputMode_ == 1) {
         setSetting(kSetting_Base, code);
         updateNotation();
@@ -286,29 +301,19 @@ void UILEDView::changeWordSize(int code) {
     setSetting(kSetting_BitWidth, code);
     updateBitWidthGlobal();
     if (curInputMode_ == 0) {
-        if (!curExpression_.empty()) rewriteExpressionNumbers(GetNumBaseDigit(), GetNumBaseDigit());
+        // Same radix on both sides: every number is masked to the new size.
+        const std::string engineText = convertExpressionToCalculatedByCore(getCurExpressionString());
+        if (engineText.empty()) return;
+        calcCore_->ClearError();
+        if (char* converted = calcCore_->ConvertRadixInText(engineText.c_str(), GetNumBaseDigit(), GetNumBaseDigit())) {
+            curExpression_ = SplitCharacters(converted);
+            std::free(converted);
+            setIndexCaret(static_cast<int>(curExpression_.size()));
+            updateDisplayStringModeExpression();
+        }
     } else if (curInputMode_ == 1) {
         updateNotation();
     }
-}
-
-// Only the numbers change: the signs, names and brackets stay as typed, so
-// the expression keeps its shown form (the engine's own rewrite of the whole
-// text would turn every sign into its engine spelling).
-void UILEDView::rewriteExpressionNumbers(int fromRadix, int toRadix) {
-    updateBitWidthGlobal();
-    calcCore_->ClearError();
-    curExpression_ = RewriteNumberItems(curExpression_, fromRadix, [&](const std::string& number) {
-        std::optional<std::string> converted;
-        if (char* text = calcCore_->ConvertRadixInText(number.c_str(), fromRadix, toRadix)) {
-            converted = text;
-            std::free(text);
-        }
-        calcCore_->ClearError();
-        return converted;
-    });
-    setIndexCaret(static_cast<int>(curExpression_.size()));
-    updateDisplayStringModeExpression();
 }
 
 void UILEDView::notationCheck() {

@@ -3,8 +3,6 @@
 // entered number, and the bit operations of the base conversion page.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,15 +49,6 @@ bool IsSingleNumberText(std::string_view text, int radix);
 // A result text (shown as "= text") rather than a message: its first
 // character after white space is a digit, a minus or the imaginary unit.
 bool IsResultText(std::string_view text);
-
-// The expression's items with every number rewritten by `convert` (digits of
-// `radix` in, new digits out; nullopt keeps the number), all other items as
-// typed. A number is what the engine reads as one: a run of one-character
-// items that are all digits of the radix, cut at "." and at the names the
-// engine multiplies ("i", "x"); a run with any other letter (an exponent
-// "E", a name) is no number and stays.
-std::vector<std::string> RewriteNumberItems(const std::vector<std::string>& items, int radix,
-                                            const std::function<std::optional<std::string>(const std::string&)>& convert);
 
 // Bit operations on a text of binary digits, padded on the left to the word
 // size first.

@@ -166,9 +166,6 @@ private:
     void notationCheck();
     void changeBase(int code);
     void changeWordSize(int code);
-    // Rewrites the numbers of the expression from one radix into another
-    // (masked to the word size) and puts the caret at the end.
-    void rewriteExpressionNumbers(int fromRadix, int toRadix);
     void memoryCommand(int code);
     void evaluateExpression();
     void addHistoryEntry(const std::string& result);
