@@ -48,6 +48,9 @@ void writeCalculatorPictures(Output& out);
 // images/DateCalc/: the date module's tab icons, background, value boxes,
 // picker masks, panels, tick marks, counter backgrounds and buttons.
 void writeDatePictures(Output& out);
+// images/DateCalc/world Clock/ and images/sk1-6.png, tickRandom.png,
+// tick-box.png: the world clock's rows, dials, hands, buttons and skin panel.
+void writeClockPictures(Output& out);
 // skins/*/: the LED toolbar's picture buttons; images/history/: the history
 // screen's bars and buttons.
 void writeToolbarPictures(Output& out);

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     resgen::writeHelpPictures(out);
     resgen::writeBiorhythmPictures(out);
     resgen::writeDatePictures(out);
+    resgen::writeClockPictures(out);
     resgen::writePeriodicPictures(out);
     resgen::writeKeyboardPictures(out);
     resgen::writeEditorPictures(out);

@@ -24,14 +24,6 @@ private:
     std::vector<std::string> messages_;
 };
 
-class UIWorldClockViewController : public DateCalcPlainPage {
-public:
-    void updateDateNow() { note("updateDateNow"); }
-    void turnOffTimer() { note("turnOffTimer"); }
-    void updateLanguage() { note("updateLanguage"); }
-    void updateInfoDateTime(foundation::Date) { note("updateInfoDateTime"); }
-};
-
 // What the scheduler asks of the countdown timers' page.
 class UITimerViewController {
 public:
