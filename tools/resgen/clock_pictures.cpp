@@ -104,8 +104,9 @@ void row(Context& ctx, Size s, const Design& d, Point centre) {
     ctx.fillRect({0, 0, s.width, 1});
     ctx.setFillColor(Color(0, 0, 0, 0.5));
     ctx.fillRect({0, s.height - 1, s.width, 1});
-    // The texts' side: a faint glass panel.
-    gradientRoundedRect(ctx, Rect(184, centre.y - 62, 132, 124), 8, Color(1, 1, 1, 0.08), Color(1, 1, 1, 0.02));
+    // The texts' side: a faint glass panel behind the name, date and time
+    // labels, which keep their places on both row heights.
+    gradientRoundedRect(ctx, Rect(184, 20, 132, 118), 8, Color(1, 1, 1, 0.08), Color(1, 1, 1, 0.02));
     dial(ctx, centre, d);
 }
 

@@ -81,6 +81,7 @@ void Clock::initSkin() {
     const Date shown = shownDate();
     _displayDate = MakeLabel(195, 70, kNameWidth, 30, "", kDateColour, std::nullopt, ui::Font::boldSystem(14));
     _displayDate->setTextAlignment(ui::TextAlignment::Right);
+    _displayDate->setAdjustsFontSizeToFitWidth(true);
     writeDateText(shown, zone());
     addSubview(_displayDate);
     for (auto* hand : {&mpImgViewHouHand, &mpImgViewMinHand, &mpImgViewSecHand}) {
@@ -91,6 +92,7 @@ void Clock::initSkin() {
     setDialDesign(_indexClockBackground);
     _displayAM = MakeLabel(195, 100, kNameWidth, 30, "", kTimeColour, std::nullopt, ui::Font::boldSystem(18));
     _displayAM->setTextAlignment(ui::TextAlignment::Right);
+    _displayAM->setAdjustsFontSizeToFitWidth(true);
     addSubview(_displayAM);
     writeTimeText();
 }
