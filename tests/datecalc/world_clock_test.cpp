@@ -63,7 +63,7 @@ TEST_F(WorldClockTest, AKeyMissingFromTheTableUsesTheFirstCity) {
     host->tap(clock(0)._displayTimeZone->convertPoint(clock(0)._displayTimeZone->bounds().center(), nullptr));
     ASSERT_TRUE(clock(0).chooser());
     clock(0).chooser()->filterContentForSearchText("tokyo");
-    clock(0).chooser()->didSelectRowAtIndexPath(*clock(0).chooser()->tableView(), ui::IndexPath(0, 0));
+    clock(0).chooser()->didSelectRowAtIndexPath(*clock(0).chooser()->tableView(), ui::IndexPath::forRow(0, 0));
     EXPECT_EQ(storedKeys(), std::vector<std::string>{"Japan - Tokyo"});
     EXPECT_EQ(clock(0)._displayTimeZone->text(), " Tokyo");
 }
@@ -164,8 +164,8 @@ TEST_F(WorldClockTest, ANewClockShowsTheFirstClocksInstantOrThePresent) {
     EXPECT_EQ(clock(2)._displayDate->text(), "Mon 01/15/2024");
     EXPECT_EQ(storedKeys(), (std::vector<std::string>{kHanoi, kWashington, "Japan - Tokyo"}));
 
-    for (int i = 0; i < 3; ++i)
-        page().commitEditingStyle(*page().tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
+    for (int i = 2; i >= 0; --i)
+        page().commitEditingStyle(*page().tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath::forRow(i, 0));
     page().backFromAddClock("India - Delhi - New Delhi");
     EXPECT_EQ(clock(0)._displayAM->text(), "03:30 PM");
     EXPECT_EQ(clock(0)._displayDate->text(), "Fri 05/10/2024");
@@ -174,10 +174,10 @@ TEST_F(WorldClockTest, ANewClockShowsTheFirstClocksInstantOrThePresent) {
 TEST_F(WorldClockTest, DeletingEveryClockLeavesAnEmptyFileAndNothingTicking) {
     openWorldClock();
     const auto clocks = page().clocks();
-    page().commitEditingStyle(*page().tableView(), ui::TableViewCellEditingStyle::Insert, ui::IndexPath(0, 0));
+    page().commitEditingStyle(*page().tableView(), ui::TableViewCellEditingStyle::Insert, ui::IndexPath::forRow(0, 0));
     EXPECT_EQ(page().clocks().size(), 2u);
     for (int i = 0; i < 2; ++i)
-        page().commitEditingStyle(*page().tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
+        page().commitEditingStyle(*page().tableView(), ui::TableViewCellEditingStyle::Delete, ui::IndexPath::forRow(0, 0));
     EXPECT_TRUE(page().clocks().empty());
     EXPECT_EQ(page().tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(std::filesystem::exists(WorldClockFilePath()));
@@ -209,7 +209,7 @@ TEST_F(WorldClockTest, TheAddButtonOpensTheChooserOverTheWindowAndAPickAddsACloc
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->view()->superview(), &host->window());
     chooser->filterContentForSearchText("Tokyo");
-    chooser->didSelectRowAtIndexPath(*chooser->tableView(), ui::IndexPath(0, 0));
+    chooser->didSelectRowAtIndexPath(*chooser->tableView(), ui::IndexPath::forRow(0, 0));
     EXPECT_EQ(page().clocks().size(), 3u);
     EXPECT_FALSE(chooser->view()->superview());
     run(0.1);
