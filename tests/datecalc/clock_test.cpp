@@ -124,6 +124,18 @@ TEST_F(CityChooserTest, SearchListsTheMatchesInFileOrderAndClearingRestoresTheLi
     EXPECT_FALSE(chooser.searchBar()->isEditing());
 }
 
+TEST_F(CityChooserTest, EscapeClosesTheChooserWithoutAPick) {
+    UIViewCtrlTableTimeZone& chooser = openChooser();
+    host->tap(chooser.searchBar());
+    host->typeText("tok");
+    const ui::View* shown = chooser.view().get();
+    host->pressKey(ui::Key::Escape);
+    run(0.1);
+    EXPECT_FALSE(page().chooser());
+    EXPECT_EQ(page().clocks().size(), 2u);
+    for (const auto& v : host->window().subviews()) EXPECT_NE(v.get(), shown);
+}
+
 TEST_F(CityChooserTest, ACityOnTheWorldClockIsTickedAndCannotBePickedAgain) {
     UIViewCtrlTableTimeZone& chooser = openChooser();
     type(chooser, "hanoi");

@@ -133,6 +133,12 @@ void UIViewCtrlTableTimeZone::didSelectRowAtIndexPath(ui::TableView& table, cons
     }
 }
 
+bool UIViewCtrlTableTimeZone::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape) return ui::ViewController::keyDown(key);
+    back();
+    return true;
+}
+
 void UIViewCtrlTableTimeZone::back() {
     if (closed_) return;
     closed_ = true;

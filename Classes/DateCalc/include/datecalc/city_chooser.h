@@ -39,6 +39,8 @@ public:
     void loadView() override;
     void filterContentForSearchText(const std::string& text);
     void back();
+    // Escape closes the chooser, like its Cancel button.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- the list and the search field ----
     int numberOfRowsInSection(ui::TableView& table, int section) override;
