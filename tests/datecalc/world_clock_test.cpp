@@ -128,6 +128,23 @@ TEST_F(WorldClockTest, APickWithinASecondOfThePresentShowsNoNowButton) {
     }
 }
 
+TEST_F(WorldClockTest, TheDateWheelSetsTheCitysDateWhateverTheDateInGreenwich) {
+    openWorldClock();
+    // 03:00 in Hanoi is 20:00 of the day before in Greenwich.
+    pickTime(0, wall(2024, 5, 10, 3));
+    clock(0).touchAt(clock(0)._displayDate->frame().center());
+    UIPickerDateTime& picker = *controller->pickerView();
+    const foundation::TimeZone hanoi = clock(0).zone();
+    picker.datePicker().setDate(DateTimerEngine::convertDate(wall(2024, 5, 20, 3), hanoi, foundation::TimeZone::gmt()),
+                                false);
+    picker.datePicker().sendActionsForControlEvents(ui::kControlEventValueChanged);
+    EXPECT_EQ(clock(0)._displayDate->text(), "Mon 05/20/2024");
+    EXPECT_EQ(clock(0)._displayAM->text(), "03:00 AM");
+    EXPECT_EQ(clock(1)._displayDate->text(), "Sun 05/19/2024");
+    EXPECT_EQ(clock(1)._displayAM->text(), "04:00 PM");
+    PickerServesWorldClock = false;
+}
+
 TEST_F(WorldClockTest, PickingADateChangesOnlyTheDateText) {
     openWorldClock();
     const auto angles = clock(0).angles();
