@@ -173,6 +173,22 @@ TEST_F(CityChooserTest, ChangeModeReplacesTheKeyInPlaceWithTheFullTablesIndex) {
     EXPECT_FALSE(washington.chooser());
 }
 
+TEST_F(CityChooserTest, ChangeModeNeverWritesPastTheList) {
+    openWorldClock();
+    for (int outside : {-1, 2}) {
+        auto chooser = std::make_shared<UIViewCtrlTableTimeZone>();
+        chooser->setMode(UIViewCtrlTableTimeZone::kModeChange);
+        chooser->setIndexChange(outside);
+        chooser->set_delegate(page().clocks().at(0));
+        chooser->view();
+        chooser->filterContentForSearchText("tokyo");
+        chooser->didSelectRowAtIndexPath(*chooser->tableView(), ui::IndexPath::forRow(0, 0));
+        EXPECT_EQ(WorldClockCityKeys.size(), 2u);
+        EXPECT_EQ(storedKeys(),
+                  (std::vector<std::string>{"Vietnam - Hanoi", "U.S.A. - District of Columbia - Washington DC"}));
+    }
+}
+
 TEST_F(CityChooserTest, AnEmptyTableGivesAnEmptyListAndClocksInTheDeviceZone) {
     foundation::TemporaryFolder bundle{"zorvex-no-cities"};
     ResourcePath = bundle.path().string();
@@ -242,6 +258,22 @@ TEST_F(SkinTest, RandomOffWithSkinFiveWritesNoAndRedrawsTheClocks) {
     // A new clock takes the chosen dial too, and so does the next module start.
     page().backFromAddClock("Japan - Tokyo");
     EXPECT_EQ(page().clocks().back()->dialDesign(), 5);
+}
+
+TEST_F(SkinTest, AStoredSkinOutOfRangeGivesTheNearestDial) {
+    const struct {
+        const char* number;
+        int design;
+    } cases[] = {{"99", 6}, {"-3", 1}, {"two", 5}, {"2", 2}};
+    for (const auto& c : cases) {
+        ClockSkinIndex = 5;
+        ASSERT_TRUE(foundation::writePropertyList(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile,
+                                                  foundation::Array{"NO", c.number}));
+        openWorldClock();
+        for (const auto& clock : page().clocks()) EXPECT_EQ(clock->dialDesign(), c.design) << c.number;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(SkinTest, ATouchOutsideTheTilesChangesNothing) {

@@ -89,7 +89,7 @@ void UIViewCtrlTableTimeZone::textDidChange(ui::SearchBar& bar, const std::strin
 
 void UIViewCtrlTableTimeZone::searchButtonClicked(ui::SearchBar& bar) { bar.resignFirstResponder(); }
 
-void UIViewCtrlTableTimeZone::cancelButtonClicked(ui::SearchBar&) { view()->removeFromSuperview(); }
+void UIViewCtrlTableTimeZone::cancelButtonClicked(ui::SearchBar&) { back(); }
 
 // ---------------------------------------------------------------- rows
 

@@ -300,7 +300,7 @@ void Clock::selectedIndexTimeZone(int index) {
 
 void Clock::onClickTimeZone() {
     ui::Window* window = this->window() ? this->window() : ui::Window::keyWindow();
-    if (!window) return;
+    if (!window || m_pChooser) return;
     ui::AnimateTransition(*window, ui::TransitionType::Push, ui::TransitionSubtype::FromLeft);
     m_pChooser = std::make_shared<UIViewCtrlTableTimeZone>();
     m_pChooser->set_delegate(std::static_pointer_cast<Clock>(shared_from_this()));

@@ -44,6 +44,7 @@ std::shared_ptr<ui::Button> TitleButton(double x, const char* picture, const cha
 UIWorldClockViewController::UIWorldClockViewController() = default;
 
 UIWorldClockViewController::~UIWorldClockViewController() {
+    foundation::RunLoop::main().cancelPerforms(this);
     if (CurrentWorldClockController == this) CurrentWorldClockController = nullptr;
     if (m_pTableClock) {
         m_pTableClock->setDataSource(nullptr);
