@@ -218,6 +218,30 @@ TEST_F(WorldClockTest, EditReadsDoneWhileEditing) {
     EXPECT_FALSE(page().tableView()->isEditing());
 }
 
+TEST_F(WorldClockTest, AScrollComesToRestOnAWholeClock) {
+    ASSERT_TRUE(foundation::writePropertyList(
+        WorldClockFilePath(), foundation::Array{kHanoi, "Japan - Tokyo", kWashington, "Germany - Berlin"}));
+    openWorldClock();
+    ui::TableView& table = *page().tableView();
+    const struct {
+        double offset;
+        bool decelerates;
+        double rest;
+    } cases[] = {{60, false, 0}, {150, true, 0}, {183, false, 183}, {250, true, 183}, {340, false, 183}};
+    for (const auto& c : cases) {
+        table.setContentOffset(ui::Point(0, c.offset));
+        if (c.decelerates) page().scrollViewDidEndDecelerating(table);
+        else page().scrollViewDidEndDragging(table, false);
+        run(1.0);
+        EXPECT_EQ(table.contentOffset().y, c.rest) << c.offset;
+    }
+    // A drag that goes on moving leaves the snap to the end of its motion.
+    table.setContentOffset(ui::Point(0, 150));
+    page().scrollViewDidEndDragging(table, true);
+    run(1.0);
+    EXPECT_EQ(table.contentOffset().y, 150);
+}
+
 TEST_F(WorldClockTest, TheAddButtonOpensTheChooserOverTheWindowAndAPickAddsAClock) {
     openWorldClock();
     ASSERT_TRUE(host->tap(page().addButton()));

@@ -1,6 +1,8 @@
 #include "datecalc/clock_view.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "datecalc/city_chooser.h"
