@@ -213,6 +213,17 @@ TEST_F(WorldClockTest, EditReadsDoneWhileEditing) {
     ASSERT_TRUE(host->tap(page().editButton()));
     EXPECT_EQ(page().editButton()->titleForState(ui::kControlStateNormal), "Done");
     EXPECT_TRUE(page().tableView()->isEditing());
+    // The row's delete control, then its Delete button, remove that clock.
+    run(0.4);
+    ui::TableView& table = *page().tableView();
+    ui::TableViewCell* washington = table.cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(washington);
+    table.editingControlTapped(*washington);
+    run(0.4);
+    table.deleteConfirmationTapped(*washington);
+    run(0.4);
+    EXPECT_EQ(page().clocks().size(), 1u);
+    EXPECT_EQ(storedKeys(), std::vector<std::string>{kHanoi});
     ASSERT_TRUE(host->tap(page().editButton()));
     EXPECT_EQ(page().editButton()->titleForState(ui::kControlStateNormal), "Edit");
     EXPECT_FALSE(page().tableView()->isEditing());

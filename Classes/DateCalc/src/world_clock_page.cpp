@@ -322,6 +322,12 @@ void UIWorldClockViewController::didSelectRowAtIndexPath(ui::TableView& table, c
     table.deselectRowAtIndexPath(path, true);
 }
 
+// The dial leaves room for the delete control at the row's left edge, and the
+// texts on the right would be cut off by an indented row.
+bool UIWorldClockViewController::shouldIndentWhileEditingRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return false;
+}
+
 void UIWorldClockViewController::scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) {
     if (!willDecelerate) snapToWholeClock();
 }

@@ -61,6 +61,7 @@ public:
     void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
                             const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    bool shouldIndentWhileEditingRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
