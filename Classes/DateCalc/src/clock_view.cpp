@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 
 #include "datecalc/city_chooser.h"
 #include "datecalc/date_ui.h"
 #include "foundation/clock.h"
+#include "foundation/image.h"
+#include "shell/settings_store.h"
 #include "graphics/text_metrics.h"
 #include "ui/animate_transition.h"
 #include "ui/window.h"
@@ -23,8 +26,17 @@ const ui::Color kNameColour(0.918, 0.769, 0.204);
 const ui::Color kDateColour(0.722, 0.755, 0.714);
 const ui::Color kTimeColour(0.988, 0.988, 0.98);
 
-std::string DesignPicture(int design, const std::string& file) {
-    return "images/DateCalc/world Clock/Clock " + std::to_string(design) + "/" + file;
+// A dial's pictures, decoded once for all the clocks that show that design.
+ui::Image DesignPicture(int design, const std::string& file) {
+    static std::map<std::string, ui::Image> decoded;
+    const std::string path = "images/DateCalc/world Clock/Clock " + std::to_string(design) + "/" + file;
+    const foundation::ScreenMetrics screen = foundation::screenMetrics();
+    const std::string key = ResourcePath + '\x1f' + std::to_string(screen.scale) + '\x1f' +
+                            std::to_string(screen.heightPoints) + '\x1f' + path;
+    if (auto it = decoded.find(key); it != decoded.end()) return it->second;
+    ui::Image picture = DateCalcImage(path);
+    if (picture) decoded.emplace(key, picture);
+    return picture;
 }
 
 bool IsTall() { return DateCalcScreenHeight() >= 568; }
@@ -101,7 +113,7 @@ void Clock::initSkin() {
 
 void Clock::setDialDesign(int design) {
     _indexClockBackground = std::clamp(design, 1, kClockDesignCount);
-    const ui::Image dial = DateCalcImage(DesignPicture(_indexClockBackground, "bgr" + std::to_string(_indexClockBackground) + ".png"));
+    const ui::Image dial = DesignPicture(_indexClockBackground, "bgr" + std::to_string(_indexClockBackground) + ".png");
     _backgroundView->setImage(dial);
     // The tall screen's picture is the whole row; the short one sits at its
     // foot, so both put the dial's centre at the same place.
@@ -111,7 +123,7 @@ void Clock::setDialDesign(int design) {
     const char* files[3] = {"h.png", "m.png", "s.png"};
     ui::ImageView* hands[3] = {mpImgViewHouHand.get(), mpImgViewMinHand.get(), mpImgViewSecHand.get()};
     for (int i = 0; i < 3; ++i) {
-        const ui::Image picture = DateCalcImage(DesignPicture(_indexClockBackground, files[i]));
+        const ui::Image picture = DesignPicture(_indexClockBackground, files[i]);
         hands[i]->setTransform(ui::AffineTransform::identity());
         hands[i]->setImage(picture);
         const ui::Size size = picture ? picture.size() : ui::Size(kHandExcess * 2, 4);
