@@ -3,15 +3,19 @@
 //  - CountingSecond: one second of the events tab counting: the update step
 //    the timer runs and the redraw of what changed;
 //  - ListRefresh: the event list's once-a-second reload with 50 events and
-//    the redraw of the rows on screen.
+//    the redraw of the rows on screen;
+//  - WorldClockTick: one tick of ten world clocks (hands and time texts) and
+//    the redraw of the page.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "datecalc/city_table.h"
 #include "datecalc/counter_page.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/event_list_view.h"
 #include "datecalc/event_model.h"
+#include "datecalc/world_clock_page.h"
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -21,6 +25,7 @@
 #include "host/headless_host.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "ui/tab_bar_controller.h"
 
 namespace {
 
@@ -82,5 +87,32 @@ void ListRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(ListRefresh)->Unit(benchmark::kMillisecond);
+
+// Every view of the subtree draws its layer again at the next frame.
+void RedrawAll(ui::View& view) {
+    view.setNeedsDisplay();
+    for (const auto& sub : view.subviews()) RedrawAll(*sub);
+}
+
+void WorldClockTick(benchmark::State& state) {
+    Module module(3);
+    ui::TabBarController& tabs = *module.controller->tabBarController();
+    tabs.setSelectedIndex(ZRDateCalculatorController::kTabWorldClock);
+    module.controller->didSelectViewController(tabs, *tabs.selectedViewController());
+    UIWorldClockViewController& page = *module.controller->worldClockPage();
+    const CityTable table = CityTable::read(std::filesystem::path(ResourcePath) / kCityTableFile);
+    for (int i = 1; page.clocks().size() < 10; ++i) page.backFromAddClock(table.at(i * 37 % table.size()).city);
+    module.host->advance(0.5);
+    module.host->window().renderFrame();
+    page.turnOffTimer();  // the benchmark ticks the clocks itself
+    for (auto _ : state) {
+        module.host->clock()->advance(1.0);
+        for (const auto& clock : page.clocks()) clock->updateTime();
+        RedrawAll(*page.view());
+        module.host->window().renderFrame();
+    }
+    state.counters["clocks"] = static_cast<double>(page.clocks().size());
+}
+BENCHMARK(WorldClockTick)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,9 @@ void writeDatePictures(Output& out);
 // images/DateCalc/ClockImage/: the timers', stopwatch's and More list's
 // page background, buttons, progress groove and thumb, and row icons.
 void writeTimerPictures(Output& out);
+// images/DateCalc/world Clock/ and images/sk1-6.png, tickRandom.png,
+// tick-box.png: the world clock's rows, dials, hands, buttons and skin panel.
+void writeClockPictures(Output& out);
 // skins/*/: the LED toolbar's picture buttons; images/history/: the history
 // screen's bars and buttons.
 void writeToolbarPictures(Output& out);

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     resgen::writeBiorhythmPictures(out);
     resgen::writeDatePictures(out);
     resgen::writeTimerPictures(out);
+    resgen::writeClockPictures(out);
     resgen::writePeriodicPictures(out);
     resgen::writeKeyboardPictures(out);
     resgen::writeEditorPictures(out);

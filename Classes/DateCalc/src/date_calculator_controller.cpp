@@ -11,7 +11,7 @@
 #include "datecalc/event_model.h"
 #include "datecalc/more_page.h"
 #include "datecalc/picker_date_time.h"
-#include "datecalc/placeholder_tabs.h"
+#include "datecalc/world_clock_page.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"

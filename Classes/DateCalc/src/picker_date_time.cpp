@@ -188,7 +188,15 @@ void UIPickerDateTime::report(Date date, int mode) {
     else if (CurrentDateCalculatorController) CurrentDateCalculatorController->sendInfoDate(date);
 }
 
-void UIPickerDateTime::onPickerDateChange() { report(m_pDatePicker->date(), 0); }
+void UIPickerDateTime::onPickerDateChange() {
+    // A world clock reads the picked date as its city's wall clock, as the
+    // time wheels and the today button hand it over.
+    if (!delegate_ && PickerServesWorldClock && m_pTimeZone) {
+        report(DateTimerEngine::convertDate(m_pDatePicker->date(), foundation::TimeZone::gmt(), *m_pTimeZone), 0);
+        return;
+    }
+    report(m_pDatePicker->date(), 0);
+}
 
 void UIPickerDateTime::onDateToday() {
     if (delegate_) {

@@ -1,0 +1,143 @@
+#include "datecalc/city_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "foundation/calendar.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+#include "shell/settings_store.h"
+
+std::vector<std::string> WorldClockCityKeys;
+
+namespace {
+
+std::vector<std::string> SplitKey(const std::string& key) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto at = key.find(" - ", start);
+        parts.push_back(key.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 3;
+    }
+    return parts;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string BundleFolder() { return ResourcePath.empty() ? foundation::resourcePath() : ResourcePath; }
+
+}  // namespace
+
+ZoneFacts ZoneFactsForYear(const foundation::TimeZone& zone, int year) {
+    // Noon of every day of the year: daylight saving periods last weeks, and
+    // the offset outside them is the standard one.
+    const foundation::Calendar gmt(foundation::TimeZone::gmt());
+    foundation::DateComponents c;
+    c.year = year, c.month = 1, c.day = 1, c.hour = 12;
+    const foundation::Date start = gmt.dateFromComponents(c).value_or(foundation::Date{0});
+    ZoneFacts facts;
+    bool haveStandard = false;
+    for (int day = 0; day < 366; ++day) {
+        const foundation::Date d{start.secondsSince1970 + day * 86400.0};
+        if (zone.isDaylightSavingTime(d)) {
+            facts.observesDaylightSaving = true;
+        } else if (!haveStandard) {
+            facts.standardOffset = zone.offsetFromGMT(d);
+            haveStandard = true;
+        }
+    }
+    if (!haveStandard) facts.standardOffset = zone.offsetFromGMT(start);
+    return facts;
+}
+
+bool CityKeyLess(const std::string& a, const std::string& b) { return SplitKey(a) < SplitKey(b); }
+
+std::string CityNameOfKey(const std::string& key) {
+    // The parts are joined by " - "; a hyphen inside a name such as
+    // "Port-au-Prince" belongs to the name.
+    const auto joint = key.rfind(" - ");
+    return joint == std::string::npos ? key : key.substr(joint + 2);
+}
+
+CityTable CityTable::read(const std::filesystem::path& path) {
+    std::vector<CityEntry> entries;
+    if (auto table = foundation::readArray(path)) {
+        for (const auto& item : *table) {
+            const foundation::Dictionary* d = item.asDictionary();
+            if (!d || !d->get(kCityKey).asString()) continue;
+            entries.push_back({d->get(kCityKey).toString(), d->get(kCityZoneKey).toString(), d->get(kCityOffsetKey),
+                               d->get(kCityDaylightKey).toString() == "YES"});
+        }
+    }
+    return CityTable(std::move(entries));
+}
+
+std::shared_ptr<const CityTable> CityTable::bundled() {
+    // Every clock and the chooser read the table; it is read once per file.
+    static std::map<std::string, std::pair<std::filesystem::file_time_type, std::shared_ptr<const CityTable>>> cache;
+    const std::filesystem::path path = std::filesystem::path(BundleFolder()) / kCityTableFile;
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time(path, error);
+    auto& slot = cache[path.string()];
+    if (!slot.second || slot.first != stamp) slot = {stamp, std::make_shared<const CityTable>(read(path))};
+    return slot.second;
+}
+
+int CityTable::indexOf(const std::string& city) const {
+    for (int i = 0; i < size(); ++i)
+        if (entries_[static_cast<size_t>(i)].city == city) return i;
+    return -1;
+}
+
+std::vector<std::string> CityTable::cities() const {
+    std::vector<std::string> all;
+    all.reserve(entries_.size());
+    for (const auto& e : entries_) all.push_back(e.city);
+    return all;
+}
+
+std::vector<std::string> CityTable::search(const std::string& text) const {
+    const std::string wanted = Lower(text);
+    std::vector<std::string> found;
+    for (const auto& e : entries_)
+        if (Lower(e.city).find(wanted) != std::string::npos) found.push_back(e.city);
+    return found;
+}
+
+CityZone CityTable::zoneAt(int index) const {
+    if (!contains(index)) {
+        const foundation::TimeZone device = foundation::TimeZone::system();
+        return {device, device.name(), true};
+    }
+    const CityEntry& e = at(index);
+    if (e.daylight) {
+        if (auto named = foundation::TimeZone::named(e.timeZone)) return {*named, e.timeZone, true};
+    }
+    const int offset = static_cast<int>(e.offset.toInt(0));
+    return {foundation::TimeZone::fixedOffset(offset), offset, false};
+}
+
+std::filesystem::path WorldClockFilePath() { return std::filesystem::path(foundation::appDataPath()) / kWorldClockFile; }
+
+bool ReadWorldClockCityKeys() {
+    auto stored = foundation::readArray(WorldClockFilePath());
+    if (!stored) return false;
+    WorldClockCityKeys.clear();
+    for (const auto& item : *stored)
+        if (const std::string* key = item.asString()) WorldClockCityKeys.push_back(*key);
+    return true;
+}
+
+bool WriteWorldClockCityKeys() {
+    foundation::Array keys;
+    for (const auto& key : WorldClockCityKeys) keys.append(key);
+    std::error_code ignored;
+    std::filesystem::create_directories(WorldClockFilePath().parent_path(), ignored);
+    return foundation::writePropertyList(WorldClockFilePath(), keys);
+}

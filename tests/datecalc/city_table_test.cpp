@@ -1,0 +1,154 @@
+// The world clock's city table: the bundled timeZone.plist against ICU, and
+// the reading rules for damaged tables and unknown zones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "datecalc/city_table.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+
+using foundation::TimeZone;
+
+namespace {
+
+CityTable Bundled() { return CityTable::read(std::filesystem::path(foundation::resourcePath()) / kCityTableFile); }
+
+TEST(CityTableFile, HoldsEnoughUniqueSortedCitiesWithBothDefaults) {
+    const CityTable table = Bundled();
+    EXPECT_GE(table.size(), 200);
+    EXPECT_LE(table.size(), 400);
+    std::set<std::string> keys;
+    for (int i = 0; i < table.size(); ++i) {
+        EXPECT_TRUE(keys.insert(table.at(i).city).second) << table.at(i).city;
+        if (i > 0) EXPECT_TRUE(CityKeyLess(table.at(i - 1).city, table.at(i).city)) << table.at(i).city;
+    }
+    const struct {
+        const char* city;
+        const char* zone;
+        int offset;
+        bool daylight;
+    } defaults[] = {{"Vietnam - Hanoi", "Asia/Ho_Chi_Minh", 25200, false},
+                    {"U.S.A. - District of Columbia - Washington DC", "America/New_York", -18000, true}};
+    for (const auto& d : defaults) {
+        const int i = table.indexOf(d.city);
+        ASSERT_GE(i, 0) << d.city;
+        EXPECT_EQ(table.at(i).timeZone, d.zone);
+        EXPECT_EQ(table.at(i).offset.toInt(), d.offset);
+        EXPECT_EQ(table.at(i).daylight, d.daylight);
+    }
+}
+
+TEST(CityTableFile, EveryZoneIsKnownAndAgreesWithIcuFor2024) {
+    const CityTable table = Bundled();
+    for (int i = 0; i < table.size(); ++i) {
+        const CityEntry& e = table.at(i);
+        const auto zone = TimeZone::named(e.timeZone);
+        ASSERT_TRUE(zone) << e.city << ": " << e.timeZone;
+        const ZoneFacts facts = ZoneFactsForYear(*zone, kCityTableReferenceYear);
+        EXPECT_EQ(e.offset.asInt() ? *e.offset.asInt() : -1, facts.standardOffset) << e.city;
+        EXPECT_EQ(e.daylight, facts.observesDaylightSaving) << e.city;
+    }
+}
+
+TEST(CityTableFacts, StandardOffsetAndDaylightSavingOfAYear) {
+    const struct {
+        const char* zone;
+        int offset;
+        bool daylight;
+    } cases[] = {
+        {"Europe/Berlin", 3600, true},
+        {"Australia/Sydney", 36000, true},  // summer across the new year
+        {"Asia/Kolkata", 19800, false},
+        {"America/Phoenix", -25200, false},
+        {"America/St_Johns", -12600, true},
+    };
+    for (const auto& c : cases) {
+        const ZoneFacts facts = ZoneFactsForYear(*TimeZone::named(c.zone), 2024);
+        EXPECT_EQ(facts.standardOffset, c.offset) << c.zone;
+        EXPECT_EQ(facts.observesDaylightSaving, c.daylight) << c.zone;
+    }
+}
+
+TEST(CityTableRead, DamagedOrMissingTablesGiveNoCities) {
+    foundation::TemporaryFolder folder{"zorvex-city-table"};
+    const struct {
+        const char* name;
+        const char* contents;  // null: no file
+        int size;
+    } cases[] = {
+        {"missing", nullptr, 0},
+        {"empty file", "", 0},
+        {"garbage", "<plist><array><dict><key>city</key>", 0},
+        {"a dictionary", "<plist><dict/></plist>", 0},
+        {"entries without a city text",
+         "<plist><array><string>x</string><dict><key>city</key><integer>3</integer></dict>"
+         "<dict><key>city</key><string>A - B</string></dict></array></plist>",
+         1},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder.path() / (std::string(c.name) + ".plist");
+        if (c.contents) ASSERT_TRUE(foundation::writeFileAtomically(path, std::string(c.contents)));
+        const CityTable table = CityTable::read(path);
+        EXPECT_EQ(table.size(), c.size) << c.name;
+    }
+}
+
+TEST(CityTableZones, UnknownZonesFallBackToTheOffsetThenGmtAndEmptyTablesToTheDevice) {
+    const CityTable table({
+        {"A - By name", "Asia/Tokyo", foundation::Value(32400), true},
+        {"A - Unknown name", "Mars/Olympus", foundation::Value("3600"), true},
+        {"A - Unknown name, no offset", "Mars/Olympus", foundation::Value("east"), true},
+        {"A - Fixed", "Asia/Tokyo", foundation::Value("19800"), false},
+    });
+    const struct {
+        int index;
+        TimeZone zone;
+        foundation::Value name;
+        bool byName;
+    } cases[] = {
+        {0, *TimeZone::named("Asia/Tokyo"), "Asia/Tokyo", true},
+        {1, TimeZone::fixedOffset(3600), 3600, false},
+        {2, TimeZone::fixedOffset(0), 0, false},
+        {3, TimeZone::fixedOffset(19800), 19800, false},
+    };
+    for (const auto& c : cases) {
+        const CityZone z = table.zoneAt(c.index);
+        EXPECT_EQ(z.zone, c.zone) << c.index;
+        EXPECT_EQ(z.name, c.name) << c.index;
+        EXPECT_EQ(z.byName, c.byName) << c.index;
+    }
+    foundation::ScopedSystemTimeZone berlin(*TimeZone::named("Europe/Berlin"));
+    for (int outside : {-1, 4}) {
+        EXPECT_EQ(table.zoneAt(outside).zone, *TimeZone::named("Europe/Berlin"));
+        EXPECT_TRUE(table.zoneAt(outside).byName);
+    }
+    EXPECT_EQ(CityTable().zoneAt(0).zone, *TimeZone::named("Europe/Berlin"));
+}
+
+TEST(CityTableNames, TheCityIsThePartAfterTheLastJoint) {
+    const struct {
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"Vietnam - Hanoi", " Hanoi"},
+        {"U.S.A. - District of Columbia - Washington DC", " Washington DC"},
+        {"Haiti - Port-au-Prince", " Port-au-Prince"},  // a hyphen inside the name stays
+        {"Guinea-Bissau - Bissau", " Bissau"},
+        {"Atlantis", "Atlantis"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CityNameOfKey(c.key), c.name);
+}
+
+TEST(CityTableSearch, MatchesAnyCaseAnywhereInFileOrder) {
+    const CityTable table = Bundled();
+    EXPECT_EQ(table.search("BeR"), (std::vector<std::string>{"Australia - Australian Capital Territory - Canberra",
+                                                              "Canada - Alberta - Calgary", "Canada - Alberta - Edmonton",
+                                                              "Germany - Berlin", "Liberia - Monrovia",
+                                                              "Switzerland - Bern"}));
+    EXPECT_TRUE(table.search("qqq").empty());
+    EXPECT_EQ(static_cast<int>(table.search("").size()), table.size());
+}
+
+}  // namespace
