@@ -70,8 +70,20 @@ void FormulaListTest::browse(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const int row = rowOf(name);
         ASSERT_GE(row, 0) << name;
-        tapRow(row);
+        tapListRow(row);
     }
+}
+
+void FormulaListTest::tapListRow(int row) {
+    ui::TableView& table = *list().tableView();
+    table.layoutIfNeeded();
+    table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
+    table.layoutIfNeeded();
+    ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    ASSERT_NE(cell, nullptr) << row;
+    const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+    host->tap(ui::Point{r.origin.x + 5, r.origin.y + 5});
+    settle();
 }
 
 void FormulaListTest::tapIcon(int row) {

@@ -11,7 +11,7 @@
 #include "screens/formula_view_controller.h"
 
 class FormulaListTest : public FormulaScreenTest {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
@@ -22,6 +22,8 @@ protected:
     // The row showing that name, or -1.
     int rowOf(const std::string& name) const;
     std::vector<std::string> rowNames() const;
+    // Taps a row on its name.
+    void tapListRow(int row);
     // Taps the icon of a row.
     void tapIcon(int row);
     // Every record of the book as "trace|name", sorted.

@@ -47,7 +47,7 @@ void dismissAlerts() {
 }
 
 class FormulaListItems : public FormulaListTest {
-protected:
+public:
     void SetUp() override {
         FormulaListTest::SetUp();
         showList();

@@ -9,6 +9,7 @@
 #include "library/module_state.h"
 #include "screens/formula_images.h"
 #include "screens/item_editor_stand_ins.h"
+#include "store/book_file.h"
 #include "store/byte_cursor.h"
 #include "store/session_file.h"
 
