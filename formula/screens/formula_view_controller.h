@@ -90,6 +90,14 @@ public:
     // True when an editor page opened.
     bool editFormulaWithIndex(int row);
 
+    // ---- searches over the book records ------------------------------------
+    // Every record of every book whose name holds the text (ASCII case
+    // ignored), with its book and enclosing categories, by book and name.
+    void searchAllBooks(const char* text);
+    // Inside a book: the shown records become the matches of the whole open
+    // book, categories first. At the books level nothing changes.
+    void searchOpenBook(const char* text);
+
     // ---- rows and their book records ----------------------------------------
     // The key (book, trace, name, type) of the item in `row`; nullopt for a
     // book row or a row outside the list.
@@ -201,6 +209,10 @@ private:
     foundation::ObserverToken libraryObserver_;
     foundation::ObserverToken selectionObserver_;
 };
+
+// The names of the categories enclosing the record at `index` of a
+// pre-order list with levels, outermost first; a top-level record has none.
+std::vector<std::string> EnclosingCategoryPath(const std::vector<_fornode>& records, std::size_t index);
 
 // The search hits with the shown category standing once in each "Trace".
 foundation::Array WithoutRepeatedCategory(foundation::Array hits);
