@@ -300,8 +300,10 @@ void ZRFormulaController::openExplorer() {
 
 void ZRFormulaController::explorerBackToMain() {
     if (!explorer_) return;
-    explorer_.reset();
-    dismissModalViewController(true);
+    // The explorer was presented from the root of the chain; asked on the
+    // presented controller, the dismissal finds it.
+    std::shared_ptr<ui::ViewController> explorer = std::move(explorer_);
+    explorer->dismissModalViewController(true);
     // The list applies the pending update as it shows again.
     if (_formulaCtrl && mode_ == kFormulaTabFormulas) _formulaCtrl->viewWillAppear(false);
 }

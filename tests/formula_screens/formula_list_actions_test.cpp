@@ -303,11 +303,13 @@ TEST_F(FormulaListActions, MoveHandsTheItemToTheExplorerAndBackDropsNoRow) {
     ASSERT_NE(explorer, nullptr);
     EXPECT_NE(explorer->view()->window(), nullptr);
     EXPECT_EQ(explorer->nameLabel()->text(), "Geometry");
+    std::weak_ptr<ui::View> explorerView = explorer->view();
 
     explorer->bar()->topItem()->leftBarButtonItem()->performAction();
     settle();
     EXPECT_EQ(state.m_nPendingMove, -1);
     EXPECT_EQ(controller->explorer(), nullptr);
+    EXPECT_TRUE(explorerView.expired()) << "the explorer is gone from the window and released";
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Geometry"}));
     EXPECT_EQ(state.m_vecSearchResults.size(), 1u);
 }
@@ -328,4 +330,30 @@ TEST_F(FormulaListActions, TheMovedRecordHasItsOwnCopies) {
     explorer->onBack();
     settle();
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Area", "Circumference"}));
+}
+
+TEST_F(FormulaListActions, ASecondMoveFreesTheFirstItemsCopies) {
+    browse({"Math", "Geometry", "Circle"});
+    for (const char* name : {"Area", "Circumference"}) {
+        tapIcon(rowOf(name));
+        press(1);
+        EXPECT_STREQ(formulaModuleState().m_SelectedItemInfo.m_NodeInfo.m_szNodeName, name);
+        auto* explorer = dynamic_cast<TreeViewController*>(controller->explorer());
+        ASSERT_NE(explorer, nullptr);
+        explorer->onBack();
+        settle();
+    }
+    // The leak check at exit finds the first item's records freed.
+}
+
+TEST_F(FormulaListActions, PlusOpensTheNewFormulaWizardOnTheUsersBook) {
+    tapView(*list().addButton());
+    ASSERT_NE(list().editorPage(), nullptr);
+    auto* wizard = dynamic_cast<EditFormulaViewController*>(list().editorPage()->topViewController());
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->m_nViewMode, 1982);
+    EXPECT_STREQ(wizard->m_EditingFormulaInfo.m_szBook, "User Define");
+    EXPECT_NE(list().editorPage()->view()->window(), nullptr);
+    list().closeEditorPage();
+    EXPECT_EQ(list().editorPage(), nullptr);
 }
