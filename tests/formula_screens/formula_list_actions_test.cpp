@@ -357,3 +357,19 @@ TEST_F(FormulaListActions, PlusOpensTheNewFormulaWizardOnTheUsersBook) {
     list().closeEditorPage();
     EXPECT_EQ(list().editorPage(), nullptr);
 }
+
+TEST_F(FormulaListActions, APendingMoveTakesTheRowOutWhenTheListShowsAgain) {
+    browse({"Math", "Geometry", "Circle"});
+    list().rebuildLegacyRows();
+    FormulaModuleState& state = formulaModuleState();
+    ASSERT_EQ(state.m_vecShownNodes.size(), 2u);
+    state.m_nPendingMove = 0;
+    state.m_nActionRow = 0;
+    list().viewWillAppear(false);
+    EXPECT_EQ(state.m_nPendingMove, -1);
+    ASSERT_EQ(state.m_vecShownNodes.size(), 1u);
+    EXPECT_STREQ(state.m_vecShownNodes.front().m_szNodeName, "Circumference");
+    // Nothing pending: nothing changes.
+    list().viewWillAppear(false);
+    EXPECT_EQ(state.m_vecShownNodes.size(), 1u);
+}

@@ -82,3 +82,22 @@ TEST_F(FormulaListSnapshot, TheEditorPagesAndTheFailureAlert) {
         settle();
     }
 }
+
+TEST_F(FormulaListSnapshot, TheMovePageAndTheNewFormulaPage) {
+    for (const Screen& s : kScreens) {
+        start(s);
+        browse({"Math", "Geometry", "Circle"});
+        tapIcon(rowOf("Area"));
+        ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+        ui::ActionSheet::visibleSheet()->pressButtonAtIndex(1);
+        settle();
+        ASSERT_NE(controller->explorer(), nullptr);
+        writeSnapshot(std::string("move-page-") + s.suffix);
+        controller->explorerBackToMain();
+        settle();
+        tapView(*list().addButton());
+        writeSnapshot(std::string("new-formula-") + s.suffix);
+        list().closeEditorPage();
+        settle();
+    }
+}
