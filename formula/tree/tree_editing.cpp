@@ -66,6 +66,27 @@ CTreeNode* nodeAtPositions(CTreeNode* root, const std::vector<std::size_t>& posi
     return node;
 }
 
+// An element that can name a category: 1-255 bytes without "/".
+bool categoryElement(const std::string& element) {
+    return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
+}
+
+// The trace of the item a path places: "/" and each category element
+// followed by "/". Nothing when an element cannot name a category or the
+// trace would pass the limit.
+std::optional<std::string> traceOfPath(const std::vector<std::string>& path) {
+    std::string trace = "/";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (!categoryElement(path[i])) return std::nullopt;
+        trace += path[i];
+        trace += '/';
+        if (trace.size() > kMaxStringBytes) return std::nullopt;
+    }
+    return trace;
+}
+
+bool usableName(std::string_view name) { return !name.empty() && name.size() <= kMaxNodeNameBytes; }
+
 }  // namespace
 
 CTreeNode* CTreeDataFormula::FindNodeByNameAndTrace(CTreeNode* start, std::string_view name, std::string_view trace,
@@ -114,31 +135,6 @@ DeleteResult CTreeDataFormula::DeleteNode(const _fornode& record, bool save) {
     RemoveNode(node);
     return DeleteResult::Removed;
 }
-
-namespace {
-
-// An element that can name a category: 1-255 bytes without "/".
-bool categoryElement(const std::string& element) {
-    return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
-}
-
-// The trace of the item a path places: "/" and each category element
-// followed by "/". Nothing when an element cannot name a category or the
-// trace would pass the limit.
-std::optional<std::string> traceOfPath(const std::vector<std::string>& path) {
-    std::string trace = "/";
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        if (!categoryElement(path[i])) return std::nullopt;
-        trace += path[i];
-        trace += '/';
-        if (trace.size() > kMaxStringBytes) return std::nullopt;
-    }
-    return trace;
-}
-
-bool usableName(std::string_view name) { return !name.empty() && name.size() <= kMaxNodeNameBytes; }
-
-}  // namespace
 
 // The copy shares the records' description and detail with the caller's
 // list and is dropped unfreed. The paste marks the tree damaged when a trace
