@@ -74,7 +74,7 @@ void BM_FindNodeMiss10k(benchmark::State& state) {
     const CTreeDataFormula& tree = book10k().tree;
     // With a trace (as every caller that knows the place passes one) and
     // without.
-    const _fornode withTrace = record(5, "Formula 9999", kFormulaNodeCalculable, "/c3/c3_4/c3_4_4/c3_4_4_3/");
+    const _fornode withTrace = record(5, "Formula 9999", kFormulaNodeCalculable, "/c0/c0_0/c0_0_0/c0_0_0_0/");
     const _fornode withoutTrace = record(5, "Formula 9999", kFormulaNodeCalculable, "");
     const _fornode& key = state.range(0) ? withTrace : withoutTrace;
     for (auto _ : state) benchmark::DoNotOptimize(tree.FindNode(key));
@@ -83,7 +83,9 @@ BENCHMARK(BM_FindNodeMiss10k)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckThenInsertDepth4(benchmark::State& state) {
     CTreeDataFormula& tree = book10k().tree;
-    const std::vector<std::string> path{"c3", "c3_4", "c3_4_4", "c3_4_4_3", "New"};
+    // The categories first added stand last among their siblings, so every
+    // lookup on the way walks the subtrees before them: the slowest path.
+    const std::vector<std::string> path{"c0", "c0_0", "c0_0_0", "c0_0_0_0", "New"};
     const _fornode item = record(5, "New", kFormulaNodeCalculable, "");
     for (auto _ : state) {
         if (tree.CheckNameInCategory(item, path)) state.SkipWithError("already there");
