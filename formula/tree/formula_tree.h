@@ -120,10 +120,11 @@ public:
     CTreeNode* InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path,
                                 const std::vector<_fornode>& collected);
 
-    // Gives the node FindNode finds the record's trace and its content: for a
-    // category a copy of `collected` (m_vecBookNodes when not given) in place
-    // of its children, for any other type copies of the record's description
-    // and detail when it has both. The node keeps its parent and position.
+    // Gives the node FindNode finds the record's content: for a category a
+    // copy of `collected` (m_vecBookNodes when not given) in place of its
+    // children, for any other type copies of the record's description and
+    // detail when it has both. The node keeps its parent, its position and so
+    // its trace, the path of that place.
     // False, with nothing changed, when no node matched or the pasted nodes'
     // traces would pass 4,095 bytes.
     bool ReplaceNode(const _fornode& record);
@@ -131,8 +132,9 @@ public:
 
     // After an edit: the node of the previous record takes the edited name;
     // a category carries its new path into every trace below it, a formula
-    // takes the edited type, level and trace and copies of the edited
-    // description and detail. False, with nothing changed, when no node
+    // takes the edited type and copies of the edited description and detail.
+    // An edit never moves an item: trace and level stay as the place gives
+    // them. False, with nothing changed, when no node
     // matched, the new name is empty or a trace below would pass 4,095 bytes.
     bool UpdateNodeAfterEdit(const _fornode& edited, const _fornode& previous);
 

@@ -218,12 +218,11 @@ bool CTreeDataFormula::ReplaceNode(const _fornode& record) {
 }
 
 bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fornode>& collected) {
+    // The node keeps its place, so its trace stays the path of that place:
+    // the record's own may differ in letter case, or name no place at all.
     CTreeNode* node = FindNode(record);
     if (!node) return false;
-    // A record without a trace leaves the node where its place says it is.
-    const std::string_view trace = traceOf(record);
     if (record.m_uiNodeType != kFormulaNodeCategory) {
-        if (!trace.empty()) node->m_strTrace = std::string(trace);
         if (record.pFormulasDes && record.pFormulasDet) {
             FreeNodeData(node);
             CopyFormulaDes(&node->pFormulasDes, record.pFormulasDes);
@@ -233,13 +232,10 @@ bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fo
     }
     // The old children stay aside until the new ones are in place.
     CTreeNode* oldChildren = node->m_pChild;
-    const std::string oldTrace = node->m_strTrace;
     node->m_pChild = nullptr;
-    if (!trace.empty()) node->m_strTrace = std::string(trace);
     if (!pasteCopyFits(node, collected)) {
         FreeSubtree(node->m_pChild);
         node->m_pChild = oldChildren;
-        node->m_strTrace = oldTrace;
         return false;
     }
     FreeSubtree(oldChildren);
@@ -270,10 +266,10 @@ bool CTreeDataFormula::UpdateNodeAfterEdit(const _fornode& edited, const _fornod
         return true;
     }
 
+    // An edit never moves an item: the node's trace and level stay what its
+    // place gives them, whatever spelling of them the edited record carries.
     node->m_strNodeName = std::string(newName);
     node->m_uiNodeType = edited.m_uiNodeType;
-    node->m_nLevelNode = edited.m_nLevelNode;
-    if (const std::string_view trace = traceOf(edited); !trace.empty()) node->m_strTrace = std::string(trace);
     // The node's content mirrors the edited record. A node that lacked a
     // part gets one too: otherwise the edit would never reach the tree and a
     // later save of it would write the old content back.

@@ -178,6 +178,12 @@ void step(CTreeDataFormula& tree, Input& in) {
             const CTreeNode* target = tree.FindNode(previous);
             _fornode edited = recordOf(target ? target : picked, true);
             CopyTextToField(edited.m_szNodeName, kNodeNameSize, nameFrom(in.next()));
+            // Now and then a record that names another place, which must not
+            // move the node.
+            if (in.next() % 4 == 0) {
+                CopyTextToField(edited.m_szTrace, kTraceSize, "/A/");
+                edited.m_nLevelNode = 9;
+            }
             if (edited.m_uiNodeType != kFormulaNodeCategory) {
                 const std::uint8_t type = in.next() % 3;
                 edited.m_uiNodeType = type == 2 ? std::uint32_t{kFormulaNodeCheatsheet} : std::uint32_t{type};
