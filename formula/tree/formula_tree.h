@@ -60,12 +60,16 @@ public:
     // the node's own name is included. The root and null give "/".
     static std::string GetNodePath(const CTreeNode* node);
 
+    // Whether the node is `top` or lies below it.
+    static bool IsWithin(const CTreeNode* node, const CTreeNode* top);
+
     // A new node from the record as the parent's first child; the node gets
     // its own copies of the description and detail when the record has both.
     // A null parent inserts nothing and returns null.
     CTreeNode* InsertNode(CTreeNode* parent, const _fornode& record);
     // Takes the node with everything below it out of the tree; the root (or
-    // TREE_ROOT_MARKER) empties the tree and stays.
+    // TREE_ROOT_MARKER) empties the tree and stays. A search start
+    // (m_pSecondNode) among the freed nodes falls back to the root (null).
     void RemoveNode(CTreeNode* node);
 
     // Places each record of a pre-order list by its level and writes the

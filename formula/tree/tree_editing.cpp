@@ -238,6 +238,7 @@ bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fo
         node->m_pChild = oldChildren;
         return false;
     }
+    if (m_pSecondNode && m_pSecondNode != node && IsWithin(m_pSecondNode, node)) m_pSecondNode = nullptr;
     FreeSubtree(oldChildren);
     return true;
 }

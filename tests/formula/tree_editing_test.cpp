@@ -651,6 +651,23 @@ TEST(TreeDelete, TheRecordsContentStaysTheCallers) {
     DeleteFormulaDetail(&record.pFormulasDet);
 }
 
+TEST(TreeDelete, ASearchStartAmongTheFreedNodesFallsBackToTheRoot) {
+    Twins t;
+    t.tree.m_pSecondNode = t.shapes;
+    EXPECT_EQ(t.tree.DeleteNode(Key("Square", 2, 2), false), DeleteResult::Removed);
+    EXPECT_EQ(t.tree.m_pSecondNode, t.shapes);
+    EXPECT_EQ(t.tree.DeleteNode(Key("Area", 2, 2), false), DeleteResult::Removed);
+    EXPECT_EQ(t.tree.m_pSecondNode, nullptr);
+
+    Twins u;
+    u.tree.m_pSecondNode = u.triangle;
+    EXPECT_TRUE(u.tree.ReplaceNode(Key("Area", 2, 2), {}));
+    EXPECT_EQ(u.tree.m_pSecondNode, nullptr);
+    u.tree.m_pSecondNode = u.areaCategory;
+    EXPECT_TRUE(u.tree.ReplaceNode(Key("Area", 2, 2), {}));
+    EXPECT_EQ(u.tree.m_pSecondNode, u.areaCategory);
+}
+
 TEST(TreeDelete, ASaveWithoutABookNameFailsAndChangesNothing) {
     BookStoreHome home;
     const auto files = FolderSnapshot(home.home.str());
