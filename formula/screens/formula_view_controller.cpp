@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/image.h"
+#include "foundation/run_loop.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "screens/formula_content_view.h"
@@ -402,9 +403,12 @@ void FormulaViewController::closeEditorPage() {
     std::shared_ptr<ui::NavigationController> page = std::move(editorPage_);
     page->setDelegate(nullptr);
     CloseWindowPage(*page);
-    // The list is shown again: both editors go.
-    m_pEditFormulaController.reset();
-    m_pEditDirFormulasController.reset();
+    // The list is shown again: both editors go. The page is let go on the
+    // next turn of the run loop, as the back button that closed it may still
+    // be finishing its touch.
+    std::shared_ptr<ui::ViewController> held[] = {std::move(m_pEditFormulaController),
+                                                  std::move(m_pEditDirFormulasController)};
+    foundation::RunLoop::main().performAfterDelay(0, [page, held] {});
 }
 
 void FormulaViewController::openEditorPage(std::shared_ptr<ui::ViewController> editor) {
@@ -412,7 +416,12 @@ void FormulaViewController::openEditorPage(std::shared_ptr<ui::ViewController> e
         editorPage_->setDelegate(nullptr);
         CloseWindowPage(*editorPage_);
     }
-    editor->navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeEditorPage(); }));
+    // The editor's back button (and a save, in the full editors) closes the
+    // page through its close handler.
+    if (auto* category = dynamic_cast<EditDirFormulaViewController*>(editor.get()))
+        category->setCloseHandler([this] { closeEditorPage(); });
+    if (auto* formula = dynamic_cast<EditFormulaViewController*>(editor.get()))
+        formula->setCloseHandler([this] { closeEditorPage(); });
     auto page = std::make_shared<ui::NavigationController>();
     page->navigationBar().setBarStyle(ui::BarStyle::Black);
     page->setDelegate(this);

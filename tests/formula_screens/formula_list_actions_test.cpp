@@ -216,7 +216,7 @@ TEST_F(FormulaListActions, EditOpensTheEditorOnThatRecord) {
     press(0);
     ASSERT_NE(list().m_pEditFormulaController, nullptr);
     EXPECT_STREQ(list().m_EditingFormulaInfo.m_NodeInfo.m_szTrace, "/Geometry/Circle/");
-    EXPECT_STREQ(list().m_pEditFormulaController->m_EditingFormulaInfo.m_NodeInfo.m_szTrace, "/Geometry/Circle/");
+    EXPECT_STREQ(list().m_pEditFormulaController->m_EditingFormulaInfo().m_NodeInfo.m_szTrace, "/Geometry/Circle/");
     ASSERT_NE(list().m_EditingFormulaInfo.m_NodeInfo.pFormulasDet, nullptr);
     EXPECT_EQ(list().m_EditingFormulaInfo.m_NodeInfo.pFormulasDet->m_nParamCount, 3u);
 }
@@ -351,8 +351,8 @@ TEST_F(FormulaListActions, PlusOpensTheNewFormulaWizardOnTheUsersBook) {
     ASSERT_NE(list().editorPage(), nullptr);
     auto* wizard = dynamic_cast<EditFormulaViewController*>(list().editorPage()->topViewController());
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(wizard->m_nViewMode, 1982);
-    EXPECT_STREQ(wizard->m_EditingFormulaInfo.m_szBook, "User Define");
+    EXPECT_EQ(static_cast<int>(wizard->m_nViewMode()), 1982);
+    EXPECT_STREQ(wizard->m_EditingFormulaInfo().m_szBook, "User Define");
     EXPECT_NE(list().editorPage()->view()->window(), nullptr);
     list().closeEditorPage();
     EXPECT_EQ(list().editorPage(), nullptr);
