@@ -104,11 +104,18 @@ void FormulaViewController::initImages() {
 }
 
 int FormulaViewController::iconIndexForType(const std::optional<std::string>& type) {
-    if (!type) return 0;
-    if (*type == kFormulaTypeList) return 3;
-    if (*type == kFormulaTypeCalculableLeaf) return 1;
-    if (*type == kFormulaTypeCheatsheetLeaf) return 2;
-    return 0;
+    struct Icon {
+        const char* type;
+        int index;
+    };
+    static constexpr Icon kIcons[] = {{kFormulaTypeList, 3},
+                                      {kFormulaTypeCalculableLeaf, 1},
+                                      {kFormulaTypeUncalculableLeaf, 0},
+                                      {kFormulaTypeCheatsheetLeaf, 2}};
+    if (type)
+        for (const Icon& icon : kIcons)
+            if (*type == icon.type) return icon.index;
+    return 0;  // any other kind shows as a formula that cannot be calculated
 }
 
 double FormulaViewController::rowHeightForName(const std::string& name) {
