@@ -173,9 +173,9 @@ SaveResult saveNewFormula2(const WizardRecords& records) {
         freeNode(node);
         return SaveResult::refused(kMsgFormulaNameTaken);
     }
-    tree.InsertNodeAtPath(node, parts);
+    const bool inserted = tree.InsertNodeAtPath(node, parts) != nullptr;
     freeNode(node);
-    if (!SaveBookTree(tree, kUserDefineBook)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    if (!inserted || !SaveBookTree(tree, kUserDefineBook)) return SaveResult::refused(kMsgSaveFormulaFailed);
     reloadOpenBook(kUserDefineBook);
     return SaveResult::saved();
 }
@@ -240,7 +240,10 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
         return SaveResult::refused(kMsgSaveFormulaFailed);
     }
     tree.RemoveNode(old);
-    tree.InsertNodeAtPath(node, parts);
+    if (!tree.InsertNodeAtPath(node, parts)) {
+        freeNode(node);
+        return SaveResult::refused(kMsgSaveFormulaFailed);
+    }
     const BookRelocation relocation{
         {kUserDefineBook, std::string(traceOf(was)), std::string(nameOf(was)), was.m_uiNodeType},
         {kUserDefineBook, TraceOfParts(parts), parts.back(), node.m_uiNodeType}};

@@ -14,6 +14,12 @@
 #include "store/formula_records.h"
 
 class EditorsTest : public FormulaScreenTest {
+public:
+    // Records of a formula: name, type, TeX, then "name, alias, formula" per
+    // parameter (no formula: not calculable).
+    static WizardRecords Records(const std::string& name, int type, const std::string& tex,
+                                 const std::vector<std::vector<std::string>>& parameters);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -35,11 +41,6 @@ protected:
     static void FreeItem(FORMULA_NODE_INFO& item);
     // The library item's UUID at book/trace/name ("" when missing).
     static std::string LibraryUUID(const std::string& book, const std::vector<std::string>& path);
-
-    // Records of a formula: name, type, TeX, then "name|alias|formula" per
-    // parameter (an empty formula: not calculable).
-    static WizardRecords Records(const std::string& name, int type, const std::string& tex,
-                                 const std::vector<std::vector<std::string>>& parameters);
 
     std::unique_ptr<ZRImagePicker> imagePicker;
 };

@@ -23,7 +23,7 @@ constexpr Color kBarGlyphOn = Color::rgb255(0, 200, 230);
 void paper(Context& ctx, Size s) {
     ctx.save();
     ctx.clipToRect({0, 0, s.width, s.height});
-    ctx.drawLinearGradient(Gradient{{0, kPaperTop}, {1, kPaperBottom}}, {0, 0}, {0, s.height});
+    ctx.drawLinearGradient(gfx::Gradient{{0, kPaperTop}, {1, kPaperBottom}}, {0, 0}, {0, s.height});
     ctx.restore();
     ctx.setFillColor(kRule);
     for (double y = 24; y < s.height; y += 24) ctx.fillRect({0, y, s.width, 1});
