@@ -14,6 +14,7 @@ std::string ContextHelpPage(int contentId) {
 }
 
 ContextHelpView::ContextHelpView(const ui::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(ui::Color::whiteColor());
     webView_ = std::make_shared<services::WebView>(ui::Rect(0, 0, 320, 415));
     foundation::RunLoop::main().performAfterDelay(kLoadDelay, [this] { loadHelp(); }, this, "loadHelp");
     addSubview(webView_);

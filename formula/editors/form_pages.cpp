@@ -203,7 +203,7 @@ Form2::Form2(const ui::Rect& frame) : ui::ScrollView(frame) {
 
     addSubview(MakeStepTitle("Step 2"));
     addSubview(MakeFormLabel({10, 25, 310, 20}, "Formula in TeX", ui::Font::system(15)));
-    addSubview(MakeFormLabel({10, 45, 310, 20}, std::string("Ex: ") + kExampleTex, ui::Font::system(13), kExampleGreen));
+    addSubview(MakeFormLabel({10, 45, 310, 20}, std::string("Ex: ") + kExampleTex, ui::Font::system(12), kExampleGreen));
     tex_ = std::make_shared<UIxTextView>(ui::Rect(10, 70, 300, 72));
     configureBox(*tex_, 16);
     tex_->setDelegate(this);
@@ -313,6 +313,7 @@ std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& t
     static const std::string kIdentifier = "ImageRow";
     auto cell = table.dequeueReusableCellWithIdentifier(kIdentifier);
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kIdentifier);
+    cell->textLabel()->setFont(ui::Font::system(16));
     const int row = path.row;
     if (row == 0) {
         cell->textLabel()->setText("Tap here to add a new image");
@@ -441,7 +442,8 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     preview_->setBackgroundColor(ui::Color::clear());
     addSubview(preview_);
     renderPreview("\\text{N/A}");
-    addSubview(MakeFormLabel({5, 212, 310, 20}, "Parameter's alias (a-z) (*)", ui::Font::system(15)));
+    // As wide as the room left of the alias field.
+    addSubview(MakeFormLabel({5, 212, 188, 20}, "Parameter's alias (a-z) (*)", ui::Font::system(15)));
     alias_ = std::make_shared<ui::TextField>(ui::Rect(195, 209, 120, 30));
     configureField(*alias_);
     alias_->setDelegate(this);

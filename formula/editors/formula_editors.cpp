@@ -187,7 +187,8 @@ void EditDirFormulaViewController::loadView() {
     ui::ViewController::loadView();
     auto root = view();
     root->setBackgroundColor(ui::Color::rgb255(214, 218, 224));
-    auto background = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 480));
+    auto background = std::make_shared<ui::ImageView>(root->bounds());
+    background->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
     background->setImage(EditorImage("fImages/background.png"));
     root->addSubview(background);
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(

@@ -39,10 +39,15 @@ private:
     ZRImagePicker& picker_;
 };
 
-// The name cut to fit 255 bytes with its extension kept, at a UTF-8
-// character boundary.
+// The longest stored name: the atomic write's temporary ("." + name +
+// ".XXXXXX") must fit the file system's 255 bytes, and so the 255 a record
+// holds.
+constexpr std::size_t kMaxPictureName = 255 - 8;
+
+// The name cut to fit with its extension kept, at a UTF-8 character
+// boundary.
 std::string fitName(const std::string& stem, const std::string& ext) {
-    const std::size_t room = kNodeNameSize - 1 > ext.size() ? kNodeNameSize - 1 - ext.size() : 0;
+    const std::size_t room = kMaxPictureName > ext.size() ? kMaxPictureName - ext.size() : 0;
     std::string cut = stem.substr(0, std::min(stem.size(), room));
     while (!cut.empty() && cut.size() < stem.size() && (static_cast<unsigned char>(stem[cut.size()]) & 0xC0) == 0x80)
         cut.pop_back();

@@ -52,7 +52,7 @@ public:
     // Full paths, newest first, at most 50.
     static std::vector<std::string> CandidateImages();
     // Copies the picture into documents/Image: its own name, or "-2", "-3"
-    // ... before the extension when taken, shortened to 255 bytes. The
+    // ... before the extension when taken, shortened to 247 bytes. The
     // stored name; none when the copy failed.
     static std::optional<std::string> CopyIntoDocuments(const std::string& path);
 

@@ -36,7 +36,9 @@ void NewFormulaViewController::loadView() {
     ui::ViewController::loadView();
     auto root = view();
     root->setBackgroundColor(ui::Color::rgb255(214, 218, 224));
-    auto background = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 400));
+    // The paper fills whatever height the window gives the page.
+    auto background = std::make_shared<ui::ImageView>(root->bounds());
+    background->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
     background->setImage(EditorImage("Images/background.png"));
     root->addSubview(background);
     doneButton_ = std::make_shared<ui::BarButtonItem>(" Done ", ui::BarButtonItemStyle::Done,
@@ -51,6 +53,7 @@ void NewFormulaViewController::loadView() {
 void NewFormulaViewController::initSubviews() {
     auto root = view();
     scrollView_ = std::make_shared<ui::ScrollView>(root->bounds());
+    scrollView_->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
     scrollView_->setPagingEnabled(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
@@ -58,7 +61,9 @@ void NewFormulaViewController::initSubviews() {
     scrollView_->setBackgroundColor(ui::Color::clear());
     scrollView_->setDelegate(this);
     root->addSubview(scrollView_);
-    pageCtrl_ = std::make_shared<ui::PageControl>(ui::Rect(0, 376, 320, 40));
+    // The dots sit at the bottom of the page whatever its height.
+    pageCtrl_ = std::make_shared<ui::PageControl>(ui::Rect(0, root->bounds().height() - 40, 320, 40));
+    pageCtrl_->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
     pageCtrl_->setBackgroundColor(ui::Color::lightGray());
     pageCtrl_->addTarget(this, [this](ui::Control&, const ui::Event*) { pageAction(); },
                          ui::kControlEventTouchUpInside | ui::kControlEventTouchUpOutside | ui::kControlEventValueChanged);
