@@ -43,6 +43,7 @@ void BM_TexKeystrokeToPreview(benchmark::State& state) {
         page.textViewDidChange(*page.m_pTxtView());
         gfx::Context ctx(bitmap);
         page.m_pMimeView()->draw(ctx, page.m_pMimeView()->bounds());
+        if (page.m_pMimeView()->m_bmWidth() == 0) state.SkipWithError("nothing was typeset");
     }
     benchmark::DoNotOptimize(bitmap);
 }
@@ -66,8 +67,7 @@ WizardRecords twentySixParameters(const std::string& name) {
     return r;
 }
 
-void BM_DoneForTwentySixParametersIntoFiveHundred(benchmark::State& state) {
-    Home home;
+void writeFiveHundred(benchmark::State& state) {
     {
         CTreeDataFormula tree;
         tree.m_strBookName = kUserDefineBook;
@@ -92,6 +92,11 @@ void BM_DoneForTwentySixParametersIntoFiveHundred(benchmark::State& state) {
         }
         if (!SaveBookTree(tree, kUserDefineBook)) state.SkipWithError("the book was not written");
     }
+}
+
+void BM_DoneForTwentySixParametersIntoFiveHundred(benchmark::State& state) {
+    Home home;
+    writeFiveHundred(state);
     int n = 0;
     for (auto _ : state) {
         const WizardRecords records = twentySixParameters("Category 3/New " + std::to_string(n++));
@@ -101,5 +106,25 @@ void BM_DoneForTwentySixParametersIntoFiveHundred(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DoneForTwentySixParametersIntoFiveHundred)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Its two parts: the check alone, and the save alone.
+void BM_CheckOfTwentySixParameters(benchmark::State& state) {
+    Home home;
+    const WizardRecords records = twentySixParameters("Category 3/New");
+    for (auto _ : state) {
+        std::string message;
+        if (!checkFormulaInfo(records, FormulaNameKind::Path, message)) state.SkipWithError(message.c_str());
+    }
+}
+BENCHMARK(BM_CheckOfTwentySixParameters)->Unit(benchmark::kMillisecond);
+
+void BM_SaveOfTwentySixParametersIntoFiveHundred(benchmark::State& state) {
+    Home home;
+    writeFiveHundred(state);
+    int n = 0;
+    for (auto _ : state)
+        if (!saveNewFormula2(twentySixParameters("Category 3/New " + std::to_string(n++))).ok) state.SkipWithError("the save failed");
+}
+BENCHMARK(BM_SaveOfTwentySixParametersIntoFiveHundred)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
