@@ -203,7 +203,7 @@ Form2::Form2(const ui::Rect& frame) : ui::ScrollView(frame) {
 
     addSubview(MakeStepTitle("Step 2"));
     addSubview(MakeFormLabel({10, 25, 310, 20}, "Formula in TeX", ui::Font::system(15)));
-    addSubview(MakeFormLabel({10, 45, 310, 20}, std::string("Ex: ") + kExampleTex, ui::Font::system(12), kExampleGreen));
+    addSubview(MakeFormLabel({10, 45, 310, 20}, std::string("Ex: ") + kExampleTex, ui::Font::system(11), kExampleGreen));
     tex_ = std::make_shared<UIxTextView>(ui::Rect(10, 70, 300, 72));
     configureBox(*tex_, 16);
     tex_->setDelegate(this);
@@ -373,10 +373,11 @@ Form3::Form3(const ui::Rect& frame) : ui::View(frame) {
     count_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
     count_->setDelegate(this);
     addSubview(count_);
-    auto note = MakeFormLabel({5, 95, 310, 50},
+    // Three lines of room: the note wraps wherever the font needs.
+    auto note = MakeFormLabel({5, 95, 310, 66},
                               "Note: the number of parameters is from 0 to 26.\nThis field required if the formula is calculable.",
                               ui::Font::system(13), ui::Color::red());
-    note->setNumberOfLines(2);
+    note->setNumberOfLines(0);
     addSubview(note);
 }
 
@@ -443,7 +444,7 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     addSubview(preview_);
     renderPreview("\\text{N/A}");
     // As wide as the room left of the alias field.
-    addSubview(MakeFormLabel({5, 212, 188, 20}, "Parameter's alias (a-z) (*)", ui::Font::system(15)));
+    addSubview(MakeFormLabel({5, 212, 188, 20}, "Parameter's alias (a-z) (*)", ui::Font::system(14)));
     alias_ = std::make_shared<ui::TextField>(ui::Rect(195, 209, 120, 30));
     configureField(*alias_);
     alias_->setDelegate(this);
