@@ -106,6 +106,18 @@ TEST_F(HelpAndWidgets, APickArrivesOnTheNextTurnAndTheArrowFieldFiresAtTouchDown
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(HelpAndWidgets, TheCheckmarkCellPlacesItsBoxAtTheRightEdge) {
+    UITableViewCellWithCheckmark cell("cell");
+    cell.setFrame(ui::Rect(0, 0, 200, 40));
+    cell.layoutSubviews();
+    const ui::Rect box = cell._checkView()->frame();
+    EXPECT_EQ(box.size, ui::Size(13, 12));
+    // Measured on the cell's own bounds.
+    EXPECT_EQ(box.x() + box.width(), 200 - 5);
+    EXPECT_EQ(box.y(), (40 - 12) / 2);
+    EXPECT_EQ(cell.labelText()->frame().x(), 10);
+}
+
 TEST_F(HelpAndWidgets, ThePickerListsNewestFirstAndCopiesUnderAFreeName) {
     const fs::path pictures = home.path() / "Pictures";
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
