@@ -277,27 +277,37 @@ void EditDirFormulaViewController::closeSelf() {
         return;
     }
     auto keep = shared_from_this();
-    releaseNavController();
+    if (hasNavController()) releaseNavController();
+    else if (closeHandler_) closeHandler_();
+    else if (nav) CloseWindowPage(*nav);
 }
 
 // ---- Entry points ----------------------------------------------------------
 
-std::shared_ptr<NewFormulaViewController> OpenNewFormulaWizard(std::function<void(const std::vector<std::string>&)> onSaved) {
+std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string&) {
+    return std::make_shared<NewFormulaViewController>();
+}
+
+std::shared_ptr<ui::ViewController> OpenItemEditor(const FORMULA_NODE_INFO& item) {
+    if (item.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory) {
+        auto editor = std::make_shared<EditDirFormulaViewController>();
+        editor->setFormInfoWithNode(item);
+        return editor;
+    }
+    auto editor = std::make_shared<EditFormulaViewController>();
+    editor->setFormInfoWithNode(item);
+    return editor;
+}
+
+std::shared_ptr<NewFormulaViewController> ShowNewFormulaWizard(std::function<void(const std::vector<std::string>&)> onSaved) {
     auto wizard = std::make_shared<NewFormulaViewController>();
     wizard->setOnSaved(std::move(onSaved));
     ShowWindowPage(*wizard->navController());
     return wizard;
 }
 
-std::shared_ptr<NavigatedPage> OpenItemEditor(const FORMULA_NODE_INFO& item) {
-    if (item.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory) {
-        auto editor = std::make_shared<EditDirFormulaViewController>();
-        editor->setFormInfoWithNode(item);
-        ShowWindowPage(*editor->navController());
-        return editor;
-    }
-    auto editor = std::make_shared<EditFormulaViewController>();
-    editor->setFormInfoWithNode(item);
+std::shared_ptr<NavigatedPage> ShowItemEditor(const FORMULA_NODE_INFO& item) {
+    auto editor = std::dynamic_pointer_cast<NavigatedPage>(OpenItemEditor(item));
     ShowWindowPage(*editor->navController());
     return editor;
 }

@@ -4,10 +4,10 @@
 // state's m_SelectedItemInfo and post "updateFormulaListAfterEdit" (an edit
 // in place), or reload the open user book (a formula moved by its path).
 //
-// Opening them as full-window pages, each with its own navigation bar:
-//
-//   OpenNewFormulaWizard(onSaved);   // the "+" of the formula list
-//   OpenItemEditor(item);            // the list's "Edit" on a row
+// The list makes them with OpenNewFormulaWizard / OpenItemEditor and shows
+// them on a page of its own, giving each a close handler (an editor that
+// has saved closes through it); or ShowNewFormulaWizard / ShowItemEditor
+// show them as full-window pages, each with its own navigation bar.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editors/new_formula_view_controller.h"
+#include "library/module_state.h"
 #include "store/formula_records.h"
 #include "ui/table_view.h"
 #include "ui/text_field.h"
@@ -57,6 +58,9 @@ public:
     const FORMULA_NODE_INFO& m_EditingFormulaInfo() const { return editing_; }
     void onDone();
     void closeSelf();
+    // Who closes the page the editor is the root of, when that page is not
+    // its own.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -76,12 +80,17 @@ private:
     FORMULA_NODE_INFO editing_{};
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::TextField> nameField_;
+    std::function<void()> closeHandler_;
 };
 
-// Builds the wizard on "User Define" and shows it as a full-window page;
-// `onSaved` gets the parts of the stored formula's name.
-std::shared_ptr<NewFormulaViewController> OpenNewFormulaWizard(
-    std::function<void(const std::vector<std::string>&)> onSaved = {});
+// The wizard on the user's book (new formulas go nowhere else), not shown.
+std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string& book = kUserDefineBook);
 // The category editor for a category, the formula editor for any other
-// item, shown as a full-window page. The item is copied.
-std::shared_ptr<NavigatedPage> OpenItemEditor(const FORMULA_NODE_INFO& item);
+// item, filled from a copy of the item, not shown.
+std::shared_ptr<ui::ViewController> OpenItemEditor(const FORMULA_NODE_INFO& item);
+
+// The same, shown as full-window pages; `onSaved` gets the parts of the
+// stored formula's name.
+std::shared_ptr<NewFormulaViewController> ShowNewFormulaWizard(
+    std::function<void(const std::vector<std::string>&)> onSaved = {});
+std::shared_ptr<NavigatedPage> ShowItemEditor(const FORMULA_NODE_INFO& item);

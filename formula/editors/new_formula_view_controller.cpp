@@ -230,5 +230,7 @@ void NewFormulaViewController::closeSelf() {
         return;
     }
     auto keep = shared_from_this();
-    releaseNavController();
+    if (hasNavController()) releaseNavController();
+    else if (closeHandler_) closeHandler_();
+    else if (nav) CloseWindowPage(*nav);
 }

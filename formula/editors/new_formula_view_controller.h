@@ -56,6 +56,9 @@ public:
     void onCreateNewFormulaDone();
     // Takes the screen away: pops it, or closes its page when it is the root.
     void closeSelf();
+    // Who closes the page the wizard is the root of, when that page is not
+    // its own.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
     // ---- state, for the screens that embed it and for tests ----
     WizardViewMode m_nViewMode() const { return viewMode_; }
@@ -101,5 +104,6 @@ private:
     Form3* form3_ = nullptr;
     std::shared_ptr<ContextHelpViewController> help_;
     std::function<void(const std::vector<std::string>&)> onSaved_;
+    std::function<void()> closeHandler_;
     foundation::ObserverToken pagesObserver_;
 };

@@ -8,6 +8,7 @@
 #include "editors_test_support.h"
 #include "library/module_state.h"
 #include "ui/alert_view.h"
+#include "ui/navigation_controller.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
         EditorsTest::TearDown();
     }
     std::shared_ptr<EditFormulaViewController> open(const FORMULA_NODE_INFO& item) {
-        editor = std::dynamic_pointer_cast<EditFormulaViewController>(OpenItemEditor(item));
+        editor = std::dynamic_pointer_cast<EditFormulaViewController>(ShowItemEditor(item));
         settle();
         return editor;
     }
@@ -154,10 +155,31 @@ TEST_F(FormulaEditor, AUserFormulaMovesByItsPath) {
     FreeItem(item);
 }
 
+TEST_F(FormulaEditor, OnAPageOfTheListsItClosesThroughItsHandler) {
+    FORMULA_NODE_INFO item = ItemOf("Math", "/", "Algebra", 2);
+    auto made = std::dynamic_pointer_cast<EditDirFormulaViewController>(OpenItemEditor(item));
+    ASSERT_NE(made, nullptr);
+    auto page = std::make_shared<ui::NavigationController>();
+    page->setViewControllers({made}, false);
+    ShowWindowPage(*page);
+    int closes = 0;
+    made->setCloseHandler([&] {
+        ++closes;
+        CloseWindowPage(*page);
+    });
+    settle();
+    made->m_pEditFormulaName()->setText("Algebra 2");
+    made->onDone();
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(made->view()->window(), nullptr);
+    FreeItem(item);
+}
+
 TEST_F(FormulaEditor, TheCategoryEditorRenamesOnReturnAndRefusesBlanks) {
     watchList();
     FORMULA_NODE_INFO item = ItemOf("Math", "/", "Algebra", 2);
-    category = std::dynamic_pointer_cast<EditDirFormulaViewController>(OpenItemEditor(item));
+    category = std::dynamic_pointer_cast<EditDirFormulaViewController>(ShowItemEditor(item));
     settle();
     ASSERT_NE(category, nullptr);
     EXPECT_EQ(category->m_pEditFormulaName()->text(), "Algebra");

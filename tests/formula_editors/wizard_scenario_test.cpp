@@ -81,7 +81,7 @@ protected:
 
 TEST_F(WizardScenario, ComposeFindSolveStarAndRestart) {
     showModule();
-    wizard = OpenNewFormulaWizard();
+    wizard = ShowNewFormulaWizard();
     settle();
     // Step 1: the name with its category.
     typeInto(*wizard->m_pForm1()->m_pEditFormulaName(), "Kinematics/Speed");
@@ -144,7 +144,7 @@ TEST_F(WizardScenario, Snapshots) {
         startHost(s.height, 2);
         imagePicker.reset();
         imagePicker = std::make_unique<ZRImagePicker>();
-        wizard = OpenNewFormulaWizard();
+        wizard = ShowNewFormulaWizard();
         settle();
         typeInto(*wizard->m_pForm1()->m_pEditFormulaName(), "Kinematics/Speed");
         snapshot(std::string("step1-") + s.suffix);
@@ -184,7 +184,7 @@ TEST_F(WizardScenario, Snapshots) {
         settle();
 
         FORMULA_NODE_INFO category = ItemOf("Math", "/", "Geometry", 2);
-        auto editor = OpenItemEditor(category);
+        auto editor = ShowItemEditor(category);
         settle();
         snapshot(std::string("category-editor-") + s.suffix);
         editor->releaseNavController();

@@ -16,7 +16,7 @@ class Wizard : public EditorsTest {
 protected:
     void SetUp() override {
         EditorsTest::SetUp();
-        wizard = OpenNewFormulaWizard();
+        wizard = ShowNewFormulaWizard();
         settle();
     }
     void TearDown() override {
