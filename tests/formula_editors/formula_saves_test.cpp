@@ -9,6 +9,8 @@
 #include "editors/formula_saves.h"
 #include "editors_test_support.h"
 #include "foundation/file_system.h"
+#include "library/formula_dictionary.h"
+#include "screens/formula_controller.h"
 #include "library/module_state.h"
 #include "store/book_file.h"
 #include "store/book_sources.h"
@@ -149,19 +151,34 @@ TEST_F(FormulaSaves, TheLossOfAValueListIsNamedFirst) {
     renamed.m_arrFormInfo4[1].m_strName = "rho";
     EXPECT_EQ(LostExtrasMessage(item, renamed), "These will be lost: the value list of \\rho.");
     // Saved as it keeps the parameter, the list stays.
+    kept.m_pFormInfo1.m_strDescription = "Edited.";
     ASSERT_TRUE(SaveEditedFormula(item, kept, "Resistance of a wire").ok);
     ClearEditedItemInfo();
     EXPECT_EQ(LostExtrasMessage(item, kept), "");
+    auto edited = findFormula("Resistance of a wire");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->formulaDescription().value_or(""), "Edited.");
+    const auto parameters = edited->formulaParameterArray().value_or(foundation::Array());
+    ASSERT_EQ(parameters.size(), 4u);
+    EXPECT_TRUE(FormulaParameterDictionary(*parameters.at(1).asDictionary()).parameterValueArray());
     FreeItem(item);
 }
 
 TEST_F(FormulaSaves, AMovedFormulaTakesItsUUIDAndFavouriteAlong) {
+    auto& module = showModule();
     ASSERT_TRUE(saveNewFormula2(speed("Mechanics/Kinematics/Velocity")).ok);
     const std::string uuid = LibraryUUID("User Define", {"Mechanics", "Kinematics", "Velocity"});
     ASSERT_NE(uuid, "");
+    auto velocity = findFormula("Velocity");
+    ASSERT_TRUE(velocity);
+    module.addToFavoriteList(*velocity);
     FORMULA_NODE_INFO item = ItemOf("User Define", "/Mechanics/Kinematics/", "Velocity", 1);
     ASSERT_TRUE(MoveUserFormula(item, speed("Mechanics/Speed")).ok);
     EXPECT_EQ(LibraryUUID("User Define", {"Mechanics", "Speed"}), uuid);
+    auto moved0 = findFormula("Speed");
+    ASSERT_TRUE(moved0);
+    EXPECT_EQ(moved0->formulaUUID(), uuid);
+    EXPECT_TRUE(module.isExistInFavoriteList(*moved0));
     const auto keys = BookKeys("User Define");
     EXPECT_TRUE(contains(keys, "/Mechanics/|Speed|1"));
     EXPECT_FALSE(contains(keys, "/Mechanics/Kinematics/|Velocity|1"));
