@@ -41,7 +41,8 @@ inline constexpr const char* kPageCountKey = "Count";
 inline constexpr double kFormPageWidth = 320;
 inline constexpr double kFormPageHeight = 377;
 
-// The debug log of the pages' lifetimes.
+// The pages' lifetimes in the debug log: standard error, only while
+// ZORVEX_DEBUG_LOG is set.
 void FormDeallocTrace(const char* className);
 
 // ---- Step 1 ------------------------------------------------------------
