@@ -56,6 +56,10 @@ struct FormulaModuleState {
     std::vector<FORMULA_NODE_INFO> m_vecHistory;
     std::string m_strEditCategoryPath;
     std::int32_t m_nWizardStep = 0;
+    // The new-formula wizard: the image the picker chose (at most 255 bytes)
+    // and the formula box's first Return, which ends nothing.
+    std::string m_strPickedImageName;
+    std::uint8_t m_bSkipNextLineBreak = 0;
     bool m_bResetLastSession = true;
     bool m_bReloadBooks = false;
     void* m_pFormulaController = nullptr;

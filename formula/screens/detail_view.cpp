@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/image.h"
 #include "graphics/text_layout.h"
@@ -222,9 +223,13 @@ void DetailView::placePiece(Flow& flow, std::shared_ptr<ui::View> piece, ui::Siz
 
 std::string DetailView::picturePath(const std::string& name) const {
     const FormulaModuleState& state = formulaModuleState();
-    if (equalsIgnoringCase(state.m_strCurrentBook, kUserDefineBook))
-        return foundation::applicationDocumentsPath() + "/Image/" + name;
-    return state.m_strResourcePath + "/Formulas/" + state.m_strCurrentBook + "/Image/" + name;
+    const std::string documents = foundation::applicationDocumentsPath() + "/Image/" + name;
+    if (equalsIgnoringCase(state.m_strCurrentBook, kUserDefineBook)) return documents;
+    // A picture the user chose while editing a built-in formula was copied
+    // into the documents folder; the book's own pictures come first.
+    const std::string bundled = state.m_strResourcePath + "/Formulas/" + state.m_strCurrentBook + "/Image/" + name;
+    if (!foundation::fileExists(bundled) && foundation::fileExists(documents)) return documents;
+    return bundled;
 }
 
 void DetailView::flowIllustrations(Flow& flow) {

@@ -1,5 +1,7 @@
 #include "screens/formula_controller.h"
 
+#include "editors/image_picker.h"
+
 #include <cstdio>
 
 #include "foundation/file_system.h"
@@ -54,6 +56,8 @@ ZRFormulaController::ZRFormulaController() : ZRModuleController(kModuleFormula),
     // The resource path, the open-book tree, the navigator over the bundled
     // library, the result digits, initApplication and "no current entry".
     InitFormulaModule();
+    // Answers the wizard's "openImagePicker".
+    imagePicker_ = std::make_unique<ZRImagePicker>();
     setTitle("Formula");
     initImages();
     mode_ = kFormulaTabFormulas;
@@ -63,6 +67,10 @@ ZRFormulaController::ZRFormulaController() : ZRModuleController(kModuleFormula),
     explorerBackObserver_ = centre.addObserver(this, "explorerBackToMain",
                                                [this](const foundation::Notification&) { explorerBackToMain(); });
 }
+
+void ZRFormulaController::setM_bOpenInCreateMode(bool create) { imagePicker_->setM_bOpenInCreateMode(create); }
+
+bool ZRFormulaController::m_bOpenInCreateMode() const { return imagePicker_->m_bOpenInCreateMode(); }
 
 ZRFormulaController::~ZRFormulaController() {
     if (m_pTableView) {

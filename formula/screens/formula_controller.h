@@ -47,6 +47,7 @@ class PageControl;
 }  // namespace ui
 
 class MIMEView;
+class ZRImagePicker;
 class QMLabel;
 class UIImageControl;
 class FormulaViewController;
@@ -133,8 +134,6 @@ public:
     void displayCaculated();
     void updateButtonState() override;
     void setCurrentPage(int page) override;
-    bool m_bOpenInCreateMode() const { return openInCreateMode_; }
-    void setM_bOpenInCreateMode(bool on) { openInCreateMode_ = on; }
 
     // ---- favourites and history ----
     void addHistory(const QMFormulaDictionary& item) override;
@@ -216,6 +215,13 @@ public:
     bool popoverControllerShouldDismissPopover(ui::PopoverController& popover) override;
     void popoverControllerDidDismissPopover(ui::PopoverController& popover) override;
 
+    // ---- the new-formula wizard's image picker ----
+    // Which kind of step 2 page asked for a picture: the new-formula wizard's
+    // (true) or the formula editor's.
+    void setM_bOpenInCreateMode(bool create);
+    bool m_bOpenInCreateMode() const;
+    ZRImagePicker* imagePicker() const { return imagePicker_.get(); }
+
 private:
     // formula_controller.cpp
     void enableFormulaModule();
@@ -274,11 +280,11 @@ private:
     std::shared_ptr<ui::Label> lbFormulaTitle;
     std::string favoriteImageName_;
     std::string detailImageName_;
-    bool openInCreateMode_ = false;
     int orientation_ = 0;
     std::shared_ptr<ui::ViewController> explorer_;
     foundation::ObserverToken openExplorerObserver_;
     foundation::ObserverToken explorerBackObserver_;
+    std::unique_ptr<ZRImagePicker> imagePicker_;
 };
 
 // The module's one controller, set when it is made; null before that.

@@ -10,7 +10,7 @@
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "screens/formula_view_controller.h"
-#include "screens/item_editor_stand_ins.h"
+#include "editors/formula_editors.h"
 #include "store/book_commit.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"

@@ -12,7 +12,7 @@
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
 #include "screens/formula_row_parts.h"
-#include "screens/item_editor_stand_ins.h"
+#include "editors/formula_editors.h"
 #include "screens/ui_image_control.h"
 #include "shell_ui/window_pages.h"
 #include "store/book_commit.h"
@@ -423,11 +423,11 @@ void FormulaViewController::openEditorPage(std::shared_ptr<ui::ViewController> e
         editorPage_->setDelegate(nullptr);
         CloseWindowPage(*editorPage_);
     }
-    // The editor's back button (and a save, in the full editors) closes the
-    // page through its close handler.
+    // The editor's back button and a save close the page through its close
+    // handler; the wizard and the formula editor share theirs.
     if (auto* category = dynamic_cast<EditDirFormulaViewController*>(editor.get()))
         category->setCloseHandler([this] { closeEditorPage(); });
-    if (auto* formula = dynamic_cast<EditFormulaViewController*>(editor.get()))
+    if (auto* formula = dynamic_cast<NewFormulaViewController*>(editor.get()))
         formula->setCloseHandler([this] { closeEditorPage(); });
     auto page = std::make_shared<ui::NavigationController>();
     page->navigationBar().setBarStyle(ui::BarStyle::Black);

@@ -220,6 +220,18 @@ TEST_F(DetailPage, TheUsersOwnBookReadsPicturesFromTheDocumentsFolder) {
     }
 }
 
+TEST_F(DetailPage, ABuiltInBookFindsAPictureTheUserChoseInTheDocumentsFolder) {
+    WritePicture(std::filesystem::path(foundation::applicationDocumentsPath()) / "Image" / "chosen.png", 60, 30);
+    WritePicture(std::filesystem::path(foundation::applicationDocumentsPath()) / "Image" / "p1.png", 10, 10);
+    WritePicture(bookImage("p1.png"), 100, 50);
+    auto view = show(formula({"chosen.png", "p1.png"}));
+    const std::vector<ui::ImageView*> pictures = pieces<ui::ImageView>(*view);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0]->frame().size, ui::Size(60, 30));
+    // The book's own picture wins over a namesake in the documents folder.
+    EXPECT_EQ(pictures[1]->frame().size, ui::Size(100, 50));
+}
+
 TEST_F(DetailPage, ACheatSheetShowsItsPagesSideBySide) {
     auto view = show(makeItem(kFormulaTypeCheatsheetLeaf, "\"x^2\" \"y^2\""));
     const std::vector<MIMEView*> pages = pieces<MIMEView>(*view);

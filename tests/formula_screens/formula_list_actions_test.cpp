@@ -10,7 +10,7 @@
 #include "library/module_state.h"
 #include "screens/book_explorer_stand_in.h"
 #include "screens/favorites_history_list.h"
-#include "screens/item_editor_stand_ins.h"
+#include "editors/formula_editors.h"
 #include "store/book_file.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"

@@ -10,7 +10,7 @@
 #include "formula_list_fixture.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
-#include "screens/item_editor_stand_ins.h"
+#include "editors/formula_editors.h"
 #include "store/book_file.h"
 #include "store/book_sources.h"
 #include "store/byte_cursor.h"

@@ -8,7 +8,7 @@
 #include "formula_list_fixture.h"
 #include "library/module_state.h"
 #include "screens/formula_images.h"
-#include "screens/item_editor_stand_ins.h"
+#include "editors/formula_editors.h"
 #include "store/book_file.h"
 #include "store/byte_cursor.h"
 #include "store/session_file.h"

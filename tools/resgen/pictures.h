@@ -71,6 +71,9 @@ void writeUnitConverterPictures(Output& out);
 // bar buttons; and the formula library's illustrations, which it writes
 // through writeFormulaFigures.
 void writeFormulaPictures(Output& out);
+// Images/ and fImages/: the formula editors' backgrounds, help button, tab
+// icon, text-box frame and the list's new-formula button.
+void writeFormulaEditorPictures(Output& out);
 // Formulas/<book>/Image/: the line diagrams the library's formulas show on
 // their detail pages.
 void writeFormulaFigures(Output& out);

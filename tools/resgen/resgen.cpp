@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     resgen::writeTipPictures(out);
     resgen::writeToolbarPictures(out);
     resgen::writeFormulaPictures(out);
+    resgen::writeFormulaEditorPictures(out);
     if (out.failed() > 0) {
         std::fprintf(stderr, "resgen: %d of %d pictures failed\n", out.failed(), out.failed() + out.written());
         return 1;

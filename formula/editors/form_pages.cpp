@@ -1,0 +1,575 @@
+#include "editors/form_pages.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
+#include "editors/image_picker.h"
+#include "foundation/run_loop.h"
+#include "keyboard/latex/latex_views.h"
+#include "library/module_state.h"
+#include "library/string_helpers.h"
+#include "ui/button.h"
+#include "ui/event.h"
+#include "ui/table_view_cell.h"
+
+namespace {
+
+bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+std::string trimmed(const std::string& text) { return TrimCopy(text, kFormTrimSet); }
+
+// The pages react to their own views only; a touch on a subview is looked up
+// in the page's coordinates.
+template <typename T>
+bool touchOnKind(ui::View& page, const ui::TouchList& touches) {
+    if (touches.empty()) return false;
+    for (const auto& sub : page.subviews()) {
+        if (!dynamic_cast<T*>(sub.get()) || sub->isHidden()) continue;
+        const ui::Point p = touches.front()->locationInView(sub.get());
+        if (sub->bounds().contains(p)) return true;
+    }
+    return false;
+}
+
+void configureField(ui::TextField& field) {
+    field.setBackgroundColor(ui::Color::clear());
+    field.setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field.setTextColor(ui::Color::black());
+    field.setAutocorrectionType(ui::TextAutocorrectionType::No);
+    field.setAutocapitalizationType(ui::TextAutocapitalizationType::None);
+    field.setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    field.setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+    field.setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
+    field.setReturnKeyType(ui::ReturnKeyType::Done);
+    field.setKeyboardType(ui::KeyboardType::ASCIICapable);
+}
+
+void configureBox(ui::TextView& box, double fontSize) {
+    box.setBackgroundColor(ui::Color::clear());
+    box.setFont(ui::Font::system(fontSize));
+    box.setTextColor(ui::Color::black());
+    box.setAutocorrectionType(ui::TextAutocorrectionType::No);
+    box.setAutocapitalizationType(ui::TextAutocapitalizationType::None);
+    box.setReturnKeyType(ui::ReturnKeyType::Done);
+}
+
+void showAlert(const std::string& message, ui::AlertViewDelegate* delegate = nullptr) {
+    auto alert = std::make_shared<ui::AlertView>("Warning!", message, delegate, std::string("OK"));
+    alert->show();
+}
+
+}  // namespace
+
+void FormDeallocTrace(const char* className) {
+    if (std::getenv("ZORVEX_DEBUG_LOG")) std::clog << "\ndealloc - " << className << std::endl;
+}
+
+bool FitsTexRenderer(const std::string& tex, const std::string& size) {
+    std::size_t brackets = 0;
+    for (char c : tex) brackets += (c == '(' || c == ')' || c == '[' || c == ']') ? 1 : 0;
+    // The size command, a blank, the text, a "\left " or "\right " before
+    // each bracket and the terminator.
+    return size.size() + 1 + tex.size() + 7 * brackets + 1 <= kLatexBufferSize;
+}
+
+void SplitNameAndDescription(const std::string& text, std::string& name, std::string& description) {
+    const std::size_t at = text.find(" - ");
+    if (at == std::string::npos) {
+        name = trimmed(text);
+        description.clear();
+        return;
+    }
+    name = trimmed(text.substr(0, at));
+    description = trimmed(text.substr(at + 3));
+}
+
+std::string FilterAliasText(const std::string& text) {
+    if (text.empty()) return text;
+    const char last = text.back();
+    const bool letter = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z');
+    if (letter && text.size() == 1) return text;
+    // The last character whole: its continuation bytes and its lead byte.
+    std::size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) --end;
+    if (end > 0) --end;
+    return text.substr(0, end);
+}
+
+// ---- Form1 -------------------------------------------------------------
+
+Form1::Form1(const ui::Rect& frame) : ui::ScrollView(frame) {
+    setBackgroundColor(ui::Color::clear());
+    addSubview(MakeStepTitle("Step 1", kTitleTag));
+    addSubview(MakeFormLabel({5, 30, 310, 20}, "Formula's name (*)", ui::Font::system(15), ui::Color::black(), kNameLabelTag));
+    name_ = std::make_shared<UIxTextView>(ui::Rect(5, 55, 310, 34));
+    configureBox(*name_, 18);
+    name_->setKeyboardType(ui::KeyboardType::ASCIICapable);
+    name_->setDelegate(this);
+    addSubview(name_);
+    addSubview(MakeFormLabel({5, 95, 310, 20}, "Formula's description", ui::Font::system(15), ui::Color::black(),
+                             kDescriptionLabelTag));
+    description_ = std::make_shared<UIxTextView>(ui::Rect(5, 120, 310, 102));
+    configureBox(*description_, 19);
+    description_->setKeyboardType(ui::KeyboardType::ASCIICapable);
+    description_->setDelegate(this);
+    addSubview(description_);
+    addSubview(MakeFormLabel({5, 228, 310, 20}, "Formula's type", ui::Font::system(15), ui::Color::black(), kTypeLabelTag));
+    // A third segment holds the cheat sheets, so that every formula type
+    // shows and reads back as itself.
+    segments_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"Calculable", "Theory", "Cheat sheet"});
+    segments_->setFrame(ui::Rect(5, 253, 310, 36));
+    segments_->setSelectedSegmentIndex(0);
+    segments_->addTarget(this, [this](ui::Control&, const ui::Event*) { segmentCtrlChanged(); },
+                         ui::kControlEventValueChanged);
+    addSubview(segments_);
+}
+
+Form1::~Form1() { FormDeallocTrace("Form1"); }
+
+namespace {
+constexpr int kTypeOfSegment[] = {1, 0, 3};
+int segmentOfType(std::int32_t type) {
+    for (int i = 0; i < 3; ++i)
+        if (kTypeOfSegment[i] == type) return i;
+    return ui::SegmentedControl::kNoSegment;
+}
+}  // namespace
+
+void Form1::setFormInfo(const FORM1_INFO& info) {
+    name_->setText(info.m_strName);
+    description_->setText(info.m_strDescription);
+    const int segment = segmentOfType(info.m_nType);
+    if (segment != ui::SegmentedControl::kNoSegment) segments_->setSelectedSegmentIndex(segment);
+}
+
+void Form1::getFormInfo(FORM1_INFO& info) const {
+    info.m_strName = trimmed(name_->text());
+    info.m_strDescription = trimmed(description_->text());
+    const int segment = segments_->selectedSegmentIndex();
+    if (segment >= 0 && segment < 3) info.m_nType = kTypeOfSegment[segment];
+}
+
+void Form1::segmentCtrlChanged() {
+    name_->resignFirstResponder();
+    description_->resignFirstResponder();
+    const int segment = segments_->selectedSegmentIndex();
+    if (typeRef_ && segment >= 0 && segment < 3) *typeRef_ = kTypeOfSegment[segment];
+}
+
+bool Form1::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std::string& replacement) {
+    if (!hasLineBreak(replacement)) return true;
+    if (&view == name_.get()) description_->becomeFirstResponder();
+    else view.resignFirstResponder();
+    return false;
+}
+
+void Form1::layoutForNameEditing(bool editing) {
+    const double shift = editing ? 70 : 0;
+    name_->setFrame(ui::Rect(5, 55, 310, editing ? 102 : 34));
+    if (ui::View* label = viewWithTag(kDescriptionLabelTag)) label->setFrame(ui::Rect(5, 95 + shift, 310, 20));
+    description_->setFrame(ui::Rect(5, 120 + shift, 310, 102));
+    if (ui::View* label = viewWithTag(kTypeLabelTag)) label->setFrame(ui::Rect(5, 228 + shift, 310, 20));
+    segments_->setFrame(ui::Rect(5, 253 + shift, 310, 36));
+}
+
+void Form1::textViewDidBeginEditing(ui::TextView& view) {
+    if (&view == name_.get()) layoutForNameEditing(true);
+}
+
+void Form1::textViewDidEndEditing(ui::TextView& view) {
+    if (&view == name_.get()) layoutForNameEditing(false);
+}
+
+void Form1::touchesBegan(const ui::TouchList& touches, const ui::Event& event) {
+    name_->resignFirstResponder();
+    description_->resignFirstResponder();
+    ui::ScrollView::touchesBegan(touches, event);
+}
+
+// ---- Form2 -------------------------------------------------------------
+
+Form2::Form2(const ui::Rect& frame) : ui::ScrollView(frame) {
+    setBackgroundColor(ui::Color::clear());
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(this, kNotifyCloseImagePicker, [this](const foundation::Notification&) {
+        if (mode_ == WizardViewMode::Create) imagePickerClose();
+    }));
+    observers_.push_back(center.addObserver(this, kNotifyCloseImagePickerEdit, [this](const foundation::Notification&) {
+        if (mode_ != WizardViewMode::Create) imagePickerClose();
+    }));
+    observers_.push_back(center.addObserver(this, kNotifyUpdateTextViewForm1,
+                                            [this](const foundation::Notification&) { updateTextView(); }));
+
+    addSubview(MakeStepTitle("Step 2"));
+    addSubview(MakeFormLabel({10, 25, 310, 20}, "Formula in TeX", ui::Font::system(15)));
+    addSubview(MakeFormLabel({10, 45, 310, 20}, std::string("Ex: ") + kExampleTex, ui::Font::system(11), kExampleGreen));
+    tex_ = std::make_shared<UIxTextView>(ui::Rect(10, 70, 300, 72));
+    configureBox(*tex_, 16);
+    tex_->setDelegate(this);
+    addSubview(tex_);
+    addSubview(MakeFormLabel({10, 145, 310, 20}, "Preview", ui::Font::system(15)));
+    auto frameView = std::make_shared<UIRoundRectView>(ui::Rect(10, 170, 300, 100));
+    frameView->setRoundRect(false);
+    addSubview(frameView);
+    preview_ = std::make_shared<MIMEView>(ui::Rect(10, 170, 300, 100));
+    preview_->setBackgroundColor(ui::Color::clear());
+    addSubview(preview_);
+    renderPreview(kExampleTex);
+    addSubview(MakeFormLabel({10, 275, 310, 20}, "Illustrate image", ui::Font::system(15)));
+    table_ = std::make_shared<ui::TableView>(ui::Rect(0, kListTop, 320, 41), ui::TableViewStyle::Grouped);
+    table_->setBackgroundColor(ui::Color::clear());
+    table_->setSectionHeaderHeight(0);
+    table_->setRowHeight(38);
+    table_->setDataSource(this);
+    table_->setDelegate(this);
+    addSubview(table_);
+    observers_.push_back(center.addObserver(this, ui::UITableViewSelectionDidChangeNotification,
+                                            [this](const foundation::Notification&) { didDeselectedRow(); },
+                                            table_.get()));
+}
+
+Form2::~Form2() {
+    foundation::RunLoop::main().cancelPerforms(this);
+    FormDeallocTrace("Form2");
+}
+
+void Form2::renderPreview(const std::string& tex) {
+    if (!preview_) return;
+    // A text the renderer's buffer cannot hold shows no preview rather than
+    // a cut one.
+    previewText_ = FitsTexRenderer(tex, "\\large") ? tex : std::string();
+    preview_->renderExpression(previewText_.c_str(), "\\large");
+}
+
+void Form2::setFormInfo(const FORM2_INFO& info) {
+    tex_->setText(info.m_strMime);
+    renderPreview(tex_->text());
+    images_ = info.m_vecImages;
+    table_->reloadData();
+}
+
+void Form2::getFormInfo(FORM2_INFO& info) const {
+    info.m_strMime = trimmed(tex_->text());
+    info.m_vecImages = images_;
+}
+
+void Form2::clearImageArray() {
+    images_.clear();
+    table_->reloadData();
+}
+
+void Form2::updateTextView() {
+    const std::string text = tex_->text();
+    tex_->setText(text);
+}
+
+void Form2::onAddImage() {
+    if (ZRImagePicker* picker = ZRImagePicker::shared()) picker->setM_bOpenInCreateMode(mode_ == WizardViewMode::Create);
+    foundation::NotificationCenter::defaultCenter().post(kNotifyOpenImagePicker, this);
+}
+
+void Form2::imagePickerClose() {
+    images_.push_back(formulaModuleState().m_strPickedImageName);
+    const double n = static_cast<double>(images_.size());
+    const ui::Rect f = table_->frame();
+    table_->setFrame(ui::Rect(f.x(), f.y(), f.width(), 41 + 40 * n));
+    setContentOffset(ui::Point(0, 40 * n - 34), true);
+    table_->reloadData();
+}
+
+void Form2::onDelete(int index) {
+    deletingIndex_ = index;
+    auto alert = std::make_shared<ui::AlertView>("Warning!", "Delete this image from the formula?", this,
+                                                 std::string("YES"), std::vector<std::string>{"NO"});
+    alert->setTag(1000);
+    alert->show();
+}
+
+void Form2::clickedButtonAtIndex(ui::AlertView&, int index) {
+    if (index != 0) return;
+    if (deletingIndex_ < 0 || deletingIndex_ >= static_cast<int>(images_.size())) return;
+    images_.erase(images_.begin() + deletingIndex_);
+    table_->reloadData();
+}
+
+void Form2::textViewDidChange(ui::TextView& view) {
+    if (&view == tex_.get()) renderPreview(view.text());
+}
+
+bool Form2::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std::string& replacement) {
+    if (!hasLineBreak(replacement)) return true;
+    view.resignFirstResponder();
+    return false;
+}
+
+void Form2::textViewDidBeginEditing(ui::TextView&) { setContentOffset(ui::Point(0, 65), true); }
+
+void Form2::textViewDidEndEditing(ui::TextView&) { setContentOffset(ui::Point(0, 0), true); }
+
+int Form2::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(images_.size()) + 1; }
+
+std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    static const std::string kIdentifier = "ImageRow";
+    auto cell = table.dequeueReusableCellWithIdentifier(kIdentifier);
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kIdentifier);
+    cell->textLabel()->setFont(ui::Font::system(16));
+    const int row = path.row;
+    if (row == 0) {
+        cell->textLabel()->setText("Tap here to add a new image");
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+        cell->setAccessoryView(nullptr);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
+        return cell;
+    }
+    cell->textLabel()->setText(images_[static_cast<std::size_t>(row - 1)]);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    auto* button = dynamic_cast<ui::Button*>(cell->accessoryView());
+    if (!button) {
+        auto made = ui::Button::create(ui::ButtonType::RoundedRect, ui::Rect(0, 0, 64, 32));
+        button = made.get();
+        button->setTitle("Delete", ui::kControlStateNormal);
+        button->setTitleColor(ui::Color::black(), ui::kControlStateNormal);
+        button->setBackgroundColor(ui::Color::clear());
+        ui::Button* raw = button;
+        // It fires as the finger goes down, not when it lifts.
+        button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { onDelete(raw->tag()); },
+                          ui::kControlEventTouchDown);
+        cell->setAccessoryView(made);
+    }
+    button->setTag(row - 1);
+    return cell;
+}
+
+void Form2::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    currentIndexPath_ = path;
+    table.deselectRowAtIndexPath(path, true);
+}
+
+void Form2::didDeselectedRow() {
+    if (!currentIndexPath_ || currentIndexPath_->row != 0) return;
+    foundation::RunLoop::main().cancelPerforms(this, "onAddImage");
+    foundation::RunLoop::main().performAfterDelay(0.3, [this] { onAddImage(); }, this, "onAddImage");
+}
+
+void Form2::touchesBegan(const ui::TouchList& touches, const ui::Event& event) {
+    const bool onList = touchOnKind<ui::TableView>(*this, touches) || touchOnKind<ui::TableViewCell>(*this, touches);
+    if (!onList) {
+        setContentOffset(ui::Point(0, 0), true);
+        if (!touchOnKind<ui::TextView>(*this, touches)) tex_->resignFirstResponder();
+    }
+    ui::ScrollView::touchesBegan(touches, event);
+}
+
+// ---- Form3 -------------------------------------------------------------
+
+Form3::Form3(const ui::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(ui::Color::clear());
+    addSubview(MakeStepTitle("Step 3"));
+    addSubview(MakeFormLabel({5, 30, 310, 20}, "Number of parameters (*)", ui::Font::system(15)));
+    count_ = std::make_shared<ui::TextField>(ui::Rect(5, 55, 310, 36));
+    configureField(*count_);
+    count_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+    count_->setDelegate(this);
+    addSubview(count_);
+    // Three lines of room: the note wraps wherever the font needs.
+    auto note = MakeFormLabel({5, 95, 310, 66},
+                              "Note: the number of parameters is from 0 to 26.\nThis field required if the formula is calculable.",
+                              ui::Font::system(13), ui::Color::red());
+    note->setNumberOfLines(0);
+    addSubview(note);
+}
+
+Form3::~Form3() { FormDeallocTrace("Form3"); }
+
+void Form3::setFormInfo(const FORM3_INFO& info) { count_->setText(std::to_string(info.m_nParamCount)); }
+
+void Form3::getFormInfo(FORM3_INFO& info) const {
+    info.m_nParamCount = static_cast<std::int32_t>(std::strtol(count_->text().c_str(), nullptr, 10));
+}
+
+void Form3::onDone() {
+    long long count = 0;
+    if (typeRef_ && *typeRef_ == 1) {
+        errno = 0;
+        count = std::strtoll(count_->text().c_str(), nullptr, 10);
+        if (errno == ERANGE || count < 0 || count > 26) {
+            showAlert("Out of range of parameters.\nAccept numbers 0..26 only.");
+            return;
+        }
+    }
+    foundation::Dictionary info;
+    info.set(kPageCountKey, foundation::Value(static_cast<std::int64_t>(count)));
+    foundation::NotificationCenter::defaultCenter().post(
+        mode_ == WizardViewMode::Create ? kNotifyUpdatePages : kNotifyUpdatePagesEdit, this, info);
+}
+
+bool Form3::shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string& replacement) {
+    if (replacement.empty()) return true;
+    return replacement.size() == 1 && replacement[0] >= '0' && replacement[0] <= '9';
+}
+
+bool Form3::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void Form3::textFieldDidEndEditing(ui::TextField&) { onDone(); }
+
+void Form3::touchesBegan(const ui::TouchList&, const ui::Event&) { count_->resignFirstResponder(); }
+
+// ---- Form4 -------------------------------------------------------------
+
+Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
+    setBackgroundColor(ui::Color::clear());
+    addSubview(MakeStepTitle("Step 4 : Parameter 1", kTitleTag));
+    addSubview(MakeFormLabel({5, 30, 310, 20}, "Parameter's name and description (*)", ui::Font::system(15)));
+    nameDescription_ = std::make_shared<ui::TextField>(ui::Rect(5, 55, 310, 30));
+    configureField(*nameDescription_);
+    nameDescription_->setDelegate(this);
+    addSubview(nameDescription_);
+    addSubview(MakeFormLabel({5, 90, 310, 20}, "Unit of parameter in TeX", ui::Font::system(15)));
+    addSubview(MakeFormLabel({5, 108, 310, 20}, "Ex: A, V, U, \\omega, \\alpha...", ui::Font::system(13), kExampleGreen));
+    unit_ = std::make_shared<ui::TextField>(ui::Rect(5, 132, 310, 30));
+    configureField(*unit_);
+    unit_->setDelegate(this);
+    addSubview(unit_);
+    addSubview(MakeFormLabel({5, 175, 310, 20}, "Preview:", ui::Font::system(15)));
+    auto unitFrame = std::make_shared<UIRoundRectView>(ui::Rect(65, 165, 250, 40));
+    unitFrame->setRoundRect(false);
+    addSubview(unitFrame);
+    preview_ = std::make_shared<MIMEView>(ui::Rect(65, 165, 250, 40));
+    preview_->setBackgroundColor(ui::Color::clear());
+    addSubview(preview_);
+    renderPreview("\\text{N/A}");
+    // As wide as the room left of the alias field.
+    addSubview(MakeFormLabel({5, 212, 188, 20}, "Parameter's alias (a-z) (*)", ui::Font::system(14)));
+    alias_ = std::make_shared<ui::TextField>(ui::Rect(195, 209, 120, 30));
+    configureField(*alias_);
+    alias_->setDelegate(this);
+    addSubview(alias_);
+    addSubview(MakeFormLabel({5, 243, 310, 20}, "Calculable (*)", ui::Font::system(15)));
+    calculable_ = std::make_shared<ui::Switch>(ui::Rect(221, 242, ui::Switch::kSize.width, ui::Switch::kSize.height));
+    calculable_->setOn(true);
+    calculable_->addTarget(this, [this](ui::Control&, const ui::Event*) { toggleCalculable(); },
+                           ui::kControlEventValueChanged);
+    addSubview(calculable_);
+    addSubview(MakeFormLabel({5, 271, 310, 20}, "Formula to calculate (*)", ui::Font::system(15), ui::Color::black(),
+                             kFormulaLabelTag));
+    auto formulaFrame = std::make_shared<UIRoundRectView>(ui::Rect(5, 294, 310, 72));
+    formulaFrame->setTag(kFormulaFrameTag);
+    addSubview(formulaFrame);
+    formula_ = std::make_shared<ui::TextView>(ui::Rect(5, 294, 310, 72));
+    configureBox(*formula_, 16);
+    formula_->setTag(kFormulaViewTag);
+    formula_->setDelegate(this);
+    addSubview(formula_);
+    auto example = MakeFormLabel({5, 366, 310, 115},
+                                 "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
+                                 "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()...",
+                                 ui::Font::system(14), kExampleGreen, kExampleTag);
+    example->setNumberOfLines(0);
+    addSubview(example);
+
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(this, kNotifyUpdateTextViewForm4,
+                                            [this](const foundation::Notification&) { updateTextView(); }));
+    observers_.push_back(center.addObserver(this, ui::UITextFieldTextDidChangeNotification,
+                                            [this](const foundation::Notification&) { textFieldDidChanged(*unit_); },
+                                            unit_.get()));
+    observers_.push_back(center.addObserver(this, ui::UITextFieldTextDidChangeNotification,
+                                            [this](const foundation::Notification&) { textFieldDidChangedAlias(*alias_); },
+                                            alias_.get()));
+}
+
+Form4::~Form4() { FormDeallocTrace("Form4"); }
+
+void Form4::renderPreview(const std::string& tex) {
+    previewText_ = FitsTexRenderer(tex, "\\large") ? tex : std::string();
+    preview_->renderExpression(previewText_.c_str(), "\\large");
+}
+
+void Form4::setParameterId(int id) {
+    parameterId_ = id;
+    if (auto* title = dynamic_cast<ui::Label*>(viewWithTag(kTitleTag)))
+        title->setText("Step 4 : Parameter " + std::to_string(id + 1));
+}
+
+void Form4::setFormInfo(const FORM4_INFO& info) {
+    nameDescription_->setText(info.m_strDescription.empty() ? info.m_strName
+                                                             : info.m_strName + " - " + info.m_strDescription);
+    alias_->setText(info.m_strAlias);
+    unit_->setText(info.m_strUnit);
+    renderPreview(info.m_strUnit);
+    calculable_->setOn(info.m_bCalculable);
+    formula_->setText(info.m_strFormula);
+    showCalcField(calculable_->isOn());
+}
+
+void Form4::getFormInfo(FORM4_INFO& info) const {
+    SplitNameAndDescription(nameDescription_->text(), info.m_strName, info.m_strDescription);
+    info.m_strAlias = trimmed(alias_->text());
+    info.m_strUnit = trimmed(unit_->text());
+    info.m_bCalculable = calculable_->isOn();
+    info.m_strFormula = info.m_bCalculable ? trimmed(formula_->text()) : std::string();
+}
+
+void Form4::updateTextView() {
+    const std::string text = formula_->text();
+    formula_->setText(text);
+}
+
+void Form4::toggleCalculable() { showCalcField(calculable_->isOn()); }
+
+void Form4::showCalcField(bool show) {
+    for (int tag : {kFormulaLabelTag, kExampleTag, kFormulaViewTag, kFormulaFrameTag})
+        if (ui::View* v = viewWithTag(tag)) v->setHidden(!show);
+}
+
+void Form4::textFieldDidChanged(ui::TextField& field) { renderPreview(field.text()); }
+
+void Form4::textFieldDidChangedAlias(ui::TextField& field) {
+    const std::string filtered = FilterAliasText(field.text());
+    if (filtered != field.text()) field.setText(filtered);
+}
+
+void Form4::textFieldDidBeginEditing(ui::TextField& field) {
+    if (&field == nameDescription_.get()) setContentOffset(ui::Point(0, 8), true);
+    else if (&field == alias_.get()) setContentOffset(ui::Point(0, 85), true);
+}
+
+void Form4::textFieldDidEndEditing(ui::TextField&) { setContentOffset(ui::Point(0, 0), true); }
+
+bool Form4::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    if (&field == nameDescription_.get()) unit_->becomeFirstResponder();
+    else if (&field == unit_.get()) alias_->becomeFirstResponder();
+    else if (&field == alias_.get() && calculable_->isOn()) formula_->becomeFirstResponder();
+    return true;
+}
+
+void Form4::textViewDidBeginEditing(ui::TextView&) {
+    setContentOffset(ui::Point(0, 269), true);
+    formulaModuleState().m_bSkipNextLineBreak = 1;
+}
+
+void Form4::textViewDidEndEditing(ui::TextView&) { setContentOffset(ui::Point(0, 0), true); }
+
+bool Form4::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std::string& replacement) {
+    if (!hasLineBreak(replacement)) return true;
+    auto& skip = formulaModuleState().m_bSkipNextLineBreak;
+    if (skip) skip = 0;
+    else view.resignFirstResponder();
+    return false;
+}
+
+void Form4::touchesBegan(const ui::TouchList& touches, const ui::Event& event) {
+    if (!touchOnKind<ui::TextField>(*this, touches)) {
+        nameDescription_->resignFirstResponder();
+        unit_->resignFirstResponder();
+        alias_->resignFirstResponder();
+        formula_->resignFirstResponder();
+    }
+    ui::ScrollView::touchesBegan(touches, event);
+}

@@ -1,0 +1,313 @@
+#include "editors/formula_editors.h"
+
+#include <algorithm>
+
+#include "editors/formula_check.h"
+#include "editors/formula_names.h"
+#include "editors/formula_saves.h"
+#include "library/module_state.h"
+#include "library/string_helpers.h"
+#include "store/byte_cursor.h"
+#include "ui/image_view.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/table_view_cell.h"
+#include "ui/window.h"
+
+namespace {
+
+std::string_view nameOf(const _fornode& r) { return FieldText(r.m_szNodeName, kNodeNameSize); }
+std::string_view traceOf(const _fornode& r) { return FieldText(r.m_szTrace, kTraceSize); }
+
+void copyItem(FORMULA_NODE_INFO& to, const FORMULA_NODE_INFO& from) {
+    DeleteFormulaDes(&to.m_NodeInfo.pFormulasDes);
+    DeleteFormulaDetail(&to.m_NodeInfo.pFormulasDet);
+    to = FORMULA_NODE_INFO{};
+    CopyNodeRecord(&to.m_NodeInfo, from.m_NodeInfo);
+    std::copy(std::begin(from.m_szBook), std::end(from.m_szBook), std::begin(to.m_szBook));
+}
+
+void freeItem(FORMULA_NODE_INFO& item) {
+    DeleteFormulaDes(&item.m_NodeInfo.pFormulasDes);
+    DeleteFormulaDetail(&item.m_NodeInfo.pFormulasDet);
+}
+
+// "/A/B/" -> {"A", "B"}.
+std::vector<std::string> traceParts(std::string_view trace) {
+    std::vector<std::string> parts;
+    std::string text(trace);
+    SplitString(text, "/", parts);
+    if (parts.size() == 1 && parts[0].empty()) parts.clear();
+    return parts;
+}
+
+void warn(const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
+    alert->show();
+}
+
+}  // namespace
+
+// ---- EditFormulaViewController ---------------------------------------------
+
+EditFormulaViewController::EditFormulaViewController() : NewFormulaViewController(WizardViewMode::Edit) {}
+
+EditFormulaViewController::~EditFormulaViewController() { freeItem(editing_); }
+
+bool EditFormulaViewController::isUserBook() const {
+    return AsciiCaseEqual(FieldText(editing_.m_szBook, kBookNameSize), kUserDefineBook);
+}
+
+void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& item) {
+    copyItem(editing_, item);
+    if (!isViewLoaded()) view();
+    const _fornode& node = editing_.m_NodeInfo;
+    // A missing part shows as an empty record.
+    const _tag_formula_des des = node.pFormulasDes ? *node.pFormulasDes : _tag_formula_des{};
+    static const _tag_formula_detail kEmptyDetail{};
+    const _tag_formula_detail& det = node.pFormulasDet ? *node.pFormulasDet : kEmptyDetail;
+
+    // The category path comes from the item's own trace.
+    std::string& path = formulaModuleState().m_strEditCategoryPath;
+    path.clear();
+    if (isUserBook())
+        for (const std::string& part : traceParts(traceOf(node))) path += part + "/";
+
+    FORM1_INFO info1;
+    info1.m_strName = path + des.m_strName;
+    info1.m_strDescription = des.m_strDescription;
+    info1.m_nType = static_cast<std::int32_t>(node.m_uiNodeType);
+    // Done's states and the count check follow the item's own type.
+    setFormulaType(info1.m_nType);
+    FORM2_INFO info2;
+    info2.m_strMime = des.m_strMime;
+    info2.m_vecImages = des.m_vecImages;
+    const int count = static_cast<int>(std::min<std::uint32_t>(det.m_nParamCount, kMaxFormulaParameters));
+    FORM3_INFO info3;
+    info3.m_nParamCount = count;
+    updatePages(count);
+    m_pForm1()->setFormInfo(info1);
+    m_pForm2()->setFormInfo(info2);
+    m_pForm3()->setFormInfo(info3);
+    for (int i = 0; i < count; ++i) {
+        const _tag_formula_parameter& p = det.m_arrParameters[i];
+        FORM4_INFO info4;
+        info4.m_strName = p.m_strName;
+        info4.m_strDescription = p.m_strDescription;
+        info4.m_strAlias = p.m_strAlias;
+        info4.m_strUnit = p.m_strUnit;
+        if (static_cast<std::size_t>(i) < det.m_vecFormulas.size()) {
+            info4.m_strFormula = det.m_vecFormulas[static_cast<std::size_t>(i)];
+            info4.m_bCalculable = !info4.m_strFormula.empty();
+        }
+        if (Form4* page = parameterPage(i)) page->setFormInfo(info4);
+    }
+}
+
+bool EditFormulaViewController::donePathChanged() const {
+    if (!isUserBook()) return false;
+    auto parts = FormulaNameParts(records_.m_pFormInfo1.m_strName);
+    parts.pop_back();
+    const auto old = traceParts(traceOf(editing_.m_NodeInfo));
+    if (parts.size() != old.size()) return true;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!AsciiCaseEqual(parts[i], old[i])) return true;
+    return false;
+}
+
+void EditFormulaViewController::storeCollected() {
+    if (!isUserBook()) {
+        editNormal(records_.m_pFormInfo1.m_strName);
+        return;
+    }
+    if (donePathChanged()) {
+        editSpecial();
+        return;
+    }
+    // In place: the name loses its (unchanged) path.
+    editNormal(FormulaNameParts(records_.m_pFormInfo1.m_strName).back());
+}
+
+void EditFormulaViewController::editNormal(const std::string& name, bool lossesAccepted) {
+    std::string message;
+    const FormulaNameKind kind = isUserBook() ? FormulaNameKind::Path : FormulaNameKind::Plain;
+    if (!checkFormulaInfo(records_, kind, message)) {
+        showWarning(message);
+        return;
+    }
+    if (!lossesAccepted) {
+        const std::string lost = LostExtrasMessage(editing_, records_);
+        if (!lost.empty()) {
+            pendingName_ = name;
+            lossAlert_ = std::make_shared<ui::AlertView>("Warning!", lost, this, std::string("Cancel"),
+                                                         std::vector<std::string>{"Save"});
+            lossAlert_->show();
+            return;
+        }
+    }
+    const SaveResult saved = SaveEditedFormula(editing_, records_, name);
+    if (!saved.ok) {
+        showWarning(saved.message);
+        return;
+    }
+    auto keep = shared_from_this();
+    foundation::NotificationCenter::defaultCenter().post(kNotifyFormulaListAfterEdit, this);
+    closeSelf();
+}
+
+void EditFormulaViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
+    if (&alert != lossAlert_.get()) return;
+    const bool save = index == alert.firstOtherButtonIndex();
+    lossAlert_.reset();
+    if (save) editNormal(pendingName_, true);
+}
+
+void EditFormulaViewController::editSpecial() {
+    std::string message;
+    if (!checkFormulaInfo(records_, FormulaNameKind::Path, message)) {
+        showWarning(message);
+        return;
+    }
+    const SaveResult saved = MoveUserFormula(editing_, records_);
+    if (!saved.ok) {
+        showWarning(saved.message);
+        return;
+    }
+    closeSelf();
+}
+
+// ---- EditDirFormulaViewController ------------------------------------------
+
+EditDirFormulaViewController::EditDirFormulaViewController() {
+    setTitle("Edit Category");
+    view();
+}
+
+void EditDirFormulaViewController::loadView() {
+    ui::ViewController::loadView();
+    auto root = view();
+    root->setBackgroundColor(ui::Color::rgb255(214, 218, 224));
+    auto background = std::make_shared<ui::ImageView>(root->bounds());
+    background->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
+    background->setImage(EditorImage("fImages/background.png"));
+    root->addSubview(background);
+    navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        "Done", ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { onDone(); }));
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeSelf(); }));
+    table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 400), ui::TableViewStyle::Grouped);
+    table_->setBackgroundColor(ui::Color::clear());
+    table_->setRowHeight(40);
+    table_->setDelegate(this);
+    table_->setDataSource(this);
+    root->addSubview(table_);
+    nameField_ = std::make_shared<ui::TextField>(ui::Rect(15, 2, 295, 36));
+    nameField_->setBackgroundColor(ui::Color::clear());
+    nameField_->setFont(ui::Font::system(19));
+    nameField_->setTextColor(ui::Color::black());
+    nameField_->setAutocorrectionType(ui::TextAutocorrectionType::No);
+    nameField_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    nameField_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+    nameField_->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
+    nameField_->setReturnKeyType(ui::ReturnKeyType::Done);
+    nameField_->setDelegate(this);
+}
+
+void EditDirFormulaViewController::viewWillAppear(bool animated) {
+    navigationItem().setTitle("Edit Category");
+    NavigatedPage::viewWillAppear(animated);
+}
+
+void EditDirFormulaViewController::viewDidAppear(bool animated) {
+    navigationItem().setTitle("Edit Category");
+    NavigatedPage::viewDidAppear(animated);
+}
+
+bool EditDirFormulaViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && key.modifiers == 0) {
+        closeSelf();
+        return true;
+    }
+    return NavigatedPage::keyDown(key);
+}
+
+void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& item) {
+    editing_ = item;
+    // The editor reads only the node fields; the records stay the caller's.
+    editing_.m_NodeInfo.pFormulasDes = nullptr;
+    editing_.m_NodeInfo.pFormulasDet = nullptr;
+    nameField_->setText(std::string(nameOf(editing_.m_NodeInfo)));
+}
+
+int EditDirFormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
+
+std::optional<std::string> EditDirFormulaViewController::titleForHeaderInSection(ui::TableView&, int) {
+    return std::string("Category Name");
+}
+
+std::shared_ptr<ui::TableViewCell> EditDirFormulaViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                       const ui::IndexPath&) {
+    if (auto cell = table.dequeueReusableCellWithIdentifier("any-cell")) return cell;
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "any-cell");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->contentView()->addSubview(nameField_);
+    return cell;
+}
+
+bool EditDirFormulaViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    onDone();
+    return true;
+}
+
+void EditDirFormulaViewController::onDone() {
+    const SaveResult saved = RenameCategory(editing_, nameField_->text());
+    if (!saved.ok) {
+        warn(saved.message);
+        return;
+    }
+    auto keep = shared_from_this();
+    foundation::NotificationCenter::defaultCenter().post(kNotifyFormulaListAfterEdit, this);
+    closeSelf();
+}
+
+void EditDirFormulaViewController::closeSelf() {
+    ui::NavigationController* nav = navigationController();
+    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != this) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    auto keep = shared_from_this();
+    if (hasNavController()) releaseNavController();
+    else if (closeHandler_) closeHandler_();
+    else if (nav) CloseWindowPage(*nav);
+}
+
+// ---- Entry points ----------------------------------------------------------
+
+std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string&) {
+    return std::make_shared<NewFormulaViewController>();
+}
+
+std::shared_ptr<ui::ViewController> OpenItemEditor(const FORMULA_NODE_INFO& item) {
+    if (item.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory) {
+        auto editor = std::make_shared<EditDirFormulaViewController>();
+        editor->setFormInfoWithNode(item);
+        return editor;
+    }
+    auto editor = std::make_shared<EditFormulaViewController>();
+    editor->setFormInfoWithNode(item);
+    return editor;
+}
+
+std::shared_ptr<NewFormulaViewController> ShowNewFormulaWizard(std::function<void(const std::vector<std::string>&)> onSaved) {
+    auto wizard = std::make_shared<NewFormulaViewController>();
+    wizard->setOnSaved(std::move(onSaved));
+    ShowWindowPage(*wizard->navController());
+    return wizard;
+}
+
+std::shared_ptr<NavigatedPage> ShowItemEditor(const FORMULA_NODE_INFO& item) {
+    auto editor = std::dynamic_pointer_cast<NavigatedPage>(OpenItemEditor(item));
+    ShowWindowPage(*editor->navController());
+    return editor;
+}

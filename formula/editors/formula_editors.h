@@ -1,0 +1,96 @@
+// The editors of existing items: the formula editor (the wizard in edit
+// mode, filled from the item) and the category editor (one name field).
+// Both save through the store, leave the item's new version in the module
+// state's m_SelectedItemInfo and post "updateFormulaListAfterEdit" (an edit
+// in place), or reload the open user book (a formula moved by its path).
+//
+// The list makes them with OpenNewFormulaWizard / OpenItemEditor and shows
+// them on a page of its own, giving each a close handler (an editor that
+// has saved closes through it); or ShowNewFormulaWizard / ShowItemEditor
+// show them as full-window pages, each with its own navigation bar.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editors/new_formula_view_controller.h"
+#include "library/module_state.h"
+#include "store/formula_records.h"
+#include "ui/table_view.h"
+#include "ui/text_field.h"
+
+class EditFormulaViewController : public NewFormulaViewController, public ui::AlertViewDelegate {
+public:
+    EditFormulaViewController();
+    ~EditFormulaViewController() override;
+
+    // Keeps its own copy of the item and fills the pages from it.
+    void setFormInfoWithNode(const FORMULA_NODE_INFO& item);
+    const FORMULA_NODE_INFO& m_EditingFormulaInfo() const { return editing_; }
+    // Whether Done will move the formula (its path changed) or save it in place.
+    bool donePathChanged() const;
+
+    void editNormal(const std::string& name, bool lossesAccepted = false);
+    void editSpecial();
+    void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+
+protected:
+    void storeCollected() override;
+
+private:
+    bool isUserBook() const;
+
+    FORMULA_NODE_INFO editing_{};
+    std::string pendingName_;
+    std::shared_ptr<ui::AlertView> lossAlert_;
+};
+
+class EditDirFormulaViewController : public NavigatedPage,
+                                     public ui::TableViewDataSource,
+                                     public ui::TableViewDelegate,
+                                     public ui::TextFieldDelegate {
+public:
+    EditDirFormulaViewController();
+
+    void setFormInfoWithNode(const FORMULA_NODE_INFO& item);
+    const FORMULA_NODE_INFO& m_EditingFormulaInfo() const { return editing_; }
+    void onDone();
+    void closeSelf();
+    // Who closes the page the editor is the root of, when that page is not
+    // its own.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    bool keyDown(const ui::KeyPress& key) override;
+
+    int numberOfSectionsInTableView(ui::TableView& table) override { (void)table; return 1; }
+    int numberOfRowsInSection(ui::TableView& table, int section) override;
+    std::optional<std::string> titleForHeaderInSection(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    bool textFieldShouldReturn(ui::TextField& field) override;
+
+    ui::TextField* m_pEditFormulaName() const { return nameField_.get(); }
+    ui::TableView* m_tableView() const { return table_.get(); }
+
+private:
+    FORMULA_NODE_INFO editing_{};
+    std::shared_ptr<ui::TableView> table_;
+    std::shared_ptr<ui::TextField> nameField_;
+    std::function<void()> closeHandler_;
+};
+
+// The wizard on the user's book (new formulas go nowhere else), not shown.
+std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string& book = kUserDefineBook);
+// The category editor for a category, the formula editor for any other
+// item, filled from a copy of the item, not shown.
+std::shared_ptr<ui::ViewController> OpenItemEditor(const FORMULA_NODE_INFO& item);
+
+// The same, shown as full-window pages; `onSaved` gets the parts of the
+// stored formula's name.
+std::shared_ptr<NewFormulaViewController> ShowNewFormulaWizard(
+    std::function<void(const std::vector<std::string>&)> onSaved = {});
+std::shared_ptr<NavigatedPage> ShowItemEditor(const FORMULA_NODE_INFO& item);

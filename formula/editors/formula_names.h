@@ -1,0 +1,28 @@
+// A formula name of the user's own book carries its category path:
+// "Mechanics/Kinematics/Speed" is the formula Speed in the category
+// Kinematics inside Mechanics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kMsgNameTooLong = "Formula's name is too long.";
+inline constexpr const char* kMsgNameEmptyPart = "Formula's name has an empty part.";
+
+// Appends the parts of the name to `parts` and returns how many there are
+// now: "/" is removed at both ends, the rest is cut at each "/", and every
+// part loses its blanks, tabs and line ends at both ends. There is always at
+// least one part ("" and "/" give one empty part).
+int parseFormulaName(std::string name, std::vector<std::string>* parts);
+std::vector<std::string> FormulaNameParts(const std::string& name);
+
+// "/" followed by each category name and "/": the trace an item with these
+// parts lands under (the last part, the item itself, is left out).
+std::string TraceOfParts(const std::vector<std::string>& parts);
+
+// Empty when the parts make a reachable name that fits the records, else
+// the message that refuses it: an empty part, or a name over 255 bytes or a
+// trace over 4,095.
+std::string CheckNameParts(const std::vector<std::string>& parts);
+// The same for a name without a path, as the other books keep it.
+std::string CheckPlainName(const std::string& name);

@@ -1,0 +1,307 @@
+#include "editors/formula_saves.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "editors/formula_names.h"
+#include "library/formula_engine.h"
+#include "library/item_to_record.h"
+#include "library/module_state.h"
+#include "library/string_helpers.h"
+#include "store/book_commit.h"
+#include "store/book_file.h"
+#include "store/book_rewriters.h"
+#include "store/book_sources.h"
+#include "store/byte_cursor.h"
+#include "store/node_lists.h"
+#include "tree/formula_tree.h"
+
+namespace {
+
+std::string_view nameOf(const _fornode& r) { return FieldText(r.m_szNodeName, kNodeNameSize); }
+std::string_view traceOf(const _fornode& r) { return FieldText(r.m_szTrace, kTraceSize); }
+std::string bookOf(const FORMULA_NODE_INFO& info) { return std::string(FieldText(info.m_szBook, kBookNameSize)); }
+
+// A book read whole for a change: a missing book is an empty one; an
+// unreadable or damaged one is never the base of a write.
+bool readBookForChange(const std::string& book, CTreeDataFormula& tree) {
+    const ReadReport report = ReadBookTree(book, tree);
+    tree.m_strBookName = book;
+    return report.ok() || report.status == ReadStatus::Missing;
+}
+
+// The open book shows the file again after a commit that wrote it.
+void reloadOpenBook(const std::string& book) {
+    FormulaModuleState& state = formulaModuleState();
+    if (state.m_pOpenBookTree && AsciiCaseEqual(state.m_strCurrentBook, book)) OpenCurrentBook();
+}
+
+// Another item of `type` named `name` (ignoring ASCII case) beside the one
+// at `trace` named `self`.
+bool siblingNamed(const std::string& book, const std::string& trace, std::uint32_t type, const std::string& name,
+                  std::string_view self, bool& readable) {
+    std::vector<_fornode> list;
+    readable = ReadBookNodes(book, list, false).ok();
+    if (!readable) {
+        ClearNodeList(list);
+        return false;
+    }
+    const std::vector<std::string> traces = DeriveTraces(list);
+    bool taken = false;
+    for (std::size_t i = 0; i < list.size() && !taken; ++i) {
+        if (list[i].m_uiNodeType != type || !AsciiCaseEqual(traces[i], trace)) continue;
+        if (AsciiCaseEqual(nameOf(list[i]), self)) continue;
+        taken = AsciiCaseEqual(nameOf(list[i]), name);
+    }
+    ClearNodeList(list);
+    return taken;
+}
+
+_fornode newFormulaNode(const WizardRecords& records, const std::vector<std::string>& parts) {
+    _fornode node{};
+    node.m_nLevelNode = static_cast<std::int32_t>(parts.size());
+    CopyTextToField(node.m_szNodeName, kNodeNameSize, parts.back());
+    CopyTextToField(node.m_szTrace, kTraceSize, TraceOfParts(parts));
+    node.m_uiNodeType = static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType);
+    node.pFormulasDes = new _tag_formula_des();
+    node.pFormulasDet = new _tag_formula_detail();
+    FillFormulaRecords(records, parts.back(), *node.pFormulasDes, *node.pFormulasDet);
+    return node;
+}
+
+void freeNode(_fornode& node) {
+    DeleteFormulaDes(&node.pFormulasDes);
+    DeleteFormulaDetail(&node.pFormulasDet);
+}
+
+// The library item of a book record, found by book, trace, name and type.
+std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
+    const FormulaModuleState& state = formulaModuleState();
+    if (!state.m_pFormulaEngine) return std::nullopt;
+    const std::string book = bookOf(info);
+    std::optional<QMFormulaDictionary> current;
+    for (const foundation::Value& value : state.m_pFormulaEngine->root().formulaChildArray().value_or(foundation::Array())) {
+        auto item = FormulaItemFromValue(value);
+        if (item && item->formulaName().value_or("") == book) current = item;
+    }
+    if (!current) return std::nullopt;
+    std::vector<std::string> path;
+    std::string trace(traceOf(info.m_NodeInfo));
+    SplitString(trace, "/", path);
+    if (path.size() == 1 && path[0].empty()) path.clear();
+    path.emplace_back(nameOf(info.m_NodeInfo));
+    for (std::size_t level = 0; level < path.size(); ++level) {
+        const bool last = level + 1 == path.size();
+        std::optional<QMFormulaDictionary> next;
+        for (const foundation::Value& value : current->formulaChildArray().value_or(foundation::Array())) {
+            auto item = FormulaItemFromValue(value);
+            if (!item || !AsciiCaseEqual(item->formulaName().value_or(""), path[level])) continue;
+            const std::uint32_t type = FormulaNodeTypeForType(item->formulaType());
+            if (last ? type == info.m_NodeInfo.m_uiNodeType : type == kFormulaNodeCategory) {
+                next = item;
+                break;
+            }
+        }
+        if (!next) return std::nullopt;
+        current = next;
+    }
+    return current;
+}
+
+}  // namespace
+
+void FillFormulaRecords(const WizardRecords& records, const std::string& name, _tag_formula_des& des,
+                        _tag_formula_detail& det) {
+    des.m_strName = name;
+    des.m_strDescription = records.m_pFormInfo1.m_strDescription;
+    des.m_strMime = records.m_pFormInfo2.m_strMime;
+    des.m_vecImages = records.m_pFormInfo2.m_vecImages;
+    const std::size_t count = std::min<std::size_t>(
+        {static_cast<std::size_t>(std::max(records.m_pFormInfo3.m_nParamCount, 0)), records.m_arrFormInfo4.size(),
+         static_cast<std::size_t>(kMaxFormulaParameters)});
+    det.m_nParamCount = static_cast<std::uint32_t>(count);
+    det.m_vecFormulas.clear();
+    for (std::size_t i = 0; i < kMaxFormulaParameters; ++i) det.m_arrParameters[i] = _tag_formula_parameter{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const FORM4_INFO& p = records.m_arrFormInfo4[i];
+        _tag_formula_parameter& slot = det.m_arrParameters[i];
+        slot.m_strName = p.m_strName;
+        slot.m_strDescription = p.m_strDescription;
+        slot.m_strAlias = p.m_strAlias;
+        slot.m_strUnit = p.m_strUnit;
+        slot.m_strValue.clear();
+        det.m_vecFormulas.push_back(p.m_bCalculable ? p.m_strFormula : std::string());
+    }
+}
+
+std::uint32_t NextFormulaId(const CTreeDataFormula& tree) {
+    std::uint32_t greatest = 0;
+    std::vector<const CTreeNode*> pending;
+    if (tree.m_pRoot && tree.m_pRoot->m_pChild) pending.push_back(tree.m_pRoot->m_pChild);
+    while (!pending.empty()) {
+        const CTreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->pFormulasDes) greatest = std::max(greatest, node->pFormulasDes->m_nID);
+        if (node->pFormulasDet) greatest = std::max(greatest, node->pFormulasDet->m_nID);
+        if (node->m_pNext) pending.push_back(node->m_pNext);
+        if (node->m_pChild) pending.push_back(node->m_pChild);
+    }
+    return greatest + 1;
+}
+
+int getUserDefineFormulaCount() {
+    std::FILE* file = std::fopen(BookFilePathFor(kUserDefineBook, "indexfor.dat").c_str(), "rb");
+    if (!file) return 0;
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    const std::size_t got = std::fread(bytes, 1, 4, file);
+    std::fclose(file);
+    if (got != 4) return 0;
+    return static_cast<int>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<unsigned>(bytes[3]) << 24));
+}
+
+SaveResult saveNewFormula2(const WizardRecords& records) {
+    const std::vector<std::string> parts = FormulaNameParts(records.m_pFormInfo1.m_strName);
+    if (const std::string problem = CheckNameParts(parts); !problem.empty()) return SaveResult::refused(problem);
+    CTreeDataFormula tree;
+    if (!readBookForChange(kUserDefineBook, tree)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    _fornode node = newFormulaNode(records, parts);
+    const std::uint32_t id = NextFormulaId(tree);
+    node.pFormulasDes->m_nID = id;
+    node.pFormulasDet->m_nID = id;
+    if (tree.CheckNameInCategory(node, parts)) {
+        freeNode(node);
+        return SaveResult::refused(kMsgFormulaNameTaken);
+    }
+    const bool inserted = tree.InsertNodeAtPath(node, parts) != nullptr;
+    freeNode(node);
+    if (!inserted || !SaveBookTree(tree, kUserDefineBook)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    reloadOpenBook(kUserDefineBook);
+    return SaveResult::saved();
+}
+
+void ClearEditedItemInfo() {
+    FORMULA_NODE_INFO& info = formulaModuleState().m_SelectedItemInfo;
+    DeleteFormulaDes(&info.m_NodeInfo.pFormulasDes);
+    DeleteFormulaDetail(&info.m_NodeInfo.pFormulasDet);
+    info = FORMULA_NODE_INFO{};
+}
+
+SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecords& records, const std::string& name) {
+    const std::string book = bookOf(editing);
+    const _fornode& was = editing.m_NodeInfo;
+    if (const std::string problem = CheckPlainName(name); !problem.empty()) return SaveResult::refused(problem);
+    if (!AsciiCaseEqual(name, nameOf(was))) {
+        bool readable = true;
+        const bool taken = siblingNamed(book, std::string(traceOf(was)),
+                                        static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name, nameOf(was), readable);
+        if (!readable) return SaveResult::refused(kMsgSaveFormulaFailed);
+        if (taken) return SaveResult::refused(kMsgFormulaNameTaken);
+    }
+    ClearEditedItemInfo();
+    FORMULA_NODE_INFO& edited = formulaModuleState().m_SelectedItemInfo;
+    CopyTextToField(edited.m_szBook, kBookNameSize, book);
+    CopyNodeRecord(&edited.m_NodeInfo, was);
+    // A missing part reads as an empty record, so the save always gives both.
+    if (!edited.m_NodeInfo.pFormulasDes) edited.m_NodeInfo.pFormulasDes = new _tag_formula_des();
+    if (!edited.m_NodeInfo.pFormulasDet) edited.m_NodeInfo.pFormulasDet = new _tag_formula_detail();
+    edited.m_NodeInfo.m_uiNodeType = static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType);
+    CopyTextToField(edited.m_NodeInfo.m_szNodeName, kNodeNameSize, name);
+    const std::uint32_t desId = edited.m_NodeInfo.pFormulasDes->m_nID;
+    const std::uint32_t detId = edited.m_NodeInfo.pFormulasDet->m_nID;
+    FillFormulaRecords(records, name, *edited.m_NodeInfo.pFormulasDes, *edited.m_NodeInfo.pFormulasDet);
+    edited.m_NodeInfo.pFormulasDes->m_nID = desId;
+    edited.m_NodeInfo.pFormulasDet->m_nID = detId;
+    if (!UpdateNodeInBook(editing, edited)) {
+        ClearEditedItemInfo();
+        return SaveResult::refused(kMsgSaveFormulaFailed);
+    }
+    return SaveResult::saved();
+}
+
+SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords& records) {
+    const std::vector<std::string> parts = FormulaNameParts(records.m_pFormInfo1.m_strName);
+    if (const std::string problem = CheckNameParts(parts); !problem.empty()) return SaveResult::refused(problem);
+    CTreeDataFormula tree;
+    if (!readBookForChange(kUserDefineBook, tree)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    _fornode node = newFormulaNode(records, parts);
+    // A moved formula keeps its ids.
+    const _fornode& was = editing.m_NodeInfo;
+    node.pFormulasDes->m_nID = was.pFormulasDes ? was.pFormulasDes->m_nID : NextFormulaId(tree);
+    node.pFormulasDet->m_nID = was.pFormulasDet ? was.pFormulasDet->m_nID : node.pFormulasDes->m_nID;
+    if (tree.CheckNameInCategory(node, parts)) {
+        freeNode(node);
+        return SaveResult::refused(kMsgFormulaNameTaken);
+    }
+    // The old record is found at its own place, never a namesake elsewhere.
+    CTreeNode* old = tree.FindNode(was);
+    if (!old || traceOf(was).empty()) {
+        freeNode(node);
+        return SaveResult::refused(kMsgSaveFormulaFailed);
+    }
+    tree.RemoveNode(old);
+    if (!tree.InsertNodeAtPath(node, parts)) {
+        freeNode(node);
+        return SaveResult::refused(kMsgSaveFormulaFailed);
+    }
+    const BookRelocation relocation{
+        {kUserDefineBook, std::string(traceOf(was)), std::string(nameOf(was)), was.m_uiNodeType},
+        {kUserDefineBook, TraceOfParts(parts), parts.back(), node.m_uiNodeType}};
+    freeNode(node);
+    if (tree.m_bDamaged || !CommitBookChanges({{kUserDefineBook, &tree}}, {relocation}).ok())
+        return SaveResult::refused(kMsgSaveFormulaFailed);
+    reloadOpenBook(kUserDefineBook);
+    return SaveResult::saved();
+}
+
+SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& typed) {
+    const std::string name = TrimCopy(typed, kFormTrimSet);
+    if (name.empty()) return SaveResult::refused(kMsgCategoryEmpty);
+    if (name.find('/') != std::string::npos) return SaveResult::refused(kMsgCategorySlash);
+    if (name.size() >= kNodeNameSize) return SaveResult::refused(kMsgCategoryTooLong);
+    const _fornode& was = editing.m_NodeInfo;
+    const std::string book = bookOf(editing);
+    bool readable = true;
+    const bool taken = siblingNamed(book, std::string(traceOf(was)), kFormulaNodeCategory, name, nameOf(was), readable);
+    if (!readable) return SaveResult::refused(kMsgSaveCategoryFailed);
+    if (taken) return SaveResult::refused(kMsgCategoryTaken);
+    ClearEditedItemInfo();
+    FORMULA_NODE_INFO& edited = formulaModuleState().m_SelectedItemInfo;
+    CopyTextToField(edited.m_szBook, kBookNameSize, book);
+    CopyNodeRecord(&edited.m_NodeInfo, was);
+    CopyTextToField(edited.m_NodeInfo.m_szNodeName, kNodeNameSize, name);
+    if (!UpdateNodeInBook(editing, edited)) {
+        ClearEditedItemInfo();
+        return SaveResult::refused(kMsgSaveCategoryFailed);
+    }
+    return SaveResult::saved();
+}
+
+std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardRecords& records) {
+    const auto item = libraryItem(editing);
+    if (!item) return {};
+    std::vector<std::string> lost;
+    for (const foundation::Value& value : item->formulaParameterArray().value_or(foundation::Array())) {
+        const foundation::Dictionary* d = value.asDictionary();
+        if (!d) continue;
+        const FormulaParameterDictionary was(*d);
+        const std::string label = was.parameterName().value_or(was.parameterAlias().value_or(""));
+        bool kept = false;
+        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(records.m_pFormInfo3.m_nParamCount, 0)),
+                                                        records.m_arrFormInfo4.size());
+        for (std::size_t i = 0; i < count && !kept; ++i) {
+            const FORM4_INFO& now = records.m_arrFormInfo4[i];
+            kept = AsciiCaseEqual(now.m_strAlias, was.parameterAlias().value_or("")) &&
+                   now.m_strName == was.parameterName().value_or("") && now.m_strUnit == was.parameterUnit().value_or("");
+        }
+        if (kept) continue;
+        const std::string type = was.parameterType().value_or("");
+        if (type == kParameterTypeValueList || was.parameterValueArray()) lost.push_back("the value list of " + label);
+        else if (type == kParameterTypeCheckBox) lost.push_back("the check box of " + label);
+        if (was.parameterPrecision()) lost.push_back("the precision of " + label);
+    }
+    if (lost.empty()) return {};
+    std::string text = "These will be lost: ";
+    for (std::size_t i = 0; i < lost.size(); ++i) text += (i ? ", " : "") + lost[i];
+    return text + ".";
+}

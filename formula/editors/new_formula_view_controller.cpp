@@ -1,0 +1,236 @@
+#include "editors/new_formula_view_controller.h"
+
+#include <cmath>
+
+#include "editors/context_help.h"
+#include "editors/formula_check.h"
+#include "editors/formula_names.h"
+#include "editors/formula_saves.h"
+#include "library/module_state.h"
+#include "ui/image_view.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/window.h"
+
+NewFormulaViewController::NewFormulaViewController(WizardViewMode mode) : viewMode_(mode) {
+    setTitle("New Formula");
+    pagesObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, mode == WizardViewMode::Create ? kNotifyUpdatePages : kNotifyUpdatePagesEdit,
+        [this](const foundation::Notification& n) {
+            // Only a count is taken; any other notification of the name is
+            // left alone.
+            if (const foundation::Value* count = n.userInfo.find(kPageCountKey); count && count->asInt())
+                updatePages(static_cast<int>(*count->asInt()));
+        });
+    help_ = std::make_shared<ContextHelpViewController>();
+    help_->setHidesBottomBarWhenPushed(true);
+}
+
+NewFormulaViewController::~NewFormulaViewController() = default;
+
+std::string NewFormulaViewController::screenTitle() const {
+    return viewMode_ == WizardViewMode::Create ? "New Formula" : "Edit Formula";
+}
+
+void NewFormulaViewController::loadView() {
+    ui::ViewController::loadView();
+    auto root = view();
+    root->setBackgroundColor(ui::Color::rgb255(214, 218, 224));
+    // The paper fills whatever height the window gives the page.
+    auto background = std::make_shared<ui::ImageView>(root->bounds());
+    background->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
+    background->setImage(EditorImage("Images/background.png"));
+    root->addSubview(background);
+    doneButton_ = std::make_shared<ui::BarButtonItem>(" Done ", ui::BarButtonItemStyle::Done,
+                                                      [this](ui::BarButtonItem&) { onCreateNewFormulaDone(); });
+    doneButton_->setEnabled(false);
+    navigationItem().setRightBarButtonItem(doneButton_);
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeSelf(); }));
+    initSubviews();
+    initWizard();
+}
+
+void NewFormulaViewController::initSubviews() {
+    auto root = view();
+    scrollView_ = std::make_shared<ui::ScrollView>(root->bounds());
+    scrollView_->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
+    scrollView_->setPagingEnabled(true);
+    scrollView_->setShowsHorizontalScrollIndicator(false);
+    scrollView_->setShowsVerticalScrollIndicator(false);
+    scrollView_->setScrollsToTop(false);
+    scrollView_->setBackgroundColor(ui::Color::clear());
+    scrollView_->setDelegate(this);
+    root->addSubview(scrollView_);
+    // The dots sit at the bottom of the page whatever its height.
+    pageCtrl_ = std::make_shared<ui::PageControl>(ui::Rect(0, root->bounds().height() - 40, 320, 40));
+    pageCtrl_->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
+    pageCtrl_->setBackgroundColor(ui::Color::lightGray());
+    pageCtrl_->addTarget(this, [this](ui::Control&, const ui::Event*) { pageAction(); },
+                         ui::kControlEventTouchUpInside | ui::kControlEventTouchUpOutside | ui::kControlEventValueChanged);
+    root->addSubview(pageCtrl_);
+    helpButton_ = ui::Button::create(ui::ButtonType::Custom, ui::Rect(288, 0, 30, 30));
+    helpButton_->setBackgroundImage(EditorImage("Images/help push.png"), ui::kControlStateNormal);
+    helpButton_->setBackgroundImage(EditorImage("Images/help.png"), ui::kControlStateHighlighted);
+    helpButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { helpDisplay(); }, ui::kControlEventTouchUpInside);
+    root->addSubview(helpButton_);
+}
+
+void NewFormulaViewController::initWizard() {
+    auto place = [this](std::shared_ptr<ui::View> page, int tag) {
+        page->setTag(tag);
+        scrollView_->addSubview(std::move(page));
+        ++pageCount_;
+        scrollView_->setContentSize(ui::Size(kFormPageWidth * pageCount_, kFormPageHeight));
+    };
+    auto frameAt = [this] { return ui::Rect(kFormPageWidth * pageCount_, 0, kFormPageWidth, kFormPageHeight); };
+    auto f1 = std::make_shared<Form1>(frameAt());
+    f1->setM_ref_nFormulaType(&formulaType_);
+    form1_ = f1.get();
+    place(f1, kForm1Tag);
+    auto f2 = std::make_shared<Form2>(frameAt());
+    f2->setM_nViewMode(viewMode_);
+    form2_ = f2.get();
+    place(f2, kForm2Tag);
+    auto f3 = std::make_shared<Form3>(frameAt());
+    f3->setM_ref_nFormulaType(&formulaType_);
+    f3->setM_nViewMode(viewMode_);
+    form3_ = f3.get();
+    place(f3, kForm3Tag);
+    pageCtrl_->setNumberOfPages(pageCount_);
+    pageCtrl_->setCurrentPage(0);
+}
+
+Form4* NewFormulaViewController::parameterPage(int index) const {
+    if (!scrollView_ || index < 0 || index >= 26) return nullptr;
+    return dynamic_cast<Form4*>(scrollView_->viewWithTag(kFirstParameterTag + index));
+}
+
+void NewFormulaViewController::viewWillAppear(bool animated) {
+    navigationItem().setTitle(screenTitle());
+    NavigatedPage::viewWillAppear(animated);
+}
+
+void NewFormulaViewController::viewDidAppear(bool animated) {
+    navigationItem().setTitle(screenTitle());
+    NavigatedPage::viewDidAppear(animated);
+}
+
+bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && key.modifiers == 0) {
+        closeSelf();
+        return true;
+    }
+    return NavigatedPage::keyDown(key);
+}
+
+void NewFormulaViewController::updatePages(int count) {
+    if (!isViewLoaded()) view();
+    count = std::clamp(count, 0, 26);
+    doneButton_->setEnabled(count == 0 && formulaType_ == 0);
+    for (int i = 0; i < 26; ++i) {
+        ui::View* page = scrollView_->viewWithTag(kFirstParameterTag + i);
+        const ui::Rect frame(kFormPageWidth * (3 + i), 0, kFormPageWidth, kFormPageHeight);
+        if (i < count) {
+            auto* form = dynamic_cast<Form4*>(page);
+            if (form) {
+                form->setFrame(frame);
+            } else {
+                auto made = std::make_shared<Form4>(frame);
+                form = made.get();
+                scrollView_->addSubview(made);
+            }
+            form->setParameterId(i);
+            form->setTag(kFirstParameterTag + i);
+        } else if (page) {
+            page->removeFromSuperview();
+        }
+    }
+    pageCount_ = count + 3;
+    scrollView_->setContentSize(ui::Size(kFormPageWidth * pageCount_, kFormPageHeight));
+    pageCtrl_->setNumberOfPages(pageCount_);
+}
+
+void NewFormulaViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (!pageCtrl_ || !doneButton_) return;
+    const double w = scrollView.frame().width();
+    const double x = scrollView.contentOffset().x;
+    const int p = static_cast<int>(std::floor((x - w / 2) / w)) + 1;
+    pageCtrl_->setCurrentPage(p);
+    formulaModuleState().m_nWizardStep = std::min(p, 3);
+    if (p == pageCount_ - 1) {
+        doneButton_->setEnabled(!(pageCount_ == 3 && formulaType_ != 0 && formulaType_ != 3));
+        return;
+    }
+    doneButton_->setEnabled(false);
+    if (p == 1) foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateTextViewForm1, this);
+    else if (p >= 3) foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateTextViewForm4, this);
+}
+
+void NewFormulaViewController::pageAction() {
+    const ui::Rect b = view()->bounds();
+    scrollView_->scrollRectToVisible(ui::Rect(b.width() * pageCtrl_->currentPage(), 0, 320, b.height()), true);
+}
+
+void NewFormulaViewController::helpDisplay() {
+    ui::NavigationController* nav = navigationController();
+    if (!nav) return;
+    navigationItem().setTitle(" Back ");
+    nav->pushViewController(help_, true);
+}
+
+void NewFormulaViewController::collectPages() {
+    // The count field posts its count when its editing ends, so the pages
+    // match it before they are read.
+    if (ui::Window* window = view()->window())
+        if (ui::Responder* first = window->firstResponder()) first->resignFirstResponder();
+    form1_->getFormInfo(records_.m_pFormInfo1);
+    form2_->getFormInfo(records_.m_pFormInfo2);
+    form3_->getFormInfo(records_.m_pFormInfo3);
+    records_.m_arrFormInfo4.clear();
+    for (int i = 0; i < pageCount_ - 3; ++i) {
+        if (Form4* page = parameterPage(i)) {
+            FORM4_INFO info;
+            page->getFormInfo(info);
+            records_.m_arrFormInfo4.push_back(std::move(info));
+        }
+    }
+}
+
+void NewFormulaViewController::showWarning(const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
+    alert->show();
+}
+
+void NewFormulaViewController::onCreateNewFormulaDone() {
+    collectPages();
+    storeCollected();
+}
+
+void NewFormulaViewController::storeCollected() {
+    std::string message;
+    if (!checkFormulaInfo(records_, FormulaNameKind::Path, message)) {
+        showWarning(message);
+        return;
+    }
+    const SaveResult saved = saveNewFormula2(records_);
+    if (!saved.ok) {
+        showWarning(saved.message);
+        return;
+    }
+    const auto parts = FormulaNameParts(records_.m_pFormInfo1.m_strName);
+    auto keep = std::static_pointer_cast<NewFormulaViewController>(shared_from_this());
+    closeSelf();
+    if (onSaved_) onSaved_(parts);
+}
+
+void NewFormulaViewController::closeSelf() {
+    ui::NavigationController* nav = navigationController();
+    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != this) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    auto keep = shared_from_this();
+    if (hasNavController()) releaseNavController();
+    else if (closeHandler_) closeHandler_();
+    else if (nav) CloseWindowPage(*nav);
+}
