@@ -13,7 +13,7 @@
 #include "ui/window.h"
 
 NewFormulaViewController::NewFormulaViewController(WizardViewMode mode) : viewMode_(mode) {
-    setTitle("New Formula");
+    setTitle(screenTitle());
     pagesObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         this, mode == WizardViewMode::Create ? kNotifyUpdatePages : kNotifyUpdatePagesEdit,
         [this](const foundation::Notification& n) {

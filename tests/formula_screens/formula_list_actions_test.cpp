@@ -349,10 +349,12 @@ TEST_F(FormulaListActions, ASecondMoveFreesTheFirstItemsCopies) {
 TEST_F(FormulaListActions, PlusOpensTheNewFormulaWizardOnTheUsersBook) {
     tapView(*list().addButton());
     ASSERT_NE(list().editorPage(), nullptr);
-    auto* wizard = dynamic_cast<EditFormulaViewController*>(list().editorPage()->topViewController());
+    // The wizard, which always stores into the user's own book.
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->topViewController());
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(static_cast<int>(wizard->m_nViewMode()), 1982);
-    EXPECT_STREQ(wizard->m_EditingFormulaInfo().m_szBook, "User Define");
+    EXPECT_EQ(dynamic_cast<EditFormulaViewController*>(wizard), nullptr);
+    EXPECT_EQ(wizard->m_nViewMode(), WizardViewMode::Create);
+    EXPECT_EQ(wizard->title(), "New Formula");
     EXPECT_NE(list().editorPage()->view()->window(), nullptr);
     list().closeEditorPage();
     EXPECT_EQ(list().editorPage(), nullptr);

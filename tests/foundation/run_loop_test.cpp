@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,34 @@ TEST_F(RunLoopTest, CancelledPerformNeverRuns) {
     EXPECT_EQ(loop.cancelPerforms(&target, "hide"), 1);
     loop.runFor(2);
     EXPECT_EQ(log, std::vector<std::string>{"other@1.000000"});
+}
+
+// An object kept alive only by a pending perform, which cancels its own
+// performs when it goes, as views and pages do in their destructors.
+struct CancelsItsPerformsWhenGone {
+    RunLoop* loop;
+    int* gone;
+    ~CancelsItsPerformsWhenGone() {
+        loop->cancelPerforms(this);
+        ++*gone;
+    }
+};
+
+TEST_F(RunLoopTest, ATaskLetGoMayCancelPerformsFromItsCaptures) {
+    // Each way a waiting task is let go: cancelled by target, by name, by
+    // id, and the loop cleared. None may deadlock on the loop's lock.
+    int gone = 0;
+    int target = 0;
+    auto holder = [&] { return std::make_shared<CancelsItsPerformsWhenGone>(&loop, &gone); };
+    auto keep = [](std::shared_ptr<CancelsItsPerformsWhenGone> h) { return [h] {}; };
+    loop.performAfterDelay(1, keep(holder()), &target);
+    EXPECT_EQ(loop.cancelPerforms(&target), 1);
+    loop.performAfterDelay(1, keep(holder()), &target, "named");
+    EXPECT_EQ(loop.cancelPerforms(&target, "named"), 1);
+    EXPECT_TRUE(loop.cancelTimer(loop.addTimer(1, keep(holder()))));
+    loop.addTimer(1, keep(holder()));
+    loop.clear();
+    EXPECT_EQ(gone, 4);
 }
 
 TEST_F(RunLoopTest, RestartedDelayedPerformRunsOnceFromTheRestart) {

@@ -78,9 +78,14 @@ struct RunLoop::Impl {
     Clock& currentClockRef() const { return clock ? *clock : currentClock(); }
     double now() const { return currentClockRef().now(); }
 
-    void eraseLocked(std::unordered_map<TimerId, Timer>::iterator it) {
+    // Hands back the timer's task so that the caller lets it go after the
+    // lock: a task's captures may own objects whose destructors cancel their
+    // own performs, which takes the lock again.
+    [[nodiscard]] std::shared_ptr<Task> eraseLocked(std::unordered_map<TimerId, Timer>::iterator it) {
+        std::shared_ptr<Task> task = std::move(it->second.task);
         due.erase(DueKey{it->second.fireAt, it->second.order, it->first});
         timers.erase(it);
+        return task;
     }
 
     void placeLocked(TimerId id, Timer& timer, double fireAt) {
@@ -165,10 +170,11 @@ TimerId RunLoop::schedule(double delay, double interval, Task task, const void* 
 }
 
 bool RunLoop::cancelTimer(TimerId id) {
+    std::shared_ptr<Task> released;  // let go after the lock
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->timers.find(id);
     if (it == impl_->timers.end()) return false;
-    impl_->eraseLocked(it);
+    released = impl_->eraseLocked(it);
     return true;
 }
 
@@ -195,12 +201,13 @@ double RunLoop::fireTime(TimerId id) const {
 }
 
 int RunLoop::cancelPerforms(const void* target) {
+    std::vector<std::shared_ptr<Task>> released;  // let go after the lock
     std::lock_guard lock(impl_->mutex);
     int cancelled = 0;
     for (auto it = impl_->timers.begin(); it != impl_->timers.end();) {
         auto next = std::next(it);
         if (it->second.isPerform && it->second.target == target) {
-            impl_->eraseLocked(it);
+            released.push_back(impl_->eraseLocked(it));
             ++cancelled;
         }
         it = next;
@@ -209,12 +216,13 @@ int RunLoop::cancelPerforms(const void* target) {
 }
 
 int RunLoop::cancelPerforms(const void* target, std::string_view name) {
+    std::vector<std::shared_ptr<Task>> released;  // let go after the lock
     std::lock_guard lock(impl_->mutex);
     int cancelled = 0;
     for (auto it = impl_->timers.begin(); it != impl_->timers.end();) {
         auto next = std::next(it);
         if (it->second.isPerform && it->second.target == target && it->second.name == name) {
-            impl_->eraseLocked(it);
+            released.push_back(impl_->eraseLocked(it));
             ++cancelled;
         }
         it = next;
@@ -280,7 +288,7 @@ int RunLoop::runDueTasks() {
             task = it->second.task;
             Timer& timer = it->second;
             if (timer.interval <= 0) {
-                impl_->eraseLocked(it);
+                (void)impl_->eraseLocked(it);  // `task` still holds it
             } else {
                 double next = timer.fireAt + timer.interval;
                 double now = impl_->now();
@@ -412,10 +420,11 @@ void RunLoop::setWakeHandler(std::function<void()> handler) {
 
 void RunLoop::clear() {
     std::deque<Posted> dropped;
+    std::unordered_map<TimerId, Timer> droppedTimers;  // let go after the lock
     {
         std::lock_guard lock(impl_->mutex);
         dropped.swap(impl_->posted);
-        impl_->timers.clear();
+        droppedTimers.swap(impl_->timers);
         impl_->due.clear();
         impl_->stopRequested = false;
     }
