@@ -3,6 +3,10 @@
 #include "explorer/tree_view.h"
 #include "ui/screen.h"
 
-void TreeViewController::loadView() { setView(std::make_shared<TreeView>(ui::Screen::main().applicationFrame())); }
+void TreeViewController::loadView() { setView(makeTreeView(ui::Screen::main().applicationFrame())); }
+
+std::shared_ptr<TreeView> TreeViewController::makeTreeView(const ui::Rect& frame) {
+    return std::make_shared<TreeView>(frame);
+}
 
 TreeView* TreeViewController::treeView() { return dynamic_cast<TreeView*>(view().get()); }

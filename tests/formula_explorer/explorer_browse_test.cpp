@@ -193,10 +193,15 @@ TEST_F(BrowseTest, LeafTestLooksFromTheStartNodeOnward) {
         return node;
     };
     CTreeNode* first = tree->m_pRoot->m_pChild;
-    EXPECT_TRUE(view.isLeaf(record("c", 3), first));     // c holds only a formula, pruned here
-    EXPECT_FALSE(view.isLeaf(record("A", 1), first));    // A holds b
+    EXPECT_TRUE(view.isLeaf(record("b", 4), first));     // holds only a formula, pruned here
+    EXPECT_FALSE(view.isLeaf(record("c", 3), first));    // holds b
+    EXPECT_FALSE(view.isLeaf(record("A", 1), first));    // holds b
     EXPECT_FALSE(view.isLeaf(record("a", 2), first));    // wrong level: not found
     EXPECT_FALSE(view.isLeaf(record("missing", 1), first));
+    // Nothing before the start node is seen.
+    CTreeNode* last = first;
+    while (last->m_pNext) last = last->m_pNext;
+    EXPECT_FALSE(view.isLeaf(record(first->m_strNodeName, 1), last == first ? nullptr : last));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "foundation/run_loop.h"
+#include "library/formula_engine.h"
+#include "library/item_to_record.h"
 #include "library/module_state.h"
 #include "library/start_up.h"
 #include "library_writer.h"
@@ -92,7 +94,7 @@ void ExplorerTest::startHost(ui::ScreenHeight height) {
 
 TreeView& ExplorerTest::openExplorer() {
     if (!presented) {
-        presented = std::make_shared<TreeViewController>();
+        presented = makeController ? makeController() : std::make_shared<TreeViewController>();
         root->presentModalViewController(presented, false);
         settle();
     }
@@ -177,11 +179,43 @@ FORMULA_NODE_INFO ExplorerTest::ItemInfo(const std::string& book, const std::str
 std::vector<std::string> ExplorerTest::BookKeys(const std::string& book) {
     CTreeDataFormula tree;
     ReadBookTree(book, tree);
+    return TreeKeys(tree);
+}
+
+std::vector<std::string> ExplorerTest::TreeKeys(const CTreeDataFormula& tree) {
     std::vector<_fornode> records;
     CTreeDataFormula::CollectSubtree(&records, tree.m_pRoot->m_pChild);
     std::vector<std::string> keys;
     for (const _fornode& record : records) keys.push_back(std::string(record.m_szTrace) + "|" + record.m_szNodeName);
     ClearNodeList(records);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::vector<std::string> ExplorerTest::LibraryKeys(const std::string& book, bool withUUIDs) {
+    std::vector<std::string> keys;
+    const QMFormulaDictionary root = formulaModuleState().m_pFormulaEngine->root();
+    struct Pending {
+        QMFormulaDictionary item;
+        std::string trace;
+    };
+    std::vector<Pending> pending;
+    for (const auto& value : root.formulaChildArray().value_or(foundation::Array()))
+        if (auto item = FormulaItemFromValue(value); item && item->formulaName() == book) pending.push_back({*item, "/"});
+    while (!pending.empty()) {
+        const Pending current = pending.back();
+        pending.pop_back();
+        for (const auto& value : current.item.formulaChildArray().value_or(foundation::Array())) {
+            auto item = FormulaItemFromValue(value);
+            if (!item) continue;
+            const std::string name = item->formulaName().value_or("");
+            std::string key = current.trace + "|" + name;
+            if (withUUIDs) key += "@" + item->formulaUUID().value_or("");
+            keys.push_back(key);
+            if (FormulaNodeTypeForType(item->formulaType()) == kFormulaNodeCategory)
+                pending.push_back({*item, current.trace + name + "/"});
+        }
+    }
     std::sort(keys.begin(), keys.end());
     return keys;
 }

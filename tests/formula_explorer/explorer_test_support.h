@@ -5,6 +5,7 @@
 // presents the explorer as the formula module does.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "host/headless_host.h"
 #include "store/formula_records.h"
 #include "ui/view_controller.h"
+
+class CTreeDataFormula;
 
 namespace explorer_test {
 
@@ -53,6 +56,10 @@ protected:
                                       std::uint32_t type, std::int32_t level);
     // Every record of the book as "trace|name", sorted.
     static std::vector<std::string> BookKeys(const std::string& book);
+    // The same for a tree in memory, and for the library's items of a book
+    // (with "@uuid" after each when asked).
+    static std::vector<std::string> TreeKeys(const CTreeDataFormula& tree);
+    static std::vector<std::string> LibraryKeys(const std::string& book, bool withUUIDs = false);
     static std::map<std::string, std::vector<std::uint8_t>> DocumentsSnapshot();
     static std::string Documents(const std::string& name);
 
@@ -64,6 +71,8 @@ protected:
     std::optional<host::HeadlessHost> host;
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<TreeViewController> presented;
+    // Makes the controller openExplorer presents (a plain one when empty).
+    std::function<std::shared_ptr<TreeViewController>()> makeController;
     foundation::ObserverToken backObserver;
     int backNotifications = 0;
 };
