@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _fornode;
@@ -34,6 +35,11 @@ public:
     CTreeNode* m_pNext = nullptr;
     CTreeNode* m_pChild = nullptr;
 };
+
+// What DeleteNode did: no node matched (nothing changed), the node is gone
+// (and, when a save was asked for, its book was committed without it), or
+// the save failed (the node, the files and the library are as they were).
+enum class DeleteResult { NotFound, Removed, SaveFailed };
 
 // Stands for the tree's root where a parent is asked for. It is the address
 // of a private sentinel, so it can never be a real node or a mapped address.
@@ -76,6 +82,30 @@ public:
     // Appends one record per node, in pre-order, from the node through its
     // following siblings; each record owns copies of the node's records.
     static void CollectSubtree(std::vector<_fornode>* list, const CTreeNode* node);
+
+    // ---- Editing (tree_editing.cpp) ----------------------------------------
+    // The lookups walk in pre-order from `start` through its following
+    // siblings and everything below them; the siblings before `start` and its
+    // ancestors are never visited. A null start gives null. They allocate
+    // nothing and change nothing.
+    //
+    // Trace and name ignoring ASCII case, then the type.
+    static CTreeNode* FindNodeByNameAndTrace(CTreeNode* start, std::string_view name, std::string_view trace,
+                                             std::uint32_t type);
+    // Name byte for byte, then the type and the level.
+    static CTreeNode* FindNodeByNameAndLevel(CTreeNode* start, std::string_view name, std::uint32_t type,
+                                             std::int32_t level);
+    // The node a record stands for, anywhere below the root: its name byte
+    // for byte, type and level, and its trace ignoring ASCII case when the
+    // record has one (so of two namesakes at one depth the record's own place
+    // decides); a record without a trace takes the first match in pre-order.
+    CTreeNode* FindNode(const _fornode& record) const;
+
+    // Removes the node FindNode finds, with everything below it. With `save`
+    // the tree's own book (m_strBookName) is first committed from a copy
+    // without the node; only after the commit succeeded does this tree lose
+    // it. An empty book name or a damaged tree gives SaveFailed.
+    DeleteResult DeleteNode(const _fornode& record, bool save);
 
     // A deep copy with the same sibling order, book and damage mark.
     std::unique_ptr<CTreeDataFormula> CloneTree() const;
