@@ -118,8 +118,7 @@ TEST_F(BrowseTest, ABookWithoutAnyFileShowsOnlyTheUpRow) {
     tapRowNamed("Finance");
     EXPECT_EQ(rowNames(), (std::vector<std::string>{".."}));
     EXPECT_STREQ(view.pathBar()->getBook(), "Finance");
-    tapRowNamed("User Define");
-    EXPECT_EQ(rowNames(), (std::vector<std::string>{".."}));
+    EXPECT_FALSE(std::filesystem::exists(Documents("Finance_formula.dat")));
     tapRow(0);
     tapRowNamed("User Define");
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"..", "Mine"}));
@@ -193,7 +192,7 @@ TEST_F(BrowseTest, LeafTestLooksFromTheStartNodeOnward) {
         return node;
     };
     CTreeNode* first = tree->m_pRoot->m_pChild;
-    EXPECT_TRUE(view.isLeaf(record("b", 4), first));     // holds only a formula, pruned here
+    EXPECT_TRUE(view.isLeaf(record("b", 4), first));     // empty
     EXPECT_FALSE(view.isLeaf(record("c", 3), first));    // holds b
     EXPECT_FALSE(view.isLeaf(record("A", 1), first));    // holds b
     EXPECT_FALSE(view.isLeaf(record("a", 2), first));    // wrong level: not found

@@ -29,7 +29,10 @@ void ExplorerTest::SetUp() {
     resetFormulaModuleState();
     foundation::createDirectories(bundle.path() / "Formulas" / "Books");
     foundation::setResourcePathOverride(bundle.path());
+    // A fresh documents folder, also when a test sets up again.
+    std::filesystem::remove_all(foundation::applicationDocumentsPath());
     foundation::createDirectories(foundation::applicationDocumentsPath());
+    backNotifications = 0;
     FormulaSource source = ReadFormulaSource(std::string(ZORVEX_EXPLORER_FIXTURES) + "/explorer_library");
     ASSERT_TRUE(source.problems.empty()) << source.problems.front();
     ASSERT_TRUE(WriteLibraryFile(source, bundle.str() + "/Formulas/formulas.data"));
@@ -55,6 +58,11 @@ void ExplorerTest::SetUp() {
 
     FormulaModuleState& state = formulaModuleState();
     state.m_strCurrentBook = "Math";
+    {
+        CTreeDataFormula probe;
+        const ReadReport report = ReadBookTree("Math", probe);
+        ASSERT_TRUE(report.ok()) << report.reason << " at " << report.offset;
+    }
     ASSERT_EQ(OpenCurrentBook(), ReadStatus::Ok);
     state.m_nPendingMove = -1;
     backObserver = foundation::NotificationCenter::defaultCenter().addObserver(

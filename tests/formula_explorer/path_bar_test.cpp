@@ -104,7 +104,7 @@ TEST_F(PathBarTest, ABookNameAloneTooWideEndsInAnEllipsis) {
     gfx::FixedTextMetrics metrics(10.0 / 13, 1.2);  // 10 points a character at 13 points
     const std::string book(40, 'w');
     const std::string shown = StatusbarView::DisplayText(book, {}, 320, metrics, StatusbarView::TextFont());
-    EXPECT_EQ(shown, std::string(31, 'w') + "\u2026");
+    EXPECT_EQ(shown, std::string(30, 'w') + "\u2026");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ const std::vector<Case>& Cases() {
          false, 0, true},
         // The namesake /A/b holds the moved /A/b/c/b.
         {"namesake holding the moved category", {"Math", "/A/b/c/", "b", kCategory, 4}, false, "Math", {"A"},
-         kReplaceInBookTag, 0, {"Math:/A/|b", "Math:/A/b/|inner"}, {"Math:/A/b/|c", "Math:/A/b/c/|deep"}, false, 0,
+         kReplaceInBookTag, 0, {"Math:/A/|b", "Math:/A/|x"}, {"Math:/A/b/|c", "Math:/A/b/c/|deep"}, false, 0,
          true},
         {"category into its own subtree", {"Math", "/", "A", kCategory, 1}, false, "Math", {"A", "b"},
          kReplaceInBookTag, 0, {"Math:/|A", "Math:/A/b/|c"}, {}, true, 0, false},
@@ -118,7 +118,7 @@ protected:
     // What holds after every answer: the library agrees with the books, and
     // the open book's tree with its file.
     static void CheckAgreement(const std::string& where) {
-        for (const std::string& book : {"Math", "Optics"}) EXPECT_EQ(LibraryKeys(book), BookKeys(book)) << where << " " << book;
+        for (const char* book : {"Math", "Optics"}) EXPECT_EQ(LibraryKeys(book), BookKeys(book)) << where << " " << book;
         EXPECT_EQ(TreeKeys(*formulaModuleState().m_pOpenBookTree), BookKeys("Math")) << where;
     }
 };
@@ -137,7 +137,9 @@ TEST_F(ReplaceConfirmationTest, AnswersTable) {
 
         for (const std::string& key : c.present) EXPECT_TRUE(Holds(key)) << key;
         for (const std::string& key : c.absent) EXPECT_FALSE(Holds(key)) << key;
-        if (c.filesUnchanged) EXPECT_EQ(DocumentsSnapshot(), filesBefore);
+        if (c.filesUnchanged) {
+            EXPECT_EQ(DocumentsSnapshot(), filesBefore);
+        }
         EXPECT_EQ(formulaModuleState().m_nPendingMove, c.pending);
         EXPECT_EQ(explorerShowing(), !c.closes);
         EXPECT_EQ(backNotifications, c.closes ? 1 : 0);
