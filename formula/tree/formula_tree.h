@@ -101,6 +101,41 @@ public:
     // decides); a record without a trace takes the first match in pre-order.
     CTreeNode* FindNode(const _fornode& record) const;
 
+    // Whether the category that the path names (every element but the last,
+    // which is never examined) already holds a node of the record's name,
+    // ignoring ASCII case, and type. False for an empty path, a missing
+    // category and a path no node could hold (see InsertNodeAtPath).
+    bool CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const;
+
+    // Inserts the record as the first child of the category the path names,
+    // creating the missing categories on the way; a category record gets a
+    // copy of `collected` (m_vecBookNodes when not given) pasted below it.
+    // The record's trace becomes the path of the category it lands in, with
+    // the names of the categories found spelled as the tree spells them; a
+    // path of one element makes it a top-level item of level 1. Returns the new node, or null, with the tree
+    // unchanged, for an empty path, an empty or over-long category element or
+    // name, an element holding "/", or a trace (the item's, or one of the
+    // pasted nodes') over 4,095 bytes. The record and the list stay as given.
+    CTreeNode* InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path);
+    CTreeNode* InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path,
+                                const std::vector<_fornode>& collected);
+
+    // Gives the node FindNode finds the record's trace and its content: for a
+    // category a copy of `collected` (m_vecBookNodes when not given) in place
+    // of its children, for any other type copies of the record's description
+    // and detail when it has both. The node keeps its parent and position.
+    // False, with nothing changed, when no node matched or the pasted nodes'
+    // traces would pass 4,095 bytes.
+    bool ReplaceNode(const _fornode& record);
+    bool ReplaceNode(const _fornode& record, const std::vector<_fornode>& collected);
+
+    // After an edit: the node of the previous record takes the edited name;
+    // a category carries its new path into every trace below it, a formula
+    // takes the edited type, level and trace and copies of the edited
+    // description and detail. False, with nothing changed, when no node
+    // matched, the new name is empty or a trace below would pass 4,095 bytes.
+    bool UpdateNodeAfterEdit(const _fornode& edited, const _fornode& previous);
+
     // Removes the node FindNode finds, with everything below it. With `save`
     // the tree's own book (m_strBookName) is first committed from a copy
     // without the node; only after the commit succeeded does this tree lose
@@ -116,4 +151,10 @@ public:
     // (such a tree is never saved).
     std::string m_strBookName;
     bool m_bDamaged = false;
+
+private:
+    // Pastes a copy of the list below the node; false when a pasted trace
+    // would pass its limit (the nodes pasted so far stay for the caller to
+    // undo).
+    bool pasteCopyFits(CTreeNode* node, const std::vector<_fornode>& collected);
 };

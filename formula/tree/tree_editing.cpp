@@ -6,6 +6,7 @@
 // copy of the tree without the node before this tree loses it, so a failed
 // save changes nothing anywhere.
 #include <cstring>
+#include <optional>
 
 #include "library/module_state.h"
 #include "store/book_rewriters.h"
@@ -112,4 +113,183 @@ DeleteResult CTreeDataFormula::DeleteNode(const _fornode& record, bool save) {
     }
     RemoveNode(node);
     return DeleteResult::Removed;
+}
+
+namespace {
+
+// An element that can name a category: 1-255 bytes without "/".
+bool categoryElement(const std::string& element) {
+    return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
+}
+
+// The trace of the item a path places: "/" and each category element
+// followed by "/". Nothing when an element cannot name a category or the
+// trace would pass the limit.
+std::optional<std::string> traceOfPath(const std::vector<std::string>& path) {
+    std::string trace = "/";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (!categoryElement(path[i])) return std::nullopt;
+        trace += path[i];
+        trace += '/';
+        if (trace.size() > kMaxStringBytes) return std::nullopt;
+    }
+    return trace;
+}
+
+bool usableName(std::string_view name) { return !name.empty() && name.size() <= kMaxNodeNameBytes; }
+
+}  // namespace
+
+// The copy shares the records' description and detail with the caller's
+// list and is dropped unfreed. The paste marks the tree damaged when a trace
+// would pass its limit; that mark is taken back here and reported instead.
+bool CTreeDataFormula::pasteCopyFits(CTreeNode* node, const std::vector<_fornode>& collected) {
+    if (collected.empty()) return true;
+    const bool wasDamaged = m_bDamaged;
+    m_bDamaged = false;
+    std::vector<_fornode> copy(collected);
+    PasteNodeList(node, copy);
+    const bool fits = !m_bDamaged;
+    m_bDamaged = wasDamaged;
+    return fits;
+}
+
+bool CTreeDataFormula::CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const {
+    if (path.empty() || !usableName(nameOf(record)) || !traceOfPath(path)) return false;
+    CTreeNode* current = m_pRoot;
+    std::string trace = "/";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (!current->m_pChild) return false;
+        current = FindNodeByNameAndTrace(current->m_pChild, path[i], trace, kFormulaNodeCategory);
+        if (!current) return false;
+        trace += path[i];
+        trace += '/';
+    }
+    return current->m_pChild &&
+           FindNodeByNameAndTrace(current->m_pChild, nameOf(record), trace, record.m_uiNodeType) != nullptr;
+}
+
+CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path) {
+    return InsertNodeAtPath(record, path, formulaModuleState().m_vecBookNodes);
+}
+
+CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path,
+                                              const std::vector<_fornode>& collected) {
+    // Everything is checked before the first node goes in.
+    if (path.empty() || !usableName(nameOf(record))) return nullptr;
+    if (!traceOfPath(path)) return nullptr;
+
+    CTreeNode* current = m_pRoot;
+    CTreeNode* firstCreated = nullptr;
+    std::string trace = "/";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        // Below a category just created there is nothing to look up.
+        CTreeNode* found = nullptr;
+        if (!firstCreated && current->m_pChild)
+            found = FindNodeByNameAndTrace(current->m_pChild, path[i], trace, kFormulaNodeCategory);
+        if (found) {
+            current = found;
+            // The trace takes the name as the tree spells it, so that every
+            // trace stays its parent's path byte for byte and a later rename
+            // of the category reaches it.
+            trace += found->m_strNodeName;
+        } else {
+            _fornode category{};
+            category.m_nLevelNode = static_cast<std::int32_t>(i + 1);
+            CopyTextToField(category.m_szNodeName, kNodeNameSize, path[i]);
+            CopyTextToField(category.m_szTrace, kTraceSize, trace);
+            category.m_uiNodeType = kFormulaNodeCategory;
+            current = InsertNode(current, category);
+            if (!firstCreated) firstCreated = current;
+            trace += path[i];
+        }
+        trace += '/';
+    }
+
+    _fornode item = record;  // shares the caller's description and detail
+    if (path.size() == 1) item.m_nLevelNode = 1;
+    CopyTextToField(item.m_szTrace, kTraceSize, trace);
+    CTreeNode* node = InsertNode(current, item);
+    if (item.m_uiNodeType == kFormulaNodeCategory && !pasteCopyFits(node, collected)) {
+        RemoveNode(firstCreated ? firstCreated : node);
+        return nullptr;
+    }
+    return node;
+}
+
+bool CTreeDataFormula::ReplaceNode(const _fornode& record) {
+    return ReplaceNode(record, formulaModuleState().m_vecBookNodes);
+}
+
+bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fornode>& collected) {
+    CTreeNode* node = FindNode(record);
+    if (!node) return false;
+    // A record without a trace leaves the node where its place says it is.
+    const std::string_view trace = traceOf(record);
+    if (record.m_uiNodeType != kFormulaNodeCategory) {
+        if (!trace.empty()) node->m_strTrace = std::string(trace);
+        if (record.pFormulasDes && record.pFormulasDet) {
+            FreeNodeData(node);
+            CopyFormulaDes(&node->pFormulasDes, record.pFormulasDes);
+            CopyFormulaDetail(&node->pFormulasDet, record.pFormulasDet);
+        }
+        return true;
+    }
+    // The old children stay aside until the new ones are in place.
+    CTreeNode* oldChildren = node->m_pChild;
+    const std::string oldTrace = node->m_strTrace;
+    node->m_pChild = nullptr;
+    if (!trace.empty()) node->m_strTrace = std::string(trace);
+    if (!pasteCopyFits(node, collected)) {
+        FreeSubtree(node->m_pChild);
+        node->m_pChild = oldChildren;
+        node->m_strTrace = oldTrace;
+        return false;
+    }
+    FreeSubtree(oldChildren);
+    return true;
+}
+
+bool CTreeDataFormula::UpdateNodeAfterEdit(const _fornode& edited, const _fornode& previous) {
+    CTreeNode* node = FindNode(previous);
+    const std::string_view newName = nameOf(edited);
+    if (!node || !usableName(newName)) return false;
+
+    if (previous.m_uiNodeType == kFormulaNodeCategory) {
+        const std::string oldPath = node->m_strTrace + std::string(nameOf(previous)) + "/";
+        const std::string newPath = node->m_strTrace + std::string(newName) + "/";
+        // Every trace below that starts with the old path, checked against
+        // the limit before any of them changes.
+        std::vector<CTreeNode*> below;
+        bool fits = true;
+        walkFrom(node->m_pChild, [&](CTreeNode& n) {
+            if (n.m_strTrace.compare(0, oldPath.size(), oldPath) != 0) return false;
+            below.push_back(&n);
+            fits = fits && n.m_strTrace.size() - oldPath.size() + newPath.size() <= kMaxStringBytes;
+            return false;
+        });
+        if (!fits) return false;
+        node->m_strNodeName = std::string(newName);
+        for (CTreeNode* n : below) n->m_strTrace.replace(0, oldPath.size(), newPath);
+        return true;
+    }
+
+    node->m_strNodeName = std::string(newName);
+    node->m_uiNodeType = edited.m_uiNodeType;
+    node->m_nLevelNode = edited.m_nLevelNode;
+    if (const std::string_view trace = traceOf(edited); !trace.empty()) node->m_strTrace = std::string(trace);
+    // The node's content mirrors the edited record. A node that lacked a
+    // part gets one too: otherwise the edit would never reach the tree and a
+    // later save of it would write the old content back.
+    if ((node->pFormulasDes && node->pFormulasDet) || edited.pFormulasDes || edited.pFormulasDet) {
+        const _tag_formula_des noDes;
+        const _tag_formula_detail noDetail;
+        if (!node->pFormulasDes) CopyFormulaDes(&node->pFormulasDes, &noDes);
+        if (!node->pFormulasDet) CopyFormulaDetail(&node->pFormulasDet, &noDetail);
+        ClearFormulaDes(node->pFormulasDes);
+        ClearFormulaDetail(node->pFormulasDet);
+        CopyFormulaDes(&node->pFormulasDes, edited.pFormulasDes);
+        CopyFormulaDetail(&node->pFormulasDet, edited.pFormulasDet);
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,380 @@ TEST(TreeLookup, WalksVeryLongChainsAndDeepTrees) {
     ASSERT_EQ(node->m_strTrace.size(), 4093u);
     EXPECT_EQ(deep.FindNode(Key("d", 2, 2047, node->m_strTrace)), node);
     EXPECT_EQ(deep.FindNode(Key("e", 2, 2047)), nullptr);
+}
+
+// ---- Check and insert at a category path ----------------------------------
+
+// The number of nodes below the root.
+std::size_t CountNodes(const CTreeDataFormula& tree) {
+    std::size_t count = 0;
+    std::vector<const CTreeNode*> pending;
+    if (tree.m_pRoot->m_pChild) pending.push_back(tree.m_pRoot->m_pChild);
+    while (!pending.empty()) {
+        const CTreeNode* n = pending.back();
+        pending.pop_back();
+        ++count;
+        if (n->m_pNext) pending.push_back(n->m_pNext);
+        if (n->m_pChild) pending.push_back(n->m_pChild);
+    }
+    return count;
+}
+
+// A record's bytes, to tell that a call left it as it was.
+std::string RecordBytes(const _fornode& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+TEST(TreePath, CheckAndInsertAgreeOnEveryPath) {
+    const std::string long255(255, 'x');
+    Names tooDeep;  // 17 elements of 255 bytes: a trace of 4,353 bytes
+    for (int i = 0; i < 17; ++i) tooDeep.push_back(long255);
+    tooDeep.push_back("Area");
+    struct Case {
+        const char* label;
+        Names path;
+        bool holds;         // what the check answers for the formula Area
+        bool inserted;      // whether the insertion makes a node
+        const char* trace;  // of the inserted node
+        std::int32_t level;
+        std::size_t added;  // nodes the insertion adds
+    };
+    const Case cases[] = {
+        {"empty", {}, false, false, "", 0, 0},
+        {"one element: the top level, whatever it says", {"Anything"}, true, true, "/", 1, 1},
+        {"all categories exist", {"Geometry", "Circle", "Area"}, true, true, "/Geometry/Circle/", 3, 1},
+        {"the last element is never examined", {"Geometry", "Circle", "Other"}, true, true, "/Geometry/Circle/", 3, 1},
+        {"names in another case find the categories", {"GEOMETRY", "circle", "Area"}, true, true,
+         "/Geometry/Circle/", 3, 1},
+        {"the second category is missing", {"Geometry", "Hexagon", "Deep", "Area"}, false, true,
+         "/Geometry/Hexagon/Deep/", 4, 3},
+        {"an element names a formula", {"Mechanics", "Speed", "Area"}, false, true, "/Mechanics/Speed/", 3, 2},
+        {"an element with a space is another name", {" Geometry", "Area"}, false, true, "/ Geometry/", 2, 2},
+        {"the formula lies one level further down", {"Geometry", "Area"}, false, true, "/Geometry/", 2, 1},
+        {"a category without children", {"Geometry", "Area", "Area of shapes", "Triangle", "Area"}, false, true,
+         "/Geometry/Area/Area of shapes/Triangle/", 5, 2},
+        {"refused: an empty element", {"Geometry", "", "Area"}, false, false, "", 0, 0},
+        {"refused: a 256-byte element", {"Geometry", std::string(256, 'x'), "Area"}, false, false, "", 0, 0},
+        {"a 255-byte element is a name", {long255, "Area"}, false, true, nullptr, 2, 2},
+        {"refused: an element holding /", {"Geometry/Circle", "Area"}, false, false, "", 0, 0},
+        {"refused: a trace over 4,095 bytes", tooDeep, false, false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Twins t;
+        _fornode record = Node(static_cast<std::int32_t>(c.path.size()), "Area", kFormulaNodeCalculable, true);
+        if (c.path.size() == 1) record.m_nLevelNode = 7;  // a lone element makes it 1
+        CopyTextToField(record.m_szTrace, kTraceSize, "/Somewhere/Else/");  // never decides the place
+        const std::string recordBefore = RecordBytes(record);
+        const Names pathBefore = c.path;
+        const std::string before = Dump(t.tree);
+        const std::size_t count = CountNodes(t.tree);
+
+        EXPECT_EQ(t.tree.CheckNameInCategory(record, c.path), c.holds) << c.label;
+        EXPECT_EQ(Dump(t.tree), before) << c.label;
+        CTreeNode* node = t.tree.InsertNodeAtPath(record, c.path, {});
+        EXPECT_EQ(RecordBytes(record), recordBefore) << c.label;
+        EXPECT_EQ(c.path, pathBefore) << c.label;
+        EXPECT_EQ(node != nullptr, c.inserted) << c.label;
+        if (!c.inserted) {
+            EXPECT_EQ(Dump(t.tree), before) << c.label;
+        } else if (node) {
+            if (c.trace) EXPECT_EQ(node->m_strTrace, c.trace) << c.label;
+            EXPECT_EQ(node->m_nLevelNode, c.level) << c.label;
+            EXPECT_EQ(node->m_strNodeName, "Area") << c.label;
+            EXPECT_EQ(node->m_pParent->m_pChild, node) << c.label << ": a new node goes first";
+            ASSERT_NE(node->pFormulasDes, nullptr);
+            EXPECT_NE(node->pFormulasDes, record.pFormulasDes) << c.label;
+            EXPECT_EQ(CountNodes(t.tree), count + c.added) << c.label;
+            EXPECT_TRUE(WellFormed(t.tree)) << c.label;
+            // Once inserted, the check finds it there.
+            EXPECT_TRUE(t.tree.CheckNameInCategory(record, c.path)) << c.label;
+        }
+        DeleteFormulaDes(&record.pFormulasDes);
+        DeleteFormulaDetail(&record.pFormulasDet);
+    }
+}
+
+TEST(TreePath, TheTypeMustMatchAndAnEmptyBookHoldsNothing) {
+    Twins t;
+    EXPECT_TRUE(t.tree.CheckNameInCategory(Key("Area", 0, 2), {"Geometry", "x"}));
+    EXPECT_TRUE(t.tree.CheckNameInCategory(Key("area", 2, 2), {"Geometry", "x"}));
+    EXPECT_FALSE(t.tree.CheckNameInCategory(Key("Area", 3, 2), {"Geometry", "x"}));
+    EXPECT_FALSE(t.tree.CheckNameInCategory(Key("Speed", 2, 2), {"Mechanics", "x"}));
+    EXPECT_FALSE(t.tree.CheckNameInCategory(Key("", 1, 1), {"x"}));
+
+    CTreeDataFormula empty;
+    EXPECT_FALSE(empty.CheckNameInCategory(Key("A", 1, 1), {"A"}));
+    _fornode record = Key("f", kFormulaNodeCalculable, 3);
+    CTreeNode* node = empty.InsertNodeAtPath(record, {"A", "B", "f"}, {});
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_strTrace, "/A/B/");
+    EXPECT_EQ(node->pFormulasDes, nullptr);
+    EXPECT_TRUE(WellFormed(empty));
+    EXPECT_EQ(CountNodes(empty), 3u);
+
+    // A record with only one of its two parts gives the node neither.
+    _fornode half = Node(1, "Half", kFormulaNodeCalculable, true);
+    _tag_formula_detail* detail = half.pFormulasDet;
+    half.pFormulasDet = nullptr;
+    EXPECT_EQ(empty.InsertNodeAtPath(half, {"Half"}, {})->pFormulasDes, nullptr);
+    DeleteFormulaDes(&half.pFormulasDes);
+    DeleteFormulaDetail(&detail);
+}
+
+TEST(TreePath, ACategoryTakesTheCollectedListAndAFormulaNever) {
+    Twins t;
+    std::vector<_fornode> collected;
+    CTreeDataFormula::CollectSubtree(&collected, t.areaCategory->m_pChild);
+    ASSERT_EQ(collected.size(), 3u);
+    std::vector<std::string> listBefore;
+    for (const _fornode& r : collected)
+        listBefore.push_back(RecordBytes(r));
+
+    CTreeNode* moved = t.tree.InsertNodeAtPath(Key("Moved", 2, 3), {"Mechanics", "Fresh", "Moved"}, collected);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(ChildNames(moved), (Names{"Rectangle", "Area of shapes"}));  // pasting flips siblings
+    EXPECT_NE(t.tree.FindNode(Key("Triangle", 1, 5, "/Mechanics/Fresh/Moved/Area of shapes/")), nullptr);
+    EXPECT_TRUE(WellFormed(t.tree));
+
+    CTreeNode* formula = t.tree.InsertNodeAtPath(Key("Plain", 1, 2), {"Mechanics", "Plain"}, collected);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->m_pChild, nullptr);
+    CTreeNode* bare = t.tree.InsertNodeAtPath(Key("Bare", 2, 1), {"Bare"}, {});
+    EXPECT_EQ(bare->m_pChild, nullptr);
+
+    // The list is as it was, records and the content they own.
+    ASSERT_EQ(collected.size(), listBefore.size());
+    for (std::size_t i = 0; i < collected.size(); ++i) EXPECT_EQ(RecordBytes(collected[i]), listBefore[i]) << i;
+    EXPECT_EQ(collected[2].pFormulasDes->m_strName, "Rectangle");
+
+    // Without a list of its own the module's collected list is pasted.
+    formulaModuleState().m_vecBookNodes = collected;
+    CTreeNode* viaState = t.tree.InsertNodeAtPath(Key("ViaState", 2, 1), {"ViaState"});
+    EXPECT_EQ(ChildNames(viaState), (Names{"Rectangle", "Area of shapes"}));
+    formulaModuleState().m_vecBookNodes.clear();
+    FreeNodes(collected);
+}
+
+TEST(TreePath, APasteThatWouldPassTheTraceLimitIsUndoneWhole) {
+    Twins t;
+    std::vector<_fornode> collected{Key("Inner", kFormulaNodeCalculable, 1)};
+    Names path;  // 15 new categories of 255 bytes: the item's trace is 3,841 bytes
+    for (int i = 0; i < 15; ++i) path.push_back(std::string(255, 'a' + i));
+    path.push_back("Last");
+    const std::string before = Dump(t.tree);
+    // The item's own path is 3,841 + 255 + 1 bytes, too long for its child.
+    EXPECT_EQ(t.tree.InsertNodeAtPath(Key(std::string(255, 'z'), 2, 16), path, collected), nullptr);
+    EXPECT_EQ(Dump(t.tree), before);
+    EXPECT_FALSE(t.tree.m_bDamaged);
+    // A shorter category name leaves room.
+    EXPECT_NE(t.tree.InsertNodeAtPath(Key("z", 2, 16), path, collected), nullptr);
+    EXPECT_TRUE(WellFormed(t.tree));
+}
+
+// ---- Replace --------------------------------------------------------------
+
+TEST(TreeReplace, ACategoryIsRebuiltFromTheListInItsOwnPlace) {
+    Twins t;
+    std::vector<_fornode> collected;
+    CTreeDataFormula::CollectSubtree(&collected, t.mechanics->m_pChild);
+    _fornode extra = Node(2, "Extra", kFormulaNodeCategory);
+    collected.push_back(extra);
+    collected.push_back(Node(3, "Inside", kFormulaNodeCalculable, true));
+    std::vector<std::string> listBefore;
+    for (const _fornode& r : collected) listBefore.push_back(RecordBytes(r));
+    const Names siblings = ChildNames(t.geometry);
+
+    EXPECT_TRUE(t.tree.ReplaceNode(Key("Area", 2, 2, "/Geometry/"), collected));
+    EXPECT_EQ(ChildNames(t.geometry), siblings);
+    EXPECT_EQ(t.geometry->m_pChild->m_pNext->m_pNext, t.areaCategory);
+    EXPECT_EQ(ChildNames(t.areaCategory), (Names{"Extra", "Speed"}));
+    EXPECT_EQ(t.tree.FindNode(Key("Triangle", 1, 4)), nullptr);
+    EXPECT_NE(t.tree.FindNode(Key("Inside", 1, 4, "/Geometry/Area/Extra/")), nullptr);
+    EXPECT_TRUE(WellFormed(t.tree));
+    ASSERT_EQ(collected.size(), listBefore.size());
+    for (std::size_t i = 0; i < collected.size(); ++i) EXPECT_EQ(RecordBytes(collected[i]), listBefore[i]) << i;
+
+    // An empty list empties the category.
+    EXPECT_TRUE(t.tree.ReplaceNode(Key("Area", 2, 2, "/Geometry/"), {}));
+    EXPECT_EQ(t.areaCategory->m_pChild, nullptr);
+    FreeNodes(collected);
+}
+
+TEST(TreeReplace, ACategoryPlacedWhereItIsGetsItsOwnSubtreeAgain) {
+    Twins t;
+    std::vector<_fornode> collected;
+    CTreeDataFormula::CollectSubtree(&collected, t.areaCategory->m_pChild);
+    // The nodes as a multiset: the paste may flip sibling order.
+    auto keys = [&] {
+        std::multiset<std::string> lines;
+        std::string dump = Dump(t.tree);
+        for (std::size_t start = 0, end; (end = dump.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.insert(dump.substr(start, end - start));
+        return lines;
+    };
+    const auto before = keys();
+    formulaModuleState().m_vecBookNodes = collected;
+    EXPECT_TRUE(t.tree.ReplaceNode(Key("Area", 2, 2, "/Geometry/")));
+    formulaModuleState().m_vecBookNodes.clear();
+    EXPECT_EQ(keys(), before);
+    EXPECT_TRUE(WellFormed(t.tree));
+    FreeNodes(collected);
+}
+
+TEST(TreeReplace, AFormulaTakesItsOwnCopiesOfTheContent) {
+    Twins t;
+    _fornode record = Node(3, "Area", kFormulaNodeCalculable, true);
+    record.pFormulasDes->m_strMime = "new";
+    CopyTextToField(record.m_szTrace, kTraceSize, "/Geometry/Square/");
+    const std::string circleBefore = t.circleArea->pFormulasDes->m_strMime;
+    EXPECT_TRUE(t.tree.ReplaceNode(record, {}));
+    ASSERT_NE(t.squareArea->pFormulasDes, nullptr);
+    EXPECT_NE(t.squareArea->pFormulasDes, record.pFormulasDes);
+    DeleteFormulaDes(&record.pFormulasDes);
+    DeleteFormulaDetail(&record.pFormulasDet);
+    EXPECT_EQ(t.squareArea->pFormulasDes->m_strMime, "new");
+    EXPECT_EQ(t.circleArea->pFormulasDes->m_strMime, circleBefore);
+    EXPECT_EQ(t.square->m_pChild, t.squareArea);
+
+    // Without a detail only the trace is taken; a trace-less record keeps
+    // the node's own.
+    _fornode partial = Node(3, "Area", kFormulaNodeCalculable, true);
+    partial.pFormulasDes->m_strMime = "ignored";
+    _tag_formula_detail* detail = std::exchange(partial.pFormulasDet, nullptr);
+    EXPECT_TRUE(t.tree.ReplaceNode(partial, {}));
+    EXPECT_EQ(t.circleArea->pFormulasDes->m_strMime, circleBefore);
+    EXPECT_EQ(t.circleArea->m_strTrace, "/Geometry/Circle/");
+    DeleteFormulaDes(&partial.pFormulasDes);
+    DeleteFormulaDetail(&detail);
+
+    const std::string before = Dump(t.tree);
+    EXPECT_FALSE(t.tree.ReplaceNode(Key("Area", 1, 3, "/Geometry/Hexagon/"), {}));
+    EXPECT_FALSE(t.tree.ReplaceNode(Key("Nothing", 2, 1), {}));
+    EXPECT_EQ(Dump(t.tree), before);
+}
+
+TEST(TreeReplace, AListThatWouldPassTheTraceLimitLeavesTheOldChildren) {
+    CTreeDataFormula tree;
+    CTreeNode* node = tree.m_pRoot;
+    for (int i = 0; i < 15; ++i) node = Add(tree, node, std::string(255, 'a' + i));
+    CTreeNode* target = Add(tree, node, std::string(200, 'c'));  // its path is 4,042 bytes
+    Add(tree, target, "Kid", kFormulaNodeCalculable);
+    const std::string before = Dump(tree);
+    std::vector<_fornode> collected{Key(std::string(100, 'x'), 2, 1), Key("y", 1, 2)};
+    EXPECT_FALSE(tree.ReplaceNode(Key(target->m_strNodeName, 2, 16, target->m_strTrace), collected));
+    EXPECT_EQ(Dump(tree), before);
+    EXPECT_FALSE(tree.m_bDamaged);
+    collected.pop_back();
+    EXPECT_TRUE(tree.ReplaceNode(Key(target->m_strNodeName, 2, 16, target->m_strTrace), collected));
+    EXPECT_EQ(ChildNames(target), (Names{std::string(100, 'x')}));
+}
+
+// ---- Update after an edit -------------------------------------------------
+
+TEST(TreeUpdate, ACategorysNewNameReachesEveryTraceBelow) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    Twins t;
+    for (const Case& c : {Case{"Area", "Surface"}, Case{"Surface", "surface"}, Case{"surface", "Area 2"},
+                          Case{"Area 2", "Area 2"}, Case{"Area 2", "Area"}}) {
+        const std::string label = std::string(c.from) + " -> " + c.to;
+        EXPECT_TRUE(t.tree.UpdateNodeAfterEdit(Key(c.to, 1, 7), Key(c.from, 2, 2, "/Geometry/"))) << label;
+        EXPECT_EQ(t.areaCategory->m_strNodeName, c.to) << label;
+        EXPECT_EQ(t.areaCategory->m_uiNodeType, kFormulaNodeCategory) << label;
+        EXPECT_EQ(t.areaCategory->m_nLevelNode, 2) << label;
+        EXPECT_EQ(t.areaCategory->m_strTrace, "/Geometry/") << label;
+        EXPECT_EQ(t.rectangle->m_strTrace, "/Geometry/" + std::string(c.to) + "/") << label;
+        EXPECT_EQ(t.shapes->m_strNodeName, "Area of shapes") << label;
+        EXPECT_EQ(t.triangle->m_strTrace, "/Geometry/" + std::string(c.to) + "/Area of shapes/") << label;
+        EXPECT_EQ(t.circleArea->m_strTrace, "/Geometry/Circle/") << label;
+        EXPECT_TRUE(WellFormed(t.tree)) << label;
+    }
+    // Only the leading path is replaced, once.
+    Twins u;
+    CTreeNode* a = Add(u.tree, u.tree.m_pRoot, "a");
+    CTreeNode* inner = Add(u.tree, a, "a");
+    CTreeNode* leaf = Add(u.tree, inner, "leaf", kFormulaNodeCalculable);
+    EXPECT_TRUE(u.tree.UpdateNodeAfterEdit(Key("aa", 2, 1), Key("a", 2, 1, "/")));
+    EXPECT_EQ(inner->m_strTrace, "/aa/");
+    EXPECT_EQ(leaf->m_strTrace, "/aa/a/");
+}
+
+TEST(TreeUpdate, NothingChangesWithoutTheNodeOrWithAnUnusableName) {
+    Twins t;
+    const std::string before = Dump(t.tree);
+    EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("X", 2, 2), Key("area", 2, 2, "/Geometry/")));
+    EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("X", 2, 2), Key("Area", 2, 3, "/Geometry/")));
+    EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("", 1, 3), Key("Area", 1, 3, "/Geometry/Circle/")));
+    EXPECT_EQ(Dump(t.tree), before);
+
+    // A rename that would carry a trace below past 4,095 bytes.
+    CTreeDataFormula deep;
+    deep.m_strBookName = "Deep";
+    CTreeNode* node = Add(deep, deep.m_pRoot, "top");
+    for (int i = 0; i < 15; ++i) node = Add(deep, node, std::string(255, 'a' + i));
+    Add(deep, node, "leaf", kFormulaNodeCalculable);  // trace of 3,845 bytes
+    const std::string deepBefore = Dump(deep);
+    EXPECT_FALSE(deep.UpdateNodeAfterEdit(Key(std::string(255, 't'), 2, 1), Key("top", 2, 1, "/")));
+    EXPECT_EQ(Dump(deep), deepBefore);
+    EXPECT_TRUE(deep.UpdateNodeAfterEdit(Key(std::string(250, 't'), 2, 1), Key("top", 2, 1, "/")));
+    EXPECT_TRUE(WellFormed(deep));
+}
+
+TEST(TreeUpdate, AFormulaTakesTheEditedTypeAndContent) {
+    Twins t;
+    _fornode edited = Node(3, "Area", kFormulaNodeUncalculable, true);
+    edited.pFormulasDes->m_strMime = "edited";
+    CopyTextToField(edited.m_szTrace, kTraceSize, "/Geometry/Square/");
+    _tag_formula_des* const nodeDes = t.squareArea->pFormulasDes;
+    EXPECT_TRUE(t.tree.UpdateNodeAfterEdit(edited, Key("Area", 1, 3, "/Geometry/Square/")));
+    EXPECT_EQ(t.squareArea->m_uiNodeType, kFormulaNodeUncalculable);
+    EXPECT_EQ(t.squareArea->pFormulasDes, nodeDes) << "refilled in place";
+    EXPECT_EQ(t.squareArea->pFormulasDes->m_strMime, "edited");
+    EXPECT_EQ(t.circleArea->m_uiNodeType, kFormulaNodeCalculable);
+    EXPECT_EQ(t.circleArea->pFormulasDes->m_strMime, "x^2");
+
+    // A description missing from the edit leaves the node's reset.
+    _tag_formula_des* des = std::exchange(edited.pFormulasDes, nullptr);
+    EXPECT_TRUE(t.tree.UpdateNodeAfterEdit(edited, Key("Area", 0, 3, "/Geometry/Square/")));
+    ASSERT_NE(t.squareArea->pFormulasDes, nullptr);
+    EXPECT_EQ(t.squareArea->pFormulasDes->m_strName, "");
+    EXPECT_EQ(t.squareArea->pFormulasDes->m_strMime, "");
+    EXPECT_EQ(t.squareArea->pFormulasDet->m_vecFormulas, (std::vector<std::string>{"x*x"}));
+    edited.pFormulasDes = des;
+
+    // A node without its parts gets the edited ones, and keeps them when the
+    // edited record is freed.
+    CTreeNode* bare = Add(t.tree, t.geometry, "Bare", kFormulaNodeCalculable);
+    CTreeDataFormula::FreeNodeData(bare);
+    _fornode renamed = Node(2, "Dressed", kFormulaNodeCheatsheet, true);
+    renamed.pFormulasDes->m_strMime = "dressed";
+    CopyTextToField(renamed.m_szTrace, kTraceSize, "/Geometry/");
+    EXPECT_TRUE(t.tree.UpdateNodeAfterEdit(renamed, Key("Bare", 1, 2, "/Geometry/")));
+    DeleteFormulaDes(&renamed.pFormulasDes);
+    DeleteFormulaDetail(&renamed.pFormulasDet);
+    EXPECT_EQ(bare->m_strNodeName, "Dressed");
+    EXPECT_EQ(bare->m_uiNodeType, kFormulaNodeCheatsheet);
+    ASSERT_NE(bare->pFormulasDes, nullptr);
+    ASSERT_NE(bare->pFormulasDet, nullptr);
+    EXPECT_EQ(bare->pFormulasDes->m_strMime, "dressed");
+    EXPECT_EQ(bare->pFormulasDet->m_vecFormulas, (std::vector<std::string>{"x*x"}));
+    DeleteFormulaDes(&edited.pFormulasDes);
+    DeleteFormulaDetail(&edited.pFormulasDet);
+    EXPECT_EQ(t.squareArea->pFormulasDet->m_vecFormulas, (std::vector<std::string>{"x*x"}));
+}
+
+TEST(TreeUpdate, ACategoryRecordKeepsItsKindWhateverTheEditSays) {
+    Twins t;
+    _fornode edited = Node(5, "Surface", kFormulaNodeCalculable, true);
+    EXPECT_TRUE(t.tree.UpdateNodeAfterEdit(edited, Key("Area", 2, 2, "/Geometry/")));
+    DeleteFormulaDes(&edited.pFormulasDes);
+    DeleteFormulaDetail(&edited.pFormulasDet);
+    EXPECT_EQ(t.areaCategory->m_uiNodeType, kFormulaNodeCategory);
+    EXPECT_EQ(t.areaCategory->m_nLevelNode, 2);
+    EXPECT_EQ(t.areaCategory->pFormulasDes, nullptr);
+    EXPECT_EQ(t.rectangle->m_strTrace, "/Geometry/Surface/");
 }
 
 // ---- Delete ---------------------------------------------------------------
