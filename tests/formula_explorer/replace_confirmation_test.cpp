@@ -157,7 +157,7 @@ TEST_F(ReplaceConfirmationTest, TheMovedFormulaKeepsItsIdentityAtTheDestination)
     AskReplace(Cases()[0]);
     answerAlert(0);
     const std::vector<std::string> keys = LibraryKeys("Math", true);
-    EXPECT_NE(std::find(keys.begin(), keys.end(), "/B/|x@" + movedUUID), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "/B/|x@" + movedUUID), keys.end()) << testing::PrintToString(keys);
     for (const std::string& key : keys) EXPECT_EQ(key.find(namesakeUUID), std::string::npos) << key;
 }
 
