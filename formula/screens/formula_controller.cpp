@@ -18,6 +18,7 @@
 #include "ui/page_control.h"
 #include "ui/screen.h"
 #include "ui/toolbar.h"
+#include "screens/book_explorer_stand_in.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ ZRFormulaController::ZRFormulaController() : ZRModuleController(kModuleFormula),
     setTitle("Formula");
     initImages();
     mode_ = kFormulaTabFormulas;
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    openExplorerObserver_ = centre.addObserver(this, "openExplorer",
+                                               [this](const foundation::Notification&) { openExplorer(); });
+    explorerBackObserver_ = centre.addObserver(this, "explorerBackToMain",
+                                               [this](const foundation::Notification&) { explorerBackToMain(); });
 }
 
 ZRFormulaController::~ZRFormulaController() {
@@ -286,6 +292,20 @@ void ZRFormulaController::onCalculate() {
     updateCurrentMode();
 }
 
+void ZRFormulaController::openExplorer() {
+    if (explorer_) return;
+    explorer_ = MakeBookExplorer();
+    presentModalViewController(explorer_, true);
+}
+
+void ZRFormulaController::explorerBackToMain() {
+    if (!explorer_) return;
+    explorer_.reset();
+    dismissModalViewController(true);
+    // The list applies the pending update as it shows again.
+    if (_formulaCtrl && mode_ == kFormulaTabFormulas) _formulaCtrl->viewWillAppear(false);
+}
+
 void ZRFormulaController::onMenu() {
     for (ui::Responder* r = this; r; r = r->nextResponder())
         if (r->handleAction(kPressMenuAction, nullptr)) return;
@@ -375,7 +395,7 @@ bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
     if (mode_ == kFormulaTabFormulas && _formulaCtrl) {
         FormulaEngine* engine = formulaModuleState().m_pFormulaEngine.get();
         if (engine && engine->trace().size() > 1) {
-            _formulaCtrl->goUp();
+            _formulaCtrl->onUp();
             return true;
         }
     }

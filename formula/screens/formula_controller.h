@@ -19,6 +19,8 @@
 // pick lists) and formula_favorites.cpp (favourites, history, the star).
 #pragma once
 
+#include "foundation/notification_center.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -116,6 +118,11 @@ public:
     void onHistory();
     void onCalculate() override;
     void onMenu();
+    // "Move" on a list item: the book explorer over the whole window; back
+    // from it, the list applies what is pending.
+    void openExplorer();
+    void explorerBackToMain();
+    ui::ViewController* explorer() const { return explorer_.get(); }
     void showDetail();
     void closeDetail();
     void addFavorite();
@@ -269,6 +276,9 @@ private:
     std::string detailImageName_;
     bool openInCreateMode_ = false;
     int orientation_ = 0;
+    std::shared_ptr<ui::ViewController> explorer_;
+    foundation::ObserverToken openExplorerObserver_;
+    foundation::ObserverToken explorerBackObserver_;
 };
 
 // The module's one controller, set when it is made; null before that.

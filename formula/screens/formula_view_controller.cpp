@@ -2,13 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "foundation/image.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
+#include "screens/formula_images.h"
 #include "screens/formula_row_parts.h"
+#include "screens/item_editor_stand_ins.h"
+#include "screens/ui_image_control.h"
+#include "shell_ui/window_pages.h"
+#include "store/book_commit.h"
+#include "store/book_file.h"
+#include "store/book_sources.h"
+#include "store/node_lists.h"
+#include "tree/formula_tree.h"
 #include "ui/bar_button_item.h"
+#include "ui/button.h"
+#include "ui/image_loading.h"
 #include "ui/navigation_bar.h"
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
@@ -20,61 +33,195 @@ FormulaEngine* navigator() { return formulaModuleState().m_pFormulaEngine.get();
 // The module's bottom bar and the status strip above the page.
 constexpr double kPageInset = 68;
 
+// The row icons in icon-index order.
+constexpr const char* kIconNames[] = {"fImages/fx0.png", "fImages/fx1.png", "fImages/cs.png", "fImages/fx2.png"};
+
+ui::Image transparentImage(gfx::Size size) {
+    const int w = std::max(1, static_cast<int>(size.width));
+    const int h = std::max(1, static_cast<int>(size.height));
+    return ui::imageFrom(foundation::Image(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), 0u)));
+}
+
 }  // namespace
 
+void FreeNodeInfoRecords(FORMULA_NODE_INFO& info) {
+    DeleteFormulaDes(&info.m_NodeInfo.pFormulasDes);
+    DeleteFormulaDetail(&info.m_NodeInfo.pFormulasDet);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+FormulaViewController::FormulaViewController() {
+    FormulaModuleState& state = formulaModuleState();
+    state.m_nPendingMove = -1;
+    m_pEditDirFormulasController = nullptr;
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    editObserver_ = centre.addObserver(this, kEditNotification,
+                                       [this](const foundation::Notification&) { updateFormulaListAfterEdit(); });
+    libraryObserver_ = centre.addObserver(this, kFormulaLibraryDidChange, [this](const foundation::Notification&) {
+        // The commit has found the navigator's category again; a running
+        // search is run again on the new library.
+        if (isSearching())
+            onSearch(searchText_);
+        else
+            reload();
+    });
+    initVariables();
+    initImages();
+}
+
 FormulaViewController::~FormulaViewController() {
-    if (tableView_) {
-        tableView_->setDataSource(nullptr);
-        tableView_->setDelegate(nullptr);
+    if (m_pSearchTable) {
+        m_pSearchTable->setDataSource(nullptr);
+        m_pSearchTable->setDelegate(nullptr);
     }
-    if (searchBar_) searchBar_->setDelegate(nullptr);
+    if (m_pSearchBar) m_pSearchBar->setDelegate(nullptr);
+    editObserver_.reset();
+    libraryObserver_.reset();
+    selectionObserver_.reset();
+    if (editorPage_) {
+        editorPage_->setDelegate(nullptr);
+        CloseWindowPage(*editorPage_);
+    }
+    editorPage_.reset();
+    m_pEditFormulaController.reset();
+    m_pEditDirFormulasController.reset();
+    FreeNodeInfoRecords(m_EditingFormulaInfo);
+}
+
+void FormulaViewController::initVariables() { m_arrImages.clear(); }
+
+void FormulaViewController::initImages() {
+    for (const char* name : kIconNames) m_arrImages.push_back(FormulaResourceImage(name));
+    // A missing icon would shift every later kind onto the wrong picture.
+    const gfx::Size size = m_arrImages.front().isNull() ? gfx::Size{30, 30} : m_arrImages.front().size();
+    for (std::size_t i = 0; i < m_arrImages.size(); ++i) {
+        if (!m_arrImages[i].isNull()) continue;
+        std::fprintf(stderr, "formula list: icon %s is missing\n", kIconNames[i]);
+        m_arrImages[i] = transparentImage(size);
+    }
+}
+
+int FormulaViewController::iconIndexForType(const std::optional<std::string>& type) {
+    if (!type) return 0;
+    if (*type == kFormulaTypeList) return 3;
+    if (*type == kFormulaTypeCalculableLeaf) return 1;
+    if (*type == kFormulaTypeCheatsheetLeaf) return 2;
+    return 0;
 }
 
 double FormulaViewController::rowHeightForName(const std::string& name) {
     const double textHeight = FormulaContentView::getSize(name).height;
-    return std::max(FormulaContentView::kMinimumRowHeight, textHeight + FormulaContentView::kRowPadding);
+    return textHeight < FormulaContentView::kMinimumRowHeight ? FormulaContentView::kMinimumRowHeight
+                                                              : textHeight + FormulaContentView::kRowPadding;
 }
 
 void FormulaViewController::loadView() {
     const double height = ui::Screen::main().bounds().size.height - kPageInset;
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, height));
-    root->setBackgroundColor(ui::Color(0.9, 0.9, 0.9, 1));
+    root->setBackgroundColor(ui::Color::whiteColor());
 
-    strip_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, kStripHeight));
-    strip_->setBarStyle(ui::BarStyle::Black);
-    stripItem_ = std::make_shared<ui::NavigationItem>();
-    upItem_ = std::make_shared<ui::BarButtonItem>("Up", ui::BarButtonItemStyle::Bordered,
-                                                  [this](ui::BarButtonItem&) { goUp(); });
-    stripItem_->setLeftBarButtonItem(upItem_);
-    strip_->pushNavigationItem(stripItem_, false);
-    root->addSubview(strip_);
+    // The black strip behind the buttons and the search bar.
+    auto strip = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, kStripHeight));
+    strip->setBarStyle(ui::BarStyle::Black);
+    root->addSubview(strip);
 
-    searchBar_ = std::make_shared<ui::SearchBar>(ui::Rect(0, kStripHeight, 320, ui::SearchBar::kHeight));
-    searchBar_->setBarStyle(ui::BarStyle::Black);
-    searchBar_->setPlaceholder("Search");
-    searchBar_->setDelegate(this);
-    root->addSubview(searchBar_);
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, kStripHeight, 320, height - kStripHeight));
+    table->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setBackgroundColor(ui::Color(0.9, 0.9, 0.9, 1));
+    table->setRowHeight(45);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    m_pSearchTable = table.get();
+    selectionObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, ui::UITableViewSelectionDidChangeNotification,
+        [this](const foundation::Notification&) { didDeselectedRow(); }, m_pSearchTable);
+    root->addSubview(table);
 
-    const double top = kStripHeight + ui::SearchBar::kHeight;
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, top, 320, height - top));
-    tableView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
-    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView_->setBackgroundColor(ui::Color(0.9, 0.9, 0.9, 1));
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    root->addSubview(tableView_);
+    // The search bar leaves room at its ends for the buttons, which overlap
+    // it by a few points and lie above it.
+    auto bar = std::make_shared<ui::SearchBar>(ui::Rect(40, 0, 196, kStripHeight));
+    bar->setBarStyle(ui::BarStyle::Black);
+    bar->setAutocorrectionType(ui::TextAutocorrectionType::No);
+    bar->setAutocapitalizationType(ui::TextAutocapitalizationType::None);
+    bar->setPlaceholder("Search");
+    bar->setDelegate(this);
+    root->addSubview(bar);
+    m_pSearchBar = bar.get();
+
+    auto stripButton = [&](double x, const char* normal, const char* pressed, void (FormulaViewController::*action)()) {
+        auto button = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 0, kStripButtonSize, kStripButtonSize));
+        button->setImage(FormulaResourceImage(normal), ui::kControlStateNormal);
+        if (pressed) button->setImage(FormulaResourceImage(pressed), ui::kControlStateHighlighted);
+        button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
+                          ui::kControlEventTouchUpInside);
+        root->addSubview(button);
+        return button.get();
+    };
+    _btnUp = stripButton(0, "fImages/up.png", "fImages/up_press.png", &FormulaViewController::onUp);
+    addButton_ = stripButton(232, "fImages/add.png", "fImages/add_press.png", &FormulaViewController::onAdd);
+    hideKeyboardButton_ = stripButton(276, "fImages/hide_keyboard.png", "fImages/hide_keyboard_press.png",
+                                      &FormulaViewController::hideKeyboard);
     setView(root);
-    refreshStrip();
+    loadData();
 }
 
 void FormulaViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    FormulaModuleState& state = formulaModuleState();
+    if (state.m_nPendingMove == 0) {
+        // Back from the explorer after a move: the moved item leaves the rows.
+        state.m_nPendingMove = -1;
+        const bool searching = state.m_bSearchMode == 1;
+        if (searching && state.m_vecOpenPath.empty()) {
+            if (m_pSearchTable) m_pSearchTable->reloadData();
+        } else if (!(searching && state.m_bMovedInBook)) {
+            updateFormulaListAfterDeleteItemAtRow(state.m_nActionRow);
+        }
+    } else if (state.m_bReloadBooks) {
+        state.m_bReloadBooks = false;
+        getBooks(&m_vecShowingFormulaIds);
+        if (state.m_pOpenBookTree) state.m_pOpenBookTree->m_pSecondNode = nullptr;
+        if (FormulaEngine* engine = navigator())
+            while (engine->goBack()) {
+            }
+    }
     reload();
 }
 
+// ---------------------------------------------------------------- data
+
+void FormulaViewController::loadData() {
+    loadLastSession();
+    FormulaModuleState& state = formulaModuleState();
+    if (!state.m_strCurrentBook.empty()) OpenCurrentBook();
+    const bool noNode = m_Node.m_nLevelNode == -1 && m_Node.m_uiNodeType == 0xFFFFFFFFu;
+    if (noNode) {
+        getBooks(&m_vecShowingFormulaIds);
+    } else if (CTreeDataFormula* tree = state.m_pOpenBookTree.get()) {
+        if (const CTreeNode* found = tree->FindNode(m_Node)) {
+            ClearNodeList(state.m_vecShownNodes);
+            GetChildList(state.m_vecShownNodes, found->m_pParent);
+            for (std::int32_t i = 0; i < m_Node.m_nLevelNode; ++i) state.m_vecOpenPath.push_back(".");
+        }
+    }
+    reload();
+}
+
+void FormulaViewController::getBooks(std::vector<std::int32_t>* ids) const {
+    if (!ids) return;
+    ids->clear();
+    for (std::int32_t id = -1; id >= -7; --id) ids->push_back(id);
+    if (FileExists(BookFilePathFor(kUserDefineBook))) ids->push_back(-8);
+}
+
 void FormulaViewController::reload() {
-    refreshStrip();
-    if (tableView_) tableView_->reloadData();
+    syncLegacyPosition();
+    FormulaEngine* engine = navigator();
+    // Up has somewhere to go below the root, and leaves a search anywhere.
+    if (_btnUp) _btnUp->setEnabled(isSearching() || (engine && engine->trace().size() > 1));
+    if (m_pSearchTable) m_pSearchTable->reloadData();
 }
 
 std::string FormulaViewController::stripTitle() const {
@@ -83,22 +230,17 @@ std::string FormulaViewController::stripTitle() const {
     return engine->curNode().formulaName().value_or("");
 }
 
-void FormulaViewController::refreshStrip() {
-    if (!stripItem_) return;
-    stripItem_->setTitle(stripTitle());
-    FormulaEngine* engine = navigator();
-    upItem_->setEnabled(engine && engine->trace().size() > 1);
-}
-
 foundation::Array FormulaViewController::rows() const {
-    if (isSearching()) return hits_;
+    if (isSearching()) return arrSearchResult;
     FormulaEngine* engine = navigator();
     if (!engine) return foundation::Array();
     return engine->curNode().formulaChildArray().value_or(foundation::Array());
 }
 
 std::optional<QMFormulaDictionary> FormulaViewController::itemAtRow(int row) const {
-    const foundation::Value& value = rows().at(row);
+    const foundation::Array all = rows();
+    if (row < 0 || static_cast<std::size_t>(row) >= all.size()) return std::nullopt;
+    const foundation::Value& value = all.at(static_cast<std::size_t>(row));
     if (isSearching()) {
         const foundation::Dictionary* hit = value.asDictionary();
         if (!hit) return std::nullopt;
@@ -107,22 +249,28 @@ std::optional<QMFormulaDictionary> FormulaViewController::itemAtRow(int row) con
     return FormulaItemFromValue(value);
 }
 
-void FormulaViewController::searchText(const std::string& text) {
+void FormulaViewController::onSearch(const std::string& text) {
     searchText_ = text;
+    searchMode_ = !text.empty();
     FormulaEngine* engine = navigator();
-    hits_ = engine && !text.empty() ? engine->searchText(text) : foundation::Array();
-    if (searchBar_ && searchBar_->text() != text) searchBar_->setText(text);
+    arrSearchResult = engine && searchMode_ ? WithoutRepeatedCategory(engine->searchText(text)) : foundation::Array();
     reload();
 }
 
-void FormulaViewController::goUp() {
-    FormulaEngine* engine = navigator();
-    if (!engine || !engine->goBack()) return;
-    if (isSearching())
-        searchText(searchText_);
-    else
-        reload();
+void FormulaViewController::onUp() {
+    searchMode_ = false;
+    arrSearchResult = foundation::Array();
+    if (FormulaEngine* engine = navigator()) engine->goBack();
+    reload();
 }
+
+void FormulaViewController::hideKeyboard() {
+    if (m_pSearchBar) m_pSearchBar->resignFirstResponder();
+}
+
+void FormulaViewController::onAdd() { openEditorPage(OpenNewFormulaWizard(kUserDefineBook)); }
+
+// ---------------------------------------------------------------- table
 
 int FormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows().size()); }
 
@@ -157,7 +305,23 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     frame.origin.y = std::floor((height - frame.size.height) / 2);
     text->setFrame(frame);
 
-    SetFormulaTypeIcon(*cell, item ? item->formulaType() : std::nullopt, height, 0);
+    // The icon: the item's kind, and the way to its actions.
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+    const ui::Image& icon = m_arrImages[static_cast<std::size_t>(iconIndexForType(item ? item->formulaType() : std::nullopt))];
+    const gfx::Size size = m_arrImages.front().size();
+    auto* control = dynamic_cast<UIImageControl*>(cell->accessoryView());
+    if (!control) {
+        auto made = std::make_shared<UIImageControl>(ui::Rect(320 - std::floor(size.width), 0, std::floor(size.width),
+                                                              std::floor(size.height)));
+        cell->setAccessoryView(made);
+        control = made.get();
+    }
+    ui::Rect iconFrame = control->frame();
+    iconFrame.origin.y = std::floor((height - iconFrame.size.height) / 2);
+    control->setFrame(iconFrame);
+    control->setImage(icon);
+    control->setTag(indexPath.row + kRowTagBase);
+    control->addTarget(this, [this](UIImageControl& sender) { onItemAction(sender); });
     return cell;
 }
 
@@ -171,7 +335,9 @@ void FormulaViewController::openItem(int row) {
     if (!engine) return;
     std::optional<QMFormulaDictionary> item;
     if (isSearching()) {
-        const foundation::Dictionary* hit = rows().at(row).asDictionary();
+        const foundation::Array all = rows();
+        if (row < 0 || static_cast<std::size_t>(row) >= all.size()) return;
+        const foundation::Dictionary* hit = all.at(static_cast<std::size_t>(row)).asDictionary();
         auto found = hit ? FormulaItemFromValue(hit->get("Formula")) : std::nullopt;
         if (!found) return;
         std::optional<foundation::Array> trace;
@@ -183,13 +349,13 @@ void FormulaViewController::openItem(int row) {
     if (!item) return;
     takeBookFromTrace();
     if (item->formulaType() == std::string(kFormulaTypeList)) {
-        // A category opens in the list; a search ends there.
-        searchText_.clear();
-        hits_ = foundation::Array();
-        if (searchBar_) searchBar_->setText("");
+        // A category opens in the list; a search ends there, its text stays.
+        searchMode_ = false;
+        arrSearchResult = foundation::Array();
         reload();
         return;
     }
+    syncLegacyPosition();
     if (ZRFormulaController* controller = ActiveFormulaController()) {
         controller->setCurNode(item);
         controller->displayCaculated();
@@ -203,11 +369,54 @@ void FormulaViewController::takeBookFromTrace() {
         formulaModuleState().m_strCurrentBook = book->formulaName().value_or("");
 }
 
-void FormulaViewController::textDidChange(ui::SearchBar&, const std::string& text) { searchText(text); }
+// Typing searches nothing: only the search key runs a search. Emptying the
+// text returns to the category at once and keeps the keyboard.
+void FormulaViewController::textDidChange(ui::SearchBar&, const std::string& text) {
+    if (text.empty()) onSearch("");
+}
 
-void FormulaViewController::searchButtonClicked(ui::SearchBar& bar) { bar.resignFirstResponder(); }
-
-void FormulaViewController::cancelButtonClicked(ui::SearchBar& bar) {
+void FormulaViewController::searchButtonClicked(ui::SearchBar& bar) {
     bar.resignFirstResponder();
-    searchText("");
+    onSearch(bar.text());
+}
+
+void FormulaViewController::cancelButtonClicked(ui::SearchBar& bar) { bar.resignFirstResponder(); }
+
+// ---------------------------------------------------------------- do-nothing operations
+
+void FormulaViewController::didDeselectedRow() {}
+void FormulaViewController::tableViewRowClicked() {}
+void FormulaViewController::switchToCalculate() {}
+void FormulaViewController::getChildNode(std::vector<std::int32_t>*, const char*, const char*) {}
+
+// ---------------------------------------------------------------- editors
+
+void FormulaViewController::didShowViewController(ui::NavigationController&, ui::ViewController& shown, bool) {
+    if (m_pEditFormulaController && &shown == m_pEditFormulaController.get()) return;
+    if (m_pEditFormulaController) m_pEditFormulaController.reset();
+    if (m_pEditDirFormulasController) m_pEditDirFormulasController.reset();
+}
+
+void FormulaViewController::closeEditorPage() {
+    if (!editorPage_) return;
+    std::shared_ptr<ui::NavigationController> page = std::move(editorPage_);
+    page->setDelegate(nullptr);
+    CloseWindowPage(*page);
+    // The list is shown again: both editors go.
+    m_pEditFormulaController.reset();
+    m_pEditDirFormulasController.reset();
+}
+
+void FormulaViewController::openEditorPage(std::shared_ptr<ui::ViewController> editor) {
+    if (editorPage_) {
+        editorPage_->setDelegate(nullptr);
+        CloseWindowPage(*editorPage_);
+    }
+    editor->navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeEditorPage(); }));
+    auto page = std::make_shared<ui::NavigationController>();
+    page->navigationBar().setBarStyle(ui::BarStyle::Black);
+    page->setDelegate(this);
+    editorPage_ = page;
+    page->setViewControllers({std::move(editor)}, false);
+    ShowWindowPage(*page);
 }

@@ -3,49 +3,149 @@
 // opens the category; a formula row opens the formula on the calculate tab
 // and makes its book the current book. Up goes back one category.
 //
-// The top strip keeps its right end free for the list's later actions.
+// Besides the library it shows, the screen keeps the book records the item
+// actions work on (the open book's tree, the shown records, the open path,
+// the search results across the books: FormulaModuleState), its last
+// position in "FormulasLastSession.sav", and the two operations on one item
+// of its rows: removing it from its book and opening its editor.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/notification_center.h"
 #include "foundation/value.h"
 #include "library/formula_dictionary.h"
+#include "store/book_commit.h"
+#include "store/formula_records.h"
+#include "ui/action_sheet.h"
+#include "ui/alert_view.h"
+#include "ui/navigation_controller.h"
 #include "ui/search_bar.h"
 #include "ui/table_view.h"
 #include "ui/view_controller.h"
 
 namespace ui {
 class BarButtonItem;
+class Button;
 class NavigationBar;
 class NavigationItem;
 }  // namespace ui
 
+class UIImageControl;
+class EditFormulaViewController;
+class EditDirFormulaViewController;
+
+// What became of a removal.
+enum class RemoveOutcome { Removed, BadRow, Refused, Failed };
+
 class FormulaViewController : public ui::ViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
-                              public ui::SearchBarDelegate {
+                              public ui::SearchBarDelegate,
+                              public ui::ActionSheetDelegate,
+                              public ui::NavigationControllerDelegate {
 public:
     static constexpr double kStripHeight = 44;
+    static constexpr double kStripButtonSize = 44;
     static constexpr double kNameLeft = 10;
+    // A row's icon control carries the row plus this as its tag.
+    static constexpr int kRowTagBase = 9999;
+    static constexpr std::int32_t kEditorViewMode = 1985;
+    static constexpr const char* kEditNotification = "updateFormulaListAfterEdit";
 
+    // Sets no move pending, listens for edits and for library changes, and
+    // loads the four row icons.
+    FormulaViewController();
+    // Stops listening and lets go of any editor still held.
     ~FormulaViewController() override;
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
 
-    // Shows the search hits for `text` below the shown category, or the
-    // category itself for an empty text.
-    void searchText(const std::string& text);
-    void goUp();
+    // ---- icons and data ------------------------------------------------
+    void initVariables();
+    void initImages();
+    // Reads the last session, opens the current book's tree (writing
+    // nothing) and shows the books or the stored node's siblings.
+    void loadData();
+    // -1 to -7, then -8 when the user's book has its book file.
+    void getBooks(std::vector<std::int32_t>* ids) const;
+    // Index into m_arrImages for an item "Type".
+    static int iconIndexForType(const std::optional<std::string>& type);
+
+    // ---- last session ----------------------------------------------------
+    bool loadLastSession();
+    bool saveCurrentSession();
+
+    // ---- item operations ---------------------------------------------------
+    // Resolves a row of the legacy list in use into a record that owns its
+    // own copies of the description and detail. Nullopt for a row outside the
+    // list; `tooLong` tells a book name or trace over its field.
+    std::optional<FORMULA_NODE_INFO> resolveRowItem(int row, bool* tooLong = nullptr) const;
+    RemoveOutcome removeFormulaWithIndex(int row);
+    // True when an editor page opened.
+    bool editFormulaWithIndex(int row);
+
+    // ---- searches over the book records ------------------------------------
+    // Every record of every book whose name holds the text (ASCII case
+    // ignored), with its book and enclosing categories, by book and name.
+    void searchAllBooks(const char* text);
+    // Inside a book: the shown records become the matches of the whole open
+    // book, categories first. At the books level nothing changes.
+    void searchOpenBook(const char* text);
+
+    // ---- rows and their book records ----------------------------------------
+    // The key (book, trace, name, type) of the item in `row`; nullopt for a
+    // book row or a row outside the list.
+    std::optional<BookItemKey> keyOfRow(int row) const;
+    // Fills the legacy list of the rows in use, in row order, with the record
+    // each row's key finds in its book (an inert entry, type 0xFFFFFFFF, for
+    // a book row and for a key that finds no record or two). False when a
+    // row's record was not found.
+    bool rebuildLegacyRows();
+    bool rowHasRecord(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < rowFound_.size() && rowFound_[static_cast<std::size_t>(row)];
+    }
+
+    // ---- refreshes ---------------------------------------------------------
+    virtual void updateFormulaListAfterEdit();
+    void updateFavHisAfterEditItemWithNodeInfo(FORMULA_NODE_INFO info);
+    void updateFavHisAfterDeleteItemWithNodeInfo(FORMULA_NODE_INFO info);
+    void updateFormulaListAfterDeleteItemAtRow(int row);
+
+    // ---- operations kept for their senders; each does nothing ---------------
+    void didDeselectedRow();
+    void tableViewRowClicked();
+    void switchToCalculate();
+    void getChildNode(std::vector<std::int32_t>* ids, const char* index, const char* file);
+
+    // A row's icon: opens the item sheet of that row.
+    void onItemAction(UIImageControl& sender);
+
+    // The search: the hits for a non-empty text below the shown category,
+    // in search mode; an empty text ends search mode. Run on the search key.
+    void onSearch(const std::string& text);
+    // Up one category; a search ends.
+    void onUp();
+    // The keyboard goes; the text and the rows stay.
+    void hideKeyboard();
+    // "+": the new-formula wizard on the user's book.
+    void onAdd();
     void reload();
 
-    bool isSearching() const { return !searchText_.empty(); }
+    bool isSearching() const { return searchMode_; }
     const std::string& currentSearchText() const { return searchText_; }
-    ui::TableView* tableView() const { return tableView_.get(); }
-    ui::SearchBar* searchBar() const { return searchBar_.get(); }
-    ui::BarButtonItem* upItem() const { return upItem_.get(); }
-    ui::NavigationBar* strip() const { return strip_.get(); }
+    ui::TableView* tableView() const { return m_pSearchTable; }
+    ui::SearchBar* searchBar() const { return m_pSearchBar; }
+    ui::Button* upButton() const { return _btnUp; }
+    ui::Button* hideKeyboardButton() const { return hideKeyboardButton_; }
+    ui::Button* addButton() const { return addButton_; }
+    // The page an editor shows in, while one is open.
+    ui::NavigationController* editorPage() const { return editorPage_.get(); }
     // The strip's title: the shown category's name.
     std::string stripTitle() const;
     // The item shown in `row`: a child of the category or a search hit.
@@ -62,17 +162,60 @@ public:
     void searchButtonClicked(ui::SearchBar& bar) override;
     void cancelButtonClicked(ui::SearchBar& bar) override;
 
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
+    void didShowViewController(ui::NavigationController& nav, ui::ViewController& shown, bool animated) override;
+    // Takes the editor page away; the list counts as shown again.
+    void closeEditorPage();
+
+    // ---- the screen's fields ---------------------------------------------
+    ui::Button* _btnUp = nullptr;
+    ui::SearchBar* m_pSearchBar = nullptr;
+    ui::TableView* m_pSearchTable = nullptr;
+    std::int32_t m_nSelectedRow = 0;
+    std::vector<std::int32_t> m_vecShowingFormulaIds;
+    std::vector<ui::Image> m_arrImages;
+    bool m_bAccessoryAction = false;
+    _fornode m_Node{};
+    std::shared_ptr<EditFormulaViewController> m_pEditFormulaController;
+    std::shared_ptr<EditDirFormulaViewController> m_pEditDirFormulasController;
+    // Owns its description and detail copies.
+    FORMULA_NODE_INFO m_EditingFormulaInfo{};
+    ui::NavigationItem* navItem = nullptr;
+    foundation::Array arrSearchResult;
+
 private:
     foundation::Array rows() const;
     void openItem(int row);
     void takeBookFromTrace();
-    void refreshStrip();
+    void showRemoveFailure();
+    void setEditingInfo(const FORMULA_NODE_INFO& info);
+    void openEditorPage(std::shared_ptr<ui::ViewController> editor);
+    // The search mode, the open path and the open book follow the rows.
+    void syncLegacyPosition();
+    void showItemSheet(int row);
+    void askToRemove(const char* question);
+    void moveItem();
 
-    std::shared_ptr<ui::TableView> tableView_;
-    std::shared_ptr<ui::SearchBar> searchBar_;
-    std::shared_ptr<ui::NavigationBar> strip_;
-    std::shared_ptr<ui::NavigationItem> stripItem_;
-    std::shared_ptr<ui::BarButtonItem> upItem_;
+    ui::Button* hideKeyboardButton_ = nullptr;
+    ui::Button* addButton_ = nullptr;
+    std::shared_ptr<ui::NavigationController> editorPage_;
     std::string searchText_;
-    foundation::Array hits_;
+    bool searchMode_ = false;
+    std::vector<bool> rowFound_;
+    // The item the remove confirmation asks about.
+    std::optional<BookItemKey> pendingRemoval_;
+    std::shared_ptr<ui::ViewController> explorer_;
+    foundation::ObserverToken editObserver_;
+    foundation::ObserverToken libraryObserver_;
+    foundation::ObserverToken selectionObserver_;
 };
+
+// The names of the categories enclosing the record at `index` of a
+// pre-order list with levels, outermost first; a top-level record has none.
+std::vector<std::string> EnclosingCategoryPath(const std::vector<_fornode>& records, std::size_t index);
+
+// The search hits with the shown category standing once in each "Trace".
+foundation::Array WithoutRepeatedCategory(foundation::Array hits);
+
+// Frees a record's description and detail and nulls both pointers.
+void FreeNodeInfoRecords(FORMULA_NODE_INFO& info);

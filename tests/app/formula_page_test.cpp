@@ -65,6 +65,7 @@ TEST_F(FormulaPageTest, SearchSolveAndFindItInTheHistoryAfterARestart) {
     FormulaViewController& list = *formula().formulaViewController();
     ASSERT_TRUE(host->tap(list.searchBar()));
     host->typeText("Ohm");
+    host->pressKey(ui::Key::Return);
     host->advance(0.2);
     list.searchBar()->resignFirstResponder();
     ASSERT_EQ(list.tableView()->numberOfRowsInSection(0), 1);

@@ -178,16 +178,15 @@ TEST_F(FormulaModule, EnteringABookAndGoingUp) {
     auto& m = showModule();
     FormulaViewController& list = *m.formulaViewController();
     EXPECT_EQ(list.stripTitle(), "Formulas");
-    EXPECT_FALSE(list.upItem()->isEnabled());
+    EXPECT_FALSE(list.upButton()->isEnabled());
     ui::TableViewCell* book = rowNamed(*list.tableView(), "Electric Engineering");
     ASSERT_NE(book, nullptr);
     tapView(*book);
     EXPECT_EQ(list.stripTitle(), "Electric Engineering");
-    EXPECT_TRUE(list.upItem()->isEnabled());
+    EXPECT_TRUE(list.upButton()->isEnabled());
     EXPECT_NE(rowNamed(*list.tableView(), "DC circuits"), nullptr);
     EXPECT_EQ(m.mode(), kFormulaTabFormulas);
-    list.upItem()->performAction();
-    settle();
+    tapView(*list.upButton());
     EXPECT_EQ(list.stripTitle(), "Formulas");
     EXPECT_NE(rowNamed(*list.tableView(), "Electric Engineering"), nullptr);
 }
@@ -197,6 +196,7 @@ TEST_F(FormulaModule, ASearchMarksItsMatchesAndATappedHitOpensTheFormula) {
     FormulaViewController& list = *m.formulaViewController();
     ASSERT_TRUE(list.searchBar()->becomeFirstResponder());
     host->typeText("OHM");
+    host->pressKey(ui::Key::Return);
     settle();
     EXPECT_EQ(list.currentSearchText(), "OHM");
     ui::TableViewCell* hit = rowNamed(*list.tableView(), "Ohm's law");

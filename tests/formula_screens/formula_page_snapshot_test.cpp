@@ -36,7 +36,7 @@ TEST_F(FormulaPageSnapshot, TheFormulasTabInsideABookWithASearch) {
         auto& m = showModule();
         FormulaViewController& list = *m.formulaViewController();
         formulaModuleState().m_pFormulaEngine->browseItemAtIndex(2);  // Electric Engineering
-        list.searchText("res");
+        list.onSearch("res");
         settle();
         ASSERT_GT(list.tableView()->numberOfRowsInSection(0), 1);
         writeSnapshot(std::string("formulas-search-") + s.suffix);

@@ -245,6 +245,55 @@ void favouriteStar(Context& ctx, Size s, bool favourite) {
     }
 }
 
+// The formula list's up button: an arrow pointing up and back, light on the
+// black strip, the shell's cyan while pressed.
+void upArrow(Context& ctx, Size s, bool pressed) {
+    const Color ink = pressed ? palette::kAccent : kBarGlyph;
+    const double cx = s.width / 2, cy = s.height / 2;
+    ctx.beginPath();
+    ctx.moveTo({cx - 8, cy - 1});
+    ctx.lineTo({cx, cy - 9});
+    ctx.lineTo({cx + 8, cy - 1});
+    strokeWith(ctx, ink, 2.6);
+    ctx.beginPath();
+    ctx.moveTo({cx, cy - 8});
+    ctx.lineTo({cx, cy + 4});
+    ctx.addArcToPoint({cx, cy + 9}, {cx - 5, cy + 9}, 5);
+    ctx.lineTo({cx - 9, cy + 9});
+    strokeWith(ctx, ink, 2.6);
+}
+
+// The formula list's hide-keyboard button: a small keyboard over a chevron
+// pointing down.
+void hideKeyboard(Context& ctx, Size s, bool pressed) {
+    const Color ink = pressed ? palette::kAccent : kBarGlyph;
+    const double cx = s.width / 2, top = s.height / 2 - 10;
+    ctx.beginPath();
+    ctx.addRoundedRect({cx - 11, top, 22, 13}, 2);
+    strokeWith(ctx, ink, 1.6);
+    ctx.setFillColor(ink);
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key) ctx.fillRect({cx - 8.5 + key * 3.6, top + 2.5 + row * 3.4, 2.2, 2.2});
+    ctx.fillRect({cx - 5, top + 9.3, 10, 1.8});
+    ctx.beginPath();
+    ctx.moveTo({cx - 5, top + 16});
+    ctx.lineTo({cx, top + 20.5});
+    ctx.lineTo({cx + 5, top + 16});
+    strokeWith(ctx, ink, 2);
+}
+
+// The formula list's "+": a new formula in the user's book.
+void plusGlyph(Context& ctx, Size s, bool pressed) {
+    const Color ink = pressed ? palette::kAccent : kBarGlyph;
+    const double cx = s.width / 2, cy = s.height / 2;
+    ctx.beginPath();
+    ctx.addRoundedRect({cx - 11, cy - 11, 22, 22}, 4);
+    strokeWith(ctx, ink, 1.6);
+    ctx.setFillColor(ink);
+    ctx.fillRect({cx - 6.5, cy - 1.3, 13, 2.6});
+    ctx.fillRect({cx - 1.3, cy - 6.5, 2.6, 13});
+}
+
 // The bar's menu button wears this over its tab face: the menu's grid of
 // modules, as on the other pages' menu buttons.
 void menuGlyph(Context& ctx, Size s) {
@@ -282,6 +331,12 @@ const Picture kPictures[] = {
     {"Favorite", {44, 44}, [](Context& c, Size s) { favouriteStar(c, s, true); }},
     {"NotFavorite", {44, 44}, [](Context& c, Size s) { favouriteStar(c, s, false); }},
     {"menu", {22, 22}, menuGlyph},
+    {"up", {44, 44}, [](Context& c, Size s) { upArrow(c, s, false); }},
+    {"up_press", {44, 44}, [](Context& c, Size s) { upArrow(c, s, true); }},
+    {"add", {44, 44}, [](Context& c, Size s) { plusGlyph(c, s, false); }},
+    {"add_press", {44, 44}, [](Context& c, Size s) { plusGlyph(c, s, true); }},
+    {"hide_keyboard", {44, 44}, [](Context& c, Size s) { hideKeyboard(c, s, false); }},
+    {"hide_keyboard_press", {44, 44}, [](Context& c, Size s) { hideKeyboard(c, s, true); }},
 };
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The item sheet of a row's icon and its answers: edit, move (handed to the
+// book explorer), and remove after a question. The acted-on item is kept by
+// its key, so an answer acts only on a row that still holds that item.
+#include "library/module_state.h"
+#include "screens/formula_view_controller.h"
+#include "screens/ui_image_control.h"
+#include "store/book_rewriters.h"
+#include "store/byte_cursor.h"
+#include "ui/action_sheet.h"
+#include "ui/alert_view.h"
+
+namespace {
+
+constexpr int kFullSheetTag = 6636;
+constexpr int kShortSheetTag = 6637;
+constexpr int kConfirmTag = 6638;
+
+constexpr const char* kRemoveFormulaQuestion = "Do you really want to remove this formula?";
+constexpr const char* kRemoveCategoryQuestion = "Do you really want to remove this category?";
+
+bool sameKey(const BookItemKey& a, const BookItemKey& b) {
+    return a.book == b.book && a.trace == b.trace && a.name == b.name && a.type == b.type;
+}
+
+}  // namespace
+
+void FormulaViewController::onItemAction(UIImageControl& sender) {
+    const int row = sender.tag() - kRowTagBase;
+    if (row < 0 || row >= static_cast<int>(rows().size())) return;
+    showItemSheet(row);
+}
+
+void FormulaViewController::showItemSheet(int row) {
+    const std::optional<BookItemKey> key = keyOfRow(row);
+    if (!key) return;  // a book row has no actions
+    rebuildLegacyRows();
+    FormulaModuleState& state = formulaModuleState();
+    state.m_nActionRow = row;
+    if (!rowHasRecord(row)) {
+        auto alert = std::make_shared<ui::AlertView>("Warning!", "This item was not found in its book.", nullptr, "OK");
+        alert->show();
+        return;
+    }
+    std::optional<FORMULA_NODE_INFO> item = resolveRowItem(row);
+    if (!item) return;
+    const bool whole = item->m_NodeInfo.m_uiNodeType == kFormulaNodeCategory ||
+                       (item->m_NodeInfo.pFormulasDes && item->m_NodeInfo.pFormulasDet);
+    FreeNodeInfoRecords(*item);
+    // The question follows the acted-on item.
+    m_Node.m_uiNodeType = key->type;
+    pendingRemoval_ = key;
+    std::vector<std::string> buttons = whole ? std::vector<std::string>{"Edit", "Move", "Remove"}
+                                             : std::vector<std::string>{"Move", "Remove"};
+    auto sheet = std::make_shared<ui::ActionSheet>(key->name, this, "Cancel", std::nullopt, std::move(buttons));
+    sheet->setTag(whole ? kFullSheetTag : kShortSheetTag);
+    sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
+    if (view()) sheet->showInView(*view());
+}
+
+void FormulaViewController::askToRemove(const char* question) {
+    auto sheet = std::make_shared<ui::ActionSheet>(question, this, "No", std::nullopt, std::vector<std::string>{"Yes"});
+    sheet->setTag(kConfirmTag);
+    sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
+    if (view()) sheet->showInView(*view());
+}
+
+void FormulaViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int index) {
+    const int row = formulaModuleState().m_nActionRow;
+    // Every answer acts only while the row still holds the item it was asked for.
+    const std::optional<BookItemKey> now = keyOfRow(row);
+    const bool stillThere = now && pendingRemoval_ && sameKey(*now, *pendingRemoval_);
+    switch (sheet.tag()) {
+        case kShortSheetTag:
+            if (!stillThere) return;
+            if (index == 0) moveItem();
+            if (index == 1) askToRemove(kRemoveFormulaQuestion);
+            return;
+        case kFullSheetTag:
+            if (!stillThere) return;
+            if (index == 0) editFormulaWithIndex(row);
+            if (index == 1) moveItem();
+            if (index == 2) askToRemove(m_Node.m_uiNodeType == kFormulaNodeCategory ? kRemoveCategoryQuestion
+                                                                                      : kRemoveFormulaQuestion);
+            return;
+        case kConfirmTag:
+            if (index != 0 || !stillThere) return;
+            // The legacy row must still stand for the asked-about item.
+            rebuildLegacyRows();
+            if (rowHasRecord(row)) removeFormulaWithIndex(row);
+            pendingRemoval_.reset();
+            return;
+        default:
+            return;
+    }
+}
+
+void FormulaViewController::moveItem() {
+    FormulaModuleState& state = formulaModuleState();
+    FORMULA_NODE_INFO& selected = state.m_SelectedItemInfo;
+    FreeNodeInfoRecords(selected);
+    selected = FORMULA_NODE_INFO{};
+    // A row outside the list, or a book name or trace over its field, is
+    // refused: nothing changes.
+    std::optional<FORMULA_NODE_INFO> item = resolveRowItem(state.m_nActionRow);
+    if (!item) return;
+    selected = *item;  // takes over the record's own copies
+    state.m_nPendingMove = 0;
+    foundation::NotificationCenter::defaultCenter().post("openExplorer", this);
+}

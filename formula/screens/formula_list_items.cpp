@@ -1,0 +1,304 @@
+// The list's two operations on one item, removing it from its book and
+// opening its editor, and the bridge that gives the rows on screen their
+// book records: an item is found by book, trace, name and type, never by
+// name alone.
+#include <algorithm>
+
+#include "library/formula_engine.h"
+#include "library/item_to_record.h"
+#include "library/module_state.h"
+#include "library/string_helpers.h"
+#include "screens/formula_view_controller.h"
+#include "screens/item_editor_stand_ins.h"
+#include "store/book_commit.h"
+#include "store/book_rewriters.h"
+#include "store/book_sources.h"
+#include "store/byte_cursor.h"
+#include "store/node_lists.h"
+#include "tree/formula_tree.h"
+#include "ui/alert_view.h"
+
+namespace {
+
+bool searchesAllBooks(const FormulaModuleState& state) {
+    return state.m_bSearchMode == 1 && state.m_vecOpenPath.empty();
+}
+
+std::string traceOfPath(const std::vector<std::string>& path) {
+    std::string trace = "/";
+    for (const std::string& name : path) trace += name + "/";
+    return trace;
+}
+
+std::vector<std::string> namesOf(const foundation::Array& items, std::size_t from) {
+    std::vector<std::string> names;
+    for (std::size_t i = from; i < items.size(); ++i)
+        if (auto item = FormulaItemFromValue(items.at(i))) names.push_back(item->formulaName().value_or(""));
+    return names;
+}
+
+_fornode inertRecord() {
+    _fornode node{};
+    node.m_uiNodeType = 0xFFFFFFFFu;
+    return node;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the bridge
+
+foundation::Array WithoutRepeatedCategory(foundation::Array hits) {
+    foundation::Array out;
+    for (const foundation::Value& value : hits) {
+        const foundation::Dictionary* hit = value.asDictionary();
+        const foundation::Array* trace = hit ? hit->get("Trace").asArray() : nullptr;
+        if (!trace) {
+            out.append(value);
+            continue;
+        }
+        foundation::Array kept;
+        std::optional<std::string> last;
+        for (const foundation::Value& entry : *trace) {
+            auto item = FormulaItemFromValue(entry);
+            const std::optional<std::string> uuid = item ? item->formulaUUID() : std::nullopt;
+            if (uuid && last && *uuid == *last) continue;
+            last = uuid;
+            kept.append(entry);
+        }
+        foundation::Dictionary fixed = *hit;
+        fixed.set("Trace", foundation::Value(kept));
+        out.append(foundation::Value(fixed));
+    }
+    return out;
+}
+
+void FormulaViewController::syncLegacyPosition() {
+    FormulaModuleState& state = formulaModuleState();
+    state.m_bSearchMode = isSearching() ? 1 : 0;
+    FormulaEngine* engine = state.m_pFormulaEngine.get();
+    const std::size_t depth = engine && !engine->trace().empty() ? engine->trace().size() - 1 : 0;
+    state.m_vecOpenPath.assign(depth, ".");
+    // The open book follows the navigator; its tree is read, never written.
+    std::string book;
+    if (engine && engine->trace().size() >= 2)
+        if (auto item = FormulaItemFromValue(engine->trace().at(1))) book = item->formulaName().value_or("");
+    if (!book.empty() && book != state.m_strCurrentBook) state.m_strCurrentBook = book;
+    if (!state.m_strCurrentBook.empty() &&
+        (!state.m_pOpenBookTree || state.m_pOpenBookTree->m_strBookName != state.m_strCurrentBook))
+        OpenCurrentBook();
+}
+
+std::optional<BookItemKey> FormulaViewController::keyOfRow(int row) const {
+    auto item = itemAtRow(row);
+    if (!item) return std::nullopt;
+    foundation::Array path;
+    if (isSearching()) {
+        const foundation::Dictionary* hit = rows().at(static_cast<std::size_t>(row)).asDictionary();
+        const foundation::Array* trace = hit ? hit->get("Trace").asArray() : nullptr;
+        if (!trace) return std::nullopt;
+        path = *trace;
+    } else if (FormulaEngine* engine = formulaModuleState().m_pFormulaEngine.get()) {
+        path = engine->trace();
+    }
+    // path: the root, the book, then the enclosing categories.
+    if (path.size() < 2) return std::nullopt;  // a book itself
+    const std::vector<std::string> names = namesOf(path, 1);
+    BookItemKey key;
+    key.book = names.front();
+    key.trace = traceOfPath(std::vector<std::string>(names.begin() + 1, names.end()));
+    key.name = item->formulaName().value_or("");
+    key.type = FormulaNodeTypeForType(item->formulaType());
+    return key;
+}
+
+bool FormulaViewController::rebuildLegacyRows() {
+    FormulaModuleState& state = formulaModuleState();
+    syncLegacyPosition();
+    for (BookSearchResult& r : state.m_vecSearchResults) {
+        DeleteFormulaDes(&r.m_NodeInfo.pFormulasDes);
+        DeleteFormulaDetail(&r.m_NodeInfo.pFormulasDet);
+    }
+    state.m_vecSearchResults.clear();
+    ClearNodeList(state.m_vecShownNodes);
+    rowFound_.clear();
+    const bool all = searchesAllBooks(state);
+    const int count = static_cast<int>(rows().size());
+    bool allFound = true;
+    for (int row = 0; row < count; ++row) {
+        const std::optional<BookItemKey> key = keyOfRow(row);
+        FORMULA_NODE_INFO info{};
+        bool found = false;
+        std::vector<std::string> path;
+        if (key && key->book.size() <= kMaxBookNameBytes && key->trace.size() <= kMaxStringBytes) {
+            CopyTextToField(info.m_szBook, kBookNameSize, key->book);
+            CopyTextToField(info.m_NodeInfo.m_szTrace, kTraceSize, key->trace);
+            CopyTextToField(info.m_NodeInfo.m_szNodeName, kNodeNameSize, key->name);
+            info.m_NodeInfo.m_uiNodeType = key->type;
+            info.m_NodeInfo.m_nLevelNode = static_cast<std::int32_t>(std::count(key->trace.begin(), key->trace.end(), '/'));
+            found = LocateBookRecord(info) == LocateResult::Found;
+            for (std::size_t start = 1; start < key->trace.size();) {
+                const std::size_t slash = key->trace.find('/', start);
+                path.push_back(key->trace.substr(start, slash - start));
+                start = slash + 1;
+            }
+        }
+        if (!found) {
+            FreeNodeInfoRecords(info);
+            info = FORMULA_NODE_INFO{};
+            info.m_NodeInfo = inertRecord();
+            if (key) allFound = false;
+        }
+        rowFound_.push_back(found);
+        if (all) {
+            BookSearchResult result;
+            result.m_NodeInfo = info.m_NodeInfo;
+            result.m_strBook = found ? key->book : std::string();
+            result.m_vecPath = found ? path : std::vector<std::string>();
+            state.m_vecSearchResults.push_back(std::move(result));
+        } else {
+            state.m_vecShownNodes.push_back(info.m_NodeInfo);
+        }
+    }
+    return allFound;
+}
+
+// ---------------------------------------------------------------- resolving a row
+
+std::optional<FORMULA_NODE_INFO> FormulaViewController::resolveRowItem(int row, bool* tooLong) const {
+    if (tooLong) *tooLong = false;
+    const FormulaModuleState& state = formulaModuleState();
+    FORMULA_NODE_INFO info{};
+    std::string book;
+    std::string trace;
+    const _fornode* source = nullptr;
+    if (searchesAllBooks(state)) {
+        if (row < 0 || static_cast<std::size_t>(row) >= state.m_vecSearchResults.size()) return std::nullopt;
+        const BookSearchResult& result = state.m_vecSearchResults[static_cast<std::size_t>(row)];
+        source = &result.m_NodeInfo;
+        book = result.m_strBook;
+        trace = traceOfPath(result.m_vecPath);
+    } else {
+        if (row < 0 || static_cast<std::size_t>(row) >= state.m_vecShownNodes.size()) return std::nullopt;
+        source = &state.m_vecShownNodes[static_cast<std::size_t>(row)];
+        book = state.m_strCurrentBook;
+        trace = std::string(FieldText(source->m_szTrace, kTraceSize));
+    }
+    if (book.size() > kMaxBookNameBytes || trace.size() > kMaxStringBytes) {
+        if (tooLong) *tooLong = true;
+        return std::nullopt;
+    }
+    CopyNodeRecord(&info.m_NodeInfo, *source);
+    CopyTextToField(info.m_NodeInfo.m_szTrace, kTraceSize, trace);
+    CopyTextToField(info.m_szBook, kBookNameSize, book);
+    return info;
+}
+
+// ---------------------------------------------------------------- removing
+
+void FormulaViewController::showRemoveFailure() {
+    auto alert = std::make_shared<ui::AlertView>("Warning!", "Failed to remove the item!", nullptr, "OK");
+    alert->show();
+}
+
+RemoveOutcome FormulaViewController::removeFormulaWithIndex(int row) {
+    FormulaModuleState& state = formulaModuleState();
+    bool tooLong = false;
+    std::optional<FORMULA_NODE_INFO> item = resolveRowItem(row, &tooLong);
+    if (!item) {
+        if (!tooLong) return RemoveOutcome::BadRow;
+        showRemoveFailure();
+        return RemoveOutcome::Refused;
+    }
+    if (item->m_NodeInfo.m_uiNodeType == 0xFFFFFFFFu) {  // an inert row: nothing to remove
+        FreeNodeInfoRecords(*item);
+        return RemoveOutcome::BadRow;
+    }
+    bool removed = false;
+    CTreeDataFormula* tree = state.m_pOpenBookTree.get();
+    const std::string book(FieldText(item->m_szBook, kBookNameSize));
+    if (!searchesAllBooks(state) && tree && tree->m_strBookName == book) {
+        removed = tree->DeleteNode(item->m_NodeInfo, true) == DeleteResult::Removed;
+    } else {
+        removed = RemoveItemFromBook(*item) == 1;
+        // The open tree of that book follows the file it came from.
+        if (removed && tree && tree->m_strBookName == book && state.m_strCurrentBook == book) OpenCurrentBook();
+    }
+    if (!removed) {
+        FreeNodeInfoRecords(*item);
+        showRemoveFailure();
+        return RemoveOutcome::Failed;
+    }
+    updateFavHisAfterDeleteItemWithNodeInfo(*item);
+    FreeNodeInfoRecords(*item);
+    updateFormulaListAfterDeleteItemAtRow(row);
+    return RemoveOutcome::Removed;
+}
+
+// ---------------------------------------------------------------- editing
+
+void FormulaViewController::setEditingInfo(const FORMULA_NODE_INFO& info) {
+    FreeNodeInfoRecords(m_EditingFormulaInfo);
+    m_EditingFormulaInfo = info;  // takes over the records the caller made
+}
+
+bool FormulaViewController::editFormulaWithIndex(int row) {
+    std::optional<FORMULA_NODE_INFO> item = resolveRowItem(row);
+    if (!item) return false;
+    _fornode& node = item->m_NodeInfo;
+    if (node.m_uiNodeType == 0xFFFFFFFFu) {
+        FreeNodeInfoRecords(*item);
+        return false;
+    }
+    const bool category = node.m_uiNodeType == kFormulaNodeCategory;
+    if ((category && m_pEditDirFormulasController) || (!category && m_pEditFormulaController)) {
+        // The held editor may still save; the record it was opened on stays.
+        FreeNodeInfoRecords(*item);
+        return false;
+    }
+    if (!category && (!node.pFormulasDes || !node.pFormulasDet)) {
+        // The editor reads both halves; a formula without them gets empty
+        // ones, named after the item.
+        FreeNodeInfoRecords(*item);
+        node.pFormulasDes = new _tag_formula_des();
+        node.pFormulasDes->m_strName = std::string(FieldText(node.m_szNodeName, kNodeNameSize));
+        node.pFormulasDet = new _tag_formula_detail();
+    }
+    setEditingInfo(*item);
+    std::shared_ptr<ui::ViewController> editor = OpenItemEditor(m_EditingFormulaInfo);
+    editor->setHidesBottomBarWhenPushed(true);
+    if (category)
+        m_pEditDirFormulasController = std::dynamic_pointer_cast<EditDirFormulaViewController>(editor);
+    else
+        m_pEditFormulaController = std::dynamic_pointer_cast<EditFormulaViewController>(editor);
+    openEditorPage(std::move(editor));
+    return true;
+}
+
+// ---------------------------------------------------------------- refreshes
+
+void FormulaViewController::updateFormulaListAfterEdit() { reload(); }
+
+void FormulaViewController::updateFavHisAfterEditItemWithNodeInfo(FORMULA_NODE_INFO) {}
+
+// The library's favourites and history follow the commit by UUID; nothing
+// reads the legacy lists yet.
+void FormulaViewController::updateFavHisAfterDeleteItemWithNodeInfo(FORMULA_NODE_INFO) {}
+
+void FormulaViewController::updateFormulaListAfterDeleteItemAtRow(int row) {
+    FormulaModuleState& state = formulaModuleState();
+    if (searchesAllBooks(state)) {
+        if (row >= 0 && static_cast<std::size_t>(row) < state.m_vecSearchResults.size()) {
+            BookSearchResult& r = state.m_vecSearchResults[static_cast<std::size_t>(row)];
+            DeleteFormulaDes(&r.m_NodeInfo.pFormulasDes);
+            DeleteFormulaDetail(&r.m_NodeInfo.pFormulasDet);
+            state.m_vecSearchResults.erase(state.m_vecSearchResults.begin() + row);
+        }
+    } else if (row >= 0 && static_cast<std::size_t>(row) < state.m_vecShownNodes.size()) {
+        _fornode& n = state.m_vecShownNodes[static_cast<std::size_t>(row)];
+        DeleteFormulaDes(&n.pFormulasDes);
+        DeleteFormulaDetail(&n.pFormulasDet);
+        state.m_vecShownNodes.erase(state.m_vecShownNodes.begin() + row);
+    }
+    if (row >= 0 && static_cast<std::size_t>(row) < rowFound_.size()) rowFound_.erase(rowFound_.begin() + row);
+    if (m_pSearchTable) m_pSearchTable->reloadData();
+}

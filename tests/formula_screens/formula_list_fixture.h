@@ -1,0 +1,40 @@
+// The formula list over a small library of our own: the generator builds it
+// from tests/formula_screens/fixtures/list_library into a private bundle
+// that otherwise shows the real resources, so the books are served as
+// bundled compiled files until their first change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formula_screen_support.h"
+#include "screens/formula_view_controller.h"
+
+class FormulaListTest : public FormulaScreenTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    FormulaViewController& showList();
+    FormulaViewController& list() const { return *controller->formulaViewController(); }
+    // Taps the rows of these names, one level after the other.
+    void browse(const std::vector<std::string>& names);
+    // The row showing that name, or -1.
+    int rowOf(const std::string& name) const;
+    std::vector<std::string> rowNames() const;
+    // Taps a row on its name.
+    void tapListRow(int row);
+    // Taps the icon of a row.
+    void tapIcon(int row);
+    // Every record of the book as "trace|name", sorted.
+    static std::vector<std::string> BookKeys(const std::string& book);
+    static std::string Documents(const std::string& name);
+    // Adds the library items of these "Book/Category/.../Name" paths to the
+    // favourites (or the history) and saves them.
+    void seed(const std::vector<std::string>& paths, bool favourites);
+    // The names of the favourites or the history.
+    static std::vector<std::string> NamesOf(bool favourites);
+    static std::optional<QMFormulaDictionary> ItemAt(const std::string& path);
+
+    foundation::TemporaryFolder bundle{"formula-list-bundle"};
+};
