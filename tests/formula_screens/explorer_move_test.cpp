@@ -1,0 +1,87 @@
+// "Move" on a list item opens the book explorer over the whole window; any
+// book can be browsed, and "Back" returns to the list as it was.
+#include <gtest/gtest.h>
+
+#include "explorer/path_bar.h"
+#include "explorer/tree_view.h"
+#include "explorer/tree_view_controller.h"
+#include "formula_list_fixture.h"
+#include "foundation/notification_center.h"
+#include "library/module_state.h"
+#include "ui/bar_button_item.h"
+#include "ui/table_view_cell.h"
+
+namespace {
+
+class ExplorerFromTheList : public FormulaListTest {
+protected:
+    TreeView* shownExplorer() const {
+        auto* presented = dynamic_cast<TreeViewController*>(controller->explorer());
+        return presented ? presented->treeView() : nullptr;
+    }
+    // What the list's "Move" does: the item chosen, a move pending, and
+    // the explorer asked for.
+    void moveRow(const std::string& book, const std::string& trace, const std::string& name) {
+        FormulaModuleState& state = formulaModuleState();
+        state.m_SelectedItemInfo = FORMULA_NODE_INFO{};
+        state.m_SelectedItemInfo.m_NodeInfo.m_uiNodeType = kFormulaNodeCategory;
+        state.m_SelectedItemInfo.m_NodeInfo.m_nLevelNode = 2;
+        CopyTextToField(state.m_SelectedItemInfo.m_NodeInfo.m_szNodeName, kNodeNameSize, name);
+        CopyTextToField(state.m_SelectedItemInfo.m_NodeInfo.m_szTrace, kTraceSize, trace);
+        CopyTextToField(state.m_SelectedItemInfo.m_szBook, kBookNameSize, book);
+        state.m_nPendingMove = 0;
+        foundation::NotificationCenter::defaultCenter().post("openExplorer", &list());
+        settle();
+    }
+    void tapExplorerRow(const std::string& name) {
+        TreeView* view = shownExplorer();
+        ASSERT_NE(view, nullptr);
+        int row = -1;
+        for (std::size_t i = 0; i < view->rows().size(); ++i)
+            if (view->rows()[i].m_szItemName == name) row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << name;
+        view->table()->layoutIfNeeded();
+        view->table()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
+        view->table()->layoutIfNeeded();
+        ASSERT_TRUE(host->tap(view->table()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0))));
+        settle();
+    }
+};
+
+TEST_F(ExplorerFromTheList, MoveOpensTheExplorerAndBackReturnsWithTheListUnchanged) {
+    showList();
+    browse({"Math", "Geometry"});
+    const std::vector<std::string> rowsBefore = rowNames();
+    const auto mathBefore = BookKeys("Math");
+    moveRow("Math", "/Geometry/", "Square");
+    TreeView* view = shownExplorer();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->frame(), ui::Rect(0, 0, 320, 480));
+    EXPECT_EQ(view->rows().size(), 8u);
+    EXPECT_EQ(formulaModuleState().m_nPendingMove, 0);
+
+    // A second request while it shows is ignored.
+    foundation::NotificationCenter::defaultCenter().post("openExplorer", nullptr);
+    EXPECT_EQ(shownExplorer(), view);
+
+    tapExplorerRow("Optics");
+    EXPECT_STREQ(view->pathBar()->getBook(), "Optics");
+    tapExplorerRow("..");
+    tapExplorerRow("Math");
+    tapExplorerRow("Geometry");
+    EXPECT_EQ(formulaModuleState().PathBarNodes, (std::vector<std::string>{"Geometry"}));
+
+    // Another explorer's closing is not this one's.
+    foundation::NotificationCenter::defaultCenter().post(kExplorerBackToMain, nullptr);
+    EXPECT_EQ(shownExplorer(), view);
+
+    std::shared_ptr<ui::View> back = view->backItem()->viewForBar(ui::BarStyle::Default, std::nullopt, true);
+    ASSERT_TRUE(host->tap(back.get()));
+    settle();
+    EXPECT_EQ(controller->explorer(), nullptr);
+    EXPECT_EQ(formulaModuleState().m_nPendingMove, -1);
+    EXPECT_EQ(rowNames(), rowsBefore);
+    EXPECT_EQ(BookKeys("Math"), mathBefore);
+}
+
+}  // namespace
