@@ -75,9 +75,17 @@ CTreeNode* CTreeDataFormula::InsertNode(CTreeNode* parent, const _fornode& recor
     return node.release();
 }
 
+bool CTreeDataFormula::IsWithin(const CTreeNode* node, const CTreeNode* top) {
+    for (; node; node = node->m_pParent)
+        if (node == top) return true;
+    return false;
+}
+
 void CTreeDataFormula::RemoveNode(CTreeNode* node) {
     if (!node) return;
     if (node == TREE_ROOT_MARKER) node = m_pRoot;
+    // The open-book search must never start below a freed node.
+    if (m_pSecondNode && m_pSecondNode != m_pRoot && IsWithin(m_pSecondNode, node)) m_pSecondNode = nullptr;
     if (node->m_pChild) FreeSubtree(node->m_pChild);
     node->m_pChild = nullptr;
     if (node == m_pRoot) return;

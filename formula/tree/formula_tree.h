@@ -60,12 +60,16 @@ public:
     // the node's own name is included. The root and null give "/".
     static std::string GetNodePath(const CTreeNode* node);
 
+    // Whether the node is `top` or lies below it.
+    static bool IsWithin(const CTreeNode* node, const CTreeNode* top);
+
     // A new node from the record as the parent's first child; the node gets
     // its own copies of the description and detail when the record has both.
     // A null parent inserts nothing and returns null.
     CTreeNode* InsertNode(CTreeNode* parent, const _fornode& record);
     // Takes the node with everything below it out of the tree; the root (or
-    // TREE_ROOT_MARKER) empties the tree and stays.
+    // TREE_ROOT_MARKER) empties the tree and stays. A search start
+    // (m_pSecondNode) among the freed nodes falls back to the root (null).
     void RemoveNode(CTreeNode* node);
 
     // Places each record of a pre-order list by its level and writes the
@@ -120,10 +124,11 @@ public:
     CTreeNode* InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path,
                                 const std::vector<_fornode>& collected);
 
-    // Gives the node FindNode finds the record's trace and its content: for a
-    // category a copy of `collected` (m_vecBookNodes when not given) in place
-    // of its children, for any other type copies of the record's description
-    // and detail when it has both. The node keeps its parent and position.
+    // Gives the node FindNode finds the record's content: for a category a
+    // copy of `collected` (m_vecBookNodes when not given) in place of its
+    // children, for any other type copies of the record's description and
+    // detail when it has both. The node keeps its parent, its position and so
+    // its trace, the path of that place.
     // False, with nothing changed, when no node matched or the pasted nodes'
     // traces would pass 4,095 bytes.
     bool ReplaceNode(const _fornode& record);
@@ -131,8 +136,9 @@ public:
 
     // After an edit: the node of the previous record takes the edited name;
     // a category carries its new path into every trace below it, a formula
-    // takes the edited type, level and trace and copies of the edited
-    // description and detail. False, with nothing changed, when no node
+    // takes the edited type and copies of the edited description and detail.
+    // An edit never moves an item: trace and level stay as the place gives
+    // them. False, with nothing changed, when no node
     // matched, the new name is empty or a trace below would pass 4,095 bytes.
     bool UpdateNodeAfterEdit(const _fornode& edited, const _fornode& previous);
 

@@ -66,6 +66,27 @@ CTreeNode* nodeAtPositions(CTreeNode* root, const std::vector<std::size_t>& posi
     return node;
 }
 
+// An element that can name a category: 1-255 bytes without "/".
+bool categoryElement(const std::string& element) {
+    return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
+}
+
+// The trace of the item a path places: "/" and each category element
+// followed by "/". Nothing when an element cannot name a category or the
+// trace would pass the limit.
+std::optional<std::string> traceOfPath(const std::vector<std::string>& path) {
+    std::string trace = "/";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (!categoryElement(path[i])) return std::nullopt;
+        trace += path[i];
+        trace += '/';
+        if (trace.size() > kMaxStringBytes) return std::nullopt;
+    }
+    return trace;
+}
+
+bool usableName(std::string_view name) { return !name.empty() && name.size() <= kMaxNodeNameBytes; }
+
 }  // namespace
 
 CTreeNode* CTreeDataFormula::FindNodeByNameAndTrace(CTreeNode* start, std::string_view name, std::string_view trace,
@@ -114,31 +135,6 @@ DeleteResult CTreeDataFormula::DeleteNode(const _fornode& record, bool save) {
     RemoveNode(node);
     return DeleteResult::Removed;
 }
-
-namespace {
-
-// An element that can name a category: 1-255 bytes without "/".
-bool categoryElement(const std::string& element) {
-    return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
-}
-
-// The trace of the item a path places: "/" and each category element
-// followed by "/". Nothing when an element cannot name a category or the
-// trace would pass the limit.
-std::optional<std::string> traceOfPath(const std::vector<std::string>& path) {
-    std::string trace = "/";
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        if (!categoryElement(path[i])) return std::nullopt;
-        trace += path[i];
-        trace += '/';
-        if (trace.size() > kMaxStringBytes) return std::nullopt;
-    }
-    return trace;
-}
-
-bool usableName(std::string_view name) { return !name.empty() && name.size() <= kMaxNodeNameBytes; }
-
-}  // namespace
 
 // The copy shares the records' description and detail with the caller's
 // list and is dropped unfreed. The paste marks the tree damaged when a trace
@@ -222,12 +218,11 @@ bool CTreeDataFormula::ReplaceNode(const _fornode& record) {
 }
 
 bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fornode>& collected) {
+    // The node keeps its place, so its trace stays the path of that place:
+    // the record's own may differ in letter case, or name no place at all.
     CTreeNode* node = FindNode(record);
     if (!node) return false;
-    // A record without a trace leaves the node where its place says it is.
-    const std::string_view trace = traceOf(record);
     if (record.m_uiNodeType != kFormulaNodeCategory) {
-        if (!trace.empty()) node->m_strTrace = std::string(trace);
         if (record.pFormulasDes && record.pFormulasDet) {
             FreeNodeData(node);
             CopyFormulaDes(&node->pFormulasDes, record.pFormulasDes);
@@ -237,15 +232,13 @@ bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fo
     }
     // The old children stay aside until the new ones are in place.
     CTreeNode* oldChildren = node->m_pChild;
-    const std::string oldTrace = node->m_strTrace;
     node->m_pChild = nullptr;
-    if (!trace.empty()) node->m_strTrace = std::string(trace);
     if (!pasteCopyFits(node, collected)) {
         FreeSubtree(node->m_pChild);
         node->m_pChild = oldChildren;
-        node->m_strTrace = oldTrace;
         return false;
     }
+    if (m_pSecondNode && m_pSecondNode != node && IsWithin(m_pSecondNode, node)) m_pSecondNode = nullptr;
     FreeSubtree(oldChildren);
     return true;
 }
@@ -274,10 +267,10 @@ bool CTreeDataFormula::UpdateNodeAfterEdit(const _fornode& edited, const _fornod
         return true;
     }
 
+    // An edit never moves an item: the node's trace and level stay what its
+    // place gives them, whatever spelling of them the edited record carries.
     node->m_strNodeName = std::string(newName);
     node->m_uiNodeType = edited.m_uiNodeType;
-    node->m_nLevelNode = edited.m_nLevelNode;
-    if (const std::string_view trace = traceOf(edited); !trace.empty()) node->m_strTrace = std::string(trace);
     // The node's content mirrors the edited record. A node that lacked a
     // part gets one too: otherwise the edit would never reach the tree and a
     // later save of it would write the old content back.

@@ -428,6 +428,11 @@ TEST(TreeReplace, AFormulaTakesItsOwnCopiesOfTheContent) {
     EXPECT_EQ(t.circleArea->pFormulasDes->m_strMime, circleBefore);
     EXPECT_EQ(t.square->m_pChild, t.squareArea);
 
+    // A trace spelled in another case finds the node, which keeps the path
+    // of its place.
+    EXPECT_TRUE(t.tree.ReplaceNode(Key("Area", 1, 3, "/GEOMETRY/square/"), {}));
+    EXPECT_EQ(t.squareArea->m_strTrace, "/Geometry/Square/");
+
     // Without a detail only the trace is taken; a trace-less record keeps
     // the node's own.
     _fornode partial = Node(3, "Area", kFormulaNodeCalculable, true);
@@ -526,6 +531,14 @@ TEST(TreeUpdate, AFormulaTakesTheEditedTypeAndContent) {
     EXPECT_EQ(t.squareArea->pFormulasDes->m_strMime, "edited");
     EXPECT_EQ(t.circleArea->m_uiNodeType, kFormulaNodeCalculable);
     EXPECT_EQ(t.circleArea->pFormulasDes->m_strMime, "x^2");
+
+    // An edit never moves the item, whatever place the edited record names.
+    _fornode elsewhere = Key("Area", kFormulaNodeUncalculable, 9, "/geometry/SQUARE/");
+    EXPECT_TRUE(t.tree.UpdateNodeAfterEdit(elsewhere, Key("Area", 0, 3, "/Geometry/Square/")));
+    EXPECT_EQ(t.squareArea->m_strTrace, "/Geometry/Square/");
+    EXPECT_EQ(t.squareArea->m_nLevelNode, 3);
+    EXPECT_TRUE(WellFormed(t.tree));
+    t.tree.UpdateNodeAfterEdit(edited, Key("Area", 0, 3, "/Geometry/Square/"));  // the content back
 
     // A description missing from the edit leaves the node's reset.
     _tag_formula_des* des = std::exchange(edited.pFormulasDes, nullptr);
@@ -636,6 +649,23 @@ TEST(TreeDelete, TheRecordsContentStaysTheCallers) {
     EXPECT_EQ(record.pFormulasDes->m_strName, "Area");
     DeleteFormulaDes(&record.pFormulasDes);
     DeleteFormulaDetail(&record.pFormulasDet);
+}
+
+TEST(TreeDelete, ASearchStartAmongTheFreedNodesFallsBackToTheRoot) {
+    Twins t;
+    t.tree.m_pSecondNode = t.shapes;
+    EXPECT_EQ(t.tree.DeleteNode(Key("Square", 2, 2), false), DeleteResult::Removed);
+    EXPECT_EQ(t.tree.m_pSecondNode, t.shapes);
+    EXPECT_EQ(t.tree.DeleteNode(Key("Area", 2, 2), false), DeleteResult::Removed);
+    EXPECT_EQ(t.tree.m_pSecondNode, nullptr);
+
+    Twins u;
+    u.tree.m_pSecondNode = u.triangle;
+    EXPECT_TRUE(u.tree.ReplaceNode(Key("Area", 2, 2), {}));
+    EXPECT_EQ(u.tree.m_pSecondNode, nullptr);
+    u.tree.m_pSecondNode = u.areaCategory;
+    EXPECT_TRUE(u.tree.ReplaceNode(Key("Area", 2, 2), {}));
+    EXPECT_EQ(u.tree.m_pSecondNode, u.areaCategory);
 }
 
 TEST(TreeDelete, ASaveWithoutABookNameFailsAndChangesNothing) {

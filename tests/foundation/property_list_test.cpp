@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,46 @@ TEST(BinaryListTest, DoublingReferencesWithinReasonAreExpanded) {
     const Value* v = &*value;
     for (int i = 0; i < 10; ++i) v = &v->asArray()->at(1);
     EXPECT_EQ(*v, Value(true));
+}
+
+TEST(BinaryListTest, WrittenListsRoundTripAtEveryWidthAndShareTheirTexts) {
+    Array integers;
+    for (std::int64_t v : {std::int64_t{0}, std::int64_t{255}, std::int64_t{256}, std::int64_t{65535},
+                           std::int64_t{65536}, std::int64_t{0xFFFFFFFF}, std::int64_t{1} << 32,
+                           std::numeric_limits<std::int64_t>::max(), std::int64_t{-1},
+                           std::numeric_limits<std::int64_t>::min()})
+        integers.append(v);
+    Array texts;
+    for (const char* t : {"", "fourteen chars", "fifteen chars..", "sixteen chars...", "é", "😀 and ∑",
+                          "a longer text with ü in it"})
+        texts.append(t);
+    // Over 65,536 objects need four-byte references; the repeated text and
+    // key are one object each.
+    Array many;
+    for (int i = 0; i < 70000; ++i) many.append(i % 3 ? Value(i) : Value(Dictionary{{"same key", "same text"}}));
+    Dictionary original{{"integers", integers}, {"texts", texts}, {"many", many},
+                        {"data", Data(40, 7)}, {"dates", Array{Date{0.0}, Date{kFractionalDate}}}};
+    const auto bytes = serializePropertyList(original, PlistFormat::Binary);
+    ASSERT_TRUE(bytes);
+    auto back = parsePropertyList(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, Value(original));
+    std::uint64_t objects = 0;
+    for (std::size_t i = bytes->size() - 24; i < bytes->size() - 16; ++i) objects = objects << 8 | (*bytes)[i];
+    EXPECT_LT(objects, 70000u + 100u);
+    EXPECT_EQ((*bytes)[bytes->size() - 25], 4);  // the reference width
+}
+
+TEST(BinaryListTest, TextsAndKeysEndAtTheirFirstNulAndNullsAreLeftOut) {
+    Dictionary d;
+    d.set("a", 1);
+    d.set(std::string("a\0b", 3), 2);  // the same key once cut: the later value wins
+    d.set("text", std::string("cut\0here", 8));
+    d.set("gone", Value());
+    auto back = parsePropertyList(*serializePropertyList(d, PlistFormat::Binary));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, Value(Dictionary{{"a", 2}, {"text", "cut"}}));
+    EXPECT_FALSE(serializePropertyList(Value(), PlistFormat::Binary));
 }
 
 TEST(BinaryListTest, ListsOfAnotherWriterReadWithEveryKind) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "foundation/value.h"
 
@@ -25,5 +26,10 @@ bool looksLikeBinaryPropertyList(std::span<const std::uint8_t> bytes);
 // Dates are the format's 64-bit real seconds since 2001, taken as they are.
 std::optional<Value> parseBinaryPropertyList(std::span<const std::uint8_t> bytes,
                                              int maxDepth);
+
+// The value as a binary property list, or nullopt for a null root or nesting
+// deeper than `maxDepth`. Null entries of arrays and dictionaries are left
+// out, and texts and keys end at their first NUL byte.
+std::optional<std::vector<std::uint8_t>> writeBinaryPropertyList(const Value& root, int maxDepth);
 
 }  // namespace foundation

@@ -224,6 +224,7 @@ std::optional<Value> parsePropertyList(std::string_view text) {
 std::optional<std::vector<std::uint8_t>> serializePropertyList(const Value& value,
                                                                PlistFormat format) {
     const bool xml = format == PlistFormat::Xml;
+    if (!xml) return writeBinaryPropertyList(value, kMaxDepth);
     XmlDates dates;
     PlistPtr root(toPlist(value, 0, xml ? &dates : nullptr));
     if (!root) return std::nullopt;

@@ -1,0 +1,224 @@
+// Random sequences of tree edits (check, insert at a path, replace, update
+// after an edit, delete; never a save) over a small alphabet of names that
+// collide by letter case, with over-long and unusable names among them.
+//
+// Each input byte drives the next choice. After every step the tree must be
+// whole: every node's trace is its parent's path, every level its parent's
+// plus one, no damage mark; an edit that reports a refusal or a miss leaves
+// the tree exactly as it was; an inserted node is where the check finds it.
+// A breach aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "store/byte_cursor.h"
+#include "store/formula_records.h"
+#include "tree/formula_tree.h"
+
+namespace {
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool done() const { return pos_ >= size_; }
+    std::uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// Short names that collide by case, names at and over the 255-byte limit,
+// an empty name and one holding "/".
+const std::string& nameFrom(std::uint8_t byte) {
+    static const std::vector<std::string> names{
+        "a", "A", "b", "B", "ab", "aB", std::string(255, 'x'), std::string(255, 'X'), "", "a/b", std::string(256, 'y')};
+    return names[byte % names.size()];
+}
+
+constexpr std::uint32_t kTypes[] = {kFormulaNodeUncalculable, kFormulaNodeCalculable, kFormulaNodeCategory,
+                                    kFormulaNodeCheatsheet};
+
+[[noreturn]] void breach(const char* what) {
+    std::fprintf(stderr, "tree edit breach: %s\n", what);
+    std::abort();
+}
+
+std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) {
+    std::vector<CTreeNode*> nodes, pending;
+    if (tree.m_pRoot->m_pChild) pending.push_back(tree.m_pRoot->m_pChild);
+    while (!pending.empty()) {
+        CTreeNode* n = pending.back();
+        pending.pop_back();
+        nodes.push_back(n);
+        if (n->m_pNext) pending.push_back(n->m_pNext);
+        if (n->m_pChild) pending.push_back(n->m_pChild);
+    }
+    return nodes;
+}
+
+// Everything a caller can see of the tree, in pre-order.
+std::string dump(const CTreeDataFormula& tree) {
+    std::string out;
+    for (const CTreeNode* n : preOrder(tree)) {
+        out += std::to_string(n->m_nLevelNode) + '|' + n->m_strTrace + '|' + n->m_strNodeName + '|' +
+               std::to_string(n->m_uiNodeType) + '|';
+        if (n->pFormulasDes) out += n->pFormulasDes->m_strMime;
+        out += n->pFormulasDet ? "+" : "-";
+        out += n->m_pChild ? "v\n" : ".\n";
+    }
+    return out;
+}
+
+void checkWhole(const CTreeDataFormula& tree) {
+    if (tree.m_bDamaged) breach("damage mark");
+    for (const CTreeNode* n : preOrder(tree)) {
+        if (n->m_strTrace != CTreeDataFormula::GetNodePath(n->m_pParent)) breach("trace is not the parent's path");
+        const std::int32_t expected = n->m_pParent == tree.m_pRoot ? 1 : n->m_pParent->m_nLevelNode + 1;
+        if (n->m_nLevelNode != expected) breach("level is not the parent's plus one");
+        if (n->m_strTrace.size() > 4095 || n->m_strNodeName.empty() || n->m_strNodeName.size() > 255)
+            breach("a node no record could hold");
+    }
+}
+
+// A record of the node, with or without its trace; with content when the
+// node has it.
+_fornode recordOf(const CTreeNode* n, bool withTrace) {
+    _fornode r{};
+    TreeNodeToRecord(&r, n);
+    if (!withTrace) r.m_szTrace[0] = '\0';
+    return r;
+}
+
+void freeRecord(_fornode& r) {
+    DeleteFormulaDes(&r.pFormulasDes);
+    DeleteFormulaDetail(&r.pFormulasDet);
+}
+
+_fornode freshRecord(Input& in, std::int32_t level) {
+    _fornode r{};
+    r.m_nLevelNode = level;
+    CopyTextToField(r.m_szNodeName, kNodeNameSize, nameFrom(in.next()));
+    r.m_uiNodeType = kTypes[in.next() % 4];
+    if (r.m_uiNodeType != kFormulaNodeCategory && in.next() % 2) {
+        r.pFormulasDes = new _tag_formula_des();
+        r.pFormulasDes->m_strMime = std::to_string(in.next());
+        r.pFormulasDet = new _tag_formula_detail();
+    }
+    return r;
+}
+
+std::vector<std::string> pathFrom(Input& in) {
+    std::vector<std::string> path(in.next() % 21);
+    for (std::string& element : path) element = nameFrom(in.next());
+    return path;
+}
+
+// A category's descendants as a move would collect them, or nothing.
+std::vector<_fornode> collected(Input& in, const std::vector<CTreeNode*>& nodes) {
+    std::vector<_fornode> list;
+    const std::uint8_t choice = in.next();
+    if (nodes.empty() || nodes.size() > 3000) return list;
+    const CTreeNode* source = nodes[choice % nodes.size()];
+    if (source->m_uiNodeType == kFormulaNodeCategory && source->m_pChild)
+        CTreeDataFormula::CollectSubtree(&list, source->m_pChild);
+    return list;
+}
+
+void freeList(std::vector<_fornode>& list) {
+    for (_fornode& r : list) freeRecord(r);
+}
+
+void step(CTreeDataFormula& tree, Input& in) {
+    const std::vector<CTreeNode*> nodes = preOrder(tree);
+    const std::string before = dump(tree);
+    const std::uint8_t choice = in.next();
+    const CTreeNode* picked = nodes.empty() ? nullptr : nodes[choice % nodes.size()];
+    const bool withTrace = in.next() % 4 != 0;
+    switch (in.next() % 6) {
+        case 0: {  // check, which changes nothing
+            const std::vector<std::string> path = pathFrom(in);
+            _fornode r = freshRecord(in, static_cast<std::int32_t>(path.size()));
+            tree.CheckNameInCategory(r, path);
+            freeRecord(r);
+            if (dump(tree) != before) breach("the check changed the tree");
+            break;
+        }
+        case 1: {  // insert, then the check finds it
+            const std::vector<std::string> path = pathFrom(in);
+            _fornode r = freshRecord(in, static_cast<std::int32_t>(path.size()));
+            std::vector<_fornode> list = collected(in, nodes);
+            const CTreeNode* node = tree.InsertNodeAtPath(r, path, list);
+            if (!node && dump(tree) != before) breach("a refused insertion changed the tree");
+            if (node && (node->m_strNodeName != FieldText(r.m_szNodeName, kNodeNameSize) ||
+                         !tree.CheckNameInCategory(r, path)))
+                breach("the check misses an inserted node");
+            freeList(list);
+            freeRecord(r);
+            break;
+        }
+        case 2: {  // replace an existing node (or miss with a fresh name)
+            if (!picked) break;
+            _fornode r = in.next() % 8 ? recordOf(picked, withTrace) : freshRecord(in, picked->m_nLevelNode);
+            std::vector<_fornode> list = collected(in, nodes);
+            if (!tree.ReplaceNode(r, list) && dump(tree) != before) breach("a failed replacement changed the tree");
+            freeList(list);
+            freeRecord(r);
+            break;
+        }
+        case 3: {  // update after an edit that keeps the item's place
+            if (!picked) break;
+            _fornode previous = recordOf(picked, withTrace);
+            // The edit carries the place of the node the previous record
+            // finds, as the editors' records do.
+            const CTreeNode* target = tree.FindNode(previous);
+            _fornode edited = recordOf(target ? target : picked, true);
+            CopyTextToField(edited.m_szNodeName, kNodeNameSize, nameFrom(in.next()));
+            // Now and then a record that names another place, which must not
+            // move the node.
+            if (in.next() % 4 == 0) {
+                CopyTextToField(edited.m_szTrace, kTraceSize, "/A/");
+                edited.m_nLevelNode = 9;
+            }
+            if (edited.m_uiNodeType != kFormulaNodeCategory) {
+                const std::uint8_t type = in.next() % 3;
+                edited.m_uiNodeType = type == 2 ? std::uint32_t{kFormulaNodeCheatsheet} : std::uint32_t{type};
+            }
+            if (!tree.UpdateNodeAfterEdit(edited, previous) && dump(tree) != before)
+                breach("a failed update changed the tree");
+            freeRecord(previous);
+            freeRecord(edited);
+            break;
+        }
+        case 4: {  // delete an existing node
+            if (!picked) break;
+            _fornode r = recordOf(picked, withTrace);
+            if (tree.DeleteNode(r, false) != DeleteResult::Removed) breach("an existing node was not deleted");
+            freeRecord(r);
+            break;
+        }
+        default: {  // delete by a key that may name nothing
+            _fornode r = freshRecord(in, 1 + in.next() % 4);
+            CopyTextToField(r.m_szTrace, kTraceSize, in.next() % 2 ? "/" : "/a/");
+            if (tree.DeleteNode(r, false) == DeleteResult::NotFound && dump(tree) != before)
+                breach("a missed deletion changed the tree");
+            freeRecord(r);
+            break;
+        }
+    }
+    checkWhole(tree);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    CTreeDataFormula tree;
+    tree.m_strBookName = "Fuzz";
+    for (int steps = 0; steps < 200 && !in.done(); ++steps) step(tree, in);
+    return 0;
+}
