@@ -10,6 +10,7 @@
 // were and says so.
 #include <algorithm>
 
+#include "explorer/move_fixups.h"
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
 #include "library/module_state.h"
@@ -56,7 +57,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
 
     // A category confirmed into its own subtree would take its destination
     // with it.
-    if (type == kFormulaNodeCategory) {
+    if (type == kFormulaNodeCategory && sourceBook == destinationBook) {
         const std::string ownPath = std::string(moved.m_NodeInfo.m_szTrace) + name + "/";
         if (ToLowerString(destinationTrace).starts_with(ToLowerString(ownPath))) {
             ClearNodeList(state.m_vecBookNodes);
@@ -122,7 +123,10 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         return;
     }
     const bool goesWithNamesake = sameTree && movedNode && isInside(movedNode, namesake);
-    destinationCopy->ReplaceNode(replacement);
+    if (!destinationCopy->ReplaceNode(replacement)) {
+        showAlert(kCommitFailed, "OK", {}, 0);
+        return;
+    }
     if (movedNode && !goesWithNamesake) sourceWork.RemoveNode(movedNode);
 
     std::vector<BookChange> changes;
@@ -143,6 +147,8 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         state.m_pOpenBookTree = std::move(sourceCopy);
     else if (tag == kReplaceInBookTag || isOpenBook(destinationBook))
         state.m_pOpenBookTree = std::move(destinationCopy);
+    // The legacy lists name the moved item at its new place.
+    UpdateFavHisAfterMove(moved, destinationBook, replacement);
     if (tag >= kReplaceFromSearchInBookTag) {
         const int row = state.m_nActionRow;
         if (row >= 0 && static_cast<std::size_t>(row) < state.m_vecSearchResults.size()) {

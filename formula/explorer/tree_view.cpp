@@ -316,16 +316,6 @@ void TreeView::onDone() {
     }
 }
 
-MoveOutcome TreeView::moveItemModeBook(std::string book, std::vector<std::string> path) {
-    (void)book, (void)path;
-    return MoveOutcome::NotMoved;
-}
-
-MoveOutcome TreeView::moveItemModeSearch(std::string book, std::vector<std::string> path) {
-    (void)book, (void)path;
-    return MoveOutcome::NotMoved;
-}
-
 bool TreeView::isLeaf(const _fornode& item, const CTreeNode* start) const {
     if (!pNodeList || !start) return false;
     const CTreeNode* node = CTreeDataFormula::FindNodeByNameAndLevel(const_cast<CTreeNode*>(start), item.m_szNodeName,

@@ -132,6 +132,8 @@ protected:
     int m_nLevelNode = 0;
 
 private:
+    // Both moves: the checks, the replace question, then one commit.
+    MoveOutcome moveItem(const std::string& book, const std::vector<std::string>& path, bool fromSearch);
     void initView(const ui::Rect& frame);
     void openBookRow(const ItemTree& row);
     void showChildren(const CTreeNode* node);
