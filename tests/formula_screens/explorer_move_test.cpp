@@ -8,6 +8,7 @@
 #include "formula_list_fixture.h"
 #include "foundation/notification_center.h"
 #include "library/module_state.h"
+#include "store/book_rewriters.h"
 #include "ui/bar_button_item.h"
 #include "ui/table_view_cell.h"
 
@@ -15,20 +16,26 @@ namespace {
 
 class ExplorerFromTheList : public FormulaListTest {
 protected:
+    std::shared_ptr<ui::View> presentedView() const { return controller->explorer()->view(); }
     TreeView* shownExplorer() const {
         auto* presented = dynamic_cast<TreeViewController*>(controller->explorer());
         return presented ? presented->treeView() : nullptr;
     }
-    // What the list's "Move" does: the item chosen, a move pending, and
-    // the explorer asked for.
-    void moveRow(const std::string& book, const std::string& trace, const std::string& name) {
+    // What the list's "Move" does: the item chosen, its row, a move
+    // pending, and the explorer asked for.
+    void moveRow(const std::string& book, const std::string& trace, const std::string& name,
+                 std::uint32_t type = kFormulaNodeCategory) {
         FormulaModuleState& state = formulaModuleState();
+        state.m_nActionRow = rowOf(name);
+        list().rebuildLegacyRows();
         state.m_SelectedItemInfo = FORMULA_NODE_INFO{};
-        state.m_SelectedItemInfo.m_NodeInfo.m_uiNodeType = kFormulaNodeCategory;
-        state.m_SelectedItemInfo.m_NodeInfo.m_nLevelNode = 2;
+        state.m_SelectedItemInfo.m_NodeInfo.m_uiNodeType = type;
+        state.m_SelectedItemInfo.m_NodeInfo.m_nLevelNode =
+            static_cast<std::int32_t>(std::count(trace.begin(), trace.end(), '/'));
         CopyTextToField(state.m_SelectedItemInfo.m_NodeInfo.m_szNodeName, kNodeNameSize, name);
         CopyTextToField(state.m_SelectedItemInfo.m_NodeInfo.m_szTrace, kTraceSize, trace);
         CopyTextToField(state.m_SelectedItemInfo.m_szBook, kBookNameSize, book);
+        if (type != kFormulaNodeCategory) LocateBookRecord(state.m_SelectedItemInfo);
         state.m_nPendingMove = 0;
         foundation::NotificationCenter::defaultCenter().post("openExplorer", &list());
         settle();
@@ -76,12 +83,55 @@ TEST_F(ExplorerFromTheList, MoveOpensTheExplorerAndBackReturnsWithTheListUnchang
     EXPECT_EQ(shownExplorer(), view);
 
     std::shared_ptr<ui::View> back = view->backItem()->viewForBar(ui::BarStyle::Default, std::nullopt, true);
+    const std::shared_ptr<ui::View> shownView = presentedView();
     ASSERT_TRUE(host->tap(back.get()));
     settle();
     EXPECT_EQ(controller->explorer(), nullptr);
+    EXPECT_EQ(shownView->window(), nullptr);
     EXPECT_EQ(formulaModuleState().m_nPendingMove, -1);
     EXPECT_EQ(rowNames(), rowsBefore);
     EXPECT_EQ(BookKeys("Math"), mathBefore);
+}
+
+TEST_F(ExplorerFromTheList, AMovedFormulaLeavesItsListAndShowsAtItsDestinationAlsoAfterARelaunch) {
+    showList();
+    browse({"Math", "Geometry", "Circle"});
+    const auto original = ItemAt("Math/Geometry/Circle/Circumference");
+    ASSERT_TRUE(original.has_value());
+    moveRow("Math", "/Geometry/Circle/", "Circumference", kFormulaNodeCalculable);
+    TreeView* view = shownExplorer();
+    ASSERT_NE(view, nullptr);
+    tapExplorerRow("Math");
+    tapExplorerRow("Geometry");
+    tapExplorerRow("Square");
+    std::shared_ptr<ui::View> choose = view->chooseItem()->viewForBar(ui::BarStyle::Default, std::nullopt, true);
+    const std::shared_ptr<ui::View> shownView = presentedView();
+    ASSERT_TRUE(host->tap(choose.get()));
+    settle();
+    EXPECT_EQ(controller->explorer(), nullptr);
+    EXPECT_EQ(shownView->window(), nullptr);
+    EXPECT_EQ(formulaModuleState().m_nPendingMove, -1);
+    EXPECT_EQ(rowOf("Circumference"), -1);
+    EXPECT_NE(rowOf("Area"), -1);
+    writeSnapshot("explorer-source-after-move");
+    tapView(*list().upButton());
+    browse({"Square"});
+    EXPECT_NE(rowOf("Circumference"), -1);
+    writeSnapshot("explorer-destination-after-move");
+
+    // A new run finds it at its new place, with its identity.
+    const auto before = ItemAt("Math/Geometry/Square/Circumference");
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->formulaUUID(), original->formulaUUID());
+    relaunch();
+    showList();
+    const auto after = ItemAt("Math/Geometry/Square/Circumference");
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->formulaUUID(), before->formulaUUID());
+    EXPECT_FALSE(ItemAt("Math/Geometry/Circle/Circumference").has_value());
+    const auto keys = BookKeys("Math");
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "/Geometry/Square/|Circumference"), keys.end());
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "/Geometry/Circle/|Circumference"), keys.end());
 }
 
 }  // namespace
