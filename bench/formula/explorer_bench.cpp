@@ -4,6 +4,7 @@
 // opening the book in the explorer, from the read to the rows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "foundation/folders.h"
 #include "library/module_state.h"
 #include "screens/list_refresh.h"
+#include "store/book_commit.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
@@ -128,5 +130,86 @@ void BM_OpenBook500InTheExplorer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenBook500InTheExplorer)->Unit(benchmark::kMillisecond);
+
+std::chrono::steady_clock::time_point g_staged;
+void noteStaged() { g_staged = std::chrono::steady_clock::now(); }
+
+FORMULA_NODE_INFO itemInfo(const std::string& book, const std::string& trace, const std::string& name,
+                           std::uint32_t type) {
+    FORMULA_NODE_INFO info{};
+    info.m_NodeInfo.m_nLevelNode = static_cast<std::int32_t>(std::count(trace.begin(), trace.end(), '/'));
+    info.m_NodeInfo.m_uiNodeType = type;
+    CopyTextToField(info.m_NodeInfo.m_szNodeName, kNodeNameSize, name);
+    CopyTextToField(info.m_NodeInfo.m_szTrace, kTraceSize, trace);
+    CopyTextToField(info.m_szBook, kBookNameSize, book);
+    return info;
+}
+
+// One move through the explorer, back and forth between two places; the
+// counters split each move at the moment the commit has staged its files
+// (the tree work, the staging and the library rebuild before it; the files'
+// replacement and the refresh after it).
+void runMoves(benchmark::State& state, const FORMULA_NODE_INFO& first, const std::string& firstBook,
+              const std::vector<std::string>& firstPath, const FORMULA_NODE_INFO& second, const std::string& secondBook,
+              const std::vector<std::string>& secondPath, bool fromSearch) {
+    FormulaModuleState& module = formulaModuleState();
+    setCommitStagedHookForTesting(&noteStaged);
+    double staged = 0, rest = 0;
+    bool there = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeView view(ui::Rect(0, 0, 320, 480));
+        const FORMULA_NODE_INFO& item = there ? second : first;
+        module.m_SelectedItemInfo = item;
+        module.m_bSearchMode = fromSearch ? 1 : 0;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const MoveOutcome outcome = fromSearch ? view.moveItemModeSearch(there ? secondBook : firstBook, there ? secondPath : firstPath)
+                                               : view.moveItemModeBook(there ? secondBook : firstBook, there ? secondPath : firstPath);
+        const auto end = std::chrono::steady_clock::now();
+        if (outcome != MoveOutcome::Moved) {
+            state.SkipWithError(("not moved: " + std::to_string(static_cast<int>(outcome))).c_str());
+            break;
+        }
+        staged += std::chrono::duration<double, std::milli>(g_staged - start).count();
+        rest += std::chrono::duration<double, std::milli>(end - g_staged).count();
+        there = !there;
+    }
+    setCommitStagedHookForTesting(nullptr);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["to_staged_ms"] = staged / n;
+    state.counters["replace_refresh_ms"] = rest / n;
+}
+
+void BM_MoveFormulaWithinBook500(benchmark::State& state) {
+    prepareBook();
+    if (OpenCurrentBook() != ReadStatus::Ok) state.SkipWithError("book not opened");
+    runMoves(state, itemInfo(kBook, "/Category 1/", "Formula 0", kFormulaNodeCalculable), kBook,
+             {"Category 2", "Formula 0"}, itemInfo(kBook, "/Category 2/", "Formula 0", kFormulaNodeCalculable), kBook,
+             {"Category 1", "Formula 0"}, false);
+}
+BENCHMARK(BM_MoveFormulaWithinBook500)->Unit(benchmark::kMillisecond);
+
+void BM_MoveCategoryWithinBook500(benchmark::State& state) {
+    prepareBook();
+    if (OpenCurrentBook() != ReadStatus::Ok) state.SkipWithError("book not opened");
+    runMoves(state, itemInfo(kBook, "/", "Category 1", kFormulaNodeCategory), kBook, {"Category 2", "Category 1"},
+             itemInfo(kBook, "/Category 2/", "Category 1", kFormulaNodeCategory), kBook, {"Category 1"}, false);
+}
+BENCHMARK(BM_MoveCategoryWithinBook500)->Unit(benchmark::kMillisecond);
+
+// A 20-formula category between two 500-formula books.
+void BM_MoveCategoryBetweenBooks500(benchmark::State& state) {
+    prepareBook();
+    formulaModuleState().m_strCurrentBook = "Optics";
+    foundation::removeItem(foundation::applicationDocumentsPath() + "/Optics_formula.dat");
+    CompileRawBookText(book500(), 0);
+    EnsureBookFile("Optics");
+    formulaModuleState().m_strCurrentBook = kBook;
+    if (OpenCurrentBook() != ReadStatus::Ok) state.SkipWithError("book not opened");
+    runMoves(state, itemInfo(kBook, "/", "Category 1", kFormulaNodeCategory), "Optics", {"Category 2", "Category 1"},
+             itemInfo("Optics", "/Category 2/", "Category 1", kFormulaNodeCategory), kBook, {"Category 1"}, true);
+}
+BENCHMARK(BM_MoveCategoryBetweenBooks500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
