@@ -80,6 +80,19 @@ TEST_F(ExplorerSnapshotTest, BooksLevelsLongNamesAndTheReplaceQuestion) {
         ASSERT_NE(view.currentAlert(), nullptr);
         writeSnapshot("replace-question" + suffix);
         answerAlert(1);
+
+        // The real move refuses a category a place inside itself.
+        DeleteFormulaDes(&state.m_SelectedItemInfo.m_NodeInfo.pFormulasDes);
+        DeleteFormulaDetail(&state.m_SelectedItemInfo.m_NodeInfo.pFormulasDet);
+        state.m_SelectedItemInfo = ItemInfo("Math", "/", "a", kFormulaNodeCategory, 1);
+        dynamic_cast<MoveStandIn&>(view).askReplace = false;
+        tapRow(0);
+        tapRowNamed("a");
+        view.TreeView::moveItemModeBook("Math", {"a", "a"});
+        settle();
+        ASSERT_NE(view.currentAlert(), nullptr);
+        writeSnapshot("refusal" + suffix);
+        answerAlert(0);
         press(view.backItem());
         DeleteFormulaDes(&state.m_SelectedItemInfo.m_NodeInfo.pFormulasDes);
         DeleteFormulaDetail(&state.m_SelectedItemInfo.m_NodeInfo.pFormulasDet);
