@@ -70,14 +70,16 @@ protected:
                 }
             }
             bool done = false;
-            switch (random() % 3) {
+            switch (random() % 4) {
                 case 0: done = editStep(random, model, failing, step); break;
                 case 1: done = removeStep(random, model, failing); break;
-                default: done = replaceStep(random, model, failing); break;
+                case 2: done = replaceStep(random, model, failing); break;
+                default: done = moveStep(random, model, failing); break;
             }
             foundation::setStagedWriteFailureForTesting(0);
             foundation::setAtomicRenameForTesting({});
             EXPECT_TRUE(done) << where << (failing ? " (failing) " : " ") << step_;
+            if (committed_) ++committedSteps_;
             if (failing && committed_) {
                 // The injected failure did not hit this step's commit: the
                 // step went through, and the model followed it.
@@ -92,6 +94,7 @@ protected:
                     EXPECT_NE(state.m_pOpenBookTree->FindNode(row), nullptr) << where << " " << step_ << " row " << row.m_szNodeName;
             if (HasFailure()) return;
         }
+        std::printf("explorer harness: %d of %d steps committed\n", committedSteps_, steps);
     }
 
 private:
@@ -313,8 +316,139 @@ private:
         return true;
     }
 
+    // A move through the explorer to a random category of a random book,
+    // or to a book's top level, from the open book's list or from search.
+    bool moveStep(std::mt19937& random, Model& model, bool failing) {
+        committed_ = false;
+        FormulaModuleState& state = formulaModuleState();
+        std::vector<std::string> filled;
+        for (const auto& [book, records] : model)
+            if (!records.empty()) filled.push_back(book);
+        step_ = "move: nothing to move";
+        if (filled.empty()) return true;
+        const std::string sourceBook = filled[random() % filled.size()];
+        const ModelRecord item = model[sourceBook][random() % model[sourceBook].size()];
+        if (hasCaseTwin(model[sourceBook], item)) return true;
+        const std::string book = Books()[random() % Books().size()];
+        std::vector<ModelRecord> categories{{"", "", kFormulaNodeCategory}};  // the top level
+        for (const ModelRecord& r : model[book])
+            if (r.type == kFormulaNodeCategory) categories.push_back(r);
+        const ModelRecord target = categories[random() % categories.size()];
+        const std::string destinationTrace = target.name.empty() ? "/" : target.trace + target.name + "/";
+        const bool yes = random() % 2;
+        step_ = "move " + sourceBook + ":" + item.trace + item.name + " to " + book + ":" + destinationTrace;
+
+        const bool fromOpenBook = sourceBook == state.m_strCurrentBook && random() % 2;
+        freeInfo(state.m_SelectedItemInfo);
+        state.m_SelectedItemInfo = Info(sourceBook, item.trace, item.name, item.type, levelOf(item.trace));
+        if (item.type != kFormulaNodeCategory) LocateBookRecord(state.m_SelectedItemInfo);
+        int row = -1;
+        if (fromOpenBook) {
+            row = showCategoryOf(item);
+            if (row < 0) return false;
+            state.m_nActionRow = row;
+        }
+        state.m_nPendingMove = 0;
+        state.m_bSearchMode = fromOpenBook ? 0 : 1;
+        if (!fromOpenBook) {
+            state.m_vecOpenPath.clear();
+            for (BookSearchResult& r : state.m_vecSearchResults) {
+                DeleteFormulaDes(&r.m_NodeInfo.pFormulasDes);
+                DeleteFormulaDetail(&r.m_NodeInfo.pFormulasDet);
+            }
+            state.m_vecSearchResults.clear();
+            BookSearchResult result;
+            result.m_NodeInfo = Info(sourceBook, item.trace, item.name, item.type, levelOf(item.trace)).m_NodeInfo;
+            result.m_strBook = sourceBook;
+            state.m_vecSearchResults.push_back(result);
+            state.m_nActionRow = 0;
+        }
+        TreeView view(ui::Rect(0, 0, 320, 480));
+        state.PathBarBook = book;
+        state.PathBarNodes.clear();
+        for (std::size_t start = 1; start < destinationTrace.size();) {
+            const std::size_t slash = destinationTrace.find('/', start);
+            state.PathBarNodes.push_back(destinationTrace.substr(start, slash - start));
+            start = slash + 1;
+        }
+        view.onDone();
+
+        // What the move must have done.
+        const std::string ownPath = item.trace + item.name + "/";
+        if (book == sourceBook && item.type == kFormulaNodeCategory && AsciiCaseStartsWith(destinationTrace, ownPath)) {
+            step_ += " (refused)";
+            return !view.released() && view.currentAlert() && view.currentAlert()->tag() == 0;
+        }
+        const ModelRecord* namesake = nullptr;
+        for (const ModelRecord& r : model[book])
+            if (r.trace == destinationTrace && r.type == item.type && AsciiCaseEqual(r.name, item.name) &&
+                (!namesake || r.name == item.name))
+                namesake = &r;
+        if (namesake) {
+            step_ += yes ? " (replace YES)" : " (replace NO)";
+            ui::AlertView* alert = view.currentAlert();
+            if (!alert || alert->tag() < kReplaceInBookTag) return false;
+            view.clickedButtonAtIndex(*alert, yes ? 0 : 1);
+            if (!yes) return !view.released();
+            if (book == sourceBook && namesake->trace == item.trace && namesake->name == item.name) {
+                committed_ = true;  // nothing to write
+                return view.released() && state.m_nPendingMove == -1;
+            }
+            if (!view.released()) return failing;
+            committed_ = true;
+            if (fromOpenBook && state.m_nPendingMove == 0) UpdateRowsAfterDeleteItem(row);
+            applyReplacement(model, {sourceBook, item}, {book, *namesake});
+            return true;
+        }
+        if (!view.released()) return failing && view.currentAlert() && view.currentAlert()->tag() == 0;
+        committed_ = true;
+        if (fromOpenBook && state.m_nPendingMove == 0) UpdateRowsAfterDeleteItem(row);
+        std::vector<ModelRecord> carried;
+        for (const ModelRecord& r : model[sourceBook])
+            if (item.type == kFormulaNodeCategory && r.trace.starts_with(ownPath)) carried.push_back(r);
+        std::erase_if(model[sourceBook], [&](const ModelRecord& r) {
+            return (r.trace == item.trace && r.name == item.name && r.type == item.type) ||
+                   (item.type == kFormulaNodeCategory && r.trace.starts_with(ownPath));
+        });
+        model[book].push_back({destinationTrace, item.name, item.type});
+        const std::string newPath = destinationTrace + item.name + "/";
+        for (const ModelRecord& r : carried) model[book].push_back({newPath + r.trace.substr(ownPath.size()), r.name, r.type});
+        return true;
+    }
+
+    struct Place {
+        std::string book;
+        ModelRecord item;
+    };
+    // The namesake and what lies below it give way to the moved item and
+    // what lies below it; the moved item leaves its place.
+    static void applyReplacement(Model& model, const Place& moved, const Place& namesake) {
+        const std::string movedPath = moved.item.trace + moved.item.name + "/";
+        const std::string namesakePath = namesake.item.trace + namesake.item.name + "/";
+        std::vector<ModelRecord> carried;
+        if (moved.item.type == kFormulaNodeCategory)
+            for (const ModelRecord& r : model[moved.book])
+                if (r.trace.starts_with(movedPath)) carried.push_back(r);
+        auto goes = [&](const std::string& book, const ModelRecord& r) {
+            const bool isMoved = book == moved.book && r.trace == moved.item.trace && r.name == moved.item.name &&
+                                 r.type == moved.item.type;
+            const bool belowMoved = book == moved.book && moved.item.type == kFormulaNodeCategory && r.trace.starts_with(movedPath);
+            const bool isNamesake = book == namesake.book && r.trace == namesake.item.trace && r.name == namesake.item.name &&
+                                    r.type == namesake.item.type;
+            const bool belowNamesake =
+                book == namesake.book && namesake.item.type == kFormulaNodeCategory && r.trace.starts_with(namesakePath);
+            return isMoved || belowMoved || isNamesake || belowNamesake;
+        };
+        for (auto& [book, records] : model) std::erase_if(records, [&](const ModelRecord& r) { return goes(book, r); });
+        std::vector<ModelRecord>& destination = model[namesake.book];
+        destination.push_back({namesake.item.trace, moved.item.name, moved.item.type});
+        const std::string newPath = namesake.item.trace + moved.item.name + "/";
+        for (const ModelRecord& r : carried) destination.push_back({newPath + r.trace.substr(movedPath.size()), r.name, r.type});
+    }
+
     std::string step_;
     bool committed_ = false;
+    int committedSteps_ = 0;
 };
 
 TEST_F(ExplorerHarness, RandomListRefreshesAndReplacementsKeepEverythingTogether) {
