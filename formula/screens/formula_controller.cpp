@@ -304,10 +304,10 @@ void ZRFormulaController::openExplorer() {
 
 void ZRFormulaController::explorerBackToMain() {
     if (!explorer_) return;
-    // The explorer was presented from the top of the chain, so it is the
-    // explorer that is dismissed; it stays alive until it has left.
-    const std::shared_ptr<ui::ViewController> shown = std::move(explorer_);
-    shown->dismissModalViewController(true);
+    // The explorer was presented from the root of the chain; asked on the
+    // presented controller, the dismissal finds it.
+    std::shared_ptr<ui::ViewController> explorer = std::move(explorer_);
+    explorer->dismissModalViewController(true);
     // The list applies the pending update as it shows again.
     if (_formulaCtrl && mode_ == kFormulaTabFormulas) _formulaCtrl->viewWillAppear(false);
 }

@@ -3,6 +3,7 @@
 // book records: an item is found by book, trace, name and type, never by
 // name alone.
 #include <algorithm>
+#include <map>
 
 #include "library/formula_engine.h"
 #include "library/item_to_record.h"
@@ -43,6 +44,48 @@ _fornode inertRecord() {
     node.m_uiNodeType = 0xFFFFFFFFu;
     return node;
 }
+
+// The records of the books the rows come from, each book read once per
+// rebuild. A record matches a key as the book store's lookup matches it:
+// the type, and the name and trace ignoring ASCII case; exactly one must.
+class BookRecordCache {
+public:
+    BookRecordCache() = default;
+    BookRecordCache(const BookRecordCache&) = delete;
+    BookRecordCache& operator=(const BookRecordCache&) = delete;
+    ~BookRecordCache() {
+        for (auto& [book, read] : books_) ClearNodeList(read.records);
+    }
+    const _fornode* find(const BookItemKey& key) {
+        auto it = books_.find(key.book);
+        if (it == books_.end()) {
+            Book read;
+            read.ok = ReadBookNodes(key.book, read.records, false).ok();
+            if (read.ok) read.traces = DeriveTraces(read.records);
+            it = books_.emplace(key.book, std::move(read)).first;
+        }
+        const Book& book = it->second;
+        if (!book.ok) return nullptr;
+        const _fornode* found = nullptr;
+        for (std::size_t i = 0; i < book.records.size(); ++i) {
+            const _fornode& r = book.records[i];
+            if (r.m_uiNodeType != key.type || !AsciiCaseEqual(FieldText(r.m_szNodeName, kNodeNameSize), key.name) ||
+                !AsciiCaseEqual(book.traces[i], key.trace))
+                continue;
+            if (found) return nullptr;  // two records: which one is meant cannot be told
+            found = &r;
+        }
+        return found;
+    }
+
+private:
+    struct Book {
+        bool ok = false;
+        std::vector<_fornode> records;
+        std::vector<std::string> traces;
+    };
+    std::map<std::string, Book> books_;
+};
 
 }  // namespace
 
@@ -125,6 +168,7 @@ bool FormulaViewController::rebuildLegacyRows() {
     const bool all = searchesAllBooks(state);
     const int count = static_cast<int>(rows().size());
     bool allFound = true;
+    BookRecordCache books;
     for (int row = 0; row < count; ++row) {
         const std::optional<BookItemKey> key = keyOfRow(row);
         FORMULA_NODE_INFO info{};
@@ -136,7 +180,13 @@ bool FormulaViewController::rebuildLegacyRows() {
             CopyTextToField(info.m_NodeInfo.m_szNodeName, kNodeNameSize, key->name);
             info.m_NodeInfo.m_uiNodeType = key->type;
             info.m_NodeInfo.m_nLevelNode = static_cast<std::int32_t>(std::count(key->trace.begin(), key->trace.end(), '/'));
-            found = LocateBookRecord(info) == LocateResult::Found;
+            if (const _fornode* record = books.find(*key)) {
+                found = true;
+                if (record->pFormulasDes && record->pFormulasDet) {
+                    CopyFormulaDes(&info.m_NodeInfo.pFormulasDes, record->pFormulasDes);
+                    CopyFormulaDetail(&info.m_NodeInfo.pFormulasDet, record->pFormulasDet);
+                }
+            }
             for (std::size_t start = 1; start < key->trace.size();) {
                 const std::size_t slash = key->trace.find('/', start);
                 path.push_back(key->trace.substr(start, slash - start));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/image.h"
+#include "foundation/run_loop.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "screens/formula_content_view.h"
@@ -103,11 +104,18 @@ void FormulaViewController::initImages() {
 }
 
 int FormulaViewController::iconIndexForType(const std::optional<std::string>& type) {
-    if (!type) return 0;
-    if (*type == kFormulaTypeList) return 3;
-    if (*type == kFormulaTypeCalculableLeaf) return 1;
-    if (*type == kFormulaTypeCheatsheetLeaf) return 2;
-    return 0;
+    struct Icon {
+        const char* type;
+        int index;
+    };
+    static constexpr Icon kIcons[] = {{kFormulaTypeList, 3},
+                                      {kFormulaTypeCalculableLeaf, 1},
+                                      {kFormulaTypeUncalculableLeaf, 0},
+                                      {kFormulaTypeCheatsheetLeaf, 2}};
+    if (type)
+        for (const Icon& icon : kIcons)
+            if (*type == icon.type) return icon.index;
+    return 0;  // any other kind shows as a formula that cannot be calculated
 }
 
 double FormulaViewController::rowHeightForName(const std::string& name) {
@@ -402,9 +410,12 @@ void FormulaViewController::closeEditorPage() {
     std::shared_ptr<ui::NavigationController> page = std::move(editorPage_);
     page->setDelegate(nullptr);
     CloseWindowPage(*page);
-    // The list is shown again: both editors go.
-    m_pEditFormulaController.reset();
-    m_pEditDirFormulasController.reset();
+    // The list is shown again: both editors go. The page is let go on the
+    // next turn of the run loop, as the back button that closed it may still
+    // be finishing its touch.
+    std::shared_ptr<ui::ViewController> held[] = {std::move(m_pEditFormulaController),
+                                                  std::move(m_pEditDirFormulasController)};
+    foundation::RunLoop::main().performAfterDelay(0, [page, held] {});
 }
 
 void FormulaViewController::openEditorPage(std::shared_ptr<ui::ViewController> editor) {
@@ -412,7 +423,12 @@ void FormulaViewController::openEditorPage(std::shared_ptr<ui::ViewController> e
         editorPage_->setDelegate(nullptr);
         CloseWindowPage(*editorPage_);
     }
-    editor->navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeEditorPage(); }));
+    // The editor's back button (and a save, in the full editors) closes the
+    // page through its close handler.
+    if (auto* category = dynamic_cast<EditDirFormulaViewController*>(editor.get()))
+        category->setCloseHandler([this] { closeEditorPage(); });
+    if (auto* formula = dynamic_cast<EditFormulaViewController*>(editor.get()))
+        formula->setCloseHandler([this] { closeEditorPage(); });
     auto page = std::make_shared<ui::NavigationController>();
     page->navigationBar().setBarStyle(ui::BarStyle::Black);
     page->setDelegate(this);

@@ -4,6 +4,7 @@
 #include "library/string_helpers.h"
 #include "store/byte_cursor.h"
 #include "store/formula_records.h"
+#include "shell_ui/window_pages.h"
 #include "ui/label.h"
 #include "ui/table_view_cell.h"
 #include "ui/text_field.h"
@@ -41,30 +42,33 @@ std::shared_ptr<ui::TableViewCell> reusedCell(ui::TableView& table, const char* 
 
 EditDirFormulaViewController::EditDirFormulaViewController() {
     setTitle("Edit Category");
-    m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 416), ui::TableViewStyle::Grouped);
-    m_pTableView->setDataSource(this);
-    m_pEditFormulaName = std::make_shared<ui::TextField>(ui::Rect(20, 12, 260, 24));
-    m_pEditFormulaName->setPlaceholder("Category name");
-    m_pEditFormulaName->setFont(ui::Font::system(17));
+    table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 416), ui::TableViewStyle::Grouped);
+    table_->setDataSource(this);
+    nameField_ = std::make_shared<ui::TextField>(ui::Rect(20, 12, 260, 24));
+    nameField_->setPlaceholder("Category name");
+    nameField_->setFont(ui::Font::system(17));
 }
 
 EditDirFormulaViewController::~EditDirFormulaViewController() {
-    m_pTableView->setDataSource(nullptr);
-    freeCopy(m_EditingFormulaInfo);
+    table_->setDataSource(nullptr);
+    freeCopy(editing_);
 }
 
 void EditDirFormulaViewController::loadView() {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 416));
-    m_pTableView->setFrame(root->bounds());
-    m_pTableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
-    root->addSubview(m_pTableView);
+    table_->setFrame(root->bounds());
+    table_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    root->addSubview(table_);
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] {
+        if (closeHandler_) closeHandler_();
+    }));
     setView(root);
 }
 
-void EditDirFormulaViewController::setFormInfoWithNode(FORMULA_NODE_INFO info) {
-    keepCopy(m_EditingFormulaInfo, info);
-    m_pEditFormulaName->setText(std::string(FieldText(m_EditingFormulaInfo.m_NodeInfo.m_szNodeName, kNodeNameSize)));
-    m_pTableView->reloadData();
+void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& info) {
+    keepCopy(editing_, info);
+    nameField_->setText(std::string(FieldText(editing_.m_NodeInfo.m_szNodeName, kNodeNameSize)));
+    table_->reloadData();
 }
 
 int EditDirFormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
@@ -72,7 +76,7 @@ int EditDirFormulaViewController::numberOfRowsInSection(ui::TableView&, int) { r
 std::shared_ptr<ui::TableViewCell> EditDirFormulaViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                        const ui::IndexPath&) {
     auto cell = reusedCell(table, "name-cell", ui::TableViewCellStyle::Default);
-    if (m_pEditFormulaName->superview() != cell->contentView()) cell->contentView()->addSubview(m_pEditFormulaName);
+    if (nameField_->superview() != cell->contentView()) cell->contentView()->addSubview(nameField_);
     return cell;
 }
 
@@ -80,35 +84,38 @@ std::shared_ptr<ui::TableViewCell> EditDirFormulaViewController::cellForRowAtInd
 
 EditFormulaViewController::EditFormulaViewController() {
     setTitle("Edit Formula");
-    m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 416), ui::TableViewStyle::Grouped);
-    m_pTableView->setDataSource(this);
-    m_pTableView->setDelegate(this);
+    table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 416), ui::TableViewStyle::Grouped);
+    table_->setDataSource(this);
+    table_->setDelegate(this);
 }
 
 EditFormulaViewController::~EditFormulaViewController() {
-    m_pTableView->setDataSource(nullptr);
-    m_pTableView->setDelegate(nullptr);
-    freeCopy(m_EditingFormulaInfo);
+    table_->setDataSource(nullptr);
+    table_->setDelegate(nullptr);
+    freeCopy(editing_);
 }
 
 void EditFormulaViewController::loadView() {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 416));
-    m_pTableView->setFrame(root->bounds());
-    m_pTableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
-    root->addSubview(m_pTableView);
+    table_->setFrame(root->bounds());
+    table_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    root->addSubview(table_);
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] {
+        if (closeHandler_) closeHandler_();
+    }));
     setView(root);
 }
 
-void EditFormulaViewController::setFormInfoWithNode(FORMULA_NODE_INFO info) {
-    keepCopy(m_EditingFormulaInfo, info);
-    m_pTableView->reloadData();
+void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& info) {
+    keepCopy(editing_, info);
+    table_->reloadData();
 }
 
 int EditFormulaViewController::numberOfSectionsInTableView(ui::TableView&) { return 3; }
 
 int EditFormulaViewController::numberOfRowsInSection(ui::TableView&, int section) {
     if (section < 2) return 1;
-    const _tag_formula_detail* det = m_EditingFormulaInfo.m_NodeInfo.pFormulasDet;
+    const _tag_formula_detail* det = editing_.m_NodeInfo.pFormulasDet;
     return det ? static_cast<int>(std::min(det->m_nParamCount, kMaxFormulaParameters)) : 0;
 }
 
@@ -124,7 +131,7 @@ std::optional<double> EditFormulaViewController::heightForRowAtIndexPath(ui::Tab
 
 std::shared_ptr<ui::TableViewCell> EditFormulaViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                     const ui::IndexPath& path) {
-    const _fornode& node = m_EditingFormulaInfo.m_NodeInfo;
+    const _fornode& node = editing_.m_NodeInfo;
     if (path.section == 0) {
         auto cell = reusedCell(table, "text-cell", ui::TableViewCellStyle::Default);
         cell->textLabel()->setText(std::string(FieldText(node.m_szNodeName, kNodeNameSize)));
@@ -163,7 +170,7 @@ std::shared_ptr<ui::ViewController> OpenItemEditor(const FORMULA_NODE_INFO& info
 
 std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string& book) {
     auto wizard = std::make_shared<EditFormulaViewController>();
-    wizard->m_nViewMode = 1982;
+    wizard->setViewMode(1982);
     wizard->setTitle("New Formula");
     FORMULA_NODE_INFO info{};
     info.m_NodeInfo.m_nLevelNode = 1;

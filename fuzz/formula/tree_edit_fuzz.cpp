@@ -4,9 +4,11 @@
 //
 // Each input byte drives the next choice. After every step the tree must be
 // whole: every node's trace is its parent's path, every level its parent's
-// plus one, no damage mark; an edit that reports a refusal or a miss leaves
-// the tree exactly as it was; an inserted node is where the check finds it.
+// plus one, no damage mark, the search start never freed; an edit that
+// reports a refusal or a miss leaves the tree exactly as it was; an inserted
+// node is where the check finds it.
 // A breach aborts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -76,7 +78,11 @@ std::string dump(const CTreeDataFormula& tree) {
 
 void checkWhole(const CTreeDataFormula& tree) {
     if (tree.m_bDamaged) breach("damage mark");
-    for (const CTreeNode* n : preOrder(tree)) {
+    const std::vector<CTreeNode*> nodes = preOrder(tree);
+    if (tree.m_pSecondNode && tree.m_pSecondNode != tree.m_pRoot &&
+        std::find(nodes.begin(), nodes.end(), tree.m_pSecondNode) == nodes.end())
+        breach("the search start was freed");
+    for (const CTreeNode* n : nodes) {
         if (n->m_strTrace != CTreeDataFormula::GetNodePath(n->m_pParent)) breach("trace is not the parent's path");
         const std::int32_t expected = n->m_pParent == tree.m_pRoot ? 1 : n->m_pParent->m_nLevelNode + 1;
         if (n->m_nLevelNode != expected) breach("level is not the parent's plus one");
@@ -138,7 +144,10 @@ void step(CTreeDataFormula& tree, Input& in) {
     const std::string before = dump(tree);
     const std::uint8_t choice = in.next();
     const CTreeNode* picked = nodes.empty() ? nullptr : nodes[choice % nodes.size()];
-    const bool withTrace = in.next() % 4 != 0;
+    const std::uint8_t flags = in.next();
+    const bool withTrace = flags % 4 != 0;
+    // Now and then the open-book search starts at the picked node.
+    if (flags & 0x80) tree.m_pSecondNode = const_cast<CTreeNode*>(picked);
     switch (in.next() % 6) {
         case 0: {  // check, which changes nothing
             const std::vector<std::string> path = pathFrom(in);

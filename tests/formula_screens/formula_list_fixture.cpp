@@ -94,6 +94,7 @@ void FormulaListTest::tapIcon(int row) {
     ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
     ASSERT_NE(cell, nullptr) << row;
     ASSERT_NE(cell->accessoryView(), nullptr);
+    cell->layoutIfNeeded();  // the cell places its accessory as it lays out
     tapView(*cell->accessoryView());
 }
 

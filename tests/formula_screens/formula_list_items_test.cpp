@@ -17,6 +17,8 @@
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
 #include "ui/alert_view.h"
+#include "ui/bar_button_item.h"
+#include "ui/navigation_bar.h"
 #include "ui/text_field.h"
 
 namespace {
@@ -252,7 +254,7 @@ TEST_F(FormulaListItems, ACategoryOpensTheCategoryEditorWithItsName) {
     settle();
     ASSERT_NE(list().m_pEditDirFormulasController, nullptr);
     EXPECT_EQ(list().m_pEditFormulaController, nullptr);
-    EXPECT_EQ(list().m_pEditDirFormulasController->m_pEditFormulaName->text(), "Geometry");
+    EXPECT_EQ(list().m_pEditDirFormulasController->m_pEditFormulaName()->text(), "Geometry");
     EXPECT_EQ(list().m_pEditDirFormulasController->title(), "Edit Category");
     ASSERT_NE(list().editorPage(), nullptr);
     EXPECT_NE(list().editorPage()->view()->window(), nullptr) << "a full-window page";
@@ -280,19 +282,19 @@ TEST_F(FormulaListItems, EveryFormulaKindOpensTheFormulaEditorInEditModeWithTheR
         settle();
         ASSERT_NE(list().m_pEditFormulaController, nullptr) << c.name;
         const EditFormulaViewController& editor = *list().m_pEditFormulaController;
-        EXPECT_EQ(editor.m_nViewMode, 1985);
+        EXPECT_EQ(static_cast<int>(editor.m_nViewMode()), 1985);
         EXPECT_EQ(editor.title(), "Edit Formula");
         const FORMULA_NODE_INFO& mine = list().m_EditingFormulaInfo;
         EXPECT_STREQ(mine.m_NodeInfo.m_szNodeName, c.name);
         EXPECT_EQ(mine.m_NodeInfo.m_uiNodeType, c.type);
         EXPECT_STREQ(mine.m_szBook, "Math");
-        EXPECT_STREQ(editor.m_EditingFormulaInfo.m_NodeInfo.m_szNodeName, c.name);
-        EXPECT_STREQ(editor.m_EditingFormulaInfo.m_NodeInfo.m_szTrace, mine.m_NodeInfo.m_szTrace);
-        EXPECT_STREQ(editor.m_EditingFormulaInfo.m_szBook, "Math");
-        ASSERT_NE(editor.m_EditingFormulaInfo.m_NodeInfo.pFormulasDes, nullptr);
+        EXPECT_STREQ(editor.m_EditingFormulaInfo().m_NodeInfo.m_szNodeName, c.name);
+        EXPECT_STREQ(editor.m_EditingFormulaInfo().m_NodeInfo.m_szTrace, mine.m_NodeInfo.m_szTrace);
+        EXPECT_STREQ(editor.m_EditingFormulaInfo().m_szBook, "Math");
+        ASSERT_NE(editor.m_EditingFormulaInfo().m_NodeInfo.pFormulasDes, nullptr);
         ASSERT_NE(mine.m_NodeInfo.pFormulasDes, nullptr);
-        EXPECT_NE(editor.m_EditingFormulaInfo.m_NodeInfo.pFormulasDes, mine.m_NodeInfo.pFormulasDes) << "its own copy";
-        EXPECT_EQ(editor.m_EditingFormulaInfo.m_NodeInfo.pFormulasDes->m_strMime, mine.m_NodeInfo.pFormulasDes->m_strMime);
+        EXPECT_NE(editor.m_EditingFormulaInfo().m_NodeInfo.pFormulasDes, mine.m_NodeInfo.pFormulasDes) << "its own copy";
+        EXPECT_EQ(editor.m_EditingFormulaInfo().m_NodeInfo.pFormulasDes->m_strMime, mine.m_NodeInfo.pFormulasDes->m_strMime);
         list().closeEditorPage();
     }
 }
@@ -339,4 +341,23 @@ TEST_F(FormulaListItems, EditingARowOutsideTheListOpensNothing) {
     EXPECT_FALSE(list().editFormulaWithIndex(-1));
     EXPECT_FALSE(list().editFormulaWithIndex(99));
     EXPECT_EQ(list().editorPage(), nullptr);
+}
+
+TEST_F(FormulaListItems, TheEditorPagesBackButtonClosesItAndReleasesTheEditor) {
+    browse({"Math"});
+    list().rebuildLegacyRows();
+    ASSERT_TRUE(list().editFormulaWithIndex(rowOf("Geometry")));
+    settle();
+    ui::NavigationController* page = list().editorPage();
+    ASSERT_NE(page, nullptr);
+    std::weak_ptr<ui::View> pageView = page->view();
+    ui::NavigationItem* item = page->navigationBar().topItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->leftBarButtonItem(), nullptr);
+    ui::View* back = item->leftBarButtonItem()->customView().get();
+    ASSERT_NE(back, nullptr);
+    tapView(*back);
+    EXPECT_EQ(list().editorPage(), nullptr);
+    EXPECT_EQ(list().m_pEditDirFormulasController, nullptr);
+    EXPECT_TRUE(pageView.expired());
 }
