@@ -37,29 +37,46 @@ bool stagedWriteShouldFail() {
     return --n == 0;
 }
 
-fs::path stagedPath(const fs::path& target) { return target.parent_path() / ("." + target.filename().string() + ".staged"); }
-fs::path backupPath(const fs::path& target) { return target.parent_path() / ("." + target.filename().string() + ".backup"); }
+// ".<name><suffix>" beside the target (built by appending: GCC 12 warns
+// falsely about the operator+ spelling).
+fs::path besideWithSuffix(const fs::path& target, const char* suffix) {
+    std::string name = ".";
+    name += target.filename().string();
+    name += suffix;
+    return target.parent_path() / name;
+}
+fs::path stagedPath(const fs::path& target) { return besideWithSuffix(target, ".staged"); }
+fs::path backupPath(const fs::path& target) { return besideWithSuffix(target, ".backup"); }
 
-bool writeSynced(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    if (stagedWriteShouldFail()) return false;
+// Writes the bytes to a new file and returns its descriptor, open and not yet
+// flushed; -1, with nothing left behind, when it fails.
+int writeUnflushed(const fs::path& path, const std::uint8_t* data, std::size_t left) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const std::uint8_t* data = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
+    if (fd < 0) return -1;
+    while (left > 0) {
         const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            data += n;
-            left -= static_cast<std::size_t>(n);
+            ::close(fd);
+            ::unlink(path.c_str());
+            return -1;
         }
+        data += n;
+        left -= static_cast<std::size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) ::unlink(path.c_str());
+    return fd;
+}
+
+// Flushes every file, then closes it; false when any flush or close failed.
+// Writeback of all of them is started before the first is waited for, so
+// one commit of the file system's own journal usually covers them all.
+bool flushAndClose(const std::vector<int>& descriptors) {
+    for (int fd : descriptors) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    bool ok = true;
+    for (int fd : descriptors) {
+        ok = ::fsync(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
+    }
     return ok;
 }
 
@@ -88,29 +105,44 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         if (f.target.parent_path() != folder || !f.target.has_filename())
             return {ReplaceStep::Stage, "targets must share one folder"};
 
+    // The journal: one line per target, "E" when it existed (and has a
+    // backup), "N" when the replacement creates it.
+    std::vector<bool> existed;
+    std::ostringstream journalText;
+    for (const FileReplacement& f : files) {
+        existed.push_back(fileExists(f.target));
+        journalText << (existed.back() ? "E " : "N ") << f.target.filename().string() << '\n';
+    }
+    const std::string journal = journalText.str();
+    const fs::path journalPath = folder / kJournalName;
+    const fs::path stagedJournal = stagedPath(journalPath);
+
+    // Every staged file and the journal's are written, then flushed together.
     std::vector<fs::path> staged;
+    std::vector<int> descriptors;
     auto removeStaged = [&] {
         for (const fs::path& p : staged) ::unlink(p.c_str());
+        ::unlink(stagedJournal.c_str());
     };
     for (const FileReplacement& f : files) {
         const fs::path path = stagedPath(f.target);
-        if (!writeSynced(path, f.bytes)) {
+        const int fd = stagedWriteShouldFail() ? -1 : writeUnflushed(path, f.bytes.data(), f.bytes.size());
+        if (fd < 0) {
+            for (int open : descriptors) ::close(open);
             removeStaged();
             return {ReplaceStep::Stage, "cannot write " + path.string()};
         }
         staged.push_back(path);
+        descriptors.push_back(fd);
     }
-
-    // The journal: one line per target, "E" when it existed (and has a
-    // backup), "N" when the replacement creates it.
-    std::vector<bool> existed;
-    std::ostringstream journal;
-    for (const FileReplacement& f : files) {
-        existed.push_back(fileExists(f.target));
-        journal << (existed.back() ? "E " : "N ") << f.target.filename().string() << '\n';
+    const int journalFd =
+        writeUnflushed(stagedJournal, reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size());
+    if (journalFd >= 0) descriptors.push_back(journalFd);
+    if (!flushAndClose(descriptors) || journalFd < 0) {
+        removeStaged();
+        return {journalFd < 0 ? ReplaceStep::Journal : ReplaceStep::Stage, "cannot flush the staged files"};
     }
-    const fs::path journalPath = folder / kJournalName;
-    if (!writeFileAtomically(journalPath, journal.str())) {
+    if (atomicRenameForReplace(stagedJournal.c_str(), journalPath.c_str()) != 0) {
         removeStaged();
         return {ReplaceStep::Journal, "cannot write the journal"};
     }
