@@ -9,7 +9,7 @@
 // the item's old key to its new one so that it and everything below it keep
 // their identities. Only after the commit held do the copies replace the
 // trees in memory and the legacy lists follow.
-#include "explorer/move_fixups.h"
+#include "explorer/legacy_lists.h"
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
 #include "library/module_state.h"

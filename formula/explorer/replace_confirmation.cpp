@@ -10,7 +10,7 @@
 // were and says so.
 #include <algorithm>
 
-#include "explorer/move_fixups.h"
+#include "explorer/legacy_lists.h"
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
 #include "library/module_state.h"
@@ -105,10 +105,14 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     // The namesake by its own place; a name that differs only in case is
     // the namesake too, as the move's check found it.
     CTreeNode* namesake = destinationCopy->FindNode(replacement);
+    std::string namesakeName = name;
     if (!namesake) {
         namesake = destinationCopy->FindNodeByNameAndTrace(destinationCopy->m_pRoot->m_pChild, name.c_str(),
                                                            destinationTrace.c_str(), type);
-        if (namesake) namesake->m_strNodeName = name;
+        if (namesake) {
+            namesakeName = namesake->m_strNodeName;
+            namesake->m_strNodeName = name;
+        }
     }
     // The moved item by its own place, before anything changes.
     CTreeNode* movedNode = sourceWork.FindNode(moved.m_NodeInfo);
@@ -116,6 +120,11 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         showAlert(kCommitFailed, "OK", {}, 0);
         return;
     }
+    FORMULA_NODE_INFO namesakeInfo{};
+    CopyTextToField(namesakeInfo.m_szBook, kBookNameSize, destinationBook);
+    CopyTextToField(namesakeInfo.m_NodeInfo.m_szTrace, kTraceSize, destinationTrace);
+    CopyTextToField(namesakeInfo.m_NodeInfo.m_szNodeName, kNodeNameSize, namesakeName);
+    namesakeInfo.m_NodeInfo.m_uiNodeType = type;
     if (sameTree && namesake == movedNode) {
         // The destination already holds the item itself: nothing to write.
         state.m_nPendingMove = -1;
@@ -147,7 +156,9 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         state.m_pOpenBookTree = std::move(sourceCopy);
     else if (tag == kReplaceInBookTag || isOpenBook(destinationBook))
         state.m_pOpenBookTree = std::move(destinationCopy);
-    // The legacy lists name the moved item at its new place.
+    // The legacy lists: the namesake's entries go, the moved item's name its
+    // new place.
+    UpdateFavHisAfterReplace(namesakeInfo, moved);
     UpdateFavHisAfterMove(moved, destinationBook, replacement);
     if (tag >= kReplaceFromSearchInBookTag) {
         const int row = state.m_nActionRow;

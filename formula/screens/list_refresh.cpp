@@ -30,9 +30,6 @@ std::string categoryPath(const _fornode& category) {
     return std::string(category.m_szTrace) + category.m_szNodeName + "/";
 }
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
-}
 
 }  // namespace
 
@@ -91,38 +88,6 @@ void UpdateFavHisAfterEditItem(const FORMULA_NODE_INFO& oldRecord) {
                 continue;
             rewriteRow(entry.m_NodeInfo, newRecord);
             break;
-        }
-    }
-}
-
-void UpdateFavHisAfterDeleteItem(const FORMULA_NODE_INFO& removed) {
-    FormulaModuleState& state = formulaModuleState();
-    const _fornode& node = removed.m_NodeInfo;
-    auto erase = [](std::vector<FORMULA_NODE_INFO>& list, std::size_t at) {
-        freeRecords(list[at].m_NodeInfo);
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-    };
-    for (std::vector<FORMULA_NODE_INFO>* list : {&state.m_vecFavorites, &state.m_vecHistory}) {
-        if (node.m_uiNodeType == kFormulaNodeCategory) {
-            // The category's own entry and every entry at any depth below it.
-            const std::string path = categoryPath(node);
-            for (std::size_t i = list->size(); i-- > 0;) {
-                const FORMULA_NODE_INFO& entry = (*list)[i];
-                if (!sameText(entry.m_szBook, removed.m_szBook)) continue;
-                const bool itself = entry.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory &&
-                                    sameText(entry.m_NodeInfo.m_szTrace, node.m_szTrace) &&
-                                    sameText(entry.m_NodeInfo.m_szNodeName, node.m_szNodeName);
-                if (itself || startsWithIgnoringCase(entry.m_NodeInfo.m_szTrace, path)) erase(*list, i);
-            }
-            continue;
-        }
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const FORMULA_NODE_INFO& entry = (*list)[i];
-            if (sameText(entry.m_szBook, removed.m_szBook) && sameText(entry.m_NodeInfo.m_szTrace, node.m_szTrace) &&
-                sameText(entry.m_NodeInfo.m_szNodeName, node.m_szNodeName)) {
-                erase(*list, i);
-                break;
-            }
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "explorer/legacy_lists.h"
 #include "store/formula_records.h"
 
 // True when the list shows the search results over all books (search mode
@@ -33,10 +34,6 @@ bool UpdateListAfterEdit(const FORMULA_NODE_INFO& editing);
 // ASCII case.
 void UpdateFavHisAfterEditItem(const FORMULA_NODE_INFO& oldRecord);
 
-// After a removal: a category's entries go from both lists, the category's
-// own and every one at or below its path, in its book; a formula's first
-// entry of each list goes. Each erased entry's records are freed.
-void UpdateFavHisAfterDeleteItem(const FORMULA_NODE_INFO& removed);
 
 // Erases the row from the list shown, freeing its records. False (nothing
 // changed) for a row outside the list.

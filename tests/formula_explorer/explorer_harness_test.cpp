@@ -53,6 +53,14 @@ protected:
         FormulaModuleState& state = formulaModuleState();
         ASSERT_EQ(OpenCurrentBook(), ReadStatus::Ok);
         Model model = ReadModel();
+        // The legacy lists start with some formulas of every book. (A
+        // category's own entry keeps its old name when it is renamed.)
+        for (const auto& [book, records] : model)
+            for (std::size_t i = 0; i < records.size(); i += 3) {
+                if (records[i].type == kFormulaNodeCategory) continue;
+                FORMULA_NODE_INFO entry = Info(book, records[i].trace, records[i].name, records[i].type, levelOf(records[i].trace));
+                (i % 2 ? state.m_vecHistory : state.m_vecFavorites).push_back(entry);
+            }
         for (int step = 0; step < steps; ++step) {
             const bool failing = random() % 4 == 0;
             const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
@@ -89,15 +97,32 @@ protected:
             }
             CheckInvariants(model, where + " " + step_);
             EXPECT_EQ(treeKeys(*state.m_pOpenBookTree), treeKeysOfBook(state.m_strCurrentBook)) << where << " " << step_;
-            if (!ListShowsSearchResults())
+            if (!ListShowsSearchResults()) {
                 for (const _fornode& row : state.m_vecShownNodes)
                     EXPECT_NE(state.m_pOpenBookTree->FindNode(row), nullptr) << where << " " << step_ << " row " << row.m_szNodeName;
+            }
+            // Every legacy favourite and history entry still names an item.
+            for (const auto* list : {&state.m_vecFavorites, &state.m_vecHistory})
+                for (const FORMULA_NODE_INFO& entry : *list)
+                    EXPECT_TRUE(resolves(model, entry)) << where << " " << step_ << " entry " << entry.m_szBook << ":"
+                                                        << entry.m_NodeInfo.m_szTrace << entry.m_NodeInfo.m_szNodeName;
             if (HasFailure()) return;
         }
         std::printf("explorer harness: %d of %d steps committed\n", committedSteps_, steps);
     }
 
 private:
+    static bool resolves(Model& model, const FORMULA_NODE_INFO& entry) {
+        for (auto& [book, records] : model) {
+            if (!AsciiCaseEqual(book, entry.m_szBook)) continue;
+            for (const ModelRecord& r : records)
+                if (AsciiCaseEqual(r.trace, entry.m_NodeInfo.m_szTrace) && AsciiCaseEqual(r.name, entry.m_NodeInfo.m_szNodeName) &&
+                    r.type == entry.m_NodeInfo.m_uiNodeType)
+                    return true;
+        }
+        return false;
+    }
+
     static std::vector<std::string> treeKeysOfBook(const std::string& book) {
         CTreeDataFormula tree;
         ReadBookTree(book, tree);

@@ -1,7 +1,7 @@
 // The legacy favourites and history after a move.
 #include <gtest/gtest.h>
 
-#include "explorer/move_fixups.h"
+#include "explorer/legacy_lists.h"
 #include "library/module_state.h"
 
 namespace {
@@ -52,10 +52,10 @@ TEST_F(MoveFixupsTest, EntriesFollowTheMovedItem) {
          {},
          Entry("P", "/A/", "C", kFormulaNodeCategory), "P", Entry("P", "/B/", "C", kFormulaNodeCategory),
          {"P:/B/C/G@3", "P:/B/C/D/E/H@5", "P:/A/I@2", "P:/A/CX/J@3", "P:/X/A/C/K@4", "P:/a/c/L@3", "Q:/A/C/M@3"}, {}},
-        {"a category to the top of another book: levels follow the traces",
-         {Entry("p", "/A/C/D/", "G")}, {},
+        {"a category to the top of another book: levels follow the traces, its own entry follows",
+         {Entry("p", "/A/C/D/", "G"), Entry("P", "/A/", "C", kFormulaNodeCategory)}, {},
          Entry("P", "/A/", "C", kFormulaNodeCategory), "Q", Entry("Q", "/", "C", kFormulaNodeCategory),
-         {"Q:/C/D/G@3"}, {}},
+         {"Q:/C/D/G@3", "Q:/C@1"}, {}},
         {"a trace that would not fit stays",
          {Entry("P", deepTrace, "G", kFormulaNodeCalculable, 3)}, {},
          Entry("P", "/A/", "C", kFormulaNodeCategory), "P", Entry("P", "/" + longName + "/", "C", kFormulaNodeCategory),
