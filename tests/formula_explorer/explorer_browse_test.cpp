@@ -94,7 +94,7 @@ TEST_F(BrowseTest, RowsShowTheirNamesAndDisclosureWhereTheyOpen) {
     tapRowNamed("Optics");
     view.table()->layoutIfNeeded();
     ui::TableViewCell* up = view.table()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
-    ui::TableViewCell* lenses = view.table()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0));
+    ui::TableViewCell* lenses = view.table()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0));
     ASSERT_NE(up, nullptr);
     ASSERT_NE(lenses, nullptr);
     EXPECT_EQ(up->accessoryType(), ui::TableViewCellAccessoryType::None);
@@ -108,7 +108,7 @@ TEST_F(BrowseTest, ABuiltInBookNeverWrittenListsItsCategoriesFromTheBundle) {
     ASSERT_FALSE(std::filesystem::exists(Documents("Optics_formula.dat")));
     openExplorer();
     tapRowNamed("Optics");
-    EXPECT_EQ(rowNames(), (std::vector<std::string>{"..", "Lenses", "Light"}));
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"..", "Lens", "Lenses", "Light"}));
     // Reading wrote nothing.
     EXPECT_FALSE(std::filesystem::exists(Documents("Optics_formula.dat")));
 }

@@ -225,6 +225,19 @@ TEST_F(MoveTest, ATakenNameAsksWithTheTagOfTheMove) {
     }
 }
 
+TEST_F(MoveTest, ASameNameOfAnotherTypeIsNotTaken) {
+    // The top of Optics holds a category Lens; the formula Lens joins it.
+    Select("Optics", "/Lenses/", "Lens", kFormula, true);
+    MoveTo("Optics", {});
+    EXPECT_FALSE(explorerShowing());
+    EXPECT_TRUE(Holds("Optics", "/|Lens"));
+    EXPECT_TRUE(Holds("Optics", "/Lens/|Focal"));
+    EXPECT_FALSE(Holds("Optics", "/Lenses/|Lens"));
+    std::vector<std::string> keys = BookKeys("Optics");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "/|Lens"), 2);
+    CheckAgreement();
+}
+
 TEST_F(MoveTest, AfterNoAnotherDestinationMovesWithoutDuplicates) {
     Select("Math", "/a/", "data", kCategory);
     // /ab/ holds another data: the question, answered "NO".
