@@ -9,6 +9,7 @@
 #include "foundation/notification_center.h"
 #include "library/module_state.h"
 #include "store/book_rewriters.h"
+#include "ui/action_sheet.h"
 #include "ui/bar_button_item.h"
 #include "ui/table_view_cell.h"
 
@@ -132,6 +133,40 @@ TEST_F(ExplorerFromTheList, AMovedFormulaLeavesItsListAndShowsAtItsDestinationAl
     const auto keys = BookKeys("Math");
     EXPECT_NE(std::find(keys.begin(), keys.end(), "/Geometry/Square/|Circumference"), keys.end());
     EXPECT_EQ(std::find(keys.begin(), keys.end(), "/Geometry/Circle/|Circumference"), keys.end());
+}
+
+TEST_F(ExplorerFromTheList, AMoveFromTheSearchOverAllBooksGoesThroughTheItemSheet) {
+    showList();
+    list().onSearch("Circumference");
+    settle();
+    ASSERT_EQ(rowNames(), (std::vector<std::string>{"Circumference"}));
+    const auto original = ItemAt("Math/Geometry/Circle/Circumference");
+    ASSERT_TRUE(original.has_value());
+    tapIcon(0);
+    ui::ActionSheet* sheet = ui::ActionSheet::visibleSheet();
+    ASSERT_NE(sheet, nullptr);
+    int move = -1;
+    for (int i = 0; i < sheet->numberOfButtons(); ++i)
+        if (sheet->buttonTitleAtIndex(i) == "Move") move = i;
+    ASSERT_GE(move, 0);
+    sheet->pressButtonAtIndex(move);
+    settle();
+    ASSERT_NE(shownExplorer(), nullptr);
+    tapExplorerRow("Optics");
+    TreeView* view = shownExplorer();
+    std::shared_ptr<ui::View> choose = view->chooseItem()->viewForBar(ui::BarStyle::Default, std::nullopt, true);
+    ASSERT_TRUE(host->tap(choose.get()));
+    settle();
+    EXPECT_EQ(controller->explorer(), nullptr);
+    // The result names the destination; the item keeps its identity there.
+    const BookSearchResult& result = formulaModuleState().m_vecSearchResults.at(0);
+    EXPECT_EQ(result.m_strBook, "Optics");
+    EXPECT_TRUE(result.m_vecPath.empty());
+    const auto moved = ItemAt("Optics/Circumference");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->formulaUUID(), original->formulaUUID());
+    EXPECT_FALSE(ItemAt("Math/Geometry/Circle/Circumference").has_value());
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Circumference"}));
 }
 
 }  // namespace
