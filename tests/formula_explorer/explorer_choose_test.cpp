@@ -134,3 +134,16 @@ TEST_F(ChooseTest, ARetryAfterNoStartsFromNothing) {
 
 }  // namespace
 }  // namespace explorer_test
+
+namespace explorer_test {
+namespace {
+
+TEST(OpenBookFileForWriteTest, RefusesANameNoBookFileCouldCarry) {
+    EXPECT_FALSE(OpenBookFileForWrite(""));
+    EXPECT_FALSE(OpenBookFileForWrite(std::string(256, 'b')));
+    EXPECT_TRUE(OpenBookFileForWrite(std::string(255, 'b')));
+    EXPECT_TRUE(OpenBookFileForWrite("User Define"));
+}
+
+}  // namespace
+}  // namespace explorer_test
