@@ -64,6 +64,13 @@ struct FormulaModuleState {
     bool m_bReloadBooks = false;
     void* m_pFormulaController = nullptr;
 
+    // ---- The book explorer's path bar --------------------------------------
+    // The destination book and the names below it, topmost first; shared by
+    // every path bar, so "Choose" and the replace confirmation read it even
+    // after a bar is gone.
+    std::string PathBarBook;
+    std::vector<std::string> PathBarNodes;
+
     // ---- Shared by the calculator's screens -------------------------------
     std::unique_ptr<FormulaEngine> m_pFormulaEngine;
     std::string m_strResourcePath;

@@ -20,7 +20,8 @@
 #include "ui/page_control.h"
 #include "ui/screen.h"
 #include "ui/toolbar.h"
-#include "screens/book_explorer_stand_in.h"
+#include "explorer/tree_view.h"
+#include "explorer/tree_view_controller.h"
 
 namespace {
 
@@ -64,8 +65,11 @@ ZRFormulaController::ZRFormulaController() : ZRModuleController(kModuleFormula),
     auto& centre = foundation::NotificationCenter::defaultCenter();
     openExplorerObserver_ = centre.addObserver(this, "openExplorer",
                                                [this](const foundation::Notification&) { openExplorer(); });
-    explorerBackObserver_ = centre.addObserver(this, "explorerBackToMain",
-                                               [this](const foundation::Notification&) { explorerBackToMain(); });
+    // Only the explorer this controller shows closes it.
+    explorerBackObserver_ = centre.addObserver(this, "explorerBackToMain", [this](const foundation::Notification& note) {
+        auto* shown = dynamic_cast<TreeViewController*>(explorer_.get());
+        if (shown && note.object == shown->treeView()) explorerBackToMain();
+    });
 }
 
 void ZRFormulaController::setM_bOpenInCreateMode(bool create) { imagePicker_->setM_bOpenInCreateMode(create); }
@@ -302,7 +306,7 @@ void ZRFormulaController::onCalculate() {
 
 void ZRFormulaController::openExplorer() {
     if (explorer_) return;
-    explorer_ = MakeBookExplorer();
+    explorer_ = std::make_shared<TreeViewController>();
     presentModalViewController(explorer_, true);
 }
 

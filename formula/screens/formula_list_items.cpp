@@ -11,6 +11,7 @@
 #include "library/string_helpers.h"
 #include "screens/formula_view_controller.h"
 #include "editors/formula_editors.h"
+#include "screens/list_refresh.h"
 #include "store/book_commit.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
@@ -326,29 +327,24 @@ bool FormulaViewController::editFormulaWithIndex(int row) {
 
 // ---------------------------------------------------------------- refreshes
 
-void FormulaViewController::updateFormulaListAfterEdit() { reload(); }
+// After a commit succeeded: the edited row, the open book's tree and the
+// legacy lists follow the edit (the library, favourites and history the user
+// sees were fixed by UUID in the commit).
+void FormulaViewController::updateFormulaListAfterEdit() {
+    UpdateListAfterEdit(m_EditingFormulaInfo);
+    reload();
+}
 
-void FormulaViewController::updateFavHisAfterEditItemWithNodeInfo(FORMULA_NODE_INFO) {}
+void FormulaViewController::updateFavHisAfterEditItemWithNodeInfo(FORMULA_NODE_INFO info) {
+    UpdateFavHisAfterEditItem(info);
+}
 
-// The library's favourites and history follow the commit by UUID; nothing
-// reads the legacy lists yet.
-void FormulaViewController::updateFavHisAfterDeleteItemWithNodeInfo(FORMULA_NODE_INFO) {}
+void FormulaViewController::updateFavHisAfterDeleteItemWithNodeInfo(FORMULA_NODE_INFO info) {
+    UpdateFavHisAfterDeleteItem(info);
+}
 
 void FormulaViewController::updateFormulaListAfterDeleteItemAtRow(int row) {
-    FormulaModuleState& state = formulaModuleState();
-    if (searchesAllBooks(state)) {
-        if (row >= 0 && static_cast<std::size_t>(row) < state.m_vecSearchResults.size()) {
-            BookSearchResult& r = state.m_vecSearchResults[static_cast<std::size_t>(row)];
-            DeleteFormulaDes(&r.m_NodeInfo.pFormulasDes);
-            DeleteFormulaDetail(&r.m_NodeInfo.pFormulasDet);
-            state.m_vecSearchResults.erase(state.m_vecSearchResults.begin() + row);
-        }
-    } else if (row >= 0 && static_cast<std::size_t>(row) < state.m_vecShownNodes.size()) {
-        _fornode& n = state.m_vecShownNodes[static_cast<std::size_t>(row)];
-        DeleteFormulaDes(&n.pFormulasDes);
-        DeleteFormulaDetail(&n.pFormulasDet);
-        state.m_vecShownNodes.erase(state.m_vecShownNodes.begin() + row);
-    }
+    UpdateRowsAfterDeleteItem(row);
     if (row >= 0 && static_cast<std::size_t>(row) < rowFound_.size()) rowFound_.erase(rowFound_.begin() + row);
     if (m_pSearchTable) m_pSearchTable->reloadData();
 }

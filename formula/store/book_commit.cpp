@@ -35,6 +35,12 @@ std::string keyText(const BookItemKey& key) {
            std::to_string(key.type);
 }
 
+// The key as written: items whose names differ only in letter case (A and
+// a in one category) are different items and keep their own identities.
+std::string exactKeyText(const BookItemKey& key) {
+    return ToLowerString(key.book) + '\n' + key.trace + '\n' + key.name + '\n' + std::to_string(key.type);
+}
+
 struct OldItem {
     QMFormulaDictionary item;
     std::size_t position = 0;  // in its category
@@ -79,8 +85,15 @@ std::optional<QMFormulaDictionary> bookItem(const QMFormulaDictionary& root, con
 // The old key an item had, before the relocations.
 BookItemKey sourceKey(const BookItemKey& key, const std::vector<BookRelocation>& relocations) {
     for (const BookRelocation& r : relocations) {
-        if (AsciiCaseEqual(r.to.book, key.book) && AsciiCaseEqual(r.to.trace, key.trace) &&
-            AsciiCaseEqual(r.to.name, key.name) && r.to.type == key.type)
+        if (AsciiCaseEqual(r.to.book, key.book) && r.to.trace == key.trace && r.to.name == key.name &&
+            r.to.type == key.type)
+            return r.from;
+    }
+    // A trace that differs only in case still names the place; a name that
+    // does not is another item (x and X side by side).
+    for (const BookRelocation& r : relocations) {
+        if (AsciiCaseEqual(r.to.book, key.book) && AsciiCaseEqual(r.to.trace, key.trace) && r.to.name == key.name &&
+            r.to.type == key.type)
             return r.from;
     }
     for (const BookRelocation& r : relocations) {
@@ -283,7 +296,8 @@ CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std
 
     // 2. Rebuild the library on new items; the live one stays untouched.
     const QMFormulaDictionary liveRoot = currentLibrary();
-    std::map<std::string, OldItem> oldByKey;
+    std::map<std::string, OldItem> oldByKey;            // by exact key
+    std::multimap<std::string, std::string> foldedKeys;  // case-folded key to exact keys
     std::map<std::string, QMFormulaDictionary> oldUUIDs;  // items of changed books
     std::set<std::string> sourceBooks(seen.begin(), seen.end());
     for (const BookRelocation& r : relocations) sourceBooks.insert(r.from.book);
@@ -291,7 +305,8 @@ CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std
         auto old = bookItem(liveRoot, book, nullptr);
         if (!old) continue;
         walkItems(*old, book, [&](const QMFormulaDictionary& item, const BookItemKey& key, std::size_t position) {
-            oldByKey.emplace(keyText(key), OldItem{item, position});
+            oldByKey.emplace(exactKeyText(key), OldItem{item, position});
+            foldedKeys.emplace(keyText(key), exactKeyText(key));
             if (seen.count(book))
                 if (auto uuid = item.formulaUUID()) oldUUIDs.emplace(*uuid, item);
         });
@@ -330,7 +345,20 @@ CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std
                 if (!item) continue;
                 const BookItemKey key{change.book, current.trace, item->formulaName().value_or(""),
                                       FormulaNodeTypeForType(item->formulaType())};
-                auto found = oldByKey.find(keyText(sourceKey(key, relocations)));
+                const BookItemKey source = sourceKey(key, relocations);
+                auto found = oldByKey.find(exactKeyText(source));
+                if (found == oldByKey.end() || found->second.used) {
+                    // A key that differs only in case: the first unused item
+                    // of that folded key.
+                    auto [first, last] = foldedKeys.equal_range(keyText(source));
+                    for (; first != last; ++first) {
+                        auto candidate = oldByKey.find(first->second);
+                        if (candidate != oldByKey.end() && !candidate->second.used) {
+                            found = candidate;
+                            break;
+                        }
+                    }
+                }
                 std::size_t rank = static_cast<std::size_t>(-1);
                 QMFormulaDictionary placed = *item;
                 if (found != oldByKey.end() && !found->second.used) {

@@ -150,13 +150,26 @@ bool CTreeDataFormula::pasteCopyFits(CTreeNode* node, const std::vector<_fornode
     return fits;
 }
 
+namespace {
+
+// The category child of that name: the one spelled exactly so first, since
+// categories whose names differ only in case (A and a) may stand side by
+// side; otherwise the first that matches ignoring case.
+CTreeNode* categoryChild(CTreeNode* parent, std::string_view name, const std::string& trace) {
+    for (CTreeNode* child = parent->m_pChild; child; child = child->m_pNext)
+        if (child->m_uiNodeType == kFormulaNodeCategory && child->m_strNodeName == name) return child;
+    return CTreeDataFormula::FindNodeByNameAndTrace(parent->m_pChild, name, trace, kFormulaNodeCategory);
+}
+
+}  // namespace
+
 bool CTreeDataFormula::CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const {
     if (path.empty() || !usableName(nameOf(record)) || !traceOfPath(path)) return false;
     CTreeNode* current = m_pRoot;
     std::string trace = "/";
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         if (!current->m_pChild) return false;
-        current = FindNodeByNameAndTrace(current->m_pChild, path[i], trace, kFormulaNodeCategory);
+        current = categoryChild(current, path[i], trace);
         if (!current) return false;
         trace += path[i];
         trace += '/';
@@ -182,7 +195,7 @@ CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std:
         // Below a category just created there is nothing to look up.
         CTreeNode* found = nullptr;
         if (!firstCreated && current->m_pChild)
-            found = FindNodeByNameAndTrace(current->m_pChild, path[i], trace, kFormulaNodeCategory);
+            found = categoryChild(current, path[i], trace);
         if (found) {
             current = found;
             // The trace takes the name as the tree spells it, so that every

@@ -274,3 +274,39 @@ TEST_F(BookCommit, TheTraceDerivedFromLevelsFindsTheRightRecord) {
 }
 
 }  // namespace
+
+// Lens and lens side by side in one category are two items: a commit of
+// their book keeps each one's UUID, also when a relocation names one of them.
+TEST_F(BookCommit, NamesDifferingOnlyInCaseKeepTheirOwnIdentities) {
+    auto uuidsOf = [] {
+        std::map<std::string, std::string> out;
+        const QMFormulaDictionary root = formulaModuleState().m_pFormulaEngine->root();
+        for (const auto& book : root.formulaChildArray().value_or(Array())) {
+            auto optics = FormulaItemFromValue(book);
+            if (!optics || optics->formulaName() != "Optics") continue;
+            for (const auto& category : optics->formulaChildArray().value_or(Array())) {
+                auto lenses = FormulaItemFromValue(category);
+                if (!lenses || lenses->formulaName() != "Lenses") continue;
+                for (const auto& value : lenses->formulaChildArray().value_or(Array()))
+                    if (auto item = FormulaItemFromValue(value))
+                        out[item->formulaName().value_or("")] = item->formulaUUID().value_or("");
+            }
+        }
+        return out;
+    };
+    const auto before = uuidsOf();
+    ASSERT_EQ(before.count("Lens"), 1u);
+    ASSERT_EQ(before.count("lens"), 1u);
+    ASSERT_NE(before.at("Lens"), before.at("lens"));
+
+    CTreeDataFormula tree;
+    ASSERT_TRUE(ReadBookTree("Optics", tree).ok());
+    ASSERT_TRUE(CommitBookChanges({{"Optics", &tree}}).ok());
+    EXPECT_EQ(uuidsOf(), before);
+
+    // A relocation onto Lens leaves lens alone.
+    const BookRelocation stay{{"Optics", "/Lenses/", "Lens", kFormulaNodeCalculable},
+                              {"Optics", "/Lenses/", "Lens", kFormulaNodeCalculable}};
+    ASSERT_TRUE(CommitBookChanges({{"Optics", &tree}}, {stay}).ok());
+    EXPECT_EQ(uuidsOf(), before);
+}

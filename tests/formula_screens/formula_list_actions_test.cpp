@@ -8,7 +8,8 @@
 #include "formula_list_fixture.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
-#include "screens/book_explorer_stand_in.h"
+#include "explorer/tree_view.h"
+#include "explorer/tree_view_controller.h"
 #include "screens/favorites_history_list.h"
 #include "editors/formula_editors.h"
 #include "store/book_file.h"
@@ -302,10 +303,11 @@ TEST_F(FormulaListActions, MoveHandsTheItemToTheExplorerAndBackDropsNoRow) {
     auto* explorer = dynamic_cast<TreeViewController*>(controller->explorer());
     ASSERT_NE(explorer, nullptr);
     EXPECT_NE(explorer->view()->window(), nullptr);
-    EXPECT_EQ(explorer->nameLabel()->text(), "Geometry");
+    ASSERT_NE(explorer->treeView(), nullptr);
+    EXPECT_EQ(explorer->treeView()->rows().size(), 8u) << "the books";
     std::weak_ptr<ui::View> explorerView = explorer->view();
 
-    explorer->bar()->topItem()->leftBarButtonItem()->performAction();
+    explorer->treeView()->backItem()->performAction();
     settle();
     EXPECT_EQ(state.m_nPendingMove, -1);
     EXPECT_EQ(controller->explorer(), nullptr);
@@ -327,7 +329,7 @@ TEST_F(FormulaListActions, TheMovedRecordHasItsOwnCopies) {
     EXPECT_EQ(selected.m_NodeInfo.pFormulasDes->m_strMime, row.pFormulasDes->m_strMime);
     auto* explorer = dynamic_cast<TreeViewController*>(controller->explorer());
     ASSERT_NE(explorer, nullptr);
-    explorer->onBack();
+    explorer->treeView()->onBack();
     settle();
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Area", "Circumference"}));
 }
@@ -340,7 +342,7 @@ TEST_F(FormulaListActions, ASecondMoveFreesTheFirstItemsCopies) {
         EXPECT_STREQ(formulaModuleState().m_SelectedItemInfo.m_NodeInfo.m_szNodeName, name);
         auto* explorer = dynamic_cast<TreeViewController*>(controller->explorer());
         ASSERT_NE(explorer, nullptr);
-        explorer->onBack();
+        explorer->treeView()->onBack();
         settle();
     }
     // The leak check at exit finds the first item's records freed.

@@ -1,0 +1,160 @@
+// The moves "Choose" sends: the selected item, with everything below it when
+// it is a category, goes to the chosen category of its own book or of
+// another book.
+//
+// The destination is checked first, then a category is refused a place
+// inside itself, then a namesake at the destination asks the replace
+// question. A move that goes ahead edits copies of the trees involved and
+// commits every changed book with one CommitBookChanges call, relocating
+// the item's old key to its new one so that it and everything below it keep
+// their identities. Only after the commit held do the copies replace the
+// trees in memory and the legacy lists follow.
+#include "explorer/legacy_lists.h"
+#include "explorer/path_bar.h"
+#include "explorer/tree_view.h"
+#include "library/module_state.h"
+#include "library/string_helpers.h"
+#include "store/book_commit.h"
+#include "store/book_sources.h"
+#include "store/node_lists.h"
+#include "tree/formula_tree.h"
+
+namespace {
+
+constexpr const char* kPathTooLong = "The destination path is too long.";
+constexpr const char* kRefusedIntoItself =
+    "You can't not move in this loaction because you cannot paste an item into itself.";
+constexpr const char* kCommitFailed = "The books could not be saved. Nothing was changed.";
+constexpr const char* kNotFound = "This item was not found in its book.";
+
+std::string traceOf(const std::vector<std::string>& path) {
+    std::string trace = "/";
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) trace += path[i] + "/";
+    return trace;
+}
+
+bool pathFits(const std::vector<std::string>& path) {
+    if (path.empty()) return false;
+    for (const std::string& name : path)
+        if (name.empty() || name.size() >= kNodeNameSize || name.find('/') != std::string::npos) return false;
+    return traceOf(path).size() < kTraceSize;
+}
+
+// The whole book from wherever it lives now: a built-in book never written
+// comes from the bundle, so the file a move writes keeps all of it. A book
+// read with damage is never written.
+std::unique_ptr<CTreeDataFormula> readBook(const std::string& book) {
+    auto tree = std::make_unique<CTreeDataFormula>();
+    const ReadReport report = ReadBookTree(book, *tree);
+    if (!report.ok() && report.status != ReadStatus::Missing) return nullptr;
+    tree->m_strBookName = book;
+    return tree;
+}
+
+}  // namespace
+
+MoveOutcome TreeView::moveItemModeBook(std::string book, std::vector<std::string> path) {
+    return moveItem(book, path, false);
+}
+
+MoveOutcome TreeView::moveItemModeSearch(std::string book, std::vector<std::string> path) {
+    return moveItem(book, path, true);
+}
+
+MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::string>& path, bool fromSearch) {
+    FormulaModuleState& state = formulaModuleState();
+    // Whatever an earlier attempt gathered or read is gone first.
+    ClearNodeList(state.m_vecBookNodes);
+    m_pTreeDataNew.reset();
+    m_pTreeDataOld.reset();
+
+    if (!pathFits(path) || !OpenBookFileForWrite(book)) {
+        showAlert(kPathTooLong, "OK", {}, 0);
+        return MoveOutcome::Refused;
+    }
+    const FORMULA_NODE_INFO selected = state.m_SelectedItemInfo;
+    const _fornode& item = selected.m_NodeInfo;
+    const std::string sourceBook = selected.m_szBook;
+    const std::string destinationTrace = traceOf(path);
+    const bool sameBook = book == sourceBook;
+    m_nLevelNode = static_cast<int>(path.size());
+
+    // The open book's tree serves only a move of its own item from its list.
+    const bool useOpenTree = !fromSearch && state.m_pOpenBookTree && state.m_strCurrentBook == sourceBook &&
+                             state.m_pOpenBookTree->m_strBookName == sourceBook;
+    CTreeDataFormula* source = nullptr;
+    CTreeDataFormula* destination = nullptr;
+    if (useOpenTree) {
+        source = state.m_pOpenBookTree.get();
+        if (!sameBook) m_pTreeDataNew = readBook(book);
+        destination = sameBook ? source : m_pTreeDataNew.get();
+    } else {
+        m_pTreeDataNew = readBook(book);
+        if (!sameBook) m_pTreeDataOld = readBook(sourceBook);
+        destination = m_pTreeDataNew.get();
+        source = sameBook ? destination : m_pTreeDataOld.get();
+    }
+    if (!source || !destination || source->m_bDamaged || destination->m_bDamaged) {
+        showAlert(kCommitFailed, "OK", {}, 0);
+        return MoveOutcome::Failed;
+    }
+
+    // The item by its own book, trace, name and type.
+    const CTreeNode* movedNode = source->FindNode(item);
+    if (!movedNode) {
+        showAlert(kNotFound, "OK", {}, 0);
+        return MoveOutcome::Refused;
+    }
+    const bool category = item.m_uiNodeType == kFormulaNodeCategory;
+    if (category) {
+        const std::string ownPath = std::string(item.m_szTrace) + item.m_szNodeName + "/";
+        if (sameBook && ToLowerString(destinationTrace).starts_with(ToLowerString(ownPath))) {
+            showAlert(kRefusedIntoItself, "YES", {}, 0);
+            return MoveOutcome::Refused;
+        }
+        CTreeDataFormula::CollectSubtree(&state.m_vecBookNodes, movedNode->m_pChild);
+    }
+
+    _fornode moved = item;
+    moved.m_nLevelNode = m_nLevelNode;
+    if (destination->CheckNameInCategory(moved, path)) {
+        const int tag = useOpenTree ? (sameBook ? kReplaceInBookTag : kReplaceIntoOtherBookTag)
+                                    : (sameBook ? kReplaceFromSearchInBookTag : kReplaceFromSearchIntoOtherBookTag);
+        showAlert("Do you really want to replace this item?", "YES", {"NO"}, tag);
+        return MoveOutcome::AwaitingReplace;
+    }
+
+    // Copies: the item leaves its place and comes in at the destination.
+    std::unique_ptr<CTreeDataFormula> destinationCopy = destination->CloneTree();
+    std::unique_ptr<CTreeDataFormula> sourceCopy = sameBook ? nullptr : source->CloneTree();
+    CTreeDataFormula& sourceWork = sameBook ? *destinationCopy : *sourceCopy;
+    sourceWork.RemoveNode(sourceWork.FindNode(item));
+    if (!destinationCopy->InsertNodeAtPath(moved, path, state.m_vecBookNodes)) {
+        ClearNodeList(state.m_vecBookNodes);
+        showAlert(kPathTooLong, "OK", {}, 0);
+        return MoveOutcome::Refused;
+    }
+    std::vector<BookChange> changes;
+    if (!sameBook) changes.push_back({sourceBook, sourceCopy.get()});
+    changes.push_back({book, destinationCopy.get()});
+    const BookRelocation relocation{{sourceBook, item.m_szTrace, item.m_szNodeName, item.m_uiNodeType},
+                                    {book, destinationTrace, item.m_szNodeName, item.m_uiNodeType}};
+    if (!CommitBookChanges(changes, {relocation}).ok()) {
+        showAlert(kCommitFailed, "OK", {}, 0);
+        return MoveOutcome::Failed;
+    }
+
+    // The commit holds: the trees in memory follow.
+    auto isOpenBook = [&](const std::string& name) {
+        return state.m_pOpenBookTree && state.m_pOpenBookTree->m_strBookName == name && state.m_strCurrentBook == name;
+    };
+    if (isOpenBook(book))
+        state.m_pOpenBookTree = std::move(destinationCopy);
+    else if (sourceCopy && isOpenBook(sourceBook))
+        state.m_pOpenBookTree = std::move(sourceCopy);
+    if (!fromSearch) state.m_bMovedInBook = sameBook ? 1 : 0;
+    CopyTextToField(moved.m_szTrace, kTraceSize, destinationTrace);
+    UpdateFavHisAfterMove(selected, book, moved);
+    closeExplorer();
+    return MoveOutcome::Moved;
+}

@@ -1,0 +1,12 @@
+#include "explorer/tree_view_controller.h"
+
+#include "explorer/tree_view.h"
+#include "ui/screen.h"
+
+void TreeViewController::loadView() { setView(makeTreeView(ui::Screen::main().applicationFrame())); }
+
+std::shared_ptr<TreeView> TreeViewController::makeTreeView(const ui::Rect& frame) {
+    return std::make_shared<TreeView>(frame);
+}
+
+TreeView* TreeViewController::treeView() { return dynamic_cast<TreeView*>(view().get()); }

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "explorer/item_content_view.h"
+#include "explorer/tree_view.h"
+#include "graphics/text_metrics.h"
+#include "library/module_state.h"
+#include "library/start_up.h"
+
+namespace {
+
+// Every character 10 by 20 points in the 16-point list font.
+class ItemContentViewTest : public ::testing::Test {
+protected:
+    ItemContentViewTest() {
+        resetFormulaModuleState();
+        initApplication();
+    }
+    ~ItemContentViewTest() override { resetFormulaModuleState(); }
+    gfx::FixedTextMetrics metrics{0.625, 1.25};
+    gfx::ScopedTextMetrics useMetrics{metrics};
+};
+
+std::string letters(int n) { return std::string(static_cast<std::size_t>(n), 'a'); }
+
+TEST_F(ItemContentViewTest, MeasuresAsTheViewWraps) {
+    struct Case {
+        std::string text;
+        double width, height, rowHeight;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, 0, 40},
+        {"ab cd", 50, 20, 40},
+        {letters(29), 0, 40, 50},
+        {letters(28) + " " + letters(5), 290, 60, 70},
+        {"ab " + letters(40), 30, 40, 50},
+        {"abc ", 40, 20, 40},
+        // Outside the size table: measured with the font, one per code point.
+        {"\xC3\x89lectricit\xC3\xA9", 110, 20, 40},
+        {"a\xff" "b", 30, 20, 40},
+    };
+    for (const Case& c : cases) {
+        const ui::Size size = ItemContentView::getSize(c.text);
+        EXPECT_EQ(size.width, c.width) << c.text;
+        EXPECT_EQ(size.height, c.height) << c.text;
+        EXPECT_EQ(TreeView::RowHeightForName(c.text), c.rowHeight) << c.text;
+    }
+}
+
+TEST_F(ItemContentViewTest, RowHeightsJumpAtForty) {
+    const std::vector<std::pair<double, double>> cases = {{12, 40}, {39.5, 40}, {40, 50}, {63, 73}};
+    for (const auto& [measured, row] : cases) EXPECT_EQ(ItemContentView::RowHeight(measured), row) << measured;
+}
+
+TEST_F(ItemContentViewTest, SetContentSizesTheViewAndKeepsItForAnEmptyText) {
+    ItemContentView view(ui::Rect(5, 0, 283, 40));
+    EXPECT_EQ(view.tag(), ItemContentView::kTag);
+    view.setContent(letters(29));
+    EXPECT_EQ(view.frame(), ui::Rect(5, 0, 283, 50));
+    view.setContent("");
+    EXPECT_EQ(view.frame(), ui::Rect(5, 0, 283, 50));
+}
+
+std::vector<ui::Rect> boxes(const ItemContentView& view) {
+    std::vector<ui::Rect> result;
+    for (const auto& placed : view.layoutCharacters()) result.push_back(placed.box);
+    return result;
+}
+
+TEST_F(ItemContentViewTest, PlacesCharactersLineByLine) {
+    ItemContentView view(ui::Rect(5, 0, 283, 40));
+    view.setContent("ab cd");
+    EXPECT_EQ(boxes(view), (std::vector<ui::Rect>{{0, 10, 10, 20}, {10, 10, 10, 20}, {20, 10, 10, 20},
+                                                  {30, 10, 10, 20}, {40, 10, 10, 20}}));
+
+    // 29 letters: 28 on the first line, the last starts the second.
+    view.setContent(letters(29));
+    std::vector<ui::Rect> placed = boxes(view);
+    ASSERT_EQ(placed.size(), 29u);
+    EXPECT_EQ(placed[0], ui::Rect(0, 5, 10, 20));
+    EXPECT_EQ(placed[27], ui::Rect(270, 5, 10, 20));
+    EXPECT_EQ(placed[28], ui::Rect(0, 25, 10, 20));
+
+    // 28 letters, a blank and 5 letters: the blank opens the second line.
+    view.setContent(letters(28) + " " + letters(5));
+    placed = boxes(view);
+    EXPECT_EQ(view.frame().size.height, 70);
+    EXPECT_EQ(placed[27], ui::Rect(270, 5, 10, 20));
+    EXPECT_EQ(placed[28], ui::Rect(0, 25, 10, 20));
+    EXPECT_EQ(placed[29], ui::Rect(10, 25, 10, 20));
+
+    // Two letters, a blank and 40: the long word fills the first line.
+    view.setContent("ab " + letters(40));
+    placed = boxes(view);
+    EXPECT_EQ(placed[3 + 24], ui::Rect(270, 5, 10, 20));
+    EXPECT_EQ(placed[3 + 25], ui::Rect(0, 25, 10, 20));
+}
+
+}  // namespace
