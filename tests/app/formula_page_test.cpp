@@ -11,6 +11,7 @@
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
 #include "screens/ui_image_control.h"
+#include "shell/settings_store.h"
 #include "ui/application.h"
 #include "ui/search_bar.h"
 #include "ui/table_view.h"
@@ -101,6 +102,40 @@ TEST_F(FormulaPageTest, SearchSolveAndFindItInTheHistoryAfterARestart) {
     ASSERT_EQ(history.tableView()->numberOfRowsInSection(0), 1);
     tapRow(*history.tableView(), 0);
     EXPECT_EQ(formula().curNode()->formulaName(), "Ohm's law");
+}
+
+// Escape on the desktop takes the page's own ways back, one at a time: the
+// detail page, the formulas tab, the upper category; with none left it does
+// nothing and the page stays.
+TEST_F(FormulaPageTest, EscapeGoesBackInsideThePage) {
+    launch();
+    showPage();
+    ASSERT_NE(pager().formulaController(), nullptr);
+    FormulaViewController& list = *formula().formulaViewController();
+    tapRow(*list.tableView(), 0);  // a book
+    const int inBook = list.tableView()->numberOfRowsInSection(0);
+    tapRow(*list.tableView(), 0);  // a category
+    tapRow(*list.tableView(), 0);  // its first formula
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    formula().showDetail();
+    host->finishAnimations();
+    ASSERT_NE(formula().detailView(), nullptr);
+
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(formula().detailView(), nullptr);
+    EXPECT_EQ(formula().mode(), kFormulaTabCalculate);
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(formula().mode(), kFormulaTabFormulas);
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(list.tableView()->numberOfRowsInSection(0), inBook);
+    host->pressKey(ui::Key::Escape);
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(formula().mode(), kFormulaTabFormulas);
+    EXPECT_EQ(CurrentModuleId, kModuleFormula);
 }
 
 }  // namespace

@@ -405,9 +405,22 @@ void ZorvexMainViewController::openRateView() {
 }
 
 bool ZorvexMainViewController::keyDown(const ui::KeyPress& key) {
-    if (key.key == ui::Key::Escape && pRateView_) {
+    const bool escape = key.key == ui::Key::Escape && key.modifiers == 0;
+    if (escape && pRateView_) {
         closeRateView();
         return true;
+    }
+    // The page on screen has its own ways back inside the pager (a detail
+    // page, an upper category). Its answer climbs the responder chain back
+    // here when it has none: that Escape is then nobody's.
+    if (escape && forwardingEscape_) return false;
+    if (escape) {
+        if (ZRModuleController* page = moduleControllerForModuleID(CurrentModuleId)) {
+            forwardingEscape_ = true;
+            const bool taken = page->keyDown(key);
+            forwardingEscape_ = false;
+            if (taken) return true;
+        }
     }
     return ui::ViewController::keyDown(key);
 }

@@ -129,7 +129,8 @@ public:
     void updateButtonToolbar() {}
 
     bool handleAction(std::string_view action, ui::Control* sender) override;
-    // Escape puts the rate card away ("Not now").
+    // Escape puts the rate card away ("Not now"); otherwise the page on
+    // screen takes it when it has a way back of its own.
     bool keyDown(const ui::KeyPress& key) override;
 
     ZRStatusBar* statusBar() const { return statusBar_.get(); }
@@ -163,6 +164,7 @@ private:
     std::shared_ptr<ZRBiorhythmController> biorhythmController_;
     std::shared_ptr<ZRPeriodicTableMainViewController> periodicTableController_;
     UIViewRateZorvexHD* pRateView_ = nullptr;  // owned by the view hierarchy
+    bool forwardingEscape_ = false;
 
     std::vector<int> arrZorvexModules_;
     std::shared_ptr<ZRScrollView> pagingScrollView_;
