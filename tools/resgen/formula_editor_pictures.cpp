@@ -17,8 +17,6 @@ constexpr Color kRule = Color::rgb255(190, 198, 210, 0.5);
 constexpr Color kRim = Color::rgb255(128, 136, 150);
 constexpr Color kHelpBlue = Color::rgb255(40, 110, 200);
 constexpr Color kHelpBluePressed = Color::rgb255(20, 70, 140);
-constexpr Color kBarGlyph = Color::rgb255(222, 226, 232);
-constexpr Color kBarGlyphOn = Color::rgb255(0, 200, 230);
 
 void paper(Context& ctx, Size s) {
     ctx.save();
@@ -69,16 +67,6 @@ void frameSlice(Context& ctx, Size s, double offset, double boxHeight) {
     ctx.restore();
 }
 
-void plusButton(Context& ctx, Size s, bool pressed) {
-    const Color ink = pressed ? kBarGlyphOn : kBarGlyph;
-    ctx.beginPath();
-    ctx.addRoundedRect({7, 7, s.width - 14, s.height - 14}, 6);
-    strokeWith(ctx, ink, 2);
-    ctx.setFillColor(ink);
-    ctx.fillRect({s.width / 2 - 1.5, 13, 3, s.height - 26});
-    ctx.fillRect({13, s.height / 2 - 1.5, s.width - 26, 3});
-}
-
 }  // namespace
 
 void writeFormulaEditorPictures(Output& out) {
@@ -91,8 +79,6 @@ void writeFormulaEditorPictures(Output& out) {
     out.picture("fImages/EditBkgr_Top.png", {310, 10}, [](Context& ctx, Size s) { frameSlice(ctx, s, 0, kBox); });
     out.picture("fImages/EditBkgr_Body.png", {310, 4}, [](Context& ctx, Size s) { frameSlice(ctx, s, 18, kBox); });
     out.picture("fImages/EditBkgr_Bottom.png", {310, 10}, [](Context& ctx, Size s) { frameSlice(ctx, s, kBox - 10, kBox); });
-    out.picture("fImages/new_formula.png", {44, 44}, [](Context& ctx, Size s) { plusButton(ctx, s, false); });
-    out.picture("fImages/new_formula_press.png", {44, 44}, [](Context& ctx, Size s) { plusButton(ctx, s, true); });
 }
 
 }  // namespace resgen
