@@ -107,6 +107,28 @@ struct ControlEventsCase {
     std::vector<unsigned> expected;
 };
 
+// A view that places its child only when laid out, as table cells place
+// their icons.
+class PlacesChildOnLayout : public LoggingView {
+public:
+    using LoggingView::LoggingView;
+    std::shared_ptr<View> placed;
+    void layoutSubviews() override { placed->setFrame(Rect(200, 0, 40, 40)); }
+};
+
+TEST_F(EventsTest, ATouchHitsTheLayoutStillPendingSinceTheLastFrame) {
+    auto row = std::make_shared<PlacesChildOnLayout>(Rect(0, 300, 320, 40), "row", log);
+    row->placed = std::make_shared<LoggingView>(Rect(0, 0, 0, 0), "icon", log);
+    row->addSubview(row->placed);
+    parent->addSubview(row);
+    row->setNeedsLayout();
+    // No frame rendered between the change and the finger.
+    host.window().sendTouch(1, TouchPhase::Began, {210, 310}, 0);
+    host.window().sendTouch(1, TouchPhase::Ended, {210, 310}, 0.05);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "icon began 1");
+}
+
 TEST(ControlEvents, UpInsideVersusUpOutside) {
     // Button at (100, 100) 80 x 40; the slop reaches 70 points beyond it.
     const ControlEventsCase cases[] = {

@@ -124,6 +124,11 @@ void Window::sendTouch(int identifier, TouchPhase phase, Point location, double 
 }
 
 void Window::sendTouches(const std::vector<TouchInput>& inputs, double timestamp) {
+    // A finger lands on what the screen shows: views whose layout is still
+    // pending (a table reloaded since the last frame, say) take their places
+    // before the hit test, as they would at the next render.
+    if (std::any_of(inputs.begin(), inputs.end(), [](const TouchInput& in) { return in.phase == TouchPhase::Began; }))
+        Renderer::layoutTree(*this);
     std::vector<std::shared_ptr<Touch>> changed;
     for (const TouchInput& in : inputs) {
         auto existing = std::find_if(touches_.begin(), touches_.end(),

@@ -23,9 +23,10 @@ public:
     // The view's content and subviews in its own bounds (without its own
     // position, transform and alpha), as a new image.
     static gfx::Image snapshot(View& view, double scale);
+    // The layout half of pass 1: every pending layout of `view`'s tree.
+    static void layoutTree(View& view);
 
 private:
-    static void layoutTree(View& view);
     static void displayTree(View& view, double scale);
     static void display(View& view, double scale);
     static void compositeView(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
