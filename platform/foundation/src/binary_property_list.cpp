@@ -14,8 +14,6 @@ constexpr std::string_view kMagic = "bplist";
 constexpr std::string_view kMagicVersion00 = "bplist00";
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
-// Seconds from 1970-01-01 to 2001-01-01, the format's own origin.
-constexpr double kEpochOffset = 978307200.0;
 
 // Object markers: the high nibble names the kind, the low one a size or count.
 enum Marker : std::uint8_t {
@@ -145,7 +143,7 @@ private:
             case kDate: {
                 if (info != 0x3 || remaining(pos) < 8) return std::nullopt;
                 const double since2001 = std::bit_cast<double>(readBigEndian(bytes_.data() + pos, 8));
-                return Value(Date{since2001 + kEpochOffset});
+                return Value(Date{since2001 + kPlistEpochOffset});
             }
             case kUid: {
                 const std::size_t width = std::size_t{info} + 1;

@@ -15,6 +15,9 @@
 
 namespace foundation {
 
+// Seconds from 1970-01-01 to 2001-01-01, the format's own origin for dates.
+inline constexpr double kPlistEpochOffset = 978307200.0;
+
 // True when the bytes claim to be a binary property list (of any version).
 bool looksLikeBinaryPropertyList(std::span<const std::uint8_t> bytes);
 

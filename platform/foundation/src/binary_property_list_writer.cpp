@@ -16,9 +16,6 @@ namespace foundation {
 
 namespace {
 
-// Seconds from 1970-01-01 to 2001-01-01, the format's own origin.
-constexpr double kEpochOffset = 978307200.0;
-
 struct Object {
     const Value* value = nullptr;  // null for a text (a string or a key)
     std::string_view text;
@@ -207,7 +204,7 @@ private:
             case T::Date: {
                 // A date that is not a number is kept as the format's origin.
                 const double seconds = v.asDate()->secondsSince1970;
-                return real(0x33, std::isfinite(seconds) ? seconds - kEpochOffset : 0.0);
+                return real(0x33, std::isfinite(seconds) ? seconds - kPlistEpochOffset : 0.0);
             }
             case T::Data: {
                 const Data& d = *v.asData();
