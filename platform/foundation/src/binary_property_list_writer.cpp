@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "binary_property_list.h"
+#include "foundation/utf8.h"
 
 namespace foundation {
 
@@ -37,40 +38,14 @@ std::size_t widthFor(std::uint64_t largest) {
 std::vector<std::uint16_t> utf16Units(std::string_view text) {
     std::vector<std::uint16_t> units;
     units.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<std::uint8_t>(text[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t length = 1;
-        auto cont = [&](std::size_t k) {
-            return i + k < text.size() && (static_cast<std::uint8_t>(text[i + k]) & 0xC0) == 0x80;
-        };
-        auto bits = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[i + k]) & 0x3F); };
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
-            cp = ((b0 & 0x1Fu) << 6) | bits(1);
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
-            const std::uint32_t v = ((b0 & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
-            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
-                cp = v;
-                length = 3;
-            }
-        } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
-            const std::uint32_t v = ((b0 & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-            if (v >= 0x10000 && v <= 0x10FFFF) {
-                cp = v;
-                length = 4;
-            }
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = decodeUtf8At(text, i);
         if (cp >= 0x10000) {
             units.push_back(static_cast<std::uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
             units.push_back(static_cast<std::uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         } else {
             units.push_back(static_cast<std::uint16_t>(cp));
         }
-        i += length;
     }
     return units;
 }
