@@ -45,27 +45,6 @@ CTreeNode* walkFrom(CTreeNode* start, Match&& match) {
 
 bool sameBytes(const std::string& a, std::string_view b) { return a.size() == b.size() && a == b; }
 
-// The positions among siblings from the root down to the node, so that the
-// same node can be found in a copy that keeps the sibling order.
-std::vector<std::size_t> siblingPositions(const CTreeNode* node) {
-    std::vector<std::size_t> positions;
-    for (; node && node->m_pParent; node = node->m_pParent) {
-        std::size_t index = 0;
-        for (const CTreeNode* s = node->m_pParent->m_pChild; s && s != node; s = s->m_pNext) ++index;
-        positions.push_back(index);
-    }
-    return {positions.rbegin(), positions.rend()};
-}
-
-CTreeNode* nodeAtPositions(CTreeNode* root, const std::vector<std::size_t>& positions) {
-    CTreeNode* node = root;
-    for (std::size_t index : positions) {
-        node = node ? node->m_pChild : nullptr;
-        for (std::size_t i = 0; node && i < index; ++i) node = node->m_pNext;
-    }
-    return node;
-}
-
 // An element that can name a category: 1-255 bytes without "/".
 bool categoryElement(const std::string& element) {
     return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
@@ -119,10 +98,11 @@ DeleteResult CTreeDataFormula::DeleteNode(const _fornode& record, bool save) {
     if (!node) return DeleteResult::NotFound;
     if (save) {
         if (m_strBookName.empty() || m_bDamaged) return DeleteResult::SaveFailed;
-        // The book is committed from a copy without the node; this tree
+        // The book is committed from a copy without the node (the copy keeps
+        // the sibling order, so the same lookup finds it there); this tree
         // changes only once the files did.
         std::unique_ptr<CTreeDataFormula> copy = CloneTree();
-        CTreeNode* copied = nodeAtPositions(copy->m_pRoot, siblingPositions(node));
+        CTreeNode* copied = copy->FindNode(record);
         if (!copied) return DeleteResult::SaveFailed;
         copy->RemoveNode(copied);
         if (!SaveBookTree(*copy, m_strBookName)) return DeleteResult::SaveFailed;
