@@ -5,7 +5,6 @@
 // Only DeleteNode writes files, and only through the one commit: it commits a
 // copy of the tree without the node before this tree loses it, so a failed
 // save changes nothing anywhere.
-#include <cstring>
 #include <optional>
 
 #include "library/module_state.h"
@@ -43,8 +42,6 @@ CTreeNode* walkFrom(CTreeNode* start, Match&& match) {
     return nullptr;
 }
 
-bool sameBytes(const std::string& a, std::string_view b) { return a.size() == b.size() && a == b; }
-
 // An element that can name a category: 1-255 bytes without "/".
 bool categoryElement(const std::string& element) {
     return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
@@ -78,7 +75,7 @@ CTreeNode* CTreeDataFormula::FindNodeByNameAndTrace(CTreeNode* start, std::strin
 CTreeNode* CTreeDataFormula::FindNodeByNameAndLevel(CTreeNode* start, std::string_view name, std::uint32_t type,
                                                     std::int32_t level) {
     return walkFrom(start, [&](const CTreeNode& n) {
-        return sameBytes(n.m_strNodeName, name) && n.m_uiNodeType == type && n.m_nLevelNode == level;
+        return n.m_strNodeName == name && n.m_uiNodeType == type && n.m_nLevelNode == level;
     });
 }
 
@@ -88,7 +85,7 @@ CTreeNode* CTreeDataFormula::FindNode(const _fornode& record) const {
     const std::string_view trace = traceOf(record);
     if (trace.empty()) return FindNodeByNameAndLevel(m_pRoot->m_pChild, name, record.m_uiNodeType, record.m_nLevelNode);
     return walkFrom(m_pRoot->m_pChild, [&](const CTreeNode& n) {
-        return sameBytes(n.m_strNodeName, name) && n.m_uiNodeType == record.m_uiNodeType &&
+        return n.m_strNodeName == name && n.m_uiNodeType == record.m_uiNodeType &&
                n.m_nLevelNode == record.m_nLevelNode && AsciiCaseEqual(n.m_strTrace, trace);
     });
 }
