@@ -12,25 +12,12 @@ namespace foundation {
 
 namespace {
 
+using namespace bplist;
+
 constexpr std::string_view kMagic = "bplist";
-constexpr std::string_view kMagicVersion00 = "bplist00";
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
 
-// Object markers: the high nibble names the kind, the low one a size or count.
-enum Marker : std::uint8_t {
-    kSimple = 0x0,  // 0x08 false, 0x09 true, 0x00 null, 0x0F fill
-    kInt = 0x1,
-    kReal = 0x2,
-    kDate = 0x3,
-    kData = 0x4,
-    kAscii = 0x5,
-    kUtf16 = 0x6,
-    kUid = 0x8,
-    kArray = 0xA,
-    kSet = 0xC,
-    kDict = 0xD,
-};
 
 std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t width) {
     std::uint64_t v = 0;

@@ -17,6 +17,8 @@ namespace foundation {
 
 namespace {
 
+using namespace bplist;
+
 struct Object {
     const Value* value = nullptr;  // null for a text (a string or a key)
     std::string_view text;
@@ -101,8 +103,7 @@ public:
 
     std::vector<std::uint8_t> write() {
         out_.reserve(objects_.size() * 16 + 64);
-        const char header[] = "bplist00";
-        out_.insert(out_.end(), header, header + 8);
+        out_.insert(out_.end(), kMagicVersion00.begin(), kMagicVersion00.end());
         refSize_ = widthFor(objects_.empty() ? 0 : objects_.size() - 1);
         std::vector<std::uint64_t> offsets;
         offsets.reserve(objects_.size());
@@ -137,7 +138,7 @@ private:
         const auto bits = static_cast<std::uint64_t>(value);
         // Negative values travel as eight bytes of two's complement.
         const std::size_t width = value < 0 ? 8 : widthFor(bits);
-        out_.push_back(static_cast<std::uint8_t>(0x10 | std::countr_zero(width)));
+        out_.push_back(static_cast<std::uint8_t>(kInt << 4 | std::countr_zero(width)));
         bigEndian(bits, width);
     }
 
@@ -159,12 +160,12 @@ private:
         bool ascii = true;
         for (char c : s) ascii = ascii && static_cast<std::uint8_t>(c) < 0x80;
         if (ascii) {
-            marker(0x5, s.size());
+            marker(kAscii, s.size());
             out_.insert(out_.end(), s.begin(), s.end());
             return;
         }
         const std::vector<std::uint16_t> units = utf16Units(s);
-        marker(0x6, units.size());
+        marker(kUtf16, units.size());
         for (std::uint16_t unit : units) bigEndian(unit, 2);
     }
 
@@ -175,23 +176,23 @@ private:
         switch (v.type()) {
             case T::Boolean: out_.push_back(*v.asBool() ? 0x09 : 0x08); return;
             case T::Integer: return integer(*v.asInt());
-            case T::Real: return real(0x23, *v.asReal());
+            case T::Real: return real(kReal << 4 | 3, *v.asReal());
             case T::Date: {
                 // A date that is not a number is kept as the format's origin.
                 const double seconds = v.asDate()->secondsSince1970;
-                return real(0x33, std::isfinite(seconds) ? seconds - kPlistEpochOffset : 0.0);
+                return real(kDate << 4 | 3, std::isfinite(seconds) ? seconds - kPlistEpochOffset : 0.0);
             }
             case T::Data: {
                 const Data& d = *v.asData();
-                marker(0x4, d.size());
+                marker(kData, d.size());
                 out_.insert(out_.end(), d.begin(), d.end());
                 return;
             }
             case T::Array:
-                marker(0xA, object.refs.size());
+                marker(kArray, object.refs.size());
                 break;
             case T::Dictionary:
-                marker(0xD, object.refs.size() / 2);
+                marker(kDict, object.refs.size() / 2);
                 break;
             case T::Null:
             case T::String:
