@@ -5,7 +5,6 @@
 // Only DeleteNode writes files, and only through the one commit: it commits a
 // copy of the tree without the node before this tree loses it, so a failed
 // save changes nothing anywhere.
-#include <cstring>
 #include <optional>
 
 #include "library/module_state.h"
@@ -43,29 +42,6 @@ CTreeNode* walkFrom(CTreeNode* start, Match&& match) {
     return nullptr;
 }
 
-bool sameBytes(const std::string& a, std::string_view b) { return a.size() == b.size() && a == b; }
-
-// The positions among siblings from the root down to the node, so that the
-// same node can be found in a copy that keeps the sibling order.
-std::vector<std::size_t> siblingPositions(const CTreeNode* node) {
-    std::vector<std::size_t> positions;
-    for (; node && node->m_pParent; node = node->m_pParent) {
-        std::size_t index = 0;
-        for (const CTreeNode* s = node->m_pParent->m_pChild; s && s != node; s = s->m_pNext) ++index;
-        positions.push_back(index);
-    }
-    return {positions.rbegin(), positions.rend()};
-}
-
-CTreeNode* nodeAtPositions(CTreeNode* root, const std::vector<std::size_t>& positions) {
-    CTreeNode* node = root;
-    for (std::size_t index : positions) {
-        node = node ? node->m_pChild : nullptr;
-        for (std::size_t i = 0; node && i < index; ++i) node = node->m_pNext;
-    }
-    return node;
-}
-
 // An element that can name a category: 1-255 bytes without "/".
 bool categoryElement(const std::string& element) {
     return !element.empty() && element.size() <= kMaxNodeNameBytes && element.find('/') == std::string::npos;
@@ -99,7 +75,7 @@ CTreeNode* CTreeDataFormula::FindNodeByNameAndTrace(CTreeNode* start, std::strin
 CTreeNode* CTreeDataFormula::FindNodeByNameAndLevel(CTreeNode* start, std::string_view name, std::uint32_t type,
                                                     std::int32_t level) {
     return walkFrom(start, [&](const CTreeNode& n) {
-        return sameBytes(n.m_strNodeName, name) && n.m_uiNodeType == type && n.m_nLevelNode == level;
+        return n.m_strNodeName == name && n.m_uiNodeType == type && n.m_nLevelNode == level;
     });
 }
 
@@ -109,7 +85,7 @@ CTreeNode* CTreeDataFormula::FindNode(const _fornode& record) const {
     const std::string_view trace = traceOf(record);
     if (trace.empty()) return FindNodeByNameAndLevel(m_pRoot->m_pChild, name, record.m_uiNodeType, record.m_nLevelNode);
     return walkFrom(m_pRoot->m_pChild, [&](const CTreeNode& n) {
-        return sameBytes(n.m_strNodeName, name) && n.m_uiNodeType == record.m_uiNodeType &&
+        return n.m_strNodeName == name && n.m_uiNodeType == record.m_uiNodeType &&
                n.m_nLevelNode == record.m_nLevelNode && AsciiCaseEqual(n.m_strTrace, trace);
     });
 }
@@ -119,10 +95,11 @@ DeleteResult CTreeDataFormula::DeleteNode(const _fornode& record, bool save) {
     if (!node) return DeleteResult::NotFound;
     if (save) {
         if (m_strBookName.empty() || m_bDamaged) return DeleteResult::SaveFailed;
-        // The book is committed from a copy without the node; this tree
+        // The book is committed from a copy without the node (the copy keeps
+        // the sibling order, so the same lookup finds it there); this tree
         // changes only once the files did.
         std::unique_ptr<CTreeDataFormula> copy = CloneTree();
-        CTreeNode* copied = nodeAtPositions(copy->m_pRoot, siblingPositions(node));
+        CTreeNode* copied = copy->FindNode(record);
         if (!copied) return DeleteResult::SaveFailed;
         copy->RemoveNode(copied);
         if (!SaveBookTree(*copy, m_strBookName)) return DeleteResult::SaveFailed;

@@ -18,6 +18,7 @@
 
 #include "store/byte_cursor.h"
 #include "store/formula_records.h"
+#include "store/node_lists.h"
 #include "tree/formula_tree.h"
 
 namespace {
@@ -135,10 +136,6 @@ std::vector<_fornode> collected(Input& in, const std::vector<CTreeNode*>& nodes)
     return list;
 }
 
-void freeList(std::vector<_fornode>& list) {
-    for (_fornode& r : list) freeRecord(r);
-}
-
 void step(CTreeDataFormula& tree, Input& in) {
     const std::vector<CTreeNode*> nodes = preOrder(tree);
     const std::string before = dump(tree);
@@ -166,7 +163,7 @@ void step(CTreeDataFormula& tree, Input& in) {
             if (node && (node->m_strNodeName != FieldText(r.m_szNodeName, kNodeNameSize) ||
                          !tree.CheckNameInCategory(r, path)))
                 breach("the check misses an inserted node");
-            freeList(list);
+            ClearNodeList(list);
             freeRecord(r);
             break;
         }
@@ -175,7 +172,7 @@ void step(CTreeDataFormula& tree, Input& in) {
             _fornode r = in.next() % 8 ? recordOf(picked, withTrace) : freshRecord(in, picked->m_nLevelNode);
             std::vector<_fornode> list = collected(in, nodes);
             if (!tree.ReplaceNode(r, list) && dump(tree) != before) breach("a failed replacement changed the tree");
-            freeList(list);
+            ClearNodeList(list);
             freeRecord(r);
             break;
         }

@@ -145,8 +145,9 @@ void CommitHarness::CheckInvariants(const Model& model, const std::string& where
         }
     }
     // The library copy on disk is memory.
-    if (auto copy = QMFormulaDictionary::initFormulaWithContentsOfFile(DocumentsLibraryPath()))
+    if (auto copy = QMFormulaDictionary::initFormulaWithContentsOfFile(DocumentsLibraryPath())) {
         EXPECT_EQ(copy->dictionary(), root.dictionary()) << where;
+    }
     // Favourites and history point at items that exist; the migrated one stays.
     std::set<std::string> library;
     allUUIDs(root, library);

@@ -270,7 +270,9 @@ TEST(TreePath, CheckAndInsertAgreeOnEveryPath) {
         if (!c.inserted) {
             EXPECT_EQ(Dump(t.tree), before) << c.label;
         } else if (node) {
-            if (c.trace) EXPECT_EQ(node->m_strTrace, c.trace) << c.label;
+            if (c.trace) {
+                EXPECT_EQ(node->m_strTrace, c.trace) << c.label;
+            }
             EXPECT_EQ(node->m_nLevelNode, c.level) << c.label;
             EXPECT_EQ(node->m_strNodeName, "Area") << c.label;
             EXPECT_EQ(node->m_pParent->m_pChild, node) << c.label << ": a new node goes first";

@@ -6,54 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/utf8.h"
+
 namespace foundation {
 
 namespace {
 
+using namespace bplist;
+
 constexpr std::string_view kMagic = "bplist";
-constexpr std::string_view kMagicVersion00 = "bplist00";
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
-// Seconds from 1970-01-01 to 2001-01-01, the format's own origin.
-constexpr double kEpochOffset = 978307200.0;
 
-// Object markers: the high nibble names the kind, the low one a size or count.
-enum Marker : std::uint8_t {
-    kSimple = 0x0,  // 0x08 false, 0x09 true, 0x00 null, 0x0F fill
-    kInt = 0x1,
-    kReal = 0x2,
-    kDate = 0x3,
-    kData = 0x4,
-    kAscii = 0x5,
-    kUtf16 = 0x6,
-    kUid = 0x8,
-    kArray = 0xA,
-    kSet = 0xC,
-    kDict = 0xD,
-};
 
 std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t width) {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < width; ++i) v = (v << 8) | p[i];
     return v;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 class Reader {
@@ -145,7 +114,7 @@ private:
             case kDate: {
                 if (info != 0x3 || remaining(pos) < 8) return std::nullopt;
                 const double since2001 = std::bit_cast<double>(readBigEndian(bytes_.data() + pos, 8));
-                return Value(Date{since2001 + kEpochOffset});
+                return Value(Date{since2001 + kPlistEpochOffset});
             }
             case kUid: {
                 const std::size_t width = std::size_t{info} + 1;

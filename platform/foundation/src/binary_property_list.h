@@ -9,11 +9,37 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "foundation/value.h"
 
 namespace foundation {
+
+// Seconds from 1970-01-01 to 2001-01-01, the format's own origin for dates.
+inline constexpr double kPlistEpochOffset = 978307200.0;
+
+namespace bplist {
+
+// The header of the one version read and written.
+inline constexpr std::string_view kMagicVersion00 = "bplist00";
+
+// Object markers: the high nibble names the kind, the low one a size or count.
+enum Marker : std::uint8_t {
+    kSimple = 0x0,  // 0x08 false, 0x09 true, 0x00 null, 0x0F fill
+    kInt = 0x1,
+    kReal = 0x2,
+    kDate = 0x3,
+    kData = 0x4,
+    kAscii = 0x5,
+    kUtf16 = 0x6,
+    kUid = 0x8,
+    kArray = 0xA,
+    kSet = 0xC,
+    kDict = 0xD,
+};
+
+}  // namespace bplist
 
 // True when the bytes claim to be a binary property list (of any version).
 bool looksLikeBinaryPropertyList(std::span<const std::uint8_t> bytes);

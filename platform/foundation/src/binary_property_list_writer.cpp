@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "binary_property_list.h"
+#include "foundation/utf8.h"
 
 namespace foundation {
 
 namespace {
 
-// Seconds from 1970-01-01 to 2001-01-01, the format's own origin.
-constexpr double kEpochOffset = 978307200.0;
+using namespace bplist;
 
 struct Object {
     const Value* value = nullptr;  // null for a text (a string or a key)
@@ -40,40 +40,14 @@ std::size_t widthFor(std::uint64_t largest) {
 std::vector<std::uint16_t> utf16Units(std::string_view text) {
     std::vector<std::uint16_t> units;
     units.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<std::uint8_t>(text[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t length = 1;
-        auto cont = [&](std::size_t k) {
-            return i + k < text.size() && (static_cast<std::uint8_t>(text[i + k]) & 0xC0) == 0x80;
-        };
-        auto bits = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[i + k]) & 0x3F); };
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
-            cp = ((b0 & 0x1Fu) << 6) | bits(1);
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
-            const std::uint32_t v = ((b0 & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
-            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
-                cp = v;
-                length = 3;
-            }
-        } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
-            const std::uint32_t v = ((b0 & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-            if (v >= 0x10000 && v <= 0x10FFFF) {
-                cp = v;
-                length = 4;
-            }
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = decodeUtf8At(text, i);
         if (cp >= 0x10000) {
             units.push_back(static_cast<std::uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
             units.push_back(static_cast<std::uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         } else {
             units.push_back(static_cast<std::uint16_t>(cp));
         }
-        i += length;
     }
     return units;
 }
@@ -129,8 +103,7 @@ public:
 
     std::vector<std::uint8_t> write() {
         out_.reserve(objects_.size() * 16 + 64);
-        const char header[] = "bplist00";
-        out_.insert(out_.end(), header, header + 8);
+        out_.insert(out_.end(), kMagicVersion00.begin(), kMagicVersion00.end());
         refSize_ = widthFor(objects_.empty() ? 0 : objects_.size() - 1);
         std::vector<std::uint64_t> offsets;
         offsets.reserve(objects_.size());
@@ -165,7 +138,7 @@ private:
         const auto bits = static_cast<std::uint64_t>(value);
         // Negative values travel as eight bytes of two's complement.
         const std::size_t width = value < 0 ? 8 : widthFor(bits);
-        out_.push_back(static_cast<std::uint8_t>(0x10 | std::countr_zero(width)));
+        out_.push_back(static_cast<std::uint8_t>(kInt << 4 | std::countr_zero(width)));
         bigEndian(bits, width);
     }
 
@@ -187,12 +160,12 @@ private:
         bool ascii = true;
         for (char c : s) ascii = ascii && static_cast<std::uint8_t>(c) < 0x80;
         if (ascii) {
-            marker(0x5, s.size());
+            marker(kAscii, s.size());
             out_.insert(out_.end(), s.begin(), s.end());
             return;
         }
         const std::vector<std::uint16_t> units = utf16Units(s);
-        marker(0x6, units.size());
+        marker(kUtf16, units.size());
         for (std::uint16_t unit : units) bigEndian(unit, 2);
     }
 
@@ -203,23 +176,23 @@ private:
         switch (v.type()) {
             case T::Boolean: out_.push_back(*v.asBool() ? 0x09 : 0x08); return;
             case T::Integer: return integer(*v.asInt());
-            case T::Real: return real(0x23, *v.asReal());
+            case T::Real: return real(kReal << 4 | 3, *v.asReal());
             case T::Date: {
                 // A date that is not a number is kept as the format's origin.
                 const double seconds = v.asDate()->secondsSince1970;
-                return real(0x33, std::isfinite(seconds) ? seconds - kEpochOffset : 0.0);
+                return real(kDate << 4 | 3, std::isfinite(seconds) ? seconds - kPlistEpochOffset : 0.0);
             }
             case T::Data: {
                 const Data& d = *v.asData();
-                marker(0x4, d.size());
+                marker(kData, d.size());
                 out_.insert(out_.end(), d.begin(), d.end());
                 return;
             }
             case T::Array:
-                marker(0xA, object.refs.size());
+                marker(kArray, object.refs.size());
                 break;
             case T::Dictionary:
-                marker(0xD, object.refs.size() / 2);
+                marker(kDict, object.refs.size() / 2);
                 break;
             case T::Null:
             case T::String:

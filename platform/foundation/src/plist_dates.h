@@ -18,10 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "binary_property_list.h"
+
 namespace foundation::plist_dates {
 
-// Seconds from 1970-01-01 to 2001-01-01, the format's own origin.
-inline constexpr double kEpochOffset = 978307200.0;
+inline constexpr double kEpochOffset = kPlistEpochOffset;
 
 // A new date node holding exactly `since2001` (finite), or nullptr.
 plist_t newDateNode(double since2001);

@@ -9,6 +9,7 @@
 
 #include "binary_property_list.h"
 #include "foundation/file_system.h"
+#include "foundation/utf8.h"
 #include "plist_dates.h"
 
 namespace foundation {
@@ -36,31 +37,7 @@ struct MallocDeleter {
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t least = 0;
-        if (c < 0x80) length = 1;
-        else if (c >= 0xC2 && c <= 0xDF) length = 2, least = 0x80;
-        else if (c >= 0xE0 && c <= 0xEF) length = 3, least = 0x800;
-        else if (c >= 0xF0 && c <= 0xF4) length = 4, least = 0x10000;
-        bool valid = length > 0 && i + length <= text.size();
-        char32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (valid) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
+    for (std::size_t i = 0; i < text.size();) appendUtf8(out, decodeUtf8At(text, i));
     return out;
 }
 
