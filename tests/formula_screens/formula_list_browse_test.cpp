@@ -198,8 +198,11 @@ TEST_F(FormulaListBrowse, TheSearchAcrossTheBooksSortsByBookThenName) {
     EXPECT_EQ(got, sorted);
     EXPECT_EQ(got.front().substr(0, 5), "Math:");
     EXPECT_EQ(got.back().substr(0, 7), "Optics:");
-    for (const BookSearchResult& r : formulaModuleState().m_vecSearchResults)
-        if (std::string(r.m_NodeInfo.m_szNodeName) == "Geometry") EXPECT_TRUE(r.m_vecPath.empty());
+    for (const BookSearchResult& r : formulaModuleState().m_vecSearchResults) {
+        if (std::string(r.m_NodeInfo.m_szNodeName) == "Geometry") {
+            EXPECT_TRUE(r.m_vecPath.empty());
+        }
+    }
     list().searchAllBooks("no such name");
     EXPECT_TRUE(formulaModuleState().m_vecSearchResults.empty());
 }
