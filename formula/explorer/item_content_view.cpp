@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "explorer/list_char_size.h"
 #include "foundation/utf8.h"
 #include "graphics/context.h"
-#include "graphics/text_metrics.h"
 #include "library/module_state.h"
 #include "library/wide_string.h"
 
@@ -12,34 +12,14 @@ namespace {
 
 constexpr double kWrap = ItemContentView::kWrapWidth;
 
-// The character's place in the module's size table, or -1.
-int charSizeIndex(char32_t c) {
-    if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a');
-    if (c >= U'A' && c <= U'Z') return static_cast<int>(c - U'A') + 26;
-    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0') + 52;
-    static constexpr std::u32string_view kPunctuation = U" -+_&.()'";
-    const std::size_t at = kPunctuation.find(c);
-    return at == std::u32string_view::npos ? -1 : 62 + static_cast<int>(at);
-}
-
 std::string oneCharacter(char32_t c) { return foundation::encodeUtf8(std::u32string_view(&c, 1)); }
-
-// The table's size for the frequent characters; any other is measured in
-// the list font each time it is met.
-ui::Size charSize(char32_t c) {
-    const FormulaModuleState& state = formulaModuleState();
-    const int index = charSizeIndex(c);
-    if (index >= 0 && static_cast<std::size_t>(index) < state.m_vecCharSizes.size())
-        return state.m_vecCharSizes[static_cast<std::size_t>(index)];
-    return gfx::defaultTextMetrics().measureLine(oneCharacter(c), state.m_pListFont);
-}
 
 ui::Size measure(const std::u32string& text) {
     if (text.empty()) return {0, 0};
     int line = 0, pending = 0, widest = -1, lines = 1;
     double height = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const ui::Size size = charSize(text[i]);
+        const ui::Size size = ListCharSize(text[i]);
         height = size.height;
         const auto w = static_cast<float>(size.width);
         if (text[i] == U' ' || i + 1 == text.size()) {
@@ -91,7 +71,7 @@ std::vector<ItemContentView::PlacedCharacter> ItemContentView::layoutCharacters(
     double x = 0;
     int line = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const ui::Size size = charSize(text[i]);
+        const ui::Size size = ListCharSize(text[i]);
         double end = x + size.width;
         if (end > kWrap) {
             ++line;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
@@ -22,10 +23,11 @@ namespace {
 constexpr ui::Color kLockedTextColor{128 / 255.0, 0, 0, 1};
 constexpr double kBoxWidth = 44;
 
-constexpr int kKeyCalculate = 25;
-constexpr int kKeyFunctionsPage = 30;
-constexpr int kKeyFirstPage = 233;
-constexpr int kKeyHideKeyboard = 229;
+// The keys the page answers itself, by the keyboard's shared codes.
+constexpr int kKeyCalculate = KeyCode::KeyEquals;
+constexpr int kKeyFunctionsPage = KeyCode::KeyFormulaFunctions;
+constexpr int kKeyFirstPage = KeyCode::KeyFunctionList;
+constexpr int kKeyHideKeyboard = KeyCode::KeyFormulaHideKeyboard;
 constexpr int kFormulaKeyboardFirstPage = 34;
 constexpr int kFormulaKeyboardFunctionsPage = 35;
 

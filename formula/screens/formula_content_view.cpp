@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "explorer/list_char_size.h"
 #include "foundation/utf8.h"
-#include "graphics/text_metrics.h"
 #include "library/module_state.h"
 #include "library/wide_string.h"
 
@@ -11,25 +11,7 @@ namespace {
 
 constexpr double kWrap = FormulaContentView::kFormulaWrapWidth;
 
-// The position of a character in the module's size table (the order of
-// kFormulaCharSizeAlphabet), or -1 when it has none.
-int charSizeIndex(char32_t c) {
-    if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a');
-    if (c >= U'A' && c <= U'Z') return static_cast<int>(c - U'A') + 26;
-    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0') + 52;
-    static constexpr std::u32string_view kPunctuation = U" -+_&.()'";
-    const size_t at = kPunctuation.find(c);
-    return at == std::u32string_view::npos ? -1 : 62 + static_cast<int>(at);
-}
-
 std::string oneCharacter(char32_t c) { return foundation::encodeUtf8(std::u32string_view(&c, 1)); }
-
-ui::Size charSize(char32_t c) {
-    const FormulaModuleState& state = formulaModuleState();
-    const int index = charSizeIndex(c);
-    if (index >= 0 && static_cast<size_t>(index) < state.m_vecCharSizes.size()) return state.m_vecCharSizes[index];
-    return gfx::defaultTextMetrics().measureLine(oneCharacter(c), state.m_pListFont);
-}
 
 // Case folding for the search marks: one code point to one, so a match keeps
 // the length of the search text. Covers ASCII, Latin-1, Latin Extended-A
@@ -68,7 +50,7 @@ WrapMeasure measureWrapped(std::string_view text) {
     const std::u32string chars = getwstring(text);
     double wordWidth = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
-        const ui::Size size = charSize(chars[i]);
+        const ui::Size size = ListCharSize(chars[i]);
         m.lastHeight = size.height;
         if (chars[i] == U' ' || i + 1 == chars.size()) {
             if (m.lineWidth + wordWidth + size.width > kWrap) {
@@ -136,7 +118,7 @@ void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
     double x = 0;
     int line = 0;
     for (size_t j = 0; j < chars.size(); ++j) {
-        const ui::Size size = charSize(chars[j]);
+        const ui::Size size = ListCharSize(chars[j]);
         x += size.width;
         if (x > kWrap) {
             x = size.width;

@@ -158,16 +158,6 @@ public:
     std::int32_t getNextImageId() const;
     void saveCurrentImageId(std::int32_t imageId) const;
 
-    // Kept for the formula editors of the book store; they do nothing here.
-    void setCurrentBook(const std::string&) {}
-    void copyResourceToDocumentFolder() {}
-    void onOpenFavHis() {}
-    void pageAction() {}
-    void saveLastUsedFormula(const std::string&) {}
-    bool getFormulaInfo() const { return true; }
-    bool loadLastUsedFormula(const std::string&) { return true; }
-    void updateViewWhenRotate(int orientation) { orientation_ = orientation; }
-
     // ---- state, for the module's other screens and for tests ----
     std::int32_t mode() const { return mode_; }
     const std::optional<QMFormulaDictionary>& curNode() const { return calculation_.curNode; }
@@ -280,7 +270,6 @@ private:
     std::shared_ptr<ui::Label> lbFormulaTitle;
     std::string favoriteImageName_;
     std::string detailImageName_;
-    int orientation_ = 0;
     std::shared_ptr<ui::ViewController> explorer_;
     foundation::ObserverToken openExplorerObserver_;
     foundation::ObserverToken explorerBackObserver_;

@@ -236,16 +236,17 @@ private:
         return true;
     }
 
+    // An item and the book it lies in.
+    struct Place {
+        std::string book;
+        ModelRecord item;
+    };
     // A move that meets a namesake, answered: in the open book, into
     // another book, or from the search over all books.
     bool replaceStep(std::mt19937& random, Model& model, bool failing) {
         committed_ = false;
         FormulaModuleState& state = formulaModuleState();
-        struct Pick {
-            std::string book;
-            ModelRecord item;
-        };
-        std::vector<std::pair<Pick, Pick>> pairs;
+        std::vector<std::pair<Place, Place>> pairs;
         for (const auto& [bookA, recordsA] : model)
             for (const ModelRecord& a : recordsA)
                 for (const auto& [bookB, recordsB] : model)
@@ -315,29 +316,7 @@ private:
         committed_ = true;
         // Back on the list, the moved item's row leaves it.
         if (fromOpenBook && state.m_nPendingMove == 0) UpdateRowsAfterDeleteItem(row);
-        // The namesake and what lies below it give way to the moved item and
-        // what lies below it; the moved item leaves its place.
-        const std::string movedPath = moved.item.trace + moved.item.name + "/";
-        const std::string namesakePath = namesake.item.trace + namesake.item.name + "/";
-        std::vector<ModelRecord> carried;
-        if (moved.item.type == kFormulaNodeCategory)
-            for (const ModelRecord& r : model[moved.book])
-                if (r.trace.starts_with(movedPath)) carried.push_back(r);
-        auto goes = [&](const std::string& book, const ModelRecord& r) {
-            const bool isMoved = book == moved.book && r.trace == moved.item.trace && r.name == moved.item.name &&
-                                 r.type == moved.item.type;
-            const bool belowMoved = book == moved.book && moved.item.type == kFormulaNodeCategory && r.trace.starts_with(movedPath);
-            const bool isNamesake = book == namesake.book && r.trace == namesake.item.trace && r.name == namesake.item.name &&
-                                    r.type == namesake.item.type;
-            const bool belowNamesake =
-                book == namesake.book && namesake.item.type == kFormulaNodeCategory && r.trace.starts_with(namesakePath);
-            return isMoved || belowMoved || isNamesake || belowNamesake;
-        };
-        for (auto& [book, records] : model) std::erase_if(records, [&](const ModelRecord& r) { return goes(book, r); });
-        std::vector<ModelRecord>& destination = model[namesake.book];
-        destination.push_back({namesake.item.trace, moved.item.name, moved.item.type});
-        const std::string newPath = namesake.item.trace + moved.item.name + "/";
-        for (const ModelRecord& r : carried) destination.push_back({newPath + r.trace.substr(movedPath.size()), r.name, r.type});
+        applyReplacement(model, moved, namesake);
         return true;
     }
 
@@ -441,10 +420,6 @@ private:
         return true;
     }
 
-    struct Place {
-        std::string book;
-        ModelRecord item;
-    };
     // The namesake and what lies below it give way to the moved item and
     // what lies below it; the moved item leaves its place.
     static void applyReplacement(Model& model, const Place& moved, const Place& namesake) {

@@ -2,7 +2,6 @@
 // row shows, and every change shows at once and after a restart.
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "foundation/file_system.h"
 #include "formula_list_fixture.h"
@@ -26,24 +25,11 @@
 
 namespace {
 
-std::map<std::string, std::vector<std::uint8_t>> documentsSnapshot() {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    const std::string folder = foundation::applicationDocumentsPath();
-    for (const std::string& name : foundation::listDirectory(folder)) {
-        std::vector<std::uint8_t> bytes;
-        ReadWholeFile(folder + "/" + name, bytes);
-        files[name] = std::move(bytes);
-    }
-    return files;
-}
-
 class FormulaListActions : public FormulaListTest {
 protected:
     void SetUp() override {
         FormulaListTest::SetUp();
-        showList();
-        seed({"Math/Geometry/Circle/Area", "Math/Geometry/Square/Area", "Math/Electricity/Ohm's law"}, true);
-        seed({"Math/Geometry/Square/Area", "Optics/Focal length"}, false);
+        showSeededList();
     }
     void TearDown() override {
         while (ui::AlertView* alert = ui::AlertView::visibleAlert()) alert->pressButtonAtIndex(0);
@@ -155,7 +141,7 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
         browse({"Math", "Geometry", "Circle"});
         // The book changes behind the library's back.
         rewriteBook("Math", c.change);
-        const auto files = documentsSnapshot();
+        const auto files = DocumentsSnapshot();
         tapIcon(rowOf("Area"));
         EXPECT_EQ(sheet(), nullptr) << c.what;
         ui::AlertView* alert = ui::AlertView::visibleAlert();
@@ -164,7 +150,7 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
         EXPECT_EQ(alert->message(), "This item was not found in its book.");
         EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
         alert->pressButtonAtIndex(0);
-        EXPECT_EQ(documentsSnapshot(), files) << c.what;
+        EXPECT_EQ(DocumentsSnapshot(), files) << c.what;
         EXPECT_TRUE(ItemAt("Math/Geometry/Circle/Area")) << c.what;
         foundation::removeItem(Documents("Math_formula.dat"));
     }
@@ -239,7 +225,7 @@ TEST_F(FormulaListActions, TheQuestionNamesACategoryExactlyForACategory) {
 
 TEST_F(FormulaListActions, NoAndCancelChangeNothing) {
     browse({"Math", "Geometry", "Square"});
-    const auto files = documentsSnapshot();
+    const auto files = DocumentsSnapshot();
     tapIcon(rowOf("Area"));
     press(3);  // Cancel
     EXPECT_EQ(sheet(), nullptr);
@@ -247,7 +233,7 @@ TEST_F(FormulaListActions, NoAndCancelChangeNothing) {
     press(2);
     press(1);  // No
     EXPECT_EQ(sheet(), nullptr);
-    EXPECT_EQ(documentsSnapshot(), files);
+    EXPECT_EQ(DocumentsSnapshot(), files);
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Area", "Square facts"}));
     EXPECT_EQ(formulaModuleState().m_nPendingMove, -1);
 }
@@ -258,9 +244,9 @@ TEST_F(FormulaListActions, YesActsOnlyOnARowThatStillHoldsTheAskedItem) {
     press(2);
     // The list moves on before the answer.
     list().onUp();
-    const auto files = documentsSnapshot();
+    const auto files = DocumentsSnapshot();
     press(0);
-    EXPECT_EQ(documentsSnapshot(), files);
+    EXPECT_EQ(DocumentsSnapshot(), files);
     EXPECT_TRUE(ItemAt("Math/Geometry/Square/Area"));
 }
 

@@ -2,32 +2,17 @@
 // search key, and the searches over the book records.
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "foundation/file_system.h"
 #include "formula_list_fixture.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "screens/formula_content_view.h"
 #include "screens/ui_image_control.h"
-#include "store/book_file.h"
 #include "store/byte_cursor.h"
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
 #include "ui/table_view_cell.h"
 
 namespace {
-
-std::map<std::string, std::vector<std::uint8_t>> documentsSnapshot() {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    const std::string folder = foundation::applicationDocumentsPath();
-    for (const std::string& name : foundation::listDirectory(folder)) {
-        std::vector<std::uint8_t> bytes;
-        ReadWholeFile(folder + "/" + name, bytes);
-        files[name] = std::move(bytes);
-    }
-    return files;
-}
 
 _fornode leveled(const char* name, std::int32_t level, std::uint32_t type) {
     _fornode node{};
@@ -49,7 +34,7 @@ using FormulaListBrowse = FormulaListTest;
 
 TEST_F(FormulaListBrowse, EnteringABookLoadsItsTreeAndWritesNothing) {
     showList();
-    const auto before = documentsSnapshot();
+    const auto before = DocumentsSnapshot();
     browse({"Math", "Geometry"});
     FormulaModuleState& state = formulaModuleState();
     EXPECT_EQ(state.m_strCurrentBook, "Math");
@@ -57,7 +42,7 @@ TEST_F(FormulaListBrowse, EnteringABookLoadsItsTreeAndWritesNothing) {
     EXPECT_EQ(state.m_pOpenBookTree->m_strBookName, "Math");
     EXPECT_NE(state.m_pOpenBookTree->m_pRoot->m_pChild, nullptr);
     EXPECT_EQ(state.m_vecOpenPath, (std::vector<std::string>{".", "."}));
-    EXPECT_EQ(documentsSnapshot(), before);
+    EXPECT_EQ(DocumentsSnapshot(), before);
     list().onUp();
     EXPECT_EQ(state.m_vecOpenPath.size(), 1u);
 }
@@ -213,8 +198,11 @@ TEST_F(FormulaListBrowse, TheSearchAcrossTheBooksSortsByBookThenName) {
     EXPECT_EQ(got, sorted);
     EXPECT_EQ(got.front().substr(0, 5), "Math:");
     EXPECT_EQ(got.back().substr(0, 7), "Optics:");
-    for (const BookSearchResult& r : formulaModuleState().m_vecSearchResults)
-        if (std::string(r.m_NodeInfo.m_szNodeName) == "Geometry") EXPECT_TRUE(r.m_vecPath.empty());
+    for (const BookSearchResult& r : formulaModuleState().m_vecSearchResults) {
+        if (std::string(r.m_NodeInfo.m_szNodeName) == "Geometry") {
+            EXPECT_TRUE(r.m_vecPath.empty());
+        }
+    }
     list().searchAllBooks("no such name");
     EXPECT_TRUE(formulaModuleState().m_vecSearchResults.empty());
 }

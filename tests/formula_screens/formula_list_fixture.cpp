@@ -8,6 +8,7 @@
 #include "library_writer.h"
 #include "source_reader.h"
 #include "screens/ui_image_control.h"
+#include "store/book_file.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
@@ -74,12 +75,16 @@ void FormulaListTest::browse(const std::vector<std::string>& names) {
     }
 }
 
-void FormulaListTest::tapListRow(int row) {
+ui::TableViewCell* FormulaListTest::visibleCell(int row) const {
     ui::TableView& table = *list().tableView();
     table.layoutIfNeeded();
     table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
     table.layoutIfNeeded();
-    ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+}
+
+void FormulaListTest::tapListRow(int row) {
+    ui::TableViewCell* cell = visibleCell(row);
     ASSERT_NE(cell, nullptr) << row;
     const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
     host->tap(ui::Point{r.origin.x + 5, r.origin.y + 5});
@@ -87,11 +92,7 @@ void FormulaListTest::tapListRow(int row) {
 }
 
 void FormulaListTest::tapIcon(int row) {
-    ui::TableView& table = *list().tableView();
-    table.layoutIfNeeded();
-    table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
-    table.layoutIfNeeded();
-    ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    ui::TableViewCell* cell = visibleCell(row);
     ASSERT_NE(cell, nullptr) << row;
     ASSERT_NE(cell->accessoryView(), nullptr);
     cell->layoutIfNeeded();  // the cell places its accessory as it lays out
@@ -113,6 +114,18 @@ std::string FormulaListTest::Documents(const std::string& name) {
     return foundation::applicationDocumentsPath() + "/" + name;
 }
 
+std::map<std::string, std::vector<std::uint8_t>> FormulaListTest::DocumentsSnapshot(bool withLastSession) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    const std::string folder = foundation::applicationDocumentsPath();
+    for (const std::string& name : foundation::listDirectory(folder)) {
+        if (!withLastSession && name.rfind("FormulasLastSession", 0) == 0) continue;
+        std::vector<std::uint8_t> bytes;
+        ReadWholeFile(folder + "/" + name, bytes);
+        files[name] = std::move(bytes);
+    }
+    return files;
+}
+
 std::optional<QMFormulaDictionary> FormulaListTest::ItemAt(const std::string& path) {
     QMFormulaDictionary item = formulaModuleState().m_pFormulaEngine->root();
     std::size_t start = 0;
@@ -131,6 +144,12 @@ std::optional<QMFormulaDictionary> FormulaListTest::ItemAt(const std::string& pa
         start = slash + 1;
     }
     return item;
+}
+
+void FormulaListTest::showSeededList() {
+    showList();
+    seed({"Math/Geometry/Circle/Area", "Math/Geometry/Square/Area", "Math/Electricity/Ohm's law"}, true);
+    seed({"Math/Geometry/Square/Area", "Optics/Focal length"}, false);
 }
 
 void FormulaListTest::seed(const std::vector<std::string>& paths, bool favourites) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 
 #include "foundation/file_system.h"
 #include "formula_list_fixture.h"
@@ -23,18 +22,6 @@
 
 namespace {
 
-std::map<std::string, std::vector<std::uint8_t>> documentsSnapshot() {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    const std::string folder = foundation::applicationDocumentsPath();
-    for (const std::string& name : foundation::listDirectory(folder)) {
-        if (name.rfind("FormulasLastSession", 0) == 0) continue;
-        std::vector<std::uint8_t> bytes;
-        ReadWholeFile(folder + "/" + name, bytes);
-        files[name] = std::move(bytes);
-    }
-    return files;
-}
-
 _fornode record(const char* name, const char* trace, std::uint32_t type, std::int32_t level) {
     _fornode node{};
     CopyTextToField(node.m_szNodeName, kNodeNameSize, name);
@@ -52,9 +39,7 @@ class FormulaListItems : public FormulaListTest {
 public:
     void SetUp() override {
         FormulaListTest::SetUp();
-        showList();
-        seed({"Math/Geometry/Circle/Area", "Math/Geometry/Square/Area", "Math/Electricity/Ohm's law"}, true);
-        seed({"Math/Geometry/Square/Area", "Optics/Focal length"}, false);
+        showSeededList();
     }
     void TearDown() override {
         dismissAlerts();
@@ -220,7 +205,7 @@ TEST_F(FormulaListItems, AFailedRemovalSaysSoAndChangesNothing) {
         seed({"Math/Geometry/Square/Area"}, true);
         const int row = c.arrange(*this);
         ASSERT_NE(row, -2) << c.what;
-        const auto files = documentsSnapshot();
+        const auto files = DocumentsSnapshot(false);
         FormulaModuleState& state = formulaModuleState();
         const std::size_t shown = state.m_vecShownNodes.size(), hits = state.m_vecSearchResults.size();
         const bool treeHadNode = treeNode("Area", "/Geometry/Square/", kFormulaNodeCalculable, 3) != nullptr;
@@ -235,7 +220,7 @@ TEST_F(FormulaListItems, AFailedRemovalSaysSoAndChangesNothing) {
         }
         dismissAlerts();
         foundation::setAtomicRenameForTesting({});
-        EXPECT_EQ(documentsSnapshot(), files) << c.what;
+        EXPECT_EQ(DocumentsSnapshot(false), files) << c.what;
         EXPECT_EQ(state.m_vecShownNodes.size(), shown) << c.what;
         EXPECT_EQ(state.m_vecSearchResults.size(), hits) << c.what;
         EXPECT_EQ(treeNode("Area", "/Geometry/Square/", kFormulaNodeCalculable, 3) != nullptr, treeHadNode) << c.what;
