@@ -196,7 +196,7 @@ void NewFormulaViewController::collectPages() {
     }
 }
 
-void NewFormulaViewController::showWarning(const std::string& message) {
+void ShowEditorWarning(const std::string& message) {
     auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
     alert->show();
 }
@@ -209,12 +209,12 @@ void NewFormulaViewController::onCreateNewFormulaDone() {
 void NewFormulaViewController::storeCollected() {
     std::string message;
     if (!checkFormulaInfo(records_, FormulaNameKind::Path, message)) {
-        showWarning(message);
+        ShowEditorWarning(message);
         return;
     }
     const SaveResult saved = saveNewFormula2(records_);
     if (!saved.ok) {
-        showWarning(saved.message);
+        ShowEditorWarning(saved.message);
         return;
     }
     const auto parts = FormulaNameParts(records_.m_pFormInfo1.m_strName);
@@ -223,14 +223,16 @@ void NewFormulaViewController::storeCollected() {
     if (onSaved_) onSaved_(parts);
 }
 
-void NewFormulaViewController::closeSelf() {
-    ui::NavigationController* nav = navigationController();
-    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != this) {
+void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& closeHandler) {
+    ui::NavigationController* nav = screen.navigationController();
+    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != &screen) {
         nav->popViewControllerAnimated(true);
         return;
     }
-    auto keep = shared_from_this();
-    if (hasNavController()) releaseNavController();
-    else if (closeHandler_) closeHandler_();
+    auto keep = screen.shared_from_this();
+    if (screen.hasNavController()) screen.releaseNavController();
+    else if (closeHandler) closeHandler();
     else if (nav) CloseWindowPage(*nav);
 }
+
+void NewFormulaViewController::closeSelf() { CloseEditorScreen(*this, closeHandler_); }
