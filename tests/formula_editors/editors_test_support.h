@@ -5,12 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editors/form_records.h"
 #include "editors/image_picker.h"
 #include "formula_screen_support.h"
+#include "library/formula_dictionary.h"
 #include "store/formula_records.h"
 
 class EditorsTest : public FormulaScreenTest {
@@ -39,6 +41,8 @@ protected:
     static FORMULA_NODE_INFO ItemOf(const std::string& book, const std::string& trace, const std::string& name,
                                     std::uint32_t type);
     static void FreeItem(FORMULA_NODE_INFO& item);
+    // The library item at the path of names from the root (book first), if any.
+    static std::optional<QMFormulaDictionary> LibraryItem(const std::vector<std::string>& path);
     // The library item's UUID at book/trace/name ("" when missing).
     static std::string LibraryUUID(const std::string& book, const std::vector<std::string>& path);
 
