@@ -3,6 +3,7 @@
 #include <map>
 
 #include "foundation/image.h"
+#include "ui/alert_view.h"
 #include "ui/image_loading.h"
 #include "ui/window.h"
 
@@ -95,4 +96,9 @@ void ResignInside(ui::View& view) {
             first->resignFirstResponder();
             return;
         }
+}
+
+void ShowEditorWarning(const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
+    alert->show();
 }

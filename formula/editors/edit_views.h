@@ -50,3 +50,6 @@ inline constexpr ui::Color kExampleGreen{0, 0.48, 0, 1};
 
 // The first responder of `view`'s window resigns when it is in `view`.
 void ResignInside(ui::View& view);
+
+// The editors' "Warning!" alert, with OK alone.
+void ShowEditorWarning(const std::string& message);

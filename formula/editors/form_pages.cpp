@@ -54,11 +54,6 @@ void configureBox(ui::TextView& box, double fontSize) {
     box.setReturnKeyType(ui::ReturnKeyType::Done);
 }
 
-void showAlert(const std::string& message, ui::AlertViewDelegate* delegate = nullptr) {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", message, delegate, std::string("OK"));
-    alert->show();
-}
-
 }  // namespace
 
 void FormDeallocTrace(const char* className) {
@@ -395,7 +390,7 @@ void Form3::onDone() {
         errno = 0;
         count = std::strtoll(count_->text().c_str(), nullptr, 10);
         if (errno == ERANGE || count < 0 || count > 26) {
-            showAlert("Out of range of parameters.\nAccept numbers 0..26 only.");
+            ShowEditorWarning("Out of range of parameters.\nAccept numbers 0..26 only.");
             return;
         }
     }

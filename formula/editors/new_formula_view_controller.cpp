@@ -196,11 +196,6 @@ void NewFormulaViewController::collectPages() {
     }
 }
 
-void ShowEditorWarning(const std::string& message) {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
-    alert->show();
-}
-
 void NewFormulaViewController::onCreateNewFormulaDone() {
     collectPages();
     storeCollected();

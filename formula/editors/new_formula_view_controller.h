@@ -107,8 +107,6 @@ private:
     foundation::ObserverToken pagesObserver_;
 };
 
-// The editors' "Warning!" alert, with OK alone.
-void ShowEditorWarning(const std::string& message);
 // Takes an editor's screen away: pops it when it is not the root of its
 // navigation; else lets its own page go, or hands over to `closeHandler`
 // (who closes the page the screen is the root of), or takes that page off
