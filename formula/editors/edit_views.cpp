@@ -5,7 +5,6 @@
 #include "foundation/image.h"
 #include "ui/alert_view.h"
 #include "ui/image_loading.h"
-#include "ui/window.h"
 
 void DrawRoundedRect(gfx::Context& ctx, const ui::Rect& rect, double radius) {
     ctx.setStrokeColor(ui::Color::whiteColor());
@@ -84,18 +83,6 @@ std::shared_ptr<ui::Label> MakeStepTitle(const std::string& text, int tag) {
     auto label = MakeFormLabel(ui::Rect(0, 5, 320, 20), text, ui::Font::boldSystem(18), ui::Color::blue(), tag);
     label->setTextAlignment(ui::TextAlignment::Center);
     return label;
-}
-
-void ResignInside(ui::View& view) {
-    ui::Window* window = view.window();
-    if (!window) return;
-    ui::Responder* first = window->firstResponder();
-    auto* inside = dynamic_cast<ui::View*>(first);
-    for (ui::View* v = inside; v; v = v->superview())
-        if (v == &view) {
-            first->resignFirstResponder();
-            return;
-        }
 }
 
 void ShowEditorWarning(const std::string& message) {
