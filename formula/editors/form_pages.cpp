@@ -9,6 +9,7 @@
 #include "keyboard/latex/latex_views.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
+#include "store/formula_records.h"
 #include "ui/button.h"
 #include "ui/event.h"
 #include "ui/table_view_cell.h"
@@ -389,7 +390,7 @@ void Form3::onDone() {
     if (typeRef_ && *typeRef_ == 1) {
         errno = 0;
         count = std::strtoll(count_->text().c_str(), nullptr, 10);
-        if (errno == ERANGE || count < 0 || count > 26) {
+        if (errno == ERANGE || count < 0 || count > static_cast<long long>(kMaxFormulaParameters)) {
             ShowEditorWarning("Out of range of parameters.\nAccept numbers 0..26 only.");
             return;
         }

@@ -7,10 +7,18 @@
 #include "editors/formula_names.h"
 #include "editors/formula_saves.h"
 #include "library/module_state.h"
+#include "store/formula_records.h"
 #include "ui/image_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
 #include "ui/window.h"
+
+namespace {
+
+// One page per parameter, after the three fixed steps.
+constexpr int kMaxParameterPages = static_cast<int>(kMaxFormulaParameters);
+
+}  // namespace
 
 NewFormulaViewController::NewFormulaViewController(WizardViewMode mode) : viewMode_(mode) {
     setTitle(screenTitle());
@@ -101,7 +109,7 @@ void NewFormulaViewController::initWizard() {
 }
 
 Form4* NewFormulaViewController::parameterPage(int index) const {
-    if (!scrollView_ || index < 0 || index >= 26) return nullptr;
+    if (!scrollView_ || index < 0 || index >= kMaxParameterPages) return nullptr;
     return dynamic_cast<Form4*>(scrollView_->viewWithTag(kFirstParameterTag + index));
 }
 
@@ -125,9 +133,9 @@ bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
 
 void NewFormulaViewController::updatePages(int count) {
     if (!isViewLoaded()) view();
-    count = std::clamp(count, 0, 26);
+    count = std::clamp(count, 0, kMaxParameterPages);
     doneButton_->setEnabled(count == 0 && formulaType_ == 0);
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < kMaxParameterPages; ++i) {
         ui::View* page = scrollView_->viewWithTag(kFirstParameterTag + i);
         const ui::Rect frame(kFormPageWidth * (3 + i), 0, kFormPageWidth, kFormPageHeight);
         if (i < count) {
