@@ -126,3 +126,7 @@ WizardRecords EditorsTest::Records(const std::string& name, int type, const std:
     }
     return r;
 }
+
+WizardRecords EditorsTest::SpeedRecords(const std::string& name) {
+    return Records(name, 1, "v = \\frac{d}{t}", {{"v", "v", "d/t"}, {"d", "d", "v*t"}, {"t", "t", "d/v"}});
+}

@@ -21,6 +21,9 @@ public:
     // parameter (no formula: not calculable).
     static WizardRecords Records(const std::string& name, int type, const std::string& tex,
                                  const std::vector<std::vector<std::string>>& parameters);
+    // The speed formula "v = d/t" (type 1), each parameter solved from the
+    // other two.
+    static WizardRecords SpeedRecords(const std::string& name);
 
 protected:
     void SetUp() override;
