@@ -3,8 +3,8 @@
 #include <map>
 
 #include "foundation/image.h"
+#include "ui/alert_view.h"
 #include "ui/image_loading.h"
-#include "ui/window.h"
 
 void DrawRoundedRect(gfx::Context& ctx, const ui::Rect& rect, double radius) {
     ctx.setStrokeColor(ui::Color::whiteColor());
@@ -85,14 +85,7 @@ std::shared_ptr<ui::Label> MakeStepTitle(const std::string& text, int tag) {
     return label;
 }
 
-void ResignInside(ui::View& view) {
-    ui::Window* window = view.window();
-    if (!window) return;
-    ui::Responder* first = window->firstResponder();
-    auto* inside = dynamic_cast<ui::View*>(first);
-    for (ui::View* v = inside; v; v = v->superview())
-        if (v == &view) {
-            first->resignFirstResponder();
-            return;
-        }
+void ShowEditorWarning(const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
+    alert->show();
 }

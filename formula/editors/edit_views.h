@@ -1,6 +1,7 @@
 // The small views the wizard's pages share: the framed text box, the white
 // panel behind previews and formulas, and the rounded-rectangle painter;
-// with the label and picture helpers the pages are built from.
+// with the label and picture helpers the pages are built from, and the
+// editors' warning alert.
 #pragma once
 
 #include <memory>
@@ -48,5 +49,5 @@ std::shared_ptr<ui::Label> MakeStepTitle(const std::string& text, int tag = 0);
 // The green of the example lines.
 inline constexpr ui::Color kExampleGreen{0, 0.48, 0, 1};
 
-// The first responder of `view`'s window resigns when it is in `view`.
-void ResignInside(ui::View& view);
+// The editors' "Warning!" alert, with OK alone.
+void ShowEditorWarning(const std::string& message);

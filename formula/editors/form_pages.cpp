@@ -9,6 +9,7 @@
 #include "keyboard/latex/latex_views.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
+#include "store/formula_records.h"
 #include "ui/button.h"
 #include "ui/event.h"
 #include "ui/table_view_cell.h"
@@ -52,11 +53,6 @@ void configureBox(ui::TextView& box, double fontSize) {
     box.setAutocorrectionType(ui::TextAutocorrectionType::No);
     box.setAutocapitalizationType(ui::TextAutocapitalizationType::None);
     box.setReturnKeyType(ui::ReturnKeyType::Done);
-}
-
-void showAlert(const std::string& message, ui::AlertViewDelegate* delegate = nullptr) {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", message, delegate, std::string("OK"));
-    alert->show();
 }
 
 }  // namespace
@@ -394,8 +390,8 @@ void Form3::onDone() {
     if (typeRef_ && *typeRef_ == 1) {
         errno = 0;
         count = std::strtoll(count_->text().c_str(), nullptr, 10);
-        if (errno == ERANGE || count < 0 || count > 26) {
-            showAlert("Out of range of parameters.\nAccept numbers 0..26 only.");
+        if (errno == ERANGE || count < 0 || count > static_cast<long long>(kMaxFormulaParameters)) {
+            ShowEditorWarning("Out of range of parameters.\nAccept numbers 0..26 only.");
             return;
         }
     }

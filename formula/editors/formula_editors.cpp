@@ -41,11 +41,6 @@ std::vector<std::string> traceParts(std::string_view trace) {
     return parts;
 }
 
-void warn(const std::string& message) {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
-    alert->show();
-}
-
 }  // namespace
 
 // ---- EditFormulaViewController ---------------------------------------------
@@ -132,7 +127,7 @@ void EditFormulaViewController::editNormal(const std::string& name, bool lossesA
     std::string message;
     const FormulaNameKind kind = isUserBook() ? FormulaNameKind::Path : FormulaNameKind::Plain;
     if (!checkFormulaInfo(records_, kind, message)) {
-        showWarning(message);
+        ShowEditorWarning(message);
         return;
     }
     if (!lossesAccepted) {
@@ -147,7 +142,7 @@ void EditFormulaViewController::editNormal(const std::string& name, bool lossesA
     }
     const SaveResult saved = SaveEditedFormula(editing_, records_, name);
     if (!saved.ok) {
-        showWarning(saved.message);
+        ShowEditorWarning(saved.message);
         return;
     }
     auto keep = shared_from_this();
@@ -165,12 +160,12 @@ void EditFormulaViewController::clickedButtonAtIndex(ui::AlertView& alert, int i
 void EditFormulaViewController::editSpecial() {
     std::string message;
     if (!checkFormulaInfo(records_, FormulaNameKind::Path, message)) {
-        showWarning(message);
+        ShowEditorWarning(message);
         return;
     }
     const SaveResult saved = MoveUserFormula(editing_, records_);
     if (!saved.ok) {
-        showWarning(saved.message);
+        ShowEditorWarning(saved.message);
         return;
     }
     closeSelf();
@@ -262,7 +257,7 @@ bool EditDirFormulaViewController::textFieldShouldReturn(ui::TextField& field) {
 void EditDirFormulaViewController::onDone() {
     const SaveResult saved = RenameCategory(editing_, nameField_->text());
     if (!saved.ok) {
-        warn(saved.message);
+        ShowEditorWarning(saved.message);
         return;
     }
     auto keep = shared_from_this();
@@ -270,17 +265,7 @@ void EditDirFormulaViewController::onDone() {
     closeSelf();
 }
 
-void EditDirFormulaViewController::closeSelf() {
-    ui::NavigationController* nav = navigationController();
-    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != this) {
-        nav->popViewControllerAnimated(true);
-        return;
-    }
-    auto keep = shared_from_this();
-    if (hasNavController()) releaseNavController();
-    else if (closeHandler_) closeHandler_();
-    else if (nav) CloseWindowPage(*nav);
-}
+void EditDirFormulaViewController::closeSelf() { CloseEditorScreen(*this, closeHandler_); }
 
 // ---- Entry points ----------------------------------------------------------
 

@@ -7,10 +7,18 @@
 #include "editors/formula_names.h"
 #include "editors/formula_saves.h"
 #include "library/module_state.h"
+#include "store/formula_records.h"
 #include "ui/image_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
 #include "ui/window.h"
+
+namespace {
+
+// One page per parameter, after the three fixed steps.
+constexpr int kMaxParameterPages = static_cast<int>(kMaxFormulaParameters);
+
+}  // namespace
 
 NewFormulaViewController::NewFormulaViewController(WizardViewMode mode) : viewMode_(mode) {
     setTitle(screenTitle());
@@ -101,7 +109,7 @@ void NewFormulaViewController::initWizard() {
 }
 
 Form4* NewFormulaViewController::parameterPage(int index) const {
-    if (!scrollView_ || index < 0 || index >= 26) return nullptr;
+    if (!scrollView_ || index < 0 || index >= kMaxParameterPages) return nullptr;
     return dynamic_cast<Form4*>(scrollView_->viewWithTag(kFirstParameterTag + index));
 }
 
@@ -125,9 +133,9 @@ bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
 
 void NewFormulaViewController::updatePages(int count) {
     if (!isViewLoaded()) view();
-    count = std::clamp(count, 0, 26);
+    count = std::clamp(count, 0, kMaxParameterPages);
     doneButton_->setEnabled(count == 0 && formulaType_ == 0);
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < kMaxParameterPages; ++i) {
         ui::View* page = scrollView_->viewWithTag(kFirstParameterTag + i);
         const ui::Rect frame(kFormPageWidth * (3 + i), 0, kFormPageWidth, kFormPageHeight);
         if (i < count) {
@@ -196,11 +204,6 @@ void NewFormulaViewController::collectPages() {
     }
 }
 
-void NewFormulaViewController::showWarning(const std::string& message) {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
-    alert->show();
-}
-
 void NewFormulaViewController::onCreateNewFormulaDone() {
     collectPages();
     storeCollected();
@@ -209,12 +212,12 @@ void NewFormulaViewController::onCreateNewFormulaDone() {
 void NewFormulaViewController::storeCollected() {
     std::string message;
     if (!checkFormulaInfo(records_, FormulaNameKind::Path, message)) {
-        showWarning(message);
+        ShowEditorWarning(message);
         return;
     }
     const SaveResult saved = saveNewFormula2(records_);
     if (!saved.ok) {
-        showWarning(saved.message);
+        ShowEditorWarning(saved.message);
         return;
     }
     const auto parts = FormulaNameParts(records_.m_pFormInfo1.m_strName);
@@ -223,14 +226,16 @@ void NewFormulaViewController::storeCollected() {
     if (onSaved_) onSaved_(parts);
 }
 
-void NewFormulaViewController::closeSelf() {
-    ui::NavigationController* nav = navigationController();
-    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != this) {
+void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& closeHandler) {
+    ui::NavigationController* nav = screen.navigationController();
+    if (nav && nav->viewControllers().size() > 1 && nav->viewControllers().front().get() != &screen) {
         nav->popViewControllerAnimated(true);
         return;
     }
-    auto keep = shared_from_this();
-    if (hasNavController()) releaseNavController();
-    else if (closeHandler_) closeHandler_();
+    auto keep = screen.shared_from_this();
+    if (screen.hasNavController()) screen.releaseNavController();
+    else if (closeHandler) closeHandler();
     else if (nav) CloseWindowPage(*nav);
 }
+
+void NewFormulaViewController::closeSelf() { CloseEditorScreen(*this, closeHandler_); }

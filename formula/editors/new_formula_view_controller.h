@@ -82,7 +82,6 @@ protected:
     void collectPages();
     // Checks and stores the collected records; the editor stores its way.
     virtual void storeCollected();
-    void showWarning(const std::string& message);
     void setFormulaType(std::int32_t type) { formulaType_ = type; }
 
     WizardRecords records_;
@@ -107,3 +106,9 @@ private:
     std::function<void()> closeHandler_;
     foundation::ObserverToken pagesObserver_;
 };
+
+// Takes an editor's screen away: pops it when it is not the root of its
+// navigation; else lets its own page go, or hands over to `closeHandler`
+// (who closes the page the screen is the root of), or takes that page off
+// the window.
+void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& closeHandler);

@@ -24,6 +24,13 @@ std::vector<std::string> idParts(const char* id) {
     return parts;
 }
 
+// {"2", "1", "4"} -> "2.1.4".
+std::string dottedId(const std::vector<std::string>& parts) {
+    std::string id;
+    for (std::size_t i = 0; i < parts.size(); ++i) id += (i ? "." : "") + parts[i];
+    return id;
+}
+
 bool compileUserBook(const std::string& text) {
     const std::string path = RawBookTextPath();
     if (!foundation::writeFileAtomically(path, text)) return false;
@@ -106,16 +113,10 @@ bool BuildRawEditText(const WizardRecords& records, const std::vector<_fornode>&
         const bool fresh = part.empty();
         if (fresh) part = std::to_string(greatestAt(g + 1) + 1);
         path.push_back(part);
-        if (fresh) {
-            std::string id;
-            for (std::size_t i = 0; i < path.size(); ++i) id += (i ? "." : "") + path[i];
-            text += "*\r\nForId=" + id + "\r\nForName= " + parts[g] + "\r\nForDes= \r\n";
-        }
+        if (fresh) text += "*\r\nForId=" + dottedId(path) + "\r\nForName= " + parts[g] + "\r\nForDes= \r\n";
     }
     path.push_back(std::to_string(greatestAt(parts.size()) + 1));
-    std::string id;
-    for (std::size_t i = 0; i < path.size(); ++i) id += (i ? "." : "") + path[i];
-    text += RawFormulaRecord(records, id, parts.back());
+    text += RawFormulaRecord(records, dottedId(path), parts.back());
     return true;
 }
 

@@ -85,13 +85,11 @@ void EditorsTest::FreeItem(FORMULA_NODE_INFO& item) {
     DeleteFormulaDetail(&item.m_NodeInfo.pFormulasDet);
 }
 
-std::string EditorsTest::LibraryUUID(const std::string& book, const std::vector<std::string>& path) {
+std::optional<QMFormulaDictionary> EditorsTest::LibraryItem(const std::vector<std::string>& path) {
     const FormulaEngine* engine = formulaModuleState().m_pFormulaEngine.get();
-    if (!engine) return {};
-    std::vector<std::string> names{book};
-    names.insert(names.end(), path.begin(), path.end());
+    if (!engine) return std::nullopt;
     QMFormulaDictionary item = engine->root();
-    for (const std::string& name : names) {
+    for (const std::string& name : path) {
         bool found = false;
         for (const auto& v : item.formulaChildArray().value_or(foundation::Array()))
             if (auto child = FormulaItemFromValue(v); child && child->formulaName() == name) {
@@ -99,9 +97,16 @@ std::string EditorsTest::LibraryUUID(const std::string& book, const std::vector<
                 found = true;
                 break;
             }
-        if (!found) return {};
+        if (!found) return std::nullopt;
     }
-    return item.formulaUUID().value_or("");
+    return item;
+}
+
+std::string EditorsTest::LibraryUUID(const std::string& book, const std::vector<std::string>& path) {
+    std::vector<std::string> names{book};
+    names.insert(names.end(), path.begin(), path.end());
+    const auto item = LibraryItem(names);
+    return item ? item->formulaUUID().value_or("") : "";
 }
 
 WizardRecords EditorsTest::Records(const std::string& name, int type, const std::string& tex,
@@ -120,4 +125,8 @@ WizardRecords EditorsTest::Records(const std::string& name, int type, const std:
         r.m_arrFormInfo4.push_back(info);
     }
     return r;
+}
+
+WizardRecords EditorsTest::SpeedRecords(const std::string& name) {
+    return Records(name, 1, "v = \\frac{d}{t}", {{"v", "v", "d/t"}, {"d", "d", "v*t"}, {"t", "t", "d/v"}});
 }

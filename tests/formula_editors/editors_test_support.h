@@ -5,12 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editors/form_records.h"
 #include "editors/image_picker.h"
 #include "formula_screen_support.h"
+#include "library/formula_dictionary.h"
 #include "store/formula_records.h"
 
 class EditorsTest : public FormulaScreenTest {
@@ -19,6 +21,9 @@ public:
     // parameter (no formula: not calculable).
     static WizardRecords Records(const std::string& name, int type, const std::string& tex,
                                  const std::vector<std::vector<std::string>>& parameters);
+    // The speed formula "v = d/t" (type 1), each parameter solved from the
+    // other two.
+    static WizardRecords SpeedRecords(const std::string& name);
 
 protected:
     void SetUp() override;
@@ -39,6 +44,8 @@ protected:
     static FORMULA_NODE_INFO ItemOf(const std::string& book, const std::string& trace, const std::string& name,
                                     std::uint32_t type);
     static void FreeItem(FORMULA_NODE_INFO& item);
+    // The library item at the path of names from the root (book first), if any.
+    static std::optional<QMFormulaDictionary> LibraryItem(const std::vector<std::string>& path);
     // The library item's UUID at book/trace/name ("" when missing).
     static std::string LibraryUUID(const std::string& book, const std::vector<std::string>& path);
 

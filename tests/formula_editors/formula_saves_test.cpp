@@ -30,16 +30,12 @@ bool contains(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-WizardRecords speed(const std::string& name) {
-    return EditorsTest::Records(name, 1, "v = \\frac{d}{t}", {{"v", "v", "d/t"}, {"d", "d", "v*t"}, {"t", "t", "d/v"}});
-}
-
 TEST_F(FormulaSaves, ANewFormulaGoesUnderTheCategoriesItsNameSpells) {
     ASSERT_FALSE(foundation::fileExists(Documents("User Define_formula.dat")));
-    ASSERT_TRUE(saveNewFormula2(speed("Physics/Speed")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("Physics/Speed")).ok);
     EXPECT_EQ(BookKeys("User Define"), (std::vector<std::string>{"/|Physics|2", "/Physics/|Speed|1"}));
     // A category is found whatever its letter case; a missing one is made.
-    ASSERT_TRUE(saveNewFormula2(speed("physics/Optics/Lens")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("physics/Optics/Lens")).ok);
     const auto keys = BookKeys("User Define");
     EXPECT_TRUE(contains(keys, "/Physics/|Optics|2"));
     EXPECT_TRUE(contains(keys, "/Physics/Optics/|Lens|1"));
@@ -49,8 +45,8 @@ TEST_F(FormulaSaves, ANewFormulaGoesUnderTheCategoriesItsNameSpells) {
 }
 
 TEST_F(FormulaSaves, NewIdsFollowTheGreatestOfTheBook) {
-    ASSERT_TRUE(saveNewFormula2(speed("A")).ok);
-    ASSERT_TRUE(saveNewFormula2(speed("B")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("A")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("B")).ok);
     FORMULA_NODE_INFO a = ItemOf("User Define", "/", "A", 1);
     FORMULA_NODE_INFO b = ItemOf("User Define", "/", "B", 1);
     ASSERT_NE(b.m_NodeInfo.pFormulasDes, nullptr);
@@ -65,7 +61,7 @@ TEST_F(FormulaSaves, NewIdsFollowTheGreatestOfTheBook) {
 }
 
 TEST_F(FormulaSaves, RefusalsLeaveTheBookAsItWas) {
-    ASSERT_TRUE(saveNewFormula2(speed("Mechanics/Speed")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("Mechanics/Speed")).ok);
     const std::string before = FileBytes(Documents("User Define_formula.dat"));
     const struct {
         const char* name;
@@ -76,7 +72,7 @@ TEST_F(FormulaSaves, RefusalsLeaveTheBookAsItWas) {
         {"/", "Formula's name has an empty part."},
     };
     for (const auto& c : cases) {
-        const SaveResult r = saveNewFormula2(speed(c.name));
+        const SaveResult r = saveNewFormula2(SpeedRecords(c.name));
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
         EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), before) << c.name;
@@ -88,17 +84,17 @@ TEST_F(FormulaSaves, RefusalsLeaveTheBookAsItWas) {
 TEST_F(FormulaSaves, AnUnreadableUserBookIsNeverReplaced) {
     const std::string damaged = "\x05\x00\x00\x00garbage";
     ASSERT_TRUE(foundation::writeFileAtomically(Documents("User Define_formula.dat"), damaged));
-    const SaveResult r = saveNewFormula2(speed("Speed"));
+    const SaveResult r = saveNewFormula2(SpeedRecords("Speed"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, kMsgSaveFormulaFailed);
     EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), damaged);
 }
 
 TEST_F(FormulaSaves, AFailedWriteIsReportedAndChangesNothing) {
-    ASSERT_TRUE(saveNewFormula2(speed("Speed")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("Speed")).ok);
     const std::string before = FileBytes(Documents("User Define_formula.dat"));
     foundation::setAtomicRenameForTesting([](const char*, const char*) { return -1; });
-    const SaveResult r = saveNewFormula2(speed("Other"));
+    const SaveResult r = saveNewFormula2(SpeedRecords("Other"));
     foundation::setAtomicRenameForTesting({});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, kMsgSaveFormulaFailed);
@@ -166,14 +162,14 @@ TEST_F(FormulaSaves, TheLossOfAValueListIsNamedFirst) {
 
 TEST_F(FormulaSaves, AMovedFormulaTakesItsUUIDAndFavouriteAlong) {
     auto& module = showModule();
-    ASSERT_TRUE(saveNewFormula2(speed("Mechanics/Kinematics/Velocity")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("Mechanics/Kinematics/Velocity")).ok);
     const std::string uuid = LibraryUUID("User Define", {"Mechanics", "Kinematics", "Velocity"});
     ASSERT_NE(uuid, "");
     auto velocity = findFormula("Velocity");
     ASSERT_TRUE(velocity);
     module.addToFavoriteList(*velocity);
     FORMULA_NODE_INFO item = ItemOf("User Define", "/Mechanics/Kinematics/", "Velocity", 1);
-    ASSERT_TRUE(MoveUserFormula(item, speed("Mechanics/Speed")).ok);
+    ASSERT_TRUE(MoveUserFormula(item, SpeedRecords("Mechanics/Speed")).ok);
     EXPECT_EQ(LibraryUUID("User Define", {"Mechanics", "Speed"}), uuid);
     auto moved0 = findFormula("Speed");
     ASSERT_TRUE(moved0);
@@ -183,10 +179,10 @@ TEST_F(FormulaSaves, AMovedFormulaTakesItsUUIDAndFavouriteAlong) {
     EXPECT_TRUE(contains(keys, "/Mechanics/|Speed|1"));
     EXPECT_FALSE(contains(keys, "/Mechanics/Kinematics/|Velocity|1"));
     // A clash at the new place is refused and writes nothing.
-    ASSERT_TRUE(saveNewFormula2(speed("Other/Speed")).ok);
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("Other/Speed")).ok);
     FORMULA_NODE_INFO moved = ItemOf("User Define", "/Mechanics/", "Speed", 1);
     const std::string before = FileBytes(Documents("User Define_formula.dat"));
-    EXPECT_EQ(MoveUserFormula(moved, speed("other/speed")).message, kMsgFormulaNameTaken);
+    EXPECT_EQ(MoveUserFormula(moved, SpeedRecords("other/speed")).message, kMsgFormulaNameTaken);
     EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), before);
     FreeItem(item);
     FreeItem(moved);

@@ -24,7 +24,7 @@ _fornode entry(const char* id, const char* name, std::uint32_t type) {
 }
 
 WizardRecords speed(const std::string& name) {
-    WizardRecords r = EditorsTest::Records(name, 1, "v = \\frac{d}{t}", {{"v", "v", "d/t"}, {"d", "d", "v*t"}, {"t", "t", "d/v"}});
+    WizardRecords r = EditorsTest::SpeedRecords(name);
     r.m_pFormInfo1.m_strDescription = "Distance over time";
     r.m_arrFormInfo4[0].m_strUnit = "m/s";
     r.m_pFormInfo2.m_vecImages = {"road.png"};

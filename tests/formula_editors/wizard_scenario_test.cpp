@@ -33,20 +33,6 @@ protected:
         wizard->m_pScrollView()->setContentOffset(ui::Point(320.0 * page, 0), true);
         settle();
     }
-    std::optional<QMFormulaDictionary> libraryItem(const std::vector<std::string>& path) {
-        QMFormulaDictionary item = formulaModuleState().m_pFormulaEngine->root();
-        for (const std::string& name : path) {
-            bool found = false;
-            for (const auto& v : item.formulaChildArray().value_or(foundation::Array()))
-                if (auto child = FormulaItemFromValue(v); child && child->formulaName() == name) {
-                    item = *child;
-                    found = true;
-                    break;
-                }
-            if (!found) return std::nullopt;
-        }
-        return item;
-    }
     // Types the three parameters' pages of the speed formula.
     void fillParameter(int index, const char* nameAndDescription, const char* unit, const char* alias, const char* formula) {
         showPage(3 + index);
@@ -64,7 +50,7 @@ protected:
         settle();
     }
     void solve(int target, std::initializer_list<std::pair<int, std::vector<int>>> inputs, const std::string& expected) {
-        auto item = libraryItem({"User Define", "Kinematics", "Speed"});
+        auto item = LibraryItem({"User Define", "Kinematics", "Speed"});
         ASSERT_TRUE(item);
         openFormula(*item);
         tapView(*controller->rowViews(target).m_pCheckboxView);
@@ -116,14 +102,14 @@ TEST_F(WizardScenario, ComposeFindSolveStarAndRestart) {
     solve(1, {{0, {4}}, {2, {3}}}, "12.00000");
     solve(2, {{0, {4}}, {1, {1, 2}}}, "3.00000");
     controller->addFavorite();
-    ASSERT_TRUE(controller->isExistInFavoriteList(*libraryItem({"User Define", "Kinematics", "Speed"})));
+    ASSERT_TRUE(controller->isExistInFavoriteList(*LibraryItem({"User Define", "Kinematics", "Speed"})));
 
     // A new run on the same home keeps the formula, its UUID and the star.
     controller->saveData();
     relaunch();
     showModule();
     EXPECT_EQ(LibraryUUID("User Define", {"Kinematics", "Speed"}), uuid);
-    EXPECT_TRUE(controller->isExistInFavoriteList(*libraryItem({"User Define", "Kinematics", "Speed"})));
+    EXPECT_TRUE(controller->isExistInFavoriteList(*LibraryItem({"User Define", "Kinematics", "Speed"})));
 }
 
 struct Screen {

@@ -2,9 +2,7 @@
 // paper with faint ruled lines), its help button (a round "?" that darkens
 // while pressed), the calculate tab icon, the three-piece frame of the
 // wizard's text boxes (a white box with a grey rim, cut into a top with
-// rounded corners, a body that stretches and a bottom), and the formula
-// list's "+" button for a new formula, light on the black bar at rest and
-// cyan while pressed.
+// rounded corners, a body that stretches and a bottom).
 #include "pictures.h"
 
 namespace resgen {
