@@ -336,12 +336,7 @@ TEST_F(LEDToolbarTest, NothingTickedMailsAnEmptyBody) {
     useMailSheet();
     show(kLEDScientific, 0);
     keys({1, KeyPlus, 2, KeyEquals});
-    toolbar().onClickMore();
-    host->advance(0.5);
-    for (ui::Button* b : toolbar().remainController()->buttons())
-        if (b->tag() == kToolbarMail) toolbar().didSelectButton(*b);
-    host->advance(0.5);
-    toolbar().openListController()->selectRow(1);
+    ChooseMailRowFromMore(toolbar(), *host, 1);
     host->advance(1);
     UIHistoryCalcViewController* page = toolbar().historyController();
     ASSERT_NE(page, nullptr);
