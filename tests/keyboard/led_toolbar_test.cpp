@@ -374,7 +374,6 @@ TEST_F(LEDToolbarTest, PicturesOfTheStripAndTheMorePopover) {
                         {kLEDStatistics, 0, "statistics"}, {kLEDFinance, 0, "finance"}};
             for (const auto& row : rows) {
                 show(row.page, row.mode, tall);
-                ui::View& strip = toolbar();
                 testing_support::expectMatchesGolden(host->snapshot(*led), std::string("toolbar_") + row.name + suffix);
             }
             show(kLEDScientific, 0, tall);
