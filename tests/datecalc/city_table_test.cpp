@@ -22,7 +22,9 @@ TEST(CityTableFile, HoldsEnoughUniqueSortedCitiesWithBothDefaults) {
     std::set<std::string> keys;
     for (int i = 0; i < table.size(); ++i) {
         EXPECT_TRUE(keys.insert(table.at(i).city).second) << table.at(i).city;
-        if (i > 0) EXPECT_TRUE(CityKeyLess(table.at(i - 1).city, table.at(i).city)) << table.at(i).city;
+        if (i > 0) {
+            EXPECT_TRUE(CityKeyLess(table.at(i - 1).city, table.at(i).city)) << table.at(i).city;
+        }
     }
     const struct {
         const char* city;
@@ -89,7 +91,9 @@ TEST(CityTableRead, DamagedOrMissingTablesGiveNoCities) {
     };
     for (const auto& c : cases) {
         const auto path = folder.path() / (std::string(c.name) + ".plist");
-        if (c.contents) ASSERT_TRUE(foundation::writeFileAtomically(path, std::string(c.contents)));
+        if (c.contents) {
+            ASSERT_TRUE(foundation::writeFileAtomically(path, std::string(c.contents)));
+        }
         const CityTable table = CityTable::read(path);
         EXPECT_EQ(table.size(), c.size) << c.name;
     }

@@ -108,7 +108,9 @@ TEST_F(ModuleTest, PickerPlacementAndLimitsFollowTheTabAndTheCounterMode) {
         EXPECT_TRUE(picker.timePanel().isHidden());
         EXPECT_EQ(picker.datePicker().minimumDate() == now(), c.minimumIsNow);
         EXPECT_EQ(picker.datePicker().maximumDate() == now(), c.maximumIsNow);
-        if (!c.minimumIsNow) EXPECT_EQ(GetYearOfDate(*picker.datePicker().minimumDate()), 1600);
+        if (!c.minimumIsNow) {
+            EXPECT_EQ(GetYearOfDate(*picker.datePicker().minimumDate()), 1600);
+        }
     }
     controller->showPickerTimer(field, now());
     EXPECT_EQ(controller->pickerView()->timePanel().frame().y(), 8 + 24);
@@ -271,7 +273,7 @@ TEST_F(AddSubtractTest, SubtractingADayInDayFirstOrderAndA24HourClock) {
     pickDate(berlin(2012, 3, 1));
     page().segmentedControl()->setSelectedSegmentIndex(1);
     page().onSegmentAction();
-    page().m_iCurModeInput = AddSubTrackViewCtrl::kInputYears + kAmountDays;
+    page().m_iCurModeInput = static_cast<int>(AddSubTrackViewCtrl::kInputYears) + kAmountDays;
     keys({1});
     EXPECT_EQ(page().resultLabel()->text(), "Wednesday, 29/02/2012, 00:00:00");
 }
@@ -303,7 +305,7 @@ TEST_F(AddSubtractTest, TypingLimitsClearingAndMovingBetweenAmounts) {
 
 TEST_F(AddSubtractTest, AnOutputModeChangeRegroupsTheAmountsButNotTheAnswer) {
     pickDate(berlin(2012, 1, 1));
-    page().m_iCurModeInput = AddSubTrackViewCtrl::kInputYears + kAmountMinutes;
+    page().m_iCurModeInput = static_cast<int>(AddSubTrackViewCtrl::kInputYears) + kAmountMinutes;
     keys({1, 2, 3, 4, 5, 6, 7});
     EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "1,234,567");
     const std::string answer = page().resultLabel()->text();

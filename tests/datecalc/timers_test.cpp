@@ -446,7 +446,9 @@ TEST_F(TimersTest, TheMorePageOpensSwitchesAndRemembersItsPages) {
         s.act();
         EXPECT_EQ(more().curMode(), s.mode) << s.step;
         EXPECT_EQ(more().m_pTimerViewCtrl->isTicking(), s.timersTick) << s.step;
-        if (more().stopwatchPage()) EXPECT_EQ(more().stopwatchPage()->isTicking(), s.stopwatchTicks) << s.step;
+        if (more().stopwatchPage()) {
+            EXPECT_EQ(more().stopwatchPage()->isTicking(), s.stopwatchTicks) << s.step;
+        }
     }
     EXPECT_EQ(modeOnFile(), MoreModeStopwatch);
 }

@@ -206,12 +206,7 @@ TEST_F(HistoryScreenTest, SelectionModesTickEverythingAndSelectAllOrNothing) {
     open();
     keys({1, KeyEquals, 2, KeyEquals});
     led().storeMemory();
-    toolbar().onClickMore();
-    host->advance(0.5);
-    for (ui::Button* b : toolbar().remainController()->buttons())
-        if (b->tag() == kToolbarMail) toolbar().didSelectButton(*b);
-    host->advance(0.5);
-    toolbar().openListController()->selectRow(1);
+    ChooseMailRowFromMore(toolbar(), *host, 1);
     host->advance(0.6);
     auto& s = *toolbar().historyController();
     EXPECT_EQ(s.mode(), UIHistoryCalcViewController::kSelectHistory);
@@ -284,12 +279,7 @@ TEST_F(HistoryScreenTest, Pictures) {
             testing_support::expectMatchesGolden(host->snapshot(), "memory" + suffix);
             memory.onClose();
             host->advance(0.6);
-            toolbar().onClickMore();
-            host->advance(0.5);
-            for (ui::Button* b : toolbar().remainController()->buttons())
-                if (b->tag() == kToolbarMail) toolbar().didSelectButton(*b);
-            host->advance(0.5);
-            toolbar().openListController()->selectRow(0);
+            ChooseMailRowFromMore(toolbar(), *host, 0);
             host->advance(0.6);
             testing_support::expectMatchesGolden(host->snapshot(), "memory_select" + suffix);
             toolbar().historyController()->onClose();

@@ -1,6 +1,8 @@
 #include "keyboard_test_support.h"
 
 #include "foundation/run_loop.h"
+#include "host/headless_host.h"
+#include "keyboard/led/led_toolbar.h"
 #include "shell/audio_fx.h"
 #include "shell/settings_store.h"
 
@@ -45,3 +47,12 @@ int KeyboardTest::errorSounds() {
 }
 
 void KeyboardTest::clearSounds() { sounds->clearEvents(); }
+
+void ChooseMailRowFromMore(UILEDToolbarView& toolbar, host::HeadlessHost& host, int row) {
+    toolbar.onClickMore();
+    host.advance(0.5);
+    for (ui::Button* b : toolbar.remainController()->buttons())
+        if (b->tag() == kToolbarMail) toolbar.didSelectButton(*b);
+    host.advance(0.5);
+    toolbar.openListController()->selectRow(row);
+}

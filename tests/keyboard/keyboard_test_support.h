@@ -12,6 +12,11 @@
 #include "foundation/folders.h"
 #include "shell/sound_backend.h"
 
+namespace host {
+class HeadlessHost;
+}
+class UILEDToolbarView;
+
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -29,3 +34,7 @@ protected:
     std::optional<foundation::ScopedHomeRoot> useHome;
     std::shared_ptr<NullSoundBackend> sounds;
 };
+
+// Opens the mail menu through the toolbar's "more" strip (on pages whose row
+// has no mail button) and picks its row `row`, letting each pop-up settle.
+void ChooseMailRowFromMore(UILEDToolbarView& toolbar, host::HeadlessHost& host, int row);

@@ -336,12 +336,7 @@ TEST_F(LEDToolbarTest, NothingTickedMailsAnEmptyBody) {
     useMailSheet();
     show(kLEDScientific, 0);
     keys({1, KeyPlus, 2, KeyEquals});
-    toolbar().onClickMore();
-    host->advance(0.5);
-    for (ui::Button* b : toolbar().remainController()->buttons())
-        if (b->tag() == kToolbarMail) toolbar().didSelectButton(*b);
-    host->advance(0.5);
-    toolbar().openListController()->selectRow(1);
+    ChooseMailRowFromMore(toolbar(), *host, 1);
     host->advance(1);
     UIHistoryCalcViewController* page = toolbar().historyController();
     ASSERT_NE(page, nullptr);
@@ -379,7 +374,6 @@ TEST_F(LEDToolbarTest, PicturesOfTheStripAndTheMorePopover) {
                         {kLEDStatistics, 0, "statistics"}, {kLEDFinance, 0, "finance"}};
             for (const auto& row : rows) {
                 show(row.page, row.mode, tall);
-                ui::View& strip = toolbar();
                 testing_support::expectMatchesGolden(host->snapshot(*led), std::string("toolbar_") + row.name + suffix);
             }
             show(kLEDScientific, 0, tall);

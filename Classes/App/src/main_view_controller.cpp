@@ -56,8 +56,6 @@ void ZorvexMainViewController::loadView() {
     tilePages();
     displayModuleAtPageIndex(currentPageIndex_);
     showQuickSelFnc(SettingsDictionary && SettingsDictionary->getBool(kSetting_OnOffQuickSelFuntion));
-    // An input mode picked on an LED page re-skins the pages, so the
-    // keyboard of the new mode is loaded.
     installLEDHostHooks();
 }
 

@@ -158,10 +158,6 @@ std::string DateTimerEngine::getStringTimer(bool use24Hour, Date date) { return 
 
 std::string DateTimerEngine::getStringDate(int order, Date date) { return FormatDate(order, date); }
 
-std::string DateTimerEngine::getStringTimerTimeZone(bool use24Hour, Date shifted, const TimeZone& zone) {
-    return Format(use24Hour ? "HH:mm" : "hh:mm a", convertDate(shifted, zone, TimeZone::gmt()), zone);
-}
-
 std::string DateTimerEngine::getStringDateTimeZone(int order, Date shifted, const TimeZone& zone) {
     return Format(order != 0 ? "MM/dd/yyyy" : "dd/MM/yyyy", convertDate(shifted, zone, TimeZone::gmt()), zone);
 }

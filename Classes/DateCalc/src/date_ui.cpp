@@ -17,6 +17,15 @@ std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double he
     return label;
 }
 
+std::shared_ptr<ui::Label> WheelRowLabel(double width, double height, double fontSize) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, width, height));
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setFont(ui::Font::boldSystem(fontSize));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    return label;
+}
+
 ui::Image DateCalcImage(const std::string& relativePath) {
     return ui::imageFrom(foundation::Image::resourceImageNamed(relativePath));
 }

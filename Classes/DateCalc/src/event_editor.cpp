@@ -16,14 +16,9 @@ namespace {
 using foundation::Date;
 
 std::shared_ptr<ui::Label> ValueLabel(double width) {
-    auto label = std::make_shared<ui::Label>(ui::Rect(94, 0, width, 44));
-    label->setFont(ui::Font::system(16));
+    auto label = MakeLabel(94, 0, width, 44, "", ui::Color::rgb255(56, 84, 135), std::nullopt, ui::Font::system(16));
     label->setTextAlignment(ui::TextAlignment::Right);
-    label->setBackgroundColor(std::nullopt);
-    label->setOpaque(false);
-    label->setTextColor(ui::Color::rgb255(56, 84, 135));
     label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumFontSize(11);
     return label;
 }
 

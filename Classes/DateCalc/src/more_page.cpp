@@ -115,10 +115,6 @@ void UIDateCalMoreViewController::turnOffTimer() {
     }
 }
 
-void UIDateCalMoreViewController::alarmAtIndex(int index) {
-    if (m_pTimerViewCtrl) m_pTimerViewCtrl->alarmEventAtIndex(index);
-}
-
 // ---------------------------------------------------------------- opening a page
 
 void UIDateCalMoreViewController::push(std::shared_ptr<ui::ViewController> page) {

@@ -268,13 +268,7 @@ std::optional<double> UIPickerDateTime::rowHeightForComponent(ui::PickerView&, i
 std::shared_ptr<ui::View> UIPickerDateTime::viewForRow(ui::PickerView&, int row, int component,
                                                        std::shared_ptr<ui::View> reusingView) {
     auto label = std::dynamic_pointer_cast<ui::Label>(reusingView);
-    if (!label) {
-        label = std::make_shared<ui::Label>(ui::Rect(0, 0, twelveHour() ? 52 : 70, kWheelRowHeight));
-        label->setBackgroundColor(std::nullopt);
-        label->setOpaque(false);
-        label->setFont(ui::Font::boldSystem(20));
-        label->setTextAlignment(ui::TextAlignment::Center);
-    }
+    if (!label) label = WheelRowLabel(twelveHour() ? 52 : 70, kWheelRowHeight, 20);
     label->setText(component == 3 ? (row == 0 ? "AM" : "PM") : std::to_string(row));
     return label;
 }

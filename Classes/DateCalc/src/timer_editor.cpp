@@ -220,13 +220,7 @@ std::optional<double> UIAddEditCountClockViewController::rowHeightForComponent(u
 std::shared_ptr<ui::View> UIAddEditCountClockViewController::viewForRow(ui::PickerView&, int row, int,
                                                                         std::shared_ptr<ui::View> reusingView) {
     auto label = std::dynamic_pointer_cast<ui::Label>(reusingView);
-    if (!label) {
-        label = std::make_shared<ui::Label>(ui::Rect(0, 0, 72, 40));
-        label->setBackgroundColor(std::nullopt);
-        label->setOpaque(false);
-        label->setFont(ui::Font::boldSystem(24));
-        label->setTextAlignment(ui::TextAlignment::Center);
-    }
+    if (!label) label = WheelRowLabel(72, 40, 24);
     label->setText(std::to_string(row));
     return label;
 }

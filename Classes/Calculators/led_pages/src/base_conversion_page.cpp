@@ -52,7 +52,7 @@ void ZRBaseConversionController::refreshKeyboard() {
     if (!keyboard_) return;
     const int mode = inputModeSetting();
     if (mode == 0 || mode == 1) {
-        record_ = (mode == 0 ? 18 : 20) + (IsTallPhoneScreen() ? 1 : 0);
+        record_ = (mode == 0 ? 18 : 20) + (UILEDView::IsTallScreen() ? 1 : 0);
         keyboard_->setKeys(&KeyboardTable[record_]);
     }
     keyboard_->clearCachedImages();

@@ -1,13 +1,12 @@
 #include "calculators/led_page_layout.h"
 
 #include "foundation/image.h"
+#include "keyboard/led/led_view.h"
 #include "modules/module_controller.h"
 #include "shell/settings_store.h"
 
-bool IsTallPhoneScreen() { return foundation::screenMetrics().heightPoints >= 568; }
-
 LEDPageFrames LEDPageLayout() {
-    const bool tall = IsTallPhoneScreen();
+    const bool tall = UILEDView::IsTallScreen();
     LEDPageFrames frames;
     frames.root = ui::Rect(0, 0, 320, foundation::screenMetrics().heightPoints - kStatusStripHeight);
     frames.led = ui::Rect(0, 0, 320, tall ? 190 : 134);

@@ -40,7 +40,7 @@ void ZRScientificController::refreshKeyboard() {
     if (!m_pKeyboard) return;
     const int mode = inputModeSetting();
     if (mode >= 0 && mode <= 2) {
-        const bool tall = IsTallPhoneScreen();
+        const bool tall = UILEDView::IsTallScreen();
         record_ = bBasic_ ? BasicKeyboardRecord(mode, tall) : ScientificKeyboardRecord(mode, bTrig_, tall);
         m_pKeyboard->setKeys(&KeyboardTable[record_]);
     }

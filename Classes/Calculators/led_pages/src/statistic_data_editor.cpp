@@ -50,13 +50,6 @@ void MyUITextView::cut() {
     foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticCut, this);
 }
 
-void MyUITextView::deleteText() {
-    ui::Pasteboard& board = ui::Pasteboard::general();
-    const std::optional<std::string> kept = board.string();
-    ui::TextView::cut();
-    if (kept) board.setString(*kept);
-}
-
 void MyUITextView::insertText(std::string_view text) {
     if (!onKey) return;
     for (char ch : text) {

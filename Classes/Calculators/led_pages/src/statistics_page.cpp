@@ -37,7 +37,7 @@ void ZRStatisticsController::loadView() {
 
 void ZRStatisticsController::refreshKeyboard() {
     if (!m_pKeyboard) return;
-    record_ = IsTallPhoneScreen() ? 13 : 12;
+    record_ = UILEDView::IsTallScreen() ? 13 : 12;
     m_pKeyboard->setKeys(&KeyboardTable[record_]);
     m_pKeyboard->clearCachedImages();
     m_pKeyboard->layoutUI();

@@ -37,7 +37,6 @@ public:
     void handleReceivedNotification(const foundation::Dictionary& userInfo);
     void updateInfoDateTime(foundation::Date date);
     void updateLanguage();
-    void updateBgr(int) {}
     void disableView() {}
 
     void onSegmentAction();

@@ -72,7 +72,6 @@ public:
     std::string getStringTime(bool use24Hour) const;
     static std::string getStringTimer(bool use24Hour, foundation::Date date);
     static std::string getStringDate(int order, foundation::Date date);
-    static std::string getStringTimerTimeZone(bool use24Hour, foundation::Date shifted, const foundation::TimeZone& zone);
     static std::string getStringDateTimeZone(int order, foundation::Date shifted, const foundation::TimeZone& zone);
 
     // date + (offset of `to` at date - offset of `from` at date).

@@ -12,6 +12,8 @@
 // A label with those settings and a minimum font size of 11 points.
 std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double height, const std::string& text,
                                      ui::Color textColor, std::optional<ui::Color> backgroundColor, ui::Font font);
+// A picker wheel's row: bold digits of `fontSize` points, centred on clear.
+std::shared_ptr<ui::Label> WheelRowLabel(double width, double height, double fontSize);
 // A picture of the bundle ("images/DateCalc/..."); the null image when missing.
 ui::Image DateCalcImage(const std::string& relativePath);
 // The highlight around the value being edited, its corners kept at any size.

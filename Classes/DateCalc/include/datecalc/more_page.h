@@ -38,9 +38,7 @@ public:
     void updateViewWhenAppear();
     // Saves and stops the open page; the mode stays for a later resume.
     void turnOffTimer();
-    void alarmAtIndex(int index);
     void updateLanguage() {}
-    void updateInfoDateTime(foundation::Date) {}
 
     void loadSetting();
     void saveSetting();

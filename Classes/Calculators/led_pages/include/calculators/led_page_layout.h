@@ -16,7 +16,6 @@ struct LEDPageFrames {
     ui::Rect keyboard;  // the keyboard below it
 };
 LEDPageFrames LEDPageLayout();
-bool IsTallPhoneScreen();
 
 // Sends the menu action up the responder chain from `from`; the pager
 // answers it with the module menu.

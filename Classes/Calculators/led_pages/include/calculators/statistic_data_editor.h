@@ -47,8 +47,6 @@ public:
     void paste() override;
     // The selection goes to the pasteboard and leaves the display; then "cut".
     void cut() override;
-    // Removes the selection from the display, leaving the pasteboard alone.
-    void deleteText();
     // Typed text goes through the editor's keys, never straight in.
     void insertText(std::string_view text) override;
     void deleteBackward() override;
