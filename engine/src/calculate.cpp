@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "calculus_detail.h"
 #include "engine/zorvex_core.h"
 
 namespace {
@@ -25,6 +26,8 @@ REG ZorvexCore::Calculate(const char* expr, int mode, int radix) {
         return result;
     }
 
+    // Every integral, derivative and root in the text shares one budget.
+    const engine_detail::CalculusBudget budget;
     switch (mode) {
         case 0: {
             char work[kWorkTextSize];

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "calculus_detail.h"
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
@@ -68,7 +69,7 @@ QNumber Negate(const QNumber& a) { return QSubtract(kQZero, a); }
 }  // namespace
 
 ComplexQ ZorvexCore::Derivative(char* text, const char* variable, const QNumber* x) {
-    m_nAngleMode = kAngleRadians;
+    RadiansScope radians(*this);
     const ComplexQ zero = ComplexZero();
     if (GetError() != 0) return zero;
     Prepare(text);

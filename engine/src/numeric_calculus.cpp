@@ -1,118 +1,16 @@
-// Numeric integration (Romberg: trapezoid refinements extrapolated to step
-// zero), evaluation of the stored expression at a point, and the central
-// difference behind every derivative.
+// Evaluation of the stored expression at a point, the numeric derivative
+// (Ridders' extrapolation of differences in the kit's precision), and
+// Neville's extrapolation in doubles.
 #include <cmath>
-#include <string>
-#include <utility>
 #include <vector>
+
+#include "calculus_detail.h"
 
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
 using namespace engine_detail;
 
-namespace {
-
-constexpr int kRombergStages = 12;
-constexpr int kRombergPoints = 5;
-constexpr double kRombergTolerance = 1e-6;
-// An integral whose value is 0 (cos from 0 to pi) has no relative error to
-// meet: it is settled once the error is this small next to the integral of
-// the function's magnitude.
-constexpr double kRombergZeroTolerance = 1e-10;
-constexpr double kStepFactor = 0.25;
-
-const QNumber& DerivativeStep() {
-    static const QNumber h = QFromDouble(1e-6);
-    return h;
-}
-
-const QNumber& BisectionWidth() {
-    static const QNumber w = QFromDouble(1e-10);
-    return w;
-}
-
-QNumber Midpoint(const QNumber& a, const QNumber& b) {
-    QNumber s = QAdd(a, b);
-    QNumber m;
-    qmul(&s, &kQHalf, &m);
-    return m;
-}
-
-}  // namespace
-
-ComplexQ ZorvexCore::RombergIntegrate(const QNumber* lower, const QNumber* upper, char* integrand) {
-    m_nAngleMode = kAngleRadians;
-    const ComplexQ zero = ComplexZero();
-    if (qcompare(lower, upper) == 0) return zero;
-    QNumber a = *lower;
-    QNumber b = *upper;
-    const bool reversed = qcompare(&a, &b) > 0;
-    if (reversed) std::swap(a, b);
-
-    ClearError();
-    double h[kRombergStages + 2] = {};
-    double s[kRombergStages + 2] = {};
-    h[1] = 1.0;
-    double estimate = 0;
-    double error = 0;
-    bool converged = false;
-    for (int j = 1; j <= kRombergStages; ++j) {
-        m_pszCachedExpression = integrand;
-        s[j] = TrapezoidRefine(&a, &b, j);
-        if (GetError() != 0) return zero;  // the integrand failed somewhere
-        if (j >= kRombergPoints) {
-            NevilleExtrapolate(&h[j - kRombergPoints], &s[j - kRombergPoints], kRombergPoints, 0.0, &estimate,
-                               &error);
-            if (std::fabs(error) <= kRombergTolerance * std::fabs(estimate) ||
-                std::fabs(error) <= kRombergZeroTolerance * m_dTrapezoidMagnitude) {
-                converged = true;
-                break;
-            }
-        }
-        h[j + 1] = kStepFactor * h[j];
-    }
-    if (!converged) {
-        m_nError = kErrIntegration;
-        return zero;
-    }
-    if (!std::isfinite(estimate)) {
-        m_nError = kErrInfiniteResult;
-        return zero;
-    }
-    ComplexQ result = ComplexFromDouble(reversed ? -estimate : estimate);
-    return result;
-}
-
-double ZorvexCore::TrapezoidRefine(const QNumber* a, const QNumber* b, int n) {
-    const double lo = DoubleFromQ(*a);
-    const double hi = DoubleFromQ(*b);
-    const std::string integrand = m_pszCachedExpression != nullptr ? m_pszCachedExpression : "";
-    m_pszCachedExpression = nullptr;
-    auto f = [&](double x) { return EvaluateAt(x, integrand.c_str()); };
-
-    if (n == 1) {
-        const double fa = f(lo);
-        const double fb = f(hi);
-        m_dTrapezoidSum = 0.5 * (hi - lo) * (fa + fb);
-        m_dTrapezoidMagnitude = 0.5 * (hi - lo) * (std::fabs(fa) + std::fabs(fb));
-        return m_dTrapezoidSum;
-    }
-    const double points = std::ldexp(1.0, n - 2);
-    const double del = (hi - lo) / points;
-    double x = lo + 0.5 * del;
-    double sum = 0;
-    double magnitude = 0;
-    for (double k = 1; k <= points; ++k) {
-        const double fx = f(x);
-        sum += fx;
-        magnitude += std::fabs(fx);
-        x += del;
-    }
-    m_dTrapezoidSum = 0.5 * (m_dTrapezoidSum + (hi - lo) * sum / points);
-    m_dTrapezoidMagnitude = 0.5 * (m_dTrapezoidMagnitude + (hi - lo) * magnitude / points);
-    return m_dTrapezoidSum;
-}
 
 void ZorvexCore::NevilleExtrapolate(const double* xa, const double* ya, int n, double x, double* y, double* dy) {
     if (n < 1) return;
@@ -165,50 +63,151 @@ ComplexQ ZorvexCore::EvaluateAtValue(const QNumber* x) {
 
 namespace {
 
-// The usable end point between x (where the function is known to evaluate)
-// and end: end itself when it evaluates, else the last point found by
-// bisection that does; its value in *value.
-QNumber UsableEnd(ZorvexCore& engine, const QNumber& x, const QNumber& end, ComplexQ* value) {
-    engine.ClearError();
-    *value = engine.EvaluateAtValue(&end);
-    if (engine.GetError() == 0) return end;
-    QNumber good = x;
-    QNumber bad = end;
-    while (true) {
-        QNumber width = QSubtract(good, bad);
-        qabsolute(&width);
-        if (qcompare(&width, &BisectionWidth()) <= 0) break;
-        const QNumber mid = Midpoint(good, bad);
-        engine.ClearError();
-        engine.EvaluateAtValue(&mid);
-        if (engine.GetError() != 0) bad = mid;
-        else good = mid;
-    }
-    engine.ClearError();
-    *value = engine.EvaluateAtValue(&good);
-    return good;
-}
+// The first step is 2^kFirstStepBits next to max(1, |x|); each row halves it.
+constexpr int kFirstStepBits = -3;
+constexpr int kRows = 16;
+// A step the function cannot be evaluated at is cut by 2^-4 up to this often
+// before the difference turns one-sided.
+constexpr int kStepRetries = 12;
+// Ridders stops once a new row is worse than the best estimate by this.
+constexpr int kSafeFactor = 2;
+// The estimate is settled when its error is this small next to the slopes
+// the differences saw; short of that it must keep this many digits.
+constexpr int kSettledBits = 100;
+constexpr int kMinSureDigits = 3;
 
 }  // namespace
 
 ComplexQ ZorvexCore::NumericDerivative(const QNumber* x) {
-    m_nAngleMode = kAngleRadians;
+    RadiansScope radians(*this);
     const ComplexQ zero = ComplexZero();
     ClearError();
-    EvaluateAtValue(x);
-    if (GetError() != 0) return zero;
+    bool exhausted = false;
+    auto evaluate = [&](const QNumber& at, QNumber* y) {
+        if (!CalculusBudget::Spend()) {
+            exhausted = true;
+            return false;
+        }
+        ClearError();
+        *y = EvaluateAtValue(&at).r;
+        return GetError() == 0;
+    };
+    QNumber fx;
+    if (!evaluate(*x, &fx)) {
+        if (exhausted) m_nError = kErrInfiniteResult;
+        return zero;
+    }
 
-    ComplexQ fl, fr;
-    const QNumber left = UsableEnd(*this, *x, QSubtract(*x, DerivativeStep()), &fl);
-    const QNumber right = UsableEnd(*this, *x, QAdd(*x, DerivativeStep()), &fr);
-    if (GetError() != 0) return zero;
-    const QNumber width = QSubtract(left, right);
-    if (qiszero(&width)) {
+    // The first step: central where the function can be evaluated on both
+    // sides (after cutting the step where it cannot), else one-sided.
+    QNumber h = QPowerOfTwo(std::max(0, BinaryExponent(*x)) + kFirstStepBits);
+    int side = 2;  // 0 central, 1 right only, -1 left only
+    int oneSide = 0;
+    QNumber oneSidedStep = h;
+    for (int retry = 0; retry <= kStepRetries && side != 0; ++retry) {
+        QNumber ignored;
+        const bool right = evaluate(QAdd(*x, h), &ignored);
+        const bool left = !exhausted && evaluate(QSubtract(*x, h), &ignored);
+        if (exhausted) break;
+        if (left && right) {
+            side = 0;
+        } else {
+            if (oneSide == 0 && (left || right)) {
+                oneSide = right ? 1 : -1;
+                oneSidedStep = h;
+            }
+            h = QMultiply(h, QPowerOfTwo(-4));
+        }
+    }
+    if (exhausted || (side != 0 && oneSide == 0)) {
+        ClearError();
         m_nError = kErrInfiniteResult;  // neither side can be evaluated
         return zero;
     }
-    const QNumber rise = QSubtract(fl.r, fr.r);
-    ComplexQ result = zero;
-    qdiv(&width, &rise, &result.r);
-    return result;
+    if (side != 0) {
+        side = oneSide;
+        h = oneSidedStep;
+    }
+    ClearError();
+
+    const QNumber firstStep = h;
+    // A difference at step h, and the second difference that tells a kink.
+    QNumber slopeScale = QAbs(fx);
+    auto difference = [&](const QNumber& step, QNumber* d, QNumber* bend) {
+        QNumber fp = fx;
+        QNumber fm = fx;
+        if (side >= 0 && !evaluate(QAdd(*x, step), &fp)) return false;
+        if (side <= 0 && !evaluate(QSubtract(*x, step), &fm)) return false;
+        const QNumber width = side == 0 ? QMultiply(kQTwo, step) : step;
+        *d = QDivide(QSubtract(fp, fm), width);
+        *bend = QDivide(QAbs(QSubtract(QAdd(fp, fm), QMultiply(kQTwo, fx))), step);
+        const QNumber seen = QAdd(QAbs(fp), QAbs(fm));
+        if (qcompare(&seen, &slopeScale) > 0) slopeScale = seen;
+        return true;
+    };
+
+    // Ridders: the differences at steps h, h/2, h/4 ... extrapolated to step
+    // 0, the even powers of h only for central ones.
+    const QNumber ratio = side == 0 ? QFromInt(4) : kQTwo;
+    QNumber table[kRows][kRows];
+    QNumber best, error, bend[kRows];
+    int rows = 0;
+    bool failed = false;
+    for (int i = 0; i < kRows; ++i) {
+        if (!difference(h, &table[0][i], &bend[i])) {
+            failed = true;
+            break;
+        }
+        rows = i + 1;
+        if (i == 0) {
+            best = table[0][0];
+            error = QPowerOfTwo(BinaryExponent(best) + 20);
+            if (qiszero(&best)) error = QPowerOfTwo(BinaryExponent(slopeScale) + 20);
+        }
+        QNumber factor = ratio;
+        for (int j = 1; j <= i; ++j) {
+            table[j][i] = QDivide(QSubtract(QMultiply(table[j - 1][i], factor), table[j - 1][i - 1]),
+                                  QSubtract(factor, kQOne));
+            factor = QMultiply(factor, ratio);
+            QNumber change = QAbs(QSubtract(table[j][i], table[j - 1][i]));
+            const QNumber other = QAbs(QSubtract(table[j][i], table[j - 1][i - 1]));
+            if (qcompare(&other, &change) > 0) change = other;
+            if (qcompare(&change, &error) <= 0) {
+                error = change;
+                best = table[j][i];
+            }
+        }
+        if (i > 0) {
+            const QNumber drift = QAbs(QSubtract(table[i][i], table[i - 1][i - 1]));
+            if (QCompare(drift, QMultiply(QFromInt(kSafeFactor), error)) >= 0) break;
+        }
+        h = QMultiply(h, kQHalf);
+    }
+    if (exhausted || (failed && rows < 2)) {
+        ClearError();
+        m_nError = kErrInfiniteResult;
+        return zero;
+    }
+    ClearError();
+
+    // A kink (|x| at 0): the second difference does not shrink with the step.
+    if (side == 0 && rows >= 2) {
+        const QNumber last = bend[rows - 1];
+        const QNumber before = bend[rows - 2];
+        const QNumber shrunk = QMultiply(QFromDouble(0.75), before);
+        const QNumber floor = QMultiply(QPowerOfTwo(-66), QAdd(QAbs(best), QDivide(slopeScale, firstStep)));
+        if (qcompare(&last, &shrunk) > 0 && qcompare(&last, &floor) > 0) {
+            m_nError = kErrInfiniteResult;
+            return zero;
+        }
+    }
+
+    QNumber scale = QDivide(slopeScale, firstStep);
+    if (QCompare(QAbs(best), scale) > 0) scale = QAbs(best);
+    const bool settled = BinaryExponent(error) - BinaryExponent(scale) <= -kSettledBits || qiszero(&error);
+    if (!settled && SureDigits(best, error) < kMinSureDigits) {
+        m_nError = kErrInfiniteResult;
+        return zero;
+    }
+    return ComplexReal(KeepSureDigits(best, error));
 }

@@ -1,16 +1,29 @@
-// Brent's method on a bracketing interval: the root finder of "fnRoot" and of
-// the interest-rate and internal-rate-of-return searches.
+// Brent's method on a bracketing interval: in doubles for the interest-rate
+// and internal-rate-of-return searches (their model works in doubles), and in
+// the kit's precision for "fnRoot".
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <utility>
 
+#include "calculus_detail.h"
 #include "engine/zorvex_core.h"
+#include "q_helpers.h"
+
+using namespace engine_detail;
 
 namespace {
 
-constexpr double kEndpointTolerance = 1e-8;
-constexpr int kIterations = 99;
-constexpr double kRelativeAccuracy = 1e-6;
-constexpr double kMachineEpsilon = 1e-12;
+// The double search runs to the last bit a double holds: bisection alone
+// needs about 2100 steps from the widest bracket, interpolation far fewer.
+constexpr int kIterations = 2200;
+constexpr double kRelativeAccuracy = DBL_EPSILON;
+constexpr double kAbsoluteAccuracy = DBL_MIN;
+// The evaluation noise of f is taken as this fraction of its larger end
+// value (or the evaluator's snap of tiny sums to 0, when larger); the sure
+// width of a root is sought in steps of 2^kNoiseLadderBits.
+constexpr int kNoiseBits = 320;
+constexpr int kNoiseLadderBits = 3;
 
 }  // namespace
 
@@ -25,9 +38,9 @@ double ZorvexCore::FindRootBracketed(double x1, double x2, RootFunction f) {
 
     // An end point that is already a root is taken as it is.
     double fa = (this->*f)(lo);
-    if (std::fabs(fa) < kEndpointTolerance) return lo;
+    if (fa == 0) return lo;
     double fb = (this->*f)(hi);
-    if (std::fabs(fb) < kEndpointTolerance) return hi;
+    if (fb == 0) return hi;
     // A function that is not a number at an end brackets nothing (an
     // infinite value still tells its sign).
     if (std::isnan(fa) || std::isnan(fb) || fa * fb > 0) return notFound();
@@ -52,7 +65,7 @@ double ZorvexCore::FindRootBracketed(double x1, double x2, RootFunction f) {
             fb = fc;
             fc = fa;
         }
-        const double tol1 = 2 * kRelativeAccuracy * std::fabs(b) + 0.5 * kMachineEpsilon;
+        const double tol1 = 2 * kRelativeAccuracy * std::fabs(b) + 0.5 * kAbsoluteAccuracy;
         const double xm = 0.5 * (c - b);
         if (std::fabs(xm) <= tol1 || fb == 0) return b;
         if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
@@ -120,4 +133,62 @@ double ZorvexCore::FindRootInPieces(double x1, double x2, RootFunction f) {
     ClearError();
     m_nError = kErrRootNotFound;
     return 0;
+}
+
+ComplexQ ZorvexCore::FindRoot(const QNumber* x1, const QNumber* x2) {
+    const ComplexQ zero = ComplexZero();
+    ClearError();
+    bool exhausted = false;
+    const QFunction f = [&](const QNumber& x, QNumber* y) {
+        if (!CalculusBudget::Spend()) {
+            exhausted = true;
+            return false;
+        }
+        ClearError();
+        *y = EvaluateAtValue(&x).r;
+        return GetError() == 0;
+    };
+    auto notFound = [&] {
+        ClearError();
+        m_nError = kErrRootNotFound;
+        return zero;
+    };
+    QNumber a = *x1;
+    QNumber b = *x2;
+    if (QCompare(a, b) > 0) std::swap(a, b);
+    QNumber fa, fb;
+    // A function that cannot be evaluated at an end brackets nothing.
+    if (!f(a, &fa) || !f(b, &fb)) return notFound();
+    if (!qiszero(&fa) && !qiszero(&fb) && IsNegative(fa) == IsNegative(fb)) return notFound();
+    QRoot root;
+    if (!BrentRootQ(f, a, b, fa, fb, &root)) return notFound();
+    // A sign change across a pole or a jump is no root: there the function
+    // grows rather than vanishes.
+    const QNumber smallestEnd = QCompare(QAbs(fa), QAbs(fb)) < 0 ? QAbs(fa) : QAbs(fb);
+    if (QCompare(QAbs(root.fx), smallestEnd) > 0) return notFound();
+    // How far the root is sure: where f leaves the noise of its evaluation
+    // on both sides with opposite signs. A simple root is sure to about the
+    // noise over the slope; a root of higher multiplicity to far less, and
+    // no digit beyond that may be shown.
+    const QNumber largestEnd = QCompare(QAbs(fa), QAbs(fb)) < 0 ? QAbs(fb) : QAbs(fa);
+    QNumber noise = QMultiply(QPowerOfTwo(-kNoiseBits), largestEnd);
+    if (QCompare(noise, RealTolerance()) < 0) noise = RealTolerance();  // sums below it become 0
+    const QNumber bracket = QSubtract(b, a);
+    QNumber uncertainty = bracket;
+    QNumber step = root.width;
+    const QNumber floor = QMultiply(QPowerOfTwo(-kQSignificandBits), QAdd(QAbs(root.x), bracket));
+    if (QCompare(step, floor) < 0) step = floor;
+    while (QCompare(step, bracket) < 0) {
+        QNumber below, above;
+        if (!f(QSubtract(root.x, step), &below) || !f(QAdd(root.x, step), &above)) break;
+        if (QCompare(QAbs(below), noise) > 0 && QCompare(QAbs(above), noise) > 0 &&
+            IsNegative(below) != IsNegative(above)) {
+            uncertainty = step;
+            break;
+        }
+        step = QMultiply(step, QPowerOfTwo(kNoiseLadderBits));
+    }
+    if (exhausted) return notFound();
+    ClearError();
+    return ComplexReal(KeepSureDigits(root.x, uncertainty));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calculus_detail.h"
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 #include "special_arguments.h"
@@ -202,18 +203,14 @@ ComplexQ CalculusFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
     engine.m_pszCachedExpression = expression.get();
     engine.m_pszVariableName = variable.c_str();
     ComplexQ result = zero;
+    const CalculusBudget budget;
     switch (id) {
-        case kSfIntegral: result = engine.RombergIntegrate(&values[0], &values[1], expression.get()); break;
+        case kSfIntegral: result = engine.Integrate(&values[0], &values[1], expression.get()); break;
         case kSfDerivative:
             if (engine.GetError() == 0) result = engine.Derivative(expression.get(), variable.c_str(), &values[0]);
             break;
         case kSfEvaluate: result = engine.EvaluateAtValue(&values[0]); break;
-        case kSfFindRoot: {
-            const double root = engine.FindRootBracketed(DoubleFromQ(values[0]), DoubleFromQ(values[1]),
-                                                         &ZorvexCore::EvaluateStored);
-            if (engine.GetError() == 0) result = FiniteResult(engine, root);
-            break;
-        }
+        case kSfFindRoot: result = engine.FindRoot(&values[0], &values[1]); break;
         case kSfSum:
         case kSfProduct:
             result = SumOrProduct(engine, expression.get(), variable, values[0], values[1], values[2], id == kSfProduct);

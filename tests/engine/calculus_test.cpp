@@ -19,7 +19,8 @@ struct Case {
 TEST_F(Calculus, Table) {
     engine->SetAngleMode(kAngleRadians);  // fnRoot and fnEval follow the angle mode
     const Case cases[] = {
-        // fnInt: Romberg integration to 1e-6 relative.
+        // fnInt: the tanh-sinh rule in the kit's precision (the digits are
+        // checked in FullPrecisionTable).
         {"fnInt(x^2;x;0;1)", Near(1.0 / 3, 1e-6)},
         {"fnInt(x^2;x;1;0)", Near(-1.0 / 3, 1e-6)},
         {"fnInt(x;x;2;2)", Near(0)},
@@ -29,17 +30,18 @@ TEST_F(Calculus, Table) {
         {"fnInt(cos(x);x;0;pi)", Near(0, 1e-9)},       // an integral of 0 converges too
         {"fnInt(x^3;x;0-1;1)", Near(0, 1e-9)},
         {"fnInt(gcd(4;6)*x;x;0;1)", Near(1, 1e-6)},    // calls in the integrand go first
-        {"fnInt(1/x;x;0-1;1)", Fails(kErrDivision)},   // the integrand's own error
+        {"fnInt(1/x;x;0-1;1)", Fails(kErrInvalidParameter)},  // the integrand's own error, as fnEval(1/x;x;0)
         {"fnInt(x;x;0)", Fails(kErrParenthesis)},
         {"fnInt(x;x;0;i)", Fails(kErrComplexNotSupported)},
         {"fnInt(x)", Fails(kErrParenthesis)},
         {"fnInt(x; ;0;1)", Fails(kErrParenthesis)},    // no variable name
-        // fnDeriv: rules down to central differences.
+        // fnDeriv: rules down to extrapolated differences.
         {"fnDeriv(x^3;x;2)", Near(12, 1e-9)},
         {"fnDeriv(x*x+1;x;3)", Near(6, 1e-9)},
         {"fnDeriv((x^2);x;3)", Near(6, 1e-9)},
         {"fnDeriv(sin(x);x;0)", Near(1, 1e-9)},
-        {"fnDeriv(sqrt(x);x;0)", Near(1000, 1e-6)},    // one-sided: the left end cannot be evaluated
+        {"fnDeriv(sqrt(x);x;0)", Fails(kErrInfiniteResult)},  // one-sided, and the slope is infinite
+        {"fnDeriv(sqrt(x);x;1e-9)", Near(0.5 / std::sqrt(1e-9), 1e-12)},  // the step shrinks to fit
         {"fnDeriv(x/(x+1);x;1)", Near(0.25, 1e-9)},
         {"fnDeriv(2^x;x;1)", Near(2 * 0.6931471805599453, 1e-9)},
         {"fnDeriv(x;x)", Fails(kErrParenthesis)},
@@ -47,8 +49,8 @@ TEST_F(Calculus, Table) {
         {"fnEval(x^2+1;x;3)", Near(10)},
         {"fnEval(X^2+1;x;3)", Near(10)},               // names are read in any case
         {"fnEval(sqrt(x);x;0-4)", Fails(kErrComplexNotSupported)},
-        // fnRoot: Brent's method, 2e-6 relative.
-        {"fnRoot(x^2-2;x;0;2)", Near(1.41421356, 3e-6)},
+        // fnRoot: Brent's method in the kit's precision.
+        {"fnRoot(x^2-2;x;0;2)", Near(1.4142135623730951)},
         {"fnRoot(x^2+1;x;0-1;1)", Fails(kErrRootNotFound)},
         {"fnRoot(x-1;x;1;5)", Near(1)},                // an end point that is a root
         {"fnRoot(cos(x)-x;x;0;1)", Near(0.7390851332151607, 1e-6)},
@@ -124,18 +126,29 @@ TEST_F(Calculus, LongDerivativeTextsStayShallow) {
     EXPECT_TRUE(Matches(Calc("fnDeriv(" + expr + ";x;2)"), Near(terms, 1e-6)));
 }
 
-TEST_F(Calculus, IntegrationAndDifferentiationLeaveRadians) {
+TEST_F(Calculus, CalculusLeavesTheAngleModeAsItWas) {
+    // Integrals and derivatives work in radians whatever the mode, and the
+    // user's mode is what it was before the call.
+    struct ModeCase {
+        int mode;
+        const char* text;
+        Expected expected;
+    };
+    const ModeCase cases[] = {
+        {kAngleDegrees, "fnInt(sin(x);x;0;pi)", Near(2, 1e-15)},
+        {kAngleGrads, "fnDeriv(sin(x);x;0)", Near(1, 1e-15)},
+        {kAngleDegrees, "fnDeriv(sin(x)*x;x;0)", Near(0, 1e-15)},  // through the product rule
+        {kAngleGrads, "fnInt(1/x;x;0-1;1)", Fails(kErrInvalidParameter)},  // and after an error
+        {kAngleDegrees, "fnEval(sin(x);x;30)", Near(0.5, 1e-12)},  // evaluation follows the mode
+    };
+    for (const ModeCase& c : cases) {
+        engine->SetAngleMode(c.mode);
+        EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+        EXPECT_EQ(engine->m_nAngleMode, c.mode) << c.text;
+    }
     engine->SetAngleMode(kAngleDegrees);
-    EXPECT_TRUE(Matches(Calc("fnInt(sin(x);x;0;pi)"), Near(2, 1e-6)));
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-
-    engine->SetAngleMode(kAngleGrads);
-    EXPECT_TRUE(Matches(Calc("fnDeriv(sin(x);x;0)"), Near(1, 1e-9)));
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-
-    engine->SetAngleMode(kAngleDegrees);
-    EXPECT_TRUE(Matches(Calc("fnEval(sin(x);x;30)"), Near(0.5, 1e-12)));  // evaluation keeps the mode
-    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    Calc("fnInt(sin(x);x;0;pi)");
+    EXPECT_TRUE(Matches(Calc("sin(30)"), Near(0.5, 1e-15)));
 }
 
 TEST_F(Calculus, AnIntegralThatDoesNotConvergeIsAnIntegrationError) {

@@ -654,37 +654,41 @@ public:
     //      derivative.cpp, special_calculus.cpp) -----------------------------
     // The calculus ids point m_pszCachedExpression and m_pszVariableName at
     // the call's work texts; these routines read them. Integration and
-    // differentiation leave the angle mode at radians.
-    // Romberg integration of integrand in the variable, between the bounds;
-    // -9 when 12 refinements do not converge.
-    ComplexQ RombergIntegrate(const QNumber* lower, const QNumber* upper, char* integrand);
-    // Stage n of the extended trapezoid rule (stage 1 starts afresh).
-    double TrapezoidRefine(const QNumber* a, const QNumber* b, int n);
+    // differentiation evaluate in radians and leave the angle mode as they
+    // found it.
+    // The integral of integrand in the variable between the bounds, by the
+    // tanh-sinh rule to the kit's precision; a value whose estimated error
+    // leaves only some digits sure is rounded to them, and -9 when fewer
+    // than three are sure or the work budget runs out.
+    ComplexQ Integrate(const QNumber* lower, const QNumber* upper, char* integrand);
     // Neville's polynomial extrapolation to x over xa[1..n], ya[1..n]: the
     // estimate *y and its error *dy.
     static void NevilleExtrapolate(const double* xa, const double* ya, int n, double x, double* y,
                                    double* dy);
-    // Brent's method on a bracketing interval: a zero of f, or 0 with -12
-    // when the ends do not bracket one or 99 steps do not converge.
+    // Brent's method on a bracketing interval, to the precision of a
+    // double: a zero of f, or 0 with -12 when the ends do not bracket one.
     using RootFunction = double (ZorvexCore::*)(double);
     double FindRootBracketed(double x1, double x2, RootFunction f);
     // A zero of f in (x1, x2) even when f has the same sign at both ends:
     // the interval is cut into ever more pieces until one brackets a zero,
     // looking first at the pieces nearest the end closer to zero.
     double FindRootInPieces(double x1, double x2, RootFunction f);
+    // "fnRoot": a zero of the stored expression between x1 and x2, found by
+    // Brent's method in the kit's precision and rounded to the digits the
+    // last bracket leaves sure; -12 when the ends do not bracket a sign
+    // change, the change is a pole or jump, or the work budget runs out.
+    ComplexQ FindRoot(const QNumber* x1, const QNumber* x2);
     // The stored expression at the real value x, in extended precision; an
     // imaginary part above 1e-64 gives -54.
     ComplexQ EvaluateAtValue(const QNumber* x);
-    // Central difference with step 1e-6, each end pulled back toward x by
-    // bisection where the function cannot be evaluated; -55 when both are.
+    // Ridders' extrapolation of central differences in the kit's precision
+    // (one-sided where the function cannot be evaluated on one side),
+    // rounded to the digits its error estimate leaves sure; -55 when the
+    // differences do not settle (an infinite slope or a kink).
     ComplexQ NumericDerivative(const QNumber* x);
     // d/dvariable of text at x, by the sum, product, quotient, root and power
     // rules down to numeric differences. text may lose enclosing parentheses.
     ComplexQ Derivative(char* text, const char* variable, const QNumber* x);
-    // Running estimates of TrapezoidRefine between its stages: the integral,
-    // and the integral of the function's magnitude.
-    double m_dTrapezoidSum = 0;
-    double m_dTrapezoidMagnitude = 0;
 
     // ---- Time value of money, depreciation, NPV and IRR (finance.cpp,
     //      depreciation.cpp, cash_flows.cpp) -------------------------------

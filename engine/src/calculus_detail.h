@@ -1,0 +1,84 @@
+// Shared pieces of the numeric calculus: the work budget of a call, the
+// digits an error estimate leaves sure, the scope that evaluates in radians,
+// and Brent's method in the number kit's precision.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "engine/value_types.h"
+
+class ZorvexCore;
+
+namespace engine_detail {
+
+QNumber QAbs(const QNumber& v);
+inline int QCompare(const QNumber& a, const QNumber& b) { return qcompare(&a, &b); }
+// The binary exponent e of v (|v| in [2^e, 2^(e+1))); a very low one for 0.
+int BinaryExponent(const QNumber& v);
+// 2^e, for e inside the kit's range.
+QNumber QPowerOfTwo(int e);
+
+// Work allowed to one calculation and to every calculus call inside it: an
+// evaluation count and a limit on processor time, so that an integrand that
+// never settles ends in an error rather than a frozen calculator. The
+// outermost scope (Calculate, or a calculus call made directly) sets the
+// budget; nested scopes share it.
+class CalculusBudget {
+public:
+    static constexpr long kEvaluations = 20000;
+    static constexpr std::chrono::milliseconds kTime{300};
+
+    CalculusBudget();
+    ~CalculusBudget();
+    CalculusBudget(const CalculusBudget&) = delete;
+    CalculusBudget& operator=(const CalculusBudget&) = delete;
+
+    // Counts one evaluation; false once the budget is spent.
+    static bool Spend();
+    // The budget ran out in this call (or a nested one).
+    static bool Exhausted();
+
+private:
+    bool outermost_;
+};
+
+// Sets the engine to radians for the lifetime of the scope and puts the
+// caller's angle mode back afterwards, whatever the integrand did to it.
+class RadiansScope {
+public:
+    explicit RadiansScope(ZorvexCore& engine);
+    ~RadiansScope();
+    RadiansScope(const RadiansScope&) = delete;
+    RadiansScope& operator=(const RadiansScope&) = delete;
+
+private:
+    ZorvexCore& engine_;
+    int saved_;
+};
+
+// The significant decimal digits of value that an absolute error leaves
+// sure (one guard digit kept back), at most kAllDigits.
+constexpr int kAllDigits = 99;
+int SureDigits(const QNumber& value, const QNumber& error);
+// value rounded to its sure digits, so that no digit past them is shown; 0
+// when the error is as large as the value. The rounding drops nothing when
+// every digit the kit holds is sure.
+QNumber KeepSureDigits(const QNumber& value, const QNumber& error);
+
+// A function of one real variable in kit precision; false when it cannot
+// be evaluated at x.
+using QFunction = std::function<bool(const QNumber& x, QNumber* y)>;
+
+struct QRoot {
+    QNumber x;
+    QNumber fx;
+    QNumber width;  // of the last bracket: the root lies within it
+};
+
+// Brent's method on [a, b], where fa and fb have opposite signs (or one is
+// 0), to the kit's working precision. False when f fails inside, or the
+// budget is spent.
+bool BrentRootQ(const QFunction& f, QNumber a, QNumber b, QNumber fa, QNumber fb, QRoot* root);
+
+}  // namespace engine_detail
