@@ -8,22 +8,19 @@
 //
 //   w0 = f(z0)              z0: the small part set to a zero of its sign
 //   w1 = f(z0 + s * 2^k)    s:  the small part, brought to 700 bits below
-//   w2 = f(z0 + s * 2^(k-2))    the large one (k even)
+//   w2 = f(z0 + s * 2^(k-1))    the large one
 //
 // A part of w0 that is not zero is the answer's part: the small part moves
 // it by far less than half a unit in its last place (checked from w1). A
 // part of w0 that is zero grows in proportion with the small part (checked:
-// w1 = 4 * w2 to 300 bits), so the answer's part is w1 * 2^-k, with the same
-// 336 bits MPC would have given; or, at a branch point such as asinh at i,
-// with its square root (w1 = 2 * w2), so the answer's part is w1 * 2^(-k/2).
-// Where a check fails (a part that grows with the square), the function is
-// called as it is.
+// w1 = 2 * w2 to 300 bits), so the answer's part is w1 * 2^-k, with the same
+// 336 bits MPC would have given. Where either check fails (a branch point,
+// a part that grows with the square), the function is called as it is.
 #pragma once
 
 #include <mpc.h>
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "qlib/qlib.h"
 
@@ -62,8 +59,7 @@ bool evaluateFarApart(F&& f, mpc_srcptr z, mpc_ptr r) {
     const bool smallIsImaginary = mpfr_get_exp(mpc_imagref(z)) < mpfr_get_exp(mpc_realref(z));
     mpfr_srcptr small = smallIsImaginary ? mpc_imagref(z) : mpc_realref(z);
     mpfr_srcptr large = smallIsImaginary ? mpc_realref(z) : mpc_imagref(z);
-    long shift = mpfr_get_exp(large) - kEvaluationGap - mpfr_get_exp(small);
-    shift -= shift % 2;  // even, for the square root's halving
+    const long shift = mpfr_get_exp(large) - kEvaluationGap - mpfr_get_exp(small);
 
     LocalComplex point, w1, w2;
     mpc_set(point.get(), z, MPC_RNDNN);
@@ -73,7 +69,7 @@ bool evaluateFarApart(F&& f, mpc_srcptr z, mpc_ptr r) {
     f(r, point.get());
     mpfr_mul_2si(moving, small, shift, MPFR_RNDN);  // exact: only the exponent moves
     f(w1.get(), point.get());
-    mpfr_mul_2si(moving, small, shift - 2, MPFR_RNDN);
+    mpfr_mul_2si(moving, small, shift - 1, MPFR_RNDN);
     f(w2.get(), point.get());
 
     mpfr_t difference;
@@ -90,23 +86,14 @@ bool evaluateFarApart(F&& f, mpc_srcptr z, mpc_ptr r) {
                 vouched = mpfr_zero_p(a1) && mpfr_zero_p(a2);
                 continue;
             }
-            // Growth in proportion (w1 = 4 w2), or with the square root
-            // (w1 = 2 w2).
-            vouched = false;
-            for (const long power : {2L, 1L}) {
-                mpfr_mul_2si(difference, a2, power, MPFR_RNDN);
-                mpfr_sub(difference, a1, difference, MPFR_RNDN);
-                if (mpfr_zero_p(difference) || mpfr_get_exp(difference) < mpfr_get_exp(a1) - 300) {
-                    mpfr_mul_2si(a0, a1, power == 2 ? -shift : -shift / 2, MPFR_RNDN);
-                    vouched = true;
-                    break;
-                }
-            }
+            mpfr_mul_2si(difference, a2, 1, MPFR_RNDN);
+            mpfr_sub(difference, a1, difference, MPFR_RNDN);
+            vouched = mpfr_zero_p(difference) ||
+                      mpfr_get_exp(difference) < mpfr_get_exp(a1) - 300;
+            if (vouched) mpfr_mul_2si(a0, a1, -shift, MPFR_RNDN);
         } else if (!mpfr_equal_p(a0, a1)) {
-            // The move at the true point is at most the one seen, shrunk as
-            // a square root would shrink it.
             mpfr_sub(difference, a1, a0, MPFR_RNDN);
-            vouched = mpfr_get_exp(difference) - shift / 2 <
+            vouched = mpfr_get_exp(difference) - shift <
                       mpfr_get_exp(a0) - static_cast<long>(kQSignificandBits) - 4;
         }
     }
