@@ -181,4 +181,36 @@ TEST_F(Finance, NegativeRatesAreFound) {
     for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }
 
+TEST_F(Finance, RatesAreFoundToTheLastDigitsOfADouble) {
+    // Rates worked independently (mpmath findroot at 40 digits); the search
+    // runs to the precision of the doubles the finance model keeps.
+    const DirectCase cases[] = {
+        {"rate of a loan", [](ZorvexCore& e) { return e.TvmRate(48, -250, 10000, 0, 12, 0); },
+         Near(9.241766985842452579, 1e-13)},
+        {"rate with a balloon, paid in advance",
+         [](ZorvexCore& e) { return e.TvmRate(60, -200, 9000, -1000, 12, 1); }, Near(14.93432917295510943, 1e-13)},
+        {"negative rate", [](ZorvexCore& e) { return e.TvmRate(10, -90, 1000, 0, 1, 0); },
+         Near(-1.871166542290457921, 1e-13)},
+        {"IRR of three returns",
+         [](ZorvexCore& e) {
+             const double flows[] = {300, 400, 500};
+             return e.InternalRateOfReturn(-1000, flows, 3);
+         },
+         Near(0.08896339469334993532, 1e-13)},
+        {"IRR of two returns",
+         [](ZorvexCore& e) {
+             const double flows[] = {60, 60};
+             return e.InternalRateOfReturn(-100, flows, 2);
+         },
+         Near(0.1306623862918074853, 1e-13)},
+        {"IRR with a last outflow",
+         [](ZorvexCore& e) {
+             const double flows[] = {1200, 1400, 1600, 1800, -200};
+             return e.InternalRateOfReturn(-5000, flows, 5);
+         },
+         Near(0.05981330915495809982, 1e-13)},
+    };
+    for (const DirectCase& c : cases) EXPECT_TRUE(Matches(Direct(c.call), c.expected)) << c.name;
+}
+
 }  // namespace
