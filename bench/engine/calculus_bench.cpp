@@ -216,6 +216,28 @@ void BM_CalculusOld1e6(benchmark::State& state) {
     state.counters["digits"] = DigitsRight(result, c.expected);
 }
 
+// Inputs the engine cannot answer to its digits: each must end (in an
+// error or in fewer digits) well inside its work budget.
+const char* const kHardCases[] = {
+    "fnInt(sin(1/x);x;0;1)",          "fnInt(1/(x-0.4);x;0;1)", "fnInt(abs(x-0.3);x;0;1)",
+    "fnInt(1/sqrt(abs(x-0.3));x;0;1)", "fnRoot(tan(x);x;1;2)",   "fnRoot(x^3-3*x^2+3*x-1;x;0.3;3)",
+    "fnDeriv(abs(x);x;0)",
+};
+
+void BM_CalculusHard(benchmark::State& state) {
+    const char* text = kHardCases[state.range(0)];
+    auto engine = NewEngine();
+    int error = 0;
+    for (auto _ : state) {
+        engine->ClearError();
+        benchmark::DoNotOptimize(engine->Calculate(text, 0, 10));
+        error = engine->GetError();
+    }
+    state.SetLabel(text);
+    state.counters["error"] = error;
+}
+BENCHMARK(BM_CalculusHard)->DenseRange(0, static_cast<int>(std::size(kHardCases)) - 1)->Unit(benchmark::kMillisecond);
+
 void AllCases(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i) b->Arg(i);
     b->Unit(benchmark::kMillisecond);

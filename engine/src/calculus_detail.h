@@ -27,7 +27,7 @@ QNumber QPowerOfTwo(int e);
 class CalculusBudget {
 public:
     static constexpr long kEvaluations = 20000;
-    static constexpr std::chrono::milliseconds kTime{300};
+    static constexpr std::chrono::milliseconds kTime{250};
 
     CalculusBudget();
     ~CalculusBudget();
