@@ -38,6 +38,10 @@ public:
     static bool Spend();
     // The budget ran out in this call (or a nested one).
     static bool Exhausted();
+    // Processor time of this thread, and time a calculation spent on
+    // one-time set-up (not its own work): it is added back to the limit.
+    static std::chrono::nanoseconds Now();
+    static void Forgive(std::chrono::nanoseconds spent);
 
 private:
     bool outermost_;

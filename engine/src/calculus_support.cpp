@@ -86,6 +86,10 @@ bool CalculusBudget::Spend() {
 
 bool CalculusBudget::Exhausted() { return t_exhausted; }
 
+std::chrono::nanoseconds CalculusBudget::Now() { return ThreadTime(); }
+
+void CalculusBudget::Forgive(std::chrono::nanoseconds spent) { t_deadline += spent; }
+
 RadiansScope::RadiansScope(ZorvexCore& engine) : engine_(engine), saved_(engine.m_nAngleMode) {
     engine_.m_nAngleMode = kAngleRadians;
 }

@@ -5,6 +5,7 @@
 // trapezoid sums converge double exponentially: each halving of the step
 // about doubles the correct digits.
 #include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ constexpr int kFinestPerUnit = 1 << kLevels;
 // the half interval): far enough for an end singularity like 1/sqrt x to
 // leave nothing the kit could see.
 constexpr int kNodeDepth = 1200;
+// Beyond this t every node lies nearer the end than that.
+constexpr int kMaxT = 7;
 // The sum is settled once its estimated error is this small next to the
 // integral of |f|: about 90 digits, clear of the rounding the sum of some
 // thousand terms gathers in the kit's 336 bits.
@@ -34,39 +37,56 @@ constexpr int kMinSureDigits = 3;
 constexpr int kEndFailureBits = 40;
 
 struct Node {
+    std::size_t index;   // t = index 2^-kLevels
     QNumber complement;  // 1 - x: the distance to the end, exact even when tiny
     QNumber weight;      // dx/dt
 };
 
-// The nodes t = k 2^-kLevels, k = 1, 2, ...: computed once, the precision
-// never changes.
-const std::vector<Node>& Nodes() {
-    static const std::vector<Node> nodes = [] {
-        std::vector<Node> table;
-        const QNumber halfPi = QMultiply(kQPi, kQHalf);
-        const QNumber step = QPowerOfTwo(-kLevels);
-        for (int k = 1;; ++k) {
-            const QNumber t = QMultiply(QFromInt(k), step);
-            QNumber sinhT, coshT, u, e2u, coshU;
-            qsinh(&t, &sinhT);
-            qcosh(&t, &coshT);
-            u = QMultiply(halfPi, sinhT);
-            const QNumber twoU = QMultiply(kQTwo, u);
-            qexp(&twoU, &e2u);
-            qcosh(&u, &coshU);
-            Node node;
-            node.complement = QDivide(kQTwo, QAdd(kQOne, e2u));  // 1 - tanh u
-            node.weight = QDivide(QMultiply(halfPi, coshT), QMultiply(coshU, coshU));
+Node MakeNode(std::size_t index) {
+    // With u = pi/2 sinh t: 1 - tanh u = 2 / (1 + e^2u), and the weight
+    // pi/2 cosh t / cosh^2 u = 2 pi cosh t / (e^2u + 2 + e^-2u); two
+    // exponentials in all.
+    const QNumber halfPi = QMultiply(kQPi, kQHalf);
+    const QNumber t = QMultiply(QFromInt(static_cast<long long>(index)), QPowerOfTwo(-kLevels));
+    QNumber et, e2u;
+    qexp(&t, &et);
+    const QNumber inverse = QDivide(kQOne, et);
+    const QNumber sinhT = QMultiply(kQHalf, QSubtract(et, inverse));
+    const QNumber coshT = QMultiply(kQHalf, QAdd(et, inverse));
+    const QNumber twoU = QMultiply(kQPi, sinhT);
+    qexp(&twoU, &e2u);
+    Node node;
+    node.index = index;
+    node.complement = QDivide(kQTwo, QAdd(kQOne, e2u));
+    const QNumber coshSquaredTimesFour = QAdd(QAdd(e2u, kQTwo), QDivide(kQOne, e2u));
+    node.weight = QDivide(QMultiply(QMultiply(QFromInt(4), halfPi), coshT), coshSquaredTimesFour);
+    return node;
+}
+
+// The nodes a level adds: whole t at level 0, odd multiples of 2^-level
+// after. Each level is computed once, when first needed (most integrals
+// settle before the finest), and its time is not charged to the
+// calculation that happened to need it first.
+const std::vector<Node>& LevelNodes(int level) {
+    static std::once_flag once[kLevels + 1];
+    static std::vector<Node> tables[kLevels + 1];
+    std::call_once(once[level], [level] {
+        const std::size_t stride = static_cast<std::size_t>(kFinestPerUnit) >> level;
+        const std::size_t step = level == 0 ? stride : 2 * stride;
+        const std::size_t limit = static_cast<std::size_t>(kMaxT) * kFinestPerUnit;
+        const auto start = CalculusBudget::Now();
+        for (std::size_t index = stride; index <= limit; index += step) {
+            Node node = MakeNode(index);
             if (BinaryExponent(node.complement) < -kNodeDepth) break;
-            table.push_back(node);
+            tables[level].push_back(node);
         }
-        return table;
-    }();
-    return nodes;
+        CalculusBudget::Forgive(CalculusBudget::Now() - start);
+    });
+    return tables[level];
 }
 
 struct SideState {
-    std::size_t cut;     // nodes from this index on are not used
+    std::size_t cut;     // nodes from this index on (in steps 2^-kLevels) are not used
     QNumber lastTerm;    // |w f| of the outermost node used
     std::size_t lastIndex = 0;
 };
@@ -84,7 +104,6 @@ ComplexQ ZorvexCore::Integrate(const QNumber* lower, const QNumber* upper, char*
     if (reversed) std::swap(a, b);
     m_pszCachedExpression = integrand;
 
-    const std::vector<Node>& nodes = Nodes();
     const QNumber half = QMultiply(kQHalf, QSubtract(b, a));
     const QNumber middle = QMultiply(kQHalf, QAdd(a, b));
     const QNumber halfPi = QMultiply(kQPi, kQHalf);
@@ -111,12 +130,13 @@ ComplexQ ZorvexCore::Integrate(const QNumber* lower, const QNumber* upper, char*
         sum = QMultiply(halfPi, f);
         modulus = QAbs(sum);
     }
-    SideState sides[2] = {{nodes.size(), kQZero}, {nodes.size(), kQZero}};
+    const std::size_t beyond = static_cast<std::size_t>(kMaxT) * kFinestPerUnit + 1;
+    SideState sides[2] = {{beyond, kQZero}, {beyond, kQZero}};
 
-    // Adds the nodes k = start, start + stride, ... on both sides.
-    auto addNodes = [&](std::size_t start, std::size_t stride) {
-        for (std::size_t k = start; k <= nodes.size(); k += stride) {
-            const Node& node = nodes[k - 1];
+    // Adds a level's nodes on both sides.
+    auto addNodes = [&](int level) {
+        for (const Node& node : LevelNodes(level)) {
+            const std::size_t k = node.index;
             const QNumber offset = QMultiply(half, node.complement);
             for (int s = 0; s < 2; ++s) {
                 SideState& side = sides[s];
@@ -143,7 +163,7 @@ ComplexQ ZorvexCore::Integrate(const QNumber* lower, const QNumber* upper, char*
                     // The terms fall double exponentially toward the ends, even
                     // with an integrable singularity there: once one at a whole
                     // t is below the tolerance, the rest add nothing.
-                    if (stride == static_cast<std::size_t>(kFinestPerUnit) &&
+                    if (level == 0 &&
                         BinaryExponent(side.lastTerm) - BinaryExponent(modulus) < -kToleranceBits - 16) {
                         side.cut = k + 1;
                     }
@@ -158,8 +178,7 @@ ComplexQ ZorvexCore::Integrate(const QNumber* lower, const QNumber* upper, char*
     QNumber error = kQZero;
     bool settled = false;
     for (int level = 0; level <= kLevels; ++level) {
-        const std::size_t stride = static_cast<std::size_t>(kFinestPerUnit) >> level;
-        if (!addNodes(stride, level == 0 ? stride : 2 * stride)) {
+        if (!addNodes(level)) {
             if (failed) {
                 ClearError();
                 m_nError = kErrIntegration;
