@@ -190,6 +190,10 @@ ComplexQ ZorvexCore::Integrate(const QNumber* lower, const QNumber* upper, char*
         const QNumber magnitude = QMultiply(scale, modulus);
         estimates.push_back(value);
         if (estimates.size() < 3) continue;
+        if (qiszero(&modulus)) {
+            settled = true;  // the integrand is 0 at every node
+            break;
+        }
 
         // Each level about doubles the digits: the last difference squared
         // over the one before estimates the error of the newest sum.

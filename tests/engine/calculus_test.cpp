@@ -24,6 +24,7 @@ TEST_F(Calculus, Table) {
         {"fnInt(x^2;x;0;1)", Near(1.0 / 3, 1e-6)},
         {"fnInt(x^2;x;1;0)", Near(-1.0 / 3, 1e-6)},
         {"fnInt(x;x;2;2)", Near(0)},
+        {"fnInt(x-x;x;0;1)", Near(0)},                 // nothing to integrate is 0, not an error
         {"fnInt(sin(x);x;0;pi)", Near(2, 1e-6)},
         {"fnInt(x^2; x; 0; 1)", Near(1.0 / 3, 1e-6)},  // blanks around the variable are layout
         {"fnInt(sin(x)^2;x;0;pi)", Near(1.5707963267948966, 1e-9)},
