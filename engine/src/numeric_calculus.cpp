@@ -63,9 +63,14 @@ ComplexQ ZorvexCore::EvaluateAtValue(const QNumber* x) {
 
 namespace {
 
-// The first step is 2^kFirstStepBits next to max(1, |x|); each row halves it.
-constexpr int kFirstStepBits = -3;
-constexpr int kRows = 16;
+// The first step is 2^kFirstStepBits, small enough for a pole or a wave
+// nearby, and far above the rounding of the kit's 336 bits (which allow
+// steps down to about 2^-250 next to x); each row halves it.
+constexpr int kFirstStepBits = -10;
+constexpr int kStepBitsBelowX = 220;
+constexpr int kRows = 24;
+// Ridders may stop early only once the estimate has this many bits.
+constexpr int kEarlyStopBits = 50;
 // A step the function cannot be evaluated at is cut by 2^-4 up to this often
 // before the difference turns one-sided.
 constexpr int kStepRetries = 12;
@@ -100,7 +105,7 @@ ComplexQ ZorvexCore::NumericDerivative(const QNumber* x) {
 
     // The first step: central where the function can be evaluated on both
     // sides (after cutting the step where it cannot), else one-sided.
-    QNumber h = QPowerOfTwo(std::max(0, BinaryExponent(*x)) + kFirstStepBits);
+    QNumber h = QPowerOfTwo(std::max(kFirstStepBits, BinaryExponent(*x) - kStepBitsBelowX));
     int side = 2;  // 0 central, 1 right only, -1 left only
     int oneSide = 0;
     QNumber oneSidedStep = h;
@@ -177,7 +182,9 @@ ComplexQ ZorvexCore::NumericDerivative(const QNumber* x) {
                 best = table[j][i];
             }
         }
-        if (i > 0) {
+        // A new diagonal entry much worse than the best so far: the steps
+        // have reached the rounding, and smaller ones only add noise.
+        if (i > 0 && BinaryExponent(error) - BinaryExponent(best) < -kEarlyStopBits) {
             const QNumber drift = QAbs(QSubtract(table[i][i], table[i - 1][i - 1]));
             if (QCompare(drift, QMultiply(QFromInt(kSafeFactor), error)) >= 0) break;
         }
