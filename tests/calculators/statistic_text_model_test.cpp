@@ -38,7 +38,11 @@ TEST(StatisticTextModelTest, KeySequences) {
         {"digits and separator", "", {0, 0}, {4, KeyStatNext, 4, KeyPoint, 2, 5, KeyStatNext, KeyNegative, 1},
          "4\n4.25\n-1", 9, 3},
         {"point after a separator", "5\n", {kEnd, 0}, {KeyPoint}, "5\n0.", 4, 2},
-        {"point at the very start", "5\n", {0, 0}, {KeyPoint}, "5\n", 0, 1},
+        // A leading point is entered with its zero, as after a separator.
+        {"point in an empty text", "", {0, 0}, {KeyPoint, 5}, "0.5", 3, 1},
+        {"point at the very start", "5\n", {0, 0}, {KeyPoint}, "0.5\n", 2, 1},
+        {"point at the start of an item with one", "2.5\n", {0, 0}, {KeyPoint}, "2.5\n", 0, 1},
+        {"point after a separator before an item", "1\n5\n", {2, 0}, {KeyPoint}, "1\n0.5\n", 4, 2},
         {"point in an item that has one", "2.5\n", {1, 0}, {KeyPoint}, "2.5\n", 1, 1},
         {"point after a point", "2.\n", {2, 0}, {KeyPoint}, "2.\n", 2, 1},
         {"point later in an item with one", "2.5\n", {3, 0}, {KeyPoint}, "2.5\n", 3, 1},

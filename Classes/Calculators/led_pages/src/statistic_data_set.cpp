@@ -58,11 +58,82 @@ void CMatrixData::SetAt(int row, int col, double value) {
     reg.nsVal.pData[row * reg.nsVal.n + col] = value;
 }
 
+void CMatrixData::SetDecimals(const std::vector<QNumber>& values) {
+    if (!core) return;
+    Clear();
+    core->SetStatisticsList(values);
+    regIndex = kStatisticDataRegister;
+}
+
 std::string FormatStatisticValue(double value) {
+    // The shortest digits that read back to the value, then written out
+    // with the point moved by the exponent: 1e300 is a 1 and 300 zeros,
+    // not the 301 digits of the double nearest to it.
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc()) return "0";
-    return std::string(buffer, end);
+    const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+    const size_t e = text.find('e');
+    std::string_view mantissa = text.substr(0, e);
+    std::string sign;
+    if (!mantissa.empty() && mantissa[0] == '-') {
+        sign = "-";
+        mantissa.remove_prefix(1);
+    }
+    std::string digits;
+    for (char ch : mantissa)
+        if (ch != '.') digits += ch;
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    if (digits == "0") return sign + "0";
+    // The point goes after digit number exponent + 1.
+    const int pointAt = exponent + 1;
+    std::string out;
+    if (pointAt <= 0) {
+        out = "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
+    } else if (static_cast<size_t>(pointAt) >= digits.size()) {
+        out = digits + std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
+    } else {
+        out = digits.substr(0, static_cast<size_t>(pointAt)) + "." + digits.substr(static_cast<size_t>(pointAt));
+    }
+    return sign + out;
+}
+
+QNumber StatisticDecimalOfText(std::string_view text) {
+    QNumber zero{};
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    text.remove_prefix(i);
+    std::string number;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        if (text[0] == '-') number += '-';
+        text.remove_prefix(1);
+    }
+    // The same plain decimal numbers StatisticValueOfText reads: digits, one
+    // point, an exponent only when digits follow it.
+    size_t j = 0;
+    bool digits = false;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, digits = true;
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, digits = true;
+    }
+    if (!digits) return zero;
+    size_t end = j;
+    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        const size_t exponentDigits = k;
+        while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
+        if (k > exponentDigits) end = k;
+    }
+    number.append(text.substr(0, end));
+    QNumber value;
+    const int saved = qerrorcode();
+    asctoq(number.c_str(), &value);
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+    return value;
 }
 
 double StatisticValueOfText(std::string_view text) {

@@ -132,10 +132,12 @@ void StatisticTextModel::InputCommand(int code) {
     if (digit) {
         insertAtSelection(std::string(1, static_cast<char>('0' + code)));
     } else if (code == KeyPoint) {
-        if (loc == 0) return refreshCount();
-        const char before = text_[loc - 1];
+        // At the start of a value (the start of the text too) the point
+        // comes with its zero, unless the value has a point already.
+        const char before = loc == 0 ? c : text_[loc - 1];
         if (before == c) {
-            insertAtSelection("0.");
+            const size_t e = itemEnd(loc);
+            if (text_.find('.', loc) >= e) insertAtSelection("0.");
         } else if (before != '.') {
             const size_t s = itemStart(loc), e = itemEnd(loc);
             if (text_.find('.', s) >= e) insertAtSelection(".");
