@@ -264,3 +264,13 @@ void CGraphic::PanRight(double left, double oldLeft) {
         CopyBack(entry, s);
     }
 }
+
+int CGraphic::ReadError(int index) {
+    if (index < 0 || index >= m_nFunctionCount) return 0;
+    PrepareEngine();
+    m_pCore->ClearError();
+    m_pCore->EvaluateAt(0, m_pFunctions[static_cast<size_t>(index)].szText.get());
+    const int error = m_pCore->GetError();
+    m_pCore->ClearError();
+    return error == kErrSyntax || error == kErrParenthesis ? error : 0;
+}

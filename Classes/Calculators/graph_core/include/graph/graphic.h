@@ -101,6 +101,10 @@ public:
     // The plane coordinates under the crosshair, as the read-out shows them.
     double PointerPlaneX() const;
     double PointerPlaneY() const;
+    // The engine's error code when function `index` cannot be read at all
+    // (a syntax error, such as an unclosed bracket), else 0. A function that
+    // is merely undefined somewhere reads fine.
+    int ReadError(int index);
     int FunctionCount() const { return m_nFunctionCount; }
     const GraphFunctionEntry& Function(int index) const { return m_pFunctions[static_cast<size_t>(index)]; }
     ZorvexCore* Core() const { return m_pCore; }
