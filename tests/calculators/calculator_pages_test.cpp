@@ -7,10 +7,12 @@
 #include "calculators_test_support.h"
 #include "equation/equation_solver_controller.h"
 #include "foundation/file_system.h"
+#include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "graph/goto_xy_view.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "ui/image_view.h"
@@ -185,6 +187,13 @@ TEST_F(CalculatorPageTest, GraphNamesAnInputThatCannotBeRead) {
     snapshot("graph_unreadable_480.png");
     host->pressKey(ui::Key::Escape);
     run(0.5);
+    LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/German.plist");
+    press(*page, {KeyDrawGraph});
+    EXPECT_EQ(page->plotView()->messageLabel()->text(), "Funktion 1 ist nicht lesbar: Syntax error");
+    snapshot("graph_unreadable_480_de.png");
+    host->pressKey(ui::Key::Escape);
+    run(0.5);
+    LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/English.plist");
     // Closed, it reads: no message.
     page->selectedMyLedViewLite(page->input(0));
     press(*page, {KeyCloseParen, KeyDrawGraph});

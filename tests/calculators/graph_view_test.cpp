@@ -169,6 +169,35 @@ TEST_F(GraphViewTest, GoToKeepsASignTypedFirst) {
     EXPECT_EQ(plot->graph().m_nOffsetY, -1 * 8);
 }
 
+// Zoomed in after a go-to, the plot keeps its curve across the window and
+// its labels apart, on both screens.
+class ZoomedPlotTest : public GraphViewTest, public ::testing::WithParamInterface<ui::ScreenHeight> {};
+
+TEST_P(ZoomedPlotTest, ZoomedInAfterAGoToThePlotStaysDrawn) {
+    start(GetParam(), 2);
+    auto plot = openPlot();
+    plot->MoveToXY(60, 0);
+    for (int k = 0; k < 4; ++k) plot->zoomIn();
+    run(0.1);
+    CGraphic& g = plot->graph();
+    EXPECT_EQ(g.m_nScaleX, 16);
+    std::vector<GraphCurveRun> runs;
+    g.CurveRuns(0, runs);
+    double drawnFrom = 1e9;
+    double drawnTo = -1e9;
+    for (const GraphCurveRun& run : runs)
+        for (const gfx::Point& p : run.points) {
+            drawnFrom = std::min(drawnFrom, p.x);
+            drawnTo = std::max(drawnTo, p.x);
+        }
+    EXPECT_LE(drawnFrom, g.m_nRectX);
+    EXPECT_GE(drawnTo, g.m_nRectX + g.m_nWidth - 1);
+    snapshot(GetParam() == ui::ScreenHeight::Phone480 ? "graph_plot_zoomed_480.png" : "graph_plot_zoomed_568.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, ZoomedPlotTest,
+                         ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568));
+
 TEST_F(GraphViewTest, GoWithNothingTypedCentresTheOrigin) {
     start();
     auto plot = openPlot();

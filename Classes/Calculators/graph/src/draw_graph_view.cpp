@@ -128,6 +128,8 @@ void DrawGraphView::showMessage(const std::string& message) {
         messageLabel_->setBackgroundColor(ui::Color::rgb255(170, 20, 20).withAlpha(0.9));
         messageLabel_->setTextAlignment(ui::TextAlignment::Center);
         messageLabel_->setNumberOfLines(0);
+        messageLabel_->setAdjustsFontSizeToFitWidth(true);  // longer in some languages
+        messageLabel_->setMinimumFontSize(9);
         messageLabel_->setUserInteractionEnabled(false);
         addSubview(messageLabel_);
     }
