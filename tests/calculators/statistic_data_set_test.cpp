@@ -77,7 +77,11 @@ TEST(StatisticDataFile, ValueTexts) {
     EXPECT_EQ(FormatStatisticValue(-1e-5), "-0.00001");
     EXPECT_EQ(FormatStatisticValue(1e20), "100000000000000000000");
     EXPECT_EQ(FormatStatisticValue(0.0001), "0.0001");
-    // The smallest double, written out whole: 324 zeros after the point, then 5.
+    EXPECT_EQ(FormatStatisticValue(-0.0), "-0");
+    EXPECT_EQ(PlainDecimalOfExponentForm("0.0001e2"), "0.01");
+    EXPECT_EQ(PlainDecimalOfExponentForm("12.50e-1"), "1.25");
+    EXPECT_EQ(PlainDecimalOfExponentForm("1e999"), "1e999");  // beyond any double: as written
+    // The smallest double, written out whole: 323 zeros after the point, then 5.
     EXPECT_EQ(FormatStatisticValue(5e-324), "0." + std::string(323, '0') + "5");
 }
 

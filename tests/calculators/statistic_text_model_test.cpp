@@ -100,6 +100,10 @@ TEST(StatisticTextModelTest, PasteCases) {
         {"over a selection inside an item", "12\n34\n", {1, 3}, "7;8", 1, "17\n84\n", '\n', 4},
         {"at the end of a last item", "12", {1, 0}, "5", 1, "152\n", '\n', 2},
         {"letters only", "1\n", {kEnd, 0}, "abc", 1, "1\n", '\n', 2},
+        // Exponent forms are read as their values, not as their digits
+        // (1e-04 used to become 104).
+        {"exponent forms", "", {0, 0}, "1e-04\n2.5\n-1e-05\n2.5E+3", 1, "0.0001\n2.5\n-0.00001\n2500\n", '\n', 25},
+        {"an e without exponent digits", "", {0, 0}, "7e", 1, "7\n", '\n', 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

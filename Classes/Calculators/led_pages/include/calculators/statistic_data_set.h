@@ -60,6 +60,9 @@ public:
 // "0.1", "0.000000001", "100000000000000000000". Never an exponent form,
 // which the editor's pad cannot type and its paste could not read back.
 std::string FormatStatisticValue(double value);
+// A number written with an exponent ("1e-04", "-2.5E3") as a plain decimal
+// ("0.0001", "-2500"), exactly, digit by digit; other texts as they are.
+std::string PlainDecimalOfExponentForm(std::string_view number);
 // The leading decimal number of a text, as StatisticValueOfText reads it,
 // in the engine's extended precision: "0.2" is exactly two tenths.
 QNumber StatisticDecimalOfText(std::string_view text);
