@@ -148,6 +148,37 @@ TEST_F(StatisticsPageTest, StatisticsOfTypedDecimalsAreExactDecimals) {
     }
 }
 
+// Pasted data sets too, with tiny and huge values (results by hand).
+TEST_F(StatisticsPageTest, StatisticsOfPastedDecimalsAreExactDecimals) {
+    struct Case {
+        const char* pasted;
+        int key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.000000001;0.000000002", KeyStatSum, "0.000000003"},
+        {"0.000000001;0.000000002", KeyStatAvg, "0.0000000015"},
+        // 100000000000000000001 to the 20 digits shown
+        {"100000000000000000000;1", KeyStatSum, "1.0000000000000000000E20"},
+        {"100000000000000000000;1", KeyStatMin, "1"},
+        // 100000000000000000001.75 / 3 = 33333333333333333333.91666..., pasted in exponent form
+        {"1e20;-0.5;2.25", KeyStatAvg, "3.3333333333333333334E19"},
+        {"0.1;0.7;-0.3", KeyStatSsq, "0.59"},
+    };
+    auto page = makePage();
+    for (const Case& c : cases) {
+        ZRStatisticDataViewController& editor = openEditor(*page);
+        tapKey(editor.keyboard(), KeyClear);
+        ui::Pasteboard::general().setString(c.pasted);
+        editor.statisticLed()->textView()->paste();
+        tapBack(editor);
+        page->ledView()->InputCommand(KeyClear);
+        page->ledView()->InputCommand(c.key);
+        tapKey(page->keyboard(), KeyEquals);
+        EXPECT_EQ(page->ledView()->expressionView()->resultText(), std::string("= ") + c.shown) << c.pasted;
+    }
+}
+
 // Items show as plain decimals, and everything the editor shows pastes back
 // as the same value: 0.0001 used to show as 1e-04 and paste back as 104.
 TEST_F(StatisticsPageTest, EveryShownFormPastesBackAsTheSameValue) {
