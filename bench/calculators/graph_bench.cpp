@@ -64,6 +64,21 @@ void BM_ZoomOutStepAndFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomOutStepAndFrame)->Unit(benchmark::kMillisecond);
 
+// A zoom-in step with the origin off the plot (after a go-to x = 60): the
+// window moves into ranges never sampled, and is sampled afresh.
+void BM_ZoomInAwayFromTheOriginAndFrame(benchmark::State& state) {
+    gfx::Bitmap bitmap({320, 548}, 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto graph = ThreeCurves();
+        graph->MoveToX(60);
+        state.ResumeTiming();
+        graph->Zoom(2, 2);
+        DrawFrame(*graph, bitmap);
+    }
+}
+BENCHMARK(BM_ZoomInAwayFromTheOriginAndFrame)->Unit(benchmark::kMillisecond);
+
 void BM_SamplesPerSecond(benchmark::State& state) {
     ZorvexCore core;
     core.SetAngleMode(kAngleRadians);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/zorvex_core.h"
@@ -96,5 +97,24 @@ void BM_RootOfCosMinusX(benchmark::State& state) {
     RunCalculus(state, "fnRoot(cos(x)-x;x;0;1)", 0.7390851332151607);  // the Dottie number
 }
 BENCHMARK(BM_RootOfCosMinusX)->Unit(benchmark::kMicrosecond);
+
+// The statistics of the largest data set the editor holds, 65,535 decimals
+// typed (extended precision over every value).
+void BM_StatisticsOfTheLargestList(benchmark::State& state) {
+    ZorvexCore engine;
+    std::vector<QNumber> values(65535);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string text = std::to_string(i % 1000) + ".25";
+        asctoq(text.c_str(), &values[i]);
+    }
+    engine.SetStatisticsList(values);
+    const char* const kind[] = {"avg(X)", "sdv(X)", "median(X)"};
+    const char* text = kind[state.range(0)];
+    for (auto _ : state) {
+        engine.ClearError();
+        benchmark::DoNotOptimize(engine.Calculate(text, 0, 10));
+    }
+}
+BENCHMARK(BM_StatisticsOfTheLargestList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Probability densities of the special functions PoissonPDF, BinomialPDF,
-// GammaPDF, GeoPDF, RayPDF and GausPDF, in doubles.
+// GammaPDF, GeoPDF, RayPDF and GausPDF.
 //
-// The factorials are applied one factor at a time as the calculator always
-// has, which keeps the familiar results exact for small counts. Large counts
-// overflow or underflow that way although the density itself is an ordinary
-// number, so such results are computed again from logarithms.
+// They are computed in the engine's extended precision on the decimals
+// typed, so that a density such as BinomialPDF(1;2;0.1) is the exact decimal
+// 0.18 to every digit shown. The factorials are applied one factor at a time
+// as the calculator always has. Large counts, and results beyond the double
+// range, take the double computation, which falls back on logarithms where
+// the factors overflow or underflow although the density is an ordinary
+// number.
 #include <cmath>
+#include <vector>
 
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
@@ -64,6 +68,95 @@ double Gamma(double x, double k, double theta) {
     return Settle(v, XLogY(k - 1, x) - x / theta - k * std::log(theta) - LogFactorialOfFloor(k - 1));
 }
 
+// ---- extended precision ----
+
+// Counts up to this many factors are taken one by one in extended precision.
+constexpr double kLargestExactCount = 1000;
+
+QNumber Power(const QNumber& x, const QNumber& y) {
+    QNumber r;
+    qpow(&x, &y, &r);
+    return r;
+}
+
+QNumber Exp(const QNumber& x) {
+    QNumber r;
+    qexp(&x, &r);
+    return r;
+}
+
+QNumber Negated(QNumber x) { return QSubtract(kQZero, x); }
+
+QNumber ApplyFactorialQ(QNumber v, double limit, bool divide) {
+    for (double c = 1; c <= limit; ++c) {
+        const QNumber factor = QFromDouble(c);
+        v = divide ? QDivide(v, factor) : QMultiply(v, factor);
+    }
+    return v;
+}
+
+// The density in extended precision; false when it has none there (a
+// count too large to take factor by factor, or a fault of the kit such as a
+// negative base under a fractional power), and the double computation
+// decides.
+bool ExactDensity(int id, const QNumber* q, const double* a, QNumber* out) {
+    const QNumber one = kQOne;
+    switch (id) {
+        case kSfPoisson:
+            if (a[0] > kLargestExactCount) return false;
+            *out = ApplyFactorialQ(QMultiply(Power(q[1], q[0]), Exp(Negated(q[1]))), a[0], true);
+            return true;
+        case kSfBinomial: {
+            if (a[1] > kLargestExactCount) return false;
+            const QNumber rest = QSubtract(q[1], q[0]);
+            QNumber v = QMultiply(Power(q[2], q[0]), Power(QSubtract(one, q[2]), rest));
+            v = ApplyFactorialQ(v, a[0], true);
+            v = ApplyFactorialQ(v, a[1] - a[0], true);
+            *out = ApplyFactorialQ(v, a[1], false);
+            return true;
+        }
+        case kSfGamma: {
+            if (a[1] > kLargestExactCount) return false;
+            const QNumber v = QDivide(QMultiply(Power(q[0], QSubtract(q[1], one)), Exp(Negated(QDivide(q[0], q[2])))),
+                                      Power(q[2], q[1]));
+            *out = ApplyFactorialQ(v, a[1] - 1, true);
+            return true;
+        }
+        case kSfGeometric:
+            *out = QMultiply(Power(QSubtract(one, q[1]), QSubtract(q[0], one)), q[1]);
+            return true;
+        case kSfRayleigh:
+            *out = QDivide(QMultiply(q[0], Exp(Negated(QDivide(QMultiply(q[0], q[0]), QMultiply(kQTwo, q[1]))))), q[1]);
+            return true;
+        case kSfGauss: {
+            const QNumber d = QSubtract(q[0], q[1]);
+            QNumber root;
+            const QNumber area = QMultiply(QMultiply(kQTwo, q[2]), kQPi);
+            qsqrt(&area, &root);
+            *out = QDivide(Exp(Negated(QDivide(QMultiply(d, d), QMultiply(kQTwo, q[2])))), root);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// The exact density when the kit computed it without a fault and it lies in
+// the double range as an ordinary number; the kit's error state is left as
+// it was.
+bool SettledExactDensity(int id, const QNumber* q, const double* a, QNumber* out) {
+    const int saved = qerrorcode();
+    qclearerror();
+    bool ok = ExactDensity(id, q, a, out) && qerrorcode() == 0;
+    if (ok) {
+        double d = 0;
+        qtoe(out, &d);
+        ok = qerrorcode() == 0 && (std::isnormal(d) || qiszero(out));
+    }
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+    return ok;
+}
+
 // Parameter checks, in the order they are made: the first that fails decides.
 bool AnyNegative(const double* v, int count) {
     for (int i = 0; i < count; ++i) {
@@ -75,9 +168,23 @@ bool AnyNegative(const double* v, int count) {
 }  // namespace
 
 ComplexQ Distribution(ZorvexCore& engine, int id, ArgumentReader& reader) {
+    // The arguments as the decimals typed, and as doubles for the checks.
+    QNumber q[kMaxSpecialArguments];
     double a[kMaxSpecialArguments];
-    const int count = reader.ReadValues(a, kMaxSpecialArguments);
-    if (count < 0) return ComplexZero();
+    int count = 0;
+    for (; count < kMaxSpecialArguments; ++count) {
+        const ArgumentReader::Read read = reader.NextValue(&q[count]);
+        if (read == ArgumentReader::Read::kFailed) return ComplexZero();
+        if (read == ArgumentReader::Read::kMissing) break;
+        a[count] = DoubleFromQ(q[count]);
+    }
+    if (count == kMaxSpecialArguments) {
+        std::vector<char> further(static_cast<std::size_t>(kWorkTextSize));
+        if (reader.NextText(further.data())) {
+            engine.m_nError = kErrParenthesis;
+            return ComplexZero();
+        }
+    }
 
     // Missing arguments are -56 for the discrete densities and GammaPDF, but
     // a syntax error for RayPDF and GausPDF.
@@ -132,6 +239,8 @@ ComplexQ Distribution(ZorvexCore& engine, int id, ArgumentReader& reader) {
         engine.m_nError = kErrInvalidParameter;
         return ComplexZero();
     }
+    QNumber exact;
+    if (std::isfinite(value) && SettledExactDensity(id, q, a, &exact)) return ComplexReal(exact);
     return FiniteResult(engine, value);
 }
 

@@ -1,7 +1,15 @@
 // Statistics of the data list: register 29 as a one-column matrix, which the
 // statistics page fills. These functions read it and never change it.
+//
+// They compute in the engine's extended precision on the decimals the user
+// typed (SetStatisticsList), so that sums and means of decimals come out as
+// exact decimals to every digit shown. A list put into the register as
+// doubles alone is read as the shortest decimals of those doubles, which are
+// the decimals typed whenever they had at most 15 digits.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -9,63 +17,118 @@
 #include "q_helpers.h"
 #include "special_arguments.h"
 
+void ZorvexCore::SetStatisticsList(const std::vector<QNumber>& values) {
+    REG& list = m_registers[kStatisticsListRegister];
+    FreeRegister(&list);
+    const std::size_t count = std::min<std::size_t>(values.size(), 65535);
+    list.nType = kValueMatrix;
+    list.nsVal.m = static_cast<std::uint16_t>(count);
+    list.nsVal.n = 1;
+    list.nsVal.pData = count > 0 ? static_cast<double*>(std::calloc(count, sizeof(double))) : nullptr;
+    if (count > 0 && list.nsVal.pData == nullptr) list.nsVal.m = 0;  // out of memory: an empty list
+    m_statisticsDecimals.assign(values.begin(), values.begin() + static_cast<long>(list.nsVal.m));
+    const int saved = qerrorcode();
+    for (std::size_t j = 0; j < m_statisticsDecimals.size(); ++j) {
+        qtoe(&m_statisticsDecimals[j], &list.nsVal.pData[j]);
+    }
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+}
+
 namespace engine_detail {
 
 namespace {
 
-struct ListSums {
-    double s1 = 0;  // sum of the values
-    double s2 = 0;  // sum of their squares
-};
+// The shortest decimal that reads back as d, as an extended value.
+QNumber DecimalOfDouble(double d) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text - 1, d);
+    if (ec != std::errc()) return QFromDouble(d);
+    *end = '\0';
+    QNumber q;
+    asctoq(text, &q);
+    return q;
+}
 
-ListSums SumsOf(const double* x, int m) {
-    ListSums s;
-    for (int j = 0; j < m; ++j) {
-        s.s1 += x[j];
-        s.s2 += x[j] * x[j];
+// The list's values: the decimals typed while the register still holds
+// exactly their doubles, else the register's doubles as decimals.
+std::vector<QNumber> ListValues(const ZorvexCore& engine, const double* x, int m) {
+    const std::vector<QNumber>& decimals = engine.m_statisticsDecimals;
+    const int saved = qerrorcode();
+    bool typed = decimals.size() == static_cast<std::size_t>(m);
+    for (int j = 0; typed && j < m; ++j) {
+        double d = 0;
+        qtoe(&decimals[static_cast<std::size_t>(j)], &d);
+        typed = d == x[j];
+    }
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+    if (typed) return decimals;
+    std::vector<QNumber> values;
+    values.reserve(static_cast<std::size_t>(m));
+    for (int j = 0; j < m; ++j) values.push_back(DecimalOfDouble(x[j]));
+    return values;
+}
+
+bool Less(const QNumber& a, const QNumber& b) { return qcompare(&a, &b) < 0; }
+
+QNumber Sum(const std::vector<QNumber>& x) {
+    QNumber s = kQZero;
+    for (const QNumber& v : x) s = QAdd(s, v);
+    return s;
+}
+
+QNumber SumOfSquares(const std::vector<QNumber>& x) {
+    QNumber s = kQZero;
+    for (const QNumber& v : x) s = QAdd(s, QMultiply(v, v));
+    return s;
+}
+
+// The sum of the squared distances from the mean, taken value by value so
+// that it never comes out below zero.
+QNumber SquaredDeviations(const std::vector<QNumber>& x, const QNumber& mean) {
+    QNumber s = kQZero;
+    for (const QNumber& v : x) {
+        const QNumber d = QSubtract(v, mean);
+        s = QAdd(s, QMultiply(d, d));
     }
     return s;
 }
 
-// The variance numerator m*S2 - S1^2 can come out a hair below zero for
-// equal values; it is never truly negative.
-double VarianceNumerator(const ListSums& s, int m) { return std::max(0.0, m * s.s2 - s.s1 * s.s1); }
-
-double Median(const double* x, int m) {
-    std::vector<double> sorted(x, x + m);
-    std::sort(sorted.begin(), sorted.end(), [](double a, double b) { return a > b; });
-    return m % 2 == 1 ? sorted[(m - 1) / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2;
+QNumber SquareRoot(const QNumber& v) {
+    QNumber r;
+    qsqrt(&v, &r);
+    return r;
 }
 
-// The most frequent value (values compared exactly); among equally frequent
-// ones the one that comes first in the list. Equal values are counted from a
-// sorted copy, so a list of tens of thousands of values costs no more than
-// sorting it. A value that is not a number equals nothing and never wins.
-double Mode(const double* x, int m) {
-    std::vector<std::pair<double, int>> entries;  // value and its place in the list
-    entries.reserve(static_cast<std::size_t>(m));
-    for (int i = 0; i < m; ++i) {
-        if (!std::isnan(x[i])) entries.emplace_back(x[i], i);
-    }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
-    });
-    double best = x[0];
+QNumber Median(std::vector<QNumber> sorted) {
+    std::sort(sorted.begin(), sorted.end(), Less);
+    const std::size_t m = sorted.size();
+    return m % 2 == 1 ? sorted[m / 2] : QDivide(QAdd(sorted[m / 2 - 1], sorted[m / 2]), kQTwo);
+}
+
+// The most frequent value; among equally frequent ones the one that comes
+// first in the list. Equal values are counted from a sorted copy, so a list
+// of tens of thousands of values costs no more than sorting it.
+QNumber Mode(const std::vector<QNumber>& x) {
+    std::vector<std::pair<QNumber, int>> entries;  // value and its place in the list
+    entries.reserve(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) entries.emplace_back(x[i], static_cast<int>(i));
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return Less(a.first, b.first); });
     std::size_t bestCount = 0;
-    int bestPlace = m;
+    int bestPlace = static_cast<int>(x.size());
     for (std::size_t run = 0; run < entries.size();) {
         std::size_t end = run;
-        while (end < entries.size() && entries[end].first == entries[run].first) ++end;
+        while (end < entries.size() && qcompare(&entries[end].first, &entries[run].first) == 0) ++end;
         const std::size_t count = end - run;
-        const int place = entries[run].second;  // the value's first place
+        const int place = entries[run].second;  // the value's first place (the sort is stable)
         if (count > bestCount || (count == bestCount && place < bestPlace)) {
             bestCount = count;
             bestPlace = place;
-            best = x[place];
         }
         run = end;
     }
-    return best;
+    return x[static_cast<std::size_t>(bestPlace)];
 }
 
 }  // namespace
@@ -77,12 +140,10 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         return ComplexZero();
     }
     const int m = list.nsVal.m;
-    const double* x = list.nsVal.pData;
-    if (x == nullptr && m > 0) {
+    if (list.nsVal.pData == nullptr && m > 0) {
         engine.m_nError = kErrNoList;
         return ComplexZero();
     }
-    const ListSums s = SumsOf(x, m);
 
     // Statistics that have no value for an empty list (or, for the sample
     // deviation, a one-value list) are a division error.
@@ -93,46 +154,68 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         return ComplexZero();
     }
 
-    double value = 0;
+    // A value beyond the double range (a typed 1e400) has no place in the
+    // register: the list has no finite statistics then.
+    for (int j = 0; j < m; ++j) {
+        if (!std::isfinite(list.nsVal.pData[j])) {
+            engine.m_nError = kErrInfiniteResult;
+            return ComplexZero();
+        }
+    }
+    const std::vector<QNumber> x = ListValues(engine, list.nsVal.pData, m);
+    const QNumber count = QFromInt(m);
+    const QNumber mean = m > 0 ? QDivide(Sum(x), count) : kQZero;
+    QNumber value = kQZero;
     switch (id) {
-        case kSfListSum: value = s.s1; break;
-        case kSfListSumOfSquares: value = s.s2; break;
-        case kSfListCount: value = m; break;
-        case kSfListMean: value = s.s1 / m; break;
-        case kSfListPopulationDeviation: value = std::sqrt(VarianceNumerator(s, m) / (static_cast<double>(m) * m)); break;
+        case kSfListSum: value = Sum(x); break;
+        case kSfListSumOfSquares: value = SumOfSquares(x); break;
+        case kSfListCount: value = count; break;
+        case kSfListMean: value = mean; break;
+        case kSfListPopulationDeviation: value = SquareRoot(QDivide(SquaredDeviations(x, mean), count)); break;
         case kSfListSampleDeviation:
-            value = std::sqrt(VarianceNumerator(s, m) / ((static_cast<double>(m) - 1) * m));
+            value = SquareRoot(QDivide(SquaredDeviations(x, mean), QSubtract(count, kQOne)));
             break;
-        case kSfListMin: value = *std::min_element(x, x + m); break;
-        case kSfListMax: value = *std::max_element(x, x + m); break;
+        case kSfListMin: value = *std::min_element(x.begin(), x.end(), Less); break;
+        case kSfListMax: value = *std::max_element(x.begin(), x.end(), Less); break;
         case kSfListMeanAbsoluteDeviation: {
-            const double mean = s.s1 / m;
-            for (int j = 0; j < m; ++j) value += std::fabs(x[j] - mean);
-            value /= m;
+            for (const QNumber& v : x) {
+                QNumber d = QSubtract(v, mean);
+                qabsolute(&d);
+                value = QAdd(value, d);
+            }
+            value = QDivide(value, count);
             break;
         }
-        case kSfListMedian: value = Median(x, m); break;
-        case kSfListMode: value = Mode(x, m); break;
-        case kSfListSquaredDeviations: {
-            const double mean = m > 0 ? s.s1 / m : 0;
-            for (int j = 0; j < m; ++j) value += (x[j] - mean) * (x[j] - mean);
-            break;
-        }
+        case kSfListMedian: value = Median(x); break;
+        case kSfListMode: value = Mode(x); break;
+        case kSfListSquaredDeviations: value = SquaredDeviations(x, mean); break;
         case kSfListGeometricMean: {
-            double product = 1;
-            for (int j = 0; j < m; ++j) product *= x[j];
-            if (m % 2 == 0 && product < 0) {
-                engine.m_nError = kErrSquareRoot;
+            QNumber product = kQOne;
+            for (const QNumber& v : x) product = QMultiply(product, v);
+            if (IsNegative(product)) {
+                // An even root of a negative product is the square root
+                // error; an odd one has no real value by this formula either.
+                engine.m_nError = m % 2 == 0 ? kErrSquareRoot : kErrInfiniteResult;
                 return ComplexZero();
             }
-            // An odd count with a negative product has no real root by pow:
-            // not a number, reported as -55 by FiniteResult.
-            value = std::pow(product, 1.0 / m);
+            const QNumber exponent = QDivide(kQOne, count);
+            qpow(&product, &exponent, &value);
             break;
         }
         default: break;
     }
-    return FiniteResult(engine, value);
+    // A result beyond the double range is infinite to the rest of the
+    // calculator, as it always was for the statistics.
+    const int saved = qerrorcode();
+    double asDouble = 0;
+    qtoe(&value, &asDouble);
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+    if (!std::isfinite(asDouble)) {
+        engine.m_nError = kErrInfiniteResult;
+        return ComplexZero();
+    }
+    return ComplexReal(value);
 }
 
 }  // namespace engine_detail

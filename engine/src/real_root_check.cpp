@@ -4,7 +4,8 @@
 // roots found only through a complex intermediate that cancels badly) lose
 // real roots or report wrong ones. Every reported root is polished by Newton
 // steps at full precision and kept only when it is one of the polynomial's
-// real roots; real roots still missing are then put into free slots.
+// real roots; real roots still missing, or shown fewer times than they
+// divide the polynomial, are then put into free slots.
 //
 // The real roots themselves come from the derivatives: between two
 // neighbouring real roots of p' the polynomial is monotonic, so each such
@@ -83,9 +84,29 @@ Real Bisect(const Polynomial& p, Real lo, Real hi) {
     return lo + (hi - lo) / 2;
 }
 
+std::vector<RealRoot> NonZeroRealRootsOf(Polynomial p);
+
 // The distinct real roots of p, ascending, with their multiplicities.
 std::vector<RealRoot> RealRootsOf(Polynomial p) {
     while (!p.empty() && p.front() == 0) p.erase(p.begin());
+    // x = 0 is divided out first: it is found exactly, at its multiplicity.
+    // Left in, the relative test of VanishesAt can never accept it, since
+    // every term of p shrinks to nothing with x.
+    int zeroMultiplicity = 0;
+    while (p.size() > 1 && p.back() == 0) {
+        p.pop_back();
+        ++zeroMultiplicity;
+    }
+    std::vector<RealRoot> roots = NonZeroRealRootsOf(p);
+    if (zeroMultiplicity > 0) {
+        roots.push_back({0, zeroMultiplicity});
+        std::sort(roots.begin(), roots.end(), [](const RealRoot& x, const RealRoot& y) { return x.value < y.value; });
+    }
+    return roots;
+}
+
+// The real roots of p, whose constant term is not 0.
+std::vector<RealRoot> NonZeroRealRootsOf(Polynomial p) {
     if (p.size() <= 1) return {};
     if (p.size() == 2) return {{-p[1] / p[0], 1}};
 
@@ -226,15 +247,15 @@ int ZorvexCore::CheckRealRoots(const char* coefficients, int degree, char* const
             break;
         }
     }
-    // Real roots not reported go into the slots left free.
+    // Real roots not reported, or reported fewer times than they divide the
+    // polynomial, go into the slots left free: a root of multiplicity k is
+    // shown k times.
     for (std::size_t r = 0; r < roots.size(); ++r) {
-        if (uses[r] > 0) continue;
-        for (int k = 0; k < degree; ++k) {
+        for (int k = 0; k < degree && uses[r] < roots[r].multiplicity; ++k) {
             if (flags & (1 << k)) continue;
             slotRoot[static_cast<std::size_t>(k)] = static_cast<int>(r);
             flags |= 1 << k;
             ++uses[r];
-            break;
         }
     }
     // Every kept root is written again from its polished value.

@@ -7,12 +7,16 @@
 #include "calculators_test_support.h"
 #include "equation/equation_solver_controller.h"
 #include "foundation/file_system.h"
+#include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "graph/goto_xy_view.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
 #include "ui/window.h"
 
 namespace {
@@ -159,6 +163,43 @@ TEST_F(CalculatorPageTest, GraphTallPageSnapshot) {
     page->selectedMyLedViewLite(page->input(2));
     press(*page, {KeyTan, KeyVariableX, KeyCloseParen});
     snapshot("graph_page_568.png");
+    // The header reaches the keyboard: no dark band between them, and its
+    // picture is drawn for that height (stretched, it would lose its grid).
+    auto header = std::dynamic_pointer_cast<ui::ImageView>(page->view()->subviews().front());
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(header->frame().maxY(), page->keyboard()->frame().y());
+    EXPECT_EQ(header->image().size().height, header->frame().height());
+}
+
+// An input that cannot be read is named over the plot in the page's own
+// words; it used to plot nothing without a word.
+TEST_F(CalculatorPageTest, GraphNamesAnInputThatCannotBeRead) {
+    auto page = open<ZRGraphController>(ui::ScreenHeight::Phone480, 2);
+    press(*page, {KeySin, KeyVariableX});  // sin(x, never closed
+    page->selectedMyLedViewLite(page->input(2));
+    press(*page, {KeyVariableX, KeySquare});
+    press(*page, {KeyDrawGraph});
+    DrawGraphView* plot = page->plotView();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plot->messageLabel(), nullptr);
+    EXPECT_FALSE(plot->messageLabel()->isHidden());
+    EXPECT_EQ(plot->messageLabel()->text(), "Function 1 cannot be read: Syntax error");
+    snapshot("graph_unreadable_480.png");
+    host->pressKey(ui::Key::Escape);
+    run(0.5);
+    LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/German.plist");
+    press(*page, {KeyDrawGraph});
+    EXPECT_EQ(page->plotView()->messageLabel()->text(), "Funktion 1 ist nicht lesbar: Syntax error");
+    snapshot("graph_unreadable_480_de.png");
+    host->pressKey(ui::Key::Escape);
+    run(0.5);
+    LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/English.plist");
+    // Closed, it reads: no message.
+    page->selectedMyLedViewLite(page->input(0));
+    press(*page, {KeyCloseParen, KeyDrawGraph});
+    plot = page->plotView();
+    EXPECT_TRUE(plot->messageLabel() == nullptr || plot->messageLabel()->isHidden());
+    EXPECT_EQ(plot->graph().Function(0).nCount > 0, true);
 }
 
 // ---- equation solver ----
@@ -203,6 +244,8 @@ TEST_F(CalculatorPageTest, SolverPolynomialPicturesAndGraph) {
     ASSERT_EQ(g.FunctionCount(), 1);
     EXPECT_EQ(g.Function(0).red, 255);
     EXPECT_EQ(g.Function(0).green, 5);
+    // The plot ends above the panel's button bar, not 50 points under it.
+    EXPECT_LE(g.m_nRectY + g.m_nHeight, page->graphHost()->graphView()->bounds().height() - 50);
     snapshot("solver_graph_480.png");
     host->tap(ui::Point(160, 60));  // beside the plot
     run(0.5);
@@ -238,6 +281,10 @@ TEST_F(CalculatorPageTest, SolverSystemRowsResultsAndAlert) {
     EXPECT_EQ(page->table()->numberOfSections(), 2);
     EXPECT_EQ(page->table()->numberOfRowsInSection(1), 2);  // two results share a line
     snapshot("solver_system_568.png");
+    // The paper is drawn for the tall screen: ruled to its top, not stretched.
+    auto paper = std::dynamic_pointer_cast<ui::ImageView>(page->view());
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->image().size().height, 568);
 
     // A fourth row: the row count no longer matches, an alert says so.
     page->onAddExpression();

@@ -127,6 +127,19 @@ TEST(EquationInput, SolvingAPolynomialAndTheGraph) {
     EXPECT_EQ(page.recorder.graph, "");
 }
 
+// Typed as the user did: the zero roots of x^2 (2x + 3) are shown, and an
+// equation left without its unknown (0 5 reads 5 = 0) has no solution.
+TEST(EquationInput, ZeroRootsShownAndAConstantAloneCannotBeSolved) {
+    Page page(1);
+    page.keys({2, KeySpace, 3, KeySpace, 0, KeySpace, 0, KeyEquals});
+    EXPECT_NE(page.recorder.equation.find("\\\\X_1=-1.5\\\\X_2=0\\\\X_3=0"), std::string::npos)
+        << page.recorder.equation;
+    Page constant(1);
+    constant.keys({0, KeySpace, 5, KeyEquals});
+    EXPECT_NE(constant.recorder.equation.find("Cannot be solved!"), std::string::npos) << constant.recorder.equation;
+    EXPECT_EQ(constant.recorder.equation.find("X="), std::string::npos) << constant.recorder.equation;
+}
+
 TEST(EquationInput, RowsAddDeleteAndSolve) {
     Page page(1);
     page.input.onSelEquation();

@@ -66,6 +66,99 @@ TEST(EquationPolynomial, RootsOfPolynomialsBuiltFromThem) {
     }
 }
 
+// Every real root at its multiplicity, x = 0 among them: the closed-form
+// cubic and quartic lost a zero root and the check behind them dropped it.
+TEST(EquationPolynomial, EveryRealRootAtItsMultiplicityZeroIncluded) {
+    struct Case {
+        std::string text;
+        std::vector<double> roots;  // ascending, each as often as it divides
+    };
+    std::vector<Case> cases;
+    // The coefficient texts the user typed, with their roots by hand.
+    cases.push_back({"2 3 0 0", {-1.5, 0, 0}});
+    cases.push_back({"4 1 0 0", {-0.25, 0, 0}});
+    cases.push_back({"3 12 0 0", {-4, 0, 0}});
+    cases.push_back({"1 -3 2 0 0", {0, 0, 1, 2}});
+    cases.push_back({"1 1 -2 0 0", {-2, 0, 0, 1}});
+    cases.push_back({"3 -6 3 0 0", {0, 0, 1, 1}});
+    // Polynomials built from chosen roots: degrees 2 to 4, multiplicities 1 to 4.
+    const std::vector<std::vector<Rational>> chosen = {
+        {{0, 1}, {3, 1}},
+        {{0, 1}, {0, 1}},
+        {{-5, 2}, {-5, 2}},
+        {{0, 1}, {1, 3}, {-2, 1}},
+        {{0, 1}, {0, 1}, {0, 1}},
+        {{0, 1}, {0, 1}, {7, 4}},
+        {{2, 1}, {2, 1}, {2, 1}},
+        {{-1, 3}, {-1, 3}, {5, 1}},
+        {{0, 1}, {0, 1}, {0, 1}, {-3, 2}},
+        {{0, 1}, {0, 1}, {0, 1}, {0, 1}},
+        {{0, 1}, {-1, 1}, {2, 1}, {5, 1}},
+        {{0, 1}, {1, 2}, {1, 2}, {1, 2}},
+        {{1, 1}, {1, 1}, {1, 1}, {1, 1}},
+        {{-3, 2}, {-3, 2}, {-3, 2}, {-3, 2}},
+        {{-1, 2}, {-1, 2}, {3, 1}, {3, 1}},
+        {{2, 1}, {2, 1}, {2, 1}, {-1, 1}},
+        {{0, 1}, {0, 1}, {4, 3}, {4, 3}},
+    };
+    for (const std::vector<Rational>& roots : chosen) {
+        Case c{PolynomialWithRoots(roots), {}};
+        for (const Rational& r : roots) c.roots.push_back(r.value());
+        std::sort(c.roots.begin(), c.roots.end());
+        cases.push_back(c);
+    }
+    EquationSolverModel model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PolynomialSolution s = model.SolvePolynomial(c.text);
+        ASSERT_EQ(s.roots.size(), c.roots.size());
+        ASSERT_EQ(s.lines.size(), c.roots.size());
+        // A root of multiplicity k is only known to about 1/k of the digits.
+        for (size_t i = 0; i < c.roots.size(); ++i) EXPECT_NEAR(s.roots[i], c.roots[i], 1e-6);
+    }
+}
+
+// Zero coefficients before a non-zero constant leave an equation such as
+// 5 = 0, which no X solves; a lone coefficient c still reads c X = 0.
+TEST(EquationPolynomial, ConstantAloneHasNoSolution) {
+    EquationSolverModel model;
+    for (const char* text : {"0 5", "0 0 5", "0 0 0 0 7", "0 -2.5"}) {
+        PolynomialSolution s = model.SolvePolynomial(text);
+        EXPECT_EQ(s.lines, std::vector<std::string>{kCannotSolveLine}) << text;
+        EXPECT_TRUE(s.roots.empty()) << text;
+    }
+    PolynomialSolution s = model.SolvePolynomial("5");
+    EXPECT_EQ(s.lines, std::vector<std::string>{"X=0=0"});
+}
+
+// A factor before a square root is written beside it: -2√2, not -2 * √2.
+// Decimal values by hand: 2√2 = 2.828427124746..., -1 - 2√2 = -3.828427124746...
+TEST(EquationPolynomial, ExactRootsShowNoMultiplicationStar) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;  // in the lines, in order
+    };
+    const Case cases[] = {
+        {"1 0 -8", {"-2\\sqrt{2}", "-2.828427124746", "2\\sqrt{2}", "2.828427124746"}},
+        {"1 2 -7", {"2\\sqrt{2}", "-3.828427124746", "2\\sqrt{2}", "1.828427124746"}},
+        {"1 -0.000001 -2", {"\\sqrt", "-1.414213062373", "\\sqrt", "1.414214062373"}},
+    };
+    EquationSolverModel model;
+    for (const Case& c : cases) {
+        PolynomialSolution s = model.SolvePolynomial(c.text);
+        ASSERT_EQ(s.lines.size(), 2u) << c.text;
+        std::string all = s.lines[0] + "|" + s.lines[1];
+        EXPECT_EQ(all.find('*'), std::string::npos) << all;
+        EXPECT_EQ(model.EquationLatex(s.equation, s.lines, 1).find('*'), std::string::npos) << all;
+        size_t at = 0;
+        for (const std::string& part : c.parts) {
+            at = all.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << " in " << all;
+            at += part.size();
+        }
+    }
+}
+
 TEST(EquationPolynomial, ExactAndDecimalLines) {
     struct Case {
         const char* text;
@@ -215,6 +308,24 @@ TEST(EquationSystem, SolutionsOfSystemsBuiltFromThem) {
     }
     SystemSolution two = model.SolveSystem({"1 1 3", "1 -1 1"});
     EXPECT_EQ(two.lines, (std::vector<std::string>{"X_1=2=2", "X_2=1=1"}));
+}
+
+// From the tenth unknown on the index goes in braces, as in the row
+// pictures: X_{10}, not X_10 (drawn X₁0). The identity system x_k = k.
+TEST(EquationSystem, TwoDigitIndicesGoInBraces) {
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 11; ++i) {
+        std::string row;
+        for (int j = 1; j <= 11; ++j) row += (i == j ? "1 " : "0 ");
+        rows.push_back(row + std::to_string(i));
+    }
+    EquationSolverModel model;
+    SystemSolution s = model.SolveSystem(rows);
+    ASSERT_EQ(s.outcome, SystemSolution::Outcome::Solved);
+    ASSERT_EQ(s.lines.size(), 11u);
+    EXPECT_EQ(s.lines[8], "X_9=9=9");
+    EXPECT_EQ(s.lines[9], "X_{10}=10=10");
+    EXPECT_EQ(s.lines[10], "X_{11}=11=11");
 }
 
 TEST(EquationSystem, FailuresAndChecks) {

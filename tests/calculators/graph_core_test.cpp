@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -52,8 +53,10 @@ TEST(GraphWindow, InitialWindowIsCentredOnTheOrigin) {
     auto graph = MakeGraph(1, 0, 317, 275);
     graph->SetFunctions("x", "x", 255, 0, 0);
     EXPECT_DOUBLE_EQ(graph->m_dMinX, -15.8);
-    EXPECT_LE(graph->m_dMaxX, 15.9);
-    EXPECT_GT(graph->m_dMaxX, 15.9 - kStep);
+    // The last grid point lies at or just past the right edge, so that the
+    // curve reaches the last column.
+    EXPECT_GE(graph->m_dMaxX, 15.9);
+    EXPECT_LT(graph->m_dMaxX, 15.9 + kStep);
     // The origin: x = 0 drawn at column Rx + 158, y = 0 at row Ry + 137.
     std::vector<GraphCurveRun> runs;
     graph->CurveRuns(0, runs);
@@ -251,6 +254,89 @@ TEST(GraphZoom, ZoomAndPanKeepTheCurveAcrossTheWindow) {
     }
     EXPECT_GE(nearMinus2, 1);
     EXPECT_GE(nearPlus2, 1);
+}
+
+// Every pixel column of the plot lies under a drawn segment of the curve.
+void ExpectEveryColumnDrawn(const CGraphic& graph, int index) {
+    std::vector<GraphCurveRun> runs;
+    graph.CurveRuns(index, runs);
+    std::vector<bool> covered(static_cast<size_t>(graph.m_nWidth), false);
+    for (const GraphCurveRun& run : runs) {
+        for (size_t k = 1; k < run.points.size(); ++k) {
+            int a = static_cast<int>(std::min(run.points[k - 1].x, run.points[k].x)) - graph.m_nRectX;
+            int b = static_cast<int>(std::max(run.points[k - 1].x, run.points[k].x)) - graph.m_nRectX;
+            for (int c = std::max(a, 0); c <= std::min(b, graph.m_nWidth - 1); ++c) covered[static_cast<size_t>(c)] = true;
+        }
+    }
+    for (int c = 0; c < graph.m_nWidth; ++c) ASSERT_TRUE(covered[static_cast<size_t>(c)]) << "column " << c;
+}
+
+// sin(x) is defined everywhere: after each pan, go-to and zoom every column
+// of the plot has its curve. Zooming in about an origin off to one side used
+// to leave most of the window without samples.
+TEST(GraphZoom, EveryColumnIsSampledAfterPansGoTosAndZooms) {
+    auto graph = MakeGraph(5, 55, 310, 360);
+    graph->SetFunctions("sin(x)", "x", 255, 0, 0);
+    graph->Zoom(-2, -2);  // the graph page's scale 8
+    struct Step {
+        const char* name;
+        std::function<void(CGraphic&)> apply;
+    };
+    const Step steps[] = {
+        {"drag", [](CGraphic& g) { g.Pan(-120, 0); }},
+        {"drag again", [](CGraphic& g) { g.Pan(-120, 10); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"go to 60", [](CGraphic& g) { g.MoveToX(60); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"drag right", [](CGraphic& g) { g.Pan(200, 0); }},
+        {"pinch in", [](CGraphic& g) { g.Zoom(30, 30); }},
+        {"zoom out", [](CGraphic& g) { g.Zoom(-2, -2); }},
+        {"go to -45, 3", [](CGraphic& g) { g.MoveToXY(-45, 3); }},
+        {"drag left", [](CGraphic& g) { g.Pan(-300, 0); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"pinch out", [](CGraphic& g) { g.Zoom(-40, -40); }},
+        {"zoom in", [](CGraphic& g) { g.Zoom(2, 2); }},
+        {"pinch to the largest scale", [](CGraphic& g) { g.Zoom(96, 96); }},
+        {"drag a little", [](CGraphic& g) { g.Pan(-7, 0); }},
+        {"drag back", [](CGraphic& g) { g.Pan(50, 0); }},
+        {"go to 7", [](CGraphic& g) { g.MoveToX(7); }},
+        {"zoom out", [](CGraphic& g) { g.Zoom(-2, -2); }},
+    };
+    for (const Step& step : steps) {
+        step.apply(*graph);
+        SCOPED_TRACE(step.name);
+        ExpectEveryColumnDrawn(*graph, 0);
+        ExpectSamplesMatch(graph->Function(0), [](double x) { return std::sin(x); });
+    }
+}
+
+// Tick labels never touch and are never cut by the plot's edge, at any
+// scale and wherever the origin is (at 16 points per unit every tick used to
+// carry a label, "+1+2+3+4" ran together and the top one was cut).
+TEST(GraphDrawing, LabelsNeverTouchAndStayInsideThePlot) {
+    for (int scaleSteps : {0, 2, 3, 4, 5, 8, 20, 43}) {
+        for (int pan : {0, 37, -150}) {
+            for (auto rect : {std::array<int, 4>{5, 55, 310, 360}, std::array<int, 4>{1, 0, 317, 275}}) {
+                auto graph = MakeGraph(rect[0], rect[1], rect[2], rect[3]);
+                for (int k = 0; k < scaleSteps; ++k) graph->Zoom(2, 2);
+                graph->Pan(pan, pan / 2);
+                std::vector<GraphAxisLabel> labels;
+                graph->AxisLabels(labels);
+                SCOPED_TRACE(testing::Message() << "scale " << graph->m_nScaleX << " pan " << pan);
+                EXPECT_FALSE(labels.empty());
+                const gfx::Rect plot(rect[0], rect[1], rect[2], rect[3]);
+                for (size_t a = 0; a < labels.size(); ++a) {
+                    EXPECT_TRUE(plot.contains(labels[a].frame)) << labels[a].text;
+                    for (size_t b = a + 1; b < labels.size(); ++b)
+                        EXPECT_FALSE(labels[a].frame.insetBy(-1, -1).intersects(labels[b].frame))
+                            << labels[a].text << " and " << labels[b].text;
+                }
+            }
+        }
+    }
 }
 
 TEST(GraphPan, TheSampleCapHolds) {

@@ -110,9 +110,12 @@ TEST(GotoEditing, TypingTable) {
         {"X:", 1, "1"},       {"1", 2, "12"},          {"12", KeyPoint, "12."},  {"12.", 5, "12.5"},
         {"12.5", KeyPoint, "12.5"}, {"12.5", KeyNegative, "-12.5"}, {"-12.5", KeyDelete, "-12."},
         {"-12.", KeyDelete, "-12"}, {"-12", KeyDelete, "-1"}, {"-1", KeyDelete, "0"},
-        {"X:", KeyPoint, "0."}, {"X:", KeyNegative, "-"}, {"-", 7, "7"},    {"0", KeyNegative, "-"},
+        {"X:", KeyPoint, "0."}, {"X:", KeyNegative, "-"}, {"-", 7, "-7"},    {"0", KeyNegative, "-"},
         {"0", 4, "4"},        {"0.", 0, "0.0"},        {"0.0", 5, "0.05"},       {"-12.5", KeyNegative, "12.5"},
         {"X:", KeyDelete, "0"}, {"5", KeyDelete, "0"}, {"12", KeyGotoAux, "12"}, {"12", KeyMenu, "12"},
+        // A sign typed first is kept: (-) 1 . 5 is -1.5.
+        {"-", 1, "-1"}, {"-1", KeyPoint, "-1."}, {"-", KeyPoint, "-0."}, {"-0.", 5, "-0.5"},
+        {"-", KeyNegative, "0"}, {"-", KeyDelete, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(GotoEditTitle(c.before, c.key), c.after) << c.before << " + " << c.key;
     EXPECT_EQ(GotoTitleValue("X:"), 0);
@@ -147,6 +150,53 @@ TEST_F(GraphViewTest, GoToAPointCentresTheWholeUnits) {
     EXPECT_EQ(g.m_nOffsetX, -2 * 8);
     EXPECT_EQ(panel->yInput()->titleForState(ui::kControlStateNormal), "-1.5");
 }
+
+// A sign typed first stays: Y (-) 1 . 5 goes to y = -1.5, whole unit -1
+// (it used to show 1.5 and go up instead).
+TEST_F(GraphViewTest, GoToKeepsASignTypedFirst) {
+    start(ui::ScreenHeight::Phone480, 2);
+    auto plot = openPlot();
+    plot->gotoXY();
+    run(0.5);
+    GotoXYView* panel = plot->gotoXYView();
+    ASSERT_NE(panel, nullptr);
+    host->tap(panel->yInput());
+    using namespace KeyCode;
+    for (int key : {KeyNegative, 1, KeyPoint, 5}) panel->didPressKey(panel->keyboard(), key);
+    EXPECT_EQ(panel->yInput()->titleForState(ui::kControlStateNormal), "-1.5");
+    panel->didPressKey(panel->keyboard(), KeyHidePad);
+    run(0.5);
+    EXPECT_EQ(plot->graph().m_nOffsetY, -1 * 8);
+}
+
+// Zoomed in after a go-to, the plot keeps its curve across the window and
+// its labels apart, on both screens.
+class ZoomedPlotTest : public GraphViewTest, public ::testing::WithParamInterface<ui::ScreenHeight> {};
+
+TEST_P(ZoomedPlotTest, ZoomedInAfterAGoToThePlotStaysDrawn) {
+    start(GetParam(), 2);
+    auto plot = openPlot();
+    plot->MoveToXY(60, 0);
+    for (int k = 0; k < 4; ++k) plot->zoomIn();
+    run(0.1);
+    CGraphic& g = plot->graph();
+    EXPECT_EQ(g.m_nScaleX, 16);
+    std::vector<GraphCurveRun> runs;
+    g.CurveRuns(0, runs);
+    double drawnFrom = 1e9;
+    double drawnTo = -1e9;
+    for (const GraphCurveRun& run : runs)
+        for (const gfx::Point& p : run.points) {
+            drawnFrom = std::min(drawnFrom, p.x);
+            drawnTo = std::max(drawnTo, p.x);
+        }
+    EXPECT_LE(drawnFrom, g.m_nRectX);
+    EXPECT_GE(drawnTo, g.m_nRectX + g.m_nWidth - 1);
+    snapshot(GetParam() == ui::ScreenHeight::Phone480 ? "graph_plot_zoomed_480.png" : "graph_plot_zoomed_568.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, ZoomedPlotTest,
+                         ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568));
 
 TEST_F(GraphViewTest, GoWithNothingTypedCentresTheOrigin) {
     start();

@@ -18,7 +18,8 @@ TEST(StatisticDataFile, ValuesRoundTripExactly) {
     const Values values = {0.1, 1e-9, -3, 2.5, 1e300, 0.123456789, 5};
     const std::string text = StatisticDataFileText(values);
     EXPECT_EQ(text.substr(0, 3), "7\r\n");
-    EXPECT_EQ(text.substr(3), "0.1 1e-09 -3 2.5 1e+300 0.123456789 5 \r\n");
+    // Plain decimals, never an exponent form the editor could not read back.
+    EXPECT_EQ(text.substr(3), "0.1 0.000000001 -3 2.5 1" + std::string(300, '0') + " 0.123456789 5 \r\n");
     const auto back = ParseStatisticDataFile(text);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), values.size());
@@ -72,7 +73,16 @@ TEST(StatisticDataFile, ValueTexts) {
     EXPECT_TRUE(std::isinf(StatisticValueOfText("1e999")));
     EXPECT_EQ(FormatStatisticValue(5), "5");
     EXPECT_EQ(FormatStatisticValue(-3), "-3");
-    EXPECT_EQ(FormatStatisticValue(1e-9), "1e-09");
+    EXPECT_EQ(FormatStatisticValue(1e-9), "0.000000001");
+    EXPECT_EQ(FormatStatisticValue(-1e-5), "-0.00001");
+    EXPECT_EQ(FormatStatisticValue(1e20), "100000000000000000000");
+    EXPECT_EQ(FormatStatisticValue(0.0001), "0.0001");
+    EXPECT_EQ(FormatStatisticValue(-0.0), "-0");
+    EXPECT_EQ(PlainDecimalOfExponentForm("0.0001e2"), "0.01");
+    EXPECT_EQ(PlainDecimalOfExponentForm("12.50e-1"), "1.25");
+    EXPECT_EQ(PlainDecimalOfExponentForm("1e999"), "1e999");  // beyond any double: as written
+    // The smallest double, written out whole: 323 zeros after the point, then 5.
+    EXPECT_EQ(FormatStatisticValue(5e-324), "0." + std::string(323, '0') + "5");
 }
 
 TEST(CMatrixDataTest, FillsRegister29AndGivesItBack) {

@@ -38,7 +38,11 @@ TEST(StatisticTextModelTest, KeySequences) {
         {"digits and separator", "", {0, 0}, {4, KeyStatNext, 4, KeyPoint, 2, 5, KeyStatNext, KeyNegative, 1},
          "4\n4.25\n-1", 9, 3},
         {"point after a separator", "5\n", {kEnd, 0}, {KeyPoint}, "5\n0.", 4, 2},
-        {"point at the very start", "5\n", {0, 0}, {KeyPoint}, "5\n", 0, 1},
+        // A leading point is entered with its zero, as after a separator.
+        {"point in an empty text", "", {0, 0}, {KeyPoint, 5}, "0.5", 3, 1},
+        {"point at the very start", "5\n", {0, 0}, {KeyPoint}, "0.5\n", 2, 1},
+        {"point at the start of an item with one", "2.5\n", {0, 0}, {KeyPoint}, "2.5\n", 0, 1},
+        {"point after a separator before an item", "1\n5\n", {2, 0}, {KeyPoint}, "1\n0.5\n", 4, 2},
         {"point in an item that has one", "2.5\n", {1, 0}, {KeyPoint}, "2.5\n", 1, 1},
         {"point after a point", "2.\n", {2, 0}, {KeyPoint}, "2.\n", 2, 1},
         {"point later in an item with one", "2.5\n", {3, 0}, {KeyPoint}, "2.5\n", 3, 1},
@@ -96,6 +100,10 @@ TEST(StatisticTextModelTest, PasteCases) {
         {"over a selection inside an item", "12\n34\n", {1, 3}, "7;8", 1, "17\n84\n", '\n', 4},
         {"at the end of a last item", "12", {1, 0}, "5", 1, "152\n", '\n', 2},
         {"letters only", "1\n", {kEnd, 0}, "abc", 1, "1\n", '\n', 2},
+        // Exponent forms are read as their values, not as their digits
+        // (1e-04 used to become 104).
+        {"exponent forms", "", {0, 0}, "1e-04\n2.5\n-1e-05\n2.5E+3", 1, "0.0001\n2.5\n-0.00001\n2500\n", '\n', 25},
+        {"an e without exponent digits", "", {0, 0}, "7e", 1, "7\n", '\n', 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

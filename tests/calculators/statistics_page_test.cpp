@@ -93,6 +93,124 @@ TEST_F(StatisticsPageTest, TypedValuesFeedTheStatisticsAndSurviveANewPage) {
     EXPECT_EQ(reopened.countText(), "n: 3");
 }
 
+// The pad's keys for a value text: digits, point and a leading sign.
+std::vector<int> KeysFor(const std::string& value) {
+    std::vector<int> keys;
+    for (char ch : value) {
+        if (ch == '-') keys.push_back(KeyNegative);
+        else if (ch == '.') keys.push_back(KeyPoint);
+        else keys.push_back(ch - '0');
+    }
+    keys.push_back(KeyStatNext);
+    return keys;
+}
+
+// The data set is held as the decimals typed, so the statistics are exact
+// decimals to every digit shown (they used to show the binary neighbours:
+// 0.59999999999999997780 for the mean of 1 and 0.2). Values by hand.
+TEST_F(StatisticsPageTest, StatisticsOfTypedDecimalsAreExactDecimals) {
+    struct Statistic {
+        int key;
+        const char* shown;
+    };
+    struct Case {
+        std::vector<std::string> values;
+        std::vector<Statistic> expected;
+    };
+    const Case cases[] = {
+        {{"1", "0.2"},
+         {{KeyStatAvg, "0.6"}, {KeyStatSum, "1.2"}, {KeyStatSsq, "1.04"}, {KeyStatSdv, "0.4"},
+          {KeyStatDsq, "0.32"}, {KeyStatAvd, "0.4"}, {KeyStatMedian, "0.6"}, {KeyStatMin, "0.2"},
+          {KeyStatMax, "1"}}},
+        {{"1", "2", "3", "4.5", "-9"},
+         {{KeyStatAvg, "0.3"}, {KeyStatSum, "1.5"}, {KeyStatSsq, "115.25"}, {KeyStatDsq, "114.8"},
+          {KeyStatAvd, "3.72"}, {KeyStatMedian, "2"}, {KeyStatMin, "-9"}, {KeyStatMax, "4.5"}}},
+        {{"0.1", "0.2", "0.3"},
+         {{KeyStatAvg, "0.2"}, {KeyStatSum, "0.6"}, {KeyStatSsq, "0.14"}, {KeyStatDsq, "0.02"},
+          {KeyStatSsd, "0.1"}, {KeyStatMd, "0.1"}}},
+        {{"-0.7", "0.1", "0.1"}, {{KeyStatAvg, "-0.1666666666666666667"}, {KeyStatSum, "-0.5"}, {KeyStatMd, "0.1"}}},
+    };
+    auto page = makePage();
+    for (const Case& c : cases) {
+        ZRStatisticDataViewController& editor = openEditor(*page);
+        tapKey(editor.keyboard(), KeyClear);
+        for (const std::string& value : c.values)
+            for (int key : KeysFor(value)) tapKey(editor.keyboard(), key);
+        tapBack(editor);
+        for (const Statistic& st : c.expected) {
+            // Some of these keys sit on the shifted layer: sent as the key sends them.
+            page->ledView()->InputCommand(KeyClear);
+            page->ledView()->InputCommand(st.key);
+            tapKey(page->keyboard(), KeyEquals);
+            EXPECT_EQ(page->ledView()->expressionView()->resultText(), std::string("= ") + st.shown)
+                << c.values.size() << " values, key " << st.key;
+        }
+    }
+}
+
+// Pasted data sets too, with tiny and huge values (results by hand).
+TEST_F(StatisticsPageTest, StatisticsOfPastedDecimalsAreExactDecimals) {
+    struct Case {
+        const char* pasted;
+        int key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.000000001;0.000000002", KeyStatSum, "0.000000003"},
+        {"0.000000001;0.000000002", KeyStatAvg, "0.0000000015"},
+        // 100000000000000000001 to the 20 digits shown
+        {"100000000000000000000;1", KeyStatSum, "1.0000000000000000000E20"},
+        {"100000000000000000000;1", KeyStatMin, "1"},
+        // 100000000000000000001.75 / 3 = 33333333333333333333.91666..., pasted in exponent form
+        {"1e20;-0.5;2.25", KeyStatAvg, "3.3333333333333333334E19"},
+        {"0.1;0.7;-0.3", KeyStatSsq, "0.59"},
+    };
+    auto page = makePage();
+    for (const Case& c : cases) {
+        ZRStatisticDataViewController& editor = openEditor(*page);
+        tapKey(editor.keyboard(), KeyClear);
+        ui::Pasteboard::general().setString(c.pasted);
+        editor.statisticLed()->textView()->paste();
+        tapBack(editor);
+        page->ledView()->InputCommand(KeyClear);
+        page->ledView()->InputCommand(c.key);
+        tapKey(page->keyboard(), KeyEquals);
+        EXPECT_EQ(page->ledView()->expressionView()->resultText(), std::string("= ") + c.shown) << c.pasted;
+    }
+}
+
+// Items show as plain decimals, and everything the editor shows pastes back
+// as the same value: 0.0001 used to show as 1e-04 and paste back as 104.
+TEST_F(StatisticsPageTest, EveryShownFormPastesBackAsTheSameValue) {
+    auto page = makePage();
+    ZRStatisticDataViewController& editor = openEditor(*page);
+    const std::vector<std::string> values = {"0.0001", "2.5", "-0.00001", "0.000000001", "100000000000000000000", "-7"};
+    for (const std::string& value : values)
+        for (int key : KeysFor(value)) tapKey(editor.keyboard(), key);
+    tapBack(editor);
+    // A new page reads the file: the items come back as the same texts.
+    page->view()->removeFromSuperview();
+    page.reset();
+    page = makePage();
+    ZRStatisticDataViewController& reopened = openEditor(*page);
+    MyUITextView* text = reopened.statisticLed()->textView();
+    std::string shown;
+    for (const std::string& value : values) shown += value + "\n";
+    EXPECT_EQ(text->text(), shown);
+    // Select all, copy, clear, paste.
+    text->selectAll();
+    text->copy();
+    tapKey(reopened.keyboard(), KeyClear);
+    EXPECT_EQ(text->text(), "");
+    text->paste();
+    EXPECT_EQ(text->text(), shown);
+    EXPECT_EQ(reopened.countText(), "n: 6");
+    tapBack(reopened);
+    EXPECT_EQ(fileText(), "6\r\n0.0001 2.5 -0.00001 0.000000001 100000000000000000000 -7 \r\n");
+    evaluate(*page, KeyStatMin);
+    EXPECT_EQ(lastResult, "= -7");
+}
+
 TEST_F(StatisticsPageTest, AnEmptiedDataSetStaysEmptyAfterARestart) {
     auto page = makePage();
     ZRStatisticDataViewController& editor = openEditor(*page);

@@ -225,7 +225,7 @@ TEST_F(ClosedFormRoots, Cubic) {
     const Case cases[] = {
         {"1 -6 11 -6", 7, {"3.0000000000", "1.0000000000", "2.0000000000"}},
         {"1 0 0 -8", 1, {"2.0000000000", "-", "-"}},   // A4 = 0 exactly
-        {"1 -3 3 -1", 1, {"1.0000000000", "-", "-"}},  // a triple root
+        {"1 -3 3 -1", 7, {"1.0000000000", "1.0000000000", "1.0000000000"}},  // a triple root, three times
         {"1 0 0 8", 1, {"-2.0000000000", "-", "-"}},   // the real cube root of -216
         {"0 1 2 3", 0, {"-", "-", "-"}},
         {"1 -6 11 -6 99", 7, {"3.0000000000", "1.0000000000", "2.0000000000"}},  // a fifth is ignored
@@ -353,6 +353,39 @@ TEST_F(ClosedFormRoots, RootsAreCheckedAgainstThePolynomial) {
     for (const Case& c : cubics) {
         EXPECT_EQ(DistinctRoots(Cubic(c.coefficients)), c.roots) << c.coefficients;
     }
+}
+
+// Every real root as often as it divides the polynomial, x = 0 included:
+// a zero constant term used to lose the root 0 (2x^3 + 3x^2 gave only -1.5).
+// Roots by hand from the factored forms.
+TEST_F(ClosedFormRoots, EveryRealRootAtItsMultiplicity) {
+    struct Case {
+        const char* coefficients;
+        std::multiset<std::string> roots;
+    };
+    const std::string zero = "0.0000000000";
+    const Case cubics[] = {
+        {"2 3 0 0", {"-1.5000000000", zero, zero}},        // x^2 (2x + 3)
+        {"4 1 0 0", {"-0.2500000000", zero, zero}},        // x^2 (4x + 1)
+        {"3 12 0 0", {"-4.0000000000", zero, zero}},       // 3 x^2 (x + 4)
+        {"1 0 0 0", {zero, zero, zero}},                   // x^3
+        {"1 -1 -2 0", {"-1.0000000000", zero, "2.0000000000"}},  // x (x + 1)(x - 2)
+        {"1 -4 4 0", {zero, "2.0000000000", "2.0000000000"}},    // x (x - 2)^2
+        {"1 0 1 0", {zero}},                               // x (x^2 + 1)
+    };
+    for (const Case& c : cubics) EXPECT_EQ(RealRoots(Cubic(c.coefficients)), c.roots) << c.coefficients;
+    const Case quartics[] = {
+        {"1 -3 2 0 0", {zero, zero, "1.0000000000", "2.0000000000"}},    // x^2 (x - 1)(x - 2)
+        {"1 1 -2 0 0", {"-2.0000000000", zero, zero, "1.0000000000"}},   // x^2 (x + 2)(x - 1)
+        {"3 -6 3 0 0", {zero, zero, "1.0000000000", "1.0000000000"}},    // 3 x^2 (x - 1)^2
+        {"2 3 0 0 0", {"-1.5000000000", zero, zero, zero}},              // x^3 (2x + 3)
+        {"1 0 0 0 0", {zero, zero, zero, zero}},                         // x^4
+        {"1 0 1 0 0", {zero, zero}},                                     // x^2 (x^2 + 1)
+        {"1 -4 6 -4 1", {"1.0000000000", "1.0000000000", "1.0000000000", "1.0000000000"}},  // (x - 1)^4
+        {"1 0 -6 8 -3", {"-3.0000000000", "1.0000000000", "1.0000000000", "1.0000000000"}},  // (x - 1)^3 (x + 3)
+        {"4 -4 -11 6 9", {"-1.0000000000", "-1.0000000000", "1.5000000000", "1.5000000000"}},  // (x + 1)^2 (2x - 3)^2
+    };
+    for (const Case& c : quartics) EXPECT_EQ(RealRoots(Quartic(c.coefficients)), c.roots) << c.coefficients;
 }
 
 TEST_F(ClosedFormRoots, CoefficientsWithLetters) {

@@ -1,6 +1,7 @@
 // The special-function evaluator: statistics of the data list, probability
 // densities, divisors, counting and word-size functions.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ TEST_F(ListStatistics, NonFiniteResultsAreInfinite) {
     Check({{"gm(X)", Fails(kErrInfiniteResult)}});
     SetList({1e300, 1e300});
     Check({{"sum(X)", Near(2e300)}, {"ssq(X)", Fails(kErrInfiniteResult)}});
+    // A value beyond the double range has no place in the register.
+    SetList({1, std::numeric_limits<double>::infinity()});
+    Check({{"sum(X)", Fails(kErrInfiniteResult)}});
 }
 
 TEST_F(ListStatistics, TheLargestListTheEditorHolds) {

@@ -245,9 +245,14 @@ void writeCalculatorPictures(Output& out) {
     out.picture(graph + "colour_picker.png", {220, 194}, colourPicker);
     out.picture(graph + "graph_colour.png", {39, 39}, colourFrame);
     out.picture(graph + "graph_bgr.jpg", {320, 132}, graphHeader, Color::rgb255(240, 243, 247));
+    // The tall screen's header reaches down to its keyboard at 192 (from -2).
+    out.picture(graph + "graph_bgr_tall.jpg", {320, 194}, graphHeader, Color::rgb255(240, 243, 247));
 
     const std::string solver = "images/EquationSolver/";
     out.picture(solver + "bgr.jpg", {320, 480}, paper, Color::rgb255(244, 242, 232));
+    // Ruled all the way down on the tall screen: stretched, the 480-point
+    // picture would lose its ruling where it stretches.
+    out.picture(solver + "bgr_tall.jpg", {320, 568}, paper, Color::rgb255(244, 242, 232));
     out.picture(solver + "add_btn.png", {50, 46}, addButton);
     out.picture(solver + "showGraph_btn.png", {40, 26}, showGraphButton);
     out.picture(solver + "EquationSolver_Delete.png", {20, 20}, deleteButton);

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/special_functions.h"
 
-bool ParseDataList(const std::string& text, std::vector<double>* values, std::string* error) {
+bool ParseDataList(const std::string& text, std::vector<QNumber>* values, std::string* error) {
     values->clear();
     if (text.empty()) return true;
     std::size_t start = 0;
@@ -15,11 +14,17 @@ bool ParseDataList(const std::string& text, std::vector<double>* values, std::st
         const std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         char* stop = nullptr;
         const double v = std::strtod(item.c_str(), &stop);
-        if (item.empty() || stop == item.c_str() || *stop != '\0' || !std::isfinite(v)) {
+        // Plain decimals only: strtod's hexadecimal forms are no list values.
+        const bool plain = item.find_first_not_of("0123456789+-.eE ") == std::string::npos;
+        if (item.empty() || !plain || stop == item.c_str() || *stop != '\0' || !std::isfinite(v)) {
             *error = "bad list value '" + item + "'";
             return false;
         }
-        values->push_back(v);
+        // The text itself, not its double: 0.2 stays two tenths.
+        QNumber decimal;
+        asctoq(item.c_str(), &decimal);
+        qclearerror();
+        values->push_back(decimal);
         if (values->size() > 65535) {
             *error = "the list holds at most 65535 values";
             return false;
@@ -29,15 +34,4 @@ bool ParseDataList(const std::string& text, std::vector<double>* values, std::st
     }
 }
 
-void LoadDataList(ZorvexCore& engine, const std::vector<double>& values) {
-    REG& list = engine.m_registers[kStatisticsListRegister];
-    ZorvexCore::FreeRegister(&list);
-    list.nType = kValueMatrix;
-    list.nsVal.m = static_cast<std::uint16_t>(values.size());
-    list.nsVal.n = 1;
-    list.nsVal.pData = nullptr;
-    if (!values.empty()) {
-        list.nsVal.pData = static_cast<double*>(std::calloc(values.size(), sizeof(double)));
-        std::memcpy(list.nsVal.pData, values.data(), values.size() * sizeof(double));
-    }
-}
+void LoadDataList(ZorvexCore& engine, const std::vector<QNumber>& values) { engine.SetStatisticsList(values); }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "qlib/qlib.h"
+
 // What each input line is: an expression, key words of the standard or RPN
 // engine, a function of one variable, a matrix expression, a text to write as
 // LaTeX, or a coefficient text to solve.
@@ -19,7 +21,7 @@ struct CalcOptions {
     int digits = 12;
     std::vector<std::string> expressions;  // empty: read standard input
     bool hasList = false;     // --list: the statistics data list
-    std::vector<double> list;
+    std::vector<QNumber> list;  // the decimals as typed
     CalcMode mode = CalcMode::kExpression;  // --standard, --rpn, --fx
     std::string fxVariable;   // --fx VAR
     double fxAt = 0;          // --at X

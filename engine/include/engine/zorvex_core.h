@@ -281,6 +281,9 @@ public:
     // ---- Fields ------------------------------------------------------------
     // Other subsystems read and write several of these directly.
     REG m_registers[kRegisterCount];
+    // The decimals SetStatisticsList was given; used only while register 29
+    // still holds exactly their doubles.
+    std::vector<QNumber> m_statisticsDecimals;
     int m_nError;                         // EngineErrorCode, sticky
     int m_nWordSize;                      // 8, 16, 32 or 64 bits
     int m_nParenDepth;
@@ -467,6 +470,12 @@ public:
     // on any register.
     static void FreeRegister(REG* reg);
     void FreeRegisterAt(int index);  // index 0..29; others are ignored
+    // The statistics data list (register 29) from the decimals the user
+    // typed: the register becomes a one-column matrix of their doubles, as
+    // the rest of the engine reads it, and the statistics functions compute
+    // with the decimals themselves, so that 1 and 0.2 have the mean 0.6 and
+    // not its binary neighbour. An empty list is a matrix of 0 rows.
+    void SetStatisticsList(const std::vector<QNumber>& values);
     // Register index becomes a rows x cols copy of values (zeros for null).
     // Dimensions of 1 to 65535 and at most 2^24 entries; otherwise, or for
     // an index outside 0..29, error -7 and the register is 0.

@@ -125,7 +125,10 @@ double ZREquationSolverController::pageHeight() const {
 void ZREquationSolverController::loadView() {
     const double screen = foundation::screenMetrics().heightPoints;
     const double p = pageHeight();
-    auto root = std::make_shared<ui::ImageView>(resourceImage("images/EquationSolver/bgr.jpg").stretchable(10, 40));
+    // The tall screen has a paper of its own height: the 480-point one,
+    // stretched, would lose its ruling where it stretches.
+    const char* paper = screen >= 568 ? "images/EquationSolver/bgr_tall.jpg" : "images/EquationSolver/bgr.jpg";
+    auto root = std::make_shared<ui::ImageView>(resourceImage(paper).stretchable(10, 40));
     root->setFrame(ui::Rect(0, 0, 320, screen));
     root->setUserInteractionEnabled(true);
 

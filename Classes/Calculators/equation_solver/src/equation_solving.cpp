@@ -77,7 +77,13 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
     std::vector<Root> roots;
     bool solved = true;
     if (degree == 0) {
-        coefficients += " 0";  // c alone is solved as c X + 0 = 0
+        // Zero coefficients before a constant c leave c = 0, which holds for
+        // no X. A single coefficient c alone is read as c X = 0.
+        if (SplitTokens(typed).size() > 1) {
+            out.lines.push_back(kCannotSolveLine);
+            return out;
+        }
+        coefficients += " 0";
         degree = 1;
     }
     if (degree == 1) {
@@ -255,7 +261,10 @@ SystemSolution EquationSolverModel::SolveSystem(const std::vector<std::string>& 
         equation::ReplaceAll(latex, ")", "");
         std::string decimal = TrimmedDecimal(v, kSystemDecimals);
         if (latex == "-0") latex = "0";
-        out.lines.push_back("X_" + std::to_string(k + 1) + "=" + latex + "=" + decimal);
+        // Indices from 10 on go in braces, or only their first digit is
+        // set as the subscript ("X_10" would read X₁0).
+        const std::string index = k + 1 <= 9 ? std::to_string(k + 1) : "{" + std::to_string(k + 1) + "}";
+        out.lines.push_back("X_" + index + "=" + latex + "=" + decimal);
         out.values.push_back(v);
     }
     out.outcome = SystemSolution::Outcome::Solved;

@@ -58,6 +58,9 @@ std::string EquationSolverModel::ExactRootLatex(const char* exact) {
             out += text[i++];
         }
     }
+    // A factor before a root is written beside it, as on paper: 2*sqrt(2)
+    // reads 2√2, not with a multiplication star.
+    ReplaceAll(out, "*\\sqrt", "\\sqrt");
     std::string latex = ToLatex(out);
     std::replace(latex.begin(), latex.end(), '(', '{');
     std::replace(latex.begin(), latex.end(), ')', '}');

@@ -14,7 +14,13 @@ void UIGraphViewController::loadView() {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h));
     root->setBackgroundColor(ui::Color::clear());
     root->setOpaque(false);
-    m_pGraphView = DrawGraphView::create(ui::Rect(0, h - 277, 320, 277), ui::Rect(1, 0, 317, 295));
+    // The plot ends above the 50-point button bar at the foot of the panel
+    // (a taller one would hide its lowest 50 points under the bar); the
+    // plot view takes 20 points off the rectangle's height.
+    constexpr double kPanelHeight = 277;
+    constexpr double kButtonBar = 50;
+    m_pGraphView = DrawGraphView::create(ui::Rect(0, h - kPanelHeight, 320, kPanelHeight),
+                                         ui::Rect(1, 0, 317, kPanelHeight - kButtonBar - 1 + 20));
     m_pGraphView->setHiddenBar();
     m_pGraphView->setBackgroundColor(ui::Color::black());
     m_pGraphView->setGraphBackground(GraphColor::rgb(255, 255, 255, 0.1f), GraphColor::rgb(255, 255, 255, 1.0f),

@@ -1,7 +1,9 @@
 #include "graph/draw_graph_view.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/errors.h"
 #include "foundation/image.h"
 #include "graph/goto_xy_view.h"
 #include "shell/language_manager.h"
@@ -18,6 +20,11 @@ ui::Image resourceImage(const char* path) { return ui::imageFrom(foundation::Ima
 
 constexpr int kZoomStep = 2;
 
+void ReplaceFirst(std::string& text, const std::string& pattern, const std::string& replacement) {
+    const size_t at = text.find(pattern);
+    if (at != std::string::npos) text.replace(at, pattern.size(), replacement);
+}
+
 }  // namespace
 
 std::shared_ptr<DrawGraphView> DrawGraphView::create(const ui::Rect& frame, const ui::Rect& graphRect) {
@@ -29,6 +36,7 @@ DrawGraphView::DrawGraphView(const ui::Rect& frame, const ui::Rect& graphRect)
     : ui::View(frame), graph_(std::make_unique<CGraphic>()) {
     graph_->SetViewRect(static_cast<int>(graphRect.x()), static_cast<int>(graphRect.y()),
                         static_cast<int>(graphRect.width()), static_cast<int>(graphRect.height() - 20));
+    plotRect_ = ui::Rect(graph_->m_nRectX, graph_->m_nRectY, graph_->m_nWidth, graph_->m_nHeight);
     setBackgroundColor(ui::Color::rgb255(18, 19, 22));
     setMultipleTouchEnabled(true);
     initViews();
@@ -91,12 +99,44 @@ void DrawGraphView::setParameters(const std::optional<std::string>& f1, const st
     graph_->ClearFunctions();
     const std::optional<std::string>* texts[] = {&f1, &f2, &f3};
     const GraphColor colors[] = {c1, c2, c3};
+    std::string message;
     for (int i = 0; i < 3; ++i) {
         const std::optional<std::string>& text = *texts[i];
         if (!text || text->find_first_not_of(' ') == std::string::npos) continue;
         graph_->SetFunctions(text->c_str(), CGraphic::kVariableX, colors[i].red, colors[i].green, colors[i].blue);
+        // An input that cannot be read plots nothing: the plot says which.
+        if (const int error = graph_->ReadError(graph_->FunctionCount() - 1)) {
+            std::string line = LanguageManager::shared().getText("kGraphUnreadable", "Graph");
+            ReplaceFirst(line, "%d", std::to_string(i + 1));
+            ReplaceFirst(line, "%s", ErrorText(error));
+            message += (message.empty() ? "" : "\n") + line;
+        }
     }
+    showMessage(message);
     setNeedsDisplay();
+}
+
+void DrawGraphView::showMessage(const std::string& message) {
+    if (message.empty()) {
+        if (messageLabel_) messageLabel_->setHidden(true);
+        return;
+    }
+    if (!messageLabel_) {
+        messageLabel_ = std::make_shared<ui::Label>(ui::Rect());
+        messageLabel_->setFont(gfx::Font::boldSystem(13));
+        messageLabel_->setTextColor(ui::Color::white(1.0));
+        messageLabel_->setBackgroundColor(ui::Color::rgb255(170, 20, 20).withAlpha(0.9));
+        messageLabel_->setTextAlignment(ui::TextAlignment::Center);
+        messageLabel_->setNumberOfLines(0);
+        messageLabel_->setAdjustsFontSizeToFitWidth(true);  // longer in some languages
+        messageLabel_->setMinimumFontSize(9);
+        messageLabel_->setUserInteractionEnabled(false);
+        addSubview(messageLabel_);
+    }
+    const int lines = 1 + static_cast<int>(std::count(message.begin(), message.end(), '\n'));
+    messageLabel_->setFrame(ui::Rect(plotRect_.x() + 4, plotRect_.y() + 4, plotRect_.width() - 8, 6 + 17.0 * lines));
+    messageLabel_->setText(message);
+    messageLabel_->setHidden(false);
 }
 
 void DrawGraphView::setGraphBackground(GraphColor background, GraphColor border, bool drawPointer) {

@@ -54,8 +54,12 @@ std::string GotoEditTitle(const std::string& title, int code) {
     if (!edits) return title;
     std::string t = title;
     if (GotoTitleValue(t) == 0) {
-        if (code == KeyCode::KeyPoint) return "0.";
-        if (t.find('.') == std::string::npos) t.clear();
+        // A placeholder or a lone zero is replaced by the next key; a sign
+        // typed first stays in front of it.
+        const bool negative = !t.empty() && t[0] == '-';
+        if (code == KeyCode::KeyPoint) return negative ? "-0." : "0.";
+        if (negative && code == KeyCode::KeyNegative && t.size() == 1) return "0";
+        if (t.find('.') == std::string::npos) t = negative ? "-" : "";
     }
     if (digit) {
         t += static_cast<char>('0' + code);

@@ -88,9 +88,14 @@ void ZRGraphController::loadView() {
         ui::Rect(0, 0, 320, foundation::screenMetrics().heightPoints - kStatusStripHeight));
     root->setBackgroundColor(ui::Color::rgb255(22, 23, 27));
 
-    ui::Image header = resourceImage("images/Graph/graph_bgr.jpg");
+    const ui::Rect keyboardFrame = tall ? ui::Rect(0, 192, 320, 350) : ui::Rect(0, 135, 320, 325);
+    // The header reaches down to the keyboard. On the tall screen the inputs
+    // sit 30 points lower over a taller picture drawn for it: the short one
+    // stretched to the keyboard would lose its grid, and one of its own
+    // height would leave a dark band above the keyboard.
+    ui::Image header = resourceImage(tall ? "images/Graph/graph_bgr_tall.jpg" : "images/Graph/graph_bgr.jpg");
     auto background = std::make_shared<ui::ImageView>(header.stretchable(2, 2));
-    background->setFrame(ui::Rect(0, -2, 320, header.size().height + t));
+    background->setFrame(ui::Rect(0, -2, 320, std::max(header.size().height, keyboardFrame.y() + 2)));
     root->addSubview(background);
 
     const double inputTops[3] = {t + 2, t + 44, t + 88};
@@ -118,7 +123,7 @@ void ZRGraphController::loadView() {
         paintColourButton(i);
     }
 
-    m_pKeyboard = std::make_shared<ZRKeyboard>(tall ? ui::Rect(0, 192, 320, 350) : ui::Rect(0, 135, 320, 325));
+    m_pKeyboard = std::make_shared<ZRKeyboard>(keyboardFrame);
     m_pKeyboard->setDelegate(this);
     root->addSubview(m_pKeyboard);
     setView(root);

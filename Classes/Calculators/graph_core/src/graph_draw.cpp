@@ -2,10 +2,13 @@
 // crosshair with its read-out, and the curves. Drawing never evaluates.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "graph/graphic.h"
 #include "graphics/context.h"
 #include "graphics/font.h"
+#include "graphics/text_metrics.h"
 
 namespace {
 // Scaled values beyond this many points from the x axis are not drawn.
@@ -55,6 +58,64 @@ void CGraphic::CurveRuns(int index, std::vector<GraphCurveRun>& out) const {
     }
 }
 
+namespace {
+
+const gfx::Font& LabelFont() {
+    static const gfx::Font font = gfx::Font::system(12);
+    return font;
+}
+
+// Labels keep this much room between them.
+constexpr double kLabelGap = 4;
+
+}  // namespace
+
+int CGraphic::LabelSpacingX() const {
+    // The widest label the x axis can show: the largest index in view.
+    const int farthest = (m_nWidth / 2 + std::abs(m_nOffsetX)) / m_nScaleX + 1;
+    const double widest =
+        gfx::defaultTextMetrics().measureLine("-" + std::to_string(farthest), LabelFont()).width + kLabelGap;
+    int every = m_nLabelEvery;
+    while (every * m_nScaleX < widest) every += m_nLabelEvery;
+    return every;
+}
+
+int CGraphic::LabelSpacingY() const {
+    const double tall = gfx::defaultTextMetrics().measureLine("+1", LabelFont()).height + kLabelGap;
+    int every = m_nLabelEvery;
+    while (every * m_nScaleY < tall) every += m_nLabelEvery;
+    return every;
+}
+
+void CGraphic::AxisLabels(std::vector<GraphAxisLabel>& out) const {
+    out.clear();
+    const gfx::Rect plot(m_nRectX, m_nRectY, m_nWidth, m_nHeight);
+    const int axisY = m_nRectY + m_nHeight / 2 + m_nOffsetY;
+    const int axisX = m_nRectX + m_nWidth / 2 + m_nOffsetX;
+    const int everyX = LabelSpacingX();
+    const int everyY = LabelSpacingY();
+    // A label that would be cut by the plot's edge, or would touch one
+    // already placed (where the axes cross), is left out.
+    auto place = [&](int i, int sign, gfx::Point at) {
+        std::string text = (sign > 0 ? "+" : "-") + std::to_string(i);
+        const gfx::Size size = gfx::defaultTextMetrics().measureLine(text, LabelFont());
+        const gfx::Rect frame(at.x, at.y, size.width, size.height);
+        if (!plot.contains(frame)) return;
+        const gfx::Rect room = frame.insetBy(-kLabelGap / 2, -kLabelGap / 2);
+        for (const GraphAxisLabel& other : out)
+            if (other.frame.insetBy(-kLabelGap / 2, -kLabelGap / 2).intersects(room)) return;
+        out.push_back({std::move(text), frame});
+    };
+    for (int i = everyX; i < (m_nWidth / 2 - m_nOffsetX) / m_nScaleX + 1; i += everyX)
+        place(i, 1, {static_cast<double>(axisX + i * m_nScaleX - 9), axisY - 20.0});
+    for (int i = everyX; i < (m_nWidth / 2 + m_nOffsetX) / m_nScaleX + 1; i += everyX)
+        place(i, -1, {static_cast<double>(axisX - i * m_nScaleX - 9), axisY - 20.0});
+    for (int i = everyY; i < (m_nHeight / 2 - m_nOffsetY) / m_nScaleY + 1; i += everyY)
+        place(i, -1, {axisX + 6.0, static_cast<double>(axisY + i * m_nScaleY - 10)});
+    for (int i = everyY; i < (m_nHeight / 2 + m_nOffsetY) / m_nScaleY + 1; i += everyY)
+        place(i, 1, {axisX + 6.0, static_cast<double>(axisY - i * m_nScaleY - 10)});
+}
+
 void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor border, bool drawPointer) {
     const gfx::Font font = gfx::Font::system(12);
     const double rx = m_nRectX;
@@ -83,27 +144,10 @@ void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor bor
 
     // Labels first: text must not land in the path the lines are built in.
     context.setFillColor(label);
-    auto labelled = [&](int i) { return i % m_nLabelEvery == 0; };
-    for (int i = 1; i < (m_nWidth / 2 - m_nOffsetX) / m_nScaleX + 1; ++i)
-        if (labelled(i)) {
-            std::snprintf(text, sizeof text, "+%d", i);
-            context.drawText(text, {static_cast<double>(axisX + i * m_nScaleX - 9), axisY - 20.0}, font);
-        }
-    for (int i = 1; i < (m_nWidth / 2 + m_nOffsetX) / m_nScaleX + 1; ++i)
-        if (labelled(i)) {
-            std::snprintf(text, sizeof text, "-%d", i);
-            context.drawText(text, {static_cast<double>(axisX - i * m_nScaleX - 9), axisY - 20.0}, font);
-        }
-    for (int i = 1; i < (m_nHeight / 2 - m_nOffsetY) / m_nScaleY + 1; ++i)
-        if (labelled(i)) {
-            std::snprintf(text, sizeof text, "-%d", i);
-            context.drawText(text, {axisX + 6.0, static_cast<double>(axisY + i * m_nScaleY - 10)}, font);
-        }
-    for (int i = 1; i < (m_nHeight / 2 + m_nOffsetY) / m_nScaleY + 1; ++i)
-        if (labelled(i)) {
-            std::snprintf(text, sizeof text, "+%d", i);
-            context.drawText(text, {axisX + 6.0, static_cast<double>(axisY - i * m_nScaleY - 10)}, font);
-        }
+    AxisLabels(m_labels);
+    for (const GraphAxisLabel& l : m_labels) context.drawText(l.text, l.frame.origin, font);
+    const int everyX = LabelSpacingX();
+    const int everyY = LabelSpacingY();
     if (drawPointer) {
         double textX = rx + (3 * m_nWidth) / 4;
         double textY = ry + (3 * m_nHeight) / 4;
@@ -118,26 +162,26 @@ void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor bor
     context.lineTo({rx + w, static_cast<double>(axisY)});
     context.moveTo({static_cast<double>(axisX), ry});
     context.lineTo({static_cast<double>(axisX), ry + h});
-    auto tickLength = [&](int i) { return labelled(i) ? 6.0 : 3.0; };
+    auto tickLength = [](int i, int every) { return i % every == 0 ? 6.0 : 3.0; };
     for (int i = 1; i < (m_nWidth / 2 - m_nOffsetX) / m_nScaleX + 1; ++i) {
         double x = axisX + i * m_nScaleX;
         context.moveTo({x, static_cast<double>(axisY)});
-        context.lineTo({x, axisY - tickLength(i)});
+        context.lineTo({x, axisY - tickLength(i, everyX)});
     }
     for (int i = 1; i < (m_nWidth / 2 + m_nOffsetX) / m_nScaleX + 1; ++i) {
         double x = axisX - i * m_nScaleX;
         context.moveTo({x, static_cast<double>(axisY)});
-        context.lineTo({x, axisY - tickLength(i)});
+        context.lineTo({x, axisY - tickLength(i, everyX)});
     }
     for (int i = 1; i < (m_nHeight / 2 - m_nOffsetY) / m_nScaleY + 1; ++i) {
         double y = axisY + i * m_nScaleY;
         context.moveTo({static_cast<double>(axisX), y});
-        context.lineTo({axisX + tickLength(i), y});
+        context.lineTo({axisX + tickLength(i, everyY), y});
     }
     for (int i = 1; i < (m_nHeight / 2 + m_nOffsetY) / m_nScaleY + 1; ++i) {
         double y = axisY - i * m_nScaleY;
         context.moveTo({static_cast<double>(axisX), y});
-        context.lineTo({axisX + tickLength(i), y});
+        context.lineTo({axisX + tickLength(i, everyY), y});
     }
     if (drawPointer) {
         context.moveTo({static_cast<double>(m_nPointerX), 0});

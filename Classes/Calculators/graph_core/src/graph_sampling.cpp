@@ -1,6 +1,7 @@
 // Sampling: the full pass over the window, and the margins that zooming out
 // and panning bring into view. Each edge of a function's domain is found by
 // bisection, so a curve ends where the function stops being defined.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -54,7 +55,10 @@ void CGraphic::SampleEntry(GraphFunctionEntry& entry) {
             entry.nCount += 1;
         }
     };
-    while (d <= m_dMaxX && entry.nCount < kGraphMaxSamples) {
+    // The grid runs one step past the right edge, so that the curve reaches
+    // the plot's last column instead of stopping up to a step short of it.
+    const double reach = m_dMaxX + m_dStep;
+    while (d <= reach && entry.nCount < kGraphMaxSamples) {
         if (Evaluate(text, d, &v)) {
             xs[entry.nCount] = d;
             ys[entry.nCount] = v;
@@ -74,8 +78,8 @@ void CGraphic::SampleEntry(GraphFunctionEntry& entry) {
         do {
             defined = Evaluate(text, d, &v);
             d += m_dStep;
-        } while (!defined && d <= m_dMaxX);
-        if (d > m_dMaxX) break;
+        } while (!defined && d <= reach);
+        if (d > reach) break;
         double good = d - m_dStep;
         Bracket back = Bisect(text, good, good - m_dStep);
         store(back.defined);
@@ -174,6 +178,10 @@ void CGraphic::ZoomIn(double left, double right) {
         while (first < entry.nCount && entry.pX[static_cast<size_t>(first)] < left) ++first;
         int end = entry.nCount;
         while (end > first && entry.pX[static_cast<size_t>(end - 1)] >= right) --end;
+        // One sample beyond each edge stays, so that the curve reaches the
+        // edge instead of stopping up to a step short of it.
+        if (first > 0 && first < entry.nCount) --first;
+        if (end < entry.nCount && end > first) ++end;
         int kept = end - first;
         if (kept <= 0) {
             entry.nCount = 0;
@@ -206,7 +214,7 @@ void CGraphic::ZoomOut(double left, double right, double oldLeft, double oldRigh
                 g += m_dStep;
             } while (!defined && g <= right);
             if (g <= right) g -= 3 * m_dStep;
-            SampleMargin(text, s, g, right, nullptr);
+            SampleMargin(text, s, g, right + m_dStep, nullptr);  // a step past the edge, as the full pass
         }
         CopyBack(entry, s);
     }
@@ -214,11 +222,14 @@ void CGraphic::ZoomOut(double left, double right, double oldLeft, double oldRigh
 
 void CGraphic::PanLeft(double right, double oldRight) {
     PrepareEngine();
+    double reached = right;
     for (GraphFunctionEntry& entry : m_pFunctions) {
         const char* text = entry.szText.get();
         Scratch s;
         int first = 0;
         while (first < entry.nCount && entry.pX[static_cast<size_t>(first)] < m_dMinX) ++first;
+        // The last sample left of the window stays: the curve reaches the edge.
+        if (first > 0 && first < entry.nCount) --first;
         AppendSamples(entry, s, first);
         double f = oldRight + m_dStep;
         double v = 0;
@@ -231,9 +242,12 @@ void CGraphic::PanLeft(double right, double oldRight) {
             f -= m_dStep;
             StoreJoin(text, s, f, oldRight);
         }
-        SampleMargin(text, s, f, right, nullptr);
+        SampleMargin(text, s, f, right + m_dStep, nullptr);  // a step past the edge, as the full pass
+        reached = std::max(reached, f - m_dStep);
         CopyBack(entry, s);
     }
+    // The next drag goes on from the last grid point sampled.
+    m_dMaxX = reached;
 }
 
 void CGraphic::PanRight(double left, double oldLeft) {
@@ -249,4 +263,14 @@ void CGraphic::PanRight(double left, double oldLeft) {
         AppendSamples(entry, s, 0);
         CopyBack(entry, s);
     }
+}
+
+int CGraphic::ReadError(int index) {
+    if (index < 0 || index >= m_nFunctionCount) return 0;
+    PrepareEngine();
+    m_pCore->ClearError();
+    m_pCore->EvaluateAt(0, m_pFunctions[static_cast<size_t>(index)].szText.get());
+    const int error = m_pCore->GetError();
+    m_pCore->ClearError();
+    return error == kErrSyntax || error == kErrParenthesis ? error : 0;
 }

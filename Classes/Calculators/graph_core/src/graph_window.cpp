@@ -117,7 +117,15 @@ void CGraphic::Zoom(int dScaleX, int dScaleY) {
     ComputeWindow();
     double left = m_dMinX;
     double right = m_dMaxX;
-    if (dScaleX > 0) ZoomIn(left, right);
+    // Zooming in about an origin off to one side of the plot brings a range
+    // into view that was never sampled (the window does not shrink inside
+    // the old one): then the window is sampled afresh. Inside the old window
+    // the kept samples are enough.
+    if (dScaleX > 0 && (left < oldLeft || right > oldRight)) {
+        SampleFunctions();
+    } else if (dScaleX > 0) {
+        ZoomIn(left, right);
+    }
     if (dScaleX < 0) ZoomOut(left, right, oldLeft, oldRight);
     m_dMinX = left;
     m_dMaxX = right;

@@ -249,8 +249,12 @@ void ZRStatisticDataViewController::getItemData() {
 void ZRStatisticDataViewController::updateStatisticData() {
     m_data.Clear();
     m_nDataSize = std::min(getItemCount(), kMaxStatisticValues);
-    m_data.Resize(m_nDataSize, 1, kStatisticDataRegister);
-    for (int i = 0; i < m_nDataSize; ++i) m_data.SetAt(i, 0, StatisticValueOfText(arrItemStr[static_cast<size_t>(i)]));
+    // The values as the decimals typed, so that the statistics are exact
+    // decimals (1 and 0.2 have the mean 0.6).
+    std::vector<QNumber> decimals;
+    decimals.reserve(static_cast<size_t>(m_nDataSize));
+    for (int i = 0; i < m_nDataSize; ++i) decimals.push_back(StatisticDecimalOfText(arrItemStr[static_cast<size_t>(i)]));
+    m_data.SetDecimals(decimals);
 }
 
 void ZRStatisticDataViewController::commit() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,11 +59,111 @@ void CMatrixData::SetAt(int row, int col, double value) {
     reg.nsVal.pData[row * reg.nsVal.n + col] = value;
 }
 
+void CMatrixData::SetDecimals(const std::vector<QNumber>& values) {
+    if (!core) return;
+    Clear();
+    core->SetStatisticsList(values);
+    regIndex = kStatisticDataRegister;
+}
+
+std::string PlainDecimalOfExponentForm(std::string_view number) {
+    const size_t e = number.find_first_of("eE");
+    if (e == std::string_view::npos) return std::string(number);
+    std::string_view mantissa = number.substr(0, e);
+    std::string sign;
+    if (!mantissa.empty() && (mantissa[0] == '-' || mantissa[0] == '+')) {
+        if (mantissa[0] == '-') sign = "-";
+        mantissa.remove_prefix(1);
+    }
+    // The digits without the point, and where the point stood.
+    std::string digits;
+    int pointAt = -1;
+    for (char ch : mantissa) {
+        if (ch == '.') {
+            if (pointAt < 0) pointAt = static_cast<int>(digits.size());
+        } else if (ch >= '0' && ch <= '9') {
+            digits += ch;
+        } else {
+            return std::string(number);
+        }
+    }
+    if (digits.empty()) return std::string(number);
+    if (pointAt < 0) pointAt = static_cast<int>(digits.size());
+    std::string_view exponentText = number.substr(e + 1);
+    if (!exponentText.empty() && exponentText[0] == '+') exponentText.remove_prefix(1);
+    int exponent = 0;
+    const auto [end, ec] = std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    // Beyond a few hundred places no double holds the value: left as written.
+    if (ec != std::errc() || end != exponentText.data() + exponentText.size() || std::abs(exponent) > 400)
+        return std::string(number);
+    pointAt += exponent;
+    // Leading and trailing zeros that carry no value go.
+    while (digits.size() > 1 && digits.front() == '0' && pointAt > 1) {
+        digits.erase(0, 1);
+        --pointAt;
+    }
+    std::string out;
+    if (pointAt <= 0) {
+        out = "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
+    } else if (static_cast<size_t>(pointAt) >= digits.size()) {
+        out = digits + std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
+    } else {
+        out = digits.substr(0, static_cast<size_t>(pointAt)) + "." + digits.substr(static_cast<size_t>(pointAt));
+    }
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    if (out.find_first_not_of("0.") == std::string::npos) out = "0";
+    return sign + out;
+}
+
 std::string FormatStatisticValue(double value) {
+    // The shortest digits that read back to the value, then written out
+    // with the point moved by the exponent: 1e300 is a 1 and 300 zeros,
+    // not the 301 digits of the double nearest to it.
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc()) return "0";
-    return std::string(buffer, end);
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    return PlainDecimalOfExponentForm(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+QNumber StatisticDecimalOfText(std::string_view text) {
+    QNumber zero{};
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    text.remove_prefix(i);
+    std::string number;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        if (text[0] == '-') number += '-';
+        text.remove_prefix(1);
+    }
+    // The same plain decimal numbers StatisticValueOfText reads: digits, one
+    // point, an exponent only when digits follow it.
+    size_t j = 0;
+    bool digits = false;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, digits = true;
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, digits = true;
+    }
+    if (!digits) return zero;
+    size_t end = j;
+    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        const size_t exponentDigits = k;
+        while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
+        if (k > exponentDigits) end = k;
+    }
+    number.append(text.substr(0, end));
+    QNumber value;
+    const int saved = qerrorcode();
+    asctoq(number.c_str(), &value);
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+    return value;
 }
 
 double StatisticValueOfText(std::string_view text) {

@@ -132,10 +132,12 @@ void StatisticTextModel::InputCommand(int code) {
     if (digit) {
         insertAtSelection(std::string(1, static_cast<char>('0' + code)));
     } else if (code == KeyPoint) {
-        if (loc == 0) return refreshCount();
-        const char before = text_[loc - 1];
+        // At the start of a value (the start of the text too) the point
+        // comes with its zero, unless the value has a point already.
+        const char before = loc == 0 ? c : text_[loc - 1];
         if (before == c) {
-            insertAtSelection("0.");
+            const size_t e = itemEnd(loc);
+            if (text_.find('.', loc) >= e) insertAtSelection("0.");
         } else if (before != '.') {
             const size_t s = itemStart(loc), e = itemEnd(loc);
             if (text_.find('.', s) >= e) insertAtSelection(".");
@@ -163,7 +165,41 @@ void StatisticTextModel::InputCommand(int code) {
     refreshCount();
 }
 
+namespace {
+
+// Numbers written with an exponent ("1e-04", "2.5E+3") become plain
+// decimals before the filter keeps only digits, points and signs: the "e"
+// alone would be dropped and 1e-04 read as 104.
+std::string ExpandExponentForms(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const bool numberStart = isDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isDigit(text[i + 1]));
+        if (!numberStart) {
+            out += text[i++];
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && (isDigit(text[j]) || text[j] == '.')) ++j;
+        size_t end = j;
+        if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+            size_t k = j + 1;
+            if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+            const size_t digits = k;
+            while (k < text.size() && isDigit(text[k])) ++k;
+            if (k > digits) end = k;
+        }
+        out += end > j ? PlainDecimalOfExponentForm(std::string_view(text).substr(i, end - i)) : text.substr(i, j - i);
+        i = end;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, bool* separatorChanged) {
+    pasted = ExpandExponentForms(pasted);
     // The first separator kind in the text is the pasted text's separator.
     char q = 0;
     for (char ch : pasted)

@@ -20,6 +20,7 @@
 #include "graph/graph_color.h"
 #include "graph/graphic.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/navigation_bar.h"
 #include "ui/view.h"
 
@@ -58,6 +59,9 @@ public:
     bool isModeSwitch() const { return isModeSwitch_; }
     GotoXYView* gotoXYView() const { return gotoXYView_.get(); }
     ui::NavigationBar* navbar() const { return navbar_.get(); }
+    // The line over the plot that names the inputs that could not be read;
+    // hidden when every input reads.
+    ui::Label* messageLabel() const { return messageLabel_.get(); }
     ui::Button* pointerButton() const { return pointerButton_.get(); }
 
     static float distanceBetweenTwoPoints(ui::Point a, ui::Point b);
@@ -75,6 +79,7 @@ private:
     void initViews();
     void initNavigationBar();
     void removeGotoPanel();
+    void showMessage(const std::string& message);
 
     std::shared_ptr<ui::NavigationBar> navbar_;
     ui::Point prevPt_;
@@ -88,6 +93,8 @@ private:
     bool isDrawPointer_ = true;
     bool isModeSwitch_ = false;
     std::shared_ptr<ui::Button> pointerButton_;
+    std::shared_ptr<ui::Label> messageLabel_;
+    ui::Rect plotRect_;
     std::function<void()> backHandler_;
     std::function<void()> closedHandler_;
 };

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct GraphFunctionEntry {
 // A drawn piece of a curve: consecutive view points joined by lines.
 struct GraphCurveRun {
     std::vector<gfx::Point> points;
+};
+
+// A tick label of the axes: its text and where Draw puts it.
+struct GraphAxisLabel {
+    std::string text;
+    gfx::Rect frame;
 };
 
 class CGraphic {
@@ -88,9 +95,16 @@ public:
     // The curve of function `index` as the view points Draw joins, one run per
     // stretch of segments drawn without a break.
     void CurveRuns(int index, std::vector<GraphCurveRun>& out) const;
+    // The tick labels Draw shows: whole units, as dense as they fit. Every
+    // label lies wholly inside the plot, and no two touch.
+    void AxisLabels(std::vector<GraphAxisLabel>& out) const;
     // The plane coordinates under the crosshair, as the read-out shows them.
     double PointerPlaneX() const;
     double PointerPlaneY() const;
+    // The engine's error code when function `index` cannot be read at all
+    // (a syntax error, such as an unclosed bracket), else 0. A function that
+    // is merely undefined somewhere reads fine.
+    int ReadError(int index);
     int FunctionCount() const { return m_nFunctionCount; }
     const GraphFunctionEntry& Function(int index) const { return m_pFunctions[static_cast<size_t>(index)]; }
     ZorvexCore* Core() const { return m_pCore; }
@@ -152,4 +166,9 @@ private:
 
     const char* m_pszVariable = kVariableX;  // the name the engine binds
     std::vector<GraphCurveRun> m_runs;       // reused by Draw
+    std::vector<GraphAxisLabel> m_labels;    // reused by Draw
+    // Ticks between two labels: a multiple of m_nLabelEvery wide enough for
+    // the labels of that axis.
+    int LabelSpacingX() const;
+    int LabelSpacingY() const;
 };

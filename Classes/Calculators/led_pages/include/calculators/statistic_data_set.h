@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qlib/qlib.h"
+
 class ZorvexCore;
 
 // The engine register the statistics functions read.
@@ -43,6 +45,9 @@ public:
     // Lets go of the register without touching the engine, which may be
     // gone already.
     void Detach() { regIndex = -1; }
+    // The register becomes the engine's statistics list of these decimals
+    // (their doubles in the matrix, the decimals kept for the statistics).
+    void SetDecimals(const std::vector<QNumber>& values);
     int GetRowCount() const;
     double GetAt(int row, int col) const;
     void SetAt(int row, int col, double value);
@@ -51,8 +56,16 @@ public:
     ZorvexCore* core = nullptr;
 };
 
-// The shortest text that reads back to the same double: "5", "0.1", "1e-09".
+// The shortest plain decimal that reads back to the same double: "5",
+// "0.1", "0.000000001", "100000000000000000000". Never an exponent form,
+// which the editor's pad cannot type and its paste could not read back.
 std::string FormatStatisticValue(double value);
+// A number written with an exponent ("1e-04", "-2.5E3") as a plain decimal
+// ("0.0001", "-2500"), exactly, digit by digit; other texts as they are.
+std::string PlainDecimalOfExponentForm(std::string_view number);
+// The leading decimal number of a text, as StatisticValueOfText reads it,
+// in the engine's extended precision: "0.2" is exactly two tenths.
+QNumber StatisticDecimalOfText(std::string_view text);
 // The leading decimal number of a text (blanks before it skipped), 0 when
 // there is none: "1,5" gives 1, "-" gives 0. Never depends on the locale.
 double StatisticValueOfText(std::string_view text);
