@@ -242,6 +242,52 @@ TEST_F(FinancePageTest, LoanAndMortgageInputsAreCheckedBeforeCalculating) {
     EXPECT_FALSE(mort->resultOnScreen());
 }
 
+// Inputs typed on the pad that pass as positive but round to nothing, or
+// give no finite schedule, are refused with the alert: never a table of inf
+// and nan.
+TEST_F(FinancePageTest, InputsAreCheckedAsTheyAreRoundedAndAsTheScheduleUsesThem) {
+    startFinance();
+    struct Case {
+        int box;
+        const char* typed;
+    };
+    LoanCalcView* loan = openLoan();
+    for (const Case& c : {Case{LoanCalcView::kPerYear, "0.001"}, Case{LoanCalcView::kPeriods, "0.001"},
+                          Case{LoanCalcView::kPeriods, "0.5"}, Case{LoanCalcView::kAmount, "0.004"},
+                          Case{LoanCalcView::kRate, "-0.00001"}, Case{LoanCalcView::kPayment, "-0.999"},
+                          Case{LoanCalcView::kRate, "99999999999999999999"},
+                          Case{LoanCalcView::kAmount, "99999999999999999999"}}) {
+        SCOPED_TRACE(std::string("loan box ") + std::to_string(c.box) + " = " + c.typed);
+        alerts->clear();
+        loan->closeCalResultView();
+        const std::string before = loan->box(c.box)->getText();
+        typeInto(loan, loan->box(c.box), c.typed);
+        press(loan->keyboard(), kCalc);
+        run(0.4);
+        ASSERT_EQ(alerts->shown().size(), 1u);
+        EXPECT_EQ(alerts->shown()[0].title, "Input error");
+        EXPECT_FALSE(loan->resultOnScreen());
+        loan->setInternalText(*loan->box(c.box), stringByRemovingSeperator(before, 1));
+    }
+    loan->goBackView();
+    run(0.5);
+    MortCalcView* mort = openMort();
+    for (const Case& c : {Case{MortCalcView::kYears, "0.001"}, Case{MortCalcView::kYears, "0.05"},
+                          Case{MortCalcView::kAmount, "0.001"}, Case{MortCalcView::kRate, "99999999999999999999"}}) {
+        SCOPED_TRACE(std::string("mortgage box ") + std::to_string(c.box) + " = " + c.typed);
+        alerts->clear();
+        mort->closeCalResultView();
+        const std::string before = mort->box(c.box)->getText();
+        typeInto(mort, mort->box(c.box), c.typed);
+        press(mort->keyboard(), kCalc);
+        run(0.4);
+        ASSERT_EQ(alerts->shown().size(), 1u);
+        EXPECT_EQ(alerts->shown()[0].title, "Input error");
+        EXPECT_FALSE(mort->resultOnScreen());
+        mort->setInternalText(*mort->box(c.box), stringByRemovingSeperator(before, 1));
+    }
+}
+
 TEST_F(FinancePageTest, TheMortgageLengthTakesAtMostTwoHundredYears) {
     startFinance();
     MortCalcView* mort = openMort();

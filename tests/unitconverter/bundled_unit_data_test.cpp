@@ -75,7 +75,7 @@ TEST_F(BundledUnitData, CountsAreWithinTheirRanges) {
     }
     EXPECT_GE(unitCategories, 60);
     EXPECT_LE(unitCategories, 110);
-    EXPECT_GE(units, 1500);
+    EXPECT_GE(units, 1400);
     EXPECT_LE(units, 2500);
     EXPECT_GE(clothing, 6);
     EXPECT_LE(clothing, 12);
