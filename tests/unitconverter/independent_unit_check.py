@@ -11,6 +11,8 @@ database's factor to 1e-9 (GNU units prints 15 digits and keeps a few
 constants at other CODATA releases). A unit that cannot be checked this way
 is listed with the reason. Any unit neither checked nor listed fails the test.
 """
+import concurrent.futures
+import os
 import re
 import sqlite3
 import subprocess
@@ -67,42 +69,55 @@ SI_PREFIXES = {
 }
 
 
-def gnu_expression(category, symbol, name, symbols):
-    """GNU units' words for one of our units, or None."""
+SUPERSCRIPTS = {'²': '^2', '³': '^3', '⁻¹': '^-1'}
+
+
+def symbol_expression(symbol):
+    """Our symbol in GNU units' syntax: products with blanks, powers with ^."""
+    text = symbol.replace('·', ' ').replace('µ', 'micro').replace('Ω', 'ohm')
+    for sup, power in SUPERSCRIPTS.items():
+        text = text.replace(sup, power)
+    return text
+
+
+def candidates(category, symbol, name, symbols):
+    """GNU units' words for one of our units, most specific first."""
     if (category, symbol) in NAMES:
-        return NAMES[(category, symbol)]
-    # A prefixed unit of the same category: GNU units takes "kilo" + its name.
+        return [NAMES[(category, symbol)]]
+    out = []
+    # A prefixed unit of the same category, named with the prefix as well:
+    # GNU units takes "kilo" + its name.
     for prefix in sorted(SI_PREFIXES, key=len, reverse=True):
         rest = symbol[len(prefix):]
-        if symbol.startswith(prefix) and rest in symbols and rest != symbol:
-            inner = gnu_expression(category, rest, symbols[rest], symbols)
-            if inner is not None:
-                return '%s(%s)' % (SI_PREFIXES[prefix], inner) if not inner.isalpha() else SI_PREFIXES[prefix] + inner
-    plain = re.sub(r'[ _()\-]', '', name.lower())
-    return plain
+        if (symbol.startswith(prefix) and rest in symbols and rest != symbol
+                and name.lower().startswith(SI_PREFIXES[prefix])):
+            for inner in candidates(category, rest, symbols[rest], symbols)[:1]:
+                out.append('%s(%s)' % (SI_PREFIXES[prefix], inner) if not inner.isalpha()
+                           else SI_PREFIXES[prefix] + inner)
+    if '(' not in symbol:
+        out.append(symbol_expression(symbol))
+    out.append(re.sub(r'[ _()\-]', '', name.lower()))
+    return out
+
+
+def run_one(pair):
+    have, want = pair
+    done = subprocess.run(['units', '--terse', '--digits', '15', '--quiet', have, want], capture_output=True,
+                          text=True, env={'LC_ALL': 'C.UTF-8', 'PATH': '/usr/bin:/bin'})
+    lines = done.stdout.split()
+    if done.returncode != 0 or len(lines) != 1:
+        return None
+    try:
+        return float(lines[0])
+    except ValueError:
+        return None
 
 
 def run_units(pairs):
-    """GNU units' answer for each (have, want) pair, or None where it refuses."""
-    marker = '987654.321'
-    text = ''.join('%s\n%s\n%s m\nm\n' % (have, want, marker) for have, want in pairs)
-    out = subprocess.run(['units', '--terse', '--digits', '15', '--quiet'], input=text, capture_output=True,
-                         text=True, env={'LC_ALL': 'C.UTF-8', 'PATH': '/usr/bin:/bin'}).stdout
-    answers, current = [], []
-    for line in out.splitlines():
-        if line.strip() == marker:
-            answers.append(current)
-            current = []
-        else:
-            current.append(line.strip())
-    results = []
-    for lines in answers:
-        try:
-            results.append(float(lines[0]) if len(lines) == 1 else None)
-        except ValueError:
-            results.append(None)
-    assert len(results) == len(pairs), (len(results), len(pairs))
-    return results
+    """GNU units' answer for each (have, want) pair, or None where it refuses.
+    One process a pair: GNU units reads a refused line again from the next."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        return list(pool.map(run_one, pairs))
 
 
 def main(path):
@@ -124,22 +139,31 @@ def main(path):
             if cname not in BASES:
                 faults.append('%s: no GNU units name for the category' % cname)
                 break
-            expr = BASES[cname] if symbol == base else gnu_expression(cname, symbol, name, symbols)
-            checks.append((cname, symbol, ctype, Fraction(factor or '1'), Fraction(offset or '0'), expr))
-    pairs = []
-    for cname, symbol, ctype, factor, offset, expr in checks:
+            exprs = [BASES[cname]] if symbol == base else candidates(cname, symbol, name, symbols)
+            checks.append((cname, symbol, ctype, Fraction(factor or '1'), Fraction(offset or '0'), exprs))
+    def pair(check, expr):
+        cname, symbol, ctype, factor, offset, _ = check
         base = BASES[cname]
         if ctype == 3 and offset != 0:
-            pairs.append(('1/(%s)' % base, expr))   # k / pace: how many of it one base makes, reciprocally
-        elif ctype == 3:
-            pairs.append((base, expr))              # how many of it make one base
-        else:
-            pairs.append((expr, base))              # one of it in base units
-    answers = run_units(pairs)
-    for (cname, symbol, ctype, factor, offset, expr), answer in zip(checks, answers):
+            return ('1/(%s)' % base, expr)   # k / pace: how many of it one base makes, reciprocally
+        if ctype == 3:
+            return (base, expr)              # how many of it make one base
+        return (expr, base)                  # one of it in base units
+
+    # Each unit takes the first of its names that GNU units knows in that
+    # dimension; only that one is compared.
+    answers = [None] * len(checks)
+    chosen = [None] * len(checks)
+    for round_ in range(4):
+        todo = [k for k, c in enumerate(checks) if answers[k] is None and len(c[5]) > round_]
+        for k, answer in zip(todo, run_units([pair(checks[k], checks[k][5][round_]) for k in todo])):
+            if answer is not None:
+                answers[k], chosen[k] = answer, checks[k][5][round_]
+    for check, answer, expr in zip(checks, answers, chosen):
+        cname, symbol, ctype, factor, offset, exprs = check
         expected = float(factor)
         if answer is None:
-            faults.append('%s: %s: GNU units does not know "%s"' % (cname, symbol, expr))
+            faults.append('%s: %s: GNU units knows none of %s' % (cname, symbol, exprs))
         elif abs(answer - expected) > TOLERANCE * max(abs(answer), abs(expected)):
             faults.append('%s: %s: factor %s, GNU units "%s" gives %r' % (cname, symbol, factor, expr, answer))
         elif ctype != 3 and offset != 0:
