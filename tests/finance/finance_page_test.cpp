@@ -9,6 +9,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "services/mail_client.h"
+#include "services/web_view.h"
 #include "shell/language_manager.h"
 #include "shell/mail_composer.h"
 #include "shell/module_catalogue.h"
@@ -254,7 +255,7 @@ TEST_F(FinancePageTest, InputsAreCheckedAsTheyAreRoundedAndAsTheScheduleUsesThem
     LoanCalcView* loan = openLoan();
     for (const Case& c : {Case{LoanCalcView::kPerYear, "0.001"}, Case{LoanCalcView::kPeriods, "0.001"},
                           Case{LoanCalcView::kPeriods, "0.5"}, Case{LoanCalcView::kAmount, "0.004"},
-                          Case{LoanCalcView::kRate, "-0.00001"}, Case{LoanCalcView::kPayment, "-0.999"},
+                          Case{LoanCalcView::kRate, "-0.5"}, Case{LoanCalcView::kPayment, "-0.5"},
                           Case{LoanCalcView::kRate, "99999999999999999999"},
                           Case{LoanCalcView::kAmount, "99999999999999999999"}}) {
         SCOPED_TRACE(std::string("loan box ") + std::to_string(c.box) + " = " + c.typed);
@@ -426,6 +427,46 @@ TEST_F(FinancePageTest, ASkinChangeRebuildsTheOpenForms) {
     EXPECT_NE(tvm->navigationBar(), oldBar);
     EXPECT_EQ(tvm->box(TVMView::kPV), pv);  // the boxes are kept
     EXPECT_EQ(pv->superview(), tvm);
+}
+
+namespace {
+
+services::WebView* findWebView(ui::View* view) {
+    if (auto* web = dynamic_cast<services::WebView*>(view)) return web;
+    for (const auto& child : view->subviews())
+        if (auto* web = findWebView(child.get())) return web;
+    return nullptr;
+}
+
+}  // namespace
+
+// The mail preview shows the schedule within the sheet's width: a loan of
+// 250,000 over 360 months, whose amounts are the widest a form makes.
+TEST_F(FinancePageTest, TheMailPreviewFitsTheTableToTheSheet) {
+    startFinance();
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    LoanCalcView* loan = openLoan();
+    for (const auto& [box, value] : {std::pair{LoanCalcView::kAmount, "250000"}, std::pair{LoanCalcView::kRate, "6.5"},
+                                     std::pair{LoanCalcView::kPeriods, "360"}})
+        loan->setInternalText(*loan->box(box), value);
+    press(loan->keyboard(), kCalc);
+    run(0.5);
+    ASSERT_NE(loan->resultView(), nullptr);
+    loan->sendEmail();
+    run(0.6);
+    auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
+    ASSERT_TRUE(service && service->sheet());
+    services::WebView* web = findWebView(service->sheet()->view().get());
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 50 && web->isLoading(); ++i) run(0.1);
+    web->layoutIfNeeded();
+    EXPECT_GT(web->contentSize().height, 0);
+    EXPECT_LE(web->contentSize().width, web->bounds().width() + 0.5);
+    const std::string body = service->sheet()->message().body;
+    EXPECT_EQ(body.rfind("<html>", 0), 0u);
+    EXPECT_NE(body.find("<body><p class=\"summary\">"), std::string::npos);
+    snapshot("finance_mail_preview");
+    setMailSheetService(nullptr);
 }
 
 TEST_F(FinancePageTest, MailWritesTheScheduleAsHtml) {

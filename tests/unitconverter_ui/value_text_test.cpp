@@ -30,6 +30,7 @@ TEST(ConverterValueText, ConvertedValuesTakeTheirForms) {
 
 TEST(ConverterValueText, CurrencyValuesUseFourDecimalsOrAnExponent) {
     EXPECT_EQ(CurrencyValueText(5, true), "5.0000");
+    EXPECT_EQ(CurrencyValueText(0.00002, false), "2.0000000000e-05");  // never "0.0"
     EXPECT_EQ(CurrencyValueText(92.3456, false), "92.3456");
     EXPECT_EQ(CurrencyValueText(2, false), "2.0");
     EXPECT_EQ(CurrencyValueText(0, false), "0");

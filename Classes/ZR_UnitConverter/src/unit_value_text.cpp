@@ -96,6 +96,7 @@ std::string CurrencyValueText(double value, bool inputRow) {
     if (magnitude > 1e-10 && magnitude < 1e10) {
         if (inputRow) return printed("%.4f", value);
         std::string text = printed("%0.4f", value);
+        if (text.find_first_of("123456789") == std::string::npos) return printed("%0.10e", value);
         TrimZero(text);
         return text;
     }
