@@ -175,6 +175,7 @@ TEST_F(TipPageTest, WideAmountsShrinkAndShowWhole) {
     }
     // 9,999,999,999 at 50 % with 10 % tax: 1.6 times the bill.
     EXPECT_EQ(page().totalLabel()->text(), "15,999,999,998.40");
+    snapshot("tip_wide_amounts");
 }
 
 TEST_F(TipPageTest, AnOutputModeChangeRewritesTheTextsWithoutRecalculating) {

@@ -89,6 +89,20 @@ TEST_F(ConverterScreen, ValuesBeyondADoubleShowTheOverflowError) {
     press(KeyClear);
     pressAll({3, 0, 0, 45, KeyMultiply, 3, 0, 0, 45, KeyEquals});
     EXPECT_EQ(values()[1], "Overflow error");
+    writeSnapshot("converter_overflow");
+}
+
+// 1 mm in km and in miles with four decimals: never "0.0" (1e-6 km exactly,
+// 1e-3 / 1609.344 mi).
+TEST_F(ConverterScreen, SmallResultsShowInExponentFormNeverAsZero) {
+    SettingsDictionary->set(kSetting_DecimalDigitsInFix, 4);
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    showModule();
+    open("Length");
+    favourites({"mm", "km", "mi"});
+    press(1);
+    EXPECT_EQ(values(), (std::vector<std::string>{"1", "1.000000000000e-06", "6.213711922373e-07"}));
+    writeSnapshot("converter_small_results");
 }
 
 TEST_F(ConverterScreen, TheTabAndTheCategoryComeBackAfterARestart) {
