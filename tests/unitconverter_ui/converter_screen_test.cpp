@@ -83,7 +83,7 @@ TEST_F(ConverterScreen, ValuesBeyondADoubleShowTheOverflowError) {
     pressAll({4, 0, 0, 45});
     const auto shown = values();
     EXPECT_NE(shown[0], "0");
-    EXPECT_NE(shown[0].find("400"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0], "1E400");
     EXPECT_EQ(shown[1], "Overflow error");
     EXPECT_EQ(shown[2], "Overflow error");
     press(KeyClear);

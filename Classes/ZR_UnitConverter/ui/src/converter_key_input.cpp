@@ -158,6 +158,15 @@ std::string UnitConverterView::updateNotation() {
     std::string text = formatQ(calcCore_->m_lastResult.r, nullptr);
     const std::size_t start = text.find_first_not_of(' ');
     text = start == std::string::npos ? "" : text.substr(start);
+    // A value beyond a double keeps the engine's exponent form, which the
+    // rows do not rewrite: shown without the mantissa's 31 zeros (1E600).
+    const std::size_t e = text.find_first_of("eE");
+    if (e != std::string::npos && text.find('.') < e && std::isinf(std::strtod(text.c_str(), nullptr))) {
+        std::size_t end = e;
+        while (end > 0 && text[end - 1] == '0') --end;
+        if (end > 0 && text[end - 1] == '.') --end;
+        text.erase(end, e - end);
+    }
     return insertSeperatorToNumbers(text);
 }
 
