@@ -51,15 +51,63 @@ TEST(Loan, ComputedPaymentAndEveryBalanceFollowTheClosedForm) {
             interest += row.interest;
             principal += row.principal;
         }
-        // Cent-rounded interest leaves at most a few cents unpaid at the end.
+        // The last payment settles what cent-rounded interest left over.
         LoanScheduleRow last;
         ASSERT_TRUE(loan.GetRow(loan.RowCount() - 1, &last));
-        const double left = last.balance - last.principal;
-        EXPECT_NEAR(left, 0, 0.005 * c.periods);
-        EXPECT_NEAR(principal + left, c.amount, 1e-6);
+        EXPECT_DOUBLE_EQ(last.principal, last.balance);
+        EXPECT_NEAR(principal, c.amount, 1e-6);
         EXPECT_NEAR(loan.GetTotalInterest(), interest, 1e-6);
         EXPECT_NEAR(loan.GetTotalPayments(), principal + interest, 1e-6);
         EXPECT_FALSE(loan.GetRow(loan.RowCount(), nullptr));
+    }
+}
+
+// Long loans repay to the cent. Expected values from Python's decimal module
+// (60 digits): the payment rounded half up to the cent, each period's
+// interest likewise, the last payment the rest of the balance with its
+// interest.
+TEST(Loan, LongLoansEndAtZeroAndTheirTotalsAgreeToTheCent) {
+    struct Case {
+        double amount, rate, perYear, periods, payment;
+        double lastBalance, lastInterest, totalPayments, totalInterest;
+    };
+    for (const Case c : {Case{250000, 6.5, 12, 360, 1580.17, 1572.03, 8.52, 568861.58, 318861.58},
+                         Case{250000, 6.5, 12, 480, 1463.64, 1460.23, 7.91, 702551.70, 452551.70},
+                         Case{100000, 5, 365, 36500, 13.79, 1811.92, 0.25, 505133.38, 405133.38}}) {
+        SCOPED_TRACE(c.periods);
+        CLoanCalculate loan;
+        loan.Calculate(c.amount, c.rate, c.perYear, c.periods, -1);
+        ASSERT_TRUE(loan.IsSound());
+        EXPECT_DOUBLE_EQ(loan.GetPayment(), c.payment);
+        ASSERT_EQ(loan.RowCount(), static_cast<int>(c.periods));
+        LoanScheduleRow last;
+        ASSERT_TRUE(loan.GetRow(loan.RowCount() - 1, &last));
+        EXPECT_DOUBLE_EQ(last.balance, c.lastBalance);
+        EXPECT_DOUBLE_EQ(last.interest, c.lastInterest);
+        EXPECT_DOUBLE_EQ(last.principal, c.lastBalance);
+        EXPECT_EQ(loan.GetRemainingBalance(), 0);
+        EXPECT_NEAR(loan.GetTotalPayments(), c.totalPayments, 1e-6);
+        EXPECT_NEAR(loan.GetTotalInterest(), c.totalInterest, 1e-6);
+        EXPECT_EQ(finance::FixedText(loan.GetTotalPayments() - c.amount, 2), finance::FixedText(loan.GetTotalInterest(), 2));
+        // Every other row pays the payment as shown.
+        for (int k = 0; k + 1 < loan.RowCount(); ++k) {
+            LoanScheduleRow row;
+            ASSERT_TRUE(loan.GetRow(k, &row));
+            ASSERT_NEAR(row.principal + row.interest, c.payment, 1e-9) << k;
+        }
+    }
+}
+
+TEST(Loan, InputsThatGiveNoFiniteScheduleAreUnsound) {
+    struct Case {
+        double amount, rate, perYear, periods, payment;
+    };
+    for (const Case c : {Case{1000, 7, 0.001, 12, -1}, Case{1000, 7, 12, 0.001, -1}, Case{1e300, 7, 12, 12, -1},
+                         Case{1000, 1e300, 12, 12, -1}, Case{1000, 7, 12, 12, 1e300}}) {
+        SCOPED_TRACE(testing::Message() << c.amount << " " << c.rate << " " << c.perYear << " " << c.periods);
+        CLoanCalculate loan;
+        loan.Calculate(c.amount, c.rate, c.perYear, c.periods, c.payment);
+        EXPECT_FALSE(loan.IsSound() && loan.RowCount() > 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "services/mail_client.h"
+#include "services/web_view.h"
 #include "shell/language_manager.h"
 #include "shell/mail_composer.h"
 #include "shell/module_catalogue.h"
@@ -242,6 +243,52 @@ TEST_F(FinancePageTest, LoanAndMortgageInputsAreCheckedBeforeCalculating) {
     EXPECT_FALSE(mort->resultOnScreen());
 }
 
+// Inputs typed on the pad that pass as positive but round to nothing, or
+// give no finite schedule, are refused with the alert: never a table of inf
+// and nan.
+TEST_F(FinancePageTest, InputsAreCheckedAsTheyAreRoundedAndAsTheScheduleUsesThem) {
+    startFinance();
+    struct Case {
+        int box;
+        const char* typed;
+    };
+    LoanCalcView* loan = openLoan();
+    for (const Case& c : {Case{LoanCalcView::kPerYear, "0.001"}, Case{LoanCalcView::kPeriods, "0.001"},
+                          Case{LoanCalcView::kPeriods, "0.5"}, Case{LoanCalcView::kAmount, "0.004"},
+                          Case{LoanCalcView::kRate, "-0.5"}, Case{LoanCalcView::kPayment, "-0.5"},
+                          Case{LoanCalcView::kRate, "99999999999999999999"},
+                          Case{LoanCalcView::kAmount, "99999999999999999999"}}) {
+        SCOPED_TRACE(std::string("loan box ") + std::to_string(c.box) + " = " + c.typed);
+        alerts->clear();
+        loan->closeCalResultView();
+        const std::string before = loan->box(c.box)->getText();
+        typeInto(loan, loan->box(c.box), c.typed);
+        press(loan->keyboard(), kCalc);
+        run(0.4);
+        ASSERT_EQ(alerts->shown().size(), 1u);
+        EXPECT_EQ(alerts->shown()[0].title, "Input error");
+        EXPECT_FALSE(loan->resultOnScreen());
+        loan->setInternalText(*loan->box(c.box), stringByRemovingSeperator(before, 1));
+    }
+    loan->goBackView();
+    run(0.5);
+    MortCalcView* mort = openMort();
+    for (const Case& c : {Case{MortCalcView::kYears, "0.001"}, Case{MortCalcView::kYears, "0.05"},
+                          Case{MortCalcView::kAmount, "0.001"}, Case{MortCalcView::kRate, "99999999999999999999"}}) {
+        SCOPED_TRACE(std::string("mortgage box ") + std::to_string(c.box) + " = " + c.typed);
+        alerts->clear();
+        mort->closeCalResultView();
+        const std::string before = mort->box(c.box)->getText();
+        typeInto(mort, mort->box(c.box), c.typed);
+        press(mort->keyboard(), kCalc);
+        run(0.4);
+        ASSERT_EQ(alerts->shown().size(), 1u);
+        EXPECT_EQ(alerts->shown()[0].title, "Input error");
+        EXPECT_FALSE(mort->resultOnScreen());
+        mort->setInternalText(*mort->box(c.box), stringByRemovingSeperator(before, 1));
+    }
+}
+
 TEST_F(FinancePageTest, TheMortgageLengthTakesAtMostTwoHundredYears) {
     startFinance();
     MortCalcView* mort = openMort();
@@ -380,6 +427,46 @@ TEST_F(FinancePageTest, ASkinChangeRebuildsTheOpenForms) {
     EXPECT_NE(tvm->navigationBar(), oldBar);
     EXPECT_EQ(tvm->box(TVMView::kPV), pv);  // the boxes are kept
     EXPECT_EQ(pv->superview(), tvm);
+}
+
+namespace {
+
+services::WebView* findWebView(ui::View* view) {
+    if (auto* web = dynamic_cast<services::WebView*>(view)) return web;
+    for (const auto& child : view->subviews())
+        if (auto* web = findWebView(child.get())) return web;
+    return nullptr;
+}
+
+}  // namespace
+
+// The mail preview shows the schedule within the sheet's width: a loan of
+// 250,000 over 360 months, whose amounts are the widest a form makes.
+TEST_F(FinancePageTest, TheMailPreviewFitsTheTableToTheSheet) {
+    startFinance();
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    LoanCalcView* loan = openLoan();
+    for (const auto& [box, value] : {std::pair{LoanCalcView::kAmount, "250000"}, std::pair{LoanCalcView::kRate, "6.5"},
+                                     std::pair{LoanCalcView::kPeriods, "360"}})
+        loan->setInternalText(*loan->box(box), value);
+    press(loan->keyboard(), kCalc);
+    run(0.5);
+    ASSERT_NE(loan->resultView(), nullptr);
+    loan->sendEmail();
+    run(0.6);
+    auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
+    ASSERT_TRUE(service && service->sheet());
+    services::WebView* web = findWebView(service->sheet()->view().get());
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 50 && web->isLoading(); ++i) run(0.1);
+    web->layoutIfNeeded();
+    EXPECT_GT(web->contentSize().height, 0);
+    EXPECT_LE(web->contentSize().width, web->bounds().width() + 0.5);
+    const std::string body = service->sheet()->message().body;
+    EXPECT_EQ(body.rfind("<html>", 0), 0u);
+    EXPECT_NE(body.find("<body><p class=\"summary\">"), std::string::npos);
+    snapshot("finance_mail_preview");
+    setMailSheetService(nullptr);
 }
 
 TEST_F(FinancePageTest, MailWritesTheScheduleAsHtml) {

@@ -103,7 +103,9 @@ TEST(ScheduleMail, AClosedDocumentWithTheTableAndGroupedRows) {
     const auto rows = finance::MortgageScheduleTexts(mortgage, 1);
     const std::string html =
         finance::ScheduleMailHtml("Amount: 200000.00 <br><br>", {"Year", "Month", "Print%", "Interest", "Balance"}, rows, 0);
-    EXPECT_EQ(html.rfind("Amount: 200000.00 <br><br><html> <head>", 0), 0u);
+    // One document: the summary in the body, above the table.
+    EXPECT_EQ(html.rfind("<html> <head>", 0), 0u);
+    EXPECT_NE(html.find("</head><body><p class=\"summary\">Amount: 200000.00 <br><br></p><table"), std::string::npos);
     EXPECT_NE(html.find("<table id=\"ScheduleTable\""), std::string::npos);
     EXPECT_NE(html.find("font-family:\"DejaVu Sans\", sans-serif"), std::string::npos);
     EXPECT_EQ(html.find("tahoma"), std::string::npos);

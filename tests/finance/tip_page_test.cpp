@@ -142,7 +142,9 @@ TEST_F(TipPageTest, TheDialogTakesTheRateInTheOutputModesForm) {
     EXPECT_EQ(dialog->rateLabel()->text(), "999");
 }
 
-TEST_F(TipPageTest, WideTotalsShrinkToNoLessThanFifteenPoints) {
+// The widest amounts the pad makes show whole: every result and the bill,
+// which ends short of the tax button (nothing cut, no "…").
+TEST_F(TipPageTest, WideAmountsShrinkAndShowWhole) {
     startTip();
     pickWheels(50, 0);
     type("9");
@@ -150,10 +152,30 @@ TEST_F(TipPageTest, WideTotalsShrinkToNoLessThanFifteenPoints) {
     type("999999999");
     const double size = page().totalLabel()->font().size;
     EXPECT_LT(size, 25);
-    EXPECT_GE(size, 15);
     EXPECT_EQ(page().tipLabel()->font().size, size);
-    type("C9999999999.99");
-    EXPECT_EQ(page().totalLabel()->font().size, 15);
+    auto shownWhole = [](ui::Label* label) {
+        const auto layout = label->displayLayout();
+        return layout.block.lines.size() == 1 && layout.block.lines[0] == label->text() &&
+               layout.block.lineWidths[0] <= label->bounds().width() + 0.5;
+    };
+    for (bool tax : {false, true}) {
+        SCOPED_TRACE(tax);
+        SettingsDictionary->set(kSetting_ModeTax, tax);
+        page().pressDoneTaxView();
+        type("C99999999999");  // the pad takes thirteen characters: the eleventh digit is refused
+        EXPECT_EQ(page().billLabel()->text(), "9,999,999,999");
+        EXPECT_LE(page().billLabel()->frame().maxX(), page().taxButton()->frame().minX());
+        for (ui::Label* label : {page().billLabel(), page().totalLabel(), page().tipLabel(),
+                                 page().tipPerPersonLabel(), page().totalPerPersonLabel()})
+            EXPECT_TRUE(shownWhole(label)) << label->text();
+        if (tax) {
+            EXPECT_TRUE(shownWhole(page().taxAmountLabel())) << page().taxAmountLabel()->text();
+            EXPECT_LE(page().taxAmountLabel()->frame().maxX(), page().taxButton()->frame().minX());
+        }
+    }
+    // 9,999,999,999 at 50 % with 10 % tax: 1.6 times the bill.
+    EXPECT_EQ(page().totalLabel()->text(), "15,999,999,998.40");
+    snapshot("tip_wide_amounts");
 }
 
 TEST_F(TipPageTest, AnOutputModeChangeRewritesTheTextsWithoutRecalculating) {

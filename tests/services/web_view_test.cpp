@@ -253,6 +253,20 @@ TEST_F(WebViewTest, TappedLinksLoadPagesOrGoToTheBrowser) {
     EXPECT_EQ(web->title(), "Second");
 }
 
+// Mended: <br> broke no line, so the lines of a mail's summary ran together.
+TEST_F(WebViewTest, ALineBreakStartsANewLine) {
+    auto height = [&](const std::string& text) {
+        web->loadHTMLString("<html><body style=\"margin:0;font-size:20px\"><p style=\"margin:0\">" + text +
+                            "</p></body></html>");
+        settle();
+        return web->contentSize().height;
+    };
+    const double one = height("a b c");
+    ASSERT_GT(one, 0);
+    EXPECT_GE(height("a<br>b<br>c"), 2.5 * one);
+    EXPECT_GE(height("a <br>b"), 1.5 * one);
+}
+
 TEST_F(WebViewTest, ScaleToFitShrinksAWidePage) {
     const std::string wide = "<html><body style=\"margin:0\"><div style=\"width:640px; height:100px\">wide</div></body></html>";
     web->loadHTMLString(wide);

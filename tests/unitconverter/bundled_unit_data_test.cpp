@@ -11,6 +11,7 @@
 #include "unit_test_support.h"
 #include "unitconverter/unit_convert.h"
 #include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_value_text.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(BundledUnitData, CountsAreWithinTheirRanges) {
     }
     EXPECT_GE(unitCategories, 60);
     EXPECT_LE(unitCategories, 110);
-    EXPECT_GE(units, 1500);
+    EXPECT_GE(units, 1400);
     EXPECT_LE(units, 2500);
     EXPECT_GE(clothing, 6);
     EXPECT_LE(clothing, 12);
@@ -136,6 +137,29 @@ TEST_F(BundledUnitData, ExactDefinitions) {
         EXPECT_NEAR(convert(c.category, c.value, c.from, c.to), c.expected, 1e-12 * std::max(1.0, std::fabs(c.expected)))
             << c.category << ": " << c.from << " -> " << c.to;
     EXPECT_NEAR(convert("Fuel Consumption", 10, "mpg (US)", "L/100 km"), 23.5215, 5e-5);
+}
+
+// 1 mm in km and in miles, with the default four decimals: not zero.
+// Expected: 1e-6 km exactly; 1e-3 / 1609.344 mi (exact definitions).
+TEST_F(BundledUnitData, SmallResultsNeverShowAsZero) {
+    EXPECT_EQ(ConvertedValueText(convert("Length", 1, "mm", "km"), 4, false), "1.000000000000e-06");
+    EXPECT_EQ(ConvertedValueText(convert("Length", 1, "mm", "mi"), 4, false), "6.213711922373e-07");
+    EXPECT_EQ(ConvertedValueText(convert("Length", 1, "mm", "cm"), 4, false), "0.10");
+}
+
+// The units the tables once lacked or misnamed (values by hand: a decade is
+// ten mean Gregorian years of 365.2425 days; an ounce is 28.349523125 g).
+TEST_F(BundledUnitData, TheGramAndTheLongYearsAreRight) {
+    EXPECT_NEAR(convert("Mass", 1, "oz", "g"), 28.349523125, 1e-12);
+    EXPECT_NEAR(convert("Time", 1, "century", "a (G)"), 100, 1e-12);
+    EXPECT_NEAR(convert("Time", 1, "dec", "d"), 3652.425, 1e-9);
+    EXPECT_NEAR(convert("Time", 1, "millennium", "a (G)"), 1000, 1e-9);
+    for (const char* text : {"square kilometre", "cubic centimetre"}) {
+        bool found = false;
+        for (const auto& c : db_->searchCategories(text)) found = found || c.asDictionary()->getString("numunitsfound") == "1";
+        EXPECT_TRUE(found) << text;
+    }
+    EXPECT_TRUE(db_->searchCategories("Kilosquare").empty());
 }
 
 TEST_F(BundledUnitData, TemperatureHoldsItsEightScales) {

@@ -34,32 +34,71 @@ protected:
     foundation::ScopedHomeRoot useHome_{home_.path()};
 };
 
-TEST_F(UnitDatabase, FirstStartCopiesAndTheSecondReloadsOnce) {
+// The first copy records its content version: no later start reloads the
+// bundle over the working content (an update installed meanwhile included).
+TEST_F(UnitDatabase, TheFirstCopyRecordsItsVersionAndNoLaterStartReloads) {
     ASSERT_TRUE(foundation::fileExists(bundledUnitDatabase()));
     {
         auto db = open();
         ASSERT_TRUE(db->isOpen());
         EXPECT_GT(db->getCategories().size(), 60u);
-        EXPECT_EQ(storedVersion(), 0);  // copied: no reload, nothing stored
+        EXPECT_EQ(storedVersion(), UnitConverterDB::kContentVersion);
         // A change to the units that only a reload would undo.
         ASSERT_TRUE(db->db().exec("UPDATE units SET name='changed' WHERE id=1000;"));
         db->commitTransaction();
     }
-    {
+    for (int start = 0; start < 2; ++start) {
         auto db = open();
         EXPECT_EQ(storedVersion(), UnitConverterDB::kContentVersion);
         auto st = db->db().prepare("SELECT name FROM units WHERE id=1000;");
         ASSERT_TRUE(st.step());
-        EXPECT_NE(st.textAt(0), "changed");
-        ASSERT_TRUE(db->db().exec("UPDATE units SET name='changed again' WHERE id=1000;"));
+        EXPECT_EQ(st.textAt(0), "changed");
+    }
+}
+
+// Content newer than the bundle's (an update with a higher version than the
+// bundle's version file) is not replaced by an older bundle.
+TEST_F(UnitDatabase, AnOlderRecordedVersionKeepsContentNewerThanTheBundle) {
+    { auto db = open(); }
+    {
+        auto db = open();
+        ASSERT_TRUE(db->db().exec("UPDATE units SET name='from an update' WHERE id=1000;"));
         db->commitTransaction();
     }
+    ASSERT_TRUE(foundation::writeFileAtomically(foundation::applicationDocumentsPath() + "/version.txt",
+                                                std::string("1000\n")));
+    foundation::UserDefaults::standard().setInteger(UnitConverterDB::kVersionDefaultsKey, 5);
+    auto db = open();
+    EXPECT_EQ(storedVersion(), UnitConverterDB::kContentVersion);
+    auto st = db->db().prepare("SELECT name FROM units WHERE id=1000;");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.textAt(0), "from an update");
+}
+
+// A reload that numbers the units differently keeps each favourite on its
+// unit (by category name and symbol), not on whatever now has its old id.
+TEST_F(UnitDatabase, AReloadThatRenumbersUnitsKeepsFavouritesOnTheirUnits) {
+    std::int64_t mass = -1, bundlePound = -1;
     {
-        auto db = open();  // version 6 stored: no reload
-        auto st = db->db().prepare("SELECT name FROM units WHERE id=1000;");
+        auto db = open();
+        mass = categoryId(*db, "Mass");
+        auto st = db->db().prepare("SELECT id FROM units WHERE symbol='lb' AND cateid=?;");
+        st.bind(1, mass);
         ASSERT_TRUE(st.step());
-        EXPECT_EQ(st.textAt(0), "changed again");
+        bundlePound = st.integer("id");
+        // Older content: every unit of the category numbered 100000 higher.
+        auto shift = db->db().prepare("UPDATE units SET id = id + 100000 WHERE cateid=?;");
+        shift.bind(1, mass);
+        ASSERT_TRUE(shift.run());
+        db->commitTransaction();
+        ASSERT_TRUE(db->addFavoriteUnit(bundlePound + 100000, mass));
+        ASSERT_TRUE(db->addFavoriteCategory(mass));
     }
+    foundation::UserDefaults::standard().setInteger(UnitConverterDB::kVersionDefaultsKey, 5);
+    auto db = open();
+    EXPECT_TRUE(db->isFavoriteUnit(bundlePound, mass));
+    EXPECT_FALSE(db->isFavoriteUnit(bundlePound + 100000, mass));
+    EXPECT_TRUE(db->isFavoriteCategory(mass));
 }
 
 TEST_F(UnitDatabase, AnOlderVersionReloadsAndKeepsTheUsersRows) {
@@ -76,7 +115,7 @@ TEST_F(UnitDatabase, AnOlderVersionReloadsAndKeepsTheUsersRows) {
     }
     foundation::UserDefaults::standard().setInteger(UnitConverterDB::kVersionDefaultsKey, 5);
     auto db = open();
-    EXPECT_EQ(storedVersion(), 6);
+    EXPECT_EQ(storedVersion(), UnitConverterDB::kContentVersion);
     EXPECT_TRUE(db->isFavoriteCategory(3));
     EXPECT_EQ(db->getRecentCategories().size(), 1u);
     EXPECT_TRUE(db->isFavoriteUnit(1001, 1));

@@ -146,6 +146,47 @@ TEST_F(UnitDatabaseUpdate, ANewerVersionInstallsAndKeepsTheUsersRows) {
     EXPECT_EQ(updateRequests_, 1);
 }
 
+// The installed update survives restarts: the start after it neither
+// reloads the bundle's content over it nor fetches it again.
+TEST_F(UnitDatabaseUpdate, AnInstalledUpdateIsStillThereAfterARestart) {
+    const auto update = goodUpdate();
+    serve("12\n", [update](const httplib::Request&, httplib::Response& res) { sendBytes(res, update); });
+    checkAndWait();
+    ASSERT_EQ(completed_, 1);
+    auto hasRenamedLength = [](UnitConverterDB& db) {
+        for (const auto& c : db.getCategories())
+            if (c.asDictionary()->getString("name") == "Length (new)") return true;
+        return false;
+    };
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        db_.reset();
+        resetUnitDatabaseUpdateStateForTesting();
+        db_ = std::make_shared<UnitConverterDB>(UnitConverterDB::workingPath(), bundledUnitDatabase());
+        EXPECT_TRUE(hasRenamedLength(*db_));
+        EXPECT_TRUE(db_->isFavoriteUnit(1001, 1));
+        checkAndWait();
+    }
+    EXPECT_EQ(updateRequests_, 1);
+    EXPECT_EQ(fileText(documents_ + "/version.txt"), "12\n");
+}
+
+// A failed update keeps the old content, through a restart as well.
+TEST_F(UnitDatabaseUpdate, AFailedUpdateKeepsTheOldContentThroughARestart) {
+    serve("12\n", [](const httplib::Request&, httplib::Response& res) {
+        sendBytes(res, databaseBytes("CREATE TABLE categories (id INTEGER);"));
+    });
+    const std::string before = tableDigest(*db_, "categories") + tableDigest(*db_, "units");
+    checkAndWait();
+    EXPECT_EQ(failed_, 1);
+    EXPECT_EQ(tableDigest(*db_, "categories") + tableDigest(*db_, "units"), before);
+    db_.reset();
+    db_ = std::make_shared<UnitConverterDB>(UnitConverterDB::workingPath(), bundledUnitDatabase());
+    EXPECT_EQ(tableDigest(*db_, "categories") + tableDigest(*db_, "units"), before);
+    EXPECT_TRUE(db_->isFavoriteUnit(1001, 1));
+    EXPECT_EQ(fileText(documents_ + "/version.txt"), "9\n");
+}
+
 // Larger than the default ceiling of a request: update.db asks for more.
 TEST_F(UnitDatabaseUpdate, AnUpdateLargerThanTheDefaultCeilingInstalls) {
     auto update = goodUpdate();

@@ -2,6 +2,9 @@
 // search and favourites, keys typed on the pad, memory, copy and paste.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <cstring>
+
 #include "converter_test_support.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
@@ -9,6 +12,7 @@
 #include "shell/app_notifications.h"
 #include "shell/settings_store.h"
 #include "ui/pasteboard.h"
+#include "unitconverter/uc_images.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_database_update.h"
 
@@ -38,6 +42,67 @@ TEST_F(ConverterScreen, AFirstRunShowsEveryCategoryWithTheCurrenciesFirst) {
     // The online categories have no address: they are listed nowhere.
     for (const foundation::Value& v : m.tableDataArray())
         EXPECT_EQ(v.asDictionary()->getString("name").find("Online"), std::string::npos);
+}
+
+namespace {
+
+bool samePixels(const ui::Image& a, const ui::Image& b) {
+    cairo_surface_t* x = a.cairoSurface();
+    cairo_surface_t* y = b.cairoSurface();
+    if (!x || !y) return false;
+    cairo_surface_flush(x);
+    cairo_surface_flush(y);
+    const int h = cairo_image_surface_get_height(x), stride = cairo_image_surface_get_stride(x);
+    if (h != cairo_image_surface_get_height(y) || stride != cairo_image_surface_get_stride(y)) return false;
+    return std::memcmp(cairo_image_surface_get_data(x), cairo_image_surface_get_data(y), static_cast<size_t>(h * stride)) == 0;
+}
+
+}  // namespace
+
+// On the first display the current category's row is ticked, the others not.
+TEST_F(ConverterScreen, TheFirstDisplayTicksTheCurrentCategory) {
+    auto& m = showModule();
+    ASSERT_NE(m.tableView(), nullptr);
+    const ui::Image tick = UCBundleImage("images/unitConverter/tick.png");
+    const ui::Image untick = UCBundleImage("images/unitConverter/untick.png");
+    ASSERT_FALSE(samePixels(tick, untick));
+    int ticked = 0;
+    for (ui::TableViewCell* cell : m.tableView()->visibleCells()) {
+        const bool current = cell->textLabel()->text() == m.currentCategory().getString("name");
+        EXPECT_TRUE(samePixels(cell->imageView()->image(), current ? tick : untick)) << cell->textLabel()->text();
+        ticked += current;
+    }
+    EXPECT_EQ(ticked, 1);
+}
+
+// Values beyond a double (the engine holds 1E400) show the engine's overflow
+// error in the other rows, never 0.
+TEST_F(ConverterScreen, ValuesBeyondADoubleShowTheOverflowError) {
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    openLength();
+    pressAll({4, 0, 0, 45});
+    const auto shown = values();
+    EXPECT_NE(shown[0], "0");
+    EXPECT_EQ(shown[0], "1E400");
+    EXPECT_EQ(shown[1], "Overflow error");
+    EXPECT_EQ(shown[2], "Overflow error");
+    press(KeyClear);
+    pressAll({3, 0, 0, 45, KeyMultiply, 3, 0, 0, 45, KeyEquals});
+    EXPECT_EQ(values()[1], "Overflow error");
+    writeSnapshot("converter_overflow");
+}
+
+// 1 mm in km and in miles with four decimals: never "0.0" (1e-6 km exactly,
+// 1e-3 / 1609.344 mi).
+TEST_F(ConverterScreen, SmallResultsShowInExponentFormNeverAsZero) {
+    SettingsDictionary->set(kSetting_DecimalDigitsInFix, 4);
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    showModule();
+    open("Length");
+    favourites({"mm", "km", "mi"});
+    press(1);
+    EXPECT_EQ(values(), (std::vector<std::string>{"1", "1.000000000000e-06", "6.213711922373e-07"}));
+    writeSnapshot("converter_small_results");
 }
 
 TEST_F(ConverterScreen, TheTabAndTheCategoryComeBackAfterARestart) {

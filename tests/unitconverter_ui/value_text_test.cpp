@@ -21,6 +21,8 @@ TEST(ConverterValueText, ConvertedValuesTakeTheirForms) {
         {1e12, 4, false, "1.000000000000e+12"},
         {-3.25, 2, false, "-3.25"},
         {0.000123, 8, false, "0.0001230"},
+        {1e-6, 4, false, "1.000000000000e-06"},  // below the decimals' reach: never "0.0"
+        {-4e-5, 4, false, "-4.000000000000e-05"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertedValueText(c.value, c.digits, c.input), c.text) << c.value << " with " << c.digits;
@@ -28,6 +30,7 @@ TEST(ConverterValueText, ConvertedValuesTakeTheirForms) {
 
 TEST(ConverterValueText, CurrencyValuesUseFourDecimalsOrAnExponent) {
     EXPECT_EQ(CurrencyValueText(5, true), "5.0000");
+    EXPECT_EQ(CurrencyValueText(0.00002, false), "2.0000000000e-05");  // never "0.0"
     EXPECT_EQ(CurrencyValueText(92.3456, false), "92.3456");
     EXPECT_EQ(CurrencyValueText(2, false), "2.0");
     EXPECT_EQ(CurrencyValueText(0, false), "0");

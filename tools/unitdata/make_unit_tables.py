@@ -32,6 +32,8 @@ GRAIN = POUND / 7000
 OUNCE = POUND / 16
 TROY_OUNCE = 480 * GRAIN
 LITRE = F(1, 1000)              # SI Brochure 9th ed., Table 8
+DAY = 86400                     # SI Brochure 9th ed., Table 8
+GREGORIAN_YEAR = F('365.2425') * DAY  # mean Gregorian calendar year: 146097 d / 400
 US_GALLON = 231 * INCH ** 3     # NIST HB 44 App. C
 IMP_GALLON = F('4.54609') * LITRE  # UK Weights and Measures Act 1985
 US_DRY_BUSHEL = F('2150.42') * INCH ** 3
@@ -109,6 +111,10 @@ def cat(*args, **kw):
 
 
 def with_prefixes(c, name, symbol, factor, only=None, skip=()):
+    """The unit itself (unless it is the base or already listed) and its
+    SI-prefixed multiples: the gram comes with its kilogram, milligram..."""
+    if symbol != c.base_symbol and all(u[1] != symbol for u in c.units):
+        c.add(name, symbol, factor)
     for pname, psym, exp in SI_PREFIXES:
         if only is not None and psym not in only:
             continue
@@ -141,9 +147,19 @@ for n, s, f in [('Inch', 'in', INCH), ('Foot', 'ft', FOOT), ('Yard', 'yd', YARD)
                 ('Pica', 'pica', INCH / 6)]:
     c.add(n, s, f)
 
+# Squares and cubes of the prefixed metres people use; "square kilometre" is
+# (1 km)², named as it is said.
+POWER_PREFIXES = ['k', 'h', 'da', 'd', 'c', 'm', 'µ', 'n']
+
+
+def metre_powers(c, word, superscript, power):
+    for pname, psym, exp in SI_PREFIXES:
+        if psym in POWER_PREFIXES:
+            c.add(word + '_' + pname.lower() + 'metre', psym + 'm' + superscript, F(10) ** (power * exp))
+
+
 c = cat('Area', SI9 + '; ' + SP811 + '; ' + HB44 + '; 15 USC 205', 'Square_metre', 'm²')
-for pname, psym, exp in SI_PREFIXES:
-    c.add(prefixed_name(pname, 'Square_metre'), psym + 'm²', F(10) ** (2 * exp))
+metre_powers(c, 'Square', '²', 2)
 for n, s, f in [('Are', 'a', 100), ('Decare', 'daa', 1000), ('Hectare', 'ha', 10000),
                 ('Square_inch', 'in²', sq(INCH)), ('Square_foot', 'ft²', sq(FOOT)), ('Square_yard', 'yd²', sq(YARD)),
                 ('Square_mile', 'mi²', sq(MILE)), ('Acre', 'ac', 43560 * sq(FOOT)),
@@ -155,10 +171,7 @@ for n, s, f in [('Are', 'a', 100), ('Decare', 'daa', 1000), ('Hectare', 'ha', 10
     c.add(n, s, f)
 
 c = cat('Volume', SI9 + ' (litre, Table 8); ' + HB44 + '; UK Weights and Measures Act 1985; 21 CFR 101.9 (cup)', 'Cubic_metre', 'm³')
-for pname, psym, exp in SI_PREFIXES:
-    if psym + 'm³' != 'm³':
-        c.add(prefixed_name(pname, 'Cubic_metre'), psym + 'm³', F(10) ** (3 * exp))
-c.add('Litre', 'L', LITRE)
+metre_powers(c, 'Cubic', '³', 3)
 with_prefixes(c, 'Litre', 'L', LITRE)
 USC = US_GALLON
 for n, s, f in [('US_gallon', 'gal_(US)', USC), ('US_quart', 'qt_(US)', USC / 4), ('US_pint', 'pt_(US)', USC / 8),
@@ -181,7 +194,6 @@ for n, s, f in [('US_gallon', 'gal_(US)', USC), ('US_quart', 'qt_(US)', USC / 4)
 
 c = cat('Mass', SI9 + '; ' + SP811 + '; ' + HB44 + '; 1959 yard-pound agreement; CODATA 2018', 'Kilogram', 'kg')
 with_prefixes(c, 'Gram', 'g', F(1, 1000))
-c.add('Tonne', 't', 1000)
 with_prefixes(c, 'Tonne', 't', 1000, only=['k', 'M', 'G', 'T'])
 for n, s, f in [('Grain', 'gr', GRAIN), ('Dram', 'dr', OUNCE / 16), ('Ounce', 'oz', OUNCE), ('Pound', 'lb', POUND),
                 ('Stone', 'st', 14 * POUND),
@@ -198,9 +210,9 @@ c = cat('Time', SI9 + ' (Table 8); ' + SP811, 'Second', 's')
 with_prefixes(c, 'Second', 's', 1)
 for n, s, f in [('Minute', 'min', 60), ('Hour', 'h', 3600), ('Day', 'd', 86400), ('Week', 'wk', 7 * 86400),
                 ('Fortnight', 'fn', 14 * 86400), ('Year_(365_d)', 'a', 365 * 86400),
-                ('Julian_year', 'a_(J)', F('365.25') * 86400), ('Gregorian_year', 'a_(G)', F('365.2425') * 86400),
-                ('Leap_year', 'a_(leap)', 366 * 86400), ('Decade', 'dec', 3652425 * 864),
-                ('Century', 'century', 36524250 * 864), ('Millennium', 'millennium', 365242500 * 864),
+                ('Julian_year', 'a_(J)', F('365.25') * 86400), ('Gregorian_year', 'a_(G)', GREGORIAN_YEAR),
+                ('Leap_year', 'a_(leap)', 366 * 86400), ('Decade', 'dec', 10 * GREGORIAN_YEAR),
+                ('Century', 'century', 100 * GREGORIAN_YEAR), ('Millennium', 'millennium', 1000 * GREGORIAN_YEAR),
                 ('Shake', 'shake', F(1, 10 ** 8))]:
     c.add(n, s, f)
 
@@ -229,7 +241,6 @@ for n, s, k in [('Kilometre_per_hour', 'km/h', 60), ('Mile_per_hour', 'mph', F(6
 
 c = cat('Acceleration', SI9 + '; ' + SP811 + '; 3rd CGPM (standard gravity)', 'Metre_per_second_squared', 'm/s²')
 with_prefixes(c, 'Metre_per_second_squared', 'm/s²', 1, only=['k', 'h', 'da', 'd', 'c', 'm', 'µ'])
-c.add('Galileo', 'Gal', F(1, 100))
 with_prefixes(c, 'Galileo', 'Gal', F(1, 100), only=['k', 'm', 'µ'])
 for n, s, f in [('Standard_gravity', 'g₀', G0), ('Foot_per_second_squared', 'ft/s²', FOOT),
                 ('Inch_per_second_squared', 'in/s²', INCH), ('Mile_per_hour_per_second', 'mph/s', MILE / 3600),
@@ -246,7 +257,6 @@ for n, s, f in [('Dyne', 'dyn', F(1, 10 ** 5)), ('Kilogram-force', 'kgf', KGF), 
 
 c = cat('Pressure', SI9 + '; ' + SP811 + ' (conventional mmHg, inHg, mmH2O)', 'Pascal', 'Pa')
 with_prefixes(c, 'Pascal', 'Pa', 1)
-c.add('Bar', 'bar', 10 ** 5)
 with_prefixes(c, 'Bar', 'bar', 10 ** 5, only=['k', 'd', 'c', 'm', 'µ'])
 for n, s, f in [('Standard_atmosphere', 'atm', ATM), ('Technical_atmosphere', 'at', KGF * 10 ** 4),
                 ('Torr', 'Torr', F(ATM, 760)), ('Millitorr', 'mTorr', F(ATM, 760000)),
@@ -266,9 +276,7 @@ for n, s, f in [('Standard_atmosphere', 'atm', ATM), ('Technical_atmosphere', 'a
 
 c = cat('Energy', SI9 + '; ' + SP811 + ' (calories, Btu, therm, TNT); CODATA 2018 (eV, hartree)', 'Joule', 'J')
 with_prefixes(c, 'Joule', 'J', 1)
-c.add('Watt_hour', 'Wh', 3600)
 with_prefixes(c, 'Watt_hour', 'Wh', 3600, only=['k', 'M', 'G', 'T', 'P', 'm'])
-c.add('Electronvolt', 'eV', E_CHARGE)
 with_prefixes(c, 'Electronvolt', 'eV', E_CHARGE, only=['k', 'M', 'G', 'T', 'P', 'm'])
 for n, s, f in [('Calorie_(thermochemical)', 'cal_(th)', CAL_TH), ('Kilocalorie_(thermochemical)', 'kcal_(th)', 1000 * CAL_TH),
                 ('Calorie_(IT)', 'cal_(IT)', CAL_IT), ('Kilocalorie_(IT)', 'kcal_(IT)', 1000 * CAL_IT),
@@ -841,6 +849,10 @@ def main():
               '# Generated by tools/unitdata/make_unit_tables.py.']
     total = 0
     for c in CATS:
+        # The converter finds a unit by its name, then by its symbol: both unique.
+        for field in (0, 1):
+            seen = [u[field] for u in c.units]
+            assert len(seen) == len(set(seen)), (c.name, sorted(x for x in seen if seen.count(x) > 1))
         lines, rounded = [], []
         for u in c.units:
             line, exact = unit_line(c, u)

@@ -1,6 +1,7 @@
 #include "finance/loan_calculate.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "finance/finance_text.h"
 
@@ -15,6 +16,9 @@ void CLoanCalculate::Calculate(double amountIn, double annualRateIn, double peri
     payment = RoundToDigits(paymentIn, 2);
     totalPayments = 0;
     totalInterest = 0;
+    remainingBalance = 0;
+    overflow = false;
+    bool periodCountFromPayment = false;
 
     const double i = annualRate / periodsPerYearIn / 100;
     const bool paymentWanted = payment == kComputePayment;
@@ -35,39 +39,68 @@ void CLoanCalculate::Calculate(double amountIn, double annualRateIn, double peri
             m = (std::log(ratio) - std::log(std::fabs(ratio - i))) / std::log(1 + i);
         }
         m = std::ceil(m);
-        if (m < periodCount) periodCount = m;
-    }
-    ratePerPeriod = RoundToDigits(annualRate / periodsPerYear, 4);
-
-    rows.clear();
-    if (std::isfinite(periodCount) && periodCount > 0) {
-        const int count = periodCount >= kMaxPeriods ? kMaxPeriods : static_cast<int>(periodCount);
-        rows.assign(static_cast<size_t>(count), LoanScheduleRow{});
-        double balance = amount;
-        for (int k = 0; k < count; ++k) {
-            LoanScheduleRow& row = rows[static_cast<size_t>(k)];
-            row.years = RoundToDigits((k + 1) / periodsPerYear, 3);
-            row.balance = balance;
-            const double interest = RoundToDigits(balance * i, 2);
-            row.interest = interest;
-            totalInterest += interest;
-            if (payment >= balance + interest) {
-                // The final payment: the rest of the balance and its
-                // interest. When it comes early, the schedule ends here.
-                row.principal = balance;
-                totalPayments += balance + interest;
-                if (k + 1 < count) {
-                    rows.resize(static_cast<size_t>(k + 1));
-                    periodCount = k + 1;
-                }
-                break;
-            }
-            totalPayments += payment;
-            row.principal = payment - interest;
-            balance -= payment - interest;
+        if (m < periodCount) {
+            periodCount = m;
+            periodCountFromPayment = true;
         }
     }
+    ratePerPeriod = RoundToDigits(annualRate / periodsPerYear, 4);
+    // The borrower pays whole cents: the schedule runs on the payment as
+    // shown, and every amount in it is counted in cents, so the totals agree
+    // to the cent (total payments = amount + total interest).
     if (paymentWanted) payment = RoundToDigits(payment, 2);
+    // A count that came from the payment is meant to repay the loan.
+    const bool repays = paymentWanted || periodCountFromPayment;
+
+    rows.clear();
+    if (std::isfinite(periodCount) && periodCount > 0 && std::isfinite(payment) && std::isfinite(i)) {
+        const int count = periodCount >= kMaxPeriods ? kMaxPeriods : static_cast<int>(periodCount);
+        rows.reserve(static_cast<size_t>(count));
+        const auto cents = [](double money) { return std::llround(money * 100); };
+        const auto money = [](long long c) { return static_cast<double>(c) / 100; };
+        long long balanceCents = 0, paidCents = 0, interestCents = 0, paymentCents = 0;
+        const auto countable = [](double m) { return std::fabs(m) * 100 <= static_cast<double>(kMaxCents); };
+        overflow = !countable(amount) || !countable(payment);
+        if (!overflow) {
+            balanceCents = cents(amount);
+            paymentCents = cents(payment);
+        }
+        for (int k = 0; k < count && !overflow; ++k) {
+            const double interestMoney = RoundToDigits(money(balanceCents) * i, 2);
+            if (std::llabs(balanceCents) > kMaxCents || !countable(interestMoney)) {
+                overflow = true;
+                break;
+            }
+            LoanScheduleRow row;
+            row.years = RoundToDigits((k + 1) / periodsPerYear, 3);
+            row.balance = money(balanceCents);
+            const long long interest = cents(interestMoney);
+            row.interest = money(interest);
+            interestCents += interest;
+            // The final payment: the rest of the balance and its interest,
+            // when the payment covers it, or in the last period of a
+            // schedule meant to repay. When it comes early the schedule ends.
+            const bool last = paymentCents >= balanceCents + interest || (repays && k + 1 == count);
+            const long long principal = last ? balanceCents : paymentCents - interest;
+            row.principal = money(principal);
+            paidCents += principal + interest;
+            balanceCents -= principal;
+            rows.push_back(row);
+            if (last) break;
+        }
+        if (static_cast<int>(rows.size()) < count) periodCount = static_cast<double>(rows.size());
+        totalPayments = money(paidCents);
+        totalInterest = money(interestCents);
+        remainingBalance = money(balanceCents);
+    }
+}
+
+bool CLoanCalculate::IsSound() const {
+    if (overflow) return false;
+    for (double v : {amount, annualRate, periodsPerYear, periodCount, payment, ratePerPeriod, totalPayments,
+                     totalInterest})
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 bool CLoanCalculate::GetRow(int index, LoanScheduleRow* out) const {

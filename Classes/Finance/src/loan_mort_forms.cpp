@@ -4,7 +4,9 @@
 
 #include "finance/box_editing.h"
 #include "finance/finance_text.h"
+#include "finance/input_limits.h"
 #include "finance/loan_calculate.h"
+#include "finance/mortgage_calculate.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
@@ -168,15 +170,26 @@ void LoanCalcView::loadData() {
 void LoanCalcView::calculateLoan() {
     double v[kBoxCount];
     for (int i = 0; i < kBoxCount; ++i) v[i] = boxValue(*boxes_[static_cast<size_t>(i)]);
-    const bool invalid = v[kRate] < 0 || v[kAmount] <= 0 || v[kPerYear] <= 0 || v[kPeriods] <= 0 ||
-                         v[kPeriods] > CLoanCalculate::kMaxPeriods || (v[kPayment] < 0 && v[kPayment] != -1);
+    // The checks look at the values the schedule will use: 0.001 periods a
+    // year rounds to 0 and would divide by it.
+    v[kAmount] = finance::RoundToDigits(v[kAmount], 2);
+    v[kRate] = finance::RoundToDigits(v[kRate], 4);
+    for (int i : {kPerYear, kPeriods, kPayment}) v[i] = finance::RoundToDigits(v[i], 2);
+    bool invalid = !(v[kRate] >= 0 && v[kRate] <= finance::kMaxAnnualRate && v[kAmount] > 0 &&
+                     v[kAmount] <= finance::kMaxAmount && v[kPerYear] > 0 && v[kPeriods] >= 1 &&
+                     v[kPeriods] <= CLoanCalculate::kMaxPeriods && v[kPayment] <= finance::kMaxAmount &&
+                     (v[kPayment] >= 0 || v[kPayment] == -1));
+    if (!invalid) {
+        // Inputs that pass but give no finite schedule (a rate so high the
+        // payment overflows, amounts beyond what is counted in cents).
+        CLoanCalculate probe;
+        probe.Calculate(v[kAmount], v[kRate], v[kPerYear], v[kPeriods], v[kPayment]);
+        invalid = !probe.IsSound();
+    }
     if (invalid) {
         alertInvalidInput();
         return;
     }
-    v[kAmount] = finance::RoundToDigits(v[kAmount], 2);
-    v[kRate] = finance::RoundToDigits(v[kRate], 4);
-    for (int i : {kPerYear, kPeriods, kPayment}) v[i] = finance::RoundToDigits(v[i], 2);
     if (!resultView_) resultView_ = std::make_shared<LoanResultView>(resultFrame());
     resultView_->setLoanAmount(v[kAmount], v[kRate], v[kPerYear], v[kPeriods], v[kPayment]);
     showResult("showLoanResult");
@@ -238,13 +251,23 @@ void MortCalcView::loadData() {
 void MortCalcView::calculateLoan() {
     double v[kBoxCount];
     for (int i = 0; i < kBoxCount; ++i) v[i] = boxValue(*boxes_[static_cast<size_t>(i)]);
-    if (v[kAmount] <= 0 || v[kRate] < 0 || v[kYears] <= 0) {
-        alertInvalidInput();
-        return;
-    }
     v[kAmount] = finance::RoundToDigits(v[kAmount], 2);
     v[kRate] = finance::RoundToDigits(v[kRate], 4);
     v[kYears] = finance::RoundToDigits(v[kYears], 2);
+    // Checked as the schedule will use them: at least one whole month, and
+    // a payment and totals that are finite numbers.
+    bool invalid = !(v[kAmount] > 0 && v[kAmount] <= finance::kMaxAmount && v[kRate] >= 0 &&
+                     v[kRate] <= finance::kMaxAnnualRate && v[kYears] > 0 && v[kYears] <= kMaxYears + 1 &&
+                     finance::RoundToDigits(v[kYears] * 12, 2) >= 1);
+    if (!invalid) {
+        CMortgageCalculate probe;
+        probe.Calculate(v[kAmount], v[kRate], v[kYears]);
+        invalid = !probe.IsSound();
+    }
+    if (invalid) {
+        alertInvalidInput();
+        return;
+    }
     closeCalResultView();
     resultView_ = std::make_shared<MortResultView>(resultFrame());
     resultView_->setMortAmount(v[kAmount], v[kRate], v[kYears]);

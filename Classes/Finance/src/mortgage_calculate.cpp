@@ -61,3 +61,10 @@ bool CMortgageCalculate::GetYearSummary(int year, MortgageScheduleRow* out) cons
     *out = sum;
     return true;
 }
+
+bool CMortgageCalculate::IsSound() const {
+    if (rows.empty()) return false;
+    for (double v : {monthlyPayment, averageMonthlyInterest, totalInterest, totalPayments})
+        if (!std::isfinite(v)) return false;
+    return std::isfinite(rows.back().balance);
+}

@@ -20,7 +20,11 @@ std::string styleRules() {
         std::string block;
     };
     const Rule rules[] = {
-        {".th5", "\t", "{font-family:" + f + "; font-size:18pt; font-weight:bold; color: #FFFFFF; text-align:center; background-color: #557b9e; white-space:nowrap; padding: 4 5 4 5}"},
+        // Header and cells small enough that five columns of amounts fit a
+        // phone's mail sheet; the header words may wrap.
+        {".th5", "\t", "{font-family:" + f + "; font-size:9pt; font-weight:bold; color: #FFFFFF; text-align:center; background-color: #557b9e; padding: 2px}"},
+        {".ctq td", "\t", "{font-family:" + f + "; font-size:9pt; padding: 1px}"},
+        {".summary", "\t", "{font-family:" + f + "; font-size:11pt}"},
         {".th3", "\t", "{font-family:" + f + "; font-size:12pt; font-weight:normal; color: #FFFFFF; text-align:center; background-color: #557b9e;  BORDER-BOTTOM-WIDTH: 1px}"},
         {".thB", "\t", "{font-family:" + f + "; font-size:8pt; font-weight:normal; color: #FFFFFF; text-align:center; background-color: #809dba;  BORDER-TOP-WIDTH: 1px; BORDER-RIGHT-WIDTH: 1px; BORDER-LEFT-WIDTH: 1px}"},
         {".cColumnData", "\t", "{text-align:right; padding: 0 2 0 2; font-size:12pt; font-weight:normal; color: #000000; white-space:nowrap;}\t"},
@@ -83,11 +87,13 @@ std::vector<ScheduleRowTexts> MortgageScheduleTexts(const CMortgageCalculate& mo
 
 std::string ScheduleMailHtml(const std::string& summary, const ColumnTexts& header,
                              const std::vector<ScheduleRowTexts>& rows, int outputMode) {
-    std::string html = summary;
-    html += "<html> <head>";
+    // One document: the summary, its lines kept apart by their <br>, in the
+    // body above the table (text before <html> is no part of any document).
+    std::string html = "<html> <head>";
     html += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"> ";
     html += "<meta http-equiv=\"REFRESH\" content=\"360\">";
     html += "<style type=\"text/css\">" + styleRules() + "</style></head><body>";
+    html += "<p class=\"summary\">" + summary + "</p>";
     html += "<table id=\"ScheduleTable\" class=\"ctq\" style=\"border: 1px solid rgb(0, 53, 123);\" border=\"1\" "
             "bordercolor=\"#00357b\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">";
     html += "<TR align=middle height=18>";

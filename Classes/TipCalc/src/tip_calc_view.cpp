@@ -1,5 +1,7 @@
 #include "tipcalc/tip_calc_view.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "finance/finance_text.h"
@@ -17,7 +19,11 @@ namespace {
 
 constexpr int kBaseDecimal = 148;
 constexpr double kResultFontSize = 25;
-constexpr double kResultFontFloor = 15;
+// Small enough that the widest total the pad can make (13 typed characters
+// and 50 % on top, with tax) shows whole in its 130 points.
+constexpr double kResultFontFloor = 9;
+// The bill and the tax amount end short of the tax button (x 264).
+constexpr double kAmountWidth = 142;
 constexpr double kResultWidth = 130;
 constexpr ui::Color kHeadingColor = ui::Color::rgb255(108, 94, 72);
 constexpr ui::Color kCaptionColor = ui::Color::rgb255(50, 37, 22);
@@ -103,7 +109,9 @@ void ZRTipCalcView::initViews() {
     m_pTotalPerPeopleValue = createLabel(zero, {188, 43, 130, 60}, ui::TextAlignment::Center, result, ui::Color::black(), *this);
     m_pBillAmountValue = createLabel("0", {128, 168, 194, 64}, ui::TextAlignment::Left, result, ui::Color::black(), *this);
     m_pLblTaxValue = createLabel("0", {128, 168, 194, 64}, ui::TextAlignment::Left, result, ui::Color::black(), *this);
-    m_pLblTaxValue->setAdjustsFontSizeToFitWidth(false);
+    for (ui::Label* label : {m_pTipValue.get(), m_pTipPerPeopleValue.get(), m_pTotalValue.get(),
+                             m_pTotalPerPeopleValue.get()})
+        label->setMinimumFontSize(kResultFontFloor);
 
     m_pBtnShowTaxView = ui::Button::create(ui::ButtonType::Custom, {264, 170, 50, 60});
     m_pBtnShowTaxView->setImage(bundleImage("images/TipCalc/Tax_btn.png"), ui::kControlStateNormal);
@@ -232,8 +240,8 @@ void ZRTipCalcView::updateLayout() {
     m_pLblTextBillAmount->setText(on ? tipText("kTipBill2", "Amount pre-tax") : tipText("kTipBill1", "Amount"));
     m_pLblTextTax->setFrame({6, 200, 115, 32});
     m_pLblTextTax->setHidden(!on);
-    m_pBillAmountValue->setFrame(on ? ui::Rect(120, 168, 172, 32) : ui::Rect(120, 168, 172, 64));
-    m_pLblTaxValue->setFrame({120, 200, 172, 32});
+    m_pBillAmountValue->setFrame(on ? ui::Rect(120, 168, kAmountWidth, 32) : ui::Rect(120, 168, kAmountWidth, 64));
+    m_pLblTaxValue->setFrame({120, 200, kAmountWidth, 32});
     m_pLblTaxValue->setHidden(!on);
 }
 
@@ -270,18 +278,25 @@ void ZRTipCalcView::calcTip() {
     const int percent = m_pPickerView->selectedRowInComponent(0);
     const int people = m_pPickerView->selectedRowInComponent(1) + 1;
     const tipcalc::TipResult r = tipcalc::CalcTip(m_fBillAmountMoney, percent, people, taxOption(), taxRate());
-    const std::string total = fixTextDisplay(finance::FixedText(r.total, 2));
+    const std::string texts[] = {fixTextDisplay(finance::FixedText(r.total, 2)),
+                                 fixTextDisplay(finance::FixedText(r.tip, 2)),
+                                 fixTextDisplay(finance::FixedText(r.tipPerPerson, 2)),
+                                 fixTextDisplay(finance::FixedText(r.totalPerPerson, 2))};
+    ui::Label* const labels[] = {m_pTotalValue.get(), m_pTipValue.get(), m_pTipPerPeopleValue.get(),
+                                 m_pTotalPerPeopleValue.get()};
+    // One size for the four, small enough for the widest of them.
     const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    auto widest = [&](double size) {
+        double w = 0;
+        for (const std::string& t : texts) w = std::max(w, metrics.measureLine(t, gfx::Font::system(size)).width);
+        return w;
+    };
     double size = kResultFontSize;
-    while (size > kResultFontFloor && metrics.measureLine(total, gfx::Font::system(size)).width > kResultWidth)
-        size -= 0.5;
-    for (ui::Label* label : {m_pTotalValue.get(), m_pTipValue.get(), m_pTipPerPeopleValue.get(),
-                             m_pTotalPerPeopleValue.get()})
-        label->setFont(gfx::Font::system(size));
-    m_pTotalValue->setText(total);
-    m_pTipValue->setText(fixTextDisplay(finance::FixedText(r.tip, 2)));
-    m_pTipPerPeopleValue->setText(fixTextDisplay(finance::FixedText(r.tipPerPerson, 2)));
-    m_pTotalPerPeopleValue->setText(fixTextDisplay(finance::FixedText(r.totalPerPerson, 2)));
+    while (size > kResultFontFloor && widest(size) > kResultWidth) size -= 0.5;
+    for (int i = 0; i < 4; ++i) {
+        labels[i]->setFont(gfx::Font::system(size));
+        labels[i]->setText(texts[i]);
+    }
     if (taxOption()) m_pLblTaxValue->setText(fixTextDisplay(finance::FixedText(r.tax, 2)));
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <map>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/user_defaults.h"
+#include "unitconverter/unit_database_update.h"
 #include "unitconverter/unit_tables.h"
 
 namespace {
@@ -123,21 +125,40 @@ UnitConverterDB::UnitConverterDB(const std::string& path, const std::string& bun
         foundation::removeItem(damaged);
         exists = !foundation::moveItem(path, damaged);
     }
+    bool copied = false;
     if (!exists && !bundlePath.empty()) {
-        // Copied through a temporary file; the version stays unrecorded, so
-        // the next start reloads categories and units once.
-        if (auto bytes = foundation::readFileBytes(bundlePath)) foundation::writeFileAtomically(path, *bytes);
+        // Copied through a temporary file. The copy holds the bundle's
+        // content, so its version is recorded at once: a later start must
+        // not reload over an update installed meanwhile.
+        if (auto bytes = foundation::readFileBytes(bundlePath)) copied = foundation::writeFileAtomically(path, *bytes);
     } else if (exists && !bundlePath.empty()) {
         reload = foundation::UserDefaults::standard().integer(kVersionDefaultsKey) < kContentVersion;
     }
     if (!db_.open(path)) return;
     for (const char* statement : kSchema) db_.exec(statement);
     commitTransaction();
-    if (reload && updateCategoriesAndUnitsFromDatabase(bundlePath)) {
-        auto& defaults = foundation::UserDefaults::standard();
-        defaults.setInteger(kVersionDefaultsKey, kContentVersion);
-        defaults.synchronize();
+    if (copied) recordContentVersion();
+    if (!reload) return;
+    // An update newer than this bundle's content is kept; the bundle's own
+    // newer content replaces older categories and units, favourites kept.
+    const std::string bundleVersionFile = (std::filesystem::path(bundlePath).parent_path() / "version.txt").string();
+    const std::string installedVersionFile = foundation::applicationDocumentsPath() + "/version.txt";
+    const long long bundleVersion = readUnitDatabaseVersion(bundleVersionFile);
+    const long long installedVersion = readUnitDatabaseVersion(installedVersionFile);
+    if (installedVersion > bundleVersion) {
+        recordContentVersion();
+    } else if (updateCategoriesAndUnitsFromDatabase(bundlePath)) {
+        if (installedVersion < bundleVersion)
+            if (auto text = foundation::readFileText(bundleVersionFile))
+                foundation::writeFileAtomically(installedVersionFile, *text);
+        recordContentVersion();
     }
+}
+
+void UnitConverterDB::recordContentVersion() {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setInteger(kVersionDefaultsKey, kContentVersion);
+    defaults.synchronize();
 }
 
 UnitConverterDB::~UnitConverterDB() {
@@ -432,9 +453,55 @@ bool UnitConverterDB::updateCategoriesAndUnitsFromDatabase(const std::string& pa
     return content && replaceCategoriesAndUnits(*content);
 }
 
+namespace {
+
+// Favourites and recents refer to categories and units by id, and new
+// content may number them differently. A category is found again by its
+// name, else by its id (a renamed category); a unit by its symbol within
+// that category. Favourite currencies keep their ids (their table stays).
+const char* const kRememberIds[] = {
+    "DROP TABLE IF EXISTS temp.old_categories;",
+    "DROP TABLE IF EXISTS temp.old_units;",
+    "CREATE TEMP TABLE old_categories AS SELECT id, name FROM categories;",
+    "CREATE TEMP TABLE old_units AS SELECT id, symbol FROM units;",
+};
+const char* const kRenumber[] = {
+    "DROP TABLE IF EXISTS temp.category_map;",
+    "CREATE TEMP TABLE category_map AS SELECT oc.id AS old_id, "
+    "COALESCE((SELECT c.id FROM categories c WHERE c.name = oc.name LIMIT 1), "
+    "(SELECT c.id FROM categories c WHERE c.id = oc.id)) AS new_id FROM old_categories oc;",
+    "DROP TABLE IF EXISTS temp.kept_favunits;",
+    "CREATE TEMP TABLE kept_favunits AS SELECT COALESCE(nu.id, f.unitid) AS unitid, "
+    "COALESCE(cm.new_id, f.cateid) AS cateid, f.idx AS idx FROM favunits f "
+    "LEFT JOIN old_units ou ON ou.id = f.unitid LEFT JOIN category_map cm ON cm.old_id = f.cateid "
+    "LEFT JOIN units nu ON nu.cateid = cm.new_id AND nu.symbol = ou.symbol "
+    "WHERE ou.id IS NULL OR nu.id IS NOT NULL;",
+    "DELETE FROM favunits;",
+    "INSERT OR IGNORE INTO favunits(unitid, cateid, idx) SELECT unitid, cateid, idx FROM kept_favunits;",
+    "DROP TABLE IF EXISTS temp.kept_categories;",
+    "CREATE TEMP TABLE kept_categories AS SELECT COALESCE(cm.new_id, f.cateid) AS cateid, f.idx AS idx "
+    "FROM favcategories f LEFT JOIN category_map cm ON cm.old_id = f.cateid;",
+    "DELETE FROM favcategories;",
+    "INSERT OR IGNORE INTO favcategories(cateid, idx) SELECT cateid, idx FROM kept_categories;",
+    "DROP TABLE temp.kept_categories;",
+    "CREATE TEMP TABLE kept_categories AS SELECT COALESCE(cm.new_id, r.cateid) AS cateid, r.idx AS idx "
+    "FROM recentcategories r LEFT JOIN category_map cm ON cm.old_id = r.cateid;",
+    "DELETE FROM recentcategories;",
+    "INSERT OR IGNORE INTO recentcategories(cateid, idx) SELECT cateid, idx FROM kept_categories;",
+    "DROP TABLE temp.kept_categories;",
+    "DROP TABLE temp.kept_favunits;",
+    "DROP TABLE temp.category_map;",
+    "DROP TABLE temp.old_categories;",
+    "DROP TABLE temp.old_units;",
+};
+
+}  // namespace
+
 bool UnitConverterDB::replaceCategoriesAndUnits(const UnitDatabaseContent& content) {
     if (!db_.isOpen()) return false;
-    bool ok = db_.exec("DELETE FROM categories;") && db_.exec("DELETE FROM units;");
+    bool ok = true;
+    for (const char* statement : kRememberIds) ok = ok && db_.exec(statement);
+    ok = ok && db_.exec("DELETE FROM categories;") && db_.exec("DELETE FROM units;");
     auto& category = cached("INSERT INTO categories(id, name, type, baseunit) VALUES (?, ?, ?, ?);");
     for (std::size_t i = 0; ok && i < content.categories.size(); ++i) {
         const auto& c = content.categories[i];
@@ -460,6 +527,7 @@ bool UnitConverterDB::replaceCategoriesAndUnits(const UnitDatabaseContent& conte
         ok = unit.run();
     }
     unit.reset();
+    for (const char* statement : kRenumber) ok = ok && db_.exec(statement);
     if (!ok) {
         rollbackTransaction();
         return false;

@@ -84,6 +84,7 @@ void finishUpdate(const UpdateJob& job, const std::optional<UnitDatabaseContent>
     if (installed) {
         // Only now that the new content is committed does the version move.
         foundation::writeFileAtomically(job.documents + "/version.txt", versionText);
+        database->recordContentVersion();
         foundation::removeItem(job.documents + "/versionNew.txt");
         database->setPendingVersion(std::nullopt);
         unitDatabaseUpdateAvailable = false;

@@ -82,6 +82,9 @@ std::string ConvertedValueText(double value, int digits, bool inputRow) {
     if (magnitude < 1e12) {
         if (inputRow) return printed("%.4f", value);
         std::string text = fixed(value, digits < 0 ? 0 : (digits > 30 ? 30 : digits));
+        // A value below the decimals' reach is not zero: it shows in
+        // exponent form, as values too large for the row do.
+        if (text.find_first_of("123456789") == std::string::npos) return printed("%0.12e", value);
         TrimZero(text);
         return text;
     }
@@ -93,6 +96,7 @@ std::string CurrencyValueText(double value, bool inputRow) {
     if (magnitude > 1e-10 && magnitude < 1e10) {
         if (inputRow) return printed("%.4f", value);
         std::string text = printed("%0.4f", value);
+        if (text.find_first_of("123456789") == std::string::npos) return printed("%0.10e", value);
         TrimZero(text);
         return text;
     }

@@ -20,6 +20,9 @@ public:
     static constexpr int kMaxPeriods = 36500;
     // The payment that asks for the payment to be computed.
     static constexpr double kComputePayment = -1;
+    // Amounts beyond this many cents (ten trillion) are refused, so that
+    // the schedule's cents stay exact in a double.
+    static constexpr long long kMaxCents = 1000000000000000LL;
 
     CLoanCalculate() = default;
     virtual ~CLoanCalculate() = default;
@@ -39,6 +42,11 @@ public:
     double GetTotalPayments() const { return totalPayments; }
     double GetTotalInterest() const { return totalInterest; }
     double GetPeriodCount() const { return periodCount; }
+    // What the schedule leaves unpaid: 0 when it repays the loan.
+    double GetRemainingBalance() const { return remainingBalance; }
+    // False when an input or a result is not a finite number, or an amount
+    // grew past what the schedule counts (the forms then refuse the input).
+    bool IsSound() const;
 
 private:
     double amount = 0;
@@ -49,5 +57,7 @@ private:
     double ratePerPeriod = 0;
     double totalPayments = 0;
     double totalInterest = 0;
+    double remainingBalance = 0;
+    bool overflow = false;
     std::vector<LoanScheduleRow> rows;
 };

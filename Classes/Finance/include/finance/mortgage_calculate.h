@@ -38,6 +38,8 @@ public:
     double GetAverageMonthlyInterest() const { return averageMonthlyInterest; }
     double GetTotalInterest() const { return totalInterest; }
     double GetTotalPayments() const { return totalPayments; }
+    // False when a result is not a finite number or the schedule is empty.
+    bool IsSound() const;
 
 private:
     double amount = 0;

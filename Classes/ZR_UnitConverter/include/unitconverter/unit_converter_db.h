@@ -51,7 +51,9 @@ std::optional<UnitDatabaseContent> ReadUnitDatabaseContent(const std::string& pa
 class UnitConverterDB : public std::enable_shared_from_this<UnitConverterDB> {
 public:
     // The content version of the categories and units the bundle ships.
-    static constexpr int kContentVersion = 6;
+    // 7: the gram, the decade, century and millennium mended, squares and
+    // cubes of prefixed metres named as said.
+    static constexpr int kContentVersion = 7;
     static constexpr const char* kVersionDefaultsKey = "UnitConverterDBVersion";
     static constexpr const char* kCurrencyCategoryName = "Currency Converter - Default";
     static constexpr std::int64_t kFirstUnitId = 1000;
@@ -140,6 +142,11 @@ public:
     // Records the version a finished check found (main thread).
     void setPendingVersion(std::optional<std::string> version) { arrStringVersionNew_ = std::move(version); }
     const std::optional<std::string>& pendingVersion() const { return arrStringVersionNew_; }
+
+    // Records that the working database holds the current content version
+    // (after its first copy and after every installed update), so no start
+    // reloads the bundle's content over it.
+    void recordContentVersion();
 
     // Starts or finishes the open transaction: after commitTransaction()
     // the next exclusive transaction is already open.

@@ -19,11 +19,12 @@
 void TrimZero(std::string& text);
 
 // A value converted for a listed unit: "0" below 1e-12; fixed with `digits`
-// decimals then trimmed below 1e12 ("%.4f" untrimmed for the input row);
-// else "%0.12e".
+// decimals then trimmed below 1e12 ("%.4f" untrimmed for the input row),
+// unless those decimals would show it as zero; else "%0.12e".
 std::string ConvertedValueText(double value, int digits, bool inputRow);
 // The same for the rate-file currency and the quotes: fixed with 4 decimals
-// between 1e-10 and 1e10, "0" below 1e-12, else "%0.10e".
+// between 1e-10 and 1e10 (unless they would show it as zero), "0" below
+// 1e-12, else "%0.10e".
 std::string CurrencyValueText(double value, bool inputRow);
 // The leading decimal number of a text (after blanks), or 0.
 double LeadingNumber(std::string_view text);

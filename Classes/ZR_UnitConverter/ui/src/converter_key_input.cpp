@@ -158,6 +158,15 @@ std::string UnitConverterView::updateNotation() {
     std::string text = formatQ(calcCore_->m_lastResult.r, nullptr);
     const std::size_t start = text.find_first_not_of(' ');
     text = start == std::string::npos ? "" : text.substr(start);
+    // A value beyond a double keeps the engine's exponent form, which the
+    // rows do not rewrite: shown without the mantissa's 31 zeros (1E600).
+    const std::size_t e = text.find_first_of("eE");
+    if (e != std::string::npos && text.find('.') < e && std::isinf(std::strtod(text.c_str(), nullptr))) {
+        std::size_t end = e;
+        while (end > 0 && text[end - 1] == '0') --end;
+        if (end > 0 && text[end - 1] == '.') --end;
+        text.erase(end, e - end);
+    }
     return insertSeperatorToNumbers(text);
 }
 
@@ -224,11 +233,17 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
         return;
     }
     const std::string typed = deleteSeperatorFromNumbers(input->resultvalue);
-    const double x = inputIsError_ && input == selectedUnit_ ? 0 : LeadingNumber(typed);
+    const bool inputIsError = inputIsError_ && input == selectedUnit_;
+    const double x = inputIsError ? 0 : LeadingNumber(typed);
+    // The engine holds values far beyond a double (1E400): such an input
+    // keeps its own text, and what no double can hold shows the engine's
+    // overflow error, never a silent 0.
+    const bool beyondDouble = !inputIsError && std::isinf(std::strtod(typed.c_str(), nullptr));
+    const std::string overflowText = ErrorMessageTable[kErrOverflow + 64];
     const int digits = fixDigitsSetting();
     for (const auto& unit : tableDataArray_) {
         const bool isInput = unit == input;
-        if (isInput && (typed.size() < 12 || (inputIsError_ && input == selectedUnit_))) continue;
+        if (isInput && (typed.size() < 12 || inputIsError || beyondDouble)) continue;
         double factor = 0, offset = 0;
         bool inverse = false;
         if (!pUnitConvert_->Convert(input->symbol, unit->symbol, factor, offset, inverse)) {
@@ -238,6 +253,11 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
             continue;
         }
         const double v = ApplyConversion(x, factor, offset, inverse);
+        if (beyondDouble || !std::isfinite(v)) {
+            unit->resultvalue = overflowText;
+            unit->hasResult = true;
+            continue;
+        }
         const std::string text = isDefaultCurrency() ? CurrencyValueText(v, isInput) : ConvertedValueText(v, digits, isInput);
         unit->resultvalue = insertSeperatorToNumbers(text);
         unit->hasResult = true;

@@ -232,6 +232,9 @@ void ZRUnitConverterController::loadView() {
         currentCategory_ = *allArray_.at(0).asDictionary();
     }
     updateCurrentCategory();
+    // The list was drawn by the tab before the current category was known:
+    // draw it again so the current category's row carries its tick.
+    if (tableView_) tableView_->reloadData();
 
     auto& centre = foundation::NotificationCenter::defaultCenter();
     observers_[0] = centre.addObserver(this, kNotifyShowButtonUpdate, [this](const foundation::Notification&) { showBtnlUpdate(); });

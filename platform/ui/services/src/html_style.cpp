@@ -9,6 +9,8 @@ h1, h2, h3, h4, h5, h6 { display: block; }
 
 head, script, style, title, link, meta, base, template, noscript { display: none; }
 
+br { display: block; }
+
 body { margin: 8px; }
 
 p, dl, figure, pre, ul, ol, blockquote { margin-top: 1em; margin-bottom: 1em; }
