@@ -217,7 +217,6 @@ Date Clock::shownInstant() const {
 void Clock::setDateTime(int seconds) {
     // Time moves on as an instant; the wall clock is that instant read in
     // the zone, so a tick across a change of the clocks shows the new time.
-    _bUsingIs24h = IsClock24Hour();
     const TimeZone z = zone();
     const Date instant{shownInstant().secondsSince1970 + seconds};
     const Date moved = DateTimerEngine::convertDate(instant, TimeZone::gmt(), z);
@@ -225,7 +224,11 @@ void Clock::setDateTime(int seconds) {
     _DateTime.setElementDateTimeZone(moved, z);
     _DateTime.setElementTimeWithTimeZone(moved, _bUsingIs24h, z);
     instant_ = instant;
-    if (_DateTime.m_iDay != day) writeDateText(moved, z);
+    if (_DateTime.m_iDay != day) {
+        // A new day rereads the device's clock style with the date text.
+        _bUsingIs24h = IsClock24Hour();
+        writeDateText(moved, z);
+    }
 }
 
 // ---------------------------------------------------------------- settings
