@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <numbers>
@@ -218,17 +219,26 @@ void Clock::setDateTime(int seconds) {
     // Time moves on as an instant; the wall clock is that instant read in
     // the zone, so a tick across a change of the clocks shows the new time.
     const TimeZone z = zone();
+    const bool knewInstant = instant_.has_value();
     const Date instant{shownInstant().secondsSince1970 + seconds};
+    instant_ = instant;
     const Date moved = DateTimerEngine::convertDate(instant, TimeZone::gmt(), z);
-    const int day = _DateTime.m_iDay;
+    const auto wallSecond = static_cast<std::int64_t>(std::floor(moved.secondsSince1970));
+    const std::int64_t day = wallSecond >= 0 ? wallSecond / 86400 : (wallSecond - 86399) / 86400;
+    if (knewInstant && day == shownDay_) {
+        // The same day: the time of day is plain arithmetic on the reading.
+        const auto ofDay = static_cast<int>(wallSecond - day * 86400);
+        _DateTime.m_iHour = ofDay / 3600;
+        _DateTime.m_iMin = ofDay / 60 % 60;
+        _DateTime.m_iSec = ofDay % 60;
+        return;
+    }
+    // A new day rereads the device's clock style with the date text.
+    _bUsingIs24h = IsClock24Hour();
     _DateTime.setElementDateTimeZone(moved, z);
     _DateTime.setElementTimeWithTimeZone(moved, _bUsingIs24h, z);
-    instant_ = instant;
-    if (_DateTime.m_iDay != day) {
-        // A new day rereads the device's clock style with the date text.
-        _bUsingIs24h = IsClock24Hour();
-        writeDateText(moved, z);
-    }
+    shownDay_ = day;
+    writeDateText(moved, z);
 }
 
 // ---------------------------------------------------------------- settings

@@ -8,6 +8,7 @@
 // can offer to go back to the present.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,8 @@ private:
     double lastTick_ = 0;
     // The instant shown, while it is known exactly (see shownInstant).
     std::optional<foundation::Date> instant_;
+    // The day (days since 1970 of the zone-shifted reading) the date text shows.
+    std::int64_t shownDay_ = INT64_MIN;
     foundation::ObserverToken conversions_;
     std::shared_ptr<UIViewCtrlTableTimeZone> m_pChooser;
 };
