@@ -100,6 +100,52 @@ TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
     EXPECT_EQ(left[0].userInfo.getInt("index", -1), 0);
 }
 
+// Three sessions: the count-up event picked in the first stays through a
+// second that never shows the count-up counter.
+TEST_F(DatePageTest, TheCountUpEventPickedSurvivesASessionThatNeverShowsIt) {
+    const double now = foundation::currentClock().wallTime();
+    foundation::Array events;
+    for (const char* name : {"Born", "Moved", "Married"})
+        events.append(foundation::Dictionary{{kEventNameKey, name},
+                                             {kEventTimeKey, foundation::Date{now - 86400.0 * (3 - events.size())}},
+                                             {kEventSoundKey, "alarm-01.aiff"},
+                                             {kEventBackgroundKey, 0}});
+    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeUp), events));
+    auto startSession = [&]() -> UICounterViewCtrl& {
+        launch();
+        pager().displayModule(7);
+        settle();
+        run(0.6);
+        return *pager().dateCalculatorController()->counterPage();
+    };
+    auto quit = [&] {
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+    };
+    auto showMode = [&](UICounterViewCtrl& counters, int mode) {
+        counters.segmentedControl()->setSelectedSegmentIndex(mode);
+        counters.onSegmentAction();
+        run(0.2);
+    };
+
+    UICounterViewCtrl& first = startSession();
+    showMode(first, kCounterModeUp);
+    first.counter(kCounterModeUp)->modeTableSelectionChangedAtIndex(1);
+    EXPECT_EQ(first.counter(kCounterModeUp)->nameLabel().text(), "Moved");
+    showMode(first, kCounterModeDown);
+    quit();
+
+    UICounterViewCtrl& second = startSession();
+    EXPECT_TRUE(second.counter(kCounterModeUp)->isHidden());
+    quit();
+
+    UICounterViewCtrl& third = startSession();
+    showMode(third, kCounterModeUp);
+    EXPECT_EQ(third.counter(kCounterModeUp)->nameLabel().text(), "Moved");
+}
+
 TEST_F(DatePageTest, ARunningTimerIsHandedOverInTheBackgroundAndRingsOnce) {
     ASSERT_TRUE(foundation::writePropertyList(
         CountdownFilePath(),

@@ -1,5 +1,6 @@
-// The world clock's city table: the bundled timeZone.plist against ICU, and
-// the reading rules for damaged tables and unknown zones.
+// The world clock's city table: the bundled timeZone.plist against the
+// system's time zone database, and the reading rules for damaged tables and
+// unknown zones.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +43,7 @@ TEST(CityTableFile, HoldsEnoughUniqueSortedCitiesWithBothDefaults) {
     }
 }
 
-TEST(CityTableFile, EveryZoneIsKnownAndAgreesWithIcuFor2024) {
+TEST(CityTableFile, EveryZoneIsKnownAndAgreesWithTheSystemDatabase) {
     const CityTable table = Bundled();
     for (int i = 0; i < table.size(); ++i) {
         const CityEntry& e = table.at(i);
@@ -52,6 +53,51 @@ TEST(CityTableFile, EveryZoneIsKnownAndAgreesWithIcuFor2024) {
         EXPECT_EQ(e.offset.asInt() ? *e.offset.asInt() : -1, facts.standardOffset) << e.city;
         EXPECT_EQ(e.daylight, facts.observesDaylightSaving) << e.city;
     }
+}
+
+// Cities whose rules changed after 2022. Expected values: Python's zoneinfo
+// over Debian's tzdata 2025b, standard offset and daylight saving time at
+// noon GMT of each day of 2026.
+TEST(CityTableFile, CitiesWhoseRulesChangedLatelyHaveTodaysRules) {
+    const CityTable table = Bundled();
+    const struct {
+        const char* city;
+        int offset;
+        bool daylight;
+    } cases[] = {
+        {"Mexico - Mexico City - Mexico City", -21600, false},
+        {"Mexico - Jalisco - Guadalajara", -21600, false},
+        {"Mexico - Nuevo Leon - Monterrey", -21600, false},
+        {"Mexico - Sinaloa - Mazatlan", -25200, false},
+        {"Mexico - Yucatan - Merida", -21600, false},
+        {"Mexico - Chihuahua - Chihuahua", -21600, false},
+        {"Kazakhstan - Almaty", 18000, false},
+        {"Kazakhstan - Astana", 18000, false},
+        {"Egypt - Cairo", 7200, true},
+        {"Greenland - Nuuk", -7200, true},
+        {"Paraguay - Asuncion", -10800, false},
+        {"Fiji - Suva", 43200, false},
+    };
+    for (const auto& c : cases) {
+        const int i = table.indexOf(c.city);
+        ASSERT_GE(i, 0) << c.city;
+        EXPECT_EQ(table.at(i).offset.toInt(), c.offset) << c.city;
+        EXPECT_EQ(table.at(i).daylight, c.daylight) << c.city;
+    }
+}
+
+// The clocks follow the zone's rules of the day, whatever the table says:
+// Mexico City in July 2026 (no daylight saving time since October 2022) and
+// New York in July 2026 (daylight saving time), by hand from those rules.
+TEST(CityTableZones, ClocksFollowTheLiveRulesNotTheStoredFlags) {
+    const CityTable table({
+        {"Mexico - Mexico City", "America/Mexico_City", foundation::Value(-21600), true},
+        {"U.S.A. - New York", "America/New_York", foundation::Value(-18000), false},
+    });
+    const foundation::Date july2026{1783080000};  // 2026-07-03 12:00 GMT
+    EXPECT_EQ(table.zoneAt(0).zone.offsetFromGMT(july2026), -21600);
+    EXPECT_EQ(table.zoneAt(1).zone.offsetFromGMT(july2026), -14400);
+    EXPECT_TRUE(table.zoneAt(1).byName);
 }
 
 TEST(CityTableFacts, StandardOffsetAndDaylightSavingOfAYear) {
@@ -99,12 +145,12 @@ TEST(CityTableRead, DamagedOrMissingTablesGiveNoCities) {
     }
 }
 
-TEST(CityTableZones, UnknownZonesFallBackToTheOffsetThenGmtAndEmptyTablesToTheDevice) {
+TEST(CityTableZones, KnownZonesByNameUnknownOnesByTheOffsetThenGmtAndEmptyTablesByTheDevice) {
     const CityTable table({
         {"A - By name", "Asia/Tokyo", foundation::Value(32400), true},
         {"A - Unknown name", "Mars/Olympus", foundation::Value("3600"), true},
         {"A - Unknown name, no offset", "Mars/Olympus", foundation::Value("east"), true},
-        {"A - Fixed", "Asia/Tokyo", foundation::Value("19800"), false},
+        {"A - Flagged without daylight saving", "Asia/Tokyo", foundation::Value("19800"), false},
     });
     const struct {
         int index;
@@ -115,7 +161,7 @@ TEST(CityTableZones, UnknownZonesFallBackToTheOffsetThenGmtAndEmptyTablesToTheDe
         {0, *TimeZone::named("Asia/Tokyo"), "Asia/Tokyo", true},
         {1, TimeZone::fixedOffset(3600), 3600, false},
         {2, TimeZone::fixedOffset(0), 0, false},
-        {3, TimeZone::fixedOffset(19800), 19800, false},
+        {3, *TimeZone::named("Asia/Tokyo"), "Asia/Tokyo", true},
     };
     for (const auto& c : cases) {
         const CityZone z = table.zoneAt(c.index);

@@ -33,13 +33,14 @@ DateTimerEngine Fields(int h, int m, int s) {
     return e;
 }
 
-TEST_F(EngineTest, TimeTextInBothClocksPutsNoonAfterMidday) {
+TEST_F(EngineTest, TimeTextInBothClocksPutsNoonAfterMiddayAndMidnightAtTwelve) {
     struct Case {
         int h, m, s;
         bool use24;
         const char* text;
     } cases[] = {
-        {7, 5, 9, true, "07:05:09"},       {19, 5, 9, false, "07:05:09 PM"}, {0, 0, 0, false, "00:00:00 AM"},
+        {7, 5, 9, true, "07:05:09"},       {19, 5, 9, false, "07:05:09 PM"}, {0, 0, 0, false, "12:00:00 AM"},
+        {0, 1, 0, false, "12:01:00 AM"},  // as the event list shows midnight
         {12, 30, 0, false, "12:30:00 PM"}, {11, 59, 59, false, "11:59:59 AM"}, {23, 0, 0, false, "11:00:00 PM"},
         {12, 0, 0, true, "12:00:00"},
     };

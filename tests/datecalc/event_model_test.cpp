@@ -46,6 +46,37 @@ TEST_F(EventModelTest, SpanTotalsAndDetailOfACountDown) {
     EXPECT_EQ(FormatCounterDetail(ITEM_COUNTDOWN{1234, 11, 1, 59}, "."), "1.234 days, 11 hours, 01 min, 59 secs");
 }
 
+// Across a change of the clocks (New York, the fixture's zone) a calendar
+// day lasts 23 or 25 hours: the hour, minute and second totals count the
+// time that passes, the days count calendar days. Elapsed seconds are the
+// difference of the two instants; the instants and calendar days by hand
+// from the 2020 rules (EST until 8 March 02:00, EDT until 1 November 02:00).
+TEST_F(EventModelTest, TotalsCountElapsedTimeAndCalendarDaysAcrossAChangeOfTheClocks) {
+    const struct {
+        const char* what;
+        int mode;
+        double now, event;
+        const char *days, *hours, *minutes, *seconds, *afterTick;
+    } cases[] = {
+        // 2019-12-31 19:00:06 EST to 2020-04-01 00:00 EDT: 91 days, 4:59:54 on the calendar.
+        {"down over the spring change", kCounterModeDown, 1577836806, 1585713600, "91", "2,187", "131,279",
+         "7,876,794", "7,876,793"},
+        // 2020-10-31 00:00 EDT to 2020-11-02 00:00 EST: 2 calendar days, 49 hours.
+        {"up over the autumn change", kCounterModeUp, 1604293200, 1604116800, "2", "49", "2,940", "176,400", "176,401"},
+    };
+    for (const auto& c : cases) {
+        ITEM_COUNTDOWN span = ComputeSpan(Date{c.now}, Date{c.event}, c.mode);
+        const CounterTotals totals = FormatCounterTotals(span, ",");
+        EXPECT_EQ(totals.days, c.days) << c.what;
+        EXPECT_EQ(totals.hours, c.hours) << c.what;
+        EXPECT_EQ(totals.minutes, c.minutes) << c.what;
+        EXPECT_EQ(totals.seconds, c.seconds) << c.what;
+        // A tick moves the elapsed seconds by one.
+        TickSpan(span, c.mode);
+        EXPECT_EQ(FormatCounterTotals(span, ",").seconds, c.afterTick) << c.what;
+    }
+}
+
 TEST_F(EventModelTest, CountUpMeasuresFromTheEvent) {
     const Date event{now().secondsSince1970 - kOneDayTwoHoursThreeMinutesFourSeconds};
     EXPECT_EQ(ComputeSpan(now(), event, kCounterModeUp), (ITEM_COUNTDOWN{1, 2, 3, 4}));

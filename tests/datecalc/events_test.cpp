@@ -210,6 +210,33 @@ TEST_F(ListTest, DeleteRulesInBothModes) {
     }
 }
 
+// While the list is edited each row makes room for its delete control, and
+// its texts stay whole and on the screen.
+TEST_F(ListTest, EditingKeepsEveryRowAndItsBreakdownOnTheScreen) {
+    writeEvents(kCounterModeDown, Array{event("Summer holidays", Later(41 * kDay + 5 * 3600 + 77)),
+                                        event("Dentist", Later(26 * 3600 + 51))});
+    start();
+    openList();
+    list().onEdit();
+    run(0.6);
+    const double screenWidth = host->window().bounds().width();
+    const auto cells = list().tableView().visibleCells();
+    ASSERT_EQ(cells.size(), 2u);
+    for (ui::TableViewCell* cell : cells) {
+        auto* item = dynamic_cast<UIItemEventView*>(cell->contentView()->viewWithTag(kEventViewTag));
+        ASSERT_TRUE(item);
+        const ui::Rect row = item->convertRect(item->bounds(), nullptr);
+        const ui::Rect content = cell->contentView()->convertRect(cell->contentView()->bounds(), nullptr);
+        EXPECT_GE(row.x(), content.x()) << item->detailLabel().text();
+        EXPECT_LE(row.maxX(), content.maxX()) << item->detailLabel().text();
+        EXPECT_LE(row.maxX(), screenWidth) << item->detailLabel().text();
+        for (const auto& line : item->detailLabel().displayLayout().block.lines)
+            EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    }
+    snapshot("date-list-editing");
+    list().onEdit();
+}
+
 TEST_F(ListTest, AnUndatedEventOpensTheEditorAndADatedOneIsShown) {
     writeEvents(kCounterModeDown, Array{event("Dated", Later(kDay)), event("Open", std::nullopt, nullptr)});
     start();

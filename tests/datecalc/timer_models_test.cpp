@@ -260,6 +260,25 @@ TEST(StopwatchModelTest, ARunningStopwatchCatchesUpOnBothTimes) {
     }
 }
 
+TEST(StopwatchModelTest, AResumedStopwatchWithoutLapsTimesItsFirstLapFromZero) {
+    // 32.65 s run, the lap time idle until the stopwatch shows again.
+    StopwatchModel first;
+    first.running = true;
+    first.total.add(3265);
+    first.resumeLapTime();
+    first.takeLap();
+    EXPECT_EQ(first.laps.at(0).asDictionary()->getString(kLapOwnKey), "00:32.65");
+    // With a lap taken the running lap keeps its own time.
+    StopwatchModel later;
+    later.running = true;
+    later.total.add(5000);
+    later.takeLap();
+    later.advance(700);
+    later.resumeLapTime();
+    later.takeLap();
+    EXPECT_EQ(later.laps.at(0).asDictionary()->getString(kLapOwnKey), "00:07.00");
+}
+
 TEST(StopwatchModelTest, DamagedCountersAreCarriedIntoRange) {
     StopwatchModel read;
     read.restore(Dictionary{{"Minute", 1}, {"Seconds", 75}, {"Milisecond", 250}, {"DIFSeconds", -4}, {"arrayTimer", 3}},

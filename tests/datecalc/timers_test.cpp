@@ -376,24 +376,36 @@ TEST_F(TimersTest, LapsGoOnTopAndResetWhileStoppedWritesTheFile) {
     EXPECT_FALSE(stored->getBool("timerRunning"));
 }
 
-TEST_F(TimersTest, AStopwatchAwayWhileRunningGainsTheTimeAwayOnBothTimes) {
+TEST_F(TimersTest, AStopwatchAwayWhileRunningGainsTheTimeAwayAndItsFirstLapIsTheTotal) {
     start();
     UIStopWatchViewController& watch = openStopwatch();
     watch.onClickStarStop();
     host->advance(2.0);
-    // Each tab change runs the loop 0.1 s more: 2 + 0.1 + 30 + 0.1.
+    // Each tab change runs the loop 0.1 s more: 2 + 0.1 + 30 + 0.1. No lap
+    // was taken, so the lap began at zero with the total.
     leaveTabFor(30);
     EXPECT_EQ(watch.totalLabel()->text(), "00:32.20");
-    EXPECT_EQ(watch.lapLabel()->text(), "00:30.20");
+    EXPECT_EQ(watch.lapLabel()->text(), "00:32.20");
     EXPECT_TRUE(watch.isTicking());
     controller->activeCounter();
     EXPECT_TRUE(watch.isTicking());
     EXPECT_EQ(watch.totalLabel()->text(), "00:32.20");
 
+    host->advance(0.45);
+    watch.onClickResetLap();
+    run(0.1);
+    auto* lap1 =
+        dynamic_cast<UIStopwatchTableViewCell*>(watch.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(lap1);
+    EXPECT_EQ(lap1->lapLabel().text(), "Lap #1");
+    EXPECT_EQ(lap1->timeLabel().text(), "00:32.65");
+    EXPECT_EQ(lap1->differentLabel().text(), "00:32.65");
+
     // Stopped, nothing is added.
     watch.onClickStarStop();
+    const std::string stopped = watch.totalLabel()->text();
     leaveTabFor(30);
-    EXPECT_EQ(watch.totalLabel()->text(), "00:32.20");
+    EXPECT_EQ(watch.totalLabel()->text(), stopped);
     EXPECT_FALSE(watch.isTicking());
 }
 

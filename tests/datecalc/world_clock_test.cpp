@@ -91,6 +91,59 @@ TEST_F(WorldClockTest, SettingHanoiTo10ShowsThatInstantInWashingtonAcrossDayligh
     }
 }
 
+// Hanoi keeps GMT+7 all year; Washington DC (New York's rules) turned from
+// EST (GMT-5) to EDT (GMT-4) at 07:00 GMT on 8 March 2020 and back at 06:00
+// GMT on 1 November 2020. Expected readings worked out by hand from those.
+TEST_F(WorldClockTest, AHanoiTimeNearAChangeOfTheClocksShowsWashingtonAtThatInstant) {
+    openWorldClock();
+    const struct {
+        Date hanoiDay;
+        int hour, minute;
+        const char* washingtonTime;
+        const char* washingtonDate;
+    } cases[] = {
+        {wall(2020, 3, 8), 13, 30, "01:30 AM", "Sun 03/08/2020"},  // 06:30 GMT, EST
+        {wall(2020, 3, 8), 14, 30, "03:30 AM", "Sun 03/08/2020"},  // 07:30 GMT, EDT
+        {wall(2020, 3, 8), 16, 30, "05:30 AM", "Sun 03/08/2020"},  // 09:30 GMT, EDT
+        {wall(2020, 3, 8), 19, 0, "08:00 AM", "Sun 03/08/2020"},   // 12:00 GMT, EDT
+        {wall(2020, 11, 1), 12, 30, "01:30 AM", "Sun 11/01/2020"}, // 05:30 GMT, EDT
+        {wall(2020, 11, 1), 13, 30, "01:30 AM", "Sun 11/01/2020"}, // 06:30 GMT, EST
+        {wall(2020, 11, 1), 16, 0, "04:00 AM", "Sun 11/01/2020"},  // 09:00 GMT, EST
+    };
+    for (const auto& c : cases) {
+        pickDate(0, c.hanoiDay);
+        pickTime(0, wall(2020, 1, 1, c.hour, c.minute));
+        EXPECT_EQ(clock(1)._displayAM->text(), c.washingtonTime) << c.hour << ":" << c.minute;
+        EXPECT_EQ(clock(1)._displayDate->text(), c.washingtonDate) << c.hour << ":" << c.minute;
+    }
+}
+
+// A running clock reads its instant in its zone on every tick: a minute
+// after 01:59 EST on 8 March 2020 it is 03:00 EDT in Washington (07:00 GMT,
+// 14:00 in Hanoi), and an hour after 01:30 EDT on 1 November 2020 it is
+// 01:30 EST again.
+TEST_F(WorldClockTest, ARunningClockFollowsAChangeOfTheClocks) {
+    openWorldClock();
+    const struct {
+        Date day;
+        int hour, minute;
+        double seconds;
+        const char* washington;
+        const char* hanoi;
+    } cases[] = {
+        {wall(2020, 3, 8), 1, 59, 60, "03:00 AM", "02:00 PM"},
+        {wall(2020, 11, 1), 0, 30, 2 * 3600, "01:30 AM", "01:30 PM"},
+    };
+    for (const auto& c : cases) {
+        pickDate(1, c.day);
+        pickTime(1, wall(2020, 1, 1, c.hour, c.minute));
+        EXPECT_TRUE(clock(1).isTicking());
+        host->advance(c.seconds);
+        EXPECT_EQ(clock(1)._displayAM->text(), c.washington) << c.hour;
+        EXPECT_EQ(clock(0)._displayAM->text(), c.hanoi) << c.hour;
+    }
+}
+
 TEST_F(WorldClockTest, TheNowButtonComesOnceAfterTheLastConversionAndGoesWithThePresent) {
     ASSERT_TRUE(foundation::writePropertyList(WorldClockFilePath(),
                                               foundation::Array{kHanoi, "Japan - Tokyo", kWashington}));

@@ -231,4 +231,34 @@ TEST(TimeZoneTest, NamesOffsetsAndUnknownZones) {
     EXPECT_TRUE(TimeZone::named("Asia/Tokyo") == TimeZone::named("Asia/Tokyo"));
 }
 
+// Named zones follow the system's time zone database, whose rules are newer
+// than those ICU carries. Expected values: Python's zoneinfo over Debian's
+// tzdata 2025b at noon GMT of each day below. Past 2037, where the database
+// files stop listing changes, the zones keep their last rule.
+TEST(TimeZoneTest, RulesComeFromTheSystemDatabase) {
+    const struct {
+        const char* zone;
+        double at;
+        int offset;
+        bool daylight;
+    } cases[] = {
+        {"America/Mexico_City", 1783080000, -21600, false},  // 2026-07-03: no daylight saving since 2022
+        {"Africa/Cairo", 1783080000, 10800, true},           // 2026-07-03: daylight saving again since 2023
+        {"America/Asuncion", 1768478400, -10800, false},     // 2026-01-15: GMT-3 all year since 2024
+        {"Europe/Dublin", 1782907200, 3600, true},           // 2026-07-01: summer is the later hour
+        {"Europe/Dublin", 1768478400, 0, false},             // 2026-01-15
+        {"America/New_York", 2224756800, -14400, true},      // 2040-07-01
+        {"America/New_York", 2210241600, -18000, false},     // 2040-01-15
+        {"Australia/Sydney", 2368094400, 39600, true},       // 2045-01-15
+        {"Australia/Sydney", 2382523200, 36000, false},      // 2045-07-01
+        {"America/New_York", 4086590400, -14400, true},      // 2099-07-01
+    };
+    for (const auto& c : cases) {
+        const auto zone = TimeZone::named(c.zone);
+        ASSERT_TRUE(zone) << c.zone;
+        EXPECT_EQ(zone->offsetFromGMT(Date{c.at}), c.offset) << c.zone << " " << c.at;
+        EXPECT_EQ(zone->isDaylightSavingTime(Date{c.at}), c.daylight) << c.zone << " " << c.at;
+    }
+}
+
 }  // namespace

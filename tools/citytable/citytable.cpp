@@ -19,7 +19,8 @@ const char* const kHeader =
     "  Sources: zone ids from the IANA time zone database as shipped by Debian's tzdata\n"
     "  (zone.tab, zone1970.tab, iso3166.tab); capitals, regions and cities from public\n"
     "  atlases. offsetFromGMT (standard offset, seconds) and daylight (daylight saving\n"
-    "  time kept in 2024) as ICU reports them for 2024.\n"
+    "  time kept in 2026) from the system's time zone database (/usr/share/zoneinfo,\n"
+    "  Debian's tzdata).\n"
     "-->\n";
 
 struct Source {

@@ -1,9 +1,11 @@
 #include "datecalc/add_subtract_page.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/date_ui.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
@@ -57,8 +59,8 @@ void AddSubTrackViewCtrl::loadView() {
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(-5)));
     pSegmentedControl = std::make_shared<ui::SegmentedControl>(
         std::vector<std::string>{texts.getText("kAdd", "DateCal"), texts.getText("kSubtrack", "DateCal")});
-    pSegmentedControl->setFrame(ui::Rect(85, 9, 170, 30));
     pSegmentedControl->setStyle(ui::SegmentedControlStyle::Bar);
+    fitSegmentedControl();
     pSegmentedControl->setSelectedSegmentIndex(0);
     pSegmentedControl->addTarget(this, [this](ui::Control&, const ui::Event*) { onSegmentAction(); },
                                  ui::kControlEventValueChanged);
@@ -69,6 +71,11 @@ void AddSubTrackViewCtrl::loadView() {
                                ui::Color::whiteColor(), std::nullopt, font);
         label->setTag(tag);
         label->setNumberOfLines(lines);
+        // A one-line caption longer in another language ("Wochen") shrinks to fit.
+        if (lines == 1) {
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumFontSize(10);
+        }
         root->addSubview(label);
     };
     caption(800, kCaptions[0].text, {7, 2, 60, 30}, ui::Font::system(15), 1);
@@ -279,6 +286,19 @@ void AddSubTrackViewCtrl::refreshKeyboard() {
     m_pKeyboard->layoutUI();
 }
 
+void AddSubTrackViewCtrl::fitSegmentedControl() {
+    // 170 points hold both words in English; longer ones ("Subtrahieren")
+    // widen the control, each segment keeping half of it.
+    double longest = 0;
+    for (int i = 0; i < pSegmentedControl->numberOfSegments(); ++i)
+        longest = std::max(longest, gfx::defaultTextMetrics()
+                                        .measureLine(pSegmentedControl->titleForSegment(i), ui::Font::boldSystem(12))
+                                        .width);
+    const double width =
+        std::clamp(std::ceil(longest + 20) * pSegmentedControl->numberOfSegments(), 170.0, 220.0);
+    pSegmentedControl->setFrame(ui::Rect(std::round(170 - width / 2), 9, width, 30));
+}
+
 void AddSubTrackViewCtrl::updateSkin() { refreshKeyboard(); }
 
 void AddSubTrackViewCtrl::updateLanguage() {
@@ -286,6 +306,7 @@ void AddSubTrackViewCtrl::updateLanguage() {
     LanguageManager& texts = LanguageManager::shared();
     pSegmentedControl->setTitle(texts.getText("kAdd", "DateCal"), 0);
     pSegmentedControl->setTitle(texts.getText("kSubtrack", "DateCal"), 1);
+    fitSegmentedControl();
     for (const Caption& c : kCaptions)
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(c.tag))) label->setText(texts.getText(c.text));
     for (int i = 0; i < kAmountFieldCount; ++i)

@@ -116,9 +116,9 @@ CityZone CityTable::zoneAt(int index) const {
         return {device, device.name(), true};
     }
     const CityEntry& e = at(index);
-    if (e.daylight) {
-        if (auto named = foundation::TimeZone::named(e.timeZone)) return {*named, e.timeZone, true};
-    }
+    // The zone's live rules, whatever the table's flag says: governments
+    // start and stop daylight saving time, and the flag is a year's snapshot.
+    if (auto named = foundation::TimeZone::named(e.timeZone)) return {*named, e.timeZone, true};
     const int offset = static_cast<int>(e.offset.toInt(0));
     return {foundation::TimeZone::fixedOffset(offset), offset, false};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <numbers>
@@ -73,6 +74,7 @@ Clock::Clock(const ui::Rect& frame, const std::string& cityKey, int design)
     const Date now = DateTimerEngine::convertDate(CurrentDate(), TimeZone::gmt(), zone());
     _DateTime.setElementDateTimeZone(now, zone());
     _DateTime.setElementTimeWithTimeZone(now, _bUsingIs24h, zone());
+    instant_ = CurrentDate();
     mnHour = _DateTime.getHour();
     mnMinute = _DateTime.getMin();
     mnSecond = _DateTime.getSecond();
@@ -205,32 +207,37 @@ void Clock::updateTime() {
 }
 
 void Clock::advanceSeconds(int seconds) {
-    const long total = mnHour * 3600L + mnMinute * 60L + mnSecond + seconds;
-    if (total >= 86400) {
-        // Past midnight: the engine turns the date, which rewrites its text.
-        setDateTime(seconds);
-        mnHour = _DateTime.getHour();
-        mnMinute = _DateTime.getMin();
-        mnSecond = _DateTime.getSecond();
-    } else {
-        mnHour = static_cast<int>(total / 3600);
-        mnMinute = static_cast<int>(total / 60 % 60);
-        mnSecond = static_cast<int>(total % 60);
-        _DateTime.m_iHour = mnHour;
-        _DateTime.m_iMin = mnMinute;
-        _DateTime.m_iSec = mnSecond;
-    }
-    setOffsetRadian();
-    drawClock();
-    writeTimeText();
+    setDateTime(seconds);
+    handsFromEngine();
+}
+
+Date Clock::shownInstant() const {
+    return instant_ ? *instant_ : DateTimerEngine::instantOfShifted(shownDate(), zone());
 }
 
 void Clock::setDateTime(int seconds) {
-    _bUsingIs24h = IsClock24Hour();
+    // Time moves on as an instant; the wall clock is that instant read in
+    // the zone, so a tick across a change of the clocks shows the new time.
     const TimeZone z = zone();
-    const Date moved{_DateTime.getDateForTimeZone(z).secondsSince1970 + seconds};
+    const bool knewInstant = instant_.has_value();
+    const Date instant{shownInstant().secondsSince1970 + seconds};
+    instant_ = instant;
+    const Date moved = DateTimerEngine::convertDate(instant, TimeZone::gmt(), z);
+    const auto wallSecond = static_cast<std::int64_t>(std::floor(moved.secondsSince1970));
+    const std::int64_t day = wallSecond >= 0 ? wallSecond / 86400 : (wallSecond - 86399) / 86400;
+    if (knewInstant && day == shownDay_) {
+        // The same day: the time of day is plain arithmetic on the reading.
+        const auto ofDay = static_cast<int>(wallSecond - day * 86400);
+        _DateTime.m_iHour = ofDay / 3600;
+        _DateTime.m_iMin = ofDay / 60 % 60;
+        _DateTime.m_iSec = ofDay % 60;
+        return;
+    }
+    // A new day rereads the device's clock style with the date text.
+    _bUsingIs24h = IsClock24Hour();
     _DateTime.setElementDateTimeZone(moved, z);
     _DateTime.setElementTimeWithTimeZone(moved, _bUsingIs24h, z);
+    shownDay_ = day;
     writeDateText(moved, z);
 }
 
@@ -246,6 +253,7 @@ void Clock::handsFromEngine() {
 }
 
 void Clock::showShifted(Date shifted, const TimeZone& z) {
+    instant_.reset();
     _DateTime.setElementDateTimeZone(shifted, z);
     _DateTime.setElementTimeWithTimeZone(shifted, _bUsingIs24h, z);
     writeDateText(shifted, z);
@@ -256,7 +264,9 @@ void Clock::convertFromDateSystem() {
     stopClockUpdates();
     _bUsingIs24h = IsClock24Hour();
     const TimeZone z = zone();
-    showShifted(DateTimerEngine::convertDate(CurrentDate(), TimeZone::gmt(), z), z);
+    const Date now = CurrentDate();
+    showShifted(DateTimerEngine::convertDate(now, TimeZone::gmt(), z), z);
+    instant_ = now;
     startClockUpdates();
 }
 
@@ -264,6 +274,7 @@ void Clock::updateInfoDateTime(Date shifted) {
     _bUsingIs24h = IsClock24Hour();
     const TimeZone z = zone();
     _DateTime.setElementDateTimeZone(shifted, z);
+    instant_.reset();
     writeDateText(shifted, z);
     stopClockUpdates();
     foundation::NotificationCenter::defaultCenter().post(kConvertTimeZoneNotification, this);
@@ -272,6 +283,7 @@ void Clock::updateInfoDateTime(Date shifted) {
 void Clock::updateInfoTimer(Date shifted) {
     _bUsingIs24h = IsClock24Hour();
     _DateTime.setElementTimeWithTimeZone(shifted, _bUsingIs24h, zone());
+    instant_.reset();
     stopClockUpdates();
     handsFromEngine();
     foundation::NotificationCenter::defaultCenter().post(kConvertTimeZoneNotification, this);
@@ -292,9 +304,10 @@ void Clock::convertTime(const Clock& poster) {
 void Clock::takeInstantOf(const Clock& other) {
     stopClockUpdates();
     _bUsingIs24h = IsClock24Hour();
-    const TimeZone from = other.zone();
     const TimeZone to = zone();
-    showShifted(DateTimerEngine::convertDate(other.shownDate(), from, to), to);
+    const Date instant = other.shownInstant();
+    showShifted(DateTimerEngine::convertDate(instant, TimeZone::gmt(), to), to);
+    instant_ = instant;
     startClockUpdates();
 }
 
@@ -303,12 +316,13 @@ void Clock::selectedIndexTimeZone(int index) {
     if (!table_->contains(index)) return;
     stopClockUpdates();
     layoutName(getCityName(index));
-    const TimeZone before = zone();
+    const Date instant = shownInstant();
     _indexSelectTimeZone = index;
     _bIsDaylightSaving = table_->at(index).daylight;
     const TimeZone after = zone();
     _bUsingIs24h = IsClock24Hour();
-    showShifted(DateTimerEngine::convertDate(_DateTime.getDateForTimeZone(before), before, after), after);
+    showShifted(DateTimerEngine::convertDate(instant, TimeZone::gmt(), after), after);
+    instant_ = instant;
     startClockUpdates();
 }
 

@@ -204,6 +204,7 @@ void CounterEngineView::activeForm(bool active) {
                               ? static_cast<int>(DateCalcSettingsDictionary->getInt(CurrentIndexKey(m_iModeCount), -1))
                               : -1;
         m_iCurEvent = index;
+        curEventSet_ = true;
         if (m_pInfoBgrImgView->image().isNull()) loadImgBgr();
         if (index < 0 || static_cast<std::size_t>(index) >= events_.size()) {
             m_bRefreshCalc = true;
@@ -229,7 +230,7 @@ void CounterEngineView::activeForm(bool active) {
         m_pDateTimerEngine.setElementDate(d);
         m_pDateTimerEngine.setElementTime(d, Use24HourClock);
         m_pLblTime->setText(m_pDateTimerEngine.hasTime() ? m_pDateTimerEngine.getStringTime(Use24HourClock)
-                                                         : (Use24HourClock ? "00:00:00" : "00:00:00 AM"));
+                                                         : (Use24HourClock ? "00:00:00" : "12:00:00 AM"));
         updateTitleDate(d);
     }
     m_bRefreshCalc = true;
@@ -260,17 +261,16 @@ void CounterEngineView::updateInfoTimer() {
     if (!setTextTimeCur(now)) return;
     const TickChanges changed = TickSpan(m_Countdown, m_iModeCount);
     if (!changed.second) return;
-    if (changed.day) setTextLabelDay();
-    if (changed.hour) setTextLabelHour();
-    if (changed.minute) setTextLabelMin();
-    setTextLabelSecond();
-    showTextLabelDetail();
+    // The totals count elapsed time and the breakdown calendar time; they
+    // roll over at different seconds on a day the clocks change.
+    relabelAll();
 }
 
 // ---------------------------------------------------------------- the list's messages
 
 void CounterEngineView::modeTableSelectionChangedAtIndex(int index) {
     m_iCurEvent = index;
+    curEventSet_ = true;
     if (index < 0 || static_cast<std::size_t>(index) >= events_.size()) return;
     const foundation::Value& event = events_.at(static_cast<std::size_t>(index));
     const auto* dict = event.asDictionary();
@@ -337,6 +337,7 @@ void CounterEngineView::updateInfoDateTime(Date date) {
 
 void CounterEngineView::didMoveCurEvent(int index) {
     m_iCurEvent = index;
+    curEventSet_ = true;
     storeCurrentIndex(index);
     // The next activation reads the event again: an edited date counts.
     m_pDateTimerEngine.reset();
@@ -354,15 +355,19 @@ void CounterEngineView::didDeleteCurEvent(int index) {
         m_pDateTimerEngine.reset();
         m_pViewBgr->setHidden(true);
         m_iCurEvent = -1;
+        curEventSet_ = true;
         return;
     }
     m_iCurEvent = index;
+    curEventSet_ = true;
     storeCurrentIndex(std::to_string(index));
 }
 
 void CounterEngineView::saveEvent() {
     SaveEventList(m_iModeCount, events_);
-    storeCurrentIndex(m_iCurEvent);
+    // A counter never shown this session knows no event of its own: the
+    // stored choice stays.
+    if (curEventSet_) storeCurrentIndex(m_iCurEvent);
 }
 
 void CounterEngineView::createAllNotification() {
@@ -398,6 +403,7 @@ void CounterEngineView::finishNotification(const std::string& sound, Date date) 
             m_bRefreshCalc = true;
         }
         m_iCurEvent = MoveFinishedEvent(events_, date, m_iCurEvent);
+        curEventSet_ = true;
     }
     stopAudioPlayer();
     m_pAudioPlayer = OpenAlarmSound(sound);

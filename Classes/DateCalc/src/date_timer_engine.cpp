@@ -147,9 +147,10 @@ std::string DateTimerEngine::getStringTime(bool use24Hour) const {
     int hour = m_iHour;
     std::string suffix;
     if (!use24Hour) {
-        // Noon belongs to the afternoon, as every formatted time has it.
+        // The form of every formatted time: noon "12 PM", midnight "12 AM".
         suffix = hour >= 12 ? " PM" : " AM";
-        if (hour > 12) hour -= 12;
+        hour %= 12;
+        if (hour == 0) hour = 12;
     }
     return TwoDigits(hour) + ":" + TwoDigits(m_iMin) + ":" + TwoDigits(m_iSec) + suffix;
 }
@@ -162,8 +163,27 @@ std::string DateTimerEngine::getStringDateTimeZone(int order, Date shifted, cons
     return Format(order != 0 ? "MM/dd/yyyy" : "dd/MM/yyyy", convertDate(shifted, zone, TimeZone::gmt()), zone);
 }
 
+Date DateTimerEngine::instantOfShifted(Date shifted, const TimeZone& zone) {
+    // The offsets in force a day either side of the wall time: every offset
+    // that wall time can have (changes are months apart).
+    const double wall = shifted.secondsSince1970;
+    const int before = zone.offsetFromGMT(Date{wall - 86400 - zone.offsetFromGMT(Date{wall - 86400})});
+    const int after = zone.offsetFromGMT(Date{wall + 86400 - zone.offsetFromGMT(Date{wall + 86400})});
+    const auto fits = [&](int offset) { return zone.offsetFromGMT(Date{wall - offset}) == offset; };
+    // A wall time read twice (clocks turned back) is its later instant; one
+    // skipped (clocks turned forward) reads with the offset before the
+    // change, landing after it. The calendar resolves wall times the same way.
+    if (fits(before) && fits(after)) return Date{wall - std::min(before, after)};
+    if (fits(after)) return Date{wall - after};
+    if (fits(before)) return Date{wall - before};
+    return Date{wall - before};
+}
+
 Date DateTimerEngine::convertDate(Date date, const TimeZone& from, const TimeZone& to) {
-    return Date{date.secondsSince1970 + to.offsetFromGMT(date) - from.offsetFromGMT(date)};
+    // Through the instant: the offset of each zone is the one at the true
+    // point in time, not at the shifted reading.
+    const Date instant = instantOfShifted(date, from);
+    return Date{instant.secondsSince1970 + to.offsetFromGMT(instant)};
 }
 
 // ---------------------------------------------------------------- helpers

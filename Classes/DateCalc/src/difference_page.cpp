@@ -74,6 +74,11 @@ void UIDateTimeDifferenceViewController::loadView() {
                                ui::Color::whiteColor(), std::nullopt,
                                c.italic ? ui::Font::italicSystem(c.size) : ui::Font::system(c.size));
         label->setNumberOfLines(c.lines);
+        // A one-line caption longer in another language ("Datum 1") shrinks to fit.
+        if (c.lines == 1) {
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumFontSize(10);
+        }
         label->setTag(c.tag);
         root->addSubview(label);
     }

@@ -155,12 +155,10 @@ void UIListEventView::onEdit() {
         stopTimer();
         m_bModeEdit = true;
         m_pTableView->setEditing(true, true);
-        m_iOffsetX = 30;
         m_pAddBtn->setHidden(true);
     } else {
         m_bModeEdit = false;
         m_pTableView->setEditing(false, true);
-        m_iOffsetX = 0;
         startTimer();
         m_pAddBtn->setHidden(false);
         m_iSelRow = -1;
@@ -184,13 +182,16 @@ std::shared_ptr<ui::TableViewCell> UIListEventView::cellForRowAtIndexPath(ui::Ta
         upper->setBackgroundColor(ui::Color::white(22.0 / 255));
         cell->contentView()->addSubview(lower);
         cell->contentView()->addSubview(upper);
-        auto view = std::make_shared<UIItemEventView>(ui::Rect(5, 0, w - 18, 90));
+        // The row's text follows the content view, which narrows while the
+        // list is edited to make room for the delete controls.
+        const double contentWidth = cell->contentView()->bounds().width();
+        auto view = std::make_shared<UIItemEventView>(ui::Rect(5, 0, contentWidth - 18, 90));
+        view->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
         view->setTag(kEventViewTag);
         cell->contentView()->addSubview(view);
         item = view.get();
     } else {
         item = dynamic_cast<UIItemEventView*>(cell->contentView()->viewWithTag(kEventViewTag));
-        if (item) item->setFrame(ui::Rect(m_iOffsetX + 5, 0, w - 5 - m_iOffsetX - 13, 92));
     }
     const auto row = static_cast<std::size_t>(path.row);
     if (!item || row >= events().size()) return cell;

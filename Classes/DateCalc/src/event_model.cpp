@@ -1,5 +1,6 @@
 #include "datecalc/event_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,12 +37,16 @@ ITEM_COUNTDOWN ComputeSpan(foundation::Date now, foundation::Date event, int mod
     span.nsHourInterval = static_cast<double>(c.hour.value_or(0));
     span.nsMinInterval = static_cast<double>(c.minute.value_or(0));
     span.nsSecondInterval = static_cast<double>(c.second.value_or(0));
+    const double from = mode == kCounterModeUp ? event.secondsSince1970 : now.secondsSince1970;
+    const double to = mode == kCounterModeUp ? now.secondsSince1970 : event.secondsSince1970;
+    span.nsElapsedSeconds = std::max(0.0, std::floor(to - from));
     return span;
 }
 
 TickChanges TickSpan(ITEM_COUNTDOWN& s, int mode) {
     TickChanges changed;
     if (mode == kCounterModeUp) {
+        if (s.nsElapsedSeconds) *s.nsElapsedSeconds += 1;
         changed.second = true;
         if (++s.nsSecondInterval > 59) {
             s.nsSecondInterval = 0;
@@ -59,6 +64,7 @@ TickChanges TickSpan(ITEM_COUNTDOWN& s, int mode) {
         return changed;
     }
     if (s == ITEM_COUNTDOWN{}) return changed;
+    if (s.nsElapsedSeconds) *s.nsElapsedSeconds = std::max(0.0, *s.nsElapsedSeconds - 1);
     changed.second = true;
     if (--s.nsSecondInterval < 0) {
         s.nsSecondInterval = 59;
@@ -96,9 +102,10 @@ const char* Unit(double value, const char* singular, const char* plural) { retur
 
 CounterTotals FormatCounterTotals(const ITEM_COUNTDOWN& s, const std::string& separator) {
     const double days = s.nsDayInterval;
-    const double hours = days * 24 + s.nsHourInterval;
-    const double minutes = hours * 60 + s.nsMinInterval;
-    const double seconds = minutes * 60 + s.nsSecondInterval;
+    const double seconds = s.nsElapsedSeconds.value_or(((days * 24 + s.nsHourInterval) * 60 + s.nsMinInterval) * 60 +
+                                                       s.nsSecondInterval);
+    const double hours = std::floor(seconds / 3600);
+    const double minutes = std::floor(seconds / 60);
     return {InsertGroupSeparators(Whole(days), separator), InsertGroupSeparators(Whole(hours), separator),
             InsertGroupSeparators(Whole(minutes), separator), InsertGroupSeparators(Whole(seconds), separator)};
 }

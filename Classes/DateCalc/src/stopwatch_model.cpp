@@ -65,6 +65,13 @@ void StopwatchModel::advance(std::int64_t hundredths) {
     if (lapCounts) lap.add(hundredths);
 }
 
+void StopwatchModel::resumeLapTime() {
+    // Before the first lap the lap began at zero with the total, so its
+    // time is the total, not the time since the stopwatch was last shown.
+    if (!lapCounts && laps.empty()) lap = total;
+    lapCounts = true;
+}
+
 void StopwatchModel::takeLap() {
     // The lap time runs only from the first lap on, but the first lap began
     // at zero: its own time is the total, not the idle 00:00.00.

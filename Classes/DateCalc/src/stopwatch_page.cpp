@@ -153,7 +153,7 @@ void UIStopWatchViewController::saveSetting() {
 
 void UIStopWatchViewController::activeTimer() {
     if (m_model.running && !m_bIsStart) {
-        m_model.lapCounts = true;
+        m_model.resumeLapTime();
         onClickStarStop();
     } else {
         updateTimeDisplay();

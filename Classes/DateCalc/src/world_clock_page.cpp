@@ -36,6 +36,9 @@ std::shared_ptr<ui::Button> TitleButton(double x, const char* picture, const cha
     button->setBackgroundImage(DateCalcImage(std::string("images/DateCalc/world Clock/") + pressed),
                                ui::kControlStateHighlighted);
     button->titleLabel()->setFont(ui::Font::boldSystem(14));
+    // Longer words ("Bearbeiten") shrink rather than lose their middle.
+    button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    button->titleLabel()->setMinimumFontSize(10);
     return button;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "icu_support.h"
+#include "tzdb_zone.h"
 
 namespace foundation {
 
@@ -34,6 +35,10 @@ std::string offsetName(int seconds) {
 std::optional<TimeZone> TimeZone::named(std::string_view name) {
     if (name.empty()) return std::nullopt;
     auto impl = std::make_shared<Impl>();
+    // The system's database first: it follows the latest rule changes. ICU
+    // answers what it lacks, such as custom ids ("GMT+05:30").
+    impl->zone = makeSystemDatabaseZone(name);
+    if (impl->zone) return TimeZone(std::move(impl));
     impl->zone.reset(icu::TimeZone::createTimeZone(toUnicode(name)));
     if (!impl->zone || *impl->zone == icu::TimeZone::getUnknown()) return std::nullopt;
     return TimeZone(std::move(impl));
@@ -57,7 +62,14 @@ TimeZone TimeZone::system() {
     }
     static const TimeZone host = [] {
         auto impl = std::make_shared<Impl>();
+        // ICU finds the host's zone id (TZ, /etc/localtime); the rules come
+        // from the system's database like every named zone's.
         impl->zone.reset(icu::TimeZone::detectHostTimeZone());
+        if (impl->zone && *impl->zone != icu::TimeZone::getUnknown()) {
+            icu::UnicodeString id;
+            impl->zone->getID(id);
+            if (auto current = makeSystemDatabaseZone(toUtf8(id))) impl->zone = std::move(current);
+        }
         if (!impl->zone || *impl->zone == icu::TimeZone::getUnknown())
             impl->zone.reset(icu::TimeZone::getGMT()->clone());
         return TimeZone(std::move(impl));

@@ -52,6 +52,8 @@ public:
     DateTimerEngine m_pDateTimerEngine;
 
 private:
+    // The Add/Subtract control as wide as its titles need.
+    void fitSegmentedControl();
     void selectDateOrTime(int mode, ui::Label& label);
     std::array<std::shared_ptr<ui::Label>, kAmountFieldCount> amounts_;
     std::shared_ptr<ui::SegmentedControl> pSegmentedControl;

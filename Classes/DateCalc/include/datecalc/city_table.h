@@ -22,8 +22,9 @@ inline constexpr const char* kCityKey = "city";
 inline constexpr const char* kCityZoneKey = "timeZone";
 inline constexpr const char* kCityOffsetKey = "offsetFromGMT";
 inline constexpr const char* kCityDaylightKey = "daylight";
-// The year whose rules the table's offsets and daylight flags describe.
-inline constexpr int kCityTableReferenceYear = 2024;
+// The year whose rules the table's offsets and daylight flags describe (the
+// clocks themselves follow each zone's rules of the day).
+inline constexpr int kCityTableReferenceYear = 2026;
 // The world clock's cities on first start.
 inline constexpr const char* kDefaultWorldClockCities[] = {"Vietnam - Hanoi",
                                                           "U.S.A. - District of Columbia - Washington DC"};
@@ -76,8 +77,8 @@ public:
     // The keys that contain `text` in any case, in file order.
     std::vector<std::string> search(const std::string& text) const;
 
-    // Entry `index`'s zone: by id when it keeps daylight saving time and the
-    // id is known, else its fixed offset (GMT when that is no number). Out of
+    // Entry `index`'s zone: by id when the id is known, else its fixed
+    // offset (GMT when that is no number). Out of
     // the table (an empty table above all): the device's zone.
     CityZone zoneAt(int index) const;
 

@@ -8,7 +8,9 @@
 // can offer to go back to the present.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "datecalc/city_table.h"
@@ -81,6 +83,9 @@ public:
     std::string getCityName(int index) const;
     // The clock's instant read in its own zone (a zone-shifted date).
     foundation::Date shownDate() const { return _DateTime.getDateForTimeZone(zone()); }
+    // The point in time the clock shows. Kept while the clock ticks: a wall
+    // time read twice when the clocks go back names two instants.
+    foundation::Date shownInstant() const;
 
     // ---- ticking ----
     void startClockUpdates();
@@ -88,7 +93,7 @@ public:
     bool isTicking() const { return timer_ != 0; }
     // The timer's fire: moves on by the whole seconds since the last tick.
     void updateTime();
-    // Moves the date and time on by `seconds` and rewrites the date text.
+    // Moves the instant on by `seconds` and shows its time in the clock's zone.
     void setDateTime(int seconds);
 
     // ---- settings ----
@@ -146,6 +151,10 @@ private:
     int _indexClockBackground = 1;
     foundation::TimerId timer_ = 0;
     double lastTick_ = 0;
+    // The instant shown, while it is known exactly (see shownInstant).
+    std::optional<foundation::Date> instant_;
+    // The day (days since 1970 of the zone-shifted reading) the date text shows.
+    std::int64_t shownDay_ = INT64_MIN;
     foundation::ObserverToken conversions_;
     std::shared_ptr<UIViewCtrlTableTimeZone> m_pChooser;
 };

@@ -45,6 +45,8 @@ public:
     int modeCount() const { return m_iModeCount; }
     foundation::Array& m_pArrEvent() { return events_; }
     int m_iCurEvent = -1;
+    // m_iCurEvent was read or chosen this session (else it is no choice).
+    bool curEventSet_ = false;
 
     const ITEM_COUNTDOWN& span() const { return m_Countdown; }
     bool isCounting() const { return m_pTimerUpdate != 0; }

@@ -68,13 +68,19 @@ public:
     foundation::Date getDateForTimeZone(const foundation::TimeZone& zone) const;
 
     // The fields as "hh:mm:ss", with " AM"/" PM" in the 12-hour form:
-    // midnight "00:..:.. AM", noon "12:..:.. PM", 13-23 as 1-11 PM.
+    // midnight "12:..:.. AM", noon "12:..:.. PM", 13-23 as 1-11 PM, as the
+    // formatted times read.
     std::string getStringTime(bool use24Hour) const;
     static std::string getStringTimer(bool use24Hour, foundation::Date date);
     static std::string getStringDate(int order, foundation::Date date);
     static std::string getStringDateTimeZone(int order, foundation::Date shifted, const foundation::TimeZone& zone);
 
-    // date + (offset of `to` at date - offset of `from` at date).
+    // The point in time whose wall clock in `zone` reads `shifted` (read in
+    // GMT). A reading that occurs twice is the later instant; a skipped one
+    // lands after the change.
+    static foundation::Date instantOfShifted(foundation::Date shifted, const foundation::TimeZone& zone);
+    // A zone-shifted date of `from` as the zone-shifted date of `to` at the
+    // same instant.
     static foundation::Date convertDate(foundation::Date date, const foundation::TimeZone& from,
                                         const foundation::TimeZone& to);
 };

@@ -83,7 +83,6 @@ private:
     void stopTimer();
 
     std::shared_ptr<ui::TableView> m_pTableView;
-    int m_iOffsetX = 0;
     int m_iSelRow = -1;
     foundation::Array m_pArrEventCountUp, m_pArrEventCountDown;
     foundation::TimerId m_pTimer = 0;

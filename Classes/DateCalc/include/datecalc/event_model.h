@@ -33,15 +33,25 @@ bool SaveEventList(int mode, const foundation::Array& events);
 // ---- the span a counter shows ---------------------------------------------------
 
 struct ITEM_COUNTDOWN {
+    // The breakdown: whole calendar days, then hours, minutes and seconds.
     double nsDayInterval = 0;
     double nsHourInterval = 0;
     double nsMinInterval = 0;
     double nsSecondInterval = 0;
-    bool operator==(const ITEM_COUNTDOWN&) const = default;
+    // The whole seconds that pass between the two instants, when known. A
+    // day with a change of the clocks lasts 23 or 25 hours, so the hour,
+    // minute and second totals count these, not days of 24 hours.
+    std::optional<double> nsElapsedSeconds;
+    // Spans are equal when their breakdowns are.
+    bool operator==(const ITEM_COUNTDOWN& o) const {
+        return nsDayInterval == o.nsDayInterval && nsHourInterval == o.nsHourInterval &&
+               nsMinInterval == o.nsMinInterval && nsSecondInterval == o.nsSecondInterval;
+    }
 };
 
 // Days, hours, minutes and seconds from now to the event (count-down) or
-// from the event to now (count-up), in the device's calendar.
+// from the event to now (count-up), in the device's calendar, and the
+// elapsed seconds between them.
 ITEM_COUNTDOWN ComputeSpan(foundation::Date now, foundation::Date event, int mode);
 
 // Which counts changed in one tick.
@@ -51,7 +61,8 @@ struct TickChanges {
 // One second on: count-up adds, count-down takes away and stops at zero.
 TickChanges TickSpan(ITEM_COUNTDOWN& span, int mode);
 
-// The four totals (days; hours; minutes; seconds), grouped with `separator`.
+// The four totals, grouped with `separator`: calendar days; hours, minutes
+// and seconds of elapsed time (from the breakdown when that is unknown).
 struct CounterTotals {
     std::string days, hours, minutes, seconds;
 };

@@ -42,6 +42,8 @@ public:
 
     // Hundredths gone by: the total always, the lap time when it counts.
     void advance(std::int64_t hundredths);
+    // A running stopwatch shown again: from now on the lap time runs too.
+    void resumeLapTime();
     // Puts the times on display at the top of the laps and starts a new lap.
     void takeLap();
     // Both times to zero and no laps.

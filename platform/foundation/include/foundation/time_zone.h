@@ -4,6 +4,9 @@
 //   auto india = foundation::TimeZone::fixedOffset(19800);        // GMT+05:30
 //   int s = paris->offsetFromGMT(date);                           // 3600 or 7200
 //
+// Named zones follow the rules of the system's time zone database
+// (/usr/share/zoneinfo, updated with the distribution's tzdata), which
+// change every year somewhere; calendars and formatters use the same rules.
 // The device zone comes from the system (TZ, /etc/localtime) unless a test
 // injects one with ScopedSystemTimeZone. A TimeZone is an immutable value.
 #pragma once
