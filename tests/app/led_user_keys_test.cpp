@@ -319,6 +319,10 @@ TEST_F(LEDUserKeysTest, NumberTextsAreWholeShortAndReadable) {
     // Decimals being typed keep the zeros the user typed.
     keys(*sci.keyboard(), {KeyClear, 1, KeyPoint, 0, 0});
     EXPECT_EQ(led.standardView()->numberText(), "1.00");
+    keys(*sci.keyboard(), {KeyClear});
+    led.insertNumbers("18446744073709551616");
+    host->advance(0.05);
+    writeSnapshotFile("standard-2pow64-480.png");
 }
 
 // Rounded results lose the zeros the rounding leaves: sin(30) in RAD.
