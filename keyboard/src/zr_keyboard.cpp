@@ -31,7 +31,8 @@ std::optional<double> touchStart(const ui::Event* event, const ui::View* key) {
     for (const auto& t : event->allTouches()) {
         bool onKey = false;
         for (const ui::View* v = t->view(); v && !onKey; v = v->superview()) onKey = v == key;
-        if (onKey && t->phase() == ui::TouchPhase::Began) start = std::min(start.value_or(t->timestamp()), t->timestamp());
+        if (onKey && t->phase() == ui::TouchPhase::Began)
+            start = std::min(start.value_or(t->timestamp()), t->timestamp());
     }
     return start;
 }
@@ -259,8 +260,9 @@ void ZRKeyboard::layoutUI() {
         } else if (poolType == 0) {
             auto button = std::make_shared<ZRKeyboardNormalKey>();
             ZRKeyboardNormalKey* raw = button.get();
-            button->addTarget(this, [this, raw](ui::Control&, const ui::Event* event) { keyDown(raw, touchStart(event, raw)); },
-                              ui::kControlEventTouchDown);
+            button->addTarget(
+                this, [this, raw](ui::Control&, const ui::Event* event) { keyDown(raw, touchStart(event, raw)); },
+                ui::kControlEventTouchDown);
             button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyUp(raw); },
                               ui::kControlEventTouchUpInside);
             button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyCancel(raw); },
@@ -365,13 +367,13 @@ void ZRKeyboard::stopRepeatTimer() {
     repeateTimer_.reset();
 }
 
-void ZRKeyboard::keyDown(ZRKeyboardNormalKey* key, std::optional<double> touchStart) {
+void ZRKeyboard::keyDown(ZRKeyboardNormalKey* key, std::optional<double> fingerDown) {
     if (KeySoundOn) PlayKeyClickSound();
     stopHoldTimer();
     stopRepeatTimer();
     if (!KeyCode::repeatsWhileHeld(currentCode(key->keyInfo()))) return;
     const double now = clockNow();
-    holdStart_ = std::min(touchStart.value_or(now), now);
+    holdStart_ = std::min(fingerDown.value_or(now), now);
     repeatsDone_ = 0;
     std::weak_ptr<ui::View> weakKey = key->shared_from_this();
     const double untilHold = std::max(0.0, holdStart_ + kHoldDelay - now);

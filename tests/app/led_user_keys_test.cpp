@@ -307,7 +307,9 @@ TEST_F(LEDUserKeysTest, NumberTextsAreWholeShortAndReadable) {
                 const std::string shown = shownNumber(led);
                 EXPECT_EQ(shown, expected);
                 EXPECT_LE(gfx::defaultTextMetrics().measureLine(shown, readable).width, m.width) << shown;
-                if (m.mode == 1) EXPECT_GE(led.standardView()->currentFont().size, 18);
+                if (m.mode == 1) {
+                    EXPECT_GE(led.standardView()->currentFont().size, 18);
+                }
             }
         }
     }
@@ -441,4 +443,6 @@ TEST_P(LEDUserKeysScreenTest, TheCompactEditorDrawsTheDecimalComma) {
 INSTANTIATE_TEST_SUITE_P(Screens, LEDUserKeysScreenTest,
                          ::testing::Values(ScreenCase{ui::ScreenHeight::Phone480, "480"},
                                            ScreenCase{ui::ScreenHeight::Phone568, "568"}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.suffix); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.suffix);
+                         });

@@ -137,8 +137,8 @@ public:
     bool keyDown(const ui::KeyPress& key) override;
 
     // Key handling steps, public for the hooks that drive them.
-    // `touchStart`: when the finger came down (the clock's time; default now).
-    void keyDown(ZRKeyboardNormalKey* key, std::optional<double> touchStart = std::nullopt);
+    // `fingerDown`: when the finger came down (the clock's time; default now).
+    void keyDown(ZRKeyboardNormalKey* key, std::optional<double> fingerDown = std::nullopt);
     void keyUp(ZRKeyboardNormalKey* key);
     void keyCancel(ZRKeyboardNormalKey* key);
     void performClickKey(ZRKeyboardNormalKey* key);
