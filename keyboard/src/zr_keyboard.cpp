@@ -21,6 +21,22 @@ constexpr double kRepeatInterval = 0.1;
 
 int clampCount(int n, int limit) { return std::clamp(n, 0, limit); }
 
+double clockNow() { return foundation::RunLoop::main().clock().now(); }
+
+// When the finger on the key came down: a touch held back by a scrolling
+// page reaches the key later than that.
+std::optional<double> touchStart(const ui::Event* event, const ui::View* key) {
+    if (!event) return std::nullopt;
+    std::optional<double> start;
+    for (const auto& t : event->allTouches()) {
+        bool onKey = false;
+        for (const ui::View* v = t->view(); v && !onKey; v = v->superview()) onKey = v == key;
+        if (onKey && t->phase() == ui::TouchPhase::Began)
+            start = std::min(start.value_or(t->timestamp()), t->timestamp());
+    }
+    return start;
+}
+
 }  // namespace
 
 void CopyKeyInfo(KeyInfo& to, const KeyInfo& from) {
@@ -244,8 +260,9 @@ void ZRKeyboard::layoutUI() {
         } else if (poolType == 0) {
             auto button = std::make_shared<ZRKeyboardNormalKey>();
             ZRKeyboardNormalKey* raw = button.get();
-            button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyDown(raw); },
-                              ui::kControlEventTouchDown);
+            button->addTarget(
+                this, [this, raw](ui::Control&, const ui::Event* event) { keyDown(raw, touchStart(event, raw)); },
+                ui::kControlEventTouchDown);
             button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyUp(raw); },
                               ui::kControlEventTouchUpInside);
             button->addTarget(this, [this, raw](ui::Control&, const ui::Event*) { keyCancel(raw); },
@@ -350,24 +367,45 @@ void ZRKeyboard::stopRepeatTimer() {
     repeateTimer_.reset();
 }
 
-void ZRKeyboard::keyDown(ZRKeyboardNormalKey* key) {
+void ZRKeyboard::keyDown(ZRKeyboardNormalKey* key, std::optional<double> fingerDown) {
     if (KeySoundOn) PlayKeyClickSound();
     stopHoldTimer();
+    stopRepeatTimer();
     if (!KeyCode::repeatsWhileHeld(currentCode(key->keyInfo()))) return;
+    const double now = clockNow();
+    holdStart_ = std::min(fingerDown.value_or(now), now);
+    repeatsDone_ = 0;
     std::weak_ptr<ui::View> weakKey = key->shared_from_this();
-    tapTimer_ = foundation::RunLoop::main().addRepeatingTimer(kHoldDelay, [this, weakKey] {
-        // The hold turns into repetition: one press now, then every 0.1 s.
+    const double untilHold = std::max(0.0, holdStart_ + kHoldDelay - now);
+    tapTimer_ = foundation::RunLoop::main().addTimer(untilHold, [this, weakKey] {
+        // The hold turns into repetition: the presses due now, then a check
+        // every interval.
+        tapTimer_.reset();
         stopRepeatTimer();
+        auto k = weakKey.lock();
+        if (!k) return;
         repeateTimer_ = foundation::RunLoop::main().addRepeatingTimer(kRepeatInterval, [this, weakKey] {
-            if (auto k = weakKey.lock()) performClickKey(static_cast<ZRKeyboardNormalKey*>(k.get()));
+            if (auto held = weakKey.lock()) repeatDueKeys(static_cast<ZRKeyboardNormalKey*>(held.get()));
         });
-        if (auto k = weakKey.lock()) performClickKey(static_cast<ZRKeyboardNormalKey*>(k.get()));
-        stopHoldTimer();
+        repeatDueKeys(static_cast<ZRKeyboardNormalKey*>(k.get()));
     });
+}
+
+void ZRKeyboard::repeatDueKeys(ZRKeyboardNormalKey* key) {
+    // The first press at the hold delay, then one per interval; a little
+    // slack, so that a timer landing on its time counts that press.
+    const double held = clockNow() - holdStart_ - kHoldDelay;
+    if (held < -1e-6) return;
+    const int due = 1 + static_cast<int>(std::floor(held / kRepeatInterval + 1e-6));
+    while (repeatsDone_ < due) {
+        ++repeatsDone_;
+        performClickKey(key);
+    }
 }
 
 void ZRKeyboard::keyUp(ZRKeyboardNormalKey* key) {
     if (repeateTimer_) {
+        repeatDueKeys(key);  // the window may have fallen behind the finger
         stopRepeatTimer();
     } else {
         performClickKey(key);

@@ -97,8 +97,9 @@ TEST_F(LEDDisplayTest, TheStandardLineShrinksAndShowsOpenBrackets) {
     UILEDStandardView view(ui::Rect(0, 0, 320, 103));
     view.updateExpression(SplitCharacters("1234567"));
     EXPECT_EQ(view.currentFont().size, 30);
+    // Never below the readable size: the LED view shortens what would not fit.
     view.updateExpression(digits(60));
-    EXPECT_EQ(view.currentFont().size, 14);
+    EXPECT_EQ(view.currentFont().size, 18);
     view.updateNumParenthesesLeft(2);
     EXPECT_EQ(view.parenthesesText(), "(=2");
     view.updateNumParenthesesLeft(0);

@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"standardize 4", standardize(4), "3.14159", "3.142"},
         TextCase{"standardize 4", standardize(4), "2.50000", "2.5"},
         TextCase{"standardize 4", standardize(4), "1234.56", "1235"},
-        TextCase{"standardize 4", standardize(4), "0.000123456", "0.000"},
-        TextCase{"standardize 3", standardize(3), "1.99999", "2.00"},
-        TextCase{"standardize 3", standardize(3), "99.96", "100.0"},
+        TextCase{"standardize 4", standardize(4), "0.000123456", "0"},
+        TextCase{"standardize 3", standardize(3), "1.99999", "2"},
+        TextCase{"standardize 3", standardize(3), "99.96", "100"},
         TextCase{"standardize 5", standardize(5), "1.23456789E+12", "1.2346E+12"},
-        TextCase{"standardize 6 (complex: 3 per run)", standardize(6), "1+2.999999i", "1+3.00i"},
+        TextCase{"standardize 6 (complex: 3 per run)", standardize(6), "1+2.999999i", "1+3i"},
         TextCase{"remove zeros", removeZeros, "3.1400-2.500i", "3.14-2.5i"},
         TextCase{"remove zeros", removeZeros, "12.000", "12"},
         TextCase{"add mode 1", addSeparators(1), "1234567.891", "1,234,567.891"},
@@ -121,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"expression binary base", expression(1, kBaseBinary), "1010101", "1010101"}));
 
 TEST(NumberText, StandardizingGroupsNothingAndKeepsTheRest) {
-    EXPECT_EQ(stringByStandardizingZorvexResultToFitLength("-0.30000000000000000000001", 20),
-              "-0.3000000000000000000");
+    // Rounding leaves zeros of its own; they go too.
+    EXPECT_EQ(stringByStandardizingZorvexResultToFitLength("-0.30000000000000000000001", 20), "-0.3");
+    EXPECT_EQ(stringByStandardizingZorvexResultToFitLength("-0.98803162409286178998774890729446", 20),
+              "-0.98803162409286179");
     EXPECT_EQ(stringByStandardizingZorvexResultToFitLength("Error", 4), "Error");
     EXPECT_EQ(stringByRemoveMeaninglessZeros("1.500"), "1.500");
 }

@@ -228,9 +228,12 @@ std::string stringByRoundingUnlocaledNumberToLength(std::string_view text, int l
 
 std::string stringByStandardizingZorvexResultToFitLength(std::string_view text, int length) {
     const int perRun = text.find('i') != std::string_view::npos ? length / 2 : length;
+    // Zeros go before the rounding, so they take no digit of the length,
+    // and again after it: rounding 0.98803162409286178998 to 20 digits ends
+    // in zeros of its own.
     return mapRuns(text, [perRun](std::string run) {
-        return stringByRoundingUnlocaledNumberToLength(withoutMeaninglessZeros(std::move(run)),
-                                                       perRun);
+        return withoutMeaninglessZeros(stringByRoundingUnlocaledNumberToLength(
+            withoutMeaninglessZeros(std::move(run)), perRun));
     });
 }
 

@@ -15,8 +15,10 @@
 //
 // A press reaches the delegate in a later turn of the main run loop, after
 // the keyboard has reset its shift mode and laid itself out again. Digits
-// and delete repeat while held: the first code after 0.4 s, then one every
-// 0.1 s, and nothing at release.
+// and delete repeat while held: the first code 0.4 s after the finger came
+// down, then one every 0.1 s, and nothing at release. The count follows the
+// time held, even when a touch reaches the key late (a scrolling page holds
+// it back for a moment) or the window falls behind.
 #pragma once
 
 #include <map>
@@ -135,7 +137,8 @@ public:
     bool keyDown(const ui::KeyPress& key) override;
 
     // Key handling steps, public for the hooks that drive them.
-    void keyDown(ZRKeyboardNormalKey* key);
+    // `fingerDown`: when the finger came down (the clock's time; default now).
+    void keyDown(ZRKeyboardNormalKey* key, std::optional<double> fingerDown = std::nullopt);
     void keyUp(ZRKeyboardNormalKey* key);
     void keyCancel(ZRKeyboardNormalKey* key);
     void performClickKey(ZRKeyboardNormalKey* key);
@@ -155,6 +158,8 @@ private:
     void showConstantList();
     void stopHoldTimer();
     void stopRepeatTimer();
+    // Presses the key once for every repeat due by now since the hold began.
+    void repeatDueKeys(ZRKeyboardNormalKey* key);
     // The record's evaluate key: 25, or 197 on the RPN keyboards.
     int equalsCode() const;
 
@@ -165,6 +170,8 @@ private:
     ZRKeyboardDelegate* delegate_ = nullptr;
     std::optional<foundation::TimerId> tapTimer_;
     std::optional<foundation::TimerId> repeateTimer_;
+    double holdStart_ = 0;
+    int repeatsDone_ = 0;
     std::map<std::string, ui::Image> reuseImages_;
     std::map<std::string, ui::Image> faceImages_;  // key faces cut from the strip, by strip and place
     std::map<std::string, bool> missingStrips_;

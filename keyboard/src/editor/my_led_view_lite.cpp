@@ -34,8 +34,12 @@ int MyLedViewLite::outputMode() const {
     return mode == 0 || mode == 2 ? mode : 1;
 }
 
+char16_t MyLedViewLite::shownCharacter(char16_t c) { return c == kDecimalMark ? u',' : c; }
+
 double MyLedViewLite::measure(std::u16string_view text) const {
-    return gfx::defaultTextMetrics().measureLine(EditorUtf8(text), _fontInputExpStr).width;
+    std::u16string shown(text);
+    for (char16_t& c : shown) c = shownCharacter(c);
+    return gfx::defaultTextMetrics().measureLine(EditorUtf8(shown), _fontInputExpStr).width;
 }
 
 // ---- objects ----

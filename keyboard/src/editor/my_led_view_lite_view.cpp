@@ -95,6 +95,18 @@ void MyLedViewLite::draw(gfx::Context& ctx, const ui::Rect& dirty) {
     DrawLEDContent(ctx);
 }
 
+std::string MyLedViewLite::shownText() {
+    updateVisiblePart();
+    const auto& s = _curActiveFullExpInput;
+    std::u16string shown;
+    for (int k = s.iBeginIndexVisPart; k <= s.iEndIndexVisPart && k < objectCount(); ++k) {
+        const size_t o = static_cast<size_t>(k);
+        for (int u = 0; u < s.arrObjLen[o]; ++u)
+            shown += shownCharacter(s.strMutRawInput[static_cast<size_t>(s.arrObjLoc[o] + u)]);
+    }
+    return EditorUtf8(shown);
+}
+
 void MyLedViewLite::DrawLEDContent(gfx::Context& ctx) {
     updateVisiblePart();
     const auto& s = _curActiveFullExpInput;
@@ -132,7 +144,8 @@ void MyLedViewLite::DrawLEDContent(gfx::Context& ctx) {
             const ui::Rect cell(text.origin.x + offset, text.origin.y, width, text.size.height);
             ctx.save();
             ctx.clipToRect(cell);
-            ctx.drawText(EditorUtf8(std::u16string_view(&c, 1)), {cell.origin.x, textTop}, _fontInputExpStr);
+            const char16_t shown = shownCharacter(c);
+            ctx.drawText(EditorUtf8(std::u16string_view(&shown, 1)), {cell.origin.x, textTop}, _fontInputExpStr);
             ctx.restore();
             offset = std::trunc(offset + width);
         }

@@ -16,16 +16,11 @@ const ui::Color kNumberDefault(0, 0, 1, 1);
 UILEDBinaryNumberView::UILEDBinaryNumberView(const ui::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::white(1));
     setUserInteractionEnabled(false);
-    widthFrameBinary_ = frame.width() / 8;
-    heightFrameBinary_ = frame.height() / 2;
-    xStartFrameBinary_ = frame.width();
-    initFrameBinary();
 }
 
-void UILEDBinaryNumberView::initFrameBinary() {
-    for (int k = 0; k < 8; ++k)
-        cells_[static_cast<size_t>(k)] =
-            ui::Rect(xStartFrameBinary_ - (k + 1) * widthFrameBinary_, 0, widthFrameBinary_, heightFrameBinary_);
+ui::Rect UILEDBinaryNumberView::cell(int i) const {
+    const double width = bounds().width() / 8;
+    return ui::Rect(bounds().width() - (i + 1) * width, 0, width, bounds().height() / 2);
 }
 
 void UILEDBinaryNumberView::updateBinaryNumber(std::string_view digits, int bitWidth) {
@@ -63,7 +58,7 @@ void UILEDBinaryNumberView::draw(gfx::Context& ctx, const ui::Rect& dirty) {
     const ui::Font digitFont{kBinaryStripFontFamily, 12};
     const ui::Font numberFont{kBinaryStripFontFamily, 10};
     for (int i = 0; i < numberFrameBinary_ && i < 8; ++i) {
-        const ui::Rect& c = cells_[static_cast<size_t>(i)];
+        const ui::Rect c = cell(i);
         const std::string digits = group(i);
         const ui::Size ds = metrics.measureLine(digits, digitFont);
         const double dx = c.x() + (c.width() - ds.width) / 2;

@@ -10,6 +10,7 @@
 #include "foundation/image.h"
 #include "foundation/notification_center.h"
 #include "graphics/text_metrics.h"
+#include "keyboard/led/led_number_fit.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "shell/number_text.h"
@@ -370,7 +371,7 @@ void UILEDExpressionView::updateExpression(const std::vector<std::string>& items
 
 ui::Rect UILEDExpressionView::resultFrame() const {
     const int shown = std::min(static_cast<int>(lines_.size()), 2);
-    return ui::Rect(4, shown * rowHeight_, 294, rowHeight_);
+    return ui::Rect(4, shown * rowHeight_, kResultWidth, rowHeight_);
 }
 
 // With n lines and height H: n <= 2 gives rows of H / (n + 1) and the table
@@ -570,8 +571,10 @@ UILEDStandardView::UILEDStandardView(const ui::Rect& frame) : ui::View(frame) {
 
 void UILEDStandardView::updateExpression(const std::vector<std::string>& items) {
     expression_ = items;
-    const std::vector<double> sizes = UILEDView::IsTallScreen() ? std::vector<double>{35, 30, 25, 20, 14}
-                                                                : std::vector<double>{30, 25, 20, 14};
+    // The LED view fits its numbers to the line at the readable size.
+    const std::vector<double> sizes = UILEDView::IsTallScreen()
+                                          ? std::vector<double>{35, 30, 25, 20, kLEDReadableFontSize}
+                                          : std::vector<double>{30, 25, 20, kLEDReadableFontSize};
     currFontStandard_ = LEDFont(sizes.back());
     for (double size : sizes) {
         double w = 0;
@@ -699,8 +702,10 @@ void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
         for (int i = 0; i < n; ++i) {
             if (!texts || !texts[i]) continue;
             std::string text = texts[i];
-            if (notation != 137 && !text.empty())
-                text = stringByAddingSeperator(stringByStandardizingZorvexResultToFitLength(text, maxLength), mode, 148);
+            // Fixed decimals stay; a mantissa before an exponent loses its zeros.
+            if (!text.empty() && (notation != 137 || text.find_first_of("eE") != std::string::npos))
+                text = LEDFitResultText(text, maxLength, kValueWidth,
+                                        [mode](const std::string& t) { return stringByAddingSeperator(t, mode, 148); });
             stackRPN_.push_back(text);
             std::free(texts[i]);
         }
@@ -762,7 +767,7 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
         value->setTextAlignment(ui::TextAlignment::Right);
         value->setFont(LEDFont(UILEDView::IsTallScreen() ? 25 : 20));
         value->setAdjustsFontSizeToFitWidth(true);
-        value->setMinimumFontSize(14);
+        value->setMinimumFontSize(kLEDReadableFontSize);
         value->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
         cell->contentView()->addSubview(value);
         addRowSeparator(*cell, kRowSeparatorTag);
@@ -781,7 +786,7 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
         index->setShadowColor(indexShadow);
     }
     if (auto* value = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueLabelTag))) {
-        value->setFrame(ui::Rect(40, 0, 264, h));
+        value->setFrame(ui::Rect(40, 0, kValueWidth, h));
         value->setText(r >= 0 && r < n ? stackRPN_[static_cast<size_t>(r)] : std::string());
         value->setTextColor(skinColor("LEDRPN_TextRowOfStack", 40, 40, 40));
     }

@@ -1,8 +1,10 @@
 // The number settings as the LED view reads them, and the texts of results:
 // the redisplay after a settings change and the text of a result register.
+#include <algorithm>
 #include <cstring>
 
 #include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_number_fit.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "shell/number_text.h"
@@ -182,23 +184,46 @@ std::string UILEDView::getResultStringFromREG(const REG& reg, bool* hasExponent,
 
 void UILEDView::updateDisplayStringModeResult() {
     if (!uiLEDExpressionView_) return;
-    std::string text = sResultOutput_;
     const int notation = GetNotation();
-    if (curModule_ != kLEDBaseConversion && notation != 137)
-        text = stringByStandardizingZorvexResultToFitLength(text, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99));
-    if (GetBase() == 148 && notation >= 135 && notation <= 137)
-        text = expressionStringByAddingSeperator(text, curOutputMode_, 148);
+    const bool grouped = GetBase() == 148 && notation >= 135 && notation <= 137;
+    const int mode = curOutputMode_;
+    auto show = [grouped, mode](const std::string& t) {
+        return grouped ? expressionStringByAddingSeperator(t, mode, 148) : t;
+    };
+    std::string text = sResultOutput_;
+    if (fitsResultToLine(text)) {
+        // The line shows "= " before the result.
+        const double width = UILEDExpressionView::kResultWidth - LEDReadableTextWidth("= ");
+        text = LEDFitResultText(text, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99), width, show);
+    } else {
+        text = show(text);
+    }
     uiLEDExpressionView_->updateResult(text);
+}
+
+bool UILEDView::fitsResultToLine(const std::string& text) const {
+    // Fixed decimals are the point of FIX, but not a 32-digit mantissa
+    // before an exponent. Other radixes show every digit.
+    if (curModule_ == kLEDBaseConversion || GetBase() != 148) return false;
+    return GetNotation() != 137 || text.find_first_of("eE") != std::string::npos;
 }
 
 void UILEDView::updateDisplayStringModeExpression() {
     if (!uiLEDExpressionView_) return;
     const std::vector<std::string> grouped = arrayByAddingSeperator(curExpression_, curOutputMode_, GetBase());
-    const int c = caretIndex_;
-    int d = 0;
-    for (int q = 0; q < c && q + d < static_cast<int>(grouped.size()) && q < static_cast<int>(curExpression_.size()); ++q)
-        if (curExpression_[static_cast<size_t>(q)] != grouped[static_cast<size_t>(q + d)] && curExpression_[static_cast<size_t>(q)] != ".")
-            ++d;
+    // The caret block sits on the item at the caret: among the grouped items
+    // that is the same item, after every separator before it, including one
+    // right in front of it (12,34|0,567 puts the block on the "5", not on
+    // the ","). A "." comes back as the decimal mark and is no separator.
+    const int c = std::min(caretIndex_, static_cast<int>(curExpression_.size()));
+    size_t g = 0;
+    for (int q = 0; q <= c && q < static_cast<int>(curExpression_.size()); ++q) {
+        const std::string& item = curExpression_[static_cast<size_t>(q)];
+        if (item != ".")
+            while (g < grouped.size() && grouped[g] != item) ++g;
+        if (q < c) ++g;
+    }
+    const int d = std::max(0, static_cast<int>(g) - c);
     uiLEDExpressionView_->set_carretIndexDelta(d);
     uiLEDExpressionView_->setIndexCaret(caretIndex_);
     uiLEDExpressionView_->updateExpression(grouped);

@@ -7,6 +7,7 @@
 #include "foundation/clock.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_number_fit.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "shell/audio_fx.h"
@@ -111,7 +112,7 @@ bool UILEDView::checkedWords(int code, bool rpn) {
     std::string t(text.data());
     const size_t a = t.find_first_not_of(' ');
     t = a == std::string::npos ? std::string("0") : t.substr(a);
-    const char* base = code == KeyCode::KeyTenPower ? "10" : code == KeyCode::KeyEPower ? "2.718281828459045235360" : "1";
+    const char* base = code == KeyCode::KeyTenPower ? "10" : code == KeyCode::KeyEPower ? kTextEulerNumber : "1";
     if (rpn) {
         const char* op = code == KeyCode::KeyReciprocal ? "/" : "^";
         for (const char* w : {base, "(", t.c_str(), op, "("}) displayed_ = calcCore_->RunRpnCommand(w, 148);
@@ -174,7 +175,7 @@ void UILEDView::inputCommandInputModeStandard(int code) {
         insertNumbers(randomNumberText());
         return;
     } else if (code == KeyHalfPi) {
-        insertNumbers("1.57079632679489661923132169163975");
+        insertNumbers(kTextHalfPi);
         return;
     } else if (code >= KeyByteFlip && code <= KeyTwosComplement) {
         std::string bits = getLastResultForStoreM();
@@ -267,10 +268,18 @@ std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
 
 void UILEDView::updateDisplayStandardModeInputNumbers() {
     if (!uiLEDStandardView_) return;
-    std::string text = sStandardInputNumbers_;
     const int notation = GetNotation();
-    if (GetBase() == 148 && (notation == 135 || notation == 137))
-        text = stringByAddingSeperator(text, curOutputMode_, 148);
+    const bool grouped = GetBase() == 148 && (notation == 135 || notation == 137);
+    const int mode = curOutputMode_;
+    auto show = [grouped, mode](const std::string& t) { return grouped ? stringByAddingSeperator(t, mode, 148) : t; };
+    std::string text = sStandardInputNumbers_;
+    // Decimals being typed show the zeros the user typed (1.0 before 1.05).
+    const bool typingDecimals = calcCore_->m_nInputState == 2 && text.find_first_of("eE") == std::string::npos;
+    if (!typingDecimals && fitsResultToLine(text))
+        text = LEDFitResultText(text, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99),
+                                UILEDStandardView::kNumberWidth, show);
+    else
+        text = show(text);
     uiLEDStandardView_->updateExpression(SplitCharacters(text));
 }
 
@@ -293,6 +302,7 @@ ComplexQ UILEDView::addCurInputStringToRPNStack() {
         calcCore_->RunRpnCommand(sRPNInputString_.c_str(), GetBase());
         answer = calcCore_->RunRpnCommand("(", 148);
         bIsAddedInputTopToStack_ = true;
+        rpnInputTyped_ = false;
     }
     return answer;
 }
@@ -350,6 +360,7 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             if (!line.empty()) line.pop_back();
             if (line.empty()) line = "0";
         }
+        rpnInputTyped_ = true;
         updateDisplayRPNInputNumbers();
         return;
     }
@@ -372,7 +383,8 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             const char* w = code == KeyDivide ? "/" : code == KeyMultiply ? "*" : code == KeyMinus ? "-"
                             : code == KeyPlus ? "+" : "\xE2\x88\x86%";
             arrRpnTmp_ = {t0, t1};
-            history = t0 + w + t1;
+            // As the user reads it: the entry below, the sign, the top.
+            history = t1 + w + t0;
             words({w}, true);
             break;
         }
@@ -433,12 +445,13 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             calcCore_->ClearError();
             sRPNInputString_ = "0";
             bIsAddedInputTopToStack_ = false;
+            rpnInputTyped_ = false;
             updateDisplayRPNInputNumbers();
             updateDisplayRPNStack();
             return;
         }
         case KeyRandomNumber: insertNumbers(randomNumberText()); return;
-        case KeyHalfPi: insertNumbers("1.57079632679489661923132169163975"); return;
+        case KeyHalfPi: insertNumbers(kTextHalfPi); return;
         default:
             if (code >= KeySinh && code <= KeySec) {
                 history = std::string(kTrig[code - KeySinh]) + "(" + T + ")";

@@ -300,6 +300,11 @@ void UILEDView::setCurExpressionWithHistoryIndex(int index) {
         curExpression_ = stringsOf(item->get("DictHistoryItem_Expression"));
         setIndexCaret(static_cast<int>(curExpression_.size()));
         updateDisplayStringModeExpression();
+        // The old result belongs to another expression; the chosen one is
+        // edited from here on, so the next key adds to it.
+        sResultOutput_.clear();
+        updateDisplayStringModeResult();
+        nPrevCommand_ = -1;
     } else if (curInputMode_ == 2) {
         if (index < 0 || index >= static_cast<int>(arrWriteFileRpn_.size())) return;
         const auto* item = arrWriteFileRpn_.at(static_cast<size_t>(index)).asDictionary();

@@ -45,7 +45,7 @@ const std::vector<Insert>& insertTable() {
             {123, {"fnRoot("}}, {124, {"\xE2\x88\x8F("}}, {125, {"\xE2\x88\x91("}}, {126, {"fib("}},
             {132, {"1", kSignDivide}}, {198, {"IRR("}}, {199, {"NPV("}}, {200, {"abs("}}, {205, {"PoissonPDF("}},
             {206, {"BinomialPDF("}}, {207, {"GammaPDF("}}, {208, {"GeoPDF("}}, {209, {"RayPDF("}}, {210, {"GausPDF("}},
-            {216, {"pi", kSignDivide, "2"}}, {244, {"\xE2\x88\x86%"}}, {245, {";"}}, {246, {"E"}}};
+            {180, {"e"}}, {216, {"pi", kSignDivide, "2"}}, {244, {"\xE2\x88\x86%"}}, {245, {";"}}, {246, {"E"}}};
         t.insert(t.end(), rest.begin(), rest.end());
         return t;
     }();
@@ -111,7 +111,8 @@ void UILEDView::inputCommandInputModeString(int code) {
     using namespace KeyCode;
     const bool afterResult = nPrevCommand_ == KeyEquals || nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
     if (afterResult) {
-        const bool startsNumber = (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative;
+        const bool startsNumber = (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative ||
+                                  code == KeyConstE;
         if (startsNumber && !ExpressionTouchedFlag) {
             Clear();
         } else {
@@ -175,10 +176,14 @@ std::string UILEDView::calculateExpression(const std::string& text) {
     std::string out;
     const int error = calcCore_->GetError();
     if (error == 0) {
+        // A complex trigonometric value (asin(2)) is given in radians, and the
+        // engine switches to radians with it: the setting follows so the
+        // toolbar says how to read the result. Calculus works in radians
+        // inside; that is no choice of the user's and must not stick.
         const int engineAngle = calcCore_->m_nAngleMode;
         const int setting = getModeTrigonom();
         const int expected = setting == 146 ? 2 : setting == 145 ? 1 : 0;
-        if (engineAngle != expected) {
+        if (engineAngle != expected && !UsesCalculus(engineText)) {
             const int now = engineAngle == 2 ? 146 : engineAngle == 1 ? 145 : 144;
             setSetting(angleKey(), now);
             if (uiLEDToolbarView_) uiLEDToolbarView_->forceChangeModeTrigonomTo(now);
@@ -195,6 +200,9 @@ std::string UILEDView::calculateExpression(const std::string& text) {
     } else {
         out = ErrorText(error);
     }
+    // The engine keeps the user's angle mode for the keys that follow, in
+    // every input mode (the standard and RPN keys do not set it again).
+    updateModeTrigonomGlobal();
     const size_t a = out.find_first_not_of(" \t\n"), b = out.find_last_not_of(" \t\n");
     return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
 }

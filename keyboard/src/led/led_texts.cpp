@@ -189,6 +189,14 @@ std::string ConvertExpressionToEngineText(std::string_view expression, const Eng
     return ToUtf8(s);
 }
 
+bool UsesCalculus(std::string_view engineText) {
+    static const char* const kCalculus[] = {"fnint", "fnderiv", "fneval", "fnroot", "fnsum", "fnproduct"};
+    std::string lower(engineText);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::any_of(std::begin(kCalculus), std::end(kCalculus),
+                       [&lower](const char* name) { return lower.find(name) != std::string::npos; });
+}
+
 std::string EToExp(std::string_view text, bool hexadecimal) {
     if (hexadecimal) return std::string(text);
     std::string s(text);

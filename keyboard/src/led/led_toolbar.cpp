@@ -41,7 +41,6 @@ void skinColors(const char* pair, ui::Color* text, ui::Color* shadow) {
 }
 
 // The base conversion page's input mode (the page keeps its own).
-constexpr const char* kSettingInputModeBaseConversion = "Setting_InputModeBaseConversion";
 
 bool isOneOf(int t, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), t) != set.end(); }
 
@@ -379,8 +378,9 @@ void UILEDToolbarView::initView() {
     clearAllItems();
     arrRemainItemToolbar.clear();
     const int page = m_pLedView->_curModule();
-    const int mode = page == kLEDBaseConversion ? settingInt(kSettingInputModeBaseConversion, 1)
-                                                : m_pLedView->_curInputMode();
+    // The LED view has read the input mode with its page's default; the
+    // strip must show the row of the mode the page is really in.
+    const int mode = m_pLedView->_curInputMode();
     double x = 2;
     for (const ToolbarItem& item : arrItemToolbar) {
         const int t = item.type;
@@ -771,10 +771,7 @@ void UILEDToolbarView::didChangeCellPossitionFromIndex(int from, int to) {
 void UILEDToolbarView::openMailMenu() {
     auto& lm = LanguageManager::shared();
     const int page = m_pLedView->_curModule();
-    const char* key = page == kLEDBaseConversion ? kSettingInputModeBaseConversion
-                      : page == kLEDBasic        ? kSetting_InputModeBasic
-                                                 : kSetting_InputMode;
-    const int mode = settingInt(key, 0);
+    const int mode = page == kLEDStatistics ? 0 : m_pLedView->_curInputMode();
     bool byMode = false;
     std::vector<std::string> rows;
     if (page != kLEDStatistics && mode == 1) {

@@ -241,7 +241,7 @@ void UILEDView::InputCommand(int code) {
     }
     if (code == KeyCode::KeyConstants) return;
     static const char* const kConstants[] = {"8.99e9", "299792458", "8.854187817e-12", "9.80665",
-                                             "2.718281828459045235", "6.626e-34", "6.02e23", "9.65e4"};
+                                             kTextEulerNumber, "6.626e-34", "6.02e23", "9.65e4"};
     if (code == KeyCode::KeyMemoryStore || code == KeyCode::KeyMemoryRecall || code == KeyCode::KeyMemoryClear ||
         code == KeyCode::KeyMemoryPlus || code == KeyCode::KeyMemoryMinus) {
         memoryCommand(code);
@@ -255,6 +255,9 @@ void UILEDView::InputCommand(int code) {
         if (code != GetBase()) changeBase(code);
     } else if (code >= KeyCode::KeyWordSize8 && code <= KeyCode::KeyWordSize64) {
         if (code != GetBitWidth()) changeWordSize(code);
+    } else if (code == KeyCode::KeyConstE && curInputMode_ == 0) {
+        // The expression shows the engine's own e rather than a hundred digits.
+        inputCommandInputModeString(KeyCode::KeyConstE);
     } else if (code >= KeyCode::KeyConstCoulomb && code <= KeyCode::KeyConstFaraday) {
         insertNumbers(kConstants[code - KeyCode::KeyConstCoulomb]);
     } else if (curInputMode_ == 0) {
@@ -463,7 +466,7 @@ bool UILEDView::memoryShowsValue() const {
 void UILEDView::saveCurrentInputModeData() {
     if (!SettingsDictionary) return;
     if (curInputMode_ == 2 && uiLEDRPNView_) {
-        addCurInputStringToRPNStack();
+        if (rpnInputTyped_) addCurInputStringToRPNStack();
         foundation::Array stack;
         for (const auto& text : getRPNStackValuesForStore()) stack.append(text);
         setSetting(suffixedKey("Setting_LEDRPNStack"), stack);

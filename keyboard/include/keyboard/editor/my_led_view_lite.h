@@ -89,6 +89,8 @@ public:
     void CaretToStart();
     // The display text (UTF-8).
     std::string GetRawInputString() const;
+    // The characters the editor draws between its arrows, as drawn (UTF-8).
+    std::string shownText();
     // Engine text of a display text; `out` is left alone for an empty text.
     void ParseRawString(std::string_view display, std::string& out) const;
     // Engine text of the editor with "." as the decimal point.
@@ -154,6 +156,9 @@ public:
 private:
     int outputMode() const;
     double measure(std::u16string_view text) const;
+    // The character as drawn: the stored decimal mark U+00B8 shows as the
+    // decimal comma of output modes 0 and 2.
+    static char16_t shownCharacter(char16_t c);
     double characterWidth(char16_t c) const;
     void UpdateStartIndex();
     void UpdateStopIndex();

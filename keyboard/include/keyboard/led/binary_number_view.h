@@ -5,7 +5,6 @@
 // feeds it.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,6 @@ public:
 
     explicit UILEDBinaryNumberView(const ui::Rect& frame = ui::Rect(0, 0, kSize.width, kSize.height));
 
-    // Lays out the eight cells from the right edge leftwards.
-    void initFrameBinary();
     // Takes the digits (most significant first) and the word size in bits:
     // the last 32 digits, padded with "0" up to the word size (32 at most).
     void updateBinaryNumber(std::string_view digits, int bitWidth);
@@ -34,16 +31,15 @@ public:
     std::string group(int i) const;
     // The bit number under group i, or empty.
     static std::string bitNumberOfGroup(int i);
-    const ui::Rect& cell(int i) const { return cells_[static_cast<size_t>(i)]; }
+    // Cell i (0: the lowest bits) of the eight, laid from the right edge
+    // leftwards. The cells share the width the strip has (a popover may give
+    // it less than kSize), so the lowest group and its bit number stay in sight.
+    ui::Rect cell(int i) const;
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
 
 private:
     int numberFrameBinary_ = 0;
-    double widthFrameBinary_ = 0;
-    double heightFrameBinary_ = 0;
-    double xStartFrameBinary_ = 0;
-    std::array<ui::Rect, 8> cells_{};
     std::string text_;
     int bitWidth_ = 0;
 };

@@ -78,6 +78,9 @@ private:
 // snapping to whole rows. Every layout scrolls the caret's line into sight.
 class UILEDExpressionView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    // The width of the result line.
+    static constexpr double kResultWidth = 294;
+
     explicit UILEDExpressionView(const ui::Rect& frame);
     ~UILEDExpressionView() override;
     void set_curModule(int module) { curModule_ = module; }
@@ -164,6 +167,9 @@ private:
 
 class UILEDStandardView : public ui::View {
 public:
+    // The width of the number's line.
+    static constexpr double kNumberWidth = 304;
+
     explicit UILEDStandardView(const ui::Rect& frame);
     void set_curModule(int module) { curModule_ = module; }
     void updateExpression(const std::vector<std::string>& items);
@@ -208,6 +214,9 @@ private:
 // display; deeper entries scroll into sight.
 class UILEDRPNView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    // The width of a row's value.
+    static constexpr double kValueWidth = 264;
+
     explicit UILEDRPNView(const ui::Rect& frame);
     ~UILEDRPNView() override;
     void setCalcCore(ZorvexCore* core) { calcCore_ = core; }

@@ -19,6 +19,14 @@ inline constexpr const char* kSignProduct = "\xE2\x88\x8F";
 inline constexpr const char* kSignSum = "\xE2\x88\x91";
 inline constexpr const char* kSignPercentChange = "\xE2\x88\x86%";
 
+// e and pi/2 as the keys enter them in standard and RPN mode: 105
+// significant digits, more than the engine's 336-bit numbers hold, so that
+// ln(e) is 1 exactly. Computed with mpmath (mp.dps = 120).
+inline constexpr const char* kTextEulerNumber =
+    "2.71828182845904523536028747135266249775724709369995957496696762772407663035354759457138217852516642742747";
+inline constexpr const char* kTextHalfPi =
+    "1.57079632679489661923132169163975144209858469968755291048747229615390820314310449931401741267105853399107";
+
 // The one converter from a shown expression to engine text, shared by the
 // LED calculator and the compact editor. Both write the signs as the engine's
 // operators and names ("[ans]" as "[VRE]"), put "0" before a bare decimal
@@ -35,6 +43,10 @@ inline constexpr EngineTextOptions kCompactEditorEngineText{false, false};
 // Empty for an empty text.
 std::string ConvertExpressionToEngineText(std::string_view expression,
                                           const EngineTextOptions& options = kLEDEngineText);
+
+// True when an engine text calls one of the calculus functions (fnInt,
+// fnDeriv, fnEval, fnRoot, fnSum, fnProduct), which evaluate in radians.
+bool UsesCalculus(std::string_view engineText);
 
 // "1.5e-7" <-> "1.5exp(-7)"; both leave a hexadecimal text alone.
 std::string EToExp(std::string_view text, bool hexadecimal);

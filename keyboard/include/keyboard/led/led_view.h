@@ -185,6 +185,9 @@ private:
     // Expression mode displays.
     void updateDisplayStringModeResult();
     void updateDisplayStringModeExpression();
+    // A result text that the displays shorten to fit their line (see
+    // LEDFitResultText).
+    bool fitsResultToLine(const std::string& text) const;
     // Shared number steps.
     void seedLastResult(const ComplexQ& value);
     std::string randomNumberText();
@@ -237,6 +240,9 @@ private:
     int nPrevCommand_ = -1;
     int nNumLeftParentheses_ = 0;
     bool bIsAddedInputTopToStack_ = true;
+    // The RPN input line holds what the user typed (not the "0" a clear puts
+    // there): only such a line is pushed when the mode is left.
+    bool rpnInputTyped_ = false;
     foundation::Array arrWriteFileRpn_;
     std::vector<std::string> arrRpnTmp_;
     ComplexQ displayed_{};
