@@ -37,7 +37,8 @@ void FormulaViewController::showItemSheet(int row) {
     FormulaModuleState& state = formulaModuleState();
     state.m_nActionRow = row;
     if (!rowHasRecord(row)) {
-        auto alert = std::make_shared<ui::AlertView>("Warning!", "This item was not found in its book.", nullptr, "OK");
+        const std::string problem = rowProblem(row);
+        auto alert = std::make_shared<ui::AlertView>("Warning!", problem.empty() ? kItemNotFound : problem, nullptr, "OK");
         alert->show();
         return;
     }

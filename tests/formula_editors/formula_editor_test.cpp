@@ -113,7 +113,8 @@ TEST_F(FormulaEditor, ALossIsNamedAndCancelWritesNothing) {
     settle();
     ui::AlertView* alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), "These will be lost: the value list of \\rho.");
+    // The parameter's TeX name "\\rho" reads as the letter the page shows.
+    EXPECT_EQ(alert->message(), "These will be lost: the value list of \u03C1.");
     snapshot("loss-alert-480");
     alert->pressButtonAtIndex(alert->cancelButtonIndex());
     settle();

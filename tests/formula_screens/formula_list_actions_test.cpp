@@ -118,6 +118,7 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
     struct Case {
         const char* what;
         std::function<void(std::vector<_fornode>&)> change;
+        const char* message;  // what the alert says of it
     };
     const Case cases[] = {
         {"no record",
@@ -126,28 +127,47 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
              DeleteFormulaDes(&records[i].pFormulasDes);
              DeleteFormulaDetail(&records[i].pFormulasDet);
              records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-         }},
+         },
+         "This item was not found in its book."},
         {"two records",
          [](std::vector<_fornode>& records) {
              const std::size_t i = indexOf(records, "Area", "/Geometry/Circle/");
              _fornode twin{};
              CopyNodeRecord(&twin, records[i]);
              records.insert(records.begin() + static_cast<std::ptrdiff_t>(i), twin);
-         }},
+         },
+         "\"Area\" and \"Area\" in one category differ only in letter case, so this item cannot be told apart."},
+        {"names that differ only in letter case",
+         [](std::vector<_fornode>& records) {
+             const std::size_t i = indexOf(records, "Area", "/Geometry/Circle/");
+             _fornode twin{};
+             CopyNodeRecord(&twin, records[i]);
+             CopyTextToField(twin.m_szNodeName, kNodeNameSize, "AREA");
+             records.insert(records.begin() + static_cast<std::ptrdiff_t>(i) + 1, twin);
+         },
+         "\"Area\" and \"AREA\" in one category differ only in letter case, so this item cannot be told apart."},
+        {"a damaged book file", {}, "The book \"Math\" could not be read."},
     };
     for (const Case& c : cases) {
         relaunch();
         showList();
         browse({"Math", "Geometry", "Circle"});
         // The book changes behind the library's back.
-        rewriteBook("Math", c.change);
+        if (c.change) {
+            rewriteBook("Math", c.change);
+        } else {
+            rewriteBook("Math", [](std::vector<_fornode>&) {});
+            const std::string path = Documents("Math_formula.dat");
+            const std::vector<std::uint8_t> bytes = *foundation::readFileBytes(path);
+            ASSERT_TRUE(foundation::writeFileAtomically(path, std::span(bytes.data(), bytes.size() / 2 + 1)));
+        }
         const auto files = DocumentsSnapshot();
         tapIcon(rowOf("Area"));
         EXPECT_EQ(sheet(), nullptr) << c.what;
         ui::AlertView* alert = ui::AlertView::visibleAlert();
         ASSERT_NE(alert, nullptr) << c.what;
         EXPECT_EQ(alert->title(), "Warning!");
-        EXPECT_EQ(alert->message(), "This item was not found in its book.");
+        EXPECT_EQ(alert->message(), c.message) << c.what;
         EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
         alert->pressButtonAtIndex(0);
         EXPECT_EQ(DocumentsSnapshot(), files) << c.what;

@@ -54,7 +54,9 @@ TEST_F(FormulaListBrowse, RowHeightsFollowTheWrappedName) {
     FormulaModuleState& state = formulaModuleState();
     const auto sizes = state.m_vecCharSizes;
     ASSERT_FALSE(sizes.empty());
-    for (const auto& [lineHeight, row] : {std::pair{19.5, 40.0}, std::pair{20.0, 60.0}}) {
+    // Two lines 39 high in a 40-point row would sit on the separator: every
+    // text gets its padding.
+    for (const auto& [lineHeight, row] : {std::pair{19.5, 59.0}, std::pair{20.0, 60.0}}) {
         for (auto& size : state.m_vecCharSizes) size.height = lineHeight;
         ASSERT_EQ(FormulaContentView::getSize(twoLines).height, 2 * lineHeight);
         EXPECT_EQ(FormulaViewController::rowHeightForName(twoLines), row) << lineHeight;
