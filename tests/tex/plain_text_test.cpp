@@ -13,7 +13,7 @@ TEST(TexPlainText, SymbolsBecomeTheirCharactersAndMarkupGoes) {
         {"v_{0}", "v0"},
         {"\\mathrm{R}", "R"},
         {"x^2", "x^2"},
-        {"\\sin x", "sinx"},
+        {"\\sin x", "sin x"},
         {"A", "A"},
         {"\\unknowncommand", "\\unknowncommand"},
         {"\\{a\\}", "{a}"},

@@ -53,11 +53,12 @@ std::string TexPlainText(std::string_view tex) {
         if (info && (info->kind == tex::CommandKind::kSymbol || info->kind == tex::CommandKind::kBigOp) && info->cp)
             appendUtf8(out, info->cp);
         else if (info && info->kind == tex::CommandKind::kOpName)
-            out += tex.substr(i + 1, end - i - 1);  // \sin reads "sin"
+            out += tex.substr(i + 1, end - i - 1);  // \sin reads "sin", with its blank
         else if (!info)
             out += tex.substr(i, end - i);  // unknown: as typed
-        // The blank that ends a command name is not part of the text.
-        i = end < tex.size() && tex[end] == ' ' ? end + 1 : end;
+        // The blank that ends a symbol's name is not part of the text.
+        const bool word = info && info->kind == tex::CommandKind::kOpName;
+        i = !word && end < tex.size() && tex[end] == ' ' ? end + 1 : end;
     }
     return out;
 }
