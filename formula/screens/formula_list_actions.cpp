@@ -27,6 +27,12 @@ bool sameKey(const BookItemKey& a, const BookItemKey& b) {
 void FormulaViewController::onItemAction(UIImageControl& sender) {
     const int row = sender.tag() - kRowTagBase;
     if (row < 0 || row >= static_cast<int>(rows().size())) return;
+    // A book has no actions of its own: its folder icon opens it, as the
+    // row does.
+    if (!keyOfRow(row)) {
+        openItem(row);
+        return;
+    }
     showItemSheet(row);
 }
 

@@ -93,6 +93,17 @@ TEST_F(FormulaListActions, RemovingOneTwinThroughTheSheetLeavesTheOther) {
     EXPECT_EQ(list().stripTitle(), "Square");
 }
 
+// A book row has no item sheet: its folder icon opens the book, as a tap on
+// the row does.
+TEST_F(FormulaListActions, ABookRowsFolderIconOpensTheBook) {
+    ASSERT_GE(rowOf("Math"), 0);
+    tapIcon(rowOf("Math"));
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(list().stripTitle(), "Math");
+    EXPECT_NE(rowOf("Geometry"), -1);
+}
+
 TEST_F(FormulaListActions, RemovingTheOpticsHitOfASearchFromTheRootChangesOnlyOptics) {
     list().onSearch("Focal");
     ASSERT_EQ(rowNames().size(), 2u);
