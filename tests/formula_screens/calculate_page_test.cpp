@@ -82,6 +82,29 @@ TEST_F(CalculatePage, TheCalculateKeyWritesTheFormattedResult) {
     EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
 }
 
+// A result is rounded to the decimals it shows, whatever its size: twelve
+// significant digits would leave a value of 10^7 or more a false last zero
+// (12345678.12350 for 12345678.123456). Expected texts worked by hand.
+TEST_F(CalculatePage, ResultsAreRoundedToTheDecimalsShown) {
+    auto& m = showModule();
+    openFormula(MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}}));
+    const std::pair<const char*, const char*> cases[] = {
+        {"12345678.123456", "12345678.12346"},
+        {"98765432109.876543", "98765432109.87654"},
+        {"31554187.747615", "31554187.74762"},
+        {"999999.999999", "1000000.00000"},
+        {"0.000123456", "0.00012"},
+        {"2.5", "2.50000"},
+    };
+    for (const auto& [typed, shown] : cases) {
+        tapRow(0);
+        press(KeyCode::KeyClear);
+        for (const char* c = typed; *c; ++c) press(*c == '.' ? KeyCode::KeyPoint : *c - '0');
+        press(KeyCode::KeyEquals);
+        EXPECT_EQ(rowText(1), shown) << typed;
+    }
+}
+
 TEST_F(CalculatePage, AMissingInputIsReportedSelectedAndScrolledTo) {
     auto& m = showModule();
     openFormula(MakeTestFormula("Sum", {{{"z", "a+b+c+d+e"}, {"a"}, {"b"}, {"c"}, {"d"}, {"e"}}}));
