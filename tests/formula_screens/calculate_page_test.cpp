@@ -86,7 +86,7 @@ TEST_F(CalculatePage, TheCalculateKeyWritesTheFormattedResult) {
 // significant digits would leave a value of 10^7 or more a false last zero
 // (12345678.12350 for 12345678.123456). Expected texts worked by hand.
 TEST_F(CalculatePage, ResultsAreRoundedToTheDecimalsShown) {
-    auto& m = showModule();
+    showModule();
     openFormula(MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}}));
     const std::pair<const char*, const char*> cases[] = {
         {"12345678.123456", "12345678.12346"},
