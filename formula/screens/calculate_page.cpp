@@ -366,6 +366,8 @@ void ZRFormulaController::popoverControllerDidDismissPopover(ui::PopoverControll
     }
     if (formulaFormList_ && &popover == formulaFormList_->popoverController().get()) {
         const int form = std::max(0, formulaFormList_->selectedIndex());
+        // Closed without a new choice: the typed inputs stay.
+        if (static_cast<std::uint32_t>(form) == calculation_.curForm) return;
         calculation_.curForm = static_cast<std::uint32_t>(form);
         std::string name;
         if (const foundation::Dictionary* chosen = formulaFormList_->dataArray().at(form).asDictionary())

@@ -242,14 +242,14 @@ TEST_F(CalculatePage, TheFormsPopoverRefillsThePageAndNamesTheForm) {
     EXPECT_EQ(m.tableView()->numberOfRowsInSection(0),
               static_cast<int>(m.curNode()->formulaParameterArrayForForm(2)->size()));
 
-    // Closing by a touch outside fills the page anew for the same form.
+    // Closing by a touch outside chooses nothing: what was typed stays.
     tapRow(1);
     press(7);
     tapView(*m.formButton());
     host->tap(ui::Point{160, 470});
     settle();
     EXPECT_EQ(m.curForm(), 2u);
-    EXPECT_EQ(rowText(1), "");
+    EXPECT_EQ(rowText(1), "7");
 }
 
 TEST_F(CalculatePage, HidingAndShowingTheKeyboardResizesTheTable) {
