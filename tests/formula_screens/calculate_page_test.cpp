@@ -105,6 +105,17 @@ TEST_F(CalculatePage, ResultsAreRoundedToTheDecimalsShown) {
     }
 }
 
+// The (−) key starts a negative number: its bracket needs no closing.
+TEST_F(CalculatePage, TheNegativeKeyEntersANegativeNumber) {
+    showModule();
+    openFormula(MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}}));
+    tapRow(0);
+    pressKeys({KeyCode::KeyNegative, 1, KeyCode::KeyPoint, 5});
+    press(KeyCode::KeyEquals);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(rowText(1), "-1.50000");
+}
+
 TEST_F(CalculatePage, AMissingInputIsReportedSelectedAndScrolledTo) {
     auto& m = showModule();
     openFormula(MakeTestFormula("Sum", {{{"z", "a+b+c+d+e"}, {"a"}, {"b"}, {"c"}, {"d"}, {"e"}}}));
