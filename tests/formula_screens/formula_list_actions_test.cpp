@@ -187,6 +187,25 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
     }
 }
 
+// A formula removed from its book leaves the calculate page that showed
+// it, and its star can no longer make a favourite of it.
+TEST_F(FormulaListActions, ARemovedFormulaLeavesTheCalculatePageAndCannotBeStarred) {
+    browse({"Math", "Geometry", "Circle"});
+    tapListRow(rowOf("Area"));
+    ASSERT_EQ(controller->mode(), kFormulaTabCalculate);
+    ASSERT_TRUE(controller->curNode());
+    tapView(*controller->tabButton(kFormulaTabFormulas));
+    const std::vector<std::string> favouritesBefore = NamesOf(true);
+    tapIcon(rowOf("Area"));
+    press(2);
+    press(0);
+    ASSERT_FALSE(ItemAt("Math/Geometry/Circle/Area"));
+    EXPECT_FALSE(controller->curNode());
+    tapView(*controller->tabButton(kFormulaTabCalculate));
+    controller->addFavorite();
+    EXPECT_EQ(NamesOf(true), favouritesBefore);
+}
+
 // ---------------------------------------------------------------- copy on write
 
 TEST_F(FormulaListActions, TheFirstRemovalWritesTheWholeBookAndSurvivesARestart) {
