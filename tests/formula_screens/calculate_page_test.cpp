@@ -7,6 +7,7 @@
 #include "formula_screen_support.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/latex/latex_views.h"
 #include "keyboard/keyboard_info.h"
 #include "library/module_state.h"
 #include "screens/detail_view.h"
@@ -114,6 +115,23 @@ TEST_F(CalculatePage, TheNegativeKeyEntersANegativeNumber) {
     press(KeyCode::KeyEquals);
     EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
     EXPECT_EQ(rowText(1), "-1.50000");
+}
+
+// A parameter without a unit shows its name alone, not "x ()": its picture
+// is the name's own picture.
+TEST_F(CalculatePage, AParameterWithoutAUnitShowsNoEmptyBrackets) {
+    auto& m = showModule();
+    QMFormulaDictionary formula = MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}});
+    auto parameters = *formula.formulaParameterArray();
+    FormulaParameterDictionary x(*parameters.at(0).asDictionary());
+    x.setParameterName("x");
+    x.setParameterUnit("");
+    openFormula(formula);
+    host->window().renderFrame();
+    MIMEView alone(ui::Rect(0, 0, 200, 30));
+    alone.renderExpression("x", "\\normalsize");
+    ASSERT_GT(alone.m_bmWidth(), 0);
+    EXPECT_EQ(m.rowViews(0).m_pMIMEView->m_bmWidth(), alone.m_bmWidth());
 }
 
 TEST_F(CalculatePage, AMissingInputIsReportedSelectedAndScrolledTo) {
