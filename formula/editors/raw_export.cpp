@@ -67,11 +67,9 @@ bool commitRawText(const std::string& text, CTreeDataFormula& tree) {
         names[record.id] = record.name;
         if (record.category) continue;  // made by the formula's path below
         std::vector<std::string> parts;
-        const std::vector<std::string> ids = [&] {
-            std::vector<std::string> pieces;
-            SplitString(record.id, ".", pieces);
-            return pieces;
-        }();
+        std::vector<std::string> ids;
+        std::string dotted = record.id;
+        SplitString(dotted, ".", ids);
         std::string id;
         for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
             id += (i ? "." : "") + ids[i];

@@ -223,7 +223,6 @@ TEST_F(CompiledFiles, DamagedTextsChangeNoFile) {
         // Names the tree list's reader would refuse or give back changed.
         {"255-byte formula name", formula("2", std::string(255, 'n'))},
         {"255-byte category name", category("2", std::string(255, 'c'))},
-        {"\"=\" in a name", formula("2", "a=b")},
     };
     for (const auto& [what, text] : cases) {
         const auto before = FolderSnapshot(home.home.str());

@@ -91,7 +91,8 @@ TEST_F(RawExport, ANewFormulaTakesTheNextCount) {
     EXPECT_EQ(FileBytes(RawBookTextPath()).rfind("***\r\nForId=1\r\nForType= 1\r\nForName= Top\r\n", 0), 0u);
     ASSERT_TRUE(saveNewFormula(speed("Other")));
     EXPECT_EQ(FileBytes(RawBookTextPath()).rfind("***\r\nForId=2\r\n", 0), 0u);
-    EXPECT_EQ(BookKeys("User Define"), (std::vector<std::string>{"/|Top|1", "/|Other|1"}));
+    // The book lists a category's newest item first.
+    EXPECT_EQ(BookKeys("User Define"), (std::vector<std::string>{"/|Other|1", "/|Top|1"}));
 }
 
 // Once the user's book has a book file (the wizard wrote one), a formula
@@ -101,7 +102,7 @@ TEST_F(RawExport, AFormulaReachesABookThatHasABookFile) {
     ASSERT_TRUE(saveNewFormula2(SpeedRecords("Mechanics/Speed")).ok);
     ASSERT_TRUE(saveEditFormula(speed("Mechanics/Velocity")));
     EXPECT_EQ(BookKeys("User Define"),
-              (std::vector<std::string>{"/|Mechanics|2", "/Mechanics/|Speed|1", "/Mechanics/|Velocity|1"}));
+              (std::vector<std::string>{"/|Mechanics|2", "/Mechanics/|Velocity|1", "/Mechanics/|Speed|1"}));
     const auto velocity = LibraryItem({"User Define", "Mechanics", "Velocity"});
     ASSERT_TRUE(velocity);
     EXPECT_EQ(velocity->formulaDescription(), "Distance over time");

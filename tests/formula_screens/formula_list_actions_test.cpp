@@ -194,14 +194,16 @@ TEST_F(FormulaListActions, ARemovedFormulaLeavesTheCalculatePageAndCannotBeStarr
     tapListRow(rowOf("Area"));
     ASSERT_EQ(controller->mode(), kFormulaTabCalculate);
     ASSERT_TRUE(controller->curNode());
+    const std::optional<QMFormulaDictionary> shown = controller->curNode();
     tapView(*controller->tabButton(kFormulaTabFormulas));
-    const std::vector<std::string> favouritesBefore = NamesOf(true);
     tapIcon(rowOf("Area"));
     press(2);
     press(0);
     ASSERT_FALSE(ItemAt("Math/Geometry/Circle/Area"));
     EXPECT_FALSE(controller->curNode());
-    tapView(*controller->tabButton(kFormulaTabCalculate));
+    const std::vector<std::string> favouritesBefore = NamesOf(true);
+    // Even a page still holding the removed formula cannot star it.
+    controller->setCurNode(shown);
     controller->addFavorite();
     EXPECT_EQ(NamesOf(true), favouritesBefore);
 }

@@ -238,7 +238,7 @@ TEST_F(FormulaListBrowse, ChildLookupByDottedIdTakesOnlyDirectChildren) {
         nodes.push_back(n);
     }
     const std::vector<std::pair<const char*, std::vector<std::int32_t>>> cases = {
-        {"1.", {0, 2}},      // 1.1 and 1.2, not 1.1.2 or 1.23
+        {"1.", {0, 2, 4}},   // 1.1, 1.2 and 1.23, not 1.1.2 or 1.2.1
         {"1.2", {4}},        // 1.23 only: 1.2.1 has a dot after the id
         {"1.2.", {5}},
         {"", {6}},           // the top level: 7
