@@ -1,5 +1,6 @@
 #include "editors/form_pages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -242,6 +243,16 @@ void Form2::setFormInfo(const FORM2_INFO& info) {
     tex_->setText(info.m_strMime);
     renderPreview(tex_->text());
     images_ = info.m_vecImages;
+    fitImageList();
+}
+
+// The list is as tall as its rows ("Tap here" and one per picture), and the
+// page scrolls far enough to show its last row.
+void Form2::fitImageList() {
+    const double height = 41 + 40 * static_cast<double>(images_.size());
+    const ui::Rect f = table_->frame();
+    table_->setFrame(ui::Rect(f.x(), f.y(), f.width(), height));
+    setContentSize(ui::Size(bounds().size.width, std::max(bounds().size.height, kListTop + height + 10)));
     table_->reloadData();
 }
 
@@ -252,7 +263,7 @@ void Form2::getFormInfo(FORM2_INFO& info) const {
 
 void Form2::clearImageArray() {
     images_.clear();
-    table_->reloadData();
+    fitImageList();
 }
 
 void Form2::updateTextView() {
@@ -268,10 +279,8 @@ void Form2::onAddImage() {
 void Form2::imagePickerClose() {
     images_.push_back(formulaModuleState().m_strPickedImageName);
     const double n = static_cast<double>(images_.size());
-    const ui::Rect f = table_->frame();
-    table_->setFrame(ui::Rect(f.x(), f.y(), f.width(), 41 + 40 * n));
-    setContentOffset(ui::Point(0, 40 * n - 34), true);
-    table_->reloadData();
+    fitImageList();
+    setContentOffset(ui::Point(0, std::max(0.0, 40 * n - 34)), true);
 }
 
 void Form2::onDelete(int index) {
@@ -286,7 +295,7 @@ void Form2::clickedButtonAtIndex(ui::AlertView&, int index) {
     if (index != 0) return;
     if (deletingIndex_ < 0 || deletingIndex_ >= static_cast<int>(images_.size())) return;
     images_.erase(images_.begin() + deletingIndex_);
-    table_->reloadData();
+    fitImageList();
 }
 
 void Form2::textViewDidChange(ui::TextView& view) {

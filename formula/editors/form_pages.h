@@ -130,6 +130,7 @@ public:
 
 private:
     void didDeselectedRow();
+    void fitImageList();
 
     std::shared_ptr<UIxTextView> tex_;
     std::shared_ptr<MIMEView> preview_;

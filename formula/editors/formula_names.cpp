@@ -36,5 +36,6 @@ std::string CheckNameParts(const std::vector<std::string>& parts) {
 
 std::string CheckPlainName(const std::string& name) {
     if (name.size() >= kNodeNameSize) return kMsgNameTooLong;
+    if (name.find('/') != std::string::npos) return kMsgNameSlash;
     return {};
 }

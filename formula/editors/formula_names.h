@@ -8,6 +8,7 @@
 
 inline constexpr const char* kMsgNameTooLong = "Formula's name is too long.";
 inline constexpr const char* kMsgNameEmptyPart = "Formula's name has an empty part.";
+inline constexpr const char* kMsgNameSlash = "Formula's name must not contain \"/\": it separates categories.";
 
 // Appends the parts of the name to `parts` and returns how many there are
 // now: "/" is removed at both ends, the rest is cut at each "/", and every
@@ -24,5 +25,6 @@ std::string TraceOfParts(const std::vector<std::string>& parts);
 // the message that refuses it: an empty part, or a name over 255 bytes or a
 // trace over 4,095.
 std::string CheckNameParts(const std::vector<std::string>& parts);
-// The same for a name without a path, as the other books keep it.
+// The same for a name without a path, as the other books keep it: there a
+// "/" would read as a category when the item is found or moved.
 std::string CheckPlainName(const std::string& name);

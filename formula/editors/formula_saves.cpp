@@ -15,6 +15,7 @@
 #include "store/book_sources.h"
 #include "store/byte_cursor.h"
 #include "store/node_lists.h"
+#include "tex/plain_text.h"
 #include "tree/formula_tree.h"
 
 namespace {
@@ -285,7 +286,8 @@ std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardReco
         const foundation::Dictionary* d = value.asDictionary();
         if (!d) continue;
         const FormulaParameterDictionary was(*d);
-        const std::string label = was.parameterName().value_or(was.parameterAlias().value_or(""));
+        // The name is TeX ("\rho"): the sentence shows what the page shows.
+        const std::string label = TexPlainText(was.parameterName().value_or(was.parameterAlias().value_or("")));
         bool kept = false;
         const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(records.m_pFormInfo3.m_nParamCount, 0)),
                                                         records.m_arrFormInfo4.size());

@@ -74,7 +74,8 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& n
 // What a save of the edited formula would drop of its library item: the
 // value lists, check boxes and precisions of form-0 parameters that no
 // collected parameter keeps (same alias, name and unit), as one sentence
-// ("These will be lost: the value list of ρ, the precision of A."); empty
+// ("These will be lost: the value list of ρ, the precision of A.", the
+// parameters' TeX names read as plain text); empty
 // when nothing would be lost.
 std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardRecords& records);
 

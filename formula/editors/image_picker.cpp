@@ -9,6 +9,7 @@
 #include "editors/input_widgets.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "ui/alert_view.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "store/formula_records.h"
@@ -127,6 +128,14 @@ void ZRImagePicker::open(ui::View& page) {
     ui::Window* window = page.window();
     if (!window) return;
     candidates_ = CandidateImages();
+    if (candidates_.empty()) {
+        // A list holding only "Cancel" would leave the user guessing.
+        auto alert = std::make_shared<ui::AlertView>(
+            "No pictures", "Put PNG or JPEG pictures in " + PicturesFolder() + " to add them to a formula.", nullptr,
+            "OK");
+        alert->show();
+        return;
+    }
     std::vector<std::string> rows;
     for (const std::string& path : candidates_) rows.push_back(std::filesystem::path(path).filename().string());
     rows.emplace_back("Cancel");
@@ -145,7 +154,11 @@ void ZRImagePicker::pick(int index) {
     close();
     if (!picture) return;
     const auto stored = CopyIntoDocuments(path);
-    if (!stored) return;
+    if (!stored) {
+        auto alert = std::make_shared<ui::AlertView>("Warning!", "The picture could not be copied.", nullptr, "OK");
+        alert->show();
+        return;
+    }
     formulaModuleState().m_strPickedImageName = *stored;
     foundation::NotificationCenter::defaultCenter().post(createMode_ ? kNotifyCloseImagePicker : kNotifyCloseImagePickerEdit,
                                                          this);

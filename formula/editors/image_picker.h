@@ -1,7 +1,8 @@
 // The answer to a step 2 page's "openImagePicker": a drop-down list of the
 // PNG and JPEG pictures of documents/Image and of the pictures folder
 // ($XDG_PICTURES_DIR, else ~/Pictures), newest first, at most 50, then
-// "Cancel", over the asking page. A pick copies the picture into
+// "Cancel", over the asking page; with no picture to offer, an alert
+// that says where pictures are looked for. A pick copies the picture into
 // documents/Image under a free name, leaves that name in the module state's
 // m_strPickedImageName and posts "closeImagePicker" (create mode) or
 // "closeImagePickerEdit"; "Cancel" or a touch outside the list posts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "editors/formula_names.h"
 #include "editors/formula_saves.h"
@@ -9,9 +10,12 @@
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "store/book_file.h"
+#include "store/book_rewriters.h"
+#include "store/book_sources.h"
 #include "store/byte_cursor.h"
 #include "store/compiled_book.h"
 #include "store/raw_book_compiler.h"
+#include "tree/formula_tree.h"
 
 namespace {
 
@@ -31,15 +35,77 @@ std::string dottedId(const std::vector<std::string>& parts) {
     return id;
 }
 
-bool compileUserBook(const std::string& text) {
-    const std::string path = RawBookTextPath();
-    if (!foundation::writeFileAtomically(path, text)) return false;
+// The user's book as a tree list would give it: every node with a dotted id
+// by its place (the third child of 2.1 is 2.1.3), categories and formulas.
+void collectEntries(const CTreeNode* first, const std::string& parent, std::vector<_fornode>& entries) {
+    int position = 0;
+    for (const CTreeNode* node = first; node; node = node->m_pNext) {
+        const std::string id = (parent.empty() ? "" : parent + ".") + std::to_string(++position);
+        _fornode e{};
+        CopyTextToField(e.m_szNodeId, kNodeIdSize, id);
+        CopyTextToField(e.m_szNodeName, kNodeNameSize, node->m_strNodeName);
+        e.m_uiNodeType = node->m_uiNodeType;
+        entries.push_back(e);
+        collectEntries(node->m_pChild, id, entries);
+    }
+}
+
+// Writes the raw text, reads it back with the raw-text reader and commits
+// what it read into the user's book: the same one commit every other change
+// of the books takes, so the library, the favourites and the book file move
+// together. A record the reader or the book would refuse writes no book.
+bool commitRawText(const std::string& text, CTreeDataFormula& tree) {
+    std::vector<RawBookRecord> records;
+    if (!ParseRawBookText(text, records) || records.empty()) return false;
+    std::map<std::string, std::string> names;  // id -> name, of the book and the text
+    std::vector<_fornode> entries;
+    if (tree.m_pRoot) collectEntries(tree.m_pRoot->m_pChild, "", entries);
+    for (const _fornode& e : entries)
+        names[TrimCopy(std::string(FieldText(e.m_szNodeId, kNodeIdSize)), ".")] = std::string(FieldText(e.m_szNodeName, kNodeNameSize));
+    std::uint32_t nextId = NextFormulaId(tree);
+    for (const RawBookRecord& record : records) {
+        names[record.id] = record.name;
+        if (record.category) continue;  // made by the formula's path below
+        std::vector<std::string> parts;
+        std::vector<std::string> ids;
+        std::string dotted = record.id;
+        SplitString(dotted, ".", ids);
+        std::string id;
+        for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
+            id += (i ? "." : "") + ids[i];
+            const auto found = names.find(id);
+            if (found == names.end()) return false;
+            parts.push_back(found->second);
+        }
+        parts.push_back(record.name);
+        if (!CheckNameParts(parts).empty()) return false;
+        _fornode node{};
+        node.m_nLevelNode = static_cast<std::int32_t>(parts.size());
+        CopyTextToField(node.m_szNodeName, kNodeNameSize, record.name);
+        CopyTextToField(node.m_szTrace, kTraceSize, TraceOfParts(parts));
+        node.m_uiNodeType = record.type;
+        node.pFormulasDes = new _tag_formula_des(*record.des);
+        node.pFormulasDet = new _tag_formula_detail(*record.det);
+        node.pFormulasDes->m_nID = node.pFormulasDet->m_nID = nextId++;
+        const bool taken = tree.CheckNameInCategory(node, parts);
+        const bool inserted = !taken && tree.InsertNodeAtPath(node, parts) != nullptr;
+        DeleteFormulaDes(&node.pFormulasDes);
+        DeleteFormulaDetail(&node.pFormulasDet);
+        if (!inserted) return false;
+    }
+    if (!foundation::writeFileAtomically(RawBookTextPath(), text)) return false;
+    if (!SaveBookTree(tree, kUserDefineBook)) return false;
     FormulaModuleState& state = formulaModuleState();
-    const std::string former = state.m_strCurrentBook;
-    state.m_strCurrentBook = kUserDefineBook;
-    const bool compiled = CompileRawBook(path, 1);
-    state.m_strCurrentBook = former;
-    return compiled;
+    if (state.m_pOpenBookTree && AsciiCaseEqual(state.m_strCurrentBook, kUserDefineBook)) OpenCurrentBook();
+    return true;
+}
+
+// The user's book read whole; a missing book is an empty one, and an
+// unreadable or damaged one is never the base of a write.
+bool readUserBook(CTreeDataFormula& tree) {
+    const ReadReport report = ReadBookTree(kUserDefineBook, tree);
+    tree.m_strBookName = kUserDefineBook;
+    return report.ok() || report.status == ReadStatus::Missing;
 }
 
 }  // namespace
@@ -121,15 +187,23 @@ bool BuildRawEditText(const WizardRecords& records, const std::vector<_fornode>&
 }
 
 bool saveEditFormula(const WizardRecords& records) {
+    CTreeDataFormula tree;
+    if (!readUserBook(tree)) return false;
     std::vector<_fornode> entries;
-    ReadTreeListById(entries, BookFilePathFor(kUserDefineBook, "fortree.dat"), 0);
+    if (tree.m_pRoot) collectEntries(tree.m_pRoot->m_pChild, "", entries);
     std::string text;
     if (!BuildRawEditText(records, entries, text)) return false;
-    return compileUserBook(text);
+    return commitRawText(text, tree);
 }
 
 bool saveNewFormula(const WizardRecords& records) {
     if (!RawTextCanHold(records)) return false;
-    const std::string id = std::to_string(getUserDefineFormulaCount() + 1);
-    return compileUserBook(RawFormulaRecord(records, id, records.m_pFormInfo1.m_strName));
+    CTreeDataFormula tree;
+    if (!readUserBook(tree)) return false;
+    int formulas = 0;
+    std::vector<_fornode> entries;
+    if (tree.m_pRoot) collectEntries(tree.m_pRoot->m_pChild, "", entries);
+    for (const _fornode& e : entries) formulas += e.m_uiNodeType != kFormulaNodeCategory ? 1 : 0;
+    const std::string id = std::to_string(formulas + 1);
+    return commitRawText(RawFormulaRecord(records, id, records.m_pFormInfo1.m_strName), tree);
 }

@@ -10,3 +10,13 @@ std::shared_ptr<TreeView> TreeViewController::makeTreeView(const ui::Rect& frame
 }
 
 TreeView* TreeViewController::treeView() { return dynamic_cast<TreeView*>(view().get()); }
+
+bool TreeViewController::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && key.modifiers == 0) {
+        if (TreeView* tree = treeView()) {
+            tree->onBack();
+            return true;
+        }
+    }
+    return ui::ViewController::keyDown(key);
+}

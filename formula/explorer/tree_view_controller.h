@@ -12,6 +12,8 @@ class TreeViewController : public ui::ViewController {
 public:
     void loadView() override;
     TreeView* treeView();
+    // Escape leaves the explorer as "Back" does: nothing moves.
+    bool keyDown(const ui::KeyPress& key) override;
 
 protected:
     // The explorer over the screen's application frame.

@@ -286,10 +286,21 @@ std::string FormulaCalculation::formatResult(const void* realPart, const Formula
     if (!precision.empty()) digits = leadingInteger(precision);
     digits = std::clamp(digits, 0, kMaxResultPrecision);
 
+    // Twelve significant digits, but never fewer than the whole part and the
+    // decimals shown: a positional value of 10^7 or more would otherwise be
+    // cut to 12 digits and its last decimals padded with false zeros.
+    // (Beyond 10^12 and below 10^-12 the value shows in exponent form, with
+    // 12 digits.)
+    int significant = 12;
+    double magnitude = 0;
+    qtoe(static_cast<const QNumber*>(realPart), &magnitude);
+    magnitude = std::fabs(magnitude);
+    if (magnitude >= 1 && magnitude < 1e12)
+        significant = std::max(significant, static_cast<int>(std::floor(std::log10(magnitude))) + 1 + digits);
     char mantissa[512] = {};
     char exponent[512] = {};
     calcCore->FormatRegister(mantissa, exponent, kBaseDecimal, 32, static_cast<const QNumber*>(realPart),
-                             kNotationFixed, 12, digits);
+                             kNotationFixed, significant, digits);
     std::string text = mantissa;
     std::string power = exponent;
     if (!power.empty()) text += "*10^(" + TrimCopy(power, "Ee") + ")";

@@ -33,11 +33,13 @@ constexpr int kFormulaKeyboardFunctionsPage = 35;
 
 bool hasType(const FormulaParameterDictionary& p, const char* type) { return p.parameterType() == std::string(type); }
 
-// The text typeset at the top right of a row: the name and its unit.
+// The text typeset at the top right of a row: the name and its unit (a
+// quantity without a unit shows no empty brackets).
 std::string rowTex(const FormulaParameterDictionary& p) {
     const std::string name = p.parameterName().value_or("");
     const std::string unit = p.parameterUnit().value_or("");
-    return name.empty() ? unit : name + "\\hspace{1}(" + unit + ")";
+    if (name.empty() || unit.find_first_not_of(" ") == std::string::npos) return name.empty() ? unit : name;
+    return name + "\\hspace{1}(" + unit + ")";
 }
 
 void showLockedText(MyLedViewLite& field, const std::string& text) {
@@ -366,6 +368,8 @@ void ZRFormulaController::popoverControllerDidDismissPopover(ui::PopoverControll
     }
     if (formulaFormList_ && &popover == formulaFormList_->popoverController().get()) {
         const int form = std::max(0, formulaFormList_->selectedIndex());
+        // Closed without a new choice: the typed inputs stay.
+        if (static_cast<std::uint32_t>(form) == calculation_.curForm) return;
         calculation_.curForm = static_cast<std::uint32_t>(form);
         std::string name;
         if (const foundation::Dictionary* chosen = formulaFormList_->dataArray().at(form).asDictionary())

@@ -104,7 +104,7 @@ void FormulaContentView::setContent(std::optional<std::string_view> content,
     if (!content_.empty()) {
         const double h = getSize(content_).height;
         ui::Rect f = frame();
-        f.size.height = h < kMinimumRowHeight ? kMinimumRowHeight : h + kRowPadding;
+        f.size.height = heightForTextHeight(h);
         setFrame(f);
     }
     setNeedsDisplay();

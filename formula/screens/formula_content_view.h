@@ -35,6 +35,12 @@ public:
     // A row is at least this high; a taller text gets kRowPadding more.
     static constexpr double kMinimumRowHeight = 40;
     static constexpr double kRowPadding = 20;
+    // The height of a row (and of the view) for a text of that height: the
+    // padding keeps a second line's descenders clear of the row's
+    // separator, whatever the text's height.
+    static double heightForTextHeight(double textHeight) {
+        return textHeight + kRowPadding < kMinimumRowHeight ? kMinimumRowHeight : textHeight + kRowPadding;
+    }
 
     explicit FormulaContentView(const ui::Rect& frame = ui::Rect());
 

@@ -70,6 +70,8 @@ ZRFormulaController::ZRFormulaController() : ZRModuleController(kModuleFormula),
         auto* shown = dynamic_cast<TreeViewController*>(explorer_.get());
         if (shown && note.object == shown->treeView()) explorerBackToMain();
     });
+    libraryObserver_ = centre.addObserver(this, kFormulaLibraryDidChange,
+                                          [this](const foundation::Notification&) { libraryDidChange(); });
 }
 
 void ZRFormulaController::setM_bOpenInCreateMode(bool create) { imagePicker_->setM_bOpenInCreateMode(create); }

@@ -127,6 +127,9 @@ public:
     void showDetail();
     void closeDetail();
     void addFavorite();
+    // After a commit of the books: the calculate page follows its item to
+    // its new version, or leaves it when the library no longer holds it.
+    void libraryDidChange();
     void pressForm();
 
     // ---- the current formula (sent through ActiveFormulaController) ----
@@ -273,6 +276,7 @@ private:
     std::shared_ptr<ui::ViewController> explorer_;
     foundation::ObserverToken openExplorerObserver_;
     foundation::ObserverToken explorerBackObserver_;
+    foundation::ObserverToken libraryObserver_;
     std::unique_ptr<ZRImagePicker> imagePicker_;
 };
 

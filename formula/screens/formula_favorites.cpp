@@ -1,11 +1,15 @@
 // The favourites and the history of ZRFormulaController, and the star of
 // its top bar. Entries are told apart by their "UUID" only; an item without
 // one matches no entry.
+#include <optional>
+#include <vector>
+
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "screens/favorites_history_list.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
+#include "store/book_commit.h"
 #include "ui/button.h"
 
 namespace {
@@ -19,6 +23,25 @@ int indexOfItem(const QMFormulaDictionary& root, const QMFormulaDictionary& item
         if (auto entry = FormulaItemFromValue(children.at(i)); entry && entry->formulaUUID() == uuid)
             return static_cast<int>(i);
     return -1;
+}
+
+// The library's own item with this UUID, wherever it stands now; none when
+// the library no longer holds it.
+std::optional<QMFormulaDictionary> libraryItemWithUUID(const std::optional<std::string>& uuid) {
+    const FormulaEngine* engine = formulaModuleState().m_pFormulaEngine.get();
+    if (!engine || !uuid) return std::nullopt;
+    std::vector<QMFormulaDictionary> pending{engine->root()};
+    while (!pending.empty()) {
+        const QMFormulaDictionary node = pending.back();
+        pending.pop_back();
+        for (const foundation::Value& value : node.formulaChildArray().value_or(foundation::Array())) {
+            auto child = FormulaItemFromValue(value);
+            if (!child) continue;
+            if (child->formulaUUID() == uuid) return child;
+            if (child->formulaType() == std::string(kFormulaTypeList)) pending.push_back(*child);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -59,7 +82,7 @@ void ZRFormulaController::addFavorite() {
     if (!node) return;
     if (isExistInFavoriteList(*node))
         removeFromFavoriteList(*node);
-    else
+    else if (libraryItemWithUUID(node->formulaUUID()))  // never a favourite of a formula in no book
         addToFavoriteList(*node);
     updateButtonState();
     if (_favoritesViewCtrl) _favoritesViewCtrl->ReloadData();
@@ -71,4 +94,26 @@ void ZRFormulaController::updateButtonState() {
     favoriteImageName_ = favourite ? "fImages/Favorite.png" : "fImages/NotFavorite.png";
     if (btnAddRemoveFavorite)
         btnAddRemoveFavorite->setImage(FormulaResourceImage(favoriteImageName_), ui::kControlStateNormal);
+}
+
+void ZRFormulaController::libraryDidChange() {
+    const auto node = curNode();
+    if (!node) return;
+    const auto live = libraryItemWithUUID(node->formulaUUID());
+    if (live && live->sameObject(*node)) return;
+    if (live) {
+        // Edited or moved: the page shows the library's version.
+        const std::uint32_t form = curForm();
+        setCurNode(live);
+        if (form < static_cast<std::uint32_t>(live->formulaFormArray().value_or(foundation::Array()).size()))
+            calculation_.curForm = form;
+        if (isViewLoaded()) displayCaculated();
+        updateButtonState();
+        return;
+    }
+    // Removed: nothing is left to calculate or to star.
+    setCurNode(std::nullopt);
+    if (isViewLoaded()) displayCaculated();
+    updateButtonState();
+    if (mode_ == kFormulaTabCalculate) onFormulas();
 }

@@ -27,6 +27,12 @@ bool sameKey(const BookItemKey& a, const BookItemKey& b) {
 void FormulaViewController::onItemAction(UIImageControl& sender) {
     const int row = sender.tag() - kRowTagBase;
     if (row < 0 || row >= static_cast<int>(rows().size())) return;
+    // A book has no actions of its own: its folder icon opens it, as the
+    // row does.
+    if (!keyOfRow(row)) {
+        openItem(row);
+        return;
+    }
     showItemSheet(row);
 }
 
@@ -37,7 +43,8 @@ void FormulaViewController::showItemSheet(int row) {
     FormulaModuleState& state = formulaModuleState();
     state.m_nActionRow = row;
     if (!rowHasRecord(row)) {
-        auto alert = std::make_shared<ui::AlertView>("Warning!", "This item was not found in its book.", nullptr, "OK");
+        const std::string problem = rowProblem(row);
+        auto alert = std::make_shared<ui::AlertView>("Warning!", problem.empty() ? kItemNotFound : problem, nullptr, "OK");
         alert->show();
         return;
     }

@@ -56,7 +56,10 @@ public:
     ~BookRecordCache() {
         for (auto& [book, read] : books_) ClearNodeList(read.records);
     }
-    const _fornode* find(const BookItemKey& key) {
+    // The one record of the key; null, with `problem` saying why for the
+    // user, when the book cannot be read, when two records match (names
+    // that differ only in letter case) or when none does.
+    const _fornode* find(const BookItemKey& key, std::string& problem) {
         auto it = books_.find(key.book);
         if (it == books_.end()) {
             Book read;
@@ -65,16 +68,25 @@ public:
             it = books_.emplace(key.book, std::move(read)).first;
         }
         const Book& book = it->second;
-        if (!book.ok) return nullptr;
+        if (!book.ok) {
+            problem = "The book \"" + key.book + "\" could not be read.";
+            return nullptr;
+        }
         const _fornode* found = nullptr;
         for (std::size_t i = 0; i < book.records.size(); ++i) {
             const _fornode& r = book.records[i];
             if (r.m_uiNodeType != key.type || !AsciiCaseEqual(FieldText(r.m_szNodeName, kNodeNameSize), key.name) ||
                 !AsciiCaseEqual(book.traces[i], key.trace))
                 continue;
-            if (found) return nullptr;  // two records: which one is meant cannot be told
+            if (found) {  // two records: which one is meant cannot be told
+                problem = "\"" + std::string(FieldText(found->m_szNodeName, kNodeNameSize)) + "\" and \"" +
+                          std::string(FieldText(r.m_szNodeName, kNodeNameSize)) +
+                          "\" in one category differ only in letter case, so this item cannot be told apart.";
+                return nullptr;
+            }
             found = &r;
         }
+        if (!found) problem = kItemNotFound;
         return found;
     }
 
@@ -165,6 +177,7 @@ bool FormulaViewController::rebuildLegacyRows() {
     state.m_vecSearchResults.clear();
     ClearNodeList(state.m_vecShownNodes);
     rowFound_.clear();
+    rowProblems_.clear();
     const bool all = searchesAllBooks(state);
     const int count = static_cast<int>(rows().size());
     bool allFound = true;
@@ -173,6 +186,7 @@ bool FormulaViewController::rebuildLegacyRows() {
         const std::optional<BookItemKey> key = keyOfRow(row);
         FORMULA_NODE_INFO info{};
         bool found = false;
+        std::string problem;
         std::vector<std::string> path;
         if (key && key->book.size() <= kMaxBookNameBytes && key->trace.size() <= kMaxStringBytes) {
             CopyTextToField(info.m_szBook, kBookNameSize, key->book);
@@ -180,7 +194,7 @@ bool FormulaViewController::rebuildLegacyRows() {
             CopyTextToField(info.m_NodeInfo.m_szNodeName, kNodeNameSize, key->name);
             info.m_NodeInfo.m_uiNodeType = key->type;
             info.m_NodeInfo.m_nLevelNode = static_cast<std::int32_t>(std::count(key->trace.begin(), key->trace.end(), '/'));
-            if (const _fornode* record = books.find(*key)) {
+            if (const _fornode* record = books.find(*key, problem)) {
                 found = true;
                 if (record->pFormulasDes && record->pFormulasDet) {
                     CopyFormulaDes(&info.m_NodeInfo.pFormulasDes, record->pFormulasDes);
@@ -200,6 +214,7 @@ bool FormulaViewController::rebuildLegacyRows() {
             if (key) allFound = false;
         }
         rowFound_.push_back(found);
+        rowProblems_.push_back(found ? std::string() : problem);
         if (all) {
             BookSearchResult result;
             result.m_NodeInfo = info.m_NodeInfo;
@@ -346,5 +361,6 @@ void FormulaViewController::updateFavHisAfterDeleteItemWithNodeInfo(FORMULA_NODE
 void FormulaViewController::updateFormulaListAfterDeleteItemAtRow(int row) {
     UpdateRowsAfterDeleteItem(row);
     if (row >= 0 && static_cast<std::size_t>(row) < rowFound_.size()) rowFound_.erase(rowFound_.begin() + row);
+    if (row >= 0 && static_cast<std::size_t>(row) < rowProblems_.size()) rowProblems_.erase(rowProblems_.begin() + row);
     if (m_pSearchTable) m_pSearchTable->reloadData();
 }

@@ -26,6 +26,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
+#include "ui/text_field.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ int FormulaViewController::iconIndexForType(const std::optional<std::string>& ty
 }
 
 double FormulaViewController::rowHeightForName(const std::string& name) {
-    const double textHeight = FormulaContentView::getSize(name).height;
-    return textHeight < FormulaContentView::kMinimumRowHeight ? FormulaContentView::kMinimumRowHeight
-                                                              : textHeight + FormulaContentView::kRowPadding;
+    return FormulaContentView::heightForTextHeight(FormulaContentView::getSize(name).height);
 }
 
 void FormulaViewController::loadView() {
@@ -396,6 +395,30 @@ void FormulaViewController::didDeselectedRow() {}
 void FormulaViewController::tableViewRowClicked() {}
 void FormulaViewController::switchToCalculate() {}
 void FormulaViewController::getChildNode(std::vector<std::int32_t>*, const char*, const char*) {}
+
+void FormulaViewController::getChildNode(std::vector<std::int32_t>* ids, const char* index) const {
+    if (!ids) return;
+    ids->clear();
+    const std::string_view parent = index ? index : "";
+    const auto& nodes = formulaModuleState().m_vecBookNodes;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const std::string_view id = FieldText(nodes[i].m_szNodeId, kNodeIdSize);
+        if (id.size() > parent.size() && id.substr(0, parent.size()) == parent &&
+            id.substr(parent.size()).find('.') == std::string_view::npos)
+            ids->push_back(static_cast<std::int32_t>(i));
+    }
+}
+
+bool FormulaViewController::textFieldShouldReturn(ui::TextField& field) {
+    onSearch(field.text());
+    field.resignFirstResponder();
+    return true;
+}
+
+// The search bar's own text decides, whichever field sent the change.
+void FormulaViewController::textFieldDidChanged() {
+    if (m_pSearchBar && m_pSearchBar->text().empty()) onSearch("");
+}
 
 // ---------------------------------------------------------------- editors
 

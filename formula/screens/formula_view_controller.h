@@ -29,6 +29,7 @@
 #include "ui/view_controller.h"
 
 namespace ui {
+class TextField;
 class BarButtonItem;
 class Button;
 class NavigationBar;
@@ -38,6 +39,8 @@ class NavigationItem;
 class UIImageControl;
 class EditFormulaViewController;
 class EditDirFormulaViewController;
+
+inline constexpr const char* kItemNotFound = "This item was not found in its book.";
 
 // What became of a removal.
 enum class RemoveOutcome { Removed, BadRow, Refused, Failed };
@@ -110,6 +113,12 @@ public:
     bool rowHasRecord(int row) const {
         return row >= 0 && static_cast<std::size_t>(row) < rowFound_.size() && rowFound_[static_cast<std::size_t>(row)];
     }
+    // Why the row's record was not found, for the user: its book could not
+    // be read, two records clash, or it is missing ("" when it was found).
+    std::string rowProblem(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < rowProblems_.size() ? rowProblems_[static_cast<std::size_t>(row)]
+                                                                                : std::string();
+    }
 
     // ---- refreshes ---------------------------------------------------------
     virtual void updateFormulaListAfterEdit();
@@ -122,6 +131,16 @@ public:
     void tableViewRowClicked();
     void switchToCalculate();
     void getChildNode(std::vector<std::int32_t>* ids, const char* index, const char* file);
+
+    // The positions in the module state's book node list of the direct
+    // children of the record with the dotted id `index` (the ids one more
+    // part long that begin with it; "" gives the top level).
+    void getChildNode(std::vector<std::int32_t>* ids, const char* index) const;
+    // For a text field wired to the screen: the return key searches for the
+    // field's text and hides the keyboard; an emptied search bar ends the
+    // search at once.
+    bool textFieldShouldReturn(ui::TextField& field);
+    void textFieldDidChanged();
 
     // A row's icon: opens the item sheet of that row.
     void onItemAction(UIImageControl& sender);
@@ -202,6 +221,7 @@ private:
     std::string searchText_;
     bool searchMode_ = false;
     std::vector<bool> rowFound_;
+    std::vector<std::string> rowProblems_;
     // The item the remove confirmation asks about.
     std::optional<BookItemKey> pendingRemoval_;
     std::shared_ptr<ui::ViewController> explorer_;

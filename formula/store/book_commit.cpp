@@ -155,6 +155,9 @@ bool recordsEqual(const QMFormulaDictionary& oldItem, const QMFormulaDictionary&
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameParameter);
 }
 
+// The keys of a form that its book record holds (and an edit may change).
+bool isRecordFormKey(const std::string& key) { return key == "Mime" || key == "Parameters" || key == "Images"; }
+
 // An edited item keeps its UUID, its forms beyond the first and, of each
 // form-0 parameter whose alias, name and unit did not change, the kind,
 // value list and precision the record cannot hold.
@@ -168,6 +171,11 @@ QMFormulaDictionary mergeEdited(const QMFormulaDictionary& oldItem, QMFormulaDic
     if (!oldForm0 || !newForm0) return edited;
     Array merged = oldForms->deepCopy();
     Dictionary form = newForm0->deepCopy();
+    // The record holds only form 0's TeX, parameters and pictures; whatever
+    // else the form carried (its name, shown beside the star and in the
+    // forms list) cannot have been edited and stays.
+    for (const auto& [key, value] : *oldForm0)
+        if (!form.find(key) && !isRecordFormKey(key)) form.set(key, value.deepCopy());
     const Array oldParameters = oldForm0->getArray("Parameters").value_or(Array());
     if (auto parameters = form.getArray("Parameters")) {
         for (std::size_t i = 0; i < parameters->size(); ++i) {

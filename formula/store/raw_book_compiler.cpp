@@ -17,14 +17,7 @@ namespace {
 
 constexpr const char* kTrim = " \r\n\t";
 
-struct RawRecord {
-    bool category = false;
-    std::string id;  // without end dots
-    std::string name;
-    std::uint32_t type = kFormulaNodeCategory;
-    std::unique_ptr<_tag_formula_des> des;
-    std::unique_ptr<_tag_formula_detail> det;
-};
+using RawRecord = RawBookRecord;
 
 bool fitsValue(const std::string& value) { return value.size() <= kMaxStringBytes; }
 
@@ -144,7 +137,22 @@ std::string parentId(const std::string& id) {
     return cut == std::string::npos ? std::string() : id.substr(0, cut);
 }
 
+// Whether the reader takes the tree list back whole, each entry as written:
+// a name it would cut, trim or split at an "=" must not reach a file.
+bool treeReadsBack(const std::vector<std::uint8_t>& bytes, const std::vector<std::string>& written, std::size_t before) {
+    std::vector<_fornode> read;
+    if (!ReadTreeLines(bytes, read).ok() || read.size() != before + written.size()) return false;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (FieldText(read[before + i].m_szNodeName, kNodeNameSize) != written[i]) return false;
+    return true;
+}
+
 }  // namespace
+
+bool ParseRawBookText(const std::string& text, std::vector<RawBookRecord>& records) {
+    records.clear();
+    return RawTextParser(text).parse(records);
+}
 
 std::string RawBookTextPath() { return foundation::applicationDocumentsPath() + "/User Define_RawData.txt"; }
 
@@ -186,7 +194,7 @@ bool ParseParameterLine(const std::string& value, _tag_formula_parameter& parame
 
 bool CompileRawBookText(const std::string& text, int append) {
     std::vector<RawRecord> records;
-    if (!RawTextParser(text).parse(records)) return false;
+    if (!ParseRawBookText(text, records)) return false;
 
     ExistingFiles files;
     const bool indexPresent =
@@ -222,6 +230,7 @@ bool CompileRawBookText(const std::string& text, int append) {
     indexOut.u32(static_cast<std::uint32_t>(index.size()));
     for (const _tag_formula_pos& pos : index) WriteIndexRecord(indexOut, pos.m_nID, pos.m_nPosDes, pos.m_nPosDet);
     std::uint32_t count = static_cast<std::uint32_t>(index.size());
+    std::vector<std::string> written;  // names of the new tree lines
 
     for (const RawRecord& record : records) {
         const std::string parent = parentId(record.id);
@@ -241,6 +250,7 @@ bool CompileRawBookText(const std::string& text, int append) {
             }
             ids[record.id] = {record.name, kFormulaNodeCategory};
             WriteTreeLine(tree, record.id, record.name, kFormulaNodeCategory);
+            written.push_back(record.name);
             continue;
         }
         if (existing != ids.end() || !packedIds.insert(record.des->m_nID).second) return false;
@@ -250,9 +260,11 @@ bool CompileRawBookText(const std::string& text, int append) {
         AppendDesRecord(des, *record.des);
         AppendDetailRecord(detail, *record.det);
         WriteTreeLine(tree, record.id, record.name, static_cast<std::int32_t>(record.type));
+        written.push_back(record.name);
         ++count;
     }
     indexOut.patchU32(0, count);
+    if (!treeReadsBack(tree.bytes(), written, treeEntries.size())) return false;
 
     return foundation::writeFileAtomically(GetDesFilePath(), des.bytes()) &&
            foundation::writeFileAtomically(GetDetailFilePath(), detail.bytes()) &&

@@ -6,18 +6,34 @@
 // matched ignoring case; the first "=" divides key and value.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "store/formula_records.h"
+
+// One record of the text: a category (id and name) or a formula (id, type,
+// name and its description and detail records).
+struct RawBookRecord {
+    bool category = false;
+    std::string id;  // without end dots
+    std::string name;
+    std::uint32_t type = kFormulaNodeCategory;
+    std::unique_ptr<_tag_formula_des> des;
+    std::unique_ptr<_tag_formula_detail> det;
+};
+
+// The records of the text, in text order; false for a damaged text (as the
+// compiler below refuses it).
+bool ParseRawBookText(const std::string& text, std::vector<RawBookRecord>& records);
 
 // Compiles the text into the current book's compiled files: afresh, or,
 // with `append` and an index present, after the records already there. The
 // whole text is parsed first; a damaged text (a record cut short, a record
 // without its own id, a formula without its own type of 0, 1 or 3, an id of
 // more than 4 parts or a part over 255, a repeated formula id, more than 26
-// parameters, unpaired quotes, an over-long value) or damaged existing files
-// give false and leave every file as it was. The files are then written
+// parameters, unpaired quotes, an over-long value, a name the tree list's
+// reader would not give back as written) or damaged existing files give false and leave every file as it was. The files are then written
 // atomically one by one: descriptions, details, index, tree, so that an
 // interruption leaves only unreferenced records at the ends of the first two.
 bool CompileRawBook(const std::string& rawTextPath, int append);

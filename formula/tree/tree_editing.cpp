@@ -61,7 +61,11 @@ std::optional<std::string> traceOfPath(const std::vector<std::string>& path) {
     return trace;
 }
 
-bool usableName(std::string_view name) { return !name.empty() && name.size() <= kMaxNodeNameBytes; }
+// "/" separates the parts of a trace: a name holding one could never be
+// found (or moved) by its path again.
+bool usableName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxNodeNameBytes && name.find('/') == std::string_view::npos;
+}
 
 }  // namespace
 

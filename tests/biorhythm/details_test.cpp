@@ -154,6 +154,29 @@ TEST_F(DetailsTest, ZoomGivesTheCommentsTheChartsRoom) {
     EXPECT_FALSE(page.m_pvBioChartView()->isHidden());
 }
 
+// With the chart zoomed away nothing draws it, yet the comments and the
+// percentages follow a date chosen with "Go to date" at once.
+TEST_F(DetailsTest, ZoomedCommentsFollowAGoToDate) {
+    const Date birthday = berlin(2000, 1, 1);
+    writeProfiles(foundation::Array{makeProfile("Zo", birthday)}, makeProfile("Zo", birthday));
+    start();
+    auto& page = *controller->detailsController();
+    run(0.5);
+    page.zoom();
+    host->finishAnimations();
+    const std::string htmlBefore = page.commentHtml();
+    const std::vector<std::string> before = labelTexts(page);
+    page.closeGotoDate(berlin(2020, 1, 3));
+    run(0.5);
+    // 2000-01-01 to 2020-01-03: 20 years with 5 leap days, then 2 days.
+    const int days = 20 * 365 + 5 + 2;
+    EXPECT_EQ(page.m_pvBioChartView()->getDays(), days);
+    EXPECT_EQ(page.percentageLabel(0)->text(), percentageText(0, cyclePercentage(days, 23)));
+    EXPECT_EQ(page.percentageLabel(1)->text(), percentageText(1, cyclePercentage(days, 28)));
+    EXPECT_NE(labelTexts(page), before);
+    EXPECT_NE(page.commentHtml(), htmlBefore);
+}
+
 TEST_F(DetailsTest, DraggedDatesKeepTheirDayAcrossDaylightSaving) {
     // Born at 00:30 the day before the clocks went forward: whole days later
     // the date must still be a whole number of calendar days on.

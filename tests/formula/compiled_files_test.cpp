@@ -220,6 +220,9 @@ TEST_F(CompiledFiles, DamagedTextsChangeNoFile) {
         {"odd quotes", "***\r\nForId=2\r\nForType= 1\r\nForName= x\r\nFor= \"a\" \"b\r\nImage= \r\n"},
         {"5,000-byte value", formula("2", std::string(5000, 'n'))},
         {"formula outside its category", formula("9.1", "x")},
+        // Names the tree list's reader would refuse or give back changed.
+        {"255-byte formula name", formula("2", std::string(255, 'n'))},
+        {"255-byte category name", category("2", std::string(255, 'c'))},
     };
     for (const auto& [what, text] : cases) {
         const auto before = FolderSnapshot(home.home.str());

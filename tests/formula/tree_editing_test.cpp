@@ -506,6 +506,8 @@ TEST(TreeUpdate, NothingChangesWithoutTheNodeOrWithAnUnusableName) {
     EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("X", 2, 2), Key("area", 2, 2, "/Geometry/")));
     EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("X", 2, 2), Key("Area", 2, 3, "/Geometry/")));
     EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("", 1, 3), Key("Area", 1, 3, "/Geometry/Circle/")));
+    // A "/" would read as a category boundary in every later trace.
+    EXPECT_FALSE(t.tree.UpdateNodeAfterEdit(Key("Area/size", 1, 3), Key("Area", 1, 3, "/Geometry/Circle/")));
     EXPECT_EQ(Dump(t.tree), before);
 
     // A rename that would carry a trace below past 4,095 bytes.

@@ -169,7 +169,10 @@ TEST_F(FormPages, Step2DeletesAnImageOnlyOnYes) {
     auto p = page<Form2>();
     p->setFormInfo(FORM2_INFO{"x", {"a.png", "b.png", "c.png"}});
     EXPECT_EQ(p->m_pTableView()->numberOfRowsInSection(0), 4);
-    EXPECT_EQ(p->m_pTableView()->frame().size.height, 41);
+    // The saved pictures show below "Tap here", and the page scrolls to the
+    // last of them.
+    EXPECT_EQ(p->m_pTableView()->frame().size.height, 41 + 3 * 40);
+    EXPECT_GE(p->contentSize().height, p->m_pTableView()->frame().maxY());
     p->onDelete(1);
     ui::AlertView* alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
@@ -180,6 +183,7 @@ TEST_F(FormPages, Step2DeletesAnImageOnlyOnYes) {
     ui::AlertView::visibleAlert()->pressButtonAtIndex(0);  // "YES"
     settle();
     EXPECT_EQ(p->m_arrIllustratedImage(), (std::vector<std::string>{"a.png", "c.png"}));
+    EXPECT_EQ(p->m_pTableView()->frame().size.height, 41 + 2 * 40);
     p->onDelete(7);
     ui::AlertView::visibleAlert()->pressButtonAtIndex(0);
     settle();

@@ -114,9 +114,13 @@ TEST(FormulaCheck, FirstFailureWins) {
     }
 }
 
-TEST(FormulaCheck, APlainNameMayHoldSlashes) {
+// A plain name (another book's) holds no path: a "/" would read as a
+// category when the item is found or moved again.
+TEST(FormulaCheck, APlainNameRefusesSlashes) {
     std::string message;
-    EXPECT_TRUE(checkFormulaInfo(records("a//b", 0, {}), FormulaNameKind::Plain, message)) << message;
+    EXPECT_FALSE(checkFormulaInfo(records("a//b", 0, {}), FormulaNameKind::Plain, message));
+    EXPECT_EQ(message, "Formula's name must not contain \"/\": it separates categories.");
+    EXPECT_TRUE(checkFormulaInfo(records("a b", 0, {}), FormulaNameKind::Plain, message)) << message;
     EXPECT_FALSE(checkFormulaInfo(records(std::string(256, 'n'), 0, {}), FormulaNameKind::Plain, message));
     EXPECT_EQ(message, "Formula's name is too long.");
 }

@@ -3,9 +3,13 @@
 // what reaches the list through "updateFormulaListAfterEdit".
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editors/formula_editors.h"
 #include "editors/formula_saves.h"
 #include "editors_test_support.h"
+#include "library/formula_engine.h"
+#include "library/item_to_record.h"
 #include "library/module_state.h"
 #include "ui/alert_view.h"
 #include "ui/navigation_controller.h"
@@ -109,7 +113,8 @@ TEST_F(FormulaEditor, ALossIsNamedAndCancelWritesNothing) {
     settle();
     ui::AlertView* alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), "These will be lost: the value list of \\rho.");
+    // The parameter's TeX name "\\rho" reads as the letter the page shows.
+    EXPECT_EQ(alert->message(), "These will be lost: the value list of \u03C1.");
     snapshot("loss-alert-480");
     alert->pressButtonAtIndex(alert->cancelButtonIndex());
     settle();
@@ -203,6 +208,111 @@ TEST_F(FormulaEditor, TheCategoryEditorRenamesOnReturnAndRefusesBlanks) {
     EXPECT_EQ(listUpdates(), 1);
     EXPECT_EQ(lastName_, "Algebra and more");
     EXPECT_EQ(category->view()->window(), nullptr);
+    FreeItem(item);
+}
+
+
+// Every built-in formula with several forms, edited in place (its
+// description changed): each form keeps the name the forms list and the
+// label beside the star show, in memory and in the saved library.
+TEST_F(FormulaEditor, AnEditKeepsTheNameOfEveryForm) {
+    struct MultiForm {
+        std::vector<std::string> path;  // book, categories, formula
+        std::uint32_t type = 0;
+        std::vector<std::string> formNames;
+    };
+    std::vector<MultiForm> items;
+    std::function<void(const QMFormulaDictionary&, std::vector<std::string>)> walk =
+        [&](const QMFormulaDictionary& node, std::vector<std::string> path) {
+            for (const auto& v : node.formulaChildArray().value_or(foundation::Array())) {
+                auto child = FormulaItemFromValue(v);
+                if (!child) continue;
+                std::vector<std::string> at = path;
+                at.push_back(child->formulaName().value_or(""));
+                if (child->formulaType() == std::string(kFormulaTypeList)) {
+                    walk(*child, at);
+                    continue;
+                }
+                const auto forms = child->formulaFormArray().value_or(foundation::Array());
+                if (forms.size() < 2) continue;
+                MultiForm m{at, FormulaNodeTypeForType(child->formulaType()), {}};
+                for (const auto& f : forms)
+                    m.formNames.push_back(f.asDictionary() ? FormulaStringForKey(*f.asDictionary(), "Name").value_or("")
+                                                           : "");
+                items.push_back(m);
+            }
+        };
+    walk(formulaModuleState().m_pFormulaEngine->root(), {});
+    ASSERT_GE(items.size(), 1u);  // Circle: "Area" and "Circumference"
+
+    const auto formNamesOf = [](const QMFormulaDictionary& item) {
+        std::vector<std::string> names;
+        for (const auto& f : item.formulaFormArray().value_or(foundation::Array()))
+            names.push_back(f.asDictionary() ? FormulaStringForKey(*f.asDictionary(), "Name").value_or("") : "");
+        return names;
+    };
+    for (const MultiForm& m : items) {
+        std::string trace = "/";
+        for (std::size_t i = 1; i + 1 < m.path.size(); ++i) trace += m.path[i] + "/";
+        FORMULA_NODE_INFO item = ItemOf(m.path.front(), trace, m.path.back(), m.type);
+        open(item);
+        FORM1_INFO info;
+        editor->m_pForm1()->getFormInfo(info);
+        info.m_strDescription += " (edited)";
+        editor->m_pForm1()->setFormInfo(info);
+        editor->onCreateNewFormulaDone();
+        settle();
+        if (ui::AlertView* loss = ui::AlertView::visibleAlert()) {
+            loss->pressButtonAtIndex(loss->firstOtherButtonIndex());
+            settle();
+        }
+        EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr) << m.path.back();
+        const auto edited = LibraryItem(m.path);
+        ASSERT_TRUE(edited) << m.path.back();
+        EXPECT_NE(edited->formulaDescription().value_or("").find("(edited)"), std::string::npos) << m.path.back();
+        EXPECT_EQ(formNamesOf(*edited), m.formNames) << m.path.back();
+        editor->releaseNavController();
+        editor.reset();
+        FreeItem(item);
+    }
+    // The saved library, as the next start reads it.
+    const auto saved = QMFormulaDictionary::initFormulaWithContentsOfFile(Documents("formulas.data"));
+    ASSERT_TRUE(saved);
+    for (const MultiForm& m : items) {
+        QMFormulaDictionary node = *saved;
+        for (const std::string& name : m.path)
+            for (const auto& v : node.formulaChildArray().value_or(foundation::Array()))
+                if (auto child = FormulaItemFromValue(v); child && child->formulaName() == name) {
+                    node = *child;
+                    break;
+                }
+        EXPECT_EQ(node.formulaName(), m.path.back());
+        EXPECT_EQ(formNamesOf(node), m.formNames) << m.path.back();
+    }
+}
+
+
+// A name of another book holds no path: a "/" in it would later read as a
+// category, and the item could never be found or moved by its trace.
+TEST_F(FormulaEditor, ANameWithASlashIsRefusedAndNothingIsWritten) {
+    watchList();
+    const std::string before = FileBytes(Documents("Math_formula.dat"));
+    FORMULA_NODE_INFO item = ItemOf("Math", "/Geometry/", "Area of a rectangle", 1);
+    open(item);
+    FORM1_INFO info;
+    editor->m_pForm1()->getFormInfo(info);
+    info.m_strName = "Rectangle area/size";
+    editor->m_pForm1()->setFormInfo(info);
+    editor->onCreateNewFormulaDone();
+    settle();
+    ui::AlertView* alert = ui::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Formula's name must not contain \"/\": it separates categories.");
+    alert->pressButtonAtIndex(0);
+    settle();
+    EXPECT_EQ(listUpdates(), 0);
+    EXPECT_EQ(FileBytes(Documents("Math_formula.dat")), before);
+    EXPECT_TRUE(LibraryItem({"Math", "Geometry", "Area of a rectangle"}));
     FreeItem(item);
 }
 

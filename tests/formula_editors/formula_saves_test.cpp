@@ -145,7 +145,7 @@ TEST_F(FormulaSaves, TheLossOfAValueListIsNamedFirst) {
     EXPECT_EQ(LostExtrasMessage(item, kept), "");
     WizardRecords renamed = kept;
     renamed.m_arrFormInfo4[1].m_strName = "rho";
-    EXPECT_EQ(LostExtrasMessage(item, renamed), "These will be lost: the value list of \\rho.");
+    EXPECT_EQ(LostExtrasMessage(item, renamed), "These will be lost: the value list of \u03C1.");
     // Saved as it keeps the parameter, the list stays.
     kept.m_pFormInfo1.m_strDescription = "Edited.";
     ASSERT_TRUE(SaveEditedFormula(item, kept, "Resistance of a wire").ok);

@@ -2,6 +2,8 @@
 // the drop-down widgets and the image picker's files.
 #include <gtest/gtest.h>
 
+#include "ui/alert_view.h"
+
 #include <filesystem>
 #include <regex>
 
@@ -162,6 +164,23 @@ TEST_F(HelpAndWidgets, ThePickerListsNewestFirstAndCopiesUnderAFreeName) {
     imagePicker->pick(0);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(imagePicker->isOpen());
+    unsetenv("XDG_PICTURES_DIR");
+}
+
+// With no picture in either folder, the picker says where pictures come
+// from instead of a list holding only "Cancel".
+TEST_F(HelpAndWidgets, WithNoPicturesThePickerSaysWhereToPutThem) {
+    const fs::path pictures = home.path() / "Empty pictures";
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    auto page = std::make_shared<Form2>(ui::Rect(0, 0, 320, 377));
+    host->window().addSubview(page);
+    imagePicker->open(*page);
+    EXPECT_FALSE(imagePicker->isOpen());
+    ui::AlertView* alert = ui::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(),
+              "Put PNG or JPEG pictures in " + pictures.string() + " to add them to a formula.");
+    alert->pressButtonAtIndex(0);
     unsetenv("XDG_PICTURES_DIR");
 }
 

@@ -3,6 +3,7 @@
 // read back refused.
 #include <gtest/gtest.h>
 
+#include "editors/formula_saves.h"
 #include "editors/raw_export.h"
 #include "editors_test_support.h"
 #include "library/module_state.h"
@@ -44,14 +45,13 @@ TEST_F(RawExport, AnEmptyBookGetsTheCategoriesAndTheFormula) {
         "For= \"d/t\" \"v*t\" \"d/v\" \r\n"
         "Image= \"road.png\" \r\n";
     EXPECT_EQ(FileBytes(RawBookTextPath()), golden);
-    // The compiler read it back into the book's tree list.
-    std::vector<_fornode> list;
-    ASSERT_EQ(ReadTreeListById(list, BookFilePathFor("User Define", "fortree.dat"), 1), 1);
-    std::vector<std::string> lines;
-    for (const _fornode& e : list) lines.push_back(std::string(e.m_szNodeId) + " " + e.m_szNodeName + " " + std::to_string(e.m_uiNodeType));
-    // The tree list keeps its ids with a leading dot.
-    EXPECT_EQ(lines, (std::vector<std::string>{".1 Mechanics 2", ".1.1 Kinematics 2", ".1.1.1 Speed 1"}));
-    EXPECT_EQ(formulaModuleState().m_strCurrentBook, "");  // given back
+    // What the text says reached the book through the one commit: the book
+    // file and the library together, and no compiled file of its own.
+    EXPECT_EQ(BookKeys("User Define"),
+              (std::vector<std::string>{"/|Mechanics|2", "/Mechanics/|Kinematics|2", "/Mechanics/Kinematics/|Speed|1"}));
+    EXPECT_NE(LibraryUUID("User Define", {"Mechanics", "Kinematics", "Speed"}), "");
+    EXPECT_EQ(FileBytes(BookFilePathFor("User Define", "fortree.dat")), "");
+    EXPECT_EQ(formulaModuleState().m_strCurrentBook, "");  // untouched
     // A second formula in the same categories adds no category record.
     ASSERT_TRUE(saveEditFormula(speed("mechanics/kinematics/Velocity")));
     EXPECT_EQ(FileBytes(RawBookTextPath()).rfind("***\r\nForId=1.1.2\r\n", 0), 0u);
@@ -84,10 +84,33 @@ TEST_F(RawExport, TextsTheCompilerCannotReadAreRefused) {
 }
 
 TEST_F(RawExport, ANewFormulaTakesTheNextCount) {
-    ASSERT_TRUE(saveNewFormula(speed("Speed/Top")));
-    EXPECT_EQ(FileBytes(RawBookTextPath()).rfind("***\r\nForId=1\r\nForType= 1\r\nForName= Speed/Top\r\n", 0), 0u);
+    // A "/" would read as a category once the book is read again.
+    EXPECT_FALSE(saveNewFormula(speed("Speed/Top")));
+    EXPECT_EQ(FileBytes(RawBookTextPath()), "");
+    ASSERT_TRUE(saveNewFormula(speed("Top")));
+    EXPECT_EQ(FileBytes(RawBookTextPath()).rfind("***\r\nForId=1\r\nForType= 1\r\nForName= Top\r\n", 0), 0u);
     ASSERT_TRUE(saveNewFormula(speed("Other")));
     EXPECT_EQ(FileBytes(RawBookTextPath()).rfind("***\r\nForId=2\r\n", 0), 0u);
+    // The book lists a category's newest item first.
+    EXPECT_EQ(BookKeys("User Define"), (std::vector<std::string>{"/|Other|1", "/|Top|1"}));
+}
+
+// Once the user's book has a book file (the wizard wrote one), a formula
+// stored by way of the raw text still shows: it lands in that book file and
+// the library, not in compiled files the loader no longer reads.
+TEST_F(RawExport, AFormulaReachesABookThatHasABookFile) {
+    ASSERT_TRUE(saveNewFormula2(SpeedRecords("Mechanics/Speed")).ok);
+    ASSERT_TRUE(saveEditFormula(speed("Mechanics/Velocity")));
+    EXPECT_EQ(BookKeys("User Define"),
+              (std::vector<std::string>{"/|Mechanics|2", "/Mechanics/|Velocity|1", "/Mechanics/|Speed|1"}));
+    const auto velocity = LibraryItem({"User Define", "Mechanics", "Velocity"});
+    ASSERT_TRUE(velocity);
+    EXPECT_EQ(velocity->formulaDescription(), "Distance over time");
+    // A name over the record's 255 bytes is refused before anything is
+    // written.
+    const std::string bookBefore = FileBytes(Documents("User Define_formula.dat"));
+    EXPECT_FALSE(saveEditFormula(speed("Mechanics/" + std::string(256, 'n'))));
+    EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), bookBefore);
 }
 
 }  // namespace

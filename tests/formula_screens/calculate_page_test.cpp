@@ -7,6 +7,7 @@
 #include "formula_screen_support.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/latex/latex_views.h"
 #include "keyboard/keyboard_info.h"
 #include "library/module_state.h"
 #include "screens/detail_view.h"
@@ -80,6 +81,57 @@ TEST_F(CalculatePage, TheCalculateKeyWritesTheFormattedResult) {
     press(25);
     EXPECT_EQ(rowText(kResistance), "24.00000");
     EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+}
+
+// A result is rounded to the decimals it shows, whatever its size: twelve
+// significant digits would leave a value of 10^7 or more a false last zero
+// (12345678.12350 for 12345678.123456). Expected texts worked by hand.
+TEST_F(CalculatePage, ResultsAreRoundedToTheDecimalsShown) {
+    showModule();
+    openFormula(MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}}));
+    const std::pair<const char*, const char*> cases[] = {
+        {"12345678.123456", "12345678.12346"},
+        {"98765432109.876543", "98765432109.87654"},
+        {"31554187.747615", "31554187.74762"},
+        {"999999.999999", "1000000.00000"},
+        {"0.000123456", "0.00012"},
+        {"2.5", "2.50000"},
+    };
+    for (const auto& [typed, shown] : cases) {
+        tapRow(0);
+        press(KeyCode::KeyClear);
+        for (const char* c = typed; *c; ++c) press(*c == '.' ? KeyCode::KeyPoint : *c - '0');
+        press(KeyCode::KeyEquals);
+        EXPECT_EQ(rowText(1), shown) << typed;
+    }
+}
+
+// The (−) key starts a negative number: its bracket needs no closing.
+TEST_F(CalculatePage, TheNegativeKeyEntersANegativeNumber) {
+    showModule();
+    openFormula(MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}}));
+    tapRow(0);
+    pressKeys({KeyCode::KeyNegative, 1, KeyCode::KeyPoint, 5});
+    press(KeyCode::KeyEquals);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(rowText(1), "-1.50000");
+}
+
+// A parameter without a unit shows its name alone, not "x ()": its picture
+// is the name's own picture.
+TEST_F(CalculatePage, AParameterWithoutAUnitShowsNoEmptyBrackets) {
+    auto& m = showModule();
+    QMFormulaDictionary formula = MakeTestFormula("Same", {{{"x"}, {"y", "x*1"}}});
+    auto parameters = *formula.formulaParameterArray();
+    FormulaParameterDictionary x(*parameters.at(0).asDictionary());
+    x.setParameterName("x");
+    x.setParameterUnit("");
+    openFormula(formula);
+    host->window().renderFrame();
+    MIMEView alone(ui::Rect(0, 0, 200, 30));
+    alone.renderExpression("x", "\\normalsize");
+    ASSERT_GT(alone.m_bmWidth(), 0);
+    EXPECT_EQ(m.rowViews(0).m_pMIMEView->m_bmWidth(), alone.m_bmWidth());
 }
 
 TEST_F(CalculatePage, AMissingInputIsReportedSelectedAndScrolledTo) {
@@ -219,14 +271,14 @@ TEST_F(CalculatePage, TheFormsPopoverRefillsThePageAndNamesTheForm) {
     EXPECT_EQ(m.tableView()->numberOfRowsInSection(0),
               static_cast<int>(m.curNode()->formulaParameterArrayForForm(2)->size()));
 
-    // Closing by a touch outside fills the page anew for the same form.
+    // Closing by a touch outside chooses nothing: what was typed stays.
     tapRow(1);
     press(7);
     tapView(*m.formButton());
     host->tap(ui::Point{160, 470});
     settle();
     EXPECT_EQ(m.curForm(), 2u);
-    EXPECT_EQ(rowText(1), "");
+    EXPECT_EQ(rowText(1), "7");
 }
 
 TEST_F(CalculatePage, HidingAndShowingTheKeyboardResizesTheTable) {

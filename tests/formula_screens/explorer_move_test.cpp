@@ -94,6 +94,26 @@ TEST_F(ExplorerFromTheList, MoveOpensTheExplorerAndBackReturnsWithTheListUnchang
     EXPECT_EQ(BookKeys("Math"), mathBefore);
 }
 
+// The computer's Escape key closes the explorer in front, as "Back" does,
+// and nothing reaches the list behind it.
+TEST_F(ExplorerFromTheList, EscapeLeavesTheExplorerAsBackDoes) {
+    showList();
+    browse({"Math", "Geometry"});
+    const std::vector<std::string> rowsBefore = rowNames();
+    const auto mathBefore = BookKeys("Math");
+    moveRow("Math", "/Geometry/", "Square");
+    ASSERT_NE(shownExplorer(), nullptr);
+    tapExplorerRow("Optics");
+    const std::shared_ptr<ui::View> shownView = presentedView();
+    host->pressKey(ui::Key::Escape);
+    settle();
+    EXPECT_EQ(controller->explorer(), nullptr);
+    EXPECT_EQ(shownView->window(), nullptr);
+    EXPECT_EQ(formulaModuleState().m_nPendingMove, -1);
+    EXPECT_EQ(rowNames(), rowsBefore);
+    EXPECT_EQ(BookKeys("Math"), mathBefore);
+}
+
 TEST_F(ExplorerFromTheList, AMovedFormulaLeavesItsListAndShowsAtItsDestinationAlsoAfterARelaunch) {
     showList();
     browse({"Math", "Geometry", "Circle"});

@@ -115,14 +115,15 @@ TEST_F(ContentViewMeasure, RowHeightFollowsTheText) {
     }
 }
 
-TEST_F(ContentViewMeasure, ANearlyTwoLineTextStaysAtTheMinimum) {
-    // Lines 19.95 high: two measure 39.9, still under the minimum.
+TEST_F(ContentViewMeasure, ATwoLineTextAlwaysGetsItsPadding) {
+    // Lines 19.95 high: two measure 39.9, just under the minimum; in a
+    // 40-point row the second line would sit on the separator.
     formulaModuleState().m_vecCharSizes.assign(71, {8, 19.95});
     FormulaContentView view(ui::Rect(0, 0, 283, 0));
     view.setContent(std::string_view("ab cd"));
     EXPECT_EQ(view.frame().size.height, 40);
     view.setContent(kTwoLines);
-    EXPECT_DOUBLE_EQ(view.frame().size.height, 40);
+    EXPECT_DOUBLE_EQ(view.frame().size.height, 39.9 + 20);
 }
 
 TEST_F(ContentViewMeasure, NoTextKeepsEverythingAndAnEmptyTextClearsTheMarks) {

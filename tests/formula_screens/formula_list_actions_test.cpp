@@ -93,6 +93,17 @@ TEST_F(FormulaListActions, RemovingOneTwinThroughTheSheetLeavesTheOther) {
     EXPECT_EQ(list().stripTitle(), "Square");
 }
 
+// A book row has no item sheet: its folder icon opens the book, as a tap on
+// the row does.
+TEST_F(FormulaListActions, ABookRowsFolderIconOpensTheBook) {
+    ASSERT_GE(rowOf("Math"), 0);
+    tapIcon(rowOf("Math"));
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(list().stripTitle(), "Math");
+    EXPECT_NE(rowOf("Geometry"), -1);
+}
+
 TEST_F(FormulaListActions, RemovingTheOpticsHitOfASearchFromTheRootChangesOnlyOptics) {
     list().onSearch("Focal");
     ASSERT_EQ(rowNames().size(), 2u);
@@ -118,6 +129,7 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
     struct Case {
         const char* what;
         std::function<void(std::vector<_fornode>&)> change;
+        const char* message;  // what the alert says of it
     };
     const Case cases[] = {
         {"no record",
@@ -126,34 +138,74 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
              DeleteFormulaDes(&records[i].pFormulasDes);
              DeleteFormulaDetail(&records[i].pFormulasDet);
              records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-         }},
+         },
+         "This item was not found in its book."},
         {"two records",
          [](std::vector<_fornode>& records) {
              const std::size_t i = indexOf(records, "Area", "/Geometry/Circle/");
              _fornode twin{};
              CopyNodeRecord(&twin, records[i]);
              records.insert(records.begin() + static_cast<std::ptrdiff_t>(i), twin);
-         }},
+         },
+         "\"Area\" and \"Area\" in one category differ only in letter case, so this item cannot be told apart."},
+        {"names that differ only in letter case",
+         [](std::vector<_fornode>& records) {
+             const std::size_t i = indexOf(records, "Area", "/Geometry/Circle/");
+             _fornode twin{};
+             CopyNodeRecord(&twin, records[i]);
+             CopyTextToField(twin.m_szNodeName, kNodeNameSize, "AREA");
+             records.insert(records.begin() + static_cast<std::ptrdiff_t>(i) + 1, twin);
+         },
+         "\"Area\" and \"AREA\" in one category differ only in letter case, so this item cannot be told apart."},
+        {"a damaged book file", {}, "The book \"Math\" could not be read."},
     };
     for (const Case& c : cases) {
         relaunch();
         showList();
         browse({"Math", "Geometry", "Circle"});
         // The book changes behind the library's back.
-        rewriteBook("Math", c.change);
+        if (c.change) {
+            rewriteBook("Math", c.change);
+        } else {
+            rewriteBook("Math", [](std::vector<_fornode>&) {});
+            const std::string path = Documents("Math_formula.dat");
+            const std::vector<std::uint8_t> bytes = *foundation::readFileBytes(path);
+            ASSERT_TRUE(foundation::writeFileAtomically(path, std::span(bytes.data(), bytes.size() / 2 + 1)));
+        }
         const auto files = DocumentsSnapshot();
         tapIcon(rowOf("Area"));
         EXPECT_EQ(sheet(), nullptr) << c.what;
         ui::AlertView* alert = ui::AlertView::visibleAlert();
         ASSERT_NE(alert, nullptr) << c.what;
         EXPECT_EQ(alert->title(), "Warning!");
-        EXPECT_EQ(alert->message(), "This item was not found in its book.");
+        EXPECT_EQ(alert->message(), c.message) << c.what;
         EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
         alert->pressButtonAtIndex(0);
         EXPECT_EQ(DocumentsSnapshot(), files) << c.what;
         EXPECT_TRUE(ItemAt("Math/Geometry/Circle/Area")) << c.what;
         foundation::removeItem(Documents("Math_formula.dat"));
     }
+}
+
+// A formula removed from its book leaves the calculate page that showed
+// it, and its star can no longer make a favourite of it.
+TEST_F(FormulaListActions, ARemovedFormulaLeavesTheCalculatePageAndCannotBeStarred) {
+    browse({"Math", "Geometry", "Circle"});
+    tapListRow(rowOf("Area"));
+    ASSERT_EQ(controller->mode(), kFormulaTabCalculate);
+    ASSERT_TRUE(controller->curNode());
+    const std::optional<QMFormulaDictionary> shown = controller->curNode();
+    tapView(*controller->tabButton(kFormulaTabFormulas));
+    tapIcon(rowOf("Area"));
+    press(2);
+    press(0);
+    ASSERT_FALSE(ItemAt("Math/Geometry/Circle/Area"));
+    EXPECT_FALSE(controller->curNode());
+    const std::vector<std::string> favouritesBefore = NamesOf(true);
+    // Even a page still holding the removed formula cannot star it.
+    controller->setCurNode(shown);
+    controller->addFavorite();
+    EXPECT_EQ(NamesOf(true), favouritesBefore);
 }
 
 // ---------------------------------------------------------------- copy on write

@@ -11,6 +11,7 @@
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
 #include "ui/table_view_cell.h"
+#include "ui/text_field.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ TEST_F(FormulaListBrowse, RowHeightsFollowTheWrappedName) {
     FormulaModuleState& state = formulaModuleState();
     const auto sizes = state.m_vecCharSizes;
     ASSERT_FALSE(sizes.empty());
-    for (const auto& [lineHeight, row] : {std::pair{19.5, 40.0}, std::pair{20.0, 60.0}}) {
+    // Two lines 39 high in a 40-point row would sit on the separator: every
+    // text gets its padding.
+    for (const auto& [lineHeight, row] : {std::pair{19.5, 59.0}, std::pair{20.0, 60.0}}) {
         for (auto& size : state.m_vecCharSizes) size.height = lineHeight;
         ASSERT_EQ(FormulaContentView::getSize(twoLines).height, 2 * lineHeight);
         EXPECT_EQ(FormulaViewController::rowHeightForName(twoLines), row) << lineHeight;
@@ -220,4 +223,48 @@ TEST_F(FormulaListBrowse, TheOpenBookSearchCoversTheWholeBookCategoriesFirst) {
               (std::vector<std::string>{"Circle", "Electricity", "Geometry", "Square"}));
     EXPECT_NE(std::find(names.begin(), names.end(), "Square facts"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Circumference"), names.end());
+}
+
+// The direct children of a dotted id among the loaded book nodes: one more
+// part, no further dot (worked from the rule by hand).
+TEST_F(FormulaListBrowse, ChildLookupByDottedIdTakesOnlyDirectChildren) {
+    showList();
+    auto& nodes = formulaModuleState().m_vecBookNodes;
+    const auto saved = nodes;
+    nodes.clear();
+    for (const char* id : {"1.1", "1.1.2", "1.2", "2.1", "1.23", "1.2.1", "7"}) {
+        _fornode n{};
+        CopyTextToField(n.m_szNodeId, kNodeIdSize, id);
+        nodes.push_back(n);
+    }
+    const std::vector<std::pair<const char*, std::vector<std::int32_t>>> cases = {
+        {"1.", {0, 2, 4}},   // 1.1, 1.2 and 1.23, not 1.1.2 or 1.2.1
+        {"1.2", {4}},        // 1.23 only: 1.2.1 has a dot after the id
+        {"1.2.", {5}},
+        {"", {6}},           // the top level: 7
+    };
+    for (const auto& [parent, expected] : cases) {
+        std::vector<std::int32_t> ids{99};
+        list().getChildNode(&ids, parent);
+        EXPECT_EQ(ids, expected) << parent;
+    }
+    nodes = saved;
+}
+
+// A text field wired to the screen searches on Return; an emptied search
+// bar ends the search whichever field reports the change.
+TEST_F(FormulaListBrowse, AFieldsReturnSearchesAndAnEmptiedBarEndsTheSearch) {
+    showList();
+    browse({"Math"});
+    list().searchBar()->setText("ohm");
+    ui::TextField field(ui::Rect(0, 0, 100, 30));
+    field.setText("ohm");
+    EXPECT_TRUE(list().textFieldShouldReturn(field));
+    EXPECT_TRUE(list().isSearching());
+    EXPECT_EQ(rowNames().size(), 2u);
+    list().textFieldDidChanged();  // the bar still holds its own text
+    EXPECT_TRUE(list().isSearching());
+    list().searchBar()->setText("");
+    list().textFieldDidChanged();
+    EXPECT_FALSE(list().isSearching());
 }

@@ -422,7 +422,9 @@ TEST_F(PeriodicModule, HoldingTheDetailPageOpensItsCopyMenu) {
 
 // ---- options ---------------------------------------------------------------------
 
-TEST_F(PeriodicModule, OptionsAreStoredOnlyWhenThePageIsLeft) {
+// A choice holds from the tap: the user may go straight to the table, to
+// another module or quit, and it is neither ignored nor lost.
+TEST_F(PeriodicModule, OptionsAreStoredWhenTapped) {
     installResources();
     auto& m = showModule();
     std::vector<std::string> heard;
@@ -437,26 +439,35 @@ TEST_F(PeriodicModule, OptionsAreStoredOnlyWhenThePageIsLeft) {
     m.tabBarController()->setSelectedIndex(4);
     settle();
     ui::TableView& table = *options.tableView();
-    // Phase, then Category again: nothing to store.
-    options.didSelectRowAtIndexPath(table, {0, 1});
+    // Tapping the chosen row again stores nothing.
     options.didSelectRowAtIndexPath(table, {0, 0});
-    m.tabBarController()->setSelectedIndex(0);
-    settle();
     EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(foundation::fileExists(PeriodicSettingsPath()));
 
-    m.tabBarController()->setSelectedIndex(4);
-    settle();
     options.didSelectRowAtIndexPath(table, {0, 5});  // Block
-    options.didSelectRowAtIndexPath(table, {1, 2});  // Fahrenheit
     EXPECT_EQ(table.cellForRowAtIndexPath({0, 5})->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
-    EXPECT_EQ(CurrentColorCategory(), "category");  // not yet
-    m.tabBarController()->setSelectedIndex(1);
-    settle();
+    EXPECT_EQ(CurrentColorCategory(), "block");
+    EXPECT_EQ(heard, (std::vector<std::string>{"colour"}));
+    options.didSelectRowAtIndexPath(table, {1, 2});  // Fahrenheit
     EXPECT_EQ(heard, (std::vector<std::string>{"colour", "unit"}));
-    const auto stored = foundation::readDictionary(PeriodicSettingsPath());
+    auto stored = foundation::readDictionary(PeriodicSettingsPath());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->getString(kDictSetting_ColorCategory), "block");
+    // Leaving the page announces nothing more.
+    m.tabBarController()->setSelectedIndex(1);
+    settle();
+    EXPECT_EQ(heard.size(), 2u);
+
+    // Phase, then straight to the table with its button.
+    m.tabBarController()->setSelectedIndex(4);
+    settle();
+    options.didSelectRowAtIndexPath(table, {0, 1});
+    options.onTable();
+    settle();
+    EXPECT_EQ(CurrentColorCategory(), kColorCategories[1].key);
+    stored = foundation::readDictionary(PeriodicSettingsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getString(kDictSetting_ColorCategory), kColorCategories[1].key);
 }
 
 TEST_F(PeriodicModule, TheGridsOptionsPageStaysInLandscape) {

@@ -237,5 +237,43 @@ TEST_F(AlertTest, ASheetShownInAViewOutsideAWindowDoesNothing) {
     EXPECT_TRUE(delegate.log.empty());
 }
 
+// A sheet with more choices than fit one under the other stays inside its
+// window in both orientations: every button (and the title) can be reached,
+// none overlaps another, and cancel stays at the bottom.
+TEST(ActionSheetFit, ManyButtonsStayInsideTheWindowInBothOrientations) {
+    for (const auto orientation : {InterfaceOrientation::Portrait, InterfaceOrientation::Landscape}) {
+        for (const int choices : {3, 7, 9}) {
+            host::HeadlessOptions options;
+            options.orientation = orientation;
+            host::HeadlessHost host(options);
+            const Rect window = host.window().bounds();
+            auto screen = std::make_shared<View>(window);
+            host.window().addSubview(screen);
+            auto sheet = std::make_shared<ActionSheet>("Copy Fe (Iron)", nullptr, "Cancel", std::nullopt);
+            for (int i = 0; i < choices; ++i) sheet->addButtonWithTitle("Property " + std::to_string(i) + ": 7.874");
+            sheet->showInView(*screen);
+            host.finishAnimations();
+            const std::string what = std::to_string(choices) + " choices in " + std::to_string(int(window.width())) +
+                                     "x" + std::to_string(int(window.height()));
+            const Rect shown = sheet->frame();
+            EXPECT_GE(shown.y(), 0) << what;
+            EXPECT_LE(shown.maxY(), window.height()) << what;
+            std::vector<Rect> frames;
+            for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+                const Rect f = sheet->convertRect(sheet->buttonView(i)->frame(), nullptr);
+                EXPECT_GE(f.y(), shown.y()) << what << " button " << i;
+                EXPECT_LE(f.maxY(), window.height()) << what << " button " << i;
+                EXPECT_LE(f.maxX(), window.width()) << what << " button " << i;
+                EXPECT_GE(f.height(), 32) << what << " button " << i;
+                for (const Rect& other : frames) EXPECT_FALSE(f.intersects(other)) << what << " button " << i;
+                frames.push_back(f);
+            }
+            const Rect cancel = sheet->convertRect(sheet->buttonView(sheet->cancelButtonIndex())->frame(), nullptr);
+            for (const Rect& f : frames) EXPECT_LE(f.y(), cancel.y()) << what;
+            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ui

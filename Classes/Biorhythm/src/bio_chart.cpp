@@ -28,6 +28,13 @@ int UIMyBioChart::getDaysWithToDate(foundation::Date from, foundation::Date to) 
     return biorhythm::getDaysWithToDate(from, to);
 }
 
+void UIMyBioChart::setDays(int days) {
+    m_nDays = days;
+    float* stored[] = {&m_fPhy, &m_fEmo, &m_fIe, &m_fIu};
+    for (std::size_t i = 0; i < biorhythm::kBioCycles.size(); ++i)
+        *stored[i] = biorhythm::cyclePercentage(days, biorhythm::kBioCycles[i].period);
+}
+
 float UIMyBioChart::getInfoOtherProfileWithPeriod(int period, int days) const {
     return biorhythm::cyclePercentage(days, period);
 }

@@ -111,7 +111,12 @@ void UIBioDetailsViewController::moveChartToViewedDate() {
     if (!chart_) return;
     chart_->setDays(chart_->getDaysWithToDate(birthday(), dateToView_));
     chart_->setNeedsDisplay();
-    chart_->requestOtherViewsReload();
+    // A zoomed chart is hidden and never drawn: the comments cannot wait for
+    // its drawing.
+    if (chart_->isHidden())
+        reloadView();
+    else
+        chart_->requestOtherViewsReload();
 }
 
 void UIBioDetailsViewController::loadCurrentProfile() {

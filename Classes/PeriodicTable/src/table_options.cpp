@@ -79,6 +79,9 @@ void ZRPTOptionViewController::didSelectRowAtIndexPath(ui::TableView& table, con
     table.deselectRowAtIndexPath(path, true);
     (path.section == 0 ? nIndexCurColorCategory_ : nIndexCurTemperature_) = path.row;
     table.reloadData();
+    // The choice holds from the tap: leaving by "Table", a swipe to another
+    // module or quitting must not lose it.
+    storeChanges();
 }
 
 void ZRPTOptionViewController::readSettings() {
@@ -101,11 +104,13 @@ void ZRPTOptionViewController::storeChanges() {
         // A failed write is not reported: the choice holds for this run.
         SavePeriodicSettings();
         centre.post(kNotifyUpdateOptionColorCategoryChanged, this);
+        nIndexBeforeColorCategory_ = nIndexCurColorCategory_;
     }
     if (nIndexCurTemperature_ != nIndexBeforeTemperature_) {
         PeriodicSettingsDictionary.set(kDictSetting_TemperatureUnitType, nIndexCurTemperature_);
         SavePeriodicSettings();
         centre.post(kNotifyUpdateOptionTemperatureChanged, this);
+        nIndexBeforeTemperature_ = nIndexCurTemperature_;
     }
 }
 

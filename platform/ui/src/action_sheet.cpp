@@ -119,41 +119,79 @@ void ActionSheet::buildButtons() {
     setNeedsLayout();
 }
 
-Size ActionSheet::sizeThatFits(Size size) const {
-    double width = size.width > 0 ? size.width : 320;
-    double h = kTopPadding;
+ActionSheet::Plan ActionSheet::plan(double width, double limit) const {
+    constexpr double kTwoColumnWidth = 400;   // a landscape window
+    constexpr double kSmallestButton = 32;
+    constexpr double kSmallestGap = 4;
+    Plan p;
+    p.gap = kButtonGap;
     if (!title_.empty())
-        h += std::ceil(gfx::measureText(gfx::defaultTextMetrics(), title_, kTitleFont,
-                                        Size(width - 2 * kSideMargin, 1e6), LineBreakMode::WordWrap)
-                           .height) +
-             kTitleGap;
-    int n = numberOfButtons();
-    h += n * kButtonHeight + std::max(0, n - 1) * kButtonGap;
-    if (cancelIndex_ >= 0 && n > 1) h += kCancelGap;
-    return {width, h + kBottomPadding};
+        p.titleHeight = std::ceil(gfx::measureText(gfx::defaultTextMetrics(), title_, kTitleFont,
+                                                   Size(width - 2 * kSideMargin, 1e6), LineBreakMode::WordWrap)
+                                      .height);
+    const int n = numberOfButtons();
+    const bool separateCancel = cancelIndex_ >= 0 && n > 1;
+    const int choices = separateCancel ? n - 1 : n;
+    const auto measure = [&] {
+        const int rows = (choices + p.columns - 1) / p.columns + (separateCancel ? 1 : 0);
+        p.cancelGap = separateCancel ? kCancelGap * p.gap / kButtonGap : 0;
+        p.height = kTopPadding + (title_.empty() ? 0 : p.titleHeight + kTitleGap) + rows * p.buttonHeight +
+                   std::max(0, rows - 1) * p.gap + p.cancelGap + kBottomPadding;
+        return p.height <= limit;
+    };
+    if (measure()) return p;
+    if (width >= kTwoColumnWidth && choices > 1) {
+        p.columns = 2;
+        if (measure()) return p;
+    }
+    // Shrink buttons and gaps together to what the limit leaves.
+    const int rows = (choices + p.columns - 1) / p.columns + (separateCancel ? 1 : 0);
+    const double fixed = kTopPadding + (title_.empty() ? 0 : p.titleHeight + kTitleGap) + kBottomPadding;
+    const double natural = rows * kButtonHeight + std::max(0, rows - 1) * kButtonGap + (separateCancel ? kCancelGap : 0);
+    const double scale = std::clamp((limit - fixed) / natural, kSmallestButton / kButtonHeight, 1.0);
+    p.buttonHeight = std::floor(kButtonHeight * scale);
+    p.gap = std::max(kSmallestGap, std::floor(kButtonGap * scale));
+    measure();
+    return p;
+}
+
+Size ActionSheet::sizeThatFits(Size size) const {
+    const double width = size.width > 0 ? size.width : 320;
+    const double limit = size.height > 0 ? size.height : 1e9;
+    return {width, plan(width, limit).height};
 }
 
 void ActionSheet::layoutSubviews() {
     Rect b = bounds();
-    double inner = b.width() - 2 * kSideMargin;
+    const Plan p = plan(b.width(), heightLimit_);
+    const double inner = b.width() - 2 * kSideMargin;
     double y = kTopPadding;
     if (!title_.empty()) {
-        double th = std::ceil(gfx::measureText(gfx::defaultTextMetrics(), title_, kTitleFont, Size(inner, 1e6),
-                                               LineBreakMode::WordWrap)
-                                  .height);
         titleLabel_->setHidden(false);
-        titleLabel_->setFrame(Rect(kSideMargin, y, inner, th));
-        y += th + kTitleGap;
+        titleLabel_->setFrame(Rect(kSideMargin, y, inner, p.titleHeight));
+        y += p.titleHeight + kTitleGap;
     } else {
         titleLabel_->setHidden(true);
     }
+    const double columnWidth = (inner - (p.columns - 1) * p.gap) / p.columns;
+    int column = 0;
     bool first = true;
     for (int i : displayOrder()) {
-        if (!first) y += kButtonGap;
-        if (i == cancelIndex_ && !first) y += kCancelGap;
+        const bool cancelRow = i == cancelIndex_ && !first;
+        if (cancelRow && column != 0) {  // close the half-filled row
+            y += p.buttonHeight;
+            column = 0;
+        }
+        if (!first && column == 0) y += p.gap;
+        if (cancelRow) y += p.cancelGap;
         first = false;
-        if (buttons_[i].view) buttons_[i].view->setFrame(Rect(kSideMargin, y, inner, kButtonHeight));
-        y += kButtonHeight;
+        const double width = cancelRow ? inner : columnWidth;
+        const double x = kSideMargin + column * (columnWidth + p.gap);
+        if (buttons_[i].view) buttons_[i].view->setFrame(Rect(x, y, width, p.buttonHeight));
+        if (cancelRow || ++column == p.columns) {
+            column = 0;
+            y += p.buttonHeight;
+        }
     }
 }
 
@@ -189,7 +227,8 @@ void ActionSheet::showInView(View& view) {
     if (visible_ || !w || !self) return;
     buildButtons();
     Rect b = w->bounds();
-    Size s = sizeThatFits({b.width(), 0});
+    heightLimit_ = b.height();
+    Size s = sizeThatFits({b.width(), b.height()});
     auto cover = std::make_shared<panels::DimmingView>(b, panels::DimmingView::Look::Flat);
     overlay_ = cover;
     Rect shown(0, b.height() - s.height, b.width(), s.height);

@@ -1,6 +1,5 @@
 // The biorhythm chart: the four cycles over a window of 32 days whose centre
-// is the viewed day. It keeps the centre day's four percentages as of its
-// last drawing, and a horizontal drag moves the day (a third of a day's
+// is the viewed day. It keeps the centre day's four percentages, and a horizontal drag moves the day (a third of a day's
 // width per day, to the right raising the count).
 //
 //   auto chart = std::make_shared<UIMyBioChart>(ui::Rect(0, 90, 320, 127));
@@ -21,7 +20,8 @@ class UIMyBioChart : public ui::View, public NonPagingDragArea {
 public:
     explicit UIMyBioChart(const ui::Rect& frame);
 
-    void setDays(int days) { m_nDays = days; }
+    // The viewed day; its four percentages follow at once, drawn or not.
+    void setDays(int days);
     int getDays() const { return m_nDays; }
     float getPhy() const { return m_fPhy; }
     float getEmo() const { return m_fEmo; }

@@ -1,8 +1,8 @@
 // The options page: which property colours the tiles (six choices) and the
 // unit of temperatures (three). It is the module's fifth tab (screen mode
 // 0) and the grid's modal options page (screen mode 1). A choice takes effect
-// when the page is left: only then is it stored, written to the settings
-// file and announced to the screens that show colours or temperatures.
+// when it is tapped: it is stored, written to the settings file and
+// announced to the screens that show colours or temperatures at once.
 #pragma once
 
 #include <memory>

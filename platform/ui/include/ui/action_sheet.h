@@ -10,7 +10,9 @@
 // Buttons are numbered as made: the destructive one first, then the others
 // in order, then cancel; buttons added later with addButtonWithTitle come
 // after those (so a sheet made with only a cancel button numbers it 0).
-// However numbered, the cancel button shows at the bottom.
+// However numbered, the cancel button shows at the bottom. A sheet never
+// grows past its window: when its buttons do not fit one under the other,
+// they stand in two columns (a wide window) or shrink.
 #pragma once
 
 #include <memory>
@@ -80,6 +82,19 @@ private:
         std::string title;
         std::shared_ptr<Button> view;
     };
+    // How the buttons stand in a sheet of this width that may be at most
+    // `limit` high: one column at full size when that fits; else, on a wide
+    // screen, the choices in two columns; else buttons and gaps shrink (to
+    // a floor that a finger still hits).
+    struct Plan {
+        int columns = 1;
+        double buttonHeight = kButtonHeight;
+        double gap = 0;
+        double cancelGap = 0;
+        double titleHeight = 0;
+        double height = 0;
+    };
+    Plan plan(double width, double limit) const;
     void buildButtons();
     std::vector<int> displayOrder() const;
     void dismiss(int index, bool animated, bool clicked);
@@ -96,6 +111,8 @@ private:
     std::weak_ptr<View> overlay_;
     bool visible_ = false;
     bool dismissing_ = false;
+    // The height of the window the sheet shows in: it never grows past it.
+    double heightLimit_ = 1e9;
 
     friend class ActionSheetDelegate;
 };
