@@ -227,6 +227,12 @@ void UILEDExpressionLineView::updateWithData(std::vector<std::string> items, int
     setNeedsDisplay();
 }
 
+std::string UILEDExpressionLineView::accessibilityValue() const {
+    std::string out;
+    for (const auto& item : items_) out += item;
+    return out;
+}
+
 std::vector<ui::Rect> UILEDExpressionLineView::itemRects() const {
     return layoutItems(items_, font_, bounds().width(), bounds().height(), leftAligned_);
 }
@@ -532,6 +538,15 @@ void UILEDExpressionView::updateSkin() {
     updateResult(strCurResult_);
 }
 
+std::string UILEDExpressionView::accessibilityLabel() const {
+    std::string out;
+    for (const auto& line : lines_) {
+        if (!out.empty()) out += "\n";
+        for (const auto& item : line) out += item;
+    }
+    return out;
+}
+
 void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
     if (resultShown_.empty()) return;
     const ui::Rect frame = resultFrame();
@@ -599,6 +614,11 @@ void UILEDStandardView::updateOperator(const std::string& text) {
 void UILEDStandardView::updateNumParenthesesLeft(int count) {
     parentheses_ = count > 0 ? "(=" + std::to_string(count) : std::string();
     setNeedsDisplay();
+}
+
+std::string UILEDStandardView::accessibilityLabel() const {
+    if (parentheses_.empty()) return operator_;
+    return operator_.empty() ? parentheses_ : parentheses_ + " " + operator_;
 }
 
 std::string UILEDStandardView::numberText() const {
@@ -731,6 +751,16 @@ std::vector<std::string> UILEDRPNView::getTwoTopstack() const {
     if (!stackRPN_.empty()) two.push_back(stackRPN_.back());
     if (stackRPN_.size() > 1) two.push_back(stackRPN_[stackRPN_.size() - 2]);
     return two;
+}
+
+std::string UILEDRPNView::accessibilityValue() const {
+    std::string out;
+    const size_t n = stackRPN_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) out += "\n";
+        out += std::to_string(n - i) + ": " + stackRPN_[i];
+    }
+    return out;
 }
 
 std::vector<std::string> UILEDRPNView::visibleRows() const {

@@ -1,6 +1,7 @@
 #include "graph/draw_graph_view.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "foundation/image.h"
 #include "graph/goto_xy_view.h"
@@ -97,6 +98,13 @@ void DrawGraphView::setParameters(const std::optional<std::string>& f1, const st
         graph_->SetFunctions(text->c_str(), CGraphic::kVariableX, colors[i].red, colors[i].green, colors[i].blue);
     }
     setNeedsDisplay();
+}
+
+std::string DrawGraphView::accessibilityValue() const {
+    if (!isDrawPointer_) return {};
+    char text[80];
+    std::snprintf(text, sizeof text, "X=%.2lf\nY=%.2lf", graph_->PointerPlaneX(), graph_->PointerPlaneY());
+    return text;
 }
 
 void DrawGraphView::setGraphBackground(GraphColor background, GraphColor border, bool drawPointer) {

@@ -89,6 +89,7 @@ public:
     void CaretToStart();
     // The display text (UTF-8).
     std::string GetRawInputString() const;
+    std::string accessibilityValue() const override { return GetRawInputString(); }
     // Engine text of a display text; `out` is left alone for an empty text.
     void ParseRawString(std::string_view display, std::string& out) const;
     // Engine text of the editor with "." as the decimal point.
