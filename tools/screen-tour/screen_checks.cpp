@@ -160,10 +160,9 @@ gfx::Color colorOf(uint32_t argb) {
     return gfx::Color::rgb255((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
-// The contrast of the text in `area` (window points): the most common colour
-// there is the ground, the pixel that stands out most from it is the ink.
-// Negative when the area holds no ink at all.
-double inkContrast(const gfx::Image& frame, const ui::Rect& area) {
+}  // namespace
+
+double InkContrast(const gfx::Image& frame, const ui::Rect& area) {
     const double s = frame.scale();
     const int x0 = std::max(0, static_cast<int>(std::floor(area.minX() * s)));
     const int y0 = std::max(0, static_cast<int>(std::floor(area.minY() * s)));
@@ -175,18 +174,19 @@ double inkContrast(const gfx::Image& frame, const ui::Rect& area) {
         for (int x = x0; x < x1; ++x) ++counts[frame.pixel(x, y) & 0xF8F8F8];
     const uint32_t groundKey =
         std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    gfx::Color ground;
+    // The ground: the mean of the pixels in the most common bucket.
+    double sum[3] = {0, 0, 0};
     int grounds = 0;
-    double best = 1;
-    int inked = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const uint32_t p = frame.pixel(x, y);
-            if ((p & 0xF8F8F8) == groundKey && grounds == 0) {
-                ground = colorOf(p);
-                grounds = 1;
-            }
+            if ((p & 0xF8F8F8) != groundKey) continue;
+            sum[0] += (p >> 16) & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += p & 0xFF;
+            ++grounds;
         }
+    const gfx::Color ground(sum[0] / grounds / 255, sum[1] / grounds / 255, sum[2] / grounds / 255);
+    double best = 1;
+    int inked = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const uint32_t p = frame.pixel(x, y);
@@ -196,6 +196,8 @@ double inkContrast(const gfx::Image& frame, const ui::Rect& area) {
         }
     return inked < 3 ? -1 : best;
 }
+
+namespace {
 
 bool mayShorten(const ui::View& view) {
     for (const ui::View* v = &view; v; v = v->superview())
@@ -224,7 +226,7 @@ double ContrastRatio(const gfx::Color& a, const gfx::Color& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame) {
+std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options) {
     std::vector<Entry> entries;
     const ui::Rect window = root.convertRect(root.bounds(), nullptr);
     collect(root, window, nullptr, 1, entries);
@@ -282,8 +284,9 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame) 
 
         // Contrast of drawn text against what is behind it.
         if (labelled || drawsText) {
-            const double contrast = inkContrast(frame, area);
-            const double needed = labelled && label->displayLayout().font.size < kLargeTextSize ? 4.5 : 3.0;
+            const double contrast = InkContrast(frame, area);
+            double needed = labelled && label->displayLayout().font.size < kLargeTextSize ? 4.5 : 3.0;
+            if (options.minimumContrast > 0) needed = options.minimumContrast;
             if (contrast >= 0 && contrast < needed)
                 out.push_back({FindingKind::Contrast, describe(view),
                                figure(contrast) + ":1, needs " + figure(needed) + ":1"});

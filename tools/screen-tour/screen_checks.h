@@ -39,8 +39,20 @@ struct Finding {
 // The WCAG contrast ratio of two opaque colours (1 to 21).
 double ContrastRatio(const gfx::Color& a, const gfx::Color& b);
 
-// Every finding on the screen `root` shows, with `frame` its rendered
-// picture (any scale).
-std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame);
+struct CheckOptions {
+    // When set, every text needs this contrast whatever its size (a display
+    // read at a glance: 4.5).
+    double minimumContrast = 0;
+};
+
+// Every finding on the screen `root` shows, with `frame` the window's
+// rendered picture (any scale). `root` may be any view of the window: only
+// its part is checked, its own frame standing for the window's edges.
+std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options = {});
+
+// The contrast of the text in `area` (window points) of `frame`: the most
+// common colour there is the ground, the pixel that stands out most from it
+// the ink. Negative when the area holds no ink.
+double InkContrast(const gfx::Image& frame, const ui::Rect& area);
 
 }  // namespace tour

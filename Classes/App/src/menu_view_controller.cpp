@@ -135,11 +135,14 @@ void ZRMenuViewController::updateLanguage() {
     const LanguageManager& texts = LanguageManager::shared();
     setTitle(texts.getText("kMenu", "Menu"));
     if (isViewLoaded()) {
-        m_pMenuItemHidden_->setLable(texts.getText("kHideMenu", "Settings"));
+        m_pMenuItemHidden_->setLable(texts.getText("kHideMenu", "Settings", "Hide Menu"));
         m_pMenuItemSetting_->setLable(texts.getText("kSettings", "Settings"));
         m_pTableView_->reloadData();
     }
     if (m_pSettingsViewCtrl_) m_pSettingsViewCtrl_->updateLanguage();
+    // The pages the menu opened follow too, open or not.
+    if (m_pAboutViewCtrl_) m_pAboutViewCtrl_->updateLanguage();
+    if (m_pFunctionReferenceViewCtrl_) m_pFunctionReferenceViewCtrl_->updateLanguage();
 }
 
 // ---------------------------------------------------------------- table

@@ -643,12 +643,13 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
         ui::Font f = small;
         while (f.size > 10 && textWidth(operator_, f) > W - 20) f = f.withSize(f.size - 1);
         const ui::Size s = gfx::defaultTextMetrics().measureLine(operator_, f);
-        ctx.setFillColor(ui::Color::rgb255(0, 80, 160));
+        // The skin's colours: fixed ones vanished on the dark displays.
+        ctx.setFillColor(skinColor("LEDStandardLine_colorExpItem_Operator", 0, 80, 160));
         ctx.drawText(operator_, {W - 10 - s.width, lineHeight + (H - lineHeight - s.height) / 2}, f);
     }
     if (!parentheses_.empty()) {
         const ui::Size s = gfx::defaultTextMetrics().measureLine(parentheses_, small);
-        ctx.setFillColor(ui::Color::rgb255(128, 0, 0));
+        ctx.setFillColor(skinColor("LEDStandardLine_colorExpItem_Parenthese", 128, 0, 0));
         ctx.drawText(parentheses_, {W - 260 + (160 - s.width) / 2, lineHeight + (H - lineHeight - s.height) / 2},
                      small);
     }
