@@ -12,7 +12,10 @@
 #include "app/settings_controller.h"
 #include "app/sound_skin_pages.h"
 #include "app_test_support.h"
+#include "shell/language_update_presenter.h"
 #include "shell/server_config.h"
+#include "shell_ui/wait_indicator_screen.h"
+#include "ui/alert_view.h"
 #include "shell/settings_store.h"
 #include "ui/bar_button_item.h"
 #include "ui/label.h"
@@ -181,6 +184,34 @@ TEST_F(ShellPagesTest, RateItSaysSoWhenTheStorePageCannotOpen) {
     host->advance(0.1);
     ASSERT_EQ(alerts->visible().size(), 1u);
     EXPECT_EQ(alerts->visible()[0].message, "Not set up in this copy");
+}
+
+// Mended: the indicator read "Languages pack is upd…" and was drawn over
+// the half-faded start-up alert.
+TEST_F(ShellPagesTest, TheLanguageUpdateIndicatorShowsItsWholeTextAndNeverCoversAnAlert) {
+    launch();
+    auto alert = std::make_shared<ui::AlertView>("Modules Setting", "Switch modules on or off.", nullptr,
+                                                 std::string("Remind me later"));
+    alert->show();
+    host->advance(0.1);
+    WaitIndicatorScreen screen;
+    screen.showWaitIndicator(LanguageUpdatePresenter::kUpdatingText);
+    host->advance(0.3);
+    ui::WaitIndicatorView* wait = screen.waitUpdatingView();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->label()->text(), "Languages pack is updating...");
+    EXPECT_TRUE(showsWhole(*wait->label()));
+    // The indicator lies under the alert's layer of the window.
+    const auto& layers = host->window().subviews();
+    size_t waitAt = layers.size(), alertAt = layers.size();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].get() == wait) waitAt = i;
+        if (alert->isDescendantOf(layers[i].get())) alertAt = i;
+    }
+    ASSERT_LT(alertAt, layers.size());
+    ASSERT_LT(waitAt, layers.size());
+    EXPECT_LT(waitAt, alertAt);
+    screen.removeWaitIndicator();
 }
 
 }  // namespace

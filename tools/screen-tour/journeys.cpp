@@ -10,6 +10,7 @@
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
 #include "ui/navigation_controller.h"
 
 namespace tour {

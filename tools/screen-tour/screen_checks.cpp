@@ -1,6 +1,7 @@
 #include "screen_checks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>

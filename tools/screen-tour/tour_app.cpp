@@ -69,7 +69,7 @@ TourApp::TourApp(const Variant& variant, bool reminder) {
     options.adoptPendingNotifications = false;
     delegate_ = std::make_unique<ZorvexAppDelegate>(std::move(options));
     ui::Application::shared().setDelegate(delegate_.get());
-    launched_ = ui::Application::shared().launch({});
+    launched_ = ui::Application::shared().launch();
     host_->runPending();
     settle();
 }
