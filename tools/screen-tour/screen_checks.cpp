@@ -271,13 +271,18 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                            "at " + figure(drawn.x()) + "," + figure(drawn.y()) + " size " + figure(drawn.width()) +
                                " x " + figure(drawn.height()) + " outside the window"});
         } else if (!inside(drawn, e.visible)) {
-            bool scrollable = false;
+            // Cut along an axis the nearest scrolling ancestor does not
+            // scroll: no drag brings the rest into sight.
+            const bool cutAcross = drawn.minX() < e.visible.minX() - kSlack || drawn.maxX() > e.visible.maxX() + kSlack;
+            const bool cutAlong = drawn.minY() < e.visible.minY() - kSlack || drawn.maxY() > e.visible.maxY() + kSlack;
+            bool scrollsAcross = false, scrollsAlong = false;
             if (e.scroller) {
                 const ui::Size content = e.scroller->contentSize();
                 const ui::Rect b = e.scroller->bounds();
-                scrollable = content.width > b.width() + 0.5 || content.height > b.height() + 0.5;
+                scrollsAcross = content.width > b.width() + 0.5;
+                scrollsAlong = content.height > b.height() + 0.5;
             }
-            if (!scrollable)
+            if ((cutAcross && !scrollsAcross) || (cutAlong && !scrollsAlong))
                 out.push_back({FindingKind::OffScreen, describe(view), "cut by the edge of an ancestor"});
         } else if (!partlyUnder.empty()) {
             out.push_back({FindingKind::OffScreen, describe(view), "partly under " + partlyUnder});
