@@ -12,6 +12,7 @@
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
+#include "unitconverter/uc_table_view_cell.h"
 
 using namespace KeyCode;
 
@@ -82,15 +83,19 @@ TEST_F(AccessibilityDumpTest, TheRPNStackDumpsEveryRowNumberedFromTheBottom) {
     EXPECT_EQ(shown(lineOf(tree, "UILEDRPNView")), " = \"2: 8\\n1: 14\"") << tree;
 }
 
+// A converter row as the unit list fills it: its unit (symbol and name) is
+// its label, its value the value.
 TEST_F(AccessibilityDumpTest, TheConverterDumpsEachRowsUnitAndValue) {
-    writeAllModulesOn();
     launch();
-    pager().displayModule(kModuleUnitConverter);
-    settle();
+    auto row = std::make_shared<UCTableViewCell>(ui::TableViewCellStyle::Default, "row");
+    row->setFrame({0, 100, 320, 44});
+    row->symbolTextLabel()->setText("km");
+    row->nameTextLabel()->setText("kilometre");
+    row->valueTextLabel()->setText("1.609344");  // one mile: 1609.344 m exactly
+    host->window().addSubview(row);
     const std::string tree = dump();
-    const std::string row = lineOf(tree, "UCTableViewCell");
-    ASSERT_FALSE(row.empty()) << tree;
-    EXPECT_NE(shown(row).find("\" = \""), std::string::npos) << row;
+    EXPECT_EQ(shown(lineOf(tree, "UCTableViewCell")), " \"km kilometre\" = \"1.609344\"") << tree;
+    row->removeFromSuperview();
 }
 
 }  // namespace

@@ -52,11 +52,14 @@ protected:
         const auto& item = page.navigationItem().rightBarButtonItem();
         return item ? item->title() : "";
     }
-    // The whole text shows: nothing cut, shortened or wrapped away.
+    // The whole text shows: nothing cut, shortened or wrapped away (the
+    // blanks where lines break are not drawn).
     static bool showsWhole(const ui::Label& label) {
-        std::string shown;
+        std::string shown, meant = label.text();
         for (const auto& line : label.displayLayout().block.lines) shown += line;
-        return shown == label.text();
+        std::erase(shown, ' ');
+        std::erase(meant, ' ');
+        return shown == meant;
     }
     ui::TableViewCell* orderRowOf(ModuleOrderController& page, int itemId) {
         const int row = page.rowOfItem(itemId);
@@ -87,7 +90,7 @@ TEST_F(ShellPagesTest, ALanguageSwitchReachesEveryOpenPageOfTheShell) {
     settle();
     ModuleOrderController* order = settings.moduleOrderPage();
     ASSERT_NE(order, nullptr);
-    settings.didSelectRowAtIndexPath(*settings.tableView(), ui::IndexPath::forRow(0, ZRSettingsController::kSectionSound));
+    settings.didSelectRowAtIndexPath(*settings.tableView(), ui::IndexPath::forRow(1, ZRSettingsController::kSectionSound));
     settle();
     ZRSoundSettingViewController* sound = settings.soundPage();
     ASSERT_NE(sound, nullptr);
@@ -118,7 +121,8 @@ TEST_F(ShellPagesTest, TheGermanOrderPageShowsItsWholeTitleAndTranslatedButtons)
     auto* title = dynamic_cast<ui::Label*>(order->navigationItem().titleView().get());
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "Modulreihenfolge");
-    EXPECT_TRUE(showsWhole(*title));
+    EXPECT_TRUE(showsWhole(*title)) << title->frame().width() << " wide, "
+                                    << title->displayLayout().block.lines.front();
     EXPECT_EQ(rightButtonOf(*order), "Bearbeiten");
     order->editIndexItem();
     EXPECT_EQ(rightButtonOf(*order), "Fertig");

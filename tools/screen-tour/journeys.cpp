@@ -37,10 +37,10 @@ ZRSettingsController* settings(TourApp& app) {
     return m->settingsController();
 }
 
-bool settingsRow(TourApp& app, int section) {
+bool settingsRow(TourApp& app, int section, int row = 0) {
     ZRSettingsController* s = settings(app);
     if (!s) return false;
-    s->didSelectRowAtIndexPath(*s->tableView(), ui::IndexPath::forRow(0, section));
+    s->didSelectRowAtIndexPath(*s->tableView(), ui::IndexPath::forRow(row, section));
     app.settle();
     return true;
 }
@@ -94,7 +94,7 @@ const std::vector<Journey>& Journeys() {
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionOrder); }},
         {"settings/skin", kPlain, [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSkin); }},
         {"settings/sound", kPlain,
-         [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSound); }},
+         [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSound, 1); }},
         {"settings/language", kPlain,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionLanguage); }},
         {"about", kPlain, [](TourApp& app) { return menuItem(app, kMenuAbout); }},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -28,6 +29,7 @@ struct Entry {
     ui::Rect full;      // the whole frame, window points
     ui::Rect visible;   // what clipping ancestors leave of it
     const ui::ScrollView* scroller = nullptr;  // the nearest scrolling ancestor
+    size_t layer = 0;    // the window's direct subview it lies in (its entry)
     bool cover = false;  // paints an opaque rectangle over what lies below
     size_t end = 0;      // one past its last descendant in paint order
 };
@@ -47,7 +49,7 @@ ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
 bool empty(const ui::Rect& r) { return r.width() <= 0.5 || r.height() <= 0.5; }
 
 void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* scroller, double alpha,
-             std::vector<Entry>& out) {
+             size_t layer, std::vector<Entry>& out) {
     if (view.isHidden() || view.alpha() * alpha < 0.05) return;
     const double shownAlpha = view.alpha() * alpha;
     Entry e;
@@ -58,10 +60,14 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     const auto background = view.backgroundColor();
     e.cover = background && background->a > 0.99 && shownAlpha > 0.99 && !empty(e.visible);
     const size_t index = out.size();
+    e.layer = layer == SIZE_MAX ? index : layer;
     out.push_back(e);
     const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
     const ui::Rect childClip = view.clipsToBounds() || scroll ? intersection(clip, e.full) : clip;
-    for (const auto& sub : view.subviews()) collect(*sub, childClip, scroll ? scroll : scroller, shownAlpha, out);
+    // The root's children start the layers; below them the layer is passed on.
+    const size_t childLayer = index == 0 ? SIZE_MAX : e.layer;
+    for (const auto& sub : view.subviews())
+        collect(*sub, childClip, scroll ? scroll : scroller, shownAlpha, childLayer, out);
     out[index].end = out.size();
 }
 
@@ -132,6 +138,15 @@ void checkLabelText(const ui::Label& label, std::vector<Finding>& out) {
         if (a.empty() || c.empty()) continue;
         const unsigned char last = static_cast<unsigned char>(a.back());
         const unsigned char first = static_cast<unsigned char>(c.front());
+        // A hyphen the layout added that leaves one or two letters on the
+        // next line ("Wissenschaftli-ch") follows no language's rules.
+        if (last == '-' && isLetter(first) && text.find(a) == std::string::npos) {
+            const std::string head = c.substr(0, c.find_first_of(" \n"));
+            if (lettersIn(head) < 3) {
+                out.push_back({FindingKind::BrokenWord, describe(label), "\"" + a + "|" + head + "\""});
+                return;
+            }
+        }
         if (!isLetter(last) || !isLetter(first)) continue;
         const size_t space = a.find_last_of(" \n");
         const std::string tail = space == std::string::npos ? a : a.substr(space + 1);
@@ -230,7 +245,7 @@ double ContrastRatio(const gfx::Color& a, const gfx::Color& b) {
 std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options) {
     std::vector<Entry> entries;
     const ui::Rect window = root.convertRect(root.bounds(), nullptr);
-    collect(root, window, nullptr, 1, entries);
+    collect(root, window, nullptr, 1, 0, entries);
 
     std::vector<Finding> out;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -240,7 +255,7 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         const bool labelled = label && !label->text().empty() && lettersIn(label->text()) > 0;
         const bool control = dynamic_cast<const ui::Control*>(&view) != nullptr;
         const bool drawsText = !label && !control && !dynamic_cast<const ui::TableViewCell*>(&view) &&
-                               !(view.accessibilityLabel().empty() && view.accessibilityValue().empty());
+                               lettersIn(view.accessibilityLabel() + view.accessibilityValue()) > 0;
         if (!labelled && !control && !drawsText) continue;
         if (empty(e.visible)) continue;  // scrolled or clipped out of sight
 
@@ -248,10 +263,17 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         const ui::Rect area = labelled ? intersection(label->convertRect(textRect(*label), nullptr), e.visible)
                                        : e.visible;
         if (labelled && empty(area)) continue;
-        bool covered = false;
+        bool covered = false, dimmed = false;
         std::string partlyUnder;
         for (size_t j = i + 1; j < entries.size() && !covered; ++j) {
-            if (j < e.end || !entries[j].cover) continue;  // its own descendants draw on it
+            if (j < e.end) continue;  // its own descendants draw on it
+            if (!entries[j].cover) {
+                // A tinted layer over it (an alert's dimming): behind the
+                // alert, it is not meant to be read now.
+                const auto tint = entries[j].view->backgroundColor();
+                if (tint && tint->a > 0.2 && inside(area, entries[j].visible, 0.5)) dimmed = true;
+                continue;
+            }
             const ui::Rect over = intersection(entries[j].visible, area);
             if (empty(over)) continue;
             if (inside(area, entries[j].visible, 0.5))
@@ -261,18 +283,18 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                 partlyUnder = describe(*entries[j].view);
         }
         if (covered) continue;
+        // A layer laid over the whole window later (an alert's dimming, the
+        // quick help): what lies under it waits, it is not read now.
+        for (size_t j = e.layer + 1; j < entries.size() && !dimmed; ++j)
+            if (entries[j].layer == j && j > e.layer && inside(window, entries[j].visible, 0.5)) dimmed = true;
 
         if (labelled && !mayShorten(view)) checkLabelText(*label, out);
 
-        // Off screen: past the window, or cut by an ancestor that does not scroll.
+        // Off screen: past the window, or cut by an ancestor, along an axis
+        // the nearest scrolling ancestor does not scroll (no drag brings the
+        // rest into sight; a strip or list scrolled part way is fine).
         const ui::Rect drawn = labelled ? label->convertRect(textRect(*label), nullptr) : e.full;
-        if (!inside(drawn, window)) {
-            out.push_back({FindingKind::OffScreen, describe(view),
-                           "at " + figure(drawn.x()) + "," + figure(drawn.y()) + " size " + figure(drawn.width()) +
-                               " x " + figure(drawn.height()) + " outside the window"});
-        } else if (!inside(drawn, e.visible)) {
-            // Cut along an axis the nearest scrolling ancestor does not
-            // scroll: no drag brings the rest into sight.
+        if (!inside(drawn, e.visible)) {
             const bool cutAcross = drawn.minX() < e.visible.minX() - kSlack || drawn.maxX() > e.visible.maxX() + kSlack;
             const bool cutAlong = drawn.minY() < e.visible.minY() - kSlack || drawn.maxY() > e.visible.maxY() + kSlack;
             bool scrollsAcross = false, scrollsAlong = false;
@@ -283,13 +305,16 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                 scrollsAlong = content.height > b.height() + 0.5;
             }
             if ((cutAcross && !scrollsAcross) || (cutAlong && !scrollsAlong))
-                out.push_back({FindingKind::OffScreen, describe(view), "cut by the edge of an ancestor"});
+                out.push_back({FindingKind::OffScreen, describe(view),
+                               "at " + figure(drawn.x()) + "," + figure(drawn.y()) + " size " + figure(drawn.width()) +
+                                   " x " + figure(drawn.height()) +
+                                   (inside(drawn, window) ? " cut by the edge of an ancestor" : " outside the window")});
         } else if (!partlyUnder.empty()) {
             out.push_back({FindingKind::OffScreen, describe(view), "partly under " + partlyUnder});
         }
 
         // Contrast of drawn text against what is behind it.
-        if (labelled || drawsText) {
+        if ((labelled || drawsText) && !dimmed) {
             const double contrast = InkContrast(frame, area);
             double needed = labelled && label->displayLayout().font.size < kLargeTextSize ? 4.5 : 3.0;
             if (options.minimumContrast > 0) needed = options.minimumContrast;

@@ -12,6 +12,7 @@
 #include "ui/image_loading.h"
 #include "ui/label.h"
 #include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
 #include "ui/screen.h"
 
 bool ModuleOrderChanged = false;
@@ -60,6 +61,15 @@ void ModuleOrderController::loadView() {
 
     updateTitle();
     updateEditButton();
+    // The arrow, not the settings page's title: a long German title there
+    // left the page's own title no room.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto nav = static_cast<ModuleOrderController*>(self.get())->navController())
+            nav->popViewControllerAnimated(true);
+    }));
 
     tableView_ = std::make_shared<ui::TableView>(page->bounds(), ui::TableViewStyle::Plain);
     tableView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);

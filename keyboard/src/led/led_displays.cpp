@@ -230,6 +230,7 @@ void UILEDExpressionLineView::updateWithData(std::vector<std::string> items, int
 std::string UILEDExpressionLineView::accessibilityValue() const {
     std::string out;
     for (const auto& item : items_) out += item;
+    while (!out.empty() && out.back() == ' ') out.pop_back();  // the caret's blank cell
     return out;
 }
 
@@ -543,6 +544,8 @@ std::string UILEDExpressionView::accessibilityLabel() const {
     for (const auto& line : lines_) {
         if (!out.empty()) out += "\n";
         for (const auto& item : line) out += item;
+        // The blank cell the caret stands in at the end is not text.
+        while (!out.empty() && out.back() == ' ') out.pop_back();
     }
     return out;
 }
@@ -758,7 +761,8 @@ std::string UILEDRPNView::accessibilityValue() const {
     std::string out;
     const size_t n = stackRPN_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i > 0) out += "\n";
+        if (stackRPN_[i].empty()) continue;  // the input row before anything is typed
+        if (!out.empty()) out += "\n";
         out += std::to_string(n - i) + ": " + stackRPN_[i];
     }
     return out;

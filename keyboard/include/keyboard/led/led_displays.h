@@ -231,7 +231,8 @@ public:
     const std::vector<std::string>& rows() const { return stackRPN_; }
     // The rows a rebuild brings into sight, top to bottom: the last three.
     std::vector<std::string> visibleRows() const;
-    // Every row as "number: value", top to bottom as the rows stand.
+    // Every row that holds a number as "number: value", top to bottom as
+    // the rows stand.
     std::string accessibilityValue() const override;
     ui::TableView* tableViewRpnMode() const { return tableViewRpnMode_.get(); }
 
