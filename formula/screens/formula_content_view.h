@@ -58,6 +58,7 @@ public:
     static ui::Size getSize2(std::string_view text);
 
     const std::string& m_sContent() const { return content_; }
+    std::string accessibilityValue() const override { return content_; }
     const std::vector<FormulaTextRange>& m_arrHighlightRange() const { return highlightRanges_; }
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;

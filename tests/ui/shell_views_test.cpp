@@ -82,7 +82,9 @@ TEST(WaitIndicator, LaysOutItsSpinnerAndLabel) {
     EXPECT_EQ(wait->indicator()->frame(), Rect(75, 40, 50, 50));
     EXPECT_EQ(wait->indicator()->tag(), WaitIndicatorView::kIndicatorTag);
     EXPECT_EQ(wait->indicator()->style(), ActivityIndicatorStyle::WhiteLarge);
-    EXPECT_EQ(wait->label()->frame(), Rect(5, 90, 184, 50));
+    // Centred, and two lines so "Languages pack is updating..." shows whole.
+    EXPECT_EQ(wait->label()->frame(), Rect(8, 90, 184, 50));
+    EXPECT_EQ(wait->label()->numberOfLines(), 2);
     EXPECT_EQ(wait->label()->minimumFontSize(), 14);
     EXPECT_TRUE(wait->label()->adjustsFontSizeToFitWidth());
 }

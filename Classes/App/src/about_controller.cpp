@@ -68,6 +68,10 @@ void ZRAboutController::updateLanguage() {
 
 void ZRAboutController::close() { closeWindowPage(*this); }
 
+void ZRFunctionReferenceController::updateLanguage() {
+    setTitle(LanguageManager::shared().getText("kFunctionReference", "HelpAndFeedback", "Function Reference"));
+}
+
 void ZRAboutController::pressFeedback() { ComposeFeedbackMail(); }
 
 // ---------------------------------------------------------------- function reference
@@ -78,7 +82,7 @@ void ZRFunctionReferenceController::loadView() {
     page->setBackgroundColor(ui::Color::whiteColor());
     page->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     setView(page);
-    setTitle("Function Reference");
+    updateLanguage();
 
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {

@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr double kLabelX = 60;
+constexpr double kLabelMargin = 4;
+
 constexpr const char* kReleaseTouch = "releaseTouch";
 
 ui::Image loadResourceImage(const std::string& path) {
@@ -39,13 +42,15 @@ void UIItemMenuView::initView() {
     addSubview(m_pImgViewSelect_);
     m_pImgViewIcon_ = std::make_shared<ui::ImageView>(ui::Rect(5, 19, 60, kTileHeight));
     addSubview(m_pImgViewIcon_);
-    m_pLblText_ = std::make_shared<ui::Label>(ui::Rect(65, 0, width - 65, kTileHeight));
+    // The label starts just clear of the icon's picture and keeps a margin
+    // from the tile's edge, so long German names fit whole.
+    m_pLblText_ = std::make_shared<ui::Label>(ui::Rect(kLabelX, 0, width - kLabelX - kLabelMargin, kTileHeight));
     m_pLblText_->setTextAlignment(ui::TextAlignment::Left);
     m_pLblText_->setNumberOfLines(0);
     m_pLblText_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     // Long names ("Funktionsübersicht") shrink rather than break inside a word.
     m_pLblText_->setAdjustsFontSizeToFitWidth(true);
-    m_pLblText_->setMinimumFontSize(12);
+    m_pLblText_->setMinimumFontSize(11);
     m_pLblText_->setBackgroundColor(std::nullopt);
     m_pLblText_->setOpaque(false);
     m_pLblText_->setFont(InterfaceFont.withSize(16));

@@ -1,5 +1,7 @@
 #include "app/menu_view_controller.h"
 
+#include <algorithm>
+
 #include "app/about_controller.h"
 #include "app/app_delegate.h"
 #include "app/function_reference_controller.h"
@@ -135,11 +137,14 @@ void ZRMenuViewController::updateLanguage() {
     const LanguageManager& texts = LanguageManager::shared();
     setTitle(texts.getText("kMenu", "Menu"));
     if (isViewLoaded()) {
-        m_pMenuItemHidden_->setLable(texts.getText("kHideMenu", "Settings"));
+        m_pMenuItemHidden_->setLable(texts.getText("kHideMenu", "Settings", "Hide Menu"));
         m_pMenuItemSetting_->setLable(texts.getText("kSettings", "Settings"));
         m_pTableView_->reloadData();
     }
     if (m_pSettingsViewCtrl_) m_pSettingsViewCtrl_->updateLanguage();
+    // The pages the menu opened follow too, open or not.
+    if (m_pAboutViewCtrl_) m_pAboutViewCtrl_->updateLanguage();
+    if (m_pFunctionReferenceViewCtrl_) m_pFunctionReferenceViewCtrl_->updateLanguage();
 }
 
 // ---------------------------------------------------------------- table
@@ -182,6 +187,17 @@ std::shared_ptr<ui::TableViewCell> ZRMenuViewController::cellForRowAtIndexPath(u
         tile.setInfo(tileInfoForItem(id));
         tile.setSelected(id == m_iIdxMenuSel_);
     }
+    // One size for the row: a name that must shrink to fit takes its
+    // neighbour down with it, so tiles side by side read alike.
+    double rowSize = 0;
+    for (UIItemMenuView* tile : tiles) {
+        if (!tile->info()) continue;
+        const double shown = tile->label()->displayLayout().font.size;
+        rowSize = rowSize == 0 ? shown : std::min(rowSize, shown);
+    }
+    for (UIItemMenuView* tile : tiles)
+        if (tile->info() && rowSize > 0 && rowSize < tile->label()->font().size)
+            tile->label()->setFont(tile->label()->font().withSize(rowSize));
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/menu_view_controller.h"
 #include "foundation/image.h"
 #include "foundation/run_loop.h"
 #include "shell/language_manager.h"
@@ -11,13 +12,18 @@
 #include "ui/image_loading.h"
 #include "ui/label.h"
 #include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
 #include "ui/screen.h"
 
 bool ModuleOrderChanged = false;
 
 namespace {
 
+// The widest the title may be between the bar's buttons.
+constexpr double kTitleRoom = 150;
+
 constexpr const char* kRowIdentifier = "ModuleOrderRow";
+constexpr const char* kUnreachableRowIdentifier = "ModuleOrderRowWithoutAddress";
 constexpr int kFixedItems[] = {kMenuSettings, kMenuFunctionReference, kMenuAbout, kMenuFeedback,
                                kMenuTellFriends, kMenuRate, kMenuQuickHelp, kMenuShare};
 
@@ -53,20 +59,17 @@ void ModuleOrderController::loadView() {
     page->setBackgroundColor(ui::Color::whiteColor());
     setView(page);
 
-    const std::string title = LanguageManager::shared().getText("kModulOrder", "Settings");
-    setTitle(title);
-    auto titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setText(title);
-    titleLabel->setFont(ui::Font::boldSystem(20));
-    const double width = titleLabel->sizeThatFits({1e6, 44}).width;
-    titleLabel->setFont(ui::Font::boldSystem(17));
-    titleLabel->setFrame({0, 0, std::min(width + 8, 200.0), 44});
-    titleLabel->setBackgroundColor(std::nullopt);
-    titleLabel->setOpaque(false);
-    titleLabel->setTextColor(ui::Color::whiteColor());
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    navigationItem().setTitleView(titleLabel);
+    updateTitle();
     updateEditButton();
+    // The arrow, not the settings page's title: a long German title there
+    // left the page's own title no room.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto nav = static_cast<ModuleOrderController*>(self.get())->navController())
+            nav->popViewControllerAnimated(true);
+    }));
 
     tableView_ = std::make_shared<ui::TableView>(page->bounds(), ui::TableViewStyle::Plain);
     tableView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
@@ -80,12 +83,42 @@ void ModuleOrderController::loadView() {
     for (const foundation::Value& entry : getMenuItems()) arrMenuOption_.append(entry.deepCopy());
 }
 
+void ModuleOrderController::updateTitle() {
+    const std::string title = LanguageManager::shared().getText("kModulOrder", "Settings", "Modules Order");
+    setTitle(title);
+    // Between the back and the edit button there is room for about 150
+    // points: a longer title shrinks rather than losing its end.
+    auto titleLabel = std::make_shared<ui::Label>();
+    titleLabel->setText(title);
+    titleLabel->setFont(ui::Font::boldSystem(17));
+    titleLabel->setAdjustsFontSizeToFitWidth(true);
+    titleLabel->setMinimumFontSize(11);
+    const double width = titleLabel->sizeThatFits({1e6, 44}).width;
+    titleLabel->setFrame({0, 0, std::min(width + 8, kTitleRoom), 44});
+    titleLabel->setBackgroundColor(std::nullopt);
+    titleLabel->setOpaque(false);
+    titleLabel->setTextColor(ui::Color::whiteColor());
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
+    navigationItem().setTitleView(titleLabel);
+}
+
 void ModuleOrderController::updateEditButton() {
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    // Titled in the current language, not the bar's English system items.
+    const LanguageManager& texts = LanguageManager::shared();
+    const std::string title = isEditing_ ? texts.getText("kDone", "More", "Done") : texts.getText("kEdit", "More", "Edit");
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        isEditing_ ? ui::BarButtonSystemItem::Done : ui::BarButtonSystemItem::Edit, [weak](ui::BarButtonItem&) {
+        title, isEditing_ ? ui::BarButtonItemStyle::Done : ui::BarButtonItemStyle::Bordered,
+        [weak](ui::BarButtonItem&) {
             if (auto self = weak.lock()) static_cast<ModuleOrderController*>(self.get())->editIndexItem();
         }));
+}
+
+void ModuleOrderController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    updateTitle();
+    updateEditButton();
+    refreshTable();
 }
 
 void ModuleOrderController::viewWillDisappear(bool animated) {
@@ -162,13 +195,19 @@ std::optional<double> ModuleOrderController::heightForRowAtIndexPath(ui::TableVi
 
 std::shared_ptr<ui::TableViewCell> ModuleOrderController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                 const ui::IndexPath& indexPath) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kRowIdentifier);
+    const int id = itemIdAt(arrMenuOption_, indexPath.row);
+    // An item whose address this copy lacks never shows in the menu: its row
+    // says so, and its switch stays off.
+    const bool reachable = MenuItemHasItsAddress(id);
+    const char* identifier = reachable ? kRowIdentifier : kUnreachableRowIdentifier;
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
     std::shared_ptr<ui::Switch> toggle;
     if (cell) {
         toggle = std::dynamic_pointer_cast<ui::Switch>(
             cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
     } else {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kRowIdentifier);
+        cell = std::make_shared<ui::TableViewCell>(
+            reachable ? ui::TableViewCellStyle::Default : ui::TableViewCellStyle::Subtitle, identifier);
     }
     if (!toggle) {
         toggle = std::make_shared<ui::Switch>(ui::Rect(0, 0, 20, 40));
@@ -177,16 +216,24 @@ std::shared_ptr<ui::TableViewCell> ModuleOrderController::cellForRowAtIndexPath(
         }, ui::kControlEventValueChanged);
         cell->setAccessoryView(toggle);
     }
-    const int id = itemIdAt(arrMenuOption_, indexPath.row);
     const foundation::Dictionary item = getTextandImage(id);
     ui::Label* text = cell->textLabel();
     text->setText(item.getString(MenuNameKey));
-    text->setNumberOfLines(0);
+    text->setNumberOfLines(reachable ? 0 : 1);
     text->setFont(InterfaceFont.withSize(16));
+    if (!reachable) {
+        text->setAdjustsFontSizeToFitWidth(true);
+        text->setMinimumFontSize(12);
+        ui::Label* reason = cell->detailTextLabel();
+        reason->setText(LanguageManager::shared().getText("kNoAddress", "Menu", "Not set up in this copy"));
+        reason->setAdjustsFontSizeToFitWidth(true);
+        reason->setMinimumFontSize(10);
+    }
     cell->imageView()->setImage(
         ui::imageFrom(foundation::Image::resourceImageNamed(item.getString(MenuImgStateNormal))));
     toggle->setHidden(isEditing_);
-    toggle->setOn(itemShownAt(arrMenuOption_, indexPath.row), false);
+    toggle->setOn(reachable && itemShownAt(arrMenuOption_, indexPath.row), false);
+    toggle->setEnabled(reachable);
     return cell;
 }
 

@@ -65,6 +65,5 @@ void UIViewRateZorvexHD::pressNotNow() {
 }
 
 void UIViewRateZorvexHD::pressRateIt() {
-    const std::string store = ServerConfig::current().storePageURL;
-    if (!store.empty()) urlOpener().openURL(store);
+    OpenURLOrSayWhy(ServerConfig::current().storePageURL);
 }

@@ -173,6 +173,8 @@ void ZRSettingsController::updateLanguage() {
     setTitle(LanguageManager::shared().getText("kSettings", "Settings"));
     if (m_pLanguageViewCtrl_) m_pLanguageViewCtrl_->updateLanguage();
     if (m_pSkinSettingViewCtrl_) m_pSkinSettingViewCtrl_->updateLanguage();
+    if (m_pModulerOrder_) m_pModulerOrder_->updateLanguage();
+    if (m_pSoundSettingViewCtrl_) m_pSoundSettingViewCtrl_->updateLanguage();
     if (tableView_) tableView_->reloadData();
 }
 

@@ -53,7 +53,9 @@ std::string ZRSoundSettingViewController::soundFileName(int row) {
 
 void ZRSoundSettingViewController::loadView() { tableView_ = makeChoiceTable(*this, this, this); }
 
-void ZRSoundSettingViewController::viewDidLoad() {
+void ZRSoundSettingViewController::viewDidLoad() { updateLanguage(); }
+
+void ZRSoundSettingViewController::updateLanguage() {
     setTitle(LanguageManager::shared().getText("kZR_SoundSetting_SelectSound", "Settings"));
 }
 

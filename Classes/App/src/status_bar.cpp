@@ -1,5 +1,8 @@
 #include "app/status_bar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/image.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
@@ -69,74 +72,51 @@ ZRStatusBar::ZRStatusBar(const ui::Rect& frame, StatusBarDelegate* delegate)
     }
     scrollView_->setContentSize({x, h});
 
-    helpBtn_ = ui::Button::create(ui::ButtonType::Custom, {w - 100, 0, 100, 20});
+    // Each button takes touches on its own picture and the clearance beside
+    // it, and no further: a tap on a name is never a tap on a button.
+    const double buttonArea = kButtonWidth + kButtonClearance;
+    helpBtn_ = ui::Button::create(ui::ButtonType::Custom, {w - buttonArea, 0, buttonArea, h});
     helpBtn_->setImage(resourceImage("images/help.png"), ui::kControlStateNormal);
-    helpBtn_->setContentEdgeInsets({0, 80, 0, 0});
+    helpBtn_->setContentEdgeInsets({0, kButtonClearance, 0, 0});
     helpBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressHelp(); },
                         ui::kControlEventTouchUpInside);
     addSubview(helpBtn_);
 
-    scrollLockBtn_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, 200, 20});
+    scrollLockBtn_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, buttonArea, h});
     scrollLockBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressScrollLock(); },
                               ui::kControlEventTouchUpInside);
     updateScrollLockState();
     if (delegate_) delegate_->showQuickSelFnc(pagingAllowed());
-    scrollLockBtn_->setContentEdgeInsets({0, 0, 0, 180});
+    scrollLockBtn_->setContentEdgeInsets({0, 0, 0, kButtonClearance});
     addSubview(scrollLockBtn_);
-}
-
-bool ZRStatusBar::isInside(const ui::Label& label) const {
-    const ui::Rect visible = scrollView_->bounds();
-    const ui::Rect f = label.frame();
-    return f.minX() >= visible.minX() && f.maxX() <= visible.maxX();
 }
 
 void ZRStatusBar::setCurrentIndex(unsigned index) {
     const unsigned n = static_cast<unsigned>(arrLabel_.size());
     if (index >= n || index == curItemIndex_) return;
     const double ws = scrollView_->bounds().width();
-    const auto labelAt = [&](unsigned i) -> const ui::Label& { return *arrLabel_[i]; };
-    bool animated = false;
+    const double from = scrollView_->contentOffset().x;
+    const auto frameAt = [&](unsigned i) { return arrLabel_[i]->frame(); };
+    // Two names ahead in the direction of travel come into sight where they
+    // fit, but never at the cost of the current name, which stays whole on
+    // every move, one step or a jump. The first highlight counts as a move
+    // to the left, keeping the names before it in sight.
+    const bool movingLeft = curItemIndex_ == kNoItem || index < curItemIndex_;
+    double to = from;
+    if (movingLeft)
+        to = std::min(to, frameAt(index >= 2 ? index - 2 : 0).minX());
+    else
+        to = std::max(to, frameAt(std::min(index + 2, n - 1)).maxX() - ws);
+    const ui::Rect current = frameAt(index);
+    to = std::clamp(to, current.maxX() - ws, current.minX());
+    to = std::clamp(to, 0.0, std::max(0.0, scrollView_->contentSize().width - ws));
+
     // A new strip takes its first highlight in place: there is no earlier
     // position for the row to slide from.
     const bool slide = curItemIndex_ != kNoItem;
-    const auto scrollTo = [&](ui::Point offset) { scrollView_->setContentOffset(offset, slide); };
-
-    if (isInside(labelAt(index))) {
-        if (curItemIndex_ > index) {
-            // Moving left (and the first call): keep two names visible on the left.
-            if (index != 0) {
-                const ui::Label& lead = labelAt(index >= 2 ? index - 2 : 0);
-                if (isInside(lead)) {
-                    ui::View::beginAnimations();
-                    ui::View::setAnimationDuration(0.3);
-                    animated = true;
-                } else {
-                    scrollTo({lead.frame().x(), lead.frame().y()});
-                }
-            }
-        } else if (index + 2 < n) {
-            // Moving right: keep two names visible on the right.
-            const ui::Label& lead = labelAt(index + 2);
-            if (isInside(lead)) {
-                ui::View::beginAnimations();
-                ui::View::setAnimationDuration(0.3);
-                animated = true;
-            } else {
-                scrollTo({lead.frame().maxX() - ws, 0});
-            }
-        }
-    } else if (index == 0) {
-        scrollTo({labelAt(0).frame().x(), labelAt(0).frame().y()});
-    } else if (index == n - 1) {
-        scrollTo({labelAt(index).frame().maxX() - ws, 0});
-    } else {
-        scrollTo({labelAt(index - 1).frame().x(), labelAt(index - 1).frame().y()});
-    }
-
+    if (std::abs(to - from) > 0.25) scrollView_->setContentOffset({to, 0}, slide);
     for (unsigned i = 0; i < n; ++i) arrLabel_[i]->setTextColor(i == index ? kCurrentColor : kNameColor);
-    lblShow_->setText(labelAt(index).text());
-    if (animated) ui::View::commitAnimations();
+    lblShow_->setText(arrLabel_[index]->text());
     curItemIndex_ = index;
 }
 

@@ -408,3 +408,9 @@ void Clock::touchAt(ui::Point p) {
         delegate_->hidePicker();
     }
 }
+
+std::string Clock::accessibilityValue() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", mnHour, mnMinute, mnSecond);
+    return text;
+}

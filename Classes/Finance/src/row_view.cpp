@@ -79,3 +79,12 @@ void RowView::draw(gfx::Context& ctx, const ui::Rect&) {
         ctx.fillRect({x, 0, 1, H});
     }
 }
+
+std::string RowView::accessibilityValue() const {
+    std::string out;
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        if (i > 0) out += '\t';
+        out += texts_[i];
+    }
+    return out;
+}

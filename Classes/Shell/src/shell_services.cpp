@@ -1,6 +1,7 @@
 #include "shell/shell_services.h"
 
 #include "services/url_service.h"
+#include "shell/language_manager.h"
 
 namespace {
 
@@ -53,6 +54,40 @@ void RecordingAlertPresenter::clear() {
 
 bool PlatformUrlOpener::openURL(const std::string& url) {
     return services::UrlService::openURL(url);
+}
+
+void PlatformUrlOpener::openURL(const std::string& url, std::function<void(bool opened)> done) {
+    // Told once: a program that cannot start may answer both ways.
+    struct Answer {
+        std::function<void(bool)> done;
+        bool told = false;
+        void tell(bool opened) {
+            if (told) return;
+            told = true;
+            done(opened);
+        }
+    };
+    auto answer = std::make_shared<Answer>();
+    answer->done = std::move(done);
+    if (!services::UrlService::openURL(url, [answer](bool opened) { answer->tell(opened); })) answer->tell(false);
+}
+
+void OpenURLOrSayWhy(const std::string& url) {
+    const auto sayWhy = [](const std::string& why) {
+        const LanguageManager& texts = LanguageManager::shared();
+        alertPresenter().showAlert(
+            AlertRequest::simple(texts.getText("kError", "More", "Error"), why, texts.getText("kOK", "More", "OK")));
+    };
+    if (url.empty()) {
+        sayWhy(LanguageManager::shared().getText("kNoAddress", "Menu", "Not set up in this copy"));
+        return;
+    }
+    urlOpener().openURL(url, [sayWhy, url](bool opened) {
+        if (opened) return;
+        sayWhy(LanguageManager::shared().getText("kCannotOpenLink", "More",
+                                                 "No browser on this computer could open the page:") +
+               "\n" + url);
+    });
 }
 
 bool RecordingUrlOpener::openURL(const std::string& url) {

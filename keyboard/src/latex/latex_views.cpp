@@ -121,6 +121,7 @@ void MIMEView::renderExpression(const char* latex, const char* size) {
         CopyLatexText(work.data(), work.size(), text);
         m_pCalcCore_->AddLatexDelimiters(work.data());
         releaseData();
+        latex_ = latex ? latex : "";
         picture_.typeset(work.data());
     } catch (...) {
         // A failed typesetting leaves the view as far as it got.
@@ -131,6 +132,7 @@ void MIMEView::renderExpression(const char* latex, const char* size) {
 void MIMEView::renderExpression(const char* latex) {
     try {
         releaseData();
+        latex_ = latex ? latex : "";
         std::vector<char> work(kLatexBufferSize, '\0');
         CopyLatexText(work.data(), work.size(), latex ? latex : "");
         picture_.typeset(work.data());
@@ -139,7 +141,10 @@ void MIMEView::renderExpression(const char* latex) {
     setNeedsDisplay();
 }
 
-void MIMEView::releaseData() { picture_.release(); }
+void MIMEView::releaseData() {
+    picture_.release();
+    latex_.clear();
+}
 
 ui::Point MIMEView::pictureOrigin() const {
     const ui::Rect f = frame();

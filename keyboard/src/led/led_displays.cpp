@@ -228,6 +228,13 @@ void UILEDExpressionLineView::updateWithData(std::vector<std::string> items, int
     setNeedsDisplay();
 }
 
+std::string UILEDExpressionLineView::accessibilityValue() const {
+    std::string out;
+    for (const auto& item : items_) out += item;
+    while (!out.empty() && out.back() == ' ') out.pop_back();  // the caret's blank cell
+    return out;
+}
+
 std::vector<ui::Rect> UILEDExpressionLineView::itemRects() const {
     return layoutItems(items_, font_, bounds().width(), bounds().height(), leftAligned_);
 }
@@ -533,6 +540,17 @@ void UILEDExpressionView::updateSkin() {
     updateResult(strCurResult_);
 }
 
+std::string UILEDExpressionView::accessibilityLabel() const {
+    std::string out;
+    for (const auto& line : lines_) {
+        if (!out.empty()) out += "\n";
+        for (const auto& item : line) out += item;
+        // The blank cell the caret stands in at the end is not text.
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+    }
+    return out;
+}
+
 void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
     if (resultShown_.empty()) return;
     const ui::Rect frame = resultFrame();
@@ -604,6 +622,11 @@ void UILEDStandardView::updateNumParenthesesLeft(int count) {
     setNeedsDisplay();
 }
 
+std::string UILEDStandardView::accessibilityLabel() const {
+    if (parentheses_.empty()) return operator_;
+    return operator_.empty() ? parentheses_ : parentheses_ + " " + operator_;
+}
+
 std::string UILEDStandardView::numberText() const {
     std::string s;
     for (const auto& item : expression_) s += item;
@@ -626,12 +649,13 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
         ui::Font f = small;
         while (f.size > 10 && textWidth(operator_, f) > W - 20) f = f.withSize(f.size - 1);
         const ui::Size s = gfx::defaultTextMetrics().measureLine(operator_, f);
-        ctx.setFillColor(ui::Color::rgb255(0, 80, 160));
+        // The skin's colours: fixed ones vanished on the dark displays.
+        ctx.setFillColor(skinColor("LEDStandardLine_colorExpItem_Operator", 0, 80, 160));
         ctx.drawText(operator_, {W - 10 - s.width, lineHeight + (H - lineHeight - s.height) / 2}, f);
     }
     if (!parentheses_.empty()) {
         const ui::Size s = gfx::defaultTextMetrics().measureLine(parentheses_, small);
-        ctx.setFillColor(ui::Color::rgb255(128, 0, 0));
+        ctx.setFillColor(skinColor("LEDStandardLine_colorExpItem_Parenthese", 128, 0, 0));
         ctx.drawText(parentheses_, {W - 260 + (160 - s.width) / 2, lineHeight + (H - lineHeight - s.height) / 2},
                      small);
     }
@@ -736,6 +760,17 @@ std::vector<std::string> UILEDRPNView::getTwoTopstack() const {
     if (!stackRPN_.empty()) two.push_back(stackRPN_.back());
     if (stackRPN_.size() > 1) two.push_back(stackRPN_[stackRPN_.size() - 2]);
     return two;
+}
+
+std::string UILEDRPNView::accessibilityValue() const {
+    std::string out;
+    const size_t n = stackRPN_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (stackRPN_[i].empty()) continue;  // the input row before anything is typed
+        if (!out.empty()) out += "\n";
+        out += std::to_string(n - i) + ": " + stackRPN_[i];
+    }
+    return out;
 }
 
 std::vector<std::string> UILEDRPNView::visibleRows() const {

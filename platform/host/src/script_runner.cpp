@@ -12,11 +12,6 @@
 
 #include "desktop_keys.h"
 #include "foundation/file_system.h"
-#include "ui/button.h"
-#include "ui/label.h"
-#include "ui/segmented_control.h"
-#include "ui/text_field.h"
-#include "ui/text_view.h"
 
 namespace host {
 
@@ -44,12 +39,16 @@ bool number(std::string_view text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-std::string className(const ui::View& view) {
+}  // namespace
+
+std::string ViewClassName(const ui::View& view) {
     const char* mangled = typeid(view).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : mangled;
 }
+
+namespace {
 
 std::string quotedText(std::string_view text) {
     std::string out = "\"";
@@ -64,19 +63,6 @@ std::string quotedText(std::string_view text) {
     return out + "\"";
 }
 
-std::vector<std::string> textsOf(const ui::View& view) {
-    if (auto* label = dynamic_cast<const ui::Label*>(&view)) return {label->text()};
-    if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return {field->text()};
-    if (auto* text = dynamic_cast<const ui::TextView*>(&view)) return {text->text()};
-    if (auto* button = dynamic_cast<const ui::Button*>(&view)) return {button->currentTitle()};
-    if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(&view)) {
-        std::vector<std::string> titles;
-        for (int i = 0; i < segments->numberOfSegments(); ++i) titles.push_back(segments->titleForSegment(i));
-        return titles;
-    }
-    return {};
-}
-
 std::string formatNumber(double v) {
     std::ostringstream out;
     out << std::round(v * 100) / 100;
@@ -85,13 +71,16 @@ std::string formatNumber(double v) {
 
 void describe(const ui::View& view, int depth, std::string& out) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += className(view);
+    out += ViewClassName(view);
     const ui::Rect f = view.frame();
     out += " (" + formatNumber(f.x()) + " " + formatNumber(f.y()) + " " + formatNumber(f.width()) + " " +
            formatNumber(f.height()) + ")";
     if (view.isHidden()) out += " hidden";
-    for (const std::string& text : textsOf(view))
-        if (!text.empty()) out += " " + quotedText(text);
+    // What the view reports it shows: its name, then " = " and its value.
+    const std::string label = view.accessibilityLabel();
+    const std::string value = view.accessibilityValue();
+    if (!label.empty()) out += " " + quotedText(label);
+    if (!value.empty()) out += " = " + quotedText(value);
     out += "\n";
     for (const auto& sub : view.subviews()) describe(*sub, depth + 1, out);
 }

@@ -230,4 +230,17 @@ void SegmentedControl::draw(gfx::Context& ctx, const Rect&) {
     ctx.strokePath();
 }
 
+std::string SegmentedControl::accessibilityLabel() const {
+    std::string out;
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        if (i > 0) out += "\n";
+        out += titleForSegment(i);
+    }
+    return out;
+}
+
+std::string SegmentedControl::accessibilityValue() const {
+    return selected_ >= 0 && selected_ < numberOfSegments() ? titleForSegment(selected_) : std::string();
+}
+
 }  // namespace ui

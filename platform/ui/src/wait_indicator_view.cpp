@@ -14,7 +14,10 @@ WaitIndicatorView::WaitIndicatorView(const Rect& frame) : View(frame) {
     indicator_->setFrame(Rect((b.width() - s) / 2, (b.height() - 2 * s) / 2, s, s));
     indicator_->setTag(kIndicatorTag);
     addSubview(indicator_);
-    label_ = std::make_shared<Label>(Rect(5, s + indicator_->frame().y(), b.width() - 16, s));
+    // Two lines, broken between words, so the whole text shows in the box.
+    label_ = std::make_shared<Label>(Rect(8, s + indicator_->frame().y(), b.width() - 16, s));
+    label_->setNumberOfLines(2);
+    label_->setLineBreakMode(LineBreakMode::WordWrap);
     label_->setTextColor(Color::whiteColor());
     label_->setBackgroundColor(Color::clear());
     label_->setOpaque(false);

@@ -32,6 +32,7 @@ private:
 class ZRFunctionReferenceController : public NavigatedPage {
 public:
     void close();
+    void updateLanguage();
     services::WebView* webView() const { return webView_.get(); }
 
     void loadView() override;

@@ -41,6 +41,8 @@ public:
     // A row's switch changed to `on`.
     void switchOnOffShowQuickBtn(ui::Switch& sender);
     void refreshTable();
+    // The title, the edit button and the rows in the current language.
+    void updateLanguage();
 
     const foundation::Array& items() const { return arrMenuOption_; }
     ui::TableView* tableView() const { return tableView_.get(); }
@@ -69,6 +71,7 @@ public:
 private:
     void applySwitch(ui::Switch& sender, int row);
     void updateEditButton();
+    void updateTitle();
 
     std::shared_ptr<ui::TableView> tableView_;
     foundation::Array arrMenuOption_;

@@ -19,6 +19,7 @@ public:
     static std::string soundFileName(int row);
 
     void didSelectItemTableView(const ui::IndexPath& path);
+    void updateLanguage();
     void setCurNameSound(const std::string& name) { m_pCurSoundName_ = name; }
     ui::TableView* tableView() const { return tableView_.get(); }
 

@@ -58,8 +58,6 @@ public:
     bool showsLockedImage() const { return locked_; }
 
 private:
-    bool isInside(const ui::Label& label) const;
-
     StatusBarDelegate* delegate_;  // not owned
     std::vector<std::shared_ptr<ui::Label>> arrLabel_;
     std::vector<std::string> arrText_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/errors.h"
 #include "foundation/image.h"
@@ -137,6 +138,13 @@ void DrawGraphView::showMessage(const std::string& message) {
     messageLabel_->setFrame(ui::Rect(plotRect_.x() + 4, plotRect_.y() + 4, plotRect_.width() - 8, 6 + 17.0 * lines));
     messageLabel_->setText(message);
     messageLabel_->setHidden(false);
+}
+
+std::string DrawGraphView::accessibilityValue() const {
+    if (!isDrawPointer_) return {};
+    char text[80];
+    std::snprintf(text, sizeof text, "X=%.2lf\nY=%.2lf", graph_->PointerPlaneX(), graph_->PointerPlaneY());
+    return text;
 }
 
 void DrawGraphView::setGraphBackground(GraphColor background, GraphColor border, bool drawPointer) {

@@ -123,6 +123,8 @@ public:
     void touchAt(ui::Point p);
 
     int mnHour = 0, mnMinute = 0, mnSecond = 0;
+    // The time the hands show, "h:mm:ss" on the 24-hour clock.
+    std::string accessibilityValue() const override;
     HandAngles angles() const { return {mfRadiansOfHour, mfRadiansOfMinute, mfRadiansOfSecond}; }
     ui::Point centre() const { return mCenterOfClock; }
     DateTimerEngine _DateTime;

@@ -19,6 +19,8 @@ public:
     // New texts and colours; the widths stay.
     void setData(const Texts& texts, ui::Color text, ui::Color background);
     const Texts& texts() const { return texts_; }
+    // The five columns as drawn, left to right, a tab between.
+    std::string accessibilityValue() const override;
     ui::Color backgroundFill() const { return background_; }
 
     // The size columns 3 to 5 are drawn in.

@@ -43,6 +43,9 @@ public:
     // Hands the URL to the system (browser, mail program); false when
     // nothing could take it.
     virtual bool openURL(const std::string& url) = 0;
+    // The same, telling `done` whether the URL opened, perhaps later: the
+    // desktop's program answers when it exits.
+    virtual void openURL(const std::string& url, std::function<void(bool opened)> done) { done(openURL(url)); }
 };
 
 // Hands URLs to the desktop's URL service (browser, mail program); in
@@ -50,6 +53,7 @@ public:
 class PlatformUrlOpener : public UrlOpener {
 public:
     bool openURL(const std::string& url) override;
+    void openURL(const std::string& url, std::function<void(bool opened)> done) override;
 };
 
 // Keeps the alerts that are "on screen" until a button is pressed.
@@ -71,6 +75,7 @@ private:
 
 class RecordingUrlOpener : public UrlOpener {
 public:
+    using UrlOpener::openURL;
     bool openURL(const std::string& url) override;
     const std::vector<std::string>& opened() const { return opened_; }
     void setAnswer(bool answer) { answer_ = answer; }
@@ -88,3 +93,8 @@ AlertPresenter& alertPresenter();
 void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter);
 UrlOpener& urlOpener();
 void setUrlOpener(std::shared_ptr<UrlOpener> opener);
+
+// Opens a page the user asked for ("Rate it"); when there is no address, or
+// nothing on this computer opens it (no xdg-open, or it fails), an alert
+// says so instead of the button doing nothing.
+void OpenURLOrSayWhy(const std::string& url);

@@ -1,5 +1,6 @@
 #include "shell_ui/wait_indicator_screen.h"
 
+#include "ui/alert_view.h"
 #include "ui/window.h"
 
 ui::Size WaitIndicatorScreen::indicatorSize(ui::UserInterfaceIdiom idiom) {
@@ -20,7 +21,18 @@ void WaitIndicatorScreen::showWaitIndicator(const std::string& text) {
     waitUpdatingView_ = std::make_shared<ui::WaitIndicatorView>(
         ui::Rect(area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height));
     waitUpdatingView_->show(text);
-    window->addSubview(waitUpdatingView_);
+    // Never over an alert: the alert asks something of the user, and the
+    // indicator would hide it (the start-up alert often shows right then).
+    const ui::View* firstAlert = nullptr;
+    for (const auto& sub : window->subviews()) {
+        for (const auto& inner : sub->subviews())
+            if (dynamic_cast<const ui::AlertView*>(inner.get())) firstAlert = sub.get();
+        if (firstAlert) break;
+    }
+    if (firstAlert)
+        window->insertSubviewBelow(waitUpdatingView_, firstAlert);
+    else
+        window->addSubview(waitUpdatingView_);
 }
 
 void WaitIndicatorScreen::removeWaitIndicator() {

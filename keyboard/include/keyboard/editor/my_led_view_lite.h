@@ -91,6 +91,7 @@ public:
     std::string GetRawInputString() const;
     // The characters the editor draws between its arrows, as drawn (UTF-8).
     std::string shownText();
+    std::string accessibilityValue() const override { return GetRawInputString(); }
     // Engine text of a display text; `out` is left alone for an empty text.
     void ParseRawString(std::string_view display, std::string& out) const;
     // Engine text of the editor with "." as the decimal point.

@@ -96,11 +96,14 @@ public:
 
     // Where the picture's top left goes in the view (whole points).
     ui::Point pictureOrigin() const;
+    // The LaTeX the picture was typeset from.
+    std::string accessibilityValue() const override { return latex_; }
     void renderingThread(gfx::Context& ctx);
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
 
 private:
     LatexPicture picture_;
+    std::string latex_;
     int m_iModeAlignment = 1;
     std::unique_ptr<ZorvexCore> m_pCalcCore_;
 };
@@ -125,6 +128,7 @@ public:
     TexRaster* m_pData() const { return picture_.raster(); }
     // The LaTeX of the last typesetting (what the picture shows).
     const std::string& latexText() const { return latex_; }
+    std::string accessibilityValue() const override { return latex_; }
 
 private:
     LatexPicture picture_;

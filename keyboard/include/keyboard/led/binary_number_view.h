@@ -25,6 +25,7 @@ public:
     void updateBinaryNumber(std::string_view digits, int bitWidth);
 
     const std::string& digits() const { return text_; }
+    std::string accessibilityValue() const override { return text_; }
     int groups() const { return numberFrameBinary_; }
     int bitWidth() const { return bitWidth_; }
     // The four digits of group i (0: the lowest bits).

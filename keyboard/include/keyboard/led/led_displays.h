@@ -55,6 +55,7 @@ public:
     int caretInLine() const { return caretInLine_; }
     // Item rectangles of the last layout, in line coordinates.
     std::vector<ui::Rect> itemRects() const;
+    std::string accessibilityValue() const override;
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
@@ -111,6 +112,10 @@ public:
     UILEDExpressionLineView* lineViewForLine(int line) const;
     // A touch on a line moved the caret; the LED view reads it with getIndexCaret.
     std::function<void()> onCaretMoved;
+
+    // The expression's lines, one a line, and the result line.
+    std::string accessibilityLabel() const override;
+    std::string accessibilityValue() const override { return resultShown_; }
 
     // Called by the line views.
     void lineTouched(int line, int position);
@@ -181,6 +186,9 @@ public:
     const std::string& operatorText() const { return operator_; }
     const std::string& parenthesesText() const { return parentheses_; }
     const ui::Font& currentFont() const { return currFontStandard_; }
+    // The bracket count and the pending operator under the number; the number.
+    std::string accessibilityLabel() const override;
+    std::string accessibilityValue() const override { return numberText(); }
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
@@ -232,6 +240,9 @@ public:
     const std::vector<std::string>& rows() const { return stackRPN_; }
     // The rows a rebuild brings into sight, top to bottom: the last three.
     std::vector<std::string> visibleRows() const;
+    // Every row that holds a number as "number: value", top to bottom as
+    // the rows stand.
+    std::string accessibilityValue() const override;
     ui::TableView* tableViewRpnMode() const { return tableViewRpnMode_.get(); }
 
     // The row table.

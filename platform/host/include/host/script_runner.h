@@ -10,7 +10,9 @@
 //   wait SECONDS                  the virtual clock moves on
 //   rotate landscape|portrait     the phone turned
 //   snapshot FILE.png             the window as a picture
-//   dump FILE.txt                 the view tree: classes, frames, texts
+//   dump FILE.txt                 the view tree: classes, frames, and what
+//                                 each view shows (its accessibility label
+//                                 and value)
 //
 // Blank lines and lines that start with # are skipped. A run stops at the
 // first line that fails and says which line and why.
@@ -43,7 +45,11 @@ private:
 
 // The view tree under `root`, one view a line, indented two spaces a level:
 // the class, the frame in its superview ("x y width height"), "hidden" for
-// hidden views and the texts it shows in quotes.
+// hidden views, then what it shows: its accessibility label in quotes, and
+// " = " with its accessibility value in quotes.
 std::string DescribeViewTree(const ui::View& root);
+
+// The view's class, demangled ("ui::Label").
+std::string ViewClassName(const ui::View& view);
 
 }  // namespace host

@@ -57,6 +57,7 @@ public:
     };
     DisplayLayout displayLayout() const;
 
+    std::string accessibilityLabel() const override { return text_; }
     Size sizeThatFits(Size size) const override;
     void draw(gfx::Context& ctx, const Rect& dirty) override;
 

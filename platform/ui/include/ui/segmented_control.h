@@ -35,6 +35,9 @@ public:
     double widthForSegment(int segment) const;
 
     int selectedSegmentIndex() const { return selected_; }
+    // The segments' titles, one a line; the value is the selected one's.
+    std::string accessibilityLabel() const override;
+    std::string accessibilityValue() const override;
     // Programmatic selection sends no event.
     void setSelectedSegmentIndex(int index);
     bool isMomentary() const { return momentary_; }

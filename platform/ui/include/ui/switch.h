@@ -15,6 +15,7 @@ public:
     explicit Switch(const Rect& frame = Rect());
 
     bool isOn() const { return on_; }
+    std::string accessibilityValue() const override { return on_ ? "on" : "off"; }
     void setOn(bool on, bool animated = false);
     // Where the knob is, 0 (off) to 1 (on), including while it slides.
     double knobPosition() const { return position_; }

@@ -73,6 +73,8 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
+    std::string accessibilityLabel() const override { return placeholder_; }
+    std::string accessibilityValue() const override { return text_; }
     void setPlaceholder(std::string placeholder);
     const Font& font() const { return font_; }
     void setFont(const Font& font);

@@ -61,6 +61,7 @@ public:
     void setDelegate(TextViewDelegate* delegate);
 
     const std::string& text() const { return text_; }
+    std::string accessibilityValue() const override { return text_; }
     void setText(std::string text);
     const Font& font() const { return font_; }
     void setFont(const Font& font);

@@ -168,6 +168,19 @@ public:
     // Stops every view animation and transition of this view.
     void removeAllAnimations();
 
+    // ---- accessibility ----
+    // What the view shows, in words: its name (a label's text, a button's
+    // title) and its value (what a display, field or list row holds), in
+    // reading order. A view that draws text of its own answers with the
+    // texts it draws, so a screen reader and a scripted check can read what
+    // a person sees; the base says nothing.
+    virtual std::string accessibilityLabel() const { return {}; }
+    virtual std::string accessibilityValue() const { return {}; }
+    // Text that may shorten by design (a user's long name in a list row):
+    // the screen checks do not count its "…" as text that does not fit.
+    bool textMayShorten() const { return textMayShorten_; }
+    void setTextMayShorten(bool mayShorten) { textMayShorten_ = mayShorten; }
+
     // ---- responder ----
     Responder* nextResponder() const override;
     Window* responderWindow() const override { return window_; }
@@ -225,6 +238,7 @@ private:
     bool userInteractionEnabled_ = true;
     bool multipleTouchEnabled_ = false;
     bool autoresizesSubviews_ = true;
+    bool textMayShorten_ = false;
     unsigned autoresizingMask_ = kAutoresizingNone;
     int tag_ = 0;
 

@@ -66,6 +66,8 @@ public:
 
     static float distanceBetweenTwoPoints(ui::Point a, ui::Point b);
 
+    // The pointer's read-out as drawn, "X=…" and "Y=…" on two lines.
+    std::string accessibilityValue() const override;
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;

@@ -21,6 +21,11 @@ public:
     ui::Label* symbolTextLabel() const { return symbolTextLabel_.get(); }
     ui::Label* nameTextLabel() const { return nameTextLabel_.get(); }
     ui::ImageView* lineImageView() const { return m_pImgViewLine_.get(); }
+    // The unit (symbol and name) and its value, as the row shows them.
+    std::string accessibilityLabel() const override {
+        return symbolTextLabel_->text() + " " + nameTextLabel_->text();
+    }
+    std::string accessibilityValue() const override { return valueTextLabel_->text(); }
 
     // Marks the row of the input unit.
     void setSelectedCell(bool selected);

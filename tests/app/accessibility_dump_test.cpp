@@ -1,0 +1,101 @@
+// What the script runner's dump says each custom view shows: the LED
+// display's expression and result, the RPN stack's rows and the converter's
+// units with their values, as a script reads them after driving the pages.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app_test_support.h"
+#include "host/script_runner.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_toolbar.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "unitconverter/uc_table_view_cell.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class AccessibilityDumpTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+    }
+    void tap(ZRScientificController& page, int code) {
+        auto keys = page.keyboard()->keyViewHasKeyCode(code);
+        ASSERT_FALSE(keys.empty()) << "no key " << code;
+        ASSERT_TRUE(host->tap(keys.front()));
+        host->advance(0.05);
+    }
+    // The dump a script writes, read back.
+    std::string dump() {
+        const std::string path = home.str() + "/tree.txt";
+        std::istringstream script("dump " + path + "\n");
+        std::string error;
+        EXPECT_TRUE(host::ScriptRunner(*host).run(script, error)) << error;
+        return foundation::readFileText(path).value_or("");
+    }
+    // The first dumped line that names `className`, without its indent.
+    static std::string lineOf(const std::string& tree, const std::string& className) {
+        std::istringstream lines(tree);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t start = line.find_first_not_of(' ');
+            if (start != std::string::npos && line.compare(start, className.size() + 1, className + " ") == 0)
+                return line.substr(start);
+        }
+        return "";
+    }
+    // The part of a dumped line after its frame: the label and the value.
+    static std::string shown(const std::string& line) {
+        const size_t close = line.find(')');
+        return close == std::string::npos ? "" : line.substr(close + 1);
+    }
+};
+
+TEST_F(AccessibilityDumpTest, TheScientificDisplayDumpsItsExpressionAndResult) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    ZRScientificController& page = *pager().scientificController();
+    for (int code : {2, KeyPlus, 3, KeyMultiply, 4, KeyEquals}) tap(page, code);
+    const std::string tree = dump();
+    // 2 + 3 × 4 = 14, worked by hand.
+    EXPECT_EQ(shown(lineOf(tree, "UILEDExpressionView")), " \"2+3\xC3\x97" "4\" = \"= 14\"") << tree;
+}
+
+TEST_F(AccessibilityDumpTest, TheRPNStackDumpsEveryRowNumberedFromTheBottom) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    ZRScientificController& page = *pager().scientificController();
+    UILEDToolbarView* strip = page.ledView()->toolbarView();
+    strip->openList(0);
+    strip->openListController()->selectRow(2);
+    host->advance(0.5);
+    // 3 Enter 5 +, then 7 Enter 2 ×: the stack holds 8 and 14 (by hand).
+    for (int code : {3, KeyRpnEnter, 5, KeyPlus, 7, KeyRpnEnter, 2, KeyMultiply}) tap(page, code);
+    const std::string tree = dump();
+    EXPECT_EQ(shown(lineOf(tree, "UILEDRPNView")), " = \"2: 8\\n1: 14\"") << tree;
+}
+
+// A converter row as the unit list fills it: its unit (symbol and name) is
+// its label, its value the value.
+TEST_F(AccessibilityDumpTest, TheConverterDumpsEachRowsUnitAndValue) {
+    launch();
+    auto row = std::make_shared<UCTableViewCell>(ui::TableViewCellStyle::Default, "row");
+    row->setFrame({0, 100, 320, 44});
+    row->symbolTextLabel()->setText("km");
+    row->nameTextLabel()->setText("kilometre");
+    row->valueTextLabel()->setText("1.609344");  // one mile: 1609.344 m exactly
+    host->window().addSubview(row);
+    const std::string tree = dump();
+    EXPECT_EQ(shown(lineOf(tree, "UCTableViewCell")), " \"km kilometre\" = \"1.609344\"") << tree;
+    row->removeFromSuperview();
+}
+
+}  // namespace

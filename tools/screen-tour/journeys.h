@@ -1,0 +1,32 @@
+// The screen tour's table of journeys: one row a screen, each the steps a
+// user takes from the main screen to reach it. A screen added to the
+// application gets its row here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tour_app.h"
+
+namespace tour {
+
+// What varies a screen beyond size, orientation and language.
+enum JourneyTraits : unsigned {
+    kPlain = 0,
+    kSkinned = 1,     // colours come from the skin: visited in every skin
+    kShowsNumbers = 2,  // shows numbers: visited in every output mode
+};
+
+struct Journey {
+    std::string screen;
+    unsigned traits = kPlain;
+    // The steps; false when the screen could not be reached.
+    std::function<bool(TourApp&)> open;
+    // Launch with the first start's reminder alert left up.
+    bool reminder = false;
+};
+
+const std::vector<Journey>& Journeys();
+
+}  // namespace tour

@@ -1,0 +1,329 @@
+#include "screen_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "host/script_runner.h"
+#include "ui/button.h"
+#include "ui/control.h"
+#include "ui/label.h"
+#include "ui/scroll_view.h"
+#include "ui/table_view_cell.h"
+
+namespace tour {
+
+namespace {
+
+// Points a frame may stick out, or overlap, before it counts: anti-aliased
+// edges and rounding.
+constexpr double kSlack = 1.5;
+// Text under this size needs the stronger contrast.
+constexpr double kLargeTextSize = 14;
+
+struct Entry {
+    const ui::View* view = nullptr;
+    ui::Rect full;      // the whole frame, window points
+    ui::Rect visible;   // what clipping ancestors leave of it
+    const ui::ScrollView* scroller = nullptr;  // the nearest scrolling ancestor
+    size_t layer = 0;    // the window's direct subview it lies in (its entry)
+    bool cover = false;  // paints an opaque rectangle over what lies below
+    size_t end = 0;      // one past its last descendant in paint order
+};
+
+bool inside(const ui::Rect& inner, const ui::Rect& outer, double slack = kSlack) {
+    return inner.minX() >= outer.minX() - slack && inner.minY() >= outer.minY() - slack &&
+           inner.maxX() <= outer.maxX() + slack && inner.maxY() <= outer.maxY() + slack;
+}
+
+ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return ui::Rect(x0, y0, 0, 0);
+    return ui::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool empty(const ui::Rect& r) { return r.width() <= 0.5 || r.height() <= 0.5; }
+
+void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* scroller, double alpha,
+             size_t layer, std::vector<Entry>& out) {
+    if (view.isHidden() || view.alpha() * alpha < 0.05) return;
+    const double shownAlpha = view.alpha() * alpha;
+    Entry e;
+    e.view = &view;
+    e.full = view.convertRect(view.bounds(), nullptr);
+    e.visible = intersection(e.full, clip);
+    e.scroller = scroller;
+    const auto background = view.backgroundColor();
+    e.cover = background && background->a > 0.99 && shownAlpha > 0.99 && !empty(e.visible);
+    const size_t index = out.size();
+    e.layer = layer == SIZE_MAX ? index : layer;
+    out.push_back(e);
+    const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
+    const ui::Rect childClip = view.clipsToBounds() || scroll ? intersection(clip, e.full) : clip;
+    // The root's children start the layers; below them the layer is passed on.
+    const size_t childLayer = index == 0 ? SIZE_MAX : e.layer;
+    for (const auto& sub : view.subviews())
+        collect(*sub, childClip, scroll ? scroll : scroller, shownAlpha, childLayer, out);
+    out[index].end = out.size();
+}
+
+bool isLetter(unsigned char c) { return std::isalnum(c) || c >= 0x80; }
+
+size_t lettersIn(const std::string& text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (text.compare(i, 3, "\u2026") == 0) {
+            i += 2;
+            continue;
+        }
+        // Count characters, not bytes: skip UTF-8 continuation bytes.
+        if ((c & 0xC0) == 0x80 || c == ' ' || c == '\n' || c == '\t' || c == '-') continue;
+        ++n;
+    }
+    return n;
+}
+
+std::string describe(const ui::View& view) {
+    std::string text = view.accessibilityLabel();
+    if (text.empty()) text = view.accessibilityValue();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (text.size() > 48) text = text.substr(0, 45) + "...";
+    std::string out = host::ViewClassName(view);
+    if (!text.empty()) out += " \"" + text + "\"";
+    return out;
+}
+
+std::string figure(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+}
+
+// Does the text fit its label, and does it break only between words?
+void checkLabelText(const ui::Label& label, std::vector<Finding>& out) {
+    const std::string& text = label.text();
+    const ui::Label::DisplayLayout layout = label.displayLayout();
+    const auto& lines = layout.block.lines;
+    std::string joined;
+    for (const auto& line : lines) joined += line;
+    const ui::Rect b = label.bounds();
+    const bool shortened = joined.find("\u2026") != std::string::npos && text.find("\u2026") == std::string::npos;
+    if (shortened || lettersIn(joined) < lettersIn(text)) {
+        out.push_back({FindingKind::CutText, describe(label),
+                       std::string(shortened ? "shortened" : "cut") + " to \"" + joined + "\" in " +
+                           figure(b.width()) + " x " + figure(b.height()) + " pt"});
+        return;
+    }
+    const double height = lines.size() * layout.block.lineHeight;
+    if (height - b.height() > 0.3 * layout.block.lineHeight) {
+        out.push_back({FindingKind::CutText, describe(label),
+                       std::to_string(lines.size()) + " lines need " + figure(height) + " pt, the frame holds " +
+                           figure(b.height())});
+        return;
+    }
+    for (double w : layout.block.lineWidths)
+        if (w > b.width() + kSlack) {
+            out.push_back({FindingKind::CutText, describe(label),
+                           "a line " + figure(w) + " pt wide in " + figure(b.width()) + " pt"});
+            return;
+        }
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& a = lines[i];
+        const std::string& c = lines[i + 1];
+        if (a.empty() || c.empty()) continue;
+        const unsigned char last = static_cast<unsigned char>(a.back());
+        const unsigned char first = static_cast<unsigned char>(c.front());
+        // A hyphen the layout added that leaves one or two letters on the
+        // next line ("Wissenschaftli-ch") follows no language's rules.
+        if (last == '-' && isLetter(first) && text.find(a) == std::string::npos) {
+            const std::string head = c.substr(0, c.find_first_of(" \n"));
+            if (lettersIn(head) < 3) {
+                out.push_back({FindingKind::BrokenWord, describe(label), "\"" + a + "|" + head + "\""});
+                return;
+            }
+        }
+        if (!isLetter(last) || !isLetter(first)) continue;
+        const size_t space = a.find_last_of(" \n");
+        const std::string tail = space == std::string::npos ? a : a.substr(space + 1);
+        const std::string head = c.substr(0, c.find_first_of(" \n"));
+        if (text.find(tail + head) != std::string::npos) {
+            out.push_back({FindingKind::BrokenWord, describe(label), "\"" + tail + "|" + head + "\""});
+            return;
+        }
+    }
+}
+
+// The drawn lines' rectangle in the label, from the alignment.
+ui::Rect textRect(const ui::Label& label) {
+    const ui::Label::DisplayLayout layout = label.displayLayout();
+    double widest = 0;
+    for (double w : layout.block.lineWidths) widest = std::max(widest, w);
+    const ui::Rect b = label.bounds();
+    widest = std::min(widest, b.width());
+    double x = b.x();
+    if (label.textAlignment() == ui::TextAlignment::Center) x += (b.width() - widest) / 2;
+    if (label.textAlignment() == ui::TextAlignment::Right) x += b.width() - widest;
+    return ui::Rect(x, layout.textRect.y(), widest, layout.textRect.height());
+}
+
+gfx::Color colorOf(uint32_t argb) {
+    // Frames are opaque: premultiplied equals straight.
+    return gfx::Color::rgb255((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+}  // namespace
+
+double InkContrast(const gfx::Image& frame, const ui::Rect& area) {
+    const double s = frame.scale();
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.minX() * s)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.minY() * s)));
+    const int x1 = std::min(frame.pixelWidth(), static_cast<int>(std::ceil(area.maxX() * s)));
+    const int y1 = std::min(frame.pixelHeight(), static_cast<int>(std::ceil(area.maxY() * s)));
+    if (x1 <= x0 || y1 <= y0) return -1;
+    std::map<uint32_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ++counts[frame.pixel(x, y) & 0xF8F8F8];
+    const uint32_t groundKey =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    // The ground: the mean of the pixels in the most common bucket.
+    double sum[3] = {0, 0, 0};
+    int grounds = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = frame.pixel(x, y);
+            if ((p & 0xF8F8F8) != groundKey) continue;
+            sum[0] += (p >> 16) & 0xFF, sum[1] += (p >> 8) & 0xFF, sum[2] += p & 0xFF;
+            ++grounds;
+        }
+    const gfx::Color ground(sum[0] / grounds / 255, sum[1] / grounds / 255, sum[2] / grounds / 255);
+    double best = 1;
+    int inked = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = frame.pixel(x, y);
+            if ((p & 0xF8F8F8) == groundKey) continue;
+            ++inked;
+            best = std::max(best, ContrastRatio(colorOf(p), ground));
+        }
+    return inked < 3 ? -1 : best;
+}
+
+namespace {
+
+bool mayShorten(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview())
+        if (v->textMayShorten()) return true;
+    return false;
+}
+
+}  // namespace
+
+const char* FindingKindName(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::CutText: return "cut-text";
+    case FindingKind::BrokenWord: return "broken-word";
+    case FindingKind::OffScreen: return "off-screen";
+    case FindingKind::Contrast: return "contrast";
+    }
+    return "?";
+}
+
+double ContrastRatio(const gfx::Color& a, const gfx::Color& b) {
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](const gfx::Color& c) {
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options) {
+    std::vector<Entry> entries;
+    const ui::Rect window = root.convertRect(root.bounds(), nullptr);
+    collect(root, window, nullptr, 1, 0, entries);
+
+    std::vector<Finding> out;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const ui::View& view = *e.view;
+        const auto* label = dynamic_cast<const ui::Label*>(&view);
+        const bool labelled = label && !label->text().empty() && lettersIn(label->text()) > 0;
+        const bool control = dynamic_cast<const ui::Control*>(&view) != nullptr;
+        const bool drawsText = !label && !control && !dynamic_cast<const ui::TableViewCell*>(&view) &&
+                               lettersIn(view.accessibilityLabel() + view.accessibilityValue()) > 0;
+        if (!labelled && !control && !drawsText) continue;
+        if (empty(e.visible)) continue;  // scrolled or clipped out of sight
+
+        // What of it shows: under a later opaque view it is not on screen.
+        const ui::Rect area = labelled ? intersection(label->convertRect(textRect(*label), nullptr), e.visible)
+                                       : e.visible;
+        if (labelled && empty(area)) continue;
+        bool covered = false, dimmed = false;
+        std::string partlyUnder;
+        for (size_t j = i + 1; j < entries.size() && !covered; ++j) {
+            if (j < e.end) continue;  // its own descendants draw on it
+            if (!entries[j].cover) {
+                // A tinted layer over it (an alert's dimming): behind the
+                // alert, it is not meant to be read now.
+                const auto tint = entries[j].view->backgroundColor();
+                if (tint && tint->a > 0.2 && inside(area, entries[j].visible, 0.5)) dimmed = true;
+                continue;
+            }
+            const ui::Rect over = intersection(entries[j].visible, area);
+            if (empty(over)) continue;
+            if (inside(area, entries[j].visible, 0.5))
+                covered = true;
+            else if (partlyUnder.empty() && over.width() > kSlack * 2 && over.height() > kSlack * 2 &&
+                     !(e.scroller && e.scroller == entries[j].scroller))
+                partlyUnder = describe(*entries[j].view);
+        }
+        if (covered) continue;
+        // A layer laid over the whole window later (an alert's dimming, the
+        // quick help): what lies under it waits, it is not read now.
+        for (size_t j = e.layer + 1; j < entries.size() && !dimmed; ++j)
+            if (entries[j].layer == j && j > e.layer && inside(window, entries[j].visible, 0.5)) dimmed = true;
+
+        if (labelled && !mayShorten(view)) checkLabelText(*label, out);
+
+        // Off screen: past the window, or cut by an ancestor, along an axis
+        // the nearest scrolling ancestor does not scroll (no drag brings the
+        // rest into sight; a strip or list scrolled part way is fine).
+        const ui::Rect drawn = labelled ? label->convertRect(textRect(*label), nullptr) : e.full;
+        if (!inside(drawn, e.visible)) {
+            const bool cutAcross = drawn.minX() < e.visible.minX() - kSlack || drawn.maxX() > e.visible.maxX() + kSlack;
+            const bool cutAlong = drawn.minY() < e.visible.minY() - kSlack || drawn.maxY() > e.visible.maxY() + kSlack;
+            bool scrollsAcross = false, scrollsAlong = false;
+            if (e.scroller) {
+                const ui::Size content = e.scroller->contentSize();
+                const ui::Rect b = e.scroller->bounds();
+                scrollsAcross = content.width > b.width() + 0.5;
+                scrollsAlong = content.height > b.height() + 0.5;
+            }
+            if ((cutAcross && !scrollsAcross) || (cutAlong && !scrollsAlong))
+                out.push_back({FindingKind::OffScreen, describe(view),
+                               "at " + figure(drawn.x()) + "," + figure(drawn.y()) + " size " + figure(drawn.width()) +
+                                   " x " + figure(drawn.height()) +
+                                   (inside(drawn, window) ? " cut by the edge of an ancestor" : " outside the window")});
+        } else if (!partlyUnder.empty()) {
+            out.push_back({FindingKind::OffScreen, describe(view), "partly under " + partlyUnder});
+        }
+
+        // Contrast of drawn text against what is behind it.
+        if ((labelled || drawsText) && !dimmed) {
+            const double contrast = InkContrast(frame, area);
+            double needed = labelled && label->displayLayout().font.size < kLargeTextSize ? 4.5 : 3.0;
+            if (options.minimumContrast > 0) needed = options.minimumContrast;
+            if (contrast >= 0 && contrast < needed)
+                out.push_back({FindingKind::Contrast, describe(view),
+                               figure(contrast) + ":1, needs " + figure(needed) + ":1"});
+        }
+    }
+    return out;
+}
+
+}  // namespace tour

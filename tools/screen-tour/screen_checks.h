@@ -1,0 +1,58 @@
+// The checks the screen tour runs on every screen it visits, from the view
+// tree and the rendered frame:
+//
+//   cut text      a label or title whose text does not fit its frame: cut
+//                 off, shortened with "…", or more lines than the frame holds
+//   broken word   a line that ends inside a word without a hyphen
+//   off screen    a control or text wholly or partly outside the window, or
+//                 partly hidden under an opaque view painted after it
+//   contrast      text whose pixels stand out from the pixels behind it by
+//                 less than 4.5:1 (under 14 points) or 3:1 (larger text)
+//
+// A view hidden, faded out, scrolled out of sight or wholly under an opaque
+// view is not on screen and is not checked. A view whose text may shorten by
+// design says so (ui::View::setTextMayShorten) and is not counted as cut.
+//
+//   auto findings = CheckScreen(host.window(), host.snapshot());
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graphics/image.h"
+#include "ui/view.h"
+
+namespace tour {
+
+enum class FindingKind { CutText, BrokenWord, OffScreen, Contrast };
+
+const char* FindingKindName(FindingKind kind);
+
+struct Finding {
+    FindingKind kind;
+    // The view: its class and the text it shows, as "ui::Label \"Total\"".
+    std::string view;
+    // What is wrong, in a few words with the measured figures.
+    std::string detail;
+};
+
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+double ContrastRatio(const gfx::Color& a, const gfx::Color& b);
+
+struct CheckOptions {
+    // When set, every text needs this contrast whatever its size (a display
+    // read at a glance: 4.5).
+    double minimumContrast = 0;
+};
+
+// Every finding on the screen `root` shows, with `frame` the window's
+// rendered picture (any scale). `root` may be any view of the window: only
+// its part is checked, its own frame standing for the window's edges.
+std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options = {});
+
+// The contrast of the text in `area` (window points) of `frame`: the most
+// common colour there is the ground, the pixel that stands out most from it
+// the ink. Negative when the area holds no ink.
+double InkContrast(const gfx::Image& frame, const ui::Rect& area);
+
+}  // namespace tour

@@ -1,0 +1,106 @@
+#include "tour_app.h"
+
+#include "foundation/property_list.h"
+#include "foundation/run_loop.h"
+#include "foundation/user_defaults.h"
+#include "shell/audio_fx.h"
+#include "shell/language_manager.h"
+#include "shell/module_catalogue.h"
+#include "shell/notice_transport.h"
+#include "shell/remote_notices.h"
+#include "shell/server_config.h"
+#include "shell/settings_store.h"
+#include "shell/shell_services.h"
+#include "ui/animation.h"
+#include "ui/application.h"
+#include "ui/view_controller.h"
+
+namespace tour {
+
+namespace {
+
+const char* orientationName(bool landscape) { return landscape ? "landscape" : "portrait"; }
+
+// Every module on, in id order, then the utility items: the order a user
+// who switched everything on would have.
+void writeAllModulesOn() {
+    foundation::Array list;
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 109, 101, 107, 200, 104, 102})
+        list.append(foundation::Dictionary{{"id", id}, {"states", true}});
+    foundation::createDirectories(foundation::appDataPath());
+    foundation::writePropertyList(MenuOptionsPath(), list);
+}
+
+}  // namespace
+
+std::string Variant::name() const {
+    return std::string(height == ui::ScreenHeight::Phone568 ? "568" : "480") + "-" + orientationName(landscape) +
+           "-" + language + "-" + skin + "-mode" + std::to_string(outputMode);
+}
+
+TourApp::TourApp(const Variant& variant, bool reminder) {
+    useHome_.emplace(home_.path());
+    foundation::setResourcePathOverride(std::nullopt);
+    ServerConfig::setCurrent(ServerConfig{});
+    setUrlOpener(std::make_shared<RecordingUrlOpener>());
+    ResetSoundEffectsForTesting();
+    ui::Application::shared().reset();
+
+    // The variant's settings, as a user who chose them would have left them.
+    ResetSettingsForTesting();
+    LoadSettings();
+    SettingsDictionary->set(kSetting_Language, variant.language);
+    SettingsDictionary->set(kSetting_Skin, variant.skin);
+    SettingsDictionary->set(kSetting_OutputMode, variant.outputMode);
+    SkinDictionary->set(SKIN_KEY, variant.skin);
+    SaveSettings();
+    ResetSettingsForTesting();
+    LanguageManager::shared().loadLanguage("");
+    writeAllModulesOn();
+    if (!reminder) foundation::UserDefaults::standard().setBool(kModuleReminderDontShowAgain, true);
+
+    host::HeadlessOptions hostOptions;
+    hostOptions.height = variant.height;
+    hostOptions.scale = 2;
+    host_ = std::make_unique<host::HeadlessHost>(hostOptions);
+    ZorvexAppDelegate::Options options;
+    options.window = host_->windowPointer();
+    options.notices = std::make_unique<QMConfigNotification>();  // no server: inert
+    options.adoptPendingNotifications = false;
+    delegate_ = std::make_unique<ZorvexAppDelegate>(std::move(options));
+    ui::Application::shared().setDelegate(delegate_.get());
+    launched_ = ui::Application::shared().launch();
+    host_->runPending();
+    settle();
+}
+
+TourApp::~TourApp() {
+    if (!ui::Application::shared().isTerminated()) ui::Application::shared().reset();
+    ui::Animator::shared().cancelAll();
+    delegate_.reset();
+    host_.reset();
+    ui::Application::shared().reset();
+    ui::Application::shared().setDelegate(nullptr);
+    foundation::RunLoop::main().clear();
+    setAlertPresenter(nullptr);
+    setUrlOpener(nullptr);
+    ServerConfig::reset();
+    useHome_.reset();
+}
+
+void TourApp::settle() {
+    host_->advance(1.0);
+    host_->finishAnimations();
+    host_->advance(0.3);
+    host_->finishAnimations();
+}
+
+bool TourApp::turnToLandscape() {
+    const unsigned landscape = ui::kInterfaceOrientationMaskLandscapeLeft | ui::kInterfaceOrientationMaskLandscapeRight;
+    if (!(host_->window().topSupportedInterfaceOrientations() & landscape)) return false;
+    host_->rotate(ui::InterfaceOrientation::Landscape);
+    settle();
+    return true;
+}
+
+}  // namespace tour

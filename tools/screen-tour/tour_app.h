@@ -1,0 +1,59 @@
+// The real application on the headless host for one visit of the screen
+// tour: a fresh private home with the variant's settings (screen, language,
+// skin, output mode) written before launch, every module switched on, the
+// window's own alert views, and the virtual clock.
+//
+//   TourApp app(variant);
+//   app.pager().displayModule(kModuleTip);
+//   app.settle();
+//   CheckScreen(app.host().window(), app.host().snapshot());
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_delegate.h"
+#include "app/main_view_controller.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "host/headless_host.h"
+
+namespace tour {
+
+struct Variant {
+    ui::ScreenHeight height = ui::ScreenHeight::Phone480;
+    bool landscape = false;
+    std::string language = "English";
+    std::string skin = "Default";
+    int outputMode = 0;
+    // As the contact sheet and the findings name it: "480-portrait-English-Default-mode0".
+    std::string name() const;
+};
+
+class TourApp {
+public:
+    // Launches; `reminder` keeps the first start's "Modules Setting" alert.
+    explicit TourApp(const Variant& variant, bool reminder = false);
+    ~TourApp();
+    TourApp(const TourApp&) = delete;
+    TourApp& operator=(const TourApp&) = delete;
+
+    bool launched() const { return launched_; }
+    host::HeadlessHost& host() { return *host_; }
+    ZorvexMainViewController& pager() { return *delegate_->mainViewController(); }
+    ZorvexAppDelegate& delegate() { return *delegate_; }
+    // Runs the clock until animations and transitions are over.
+    void settle();
+    // Turns the phone; false when the screen on top stays upright.
+    bool turnToLandscape();
+
+private:
+    foundation::TemporaryFolder home_{"zorvex-tour"};
+    std::optional<foundation::ScopedHomeRoot> useHome_;
+    std::unique_ptr<host::HeadlessHost> host_;
+    std::unique_ptr<ZorvexAppDelegate> delegate_;
+    bool launched_ = false;
+};
+
+}  // namespace tour
