@@ -90,9 +90,20 @@ bool createDirectories(const fs::path& path) {
     return fs::is_directory(path, ec);
 }
 
+namespace {
+
+// Anything at all at `path`, a dangling link included: a copy or a move must
+// neither write through it nor replace it.
+bool somethingAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
 bool copyItem(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::exists(from, ec) || fs::exists(to, ec) || to.empty()) return false;
+    if (!fs::exists(from, ec) || to.empty() || somethingAt(to)) return false;
     if (fs::is_directory(from, ec)) {
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     } else {
@@ -107,7 +118,7 @@ bool copyItem(const fs::path& from, const fs::path& to) {
 
 bool moveItem(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::exists(from, ec) || fs::exists(to, ec) || to.empty()) return false;
+    if (!fs::exists(from, ec) || to.empty() || somethingAt(to)) return false;
     fs::rename(from, to, ec);
     if (!ec) return true;
     // Across file systems: copy, then remove the original only on success.
