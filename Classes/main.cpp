@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "foundation/shutdown.h"
 #include "host/app_runner.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     ZorvexAppDelegate delegate;
-    return host::runApplication(*options, delegate);
+    const int status = host::runApplication(*options, delegate);
+    // The loop has stopped for good: downloads still waiting on a server are
+    // cancelled and their workers joined while the delegate is still alive.
+    foundation::finishBackgroundWork();
+    return status;
 }

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/user_file.h"
 
 using namespace foundation;
 
@@ -72,6 +77,91 @@ TEST_F(FileSystemTest, ReadingMissingOrFolderGivesNothing) {
     EXPECT_FALSE(readFileBytes(at("missing")));
     EXPECT_FALSE(readFileBytes(folder.path()));
     EXPECT_FALSE(modificationTime(at("missing")));
+}
+
+// What can stand where a file is expected. None of it may block a reader,
+// pass for a missing file, or be replaced by a write.
+enum class Occupant { Fifo, DanglingLink, Folder, LinkToFolder };
+
+struct OccupantCase {
+    Occupant occupant;
+    const char* name;
+};
+
+class SpecialFileTest : public FileSystemTest, public ::testing::WithParamInterface<OccupantCase> {
+protected:
+    void place(const std::string& path) {
+        switch (GetParam().occupant) {
+            case Occupant::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+            case Occupant::DanglingLink: ASSERT_EQ(::symlink((path + ".gone").c_str(), path.c_str()), 0); break;
+            case Occupant::Folder:
+                ASSERT_TRUE(createDirectories(path));
+                ASSERT_TRUE(writeFileAtomically(path + "/inside", std::string_view("kept")));
+                break;
+            case Occupant::LinkToFolder:
+                ASSERT_TRUE(createDirectories(at("elsewhere")));
+                ASSERT_EQ(::symlink(at("elsewhere").c_str(), path.c_str()), 0);
+                break;
+        }
+    }
+    // lstat's file type: what stands there, not what it points at.
+    static mode_t typeOf(const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+    }
+};
+
+TEST_P(SpecialFileTest, IsUnreadableWithoutBlockingAndIsNeverWrittenOver) {
+    const std::string path = at("settings.dat");
+    place(path);
+    const mode_t before = typeOf(path);
+    // A blocking open of a FIFO would wait here for a writer, for good.
+    EXPECT_EQ(readFileContents(path).status, FileReadStatus::Unreadable);
+    EXPECT_FALSE(readFileBytes(path));
+    EXPECT_FALSE(readFileText(path));
+    EXPECT_FALSE(writeFileAtomically(path, std::string_view("defaults")));
+    EXPECT_EQ(typeOf(path), before);
+    if (GetParam().occupant == Occupant::Folder) {
+        EXPECT_EQ(readFileText(path + "/inside"), "kept");
+    }
+    EXPECT_EQ(listDirectory(folder.path()).size(), GetParam().occupant == Occupant::LinkToFolder ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, SpecialFileTest,
+                         ::testing::Values(OccupantCase{Occupant::Fifo, "Fifo"},
+                                           OccupantCase{Occupant::DanglingLink, "DanglingLink"},
+                                           OccupantCase{Occupant::Folder, "Folder"},
+                                           OccupantCase{Occupant::LinkToFolder, "LinkToFolder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileSystemTest, AWriteGoesThroughALinkToAFileAndKeepsTheLink) {
+    ASSERT_TRUE(writeFileAtomically(at("real"), std::string_view("old")));
+    ASSERT_EQ(::symlink(at("real").c_str(), at("link").c_str()), 0);
+    EXPECT_EQ(readFileContents(at("link")).status, FileReadStatus::Read);
+    ASSERT_TRUE(writeFileAtomically(at("link"), std::string_view("new")));
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_symlink(at("link"), ec));
+    EXPECT_EQ(readFileText(at("real")), "new");
+}
+
+TEST_F(FileSystemTest, MovingAsideKeepsTheNewestAndNeverDeletesAFolder) {
+    EXPECT_FALSE(moveAsideAsDamaged(at("missing")));
+    ASSERT_TRUE(writeFileAtomically(at("f"), std::string_view("first")));
+    ASSERT_TRUE(moveAsideAsDamaged(at("f")));
+    EXPECT_EQ(readFileText(at("f.damaged")), "first");
+    ASSERT_TRUE(createDirectories(at("f")));
+    ASSERT_TRUE(writeFileAtomically(at("f/inside"), std::string_view("second")));
+    ASSERT_TRUE(moveAsideAsDamaged(at("f")));  // a folder replaces the older file copy
+    EXPECT_EQ(readFileText(at("f.damaged/inside")), "second");
+    ASSERT_TRUE(writeFileAtomically(at("f"), std::string_view("third")));
+    EXPECT_FALSE(moveAsideAsDamaged(at("f")));  // the older copy is a folder: it stays
+    EXPECT_EQ(readFileText(at("f")), "third");
+    EXPECT_EQ(readFileText(at("f.damaged/inside")), "second");
+}
+
+TEST_F(FileSystemTest, AMissingFileIsMissing) {
+    EXPECT_EQ(readFileContents(at("missing")).status, FileReadStatus::Missing);
+    EXPECT_EQ(readFileContents(at("missing/below")).status, FileReadStatus::Missing);
 }
 
 TEST(TemporaryFolderTest, RemovedWithItsContents) {

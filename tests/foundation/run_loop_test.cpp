@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "foundation/shutdown.h"
 #include "foundation/worker.h"
 
 using namespace foundation;
@@ -219,6 +221,35 @@ TEST_F(RunLoopTest, WaitingPerformerIsReleasedWhenTheLoopIsCleared) {
     loop.clear();
     worker.join();
     EXPECT_TRUE(returned.load());
+}
+
+// What a worker meets when the program stops its main loop for good: a
+// waiter already queued is released, and a later one returns at once, its
+// task dropped, instead of waiting for a turn that never comes. Closing the
+// main loop is for good, so it happens in a child process of its own.
+void closeTheMainLoopUnderWaitingWorkers() {
+    RunLoop& loop = RunLoop::main();
+    loop.adoptCurrentThread();
+    std::atomic<bool> firstReturned{false};
+    std::thread queued([&] {
+        performOnMainThread([] {}, true);
+        firstReturned = true;
+    });
+    while (!loop.hasPendingWork()) std::this_thread::yield();
+    closeMainLoop();
+    queued.join();
+    bool ran = false;
+    std::thread late([&] { performOnMainThread([&] { ran = true; }, true); });
+    late.join();
+    const bool nothingQueued = !loop.hasPendingWork();
+    loop.runDueTasks();
+    loop.clear();  // as tests do between cases: it stays closed
+    std::exit(firstReturned && !ran && nothingQueued && isMainLoopClosed() ? 0 : 1);
+}
+
+TEST(MainLoopClosing, ReleasesWaitingWorkersAndRefusesLaterWaits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(closeTheMainLoopUnderWaitingWorkers(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunLoopTest, RunUntilDoneGivesUpAtTheTimeout) {

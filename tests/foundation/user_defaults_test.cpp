@@ -1,10 +1,14 @@
 #include "foundation/user_defaults.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 using namespace foundation;
 
@@ -57,6 +61,25 @@ TEST(UserDefaultsTest, DamagedFileStartsEmptyAndIsRepairedOnSave) {
     defaults.setInteger("countOpenApp", 1);
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(readDictionary(file)->getInt("countOpenApp"), 1);
+    // What the user had is kept beside it.
+    EXPECT_EQ(readFileText(file.string() + ".damaged"), "<plist><dict><key>broken");
+}
+
+TEST(UserDefaultsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    resetUserFilesForTesting();
+    TemporaryFolder temp;
+    const auto file = temp.path() / "prefs.plist";
+    // A dangling link in its place: the user's, never replaced by a file.
+    ASSERT_EQ(::symlink((temp.str() + "/elsewhere.plist").c_str(), file.c_str()), 0);
+    {
+        UserDefaults defaults(file);
+        defaults.setInteger("countOpenApp", 1);
+        EXPECT_FALSE(defaults.synchronize());
+    }
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_symlink(file, ec));
+    EXPECT_FALSE(fileExists(temp.str() + "/elsewhere.plist"));
+    resetUserFilesForTesting();
 }
 
 TEST(UserDefaultsTest, StandardDefaultsFollowTheHomeRoot) {

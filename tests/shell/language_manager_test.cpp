@@ -187,6 +187,20 @@ TEST_F(LanguageManagerTest, APackDamagedWhileRunningIsRepairedWhenLoaded) {
     }
 }
 
+TEST_F(LanguageManagerTest, AFolderInPlaceOfACachedPackIsMovedAsideWithWhatItHolds) {
+    SeedLanguagePacks();
+    LoadSettings();
+    SettingsDictionary->set("Setting_Language", "English");
+    const std::string pack = LanguagePackPath("English");
+    foundation::removeItem(pack);
+    ASSERT_TRUE(foundation::createDirectories(pack));
+    ASSERT_TRUE(foundation::writeFileAtomically(pack + "/mine.txt", std::string_view("kept")));
+    LoadCurrentLanguage();
+    EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Language");
+    EXPECT_TRUE(LanguageFileReads(pack));
+    EXPECT_EQ(foundation::readFileText(pack + ".damaged/mine.txt"), "kept");
+}
+
 TEST_F(LanguageManagerTest, ALanguageWithoutAReadablePackFallsBackToEnglish) {
     SeedLanguagePacks();
     LoadSettings();

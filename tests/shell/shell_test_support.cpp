@@ -15,6 +15,7 @@ void ShellTest::SetUp() {
     ResourcePath = foundation::resourcePath();
     ServerConfig::setCurrent(ServerConfig{});
     installRecordingServices(alerts, urls, sounds);
+    InstallUserFileReporter();
     ResetSoundEffectsForTesting();
     LanguageManager::shared().loadLanguage("");
     foundation::RunLoop::main().clear();

@@ -84,7 +84,12 @@ TEST_P(UserFilesTest, ADamagedFileIsKeptAsideAndReplacedByDefaults) {
     EXPECT_TRUE(file.save());
     EXPECT_TRUE(foundation::readPropertyList(path(file)));
     EXPECT_EQ(readFileBytes(path(file) + ".damaged"), bytes);  // a save keeps the copy
-    EXPECT_TRUE(alerts->shown().empty());
+    // The user hears once which file was reset.
+    file.load();
+    drainMainLoop();
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    EXPECT_NE(alerts->shown()[0].message.find("has been reset"), std::string::npos) << alerts->shown()[0].message;
+    EXPECT_NE(alerts->shown()[0].message.find(path(file)), std::string::npos) << alerts->shown()[0].message;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -131,6 +134,48 @@ TEST_F(UnitDatabase, ADamagedFileIsSetAsideAndReplaced) {
     auto db = open();
     EXPECT_GT(db->getCategories().size(), 60u);
     EXPECT_EQ(foundation::readFileText(workingPath() + ".damaged").value_or(""), damagedBytes);
+}
+
+// Whatever stands in the database's place is kept, and the open never waits
+// on it: a FIFO or a folder is set aside whole and the bundle's copy takes
+// its place; a dangling link is left alone (the converter then has no
+// database this run rather than writing through the link).
+TEST_F(UnitDatabase, ASpecialFileInItsPlaceIsKeptAndNeverBlocks) {
+    {
+        ASSERT_EQ(::mkfifo(workingPath().c_str(), 0644), 0);
+        auto db = open();  // a blocking open would wait here for a writer
+        EXPECT_GT(db->getCategories().size(), 60u);
+        struct stat st {};
+        ASSERT_EQ(::lstat((workingPath() + ".damaged").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+    foundation::removeItem(workingPath());
+    foundation::removeItem(workingPath() + ".damaged");
+    {
+        ASSERT_TRUE(foundation::createDirectories(workingPath()));
+        ASSERT_TRUE(foundation::writeFileAtomically(workingPath() + "/mine.txt", std::string_view("kept")));
+        auto db = open();
+        EXPECT_GT(db->getCategories().size(), 60u);
+        EXPECT_EQ(foundation::readFileText(workingPath() + ".damaged/mine.txt"), "kept");
+    }
+    {
+        // An older copy that is a folder is never deleted to make room.
+        foundation::removeItem(workingPath());
+        ASSERT_EQ(::mkfifo(workingPath().c_str(), 0644), 0);
+        auto db = open();
+        EXPECT_TRUE(db->getCategories().empty());
+        EXPECT_EQ(foundation::readFileText(workingPath() + ".damaged/mine.txt"), "kept");
+    }
+    foundation::removeItem(workingPath());
+    {
+        const std::string gone = workingPath() + ".gone";
+        ASSERT_EQ(::symlink(gone.c_str(), workingPath().c_str()), 0);
+        auto db = open();
+        EXPECT_TRUE(db->getCategories().empty());
+        EXPECT_FALSE(foundation::fileExists(gone));
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_symlink(workingPath(), ec));
+    }
 }
 
 TEST_F(UnitDatabase, SeededCategoriesCarryTheirBase) {

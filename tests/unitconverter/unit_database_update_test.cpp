@@ -131,7 +131,9 @@ TEST_F(UnitDatabaseUpdate, ANewerVersionInstallsAndKeepsTheUsersRows) {
     EXPECT_EQ(failed_, 0);
     EXPECT_FALSE(unitDatabaseUpdateAvailable);
     EXPECT_EQ(fileText(documents_ + "/version.txt"), "12\n");
+    // No leftovers once the update is in.
     EXPECT_FALSE(foundation::fileExists(documents_ + "/versionNew.txt"));
+    EXPECT_FALSE(foundation::fileExists(documents_ + "/update.db"));
     bool renamed = false;
     for (const auto& c : db_->getCategories()) renamed = renamed || c.asDictionary()->getString("name") == "Length (new)";
     EXPECT_TRUE(renamed);
@@ -208,13 +210,13 @@ TEST_F(UnitDatabaseUpdate, AnUpdateLargerThanTheDefaultCeilingInstalls) {
     EXPECT_EQ(failed_, 0);
 }
 
-TEST_F(UnitDatabaseUpdate, EqualVersionsLeaveTheNewVersionFile) {
+TEST_F(UnitDatabaseUpdate, EqualVersionsLeaveNoNewVersionFile) {
     foundation::writeFileAtomically(documents_ + "/version.txt", std::string("12"));
     serve("12", [](const httplib::Request&, httplib::Response& res) { sendBytes(res, goodUpdate()); });
     checkAndWait();
     EXPECT_EQ(shown_, 0);
     EXPECT_FALSE(unitDatabaseUpdateAvailable);
-    EXPECT_EQ(fileText(documents_ + "/versionNew.txt"), "12");
+    EXPECT_FALSE(foundation::fileExists(documents_ + "/versionNew.txt"));
     EXPECT_EQ(updateRequests_, 0);
 }
 
@@ -272,7 +274,8 @@ TEST_P(UnitDatabaseUpdateFault, ChangesNothingAndFailsOnce) {
     checkAndWait();
     EXPECT_EQ(failed_, 1);
     EXPECT_EQ(updateRequests_, fault.refused ? 0 : 1);
-    EXPECT_EQ(fileText(documents_ + "/versionNew.txt"), "12");  // kept for a later run
+    // The next check asks the server again: nothing is left behind.
+    EXPECT_FALSE(foundation::fileExists(documents_ + "/versionNew.txt"));
 }
 
 std::vector<std::uint8_t> randomBytes() {

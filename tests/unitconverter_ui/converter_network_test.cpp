@@ -290,7 +290,9 @@ TEST_F(OnlineQuotes, ChangingCategoryMidRunWritesNothingIntoTheNewList) {
 class DatabaseUpdateOnScreen : public ConverterNetwork {
 protected:
     void serve(std::function<void(const httplib::Request&, httplib::Response&)> update) {
-        server.server().Get("/units/version.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("99", "text/plain"); });
+        if (!versionAnswer)
+            versionAnswer = [](const httplib::Request&, httplib::Response& res) { res.set_content("99", "text/plain"); };
+        server.server().Get("/units/version.txt", versionAnswer);
         server.server().Get("/units/update.db", [this, update](const httplib::Request& req, httplib::Response& res) {
             ++updateRequests;
             update(req, res);
@@ -304,7 +306,46 @@ protected:
         return waitFor([] { return !unitDatabaseCheckRunning && !unitDatabaseUpdateRunning(); });
     }
     std::atomic<int> updateRequests{0};
+    std::function<void(const httplib::Request&, httplib::Response&)> versionAnswer;
 };
+
+TEST_F(DatabaseUpdateOnScreen, ThePickerWorksWhileTheVersionCheckWaitsAndTheUpdateWaitsForThePicker) {
+    const auto bundled = *foundation::readFileBytes(UnitConverterDB::bundlePath());
+    versionAnswer = [this](const httplib::Request&, httplib::Response& res) {
+        server.waitForRelease();
+        res.set_content("99", "text/plain");
+    };
+    serve([bundled](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(bundled.begin(), bundled.end()), "application/octet-stream");
+    });
+    showModule();
+    open("Length");
+    favourites({"m", "km"});
+    ASSERT_TRUE(unitDatabaseCheckRunning);  // the server holds the version back
+    ASSERT_FALSE(converter().isAdd());
+    module->onAddConverter();               // "+"
+    ASSERT_NE(converter().addFavoritesView(), nullptr);
+    EXPECT_TRUE(converter().isAdd());
+    EXPECT_EQ(converter().addFavoritesView()->rows().size(), converter().units().size());
+    EXPECT_FALSE(converter().units().empty());
+
+    // The answer comes while the picker is open: the update waits for it.
+    server.release();
+    ASSERT_TRUE(waitFor([] { return !unitDatabaseCheckRunning; }));
+    drainMainLoop();
+    EXPECT_TRUE(unitDatabaseUpdateAvailable);
+    EXPECT_EQ(updateRequests.load(), 0);
+    EXPECT_EQ(module->waitView(), nullptr);
+    EXPECT_TRUE(converter().isAdd());
+
+    module->onAddConverter();  // "Done" closes the picker; the update starts
+    EXPECT_FALSE(converter().isAdd());
+    ASSERT_TRUE(updateSettled());
+    drainMainLoop();
+    EXPECT_EQ(updateRequests.load(), 1);
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(alerts->shown()[0].message, "The units have been brought up to date.");
+}
 
 TEST_F(DatabaseUpdateOnScreen, TheWaitViewBlocksTouchesUntilTheUpdateCompletes) {
     const auto bundled = *foundation::readFileBytes(UnitConverterDB::bundlePath());

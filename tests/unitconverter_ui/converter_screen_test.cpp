@@ -191,14 +191,14 @@ TEST_F(ConverterScreen, AClothingCategoryShowsTheWheelsAndJoinsTheRecents) {
     EXPECT_TRUE(recent);
 }
 
-TEST_F(ConverterScreen, AddUnitsIsIgnoredWhileACheckRuns) {
+TEST_F(ConverterScreen, AddUnitsWorksFromTheCurrentDatabaseWhileACheckRuns) {
     openLength();
     unitDatabaseCheckRunning = true;
     module->onAddConverter();
-    EXPECT_EQ(converter().addFavoritesView(), nullptr);
+    ASSERT_NE(converter().addFavoritesView(), nullptr);
+    EXPECT_TRUE(converter().isAdd());
+    EXPECT_EQ(converter().addFavoritesView()->rows().size(), converter().units().size());
     unitDatabaseCheckRunning = false;
-    module->onAddConverter();
-    EXPECT_NE(converter().addFavoritesView(), nullptr);
 }
 
 // ---------------------------------------------------------------- keys

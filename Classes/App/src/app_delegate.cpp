@@ -64,6 +64,7 @@ bool ZorvexAppDelegate::didFinishLaunching(ui::Application&, const foundation::D
 }
 
 void ZorvexAppDelegate::initIPadApp() {
+    InstallUserFileReporter();
     RemoveStaleUserFileTemporaries();
     SeedLanguagePacks();
     CreateAppDataFolder();

@@ -1,6 +1,7 @@
 #include "biorhythm/bio_profiles.h"
 
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 namespace biorhythm {
 
@@ -14,14 +15,14 @@ bool isValidProfile(const foundation::Value& value) {
 }
 
 foundation::Dictionary loadCurrentProfile(const std::string& documents, foundation::Date now) {
-    auto stored = foundation::readDictionary(documents + kCurrentProfileFile);
+    auto stored = foundation::readUserDictionary(documents + kCurrentProfileFile);
     if (stored && isValidProfile(foundation::Value(*stored))) return *stored;
     return makeProfile(kNoName, now);
 }
 
 foundation::Array loadProfileArray(const std::string& documents) {
     foundation::Array profiles;
-    if (auto stored = foundation::readArray(documents + kProfileListFile)) {
+    if (auto stored = foundation::readUserArray(documents + kProfileListFile)) {
         for (const foundation::Value& entry : *stored)
             if (isValidProfile(entry)) profiles.append(entry);
     }
@@ -69,14 +70,14 @@ void BioProfileList::moveRow(int from, int to) {
 }
 
 bool BioProfileList::save(const std::string& documents, foundation::Date now) const {
-    const bool listWritten = foundation::writePropertyList(documents + kProfileListFile, profiles_);
+    const bool listWritten = foundation::writeUserPropertyList(documents + kProfileListFile, profiles_);
     foundation::Dictionary current;
     if (profiles_.empty()) {
         current = makeProfile(kNoName, now);
     } else {
         current = at(selected_ < count() ? selected_ : 0);
     }
-    return foundation::writePropertyList(documents + kCurrentProfileFile, current) && listWritten;
+    return foundation::writeUserPropertyList(documents + kCurrentProfileFile, current) && listWritten;
 }
 
 }  // namespace biorhythm

@@ -7,6 +7,7 @@
 #include "foundation/calendar.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "shell/settings_store.h"
 
 std::vector<std::string> WorldClockCityKeys;
@@ -126,7 +127,7 @@ CityZone CityTable::zoneAt(int index) const {
 std::filesystem::path WorldClockFilePath() { return std::filesystem::path(foundation::appDataPath()) / kWorldClockFile; }
 
 bool ReadWorldClockCityKeys() {
-    auto stored = foundation::readArray(WorldClockFilePath());
+    auto stored = foundation::readUserArray(WorldClockFilePath());
     if (!stored) return false;
     WorldClockCityKeys.clear();
     for (const auto& item : *stored)
@@ -139,5 +140,5 @@ bool WriteWorldClockCityKeys() {
     for (const auto& key : WorldClockCityKeys) keys.append(key);
     std::error_code ignored;
     std::filesystem::create_directories(WorldClockFilePath().parent_path(), ignored);
-    return foundation::writePropertyList(WorldClockFilePath(), keys);
+    return foundation::writeUserPropertyList(WorldClockFilePath(), keys);
 }

@@ -8,6 +8,7 @@
 #include "foundation/folders.h"
 #include "foundation/image.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "ui/image_loading.h"
 
 namespace {
@@ -73,7 +74,7 @@ bool SkinClock::writeFileRandom() {
     const std::filesystem::path path = std::filesystem::path(foundation::appDataPath()) / kClockSkinFile;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    return foundation::writePropertyList(
+    return foundation::writeUserPropertyList(
         path, foundation::Array{RandomClockSkin ? "YES" : "NO", std::to_string(ClockSkinIndex)});
 }
 

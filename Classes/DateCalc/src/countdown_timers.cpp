@@ -7,6 +7,7 @@
 #include "foundation/folders.h"
 #include "foundation/identifiers.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int TimerDuration(const Dictionary& timer) {
                             timer.getInt(kTimerSecondKey));
 }
 
-void CountdownTimerList::load(foundation::Date now) { loadFrom(foundation::readDictionary(CountdownFilePath()), now); }
+void CountdownTimerList::load(foundation::Date now) { loadFrom(foundation::readUserDictionary(CountdownFilePath()), now); }
 
 void CountdownTimerList::loadFrom(std::optional<Dictionary> stored, foundation::Date now) {
     file_ = stored ? *stored : Dictionary();
@@ -157,7 +158,7 @@ bool CountdownTimerList::save() {
     if (!fileLoaded_) return false;
     file_.set(kTimerListKey, timers_);
     foundation::createDirectories(CountdownFilePath().parent_path());
-    return foundation::writePropertyList(CountdownFilePath(), file_);
+    return foundation::writeUserPropertyList(CountdownFilePath(), file_);
 }
 
 int CountdownTimerList::finishByAlarm(int row, const std::string& id) {

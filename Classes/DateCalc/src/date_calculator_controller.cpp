@@ -15,6 +15,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
@@ -69,7 +70,7 @@ ZRDateCalculatorController::~ZRDateCalculatorController() {
 
 void ZRDateCalculatorController::initElement() {
     if (!DateCalcSettingsDictionary) {
-        auto stored = foundation::readDictionary(SettingsFilePath());
+        auto stored = foundation::readUserDictionary(SettingsFilePath());
         DateCalcSettingsDictionary = stored ? *stored : DefaultDateCalcSettings();
     }
     seedEventFiles();
@@ -96,11 +97,11 @@ bool ZRDateCalculatorController::writeSettings() {
     if (!DateCalcSettingsDictionary) return false;
     std::error_code ignored;
     std::filesystem::create_directories(SettingsFilePath().parent_path(), ignored);
-    return foundation::writePropertyList(SettingsFilePath(), *DateCalcSettingsDictionary);
+    return foundation::writeUserPropertyList(SettingsFilePath(), *DateCalcSettingsDictionary);
 }
 
 void ZRDateCalculatorController::readClockSkin() {
-    auto skin = foundation::readArray(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile);
+    auto skin = foundation::readUserArray(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile);
     if (!skin || skin->empty()) return;
     if (skin->at(0).toString() == "YES") {
         RandomClockSkin = true;

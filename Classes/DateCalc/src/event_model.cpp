@@ -7,6 +7,7 @@
 #include "foundation/calendar.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 std::filesystem::path EventFilePath(int mode) {
     return std::filesystem::path(foundation::appDataPath()) / (mode == kCounterModeUp ? kCountUpFile : kCountDownFile);
@@ -15,14 +16,14 @@ std::filesystem::path EventFilePath(int mode) {
 const char* CurrentIndexKey(int mode) { return mode == kCounterModeUp ? kCurIndexCountupKey : kCurIndexCountdownKey; }
 
 foundation::Array LoadEventList(int mode) {
-    auto stored = foundation::readArray(EventFilePath(mode));
+    auto stored = foundation::readUserArray(EventFilePath(mode));
     if (!stored) return foundation::Array();
     return SortEventsByTime(*stored, mode);
 }
 
 bool SaveEventList(int mode, const foundation::Array& events) {
     std::filesystem::create_directories(EventFilePath(mode).parent_path());
-    return foundation::writePropertyList(EventFilePath(mode), events, foundation::PlistFormat::Xml);
+    return foundation::writeUserPropertyList(EventFilePath(mode), events, foundation::PlistFormat::Xml);
 }
 
 // ---------------------------------------------------------------- the span

@@ -9,6 +9,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "ui/bar_button_item.h"
 #include "ui/table_view_cell.h"
 
@@ -57,7 +58,7 @@ void UIDateCalMoreViewController::loadView() {
 // ---------------------------------------------------------------- file
 
 void UIDateCalMoreViewController::loadSetting() {
-    auto stored = foundation::readDictionary(MoreSettingPath());
+    auto stored = foundation::readUserDictionary(MoreSettingPath());
     if (!stored) {
         dictSetting = foundation::Dictionary();
         return;
@@ -69,7 +70,7 @@ void UIDateCalMoreViewController::loadSetting() {
 void UIDateCalMoreViewController::saveSetting() {
     dictSetting.set(kModeKey, m_iCurMode);
     foundation::createDirectories(MoreSettingPath().parent_path());
-    foundation::writePropertyList(MoreSettingPath(), dictSetting);
+    foundation::writeUserPropertyList(MoreSettingPath(), dictSetting);
 }
 
 // ---------------------------------------------------------------- switching pages on and off

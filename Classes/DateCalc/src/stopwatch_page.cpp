@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "shell/language_manager.h"
 
 namespace {
@@ -127,7 +128,7 @@ foundation::Date UIStopWatchViewController::valuesAt() const {
 
 void UIStopWatchViewController::loadSetting() {
     const foundation::Date now = CurrentDate();
-    auto stored = foundation::readDictionary(StopwatchFilePath());
+    auto stored = foundation::readUserDictionary(StopwatchFilePath());
     if (!stored) {
         stored = foundation::Dictionary();
         StopwatchModel().store(*stored, now);
@@ -146,7 +147,7 @@ void UIStopWatchViewController::saveSetting() {
     // later save does not lose the time in between.
     m_model.store(*m_pdictSetting, valuesAt());
     foundation::createDirectories(StopwatchFilePath().parent_path());
-    foundation::writePropertyList(StopwatchFilePath(), *m_pdictSetting);
+    foundation::writeUserPropertyList(StopwatchFilePath(), *m_pdictSetting);
 }
 
 // ---------------------------------------------------------------- ticking

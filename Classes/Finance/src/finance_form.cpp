@@ -4,6 +4,7 @@
 #include "foundation/folders.h"
 #include "foundation/image.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
 #include "shell/number_text.h"
@@ -181,7 +182,7 @@ std::filesystem::path FinanceFormView::documentFile(const char* name) {
 }
 
 std::optional<foundation::Array> FinanceFormView::readStrings(const char* name) {
-    return foundation::readArray(documentFile(name));
+    return foundation::readUserArray(documentFile(name));
 }
 
 bool FinanceFormView::writeStrings(const char* name, const std::vector<std::string>& strings) {
@@ -189,5 +190,5 @@ bool FinanceFormView::writeStrings(const char* name, const std::vector<std::stri
     for (const std::string& s : strings) array.append(s);
     std::error_code ignored;
     std::filesystem::create_directories(documentFile(name).parent_path(), ignored);
-    return foundation::writePropertyList(documentFile(name), array);
+    return foundation::writeUserPropertyList(documentFile(name), array);
 }

@@ -9,6 +9,7 @@
 #include "foundation/folders.h"
 #include "foundation/locale.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 foundation::Dictionary PeriodicSettingsDictionary;
 
@@ -73,12 +74,12 @@ std::string PeriodicSettingsPath() {
 
 void LoadPeriodicSettings() {
     foundation::createDirectories(foundation::appDataPath());
-    auto stored = foundation::readDictionary(PeriodicSettingsPath());
+    auto stored = foundation::readUserDictionary(PeriodicSettingsPath());
     PeriodicSettingsDictionary = stored ? *stored : defaultSettings();
 }
 
 bool SavePeriodicSettings() {
-    return foundation::writePropertyList(PeriodicSettingsPath(), foundation::Value(PeriodicSettingsDictionary));
+    return foundation::writeUserPropertyList(PeriodicSettingsPath(), foundation::Value(PeriodicSettingsDictionary));
 }
 
 std::string CurrentColorCategory() {

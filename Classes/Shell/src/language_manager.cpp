@@ -5,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "shell/bundle_seed.h"
 #include "shell/settings_store.h"
 
@@ -94,10 +95,13 @@ bool RepairCachedFile(const std::string& cachedFile, const std::string& bundleFi
     auto bytes = foundation::readFileBytes(bundleFile);
     if (!bytes) return false;
     const std::filesystem::path target(cachedFile);
-    // A folder standing where the file belongs would block the write forever.
-    if (foundation::directoryExists(target)) foundation::removeItem(target);
     if (!foundation::createDirectories(target.parent_path())) return false;
-    if (!foundation::writeFileAtomically(target, *bytes)) return false;
+    if (!foundation::writeFileAtomically(target, *bytes)) {
+        // Something other than a file stands there (a folder, a FIFO, a
+        // dangling link): it is moved aside, never deleted, and the copy
+        // is made once more.
+        if (!foundation::moveAsideAsDamaged(target) || !foundation::writeFileAtomically(target, *bytes)) return false;
+    }
     return reads(cachedFile);
 }
 

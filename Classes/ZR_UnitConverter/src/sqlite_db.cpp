@@ -1,5 +1,7 @@
 #include "unitconverter/sqlite_db.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
@@ -105,6 +107,14 @@ bool SqliteDatabase::open(const std::string& path, bool readOnly, bool create) {
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (!readOnly && create) flags |= SQLITE_OPEN_CREATE;
     flags |= SQLITE_OPEN_NOMUTEX;
+    // Only a regular file (or none, to be created) is a database: SQLite's
+    // own open would block on a FIFO, and would create the target of a
+    // dangling link.
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+    }
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         close();
         return false;

@@ -10,6 +10,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/user_defaults.h"
+#include "foundation/user_file.h"
 #include "unitconverter/unit_database_update.h"
 #include "unitconverter/unit_tables.h"
 
@@ -53,6 +54,9 @@ std::string containsPattern(const std::string& text) {
 // False only when the file is not a sound database. A file another process
 // holds locked cannot be checked, and is left alone.
 bool isSoundDatabase(const std::string& path) {
+    // SQLite takes an empty file for an empty database: it holds no units.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 || ec) return false;
     SqliteDatabase probe;
     if (!probe.open(path, /*readOnly=*/true, /*create=*/false)) return false;
     if (probe.quickCheck() == "ok") return true;
@@ -120,10 +124,9 @@ UnitConverterDB::UnitConverterDB(const std::string& path, const std::string& bun
     bool reload = false;
     bool exists = foundation::fileExists(path);
     if (exists && !bundlePath.empty() && !isSoundDatabase(path)) {
-        // Keep the damaged file for inspection and start again from the bundle.
-        const std::string damaged = path + ".damaged";
-        foundation::removeItem(damaged);
-        exists = !foundation::moveItem(path, damaged);
+        // Keep the damaged file (or whatever stands in its place) for
+        // inspection and start again from the bundle.
+        exists = !foundation::moveAsideAsDamaged(path);
     }
     bool copied = false;
     if (!exists && !bundlePath.empty()) {

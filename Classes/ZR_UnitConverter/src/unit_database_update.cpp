@@ -63,8 +63,11 @@ void checkUpdate(const UpdateJob& job) {
     if (downLoadFileFromURL(job.baseURL + "version.txt", job.documents, "versionNew.txt")) {
         const long long available = readUnitDatabaseVersion(newFile);
         const long long installed = readUnitDatabaseVersion(job.documents + "/version.txt");
+        std::string text = foundation::readFileText(newFile).value_or("");
+        // The announced version travels in memory from here on: the file
+        // was only the download's landing place.
+        foundation::removeItem(newFile);
         if (installed < available) {
-            std::string text = foundation::readFileText(newFile).value_or("");
             foundation::performOnMainThread([job, text, available] { callUpdate(job, text, available); }, true);
         } else {
             foundation::performOnMainThread(noUpdate, true);
@@ -102,7 +105,8 @@ void updateCategoriesAndUnits(const UpdateJob& job, const std::string& versionTe
     std::optional<UnitDatabaseContent> content;
     if (downLoadFileFromURL(job.baseURL + "update.db", job.documents, "update.db", kUpdateDatabaseMaxBytes)) {
         content = ReadUnitDatabaseContent(file);
-        if (!content) foundation::removeItem(file);
+        // Its rows are in memory now; the file would only take up room.
+        foundation::removeItem(file);
     }
     foundation::performOnMainThread([job, content, versionText] { finishUpdate(job, content, versionText); },
                                     true);

@@ -10,6 +10,7 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "foundation/run_loop.h"
+#include "foundation/user_file.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_texts.h"
@@ -53,7 +54,7 @@ foundation::Array arrayOf(const std::vector<std::string>& items) {
 bool writeList(const std::string& name, const foundation::Array& list) {
     foundation::createDirectories(foundation::appDataPath());
     // Atomic: a failed write keeps the old file whole.
-    return foundation::writePropertyList(appDataFile(name), list);
+    return foundation::writeUserPropertyList(appDataFile(name), list);
 }
 
 void removeIndexes(foundation::Array& list, const std::vector<int>& indexes) {
@@ -344,11 +345,11 @@ bool UILEDView::saveMemory() {
 void UILEDView::loadExpressionLists() {
     if (!historyInputModeString_) {
         foundation::finishBackgroundSaves();  // read what the last save wrote
-        historyInputModeString_ = foundation::readArray(appDataFile(historyFileName())).value_or(foundation::Array());
+        historyInputModeString_ = foundation::readUserArray(appDataFile(historyFileName())).value_or(foundation::Array());
         while (historyInputModeString_->size() > kHistoryLimit) historyInputModeString_->removeAt(historyInputModeString_->size() - 1);
     }
     if (!memoryInputModeString_) {
-        foundation::Array list = foundation::readArray(appDataFile(memoryFileName())).value_or(foundation::Array());
+        foundation::Array list = foundation::readUserArray(appDataFile(memoryFileName())).value_or(foundation::Array());
         // Older files keep bare item arrays.
         if (!list.empty() && !list.at(0).asDictionary()) {
             foundation::Array converted;
@@ -361,8 +362,8 @@ void UILEDView::loadExpressionLists() {
 
 void UILEDView::loadStandardMemoryList() {
     if (memoryStandardRPN_) return;
-    auto list = foundation::readArray(appDataFile(standardMemoryFileName(curInputMode_)));
-    if (!list && curModule_ == kLEDBasic) list = foundation::readArray(appDataFile("memory_standard_Basic.plist"));
+    auto list = foundation::readUserArray(appDataFile(standardMemoryFileName(curInputMode_)));
+    if (!list && curModule_ == kLEDBasic) list = foundation::readUserArray(appDataFile("memory_standard_Basic.plist"));
     memoryStandardRPN_ = list.value_or(foundation::Array());
 }
 

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "foundation/user_file.h"
+
 namespace foundation {
 
 namespace fs = std::filesystem;
@@ -88,9 +90,20 @@ bool createDirectories(const fs::path& path) {
     return fs::is_directory(path, ec);
 }
 
+namespace {
+
+// Anything at all at `path`, a dangling link included: a copy or a move must
+// neither write through it nor replace it.
+bool somethingAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
 bool copyItem(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::exists(from, ec) || fs::exists(to, ec) || to.empty()) return false;
+    if (!fs::exists(from, ec) || to.empty() || somethingAt(to)) return false;
     if (fs::is_directory(from, ec)) {
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     } else {
@@ -105,7 +118,7 @@ bool copyItem(const fs::path& from, const fs::path& to) {
 
 bool moveItem(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::exists(from, ec) || fs::exists(to, ec) || to.empty()) return false;
+    if (!fs::exists(from, ec) || to.empty() || somethingAt(to)) return false;
     fs::rename(from, to, ec);
     if (!ec) return true;
     // Across file systems: copy, then remove the original only on success.
@@ -135,23 +148,47 @@ std::optional<double> modificationTime(const fs::path& path) {
     return static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
 }
 
+bool moveAsideAsDamaged(const fs::path& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+    const std::string aside = path.string() + ".damaged";
+    struct stat old {};
+    if (::lstat(aside.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return false;
+        // rename() puts a file over a file by itself, but not a folder over one.
+        if (S_ISDIR(st.st_mode) && ::unlink(aside.c_str()) != 0) return false;
+    }
+    if (::rename(path.c_str(), aside.c_str()) != 0) return false;
+    syncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    return true;
+}
+
 std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    FileContents contents = readFileContents(path);
+    if (contents.status != FileReadStatus::Read) return std::nullopt;
+    return std::move(contents.bytes);
 }
 
 FileContents readFileContents(const fs::path& path) {
     FileContents result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO (or a device) in the file's place cannot hold
+    // the caller in open() waiting for a writer; fstat then turns away
+    // anything that is not a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        result.status = (errno == ENOENT || errno == ENOTDIR) ? FileReadStatus::Missing
-                                                               : FileReadStatus::Unreadable;
+        const int error = errno;
+        struct stat link {};
+        // A dangling symbolic link is something the user put there, not a
+        // missing file: it must not be replaced with defaults.
+        const bool nothingThere =
+            (error == ENOENT || error == ENOTDIR) && ::lstat(path.c_str(), &link) != 0;
+        result.status = nothingThere ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = FileReadStatus::Unreadable;  // a folder, a FIFO, a device, ...
         return result;
     }
     result.status = FileReadStatus::Read;
@@ -161,7 +198,7 @@ FileContents readFileContents(const fs::path& path) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = FileReadStatus::Unreadable;  // EISDIR, EIO, ...
+            result.status = FileReadStatus::Unreadable;  // EIO, ...
             result.bytes.clear();
             break;
         }
@@ -179,8 +216,21 @@ std::optional<std::string> readFileText(const fs::path& path) {
 
 int atomicRenameForReplace(const char* from, const char* to) { return doRename(from, to); }
 
-bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty() || !path.has_filename()) return false;
+bool writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes) {
+    if (requested.empty() || !requested.has_filename()) return false;
+    fs::path path = requested;
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        // Only a file is ever replaced. A link to one is written through, so
+        // the link stays; a dangling link, a folder, a FIFO or a device in
+        // the file's place is the user's and is left as it is.
+        struct stat target {};
+        if (!S_ISLNK(there.st_mode) || ::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+            return false;
+        std::error_code ec;
+        path = fs::canonical(path, ec);
+        if (ec) return false;
+    }
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     // A hidden sibling, so the rename stays within one file system.

@@ -1,5 +1,6 @@
 #include "foundation/run_loop.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -13,12 +14,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/shutdown.h"
+
 namespace foundation {
 
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kMinimumInterval = 0.001;
+
+// Set for good by closeMainLoop() (see shutdown.h).
+std::atomic<bool> mainLoopClosed{false};
 
 // Lets a caller of perform(..., true) wait without touching the loop, which
 // may be destroyed while the caller still waits.
@@ -241,7 +247,15 @@ void RunLoop::perform(Task task, bool waitUntilDone) {
     std::shared_ptr<Completion> completion;
     if (waitUntilDone) completion = std::make_shared<Completion>();
     {
-        std::lock_guard lock(impl_->mutex);
+        std::unique_lock lock(impl_->mutex);
+        // Read under the lock: closeMainLoop() sets the flag, then clears the
+        // loop under this lock, so a task queued before is released there and
+        // one that comes after is refused here.
+        if (this == &main() && mainLoopClosed.load()) {
+            lock.unlock();
+            task = nullptr;  // its captures go now, outside the lock
+            return;
+        }
         impl_->posted.push_back(Posted{std::move(task), completion});
     }
     impl_->wake();
@@ -431,6 +445,13 @@ void RunLoop::clear() {
     for (auto& item : dropped)
         if (item.completion) item.completion->finish();
 }
+
+void closeMainLoop() {
+    mainLoopClosed.store(true);
+    RunLoop::main().clear();
+}
+
+bool isMainLoopClosed() { return mainLoopClosed.load(); }
 
 bool isMainThread() { return RunLoop::main().isOwnerThread(); }
 

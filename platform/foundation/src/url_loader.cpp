@@ -165,6 +165,25 @@ void finishResponse(Transfer& transfer, CURLcode result) {
     }
 }
 
+// Runs one transfer on `multi` to its end. libcurl calls the progress
+// callback only about once a second while a server is silent, so the loop
+// looks at the cancel flags itself between short polls: a cancel, or the
+// program's exit, stops the transfer at once instead of at the time-out.
+CURLcode driveTransfer(CURLM* multi, Transfer& transfer) {
+    constexpr int kPollMilliseconds = 100;
+    int running = 1;
+    while (running > 0 && !transfer.isCancelled()) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+        if (running > 0) curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    if (running > 0) return transfer.isCancelled() ? CURLE_ABORTED_BY_CALLBACK : CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    int pending = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &pending))
+        if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+    return result;
+}
+
 std::mutex reachabilityMutex;
 std::function<bool()> reachabilityOverride;
 
@@ -202,7 +221,16 @@ HttpResponse httpGet(const UrlRequest& request) {
         transfer.response.error = "cannot start a transfer";
         return transfer.response;
     }
-    finishResponse(transfer, curl_easy_perform(handle.easy));
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        transfer.response.error = "cannot start a transfer";
+        return transfer.response;
+    }
+    curl_multi_add_handle(multi, handle.easy);
+    const CURLcode result = driveTransfer(multi, transfer);
+    curl_multi_remove_handle(multi, handle.easy);
+    curl_multi_cleanup(multi);
+    finishResponse(transfer, result);
     return std::move(transfer.response);
 }
 
@@ -295,15 +323,7 @@ void runTransfer(const UrlRequest& request, const std::shared_ptr<UrlConnection:
         std::lock_guard lock(state->multiMutex);
         state->multi = multi;
     }
-    CURLcode result = CURLE_OK;
-    int running = 1;
-    while (running > 0 && !transfer.isCancelled()) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-        if (running > 0) curl_multi_poll(multi, nullptr, 0, 200, nullptr);
-    }
-    int pending = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &pending))
-        if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+    const CURLcode result = driveTransfer(multi, transfer);
     {
         std::lock_guard lock(state->multiMutex);
         state->multi = nullptr;
@@ -312,7 +332,7 @@ void runTransfer(const UrlRequest& request, const std::shared_ptr<UrlConnection:
     curl_multi_cleanup(multi);
     if (state->cancelled.load()) return;
 
-    finishResponse(transfer, running > 0 ? CURLE_FAILED_INIT : result);
+    finishResponse(transfer, result);
     if (!transfer.response.error.empty()) {
         state->deliver(state, [error = transfer.response.error](State& s) {
             s.delegate->didFailWithError(*s.owner, error);

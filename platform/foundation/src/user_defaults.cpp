@@ -5,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 namespace foundation {
 
@@ -13,7 +14,7 @@ const Value kNull;
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    if (auto stored = readDictionary(file_)) values_ = *stored;
+    if (auto stored = readUserDictionary(file_)) values_ = *stored;
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }
@@ -61,7 +62,7 @@ void UserDefaults::registerDefaults(const Dictionary& defaults) {
 bool UserDefaults::synchronize() {
     if (!dirty_) return true;
     createDirectories(file_.parent_path());
-    if (!writePropertyList(file_, Value(values_), PlistFormat::Xml)) return false;
+    if (!writeUserPropertyList(file_, Value(values_), PlistFormat::Xml)) return false;
     dirty_ = false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "foundation/worker.h"
 
+#include "foundation/shutdown.h"
+
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -15,10 +17,14 @@ std::atomic<bool> shuttingDown{false};
 // are joined whenever a new one starts.
 class ThreadRegistry {
 public:
-    ~ThreadRegistry() {
+    ~ThreadRegistry() { finish(); }
+
+    void finish() {
+        // Transfers in flight see the flag and stop at their next look.
         shuttingDown.store(true);
-        // Release workers that wait on the main thread, which no longer runs.
-        RunLoop::main().clear();
+        // The main loop never turns again: release the workers that wait on
+        // it, and refuse the waits of those that finish later.
+        closeMainLoop();
         joinAll();
     }
 
@@ -81,6 +87,8 @@ void runInBackground(Task work) {
 }
 
 void joinBackgroundThreads() { registry().joinAll(); }
+
+void finishBackgroundWork() { registry().finish(); }
 
 bool isShuttingDown() { return shuttingDown.load(); }
 

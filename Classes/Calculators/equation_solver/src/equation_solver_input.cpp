@@ -6,6 +6,7 @@
 
 #include "equation/equation_tokens.h"
 #include "foundation/file_system.h"
+#include "foundation/user_file.h"
 #include "keyboard/key_codes.h"
 
 namespace {
@@ -271,10 +272,15 @@ void EquationSolverInput::showEquation(const std::vector<std::string>& lines) {
 
 EquationSolverInfo loadInfo(const std::string& path) {
     EquationSolverInfo info;
-    auto bytes = foundation::readFileBytes(path);
-    if (!bytes || bytes->size() < 8) return info;
-    std::int32_t fields[2];
-    std::memcpy(fields, bytes->data(), sizeof fields);
+    std::int32_t fields[2] = {0, 0};
+    // Two fields: the focused row and the equation type, 0 or 1. Anything
+    // else is damage, kept aside by the read.
+    const auto file = foundation::readUserFile(path, [&](std::span<const std::uint8_t> bytes) {
+        if (bytes.size() != sizeof fields) return false;
+        std::memcpy(fields, bytes.data(), sizeof fields);
+        return fields[0] >= 0 && (fields[1] == 0 || fields[1] == 1);
+    });
+    if (file.status != foundation::UserFileStatus::Read) return info;
     // The focus is read and let go: rows are not kept across a restart.
     info.focusedRow = 0;
     info.equationType = fields[1] == 1 ? 1 : 0;
@@ -285,5 +291,5 @@ bool saveInfo(const std::string& path, const EquationSolverInfo& info) {
     std::int32_t fields[2] = {info.focusedRow, info.equationType};
     std::vector<std::uint8_t> bytes(sizeof fields);
     std::memcpy(bytes.data(), fields, sizeof fields);
-    return foundation::writeFileAtomically(path, bytes);
+    return foundation::writeUserFile(path, bytes);
 }

@@ -4,6 +4,7 @@
 #include "engine/zorvex_core.h"
 #include "foundation/file_system.h"
 #include "foundation/image.h"
+#include "foundation/user_file.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/language_manager.h"
@@ -218,11 +219,12 @@ void ZRStatisticDataViewController::initData() {
 }
 
 bool ZRStatisticDataViewController::loadData(const std::string& path) {
-    const foundation::FileContents contents = foundation::readFileContents(path);
-    if (contents.status != foundation::FileReadStatus::Read) return false;
-    const std::string_view bytes(reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size());
-    const std::optional<std::vector<double>> values = ParseStatisticDataFile(bytes);
-    if (!values) return false;
+    std::optional<std::vector<double>> values;
+    const auto file = foundation::readUserFile(path, [&](std::span<const std::uint8_t> bytes) {
+        values = ParseStatisticDataFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return values.has_value();
+    });
+    if (file.status != foundation::UserFileStatus::Read) return false;
     m_data.Clear();
     m_nDataSize = static_cast<int>(values->size());
     m_data.Resize(m_nDataSize, 1, kStatisticDataRegister);
@@ -233,7 +235,7 @@ bool ZRStatisticDataViewController::loadData(const std::string& path) {
 bool ZRStatisticDataViewController::saveData(const std::string& path) {
     std::vector<double> values(static_cast<size_t>(m_data.GetRowCount()));
     for (size_t i = 0; i < values.size(); ++i) values[i] = m_data.GetAt(static_cast<int>(i), 0);
-    return foundation::writeFileAtomically(path, StatisticDataFileText(values));
+    return foundation::writeUserFile(path, StatisticDataFileText(values));
 }
 
 void ZRStatisticDataViewController::addDataToItemsList() {

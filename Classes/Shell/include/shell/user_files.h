@@ -1,28 +1,24 @@
-// The user's own files (settings, skin, menu order, notices state): read so
-// that nothing the user had is lost, written so that a failure is heard.
+// The user's own files (settings, skin, menu order, notices state) as
+// property lists, under the one rule every module's files follow (see
+// foundation/user_file.h):
 //
 //   UserFile stored = LoadUserFile(path, foundation::Value::Type::Dictionary);
 //   if (stored.status == UserFileStatus::Read) use(*stored.value.asDictionary());
 //   ...
 //   SaveUserFile(path, settings);   // false, and one alert, when it fails
 //
-// - A file that is there but cannot be read (no permission, an I/O error, a
-//   folder in its place) is never written over during this run: the user's
-//   values may still be in it, and the next start may read them again.
-// - A damaged file (it reads, but holds no property list of the expected
-//   kind) is copied to "<file>.damaged", replacing an older copy, before the
-//   caller goes on with defaults that a later save writes in its place.
-// - A save that fails (or is refused for a file that could not be read)
-//   tells the user once per file and run, in an alert naming the file.
+// The shell is what tells the user: InstallUserFileReporter() makes a reset
+// file and a failed save each show one alert naming the file.
 //
 // Main thread only.
 #pragma once
 
 #include <string>
 
+#include "foundation/user_file.h"
 #include "foundation/value.h"
 
-enum class UserFileStatus { Missing, Read, Damaged, Unreadable };
+using UserFileStatus = foundation::UserFileStatus;
 
 struct UserFile {
     UserFileStatus status = UserFileStatus::Missing;
@@ -33,6 +29,11 @@ inline constexpr const char* kDamagedFileSuffix = ".damaged";
 
 UserFile LoadUserFile(const std::string& path, foundation::Value::Type rootType);
 bool SaveUserFile(const std::string& path, const foundation::Value& value);
+
+// The alerts of every module's user files. A reset is told on the main
+// loop's next turn (a file may be read before the window can show alerts);
+// a failed save on the main thread is told at once.
+void InstallUserFileReporter();
 
 // Start-up: removes the temporaries of saves cut short by a crash from the
 // folders that hold the user's files.

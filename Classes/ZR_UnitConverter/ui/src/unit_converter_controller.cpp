@@ -408,7 +408,9 @@ void ZRUnitConverterController::onEditConverter() {
 }
 
 void ZRUnitConverterController::onAddConverter() {
-    if (unitDatabaseCheckRunning || !converterView_) return;
+    // The picker works from the database as it is, even while a version
+    // check waits on the server; an update it announces waits for the picker.
+    if (!converterView_) return;
     converterView_->inputCommand(KeyUnitSelect);
     editBtn_->setHidden(true);
 }
@@ -542,6 +544,9 @@ void ZRUnitConverterController::showBtnlUpdate() {
     // The rates of the default currency stay in use while they are shown;
     // the update then waits for the next refresh.
     if (isDefaultCurrency() && mode_ == kModeConvert) return;
+    // Nor does it replace the units under an open picker: it starts once
+    // the picker closes.
+    if (converterView_ && converterView_->isAdd()) return;
     if (isViewLoaded()) updateCurrentCategory();
 }
 
@@ -596,6 +601,8 @@ void ZRUnitConverterController::unitConverterDelegateDidClickDoneConverter() {
     searchBar_->resignFirstResponder();
     setButtonImage(btnAddConverter_.get(), "images/unitConverter/add_btn.png", false);
     setButtonImage(btnEditConverter_.get(), "images/unitConverter/edit_btn.png", false);
+    // An update announced while the picker was open starts now.
+    if (unitDatabaseUpdateAvailable) showBtnlUpdate();
 }
 
 void ZRUnitConverterController::unitConverterDelegateDidClickAddConverter() {

@@ -235,7 +235,7 @@ void UnitConverterView::onSelect() {
         if (delegate_) delegate_->unitConverterDelegateDidClickDoneConverter();
         if (fromSearch) onSelect();
         updateMode();
-    } else if (!unitDatabaseCheckRunning) {
+    } else {
         mode_ = kModeAdd;
         isAdd_ = true;
         if (delegate_) delegate_->unitConverterDelegateDidClickAddConverter();

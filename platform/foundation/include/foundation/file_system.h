@@ -26,7 +26,7 @@ bool directoryExists(const std::filesystem::path& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool createDirectories(const std::filesystem::path& path);
 // Copies a file, or a folder with everything in it. Fails (copying nothing)
-// when `to` already exists or `from` does not.
+// when something is at `to` (a dangling link included) or `from` is missing.
 bool copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames, or copies then removes across file systems. Fails when `to` exists.
 bool moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -38,11 +38,13 @@ std::vector<std::string> listDirectory(const std::filesystem::path& folder);
 // Modification time in seconds since 1970, or nullopt.
 std::optional<double> modificationTime(const std::filesystem::path& path);
 
+// The bytes of a regular file; nullopt when readFileContents finds none.
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path);
 std::optional<std::string> readFileText(const std::filesystem::path& path);
 
 // What reading a whole file found: its bytes, nothing at all, or something
-// that is there but cannot be read (no permission, an I/O error, a folder).
+// that is there but cannot be read (no permission, an I/O error, a folder, a
+// FIFO or device, a dangling symbolic link). Never blocks on a FIFO.
 // Callers that store the user's data tell the last two apart: a file that
 // cannot be read must never be written over with defaults.
 enum class FileReadStatus { Read, Missing, Unreadable };
@@ -54,7 +56,9 @@ FileContents readFileContents(const std::filesystem::path& path);
 
 // Writes `bytes` as the whole content of `path` (replacing it) through a
 // temporary file in the same folder and a rename, then flushes the folder so
-// the new name survives a power loss. The folder must exist.
+// the new name survives a power loss. The folder must exist. Only a regular
+// file is replaced (a link to one is written through): with a folder, a FIFO,
+// a device or a dangling link in its place the write fails and leaves it.
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 

@@ -105,6 +105,8 @@ public:
     // On the owner thread with wait = true, runs `task` at once. Otherwise
     // queues it; with wait = true the caller blocks until it has run (or the
     // loop is destroyed or cleared). The owner thread must be driving the loop.
+    // Once the main loop is closed at exit (shutdown.h), a perform on it from
+    // another thread returns at once and its task is dropped.
     void perform(Task task, bool waitUntilDone);
 
     // --- Driving ------------------------------------------------------------

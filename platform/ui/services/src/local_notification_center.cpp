@@ -10,6 +10,7 @@
 #include "foundation/folders.h"
 #include "foundation/identifiers.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "services/desktop_notifier.h"
 #include "ui/application.h"
 
@@ -113,7 +114,7 @@ std::filesystem::path LocalNotificationCenter::soundFilePath(const LocalNotifica
 }
 
 void LocalNotificationCenter::load() {
-    auto root = foundation::readDictionary(store_);
+    auto root = foundation::readUserDictionary(store_);
     if (!root) return;
     badge_ = static_cast<int>(root->getInt(kBadgeKey));
     if (auto list = root->getArray(kNotificationsKey)) {
@@ -135,7 +136,7 @@ void LocalNotificationCenter::save() const {
     root.set(kBadgeKey, badge_);
     foundation::createDirectories(store_.parent_path());
     // Binary keeps fire dates to the microsecond.
-    if (!foundation::writePropertyList(store_, root, foundation::PlistFormat::Binary))
+    if (!foundation::writeUserPropertyList(store_, root, foundation::PlistFormat::Binary))
         std::fprintf(stderr, "zorvex: cannot save the scheduled alarms to %s\n", store_.c_str());
 }
 

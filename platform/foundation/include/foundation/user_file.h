@@ -1,0 +1,79 @@
+// The user's own files, in every module: read so that nothing the user had is
+// lost, written so that a failure is heard. One rule for all of them:
+//
+//   auto events = foundation::readUserArray(path);     // nullopt: start afresh
+//   ...
+//   foundation::writeUserPropertyList(path, events);    // false when refused or failed
+//
+// - A file that is there but damaged (it reads, but holds nothing of the
+//   expected kind: cut short, random bytes, empty) is copied to
+//   "<file>.damaged" before anything can be written over it, replacing an
+//   older copy (the newest is what the user had last), and the user is told
+//   once which file was reset.
+// - A file that is there but cannot be read (no permission, an I/O error, a
+//   folder, a FIFO, a dangling link) is never written over during this run:
+//   the user's values may still be in it. Its saves fail.
+// - A save that fails, or is refused, tells the user once per file and run,
+//   naming the file.
+// Telling the user is the application's part (setUserFileReporter); without
+// a reporter the rules hold silently. Safe from any thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/property_list.h"
+#include "foundation/value.h"
+
+namespace foundation {
+
+enum class UserFileStatus { Missing, Read, Damaged, Unreadable };
+
+struct UserFileBytes {
+    UserFileStatus status = UserFileStatus::Missing;
+    std::vector<std::uint8_t> bytes;  // only when Read
+};
+
+// Judges bytes that were read: false makes the file Damaged.
+using UserFileCheck = std::function<bool(std::span<const std::uint8_t>)>;
+
+UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileCheck& accepts);
+bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+bool writeUserFile(const std::filesystem::path& path, std::string_view text);
+
+// Property lists: the root, of that type, or nullopt (see the rules above).
+std::optional<Value> readUserPropertyList(const std::filesystem::path& path, Value::Type rootType,
+                                          UserFileStatus* status = nullptr);
+std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path);
+std::optional<Array> readUserArray(const std::filesystem::path& path);
+bool writeUserPropertyList(const std::filesystem::path& path, const Value& value,
+                           PlistFormat format = PlistFormat::Xml);
+
+// How the user hears of a file reset to defaults (`path` is the file; its
+// copy is path + ".damaged") or of a save that failed. Each is called at most
+// once per file and run, on the thread that read or wrote.
+struct UserFileReporter {
+    std::function<void(const std::string& path)> fileReset;
+    std::function<void(const std::string& path)> saveFailed;
+};
+void setUserFileReporter(UserFileReporter reporter);
+
+// Every user file read so far in this run, sorted: what a test of all of
+// them walks through.
+std::vector<std::string> userFilesReadSoFar();
+
+// Moves whatever stands at `path` (a damaged file, or a folder, FIFO or link
+// where a file belongs) aside to path + ".damaged", so nothing it holds is
+// lost. An older copy that is a file or a link is replaced (the newest is the
+// one worth keeping); an older folder is never deleted: then nothing moves.
+bool moveAsideAsDamaged(const std::filesystem::path& path);
+
+// Test hook: forgets the unreadable files, the reports made and the files read.
+void resetUserFilesForTesting();
+
+}  // namespace foundation

@@ -1,0 +1,151 @@
+// The one rule of the user's files, against everything a disk can hold in a
+// file's place: cut short, random bytes, empty, a folder, a dangling link, a
+// FIFO. No read hangs or crashes, the original is kept (untouched, or beside
+// it as ".damaged"), the user hears once, and a later save never writes over
+// a file that could not be read.
+#include "foundation/user_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/file_system.h"
+#include "foundation/property_list.h"
+
+using namespace foundation;
+
+namespace {
+
+enum class Damage { Cut, RandomBytes, Empty, Folder, DanglingLink, Fifo };
+
+struct DamageCase {
+    Damage damage;
+    const char* name;
+    UserFileStatus expected;
+};
+
+const DamageCase kDamages[] = {
+    {Damage::Cut, "Cut", UserFileStatus::Damaged},
+    {Damage::RandomBytes, "RandomBytes", UserFileStatus::Damaged},
+    {Damage::Empty, "Empty", UserFileStatus::Damaged},
+    {Damage::Folder, "Folder", UserFileStatus::Unreadable},
+    {Damage::DanglingLink, "DanglingLink", UserFileStatus::Unreadable},
+    {Damage::Fifo, "Fifo", UserFileStatus::Unreadable},
+};
+
+const Array kStored{Dictionary{{"name", "Birthday"}, {"days", 12}}, Dictionary{{"name", "Holiday"}, {"days", 40}}};
+
+class UserFileTest : public ::testing::TestWithParam<DamageCase> {
+protected:
+    void SetUp() override {
+        resetUserFilesForTesting();
+        setUserFileReporter({.fileReset = [this](const std::string& p) { resets.push_back(p); },
+                             .saveFailed = [this](const std::string& p) { failures.push_back(p); }});
+    }
+    void TearDown() override {
+        setUserFileReporter({});
+        resetUserFilesForTesting();
+    }
+
+    // Puts the damage in the file's place; returns the bytes of a damaged
+    // file (what its ".damaged" copy must hold).
+    std::vector<std::uint8_t> damage(Damage kind) {
+        const auto whole = *serializePropertyList(Value(kStored), PlistFormat::Xml);
+        switch (kind) {
+            case Damage::Cut: {
+                std::vector<std::uint8_t> half(whole.begin(), whole.begin() + whole.size() / 2);
+                EXPECT_TRUE(writeFileAtomically(file, half));
+                return half;
+            }
+            case Damage::RandomBytes: {
+                std::mt19937 random(45);
+                std::vector<std::uint8_t> bytes(300);
+                for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+                EXPECT_TRUE(writeFileAtomically(file, bytes));
+                return bytes;
+            }
+            case Damage::Empty: EXPECT_TRUE(writeFileAtomically(file, std::string_view())); return {};
+            case Damage::Folder:
+                EXPECT_TRUE(createDirectories(file));
+                EXPECT_TRUE(writeFileAtomically(file + "/inside", std::string_view("kept")));
+                return {};
+            case Damage::DanglingLink: EXPECT_EQ(::symlink((file + ".gone").c_str(), file.c_str()), 0); return {};
+            case Damage::Fifo: EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0); return {};
+        }
+        return {};
+    }
+    static mode_t typeOf(const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+    }
+
+    TemporaryFolder folder;
+    std::string file = folder.str() + "/events.plist";
+    std::vector<std::string> resets, failures;
+};
+
+TEST_P(UserFileTest, TheOriginalIsKeptAndTheUserIsToldOnce) {
+    const DamageCase& c = GetParam();
+    const auto bytes = damage(c.damage);
+    const mode_t before = typeOf(file);
+    UserFileStatus status = UserFileStatus::Read;
+    EXPECT_FALSE(readUserPropertyList(file, Value::Type::Array, &status));  // and it returns: no hang
+    EXPECT_EQ(status, c.expected);
+
+    // What the module does next: save its defaults.
+    const bool saved = writeUserPropertyList(file, Value(Array()));
+    const bool saved2 = writeUserPropertyList(file, Value(Array()));
+    if (c.expected == UserFileStatus::Damaged) {
+        EXPECT_EQ(readFileBytes(file + ".damaged"), bytes);
+        EXPECT_TRUE(saved && saved2);
+        EXPECT_EQ(resets, std::vector<std::string>{file});
+        EXPECT_TRUE(failures.empty());
+        // A second damage later in the run: the newest copy is kept, and
+        // the user has already heard of this file.
+        ASSERT_TRUE(writeFileAtomically(file, std::string_view("again")));
+        EXPECT_FALSE(readUserArray(file));
+        EXPECT_EQ(readFileText(file + ".damaged"), "again");
+        EXPECT_EQ(resets.size(), 1u);
+    } else {
+        // Never written over: the save fails, aloud, once.
+        EXPECT_FALSE(saved || saved2);
+        EXPECT_EQ(typeOf(file), before);
+        EXPECT_EQ(failures, std::vector<std::string>{file});
+        EXPECT_TRUE(resets.empty());
+        EXPECT_FALSE(fileExists(file + ".damaged"));
+        if (c.damage == Damage::Folder) {
+            EXPECT_EQ(readFileText(file + "/inside"), "kept");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, UserFileTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UserFileRuleTest : public UserFileTest {};
+
+TEST_F(UserFileRuleTest, AGoodFileReadsAndAMissingOneStartsAfresh) {
+    EXPECT_FALSE(readUserArray(file));
+    EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
+    EXPECT_EQ(readUserArray(file), kStored);
+    // The wrong kind of root is damage too.
+    EXPECT_FALSE(readUserDictionary(file));
+    EXPECT_EQ(readFileBytes(file + ".damaged"), readFileBytes(file));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(userFilesReadSoFar(), std::vector<std::string>{file});
+}
+
+TEST_F(UserFileRuleTest, AFileThatReadsAgainMayBeSavedAgain) {
+    ASSERT_TRUE(createDirectories(file));
+    EXPECT_FALSE(readUserArray(file));
+    EXPECT_FALSE(writeUserPropertyList(file, Value(Array())));
+    ASSERT_TRUE(removeItem(file));
+    EXPECT_FALSE(readUserArray(file));  // missing now
+    EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
+}
+
+}  // namespace
