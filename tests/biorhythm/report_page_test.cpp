@@ -8,6 +8,8 @@
 #include "biorhythm/bio_report_view_controller.h"
 #include "biorhythm/bio_ui.h"
 #include "ui/button.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "ui/label.h"
 
 using namespace biorhythm;
@@ -15,6 +17,8 @@ using foundation::Array;
 using foundation::Date;
 
 namespace {
+
+std::string getStringFromDateForTest(Date date) { return UIBioReportViewController::getStringFromDate(date); }
 
 class ReportPageTest : public BioModuleTest {
 protected:
@@ -46,6 +50,26 @@ TEST_F(ReportPageTest, BirthdayTodayListsDays74And104And132First) {
     EXPECT_TRUE(first->isGood());
     EXPECT_FALSE(row(page, 1)->isGood());
     EXPECT_EQ(row(page, 1)->dateLabel()->text(), "Aug 22, 2024");
+}
+
+// Every month's medium date shows whole, with its year, at the row's own
+// 15 points: "Mar 15, 20…" lost the year.
+TEST_F(ReportPageTest, EveryDateShowsWholeWithItsYear) {
+    const Date birthday = berlin(2024, 5, 10, 8, 0);
+    writeProfiles(Array{makeProfile("Neo", birthday)}, makeProfile("Neo", birthday));
+    start();
+    auto& page = openReport();
+    auto* first = row(page, 0);
+    ASSERT_NE(first, nullptr);
+    first->layoutIfNeeded();
+    const ui::Label& label = *first->dateLabel();
+    for (int month = 1; month <= 12; ++month) {
+        const std::string text = getStringFromDateForTest(berlin(2026, month, 28));
+        const double width = gfx::measureText(gfx::defaultTextMetrics(), text, ui::Font::system(15),
+                                              ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                 .width;
+        EXPECT_LE(width, label.frame().width()) << text;
+    }
 }
 
 TEST_F(ReportPageTest, TogglesHideAndShowEachKind) {

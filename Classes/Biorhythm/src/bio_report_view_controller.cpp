@@ -18,6 +18,7 @@ using namespace biorhythm;
 namespace {
 
 constexpr ui::Color kToggleTitle = ui::Color::rgb255(0, 255, 0);
+constexpr double kDateWidth = 108;
 
 foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
 
@@ -30,6 +31,9 @@ UIReportTableViewCell::UIReportTableViewCell() : ui::TableViewCell(ui::TableView
     setOpaque(false);
     dateLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
     dateLabel_->setHighlightedTextColor(ui::Color::whiteColor());
+    // Longer forms of other languages shrink rather than lose the year.
+    dateLabel_->setAdjustsFontSizeToFitWidth(true);
+    dateLabel_->setMinimumFontSize(11);
     statusLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
     statusLabel_->setAdjustsFontSizeToFitWidth(true);
     statusLabel_->setMinimumFontSize(11);
@@ -63,9 +67,10 @@ void UIReportTableViewCell::layoutSubviews() {
     const ui::Rect content = contentView()->frame();
     const double x0 = 0, w = content.width(), h = content.height();
     icon_->setFrame({x0 + 10, 0, 40, h});
-    dateLabel_->setFrame({x0 + 55, 2, 100, h - 4});
-    // Kept inside the row, which the wider interface font needs.
-    statusLabel_->setFrame({x0 + 160, 2, w - 164 - x0, h - 4});
+    // A medium date with its year ("Sep 28, 2026") whole at 15 points in
+    // the interface font; the names take the rest of the row.
+    dateLabel_->setFrame({x0 + 55, 2, kDateWidth, h - 4});
+    statusLabel_->setFrame({x0 + 60 + kDateWidth, 2, w - 64 - kDateWidth - x0, h - 4});
     line_->setFrame({x0, h - 2, w, 2});
 }
 
