@@ -463,13 +463,15 @@ void ZRKeyboard::insertText(std::string_view text) {
 
 void ZRKeyboard::deleteBackward() { pressCode(KeyCode::KeyDelete); }
 
-bool ZRKeyboard::keyDown(const ui::KeyPress& key) {
+bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
+
+bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
     switch (key.key) {
         case ui::Key::Return: pressCode(equalsCode()); return true;
         case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
         case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
         case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;
         case ui::Key::Right: pressCode(KeyCode::KeyCaretRight); return true;
-        default: return ui::View::keyDown(key);
+        default: return false;
     }
 }

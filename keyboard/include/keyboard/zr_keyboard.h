@@ -133,6 +133,9 @@ public:
     void insertText(std::string_view text) override;
     void deleteBackward() override;
     bool keyDown(const ui::KeyPress& key) override;
+    // The desktop key as one of the pad's keys; false (and nothing passed on)
+    // when the pad has no key for it. For views that hand their keys to a pad.
+    bool pressDesktopKey(const ui::KeyPress& key);
 
     // Key handling steps, public for the hooks that drive them.
     void keyDown(ZRKeyboardNormalKey* key);

@@ -95,6 +95,10 @@ void ZRStatisticsController::updateLanguage() {
     if (_statisticDataCtrl) _statisticDataCtrl->updateLanguage();
 }
 
+ui::Responder* ZRStatisticsController::typingResponder() {
+    return isDataEditorShown() ? nullptr : m_pKeyboard.get();
+}
+
 void ZRStatisticsController::updateViewAppear() {
     if (m_pKeyboard && m_pKeyboard->window() && !isDataEditorShown()) m_pKeyboard->becomeFirstResponder();
 }

@@ -25,6 +25,7 @@ public:
     void updateSkin() override;
     void updateLanguage() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

@@ -28,6 +28,7 @@ public:
     void saveData() override;
     void updateSkin() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return keyboard_.get(); }
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

@@ -34,6 +34,7 @@ public:
     void saveData() override;
     void updateSkin() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

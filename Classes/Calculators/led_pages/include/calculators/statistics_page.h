@@ -39,6 +39,8 @@ public:
     void updateSkin() override;
     void updateLanguage() override;
     void updateViewAppear() override;
+    // The pad, unless the data editor (which types for itself) is open.
+    ui::Responder* typingResponder() override;
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
