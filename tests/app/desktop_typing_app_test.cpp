@@ -8,12 +8,15 @@
 #include <string>
 
 #include "app_test_support.h"
+#include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
+#include "ui/pasteboard.h"
 #include "ui/popover_controller.h"
+#include "unitconverter/unit_converter_view.h"
 
 namespace {
 
@@ -141,4 +144,97 @@ TEST_F(DesktopTypingAppTest, KeysGoToWhatIsInFrontAndEscapeClosesIt) {
         typeLine("+1");
         EXPECT_EQ(result(led), "6");
     }
+}
+
+TEST_F(DesktopTypingAppTest, TypedFunctionNamesEnterTheFunction) {
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    UILEDView* led = pager().scientificController()->ledView();
+    ASSERT_NE(led->expressionView(), nullptr);
+    // The page counts angles in degrees at first: sin 30° = 1/2, and the
+    // square root of 2 * 8 = 4.
+    const std::pair<const char*, const char*> cases[] = {{"sin(30)", "0.5"}, {"sqrt(2*8)", "4"}, {"2*pi/pi", "2"}};
+    for (const auto& [typed, shown] : cases) {
+        host->pressKey(ui::Key::Escape);
+        typeLine(typed);
+        EXPECT_EQ(result(led), shown) << typed;
+    }
+}
+
+TEST_F(DesktopTypingAppTest, CtrlCCopiesAResultThatCtrlVPastesIntoAnotherPage) {
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    typeLine("2+3*4");
+    host->pressKey(ui::Key::Copy, ui::kModControl);
+    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "14");
+
+    pager().displayModule(kModuleBasic);
+    settle();
+    host->pressKey(ui::Key::Escape);
+    host->pressKey(ui::Key::Paste, ui::kModControl);
+    host->advance(0.1);
+    EXPECT_EQ(result(pager().basicController()->ledView()), "14");
+
+    // What people copy: blanks around it and the output mode's separators.
+    pager().displayModule(kModuleScientific);
+    settle();
+    host->pressKey(ui::Key::Escape);
+    ui::Pasteboard::general().setString(" 1,234.5\n");
+    host->pressKey(ui::Key::Paste, ui::kModControl);
+    typeLine("*2");
+    EXPECT_EQ(result(pager().scientificController()->ledView()), "2,469");
+}
+
+TEST_F(DesktopTypingAppTest, TheUnitConvertersPadTakesTypedKeysAndRefusesAPasteThatIsNoNumber) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleUnitConverter);
+    settle();
+    ZRUnitConverterController* converter = pager().unitConverterController();
+    ASSERT_NE(converter, nullptr);
+    for (std::size_t row = 0; row < converter->tableDataArray().size(); ++row)
+        if (converter->tableDataArray().at(row).asDictionary()->getString("name") == "Length")
+            converter->chooseRow(static_cast<int>(row));
+    host->finishAnimations();
+    settle();
+    // The first converter opens the favourites picker over the page: two
+    // units picked, then Escape closes it, as its Done does.
+    UnitConverterView* view = converter->converterView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->addFavoritesView(), nullptr);
+    view->addFavoritesView()->touchRow(0);
+    view->addFavoritesView()->touchRow(1);
+    host->typeText("9");  // the picker is in front: the pad hears nothing
+    host->pressKey(ui::Key::Escape);
+    settle();
+    EXPECT_TRUE(!view->addFavoritesView() || !view->addFavoritesView()->window());
+    view->selectRow(0);  // the row a tap picks for typing
+    ASSERT_TRUE(view->selectedUnit());
+    host->typeText("12");
+    host->advance(0.2);
+    EXPECT_EQ(view->selectedUnit()->resultvalue, "12");
+    // Not a number: refused, the value stays.
+    ui::Pasteboard::general().setString("hello world");
+    host->pressKey(ui::Key::Paste, ui::kModControl);
+    EXPECT_EQ(view->selectedUnit()->resultvalue, "12");
+    ui::Pasteboard::general().setString(" 1,234.5\n");
+    host->pressKey(ui::Key::Paste, ui::kModControl);
+    EXPECT_EQ(view->selectedUnit()->resultvalue, "1,234.5");
+}
+
+TEST_F(DesktopTypingAppTest, ASpaceSeparatesTheEquationSolversCoefficients) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleEquationSolver);
+    settle();
+    ZREquationSolverController* solver = pager().equationSolverController();
+    ASSERT_NE(solver, nullptr);
+    host->typeText("1 -3 2");
+    host->advance(0.2);
+    ASSERT_NE(solver->editor(), nullptr);
+    std::string shown = solver->editor()->GetRawInputString();
+    for (size_t p = shown.find("\u2212"); p != std::string::npos; p = shown.find("\u2212")) shown.replace(p, 3, "-");
+    EXPECT_EQ(shown, "1 -3 2");
 }

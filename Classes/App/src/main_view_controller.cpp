@@ -405,6 +405,8 @@ bool ZorvexMainViewController::handleAction(std::string_view action, ui::Control
     }
     if (action == kQuickHelpStateAction) {
         if (statusBar_) statusBar_->updateQuickHelpState();
+        // The page shows another view (the converter's pad came or went).
+        focusCurrentPageSoon();
         return true;
     }
     return ui::ViewController::handleAction(action, sender);

@@ -51,6 +51,12 @@ public:
     virtual void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) {
         (void)keyboard, (void)value;
     }
+    // Letters typed on the desktop keyboard ("sin", "pi", one or more at a
+    // time), in order with the typed keys, for pages whose expressions take
+    // function names; the default drops them.
+    virtual void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+        (void)keyboard, (void)letters;
+    }
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight
@@ -144,6 +150,8 @@ public:
     void performClickKey(ZRKeyboardNormalKey* key);
     // A code as if a key carrying it was pressed (typed keys and options).
     void pressCode(int code);
+    // Typed letters for the delegate (didTypeLetters), queued as codes are.
+    void typeLetters(std::string letters);
     // The constants list, made by the first press of the constants key.
     ConstantListController* constantListController() const { return contantListController_.get(); }
 

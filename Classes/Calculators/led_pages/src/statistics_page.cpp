@@ -99,6 +99,11 @@ ui::Responder* ZRStatisticsController::typingResponder() {
     return isDataEditorShown() ? nullptr : m_pKeyboard.get();
 }
 
+bool ZRStatisticsController::keyDown(const ui::KeyPress& key) {
+    if (m_pLEDView && m_pLEDView->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
+}
+
 void ZRStatisticsController::updateViewAppear() {
     if (m_pKeyboard && m_pKeyboard->window() && !isDataEditorShown()) m_pKeyboard->becomeFirstResponder();
 }
