@@ -416,7 +416,10 @@ bool Window::sendKey(const KeyPress& key) {
     const View* base = r ? subviewHolding(*this, r) : nullptr;
     if (base && isCovered(*this, base)) {
         if (!isPlainEscape(key)) return false;
-        if (!modalPanelEscape(*this).has_value()) escapeFrontViews(*this, base);
+        if (modalPanelEscape(*this).has_value() || escapeFrontViews(*this, base)) return true;
+        // A cover with no way back of its own (a form's result sheet) is
+        // closed by the screen that opened it.
+        r->keyDown(key);
         return true;
     }
     if (r) {
