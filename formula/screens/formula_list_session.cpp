@@ -1,8 +1,6 @@
 // The list's last position, "FormulasLastSession.sav": read at every data
 // load, written by no screen. The module starts with the reset switch on, so
 // a load always ends at the books.
-#include <cstdio>
-
 #include "foundation/file_system.h"
 #include "library/module_state.h"
 #include "screens/formula_view_controller.h"
@@ -32,8 +30,6 @@ std::string bookBeforeDamage(const std::vector<std::uint8_t>& bytes, std::size_t
 
 bool FormulaViewController::loadLastSession() {
     setNoNode(m_Node);
-    std::fputs("\nSession loaded.", stdout);
-    std::fflush(stdout);
     FormulaModuleState& state = formulaModuleState();
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(LastSessionFilePath(), bytes).ok()) return false;

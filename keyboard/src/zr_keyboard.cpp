@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/image.h"
 #include "keyboard/key_codes.h"
@@ -477,7 +478,13 @@ int ZRKeyboard::equalsCode() const {
 }
 
 void ZRKeyboard::insertText(std::string_view text) {
+    std::string letters;
     for (char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            letters += c;
+            continue;
+        }
+        if (!letters.empty()) typeLetters(std::exchange(letters, std::string()));
         int code = -1;
         if (c >= '0' && c <= '9') code = c - '0';
         switch (c) {
@@ -493,21 +500,36 @@ void ZRKeyboard::insertText(std::string_view text) {
             case '%': code = KeyCode::KeyPercent; break;
             case ';': code = KeyCode::KeySemicolon; break;
             case '=': case '\n': case '\r': code = equalsCode(); break;
+            // Space separates numbers where the pad has a space key (the
+            // equation solver's coefficients).
+            case ' ': code = keyViewHasKeyCode(KeyCode::KeySpace).empty() ? -1 : KeyCode::KeySpace; break;
             default: break;
         }
         if (code >= 0) pressCode(code);
     }
+    if (!letters.empty()) typeLetters(std::move(letters));
+}
+
+void ZRKeyboard::typeLetters(std::string letters) {
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    foundation::RunLoop::main().post([weakSelf, letters = std::move(letters)] {
+        auto self = weakSelf.lock();
+        auto* keyboard = static_cast<ZRKeyboard*>(self.get());
+        if (keyboard && keyboard->delegate_) keyboard->delegate_->didTypeLetters(keyboard, letters);
+    });
 }
 
 void ZRKeyboard::deleteBackward() { pressCode(KeyCode::KeyDelete); }
 
-bool ZRKeyboard::keyDown(const ui::KeyPress& key) {
+bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
+
+bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
     switch (key.key) {
         case ui::Key::Return: pressCode(equalsCode()); return true;
         case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
         case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
         case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;
         case ui::Key::Right: pressCode(KeyCode::KeyCaretRight); return true;
-        default: return ui::View::keyDown(key);
+        default: return false;
     }
 }

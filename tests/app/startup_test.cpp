@@ -163,7 +163,9 @@ TEST_F(StartupTest, NotificationsWhileRunningAreRoutedAndAlertedOnlyWhileActive)
     EXPECT_TRUE(alerts->visible().empty());
 }
 
-TEST_F(StartupTest, TheModulesReminderComesAtEveryStartAndReturnUntilToldOtherwise) {
+// Mended: the reminder came back at every return from the background (each
+// restore of a minimised window); it belongs to a start, once.
+TEST_F(StartupTest, TheModulesReminderComesOncePerStartUntilToldOtherwise) {
     launch({}, /*dismissReminder=*/false);
     ASSERT_EQ(alerts->visible().size(), 1u);
     const AlertRequest& reminder = alerts->visible()[0];
@@ -176,11 +178,19 @@ TEST_F(StartupTest, TheModulesReminderComesAtEveryStartAndReturnUntilToldOtherwi
     alerts->press(0);  // remind me later
     host->enterBackground();
     host->enterForeground();
+    EXPECT_TRUE(alerts->visible().empty());
+    EXPECT_EQ(alerts->shown().size(), 1u);
+
+    // The next start reminds again, until told otherwise.
+    TearDown();
+    SetUp();
+    launch({}, /*dismissReminder=*/false);
     ASSERT_EQ(alerts->visible().size(), 1u);
     alerts->press(2);  // don't show this again
     EXPECT_TRUE(foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain));
-    host->enterBackground();
-    host->enterForeground();
+    TearDown();
+    SetUp();
+    launch({}, /*dismissReminder=*/false);
     EXPECT_TRUE(alerts->visible().empty());
 }
 
@@ -202,10 +212,11 @@ TEST_F(StartupTest, FocusCyclesAreNoNewActivation) {
     host->loseFocus();
     host->regainFocus();
     EXPECT_TRUE(alerts->visible().empty());
-    // A real return from the background is one.
+    // A return from the background (a restore of the minimised window) is a
+    // new activation, but no new start: the reminder stays away.
     host->enterBackground();
     host->enterForeground();
-    EXPECT_EQ(alerts->shown().size(), 2u);
+    EXPECT_EQ(alerts->shown().size(), 1u);
 }
 
 TEST(ModulesReminder, StatesTheRealNumber) {

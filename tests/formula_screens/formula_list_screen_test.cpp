@@ -161,7 +161,9 @@ TEST_F(FormulaListScreen, WithoutAFileTheSessionGivesNoNodeAndChangesNothingElse
     std::strcpy(screen.m_Node.m_szNodeName, "old");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(screen.loadLastSession());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nSession loaded.");
+    // Mended: it wrote "\nSession loaded." on standard output, without a
+    // newline, and the terminal's prompt ran on after it.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(isNoNode(screen.m_Node));
     EXPECT_EQ(state.m_strCurrentBook, "Math");
     EXPECT_EQ(state.m_vecOpenPath.size(), 2u);

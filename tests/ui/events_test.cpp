@@ -306,6 +306,64 @@ TEST(FirstResponder, ADestroyedResponderIsForgotten) {
     EXPECT_FALSE(host.window().sendText("x"));
 }
 
+// A form that hands every key to its pad; the pad takes Return and passes the
+// rest up its chain, which leads back to the form.
+class PadInForm : public View {
+public:
+    using View::View;
+    int heard = 0;
+    bool keyDown(const KeyPress& k) override {
+        ++heard;
+        if (k.key == Key::Return) return true;
+        return View::keyDown(k);
+    }
+};
+
+class FormHandingKeysDown : public View {
+public:
+    using View::View;
+    PadInForm* pad = nullptr;
+    int heard = 0;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool keyDown(const KeyPress& k) override {
+        ++heard;
+        return pad->keyDown(k);
+    }
+};
+
+class EscapeCounter : public ViewController {
+public:
+    int escapes = 0;
+    bool keyDown(const KeyPress& k) override {
+        if (k.key == Key::Escape) return ++escapes, true;
+        return ViewController::keyDown(k);
+    }
+};
+
+TEST(KeyPassage, AKeyPassedUpNeverComesBackDownToAViewItVisited) {
+    host::HeadlessHost host;
+    auto root = std::make_shared<EscapeCounter>();
+    host.window().setRootViewController(root);
+    auto form = std::make_shared<FormHandingKeysDown>(Rect(0, 0, 100, 100));
+    auto pad = std::make_shared<PadInForm>(Rect(0, 50, 100, 50));
+    form->pad = pad.get();
+    form->addSubview(pad);
+    root->view()->addSubview(form);
+    ASSERT_TRUE(form->becomeFirstResponder());
+
+    // Tab: the pad passes it up to the form, which hands it down again; the
+    // pad already passed it, so it goes no further and nobody takes it.
+    EXPECT_FALSE(host.window().sendKey(KeyPress{Key::Tab, 0}));
+    EXPECT_EQ(form->heard, 2);
+    EXPECT_EQ(pad->heard, 2);
+    // Each new key makes its own way: Return is the pad's, Escape climbs past
+    // the form to the controller.
+    EXPECT_TRUE(host.window().sendKey(KeyPress{Key::Return, 0}));
+    EXPECT_EQ(pad->heard, 3);
+    EXPECT_TRUE(host.window().sendKey(KeyPress{Key::Escape, 0}));
+    EXPECT_EQ(root->escapes, 1);
+}
+
 }  // namespace
 }  // namespace ui
 

@@ -106,7 +106,13 @@ void ZorvexAppDelegate::didBecomeActive(ui::Application&) {
         }));
     AppIsActive = true;
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appDidBecomeActive();
-    if (freshActivation) remindTurnOnOffModules();
+    // The reminder belongs to a start: once, not at each return of the
+    // window (a restore after minimising is a return from the background),
+    // and never over a screen the user has open.
+    if (freshActivation && !reminderOffered_) {
+        reminderOffered_ = true;
+        if (!pagesCovered()) remindTurnOnOffModules();
+    }
     foundation::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }
 
@@ -229,6 +235,16 @@ void ZorvexAppDelegate::allowUserInteraction() {
 }
 
 // ---------------------------------------------------------------- modules reminder
+
+bool ZorvexAppDelegate::pagesCovered() const {
+    if (!window_ || !m_pZorvexMainViewCtrl_) return false;
+    if (m_pZorvexMainViewCtrl_->modalViewController()) return true;
+    const ui::View* pages = m_pZorvexMainViewCtrl_->isViewLoaded() ? m_pZorvexMainViewCtrl_->view().get() : nullptr;
+    const auto& front = window_->subviews();
+    auto it = std::find_if(front.begin(), front.end(), [&](auto& v) { return v.get() == pages; });
+    if (it == front.end()) return false;
+    return std::any_of(std::next(it), front.end(), [](auto& v) { return !v->isHidden() && v->alpha() > 0; });
+}
 
 void ZorvexAppDelegate::remindTurnOnOffModules() {
     if (foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain)) return;

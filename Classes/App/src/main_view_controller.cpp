@@ -17,6 +17,7 @@
 #include "shell/shell_services.h"
 #include "keyboard/led/led_host_hooks.h"
 #include "ui/screen.h"
+#include "ui/window.h"
 
 ZorvexMainViewController::ZorvexMainViewController(std::shared_ptr<ModuleControllerFactory> factory)
     : factory_(factory ? std::move(factory) : std::make_shared<ModuleControllerFactory>()) {
@@ -246,6 +247,8 @@ void ZorvexMainViewController::displayModuleAtPageIndex(int index) {
         configurePage(*page, index);
     }
     activateModule(CurrentModuleId);
+    focusCurrentPage();
+    focusCurrentPageSoon();
     if (dateCalculatorController_ && CurrentModuleId != kModuleDateTime) dateCalculatorController_->turnoffTimer();
     if (IsModuleId(CurrentModuleId) && moduleSkinStale_[CurrentModuleId]) {
         std::weak_ptr<ui::ViewController> weak = weak_from_this();
@@ -291,6 +294,35 @@ void ZorvexMainViewController::activateModule(int moduleId) {
         case kModuleFormula: showHideQuickHelpButton(false); break;
         default: break;  // 10, periodic table, biorhythm
     }
+}
+
+void ZorvexMainViewController::focusCurrentPage() {
+    ZRModuleController* module = moduleControllerForModuleID(CurrentModuleId);
+    ui::Responder* pad = module ? module->typingResponder() : nullptr;
+    ui::Window* window = isViewLoaded() ? view()->window() : nullptr;
+    if (!pad || !window) return;
+    if (ui::Responder* first = window->firstResponder(); first && first != pad) {
+        // A field of this page being edited, or a screen over the pages (a
+        // form, a plot, a modal screen) that took the keys, keeps them.
+        const ui::View* holder = dynamic_cast<const ui::View*>(first);
+        if (!holder)
+            if (auto* controller = dynamic_cast<const ui::ViewController*>(first); controller && controller->isViewLoaded())
+                holder = const_cast<ui::ViewController*>(controller)->view().get();
+        const ui::View* page = module->isViewLoaded() ? module->view().get() : nullptr;
+        for (const ui::View* v = holder; v; v = v->superview())
+            if ((page && v == page) || v->superview() == window) {
+                if (v == page || v != view().get()) return;
+                break;
+            }
+    }
+    pad->becomeFirstResponder();
+}
+
+void ZorvexMainViewController::focusCurrentPageSoon() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    foundation::RunLoop::main().post([weak] {
+        if (auto self = weak.lock()) static_cast<ZorvexMainViewController*>(self.get())->focusCurrentPage();
+    });
 }
 
 void ZorvexMainViewController::displayModule(int moduleId) {
@@ -373,6 +405,8 @@ bool ZorvexMainViewController::handleAction(std::string_view action, ui::Control
     }
     if (action == kQuickHelpStateAction) {
         if (statusBar_) statusBar_->updateQuickHelpState();
+        // The page shows another view (the converter's pad came or went).
+        focusCurrentPageSoon();
         return true;
     }
     return ui::ViewController::handleAction(action, sender);

@@ -66,6 +66,11 @@ void ZRFinanceController::updateLanguage() {
     if (mortView_) mortView_->updateLanguage();
 }
 
+bool ZRFinanceController::keyDown(const ui::KeyPress& key) {
+    if (m_pLEDView && m_pLEDView->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
+}
+
 void ZRFinanceController::updateViewAppear() {
     if (m_pLEDView) m_pLEDView->updateViewWillAppear();
     if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();

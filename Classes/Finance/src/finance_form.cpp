@@ -139,7 +139,10 @@ bool FinanceFormView::keyDown(const ui::KeyPress& key) {
         escape();
         return true;
     }
-    return m_pKeyboard && m_pKeyboard->keyDown(key);
+    // The pad takes the keys it has; the rest go up from the form, never
+    // back through the pad (which would hand them up to the form again).
+    if (m_pKeyboard && m_pKeyboard->pressDesktopKey(key)) return true;
+    return ui::View::keyDown(key);
 }
 
 std::string FinanceFormView::internalText(const UITextBox& box) const {

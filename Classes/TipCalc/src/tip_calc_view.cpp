@@ -269,6 +269,35 @@ void ZRTipCalcView::pressButton(int index) {
     }
 }
 
+namespace {
+
+// The pad key (index into kTipPadCodes) a typed character stands for, or -1.
+int padIndexOfTypedCharacter(char c, int mode) {
+    int code = -1;
+    char decimal = '.';
+    char group = ',';
+    if (c >= '0' && c <= '9') code = c - '0';
+    else if (c == '.' || (c == ',' && OutputModeSeparators(mode, &decimal, &group) && decimal == ',')) code = tipcalc::kTipKeyPoint;
+    for (int i = 0; code >= 0 && i < 12; ++i)
+        if (tipcalc::kTipPadCodes[i] == code) return i;
+    return -1;
+}
+
+}  // namespace
+
+void ZRTipCalcView::insertText(std::string_view text) {
+    for (char c : text)
+        if (int index = padIndexOfTypedCharacter(c, outputMode()); index >= 0) pressButton(index);
+}
+
+bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
+    const bool clear = (key.key == ui::Key::Escape || key.key == ui::Key::Delete) && key.modifiers == 0;
+    if (!clear) return ui::ImageView::keyDown(key);
+    for (int i = 0; i < 12; ++i)
+        if (tipcalc::kTipPadCodes[i] == tipcalc::kTipKeyClear) pressButton(i);
+    return true;
+}
+
 void ZRTipCalcView::setBillAmount(double bill) {
     m_fBillAmountMoney = bill;
     calcTip();

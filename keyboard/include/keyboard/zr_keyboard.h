@@ -53,6 +53,12 @@ public:
     virtual void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) {
         (void)keyboard, (void)value;
     }
+    // Letters typed on the desktop keyboard ("sin", "pi", one or more at a
+    // time), in order with the typed keys, for pages whose expressions take
+    // function names; the default drops them.
+    virtual void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+        (void)keyboard, (void)letters;
+    }
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight
@@ -135,6 +141,9 @@ public:
     void insertText(std::string_view text) override;
     void deleteBackward() override;
     bool keyDown(const ui::KeyPress& key) override;
+    // The desktop key as one of the pad's keys; false (and nothing passed on)
+    // when the pad has no key for it. For views that hand their keys to a pad.
+    bool pressDesktopKey(const ui::KeyPress& key);
 
     // Key handling steps, public for the hooks that drive them.
     // `fingerDown`: when the finger came down (the clock's time; default now).
@@ -144,6 +153,8 @@ public:
     void performClickKey(ZRKeyboardNormalKey* key);
     // A code as if a key carrying it was pressed (typed keys and options).
     void pressCode(int code);
+    // Typed letters for the delegate (didTypeLetters), queued as codes are.
+    void typeLetters(std::string letters);
     // The constants list, made by the first press of the constants key.
     ConstantListController* constantListController() const { return contantListController_.get(); }
 

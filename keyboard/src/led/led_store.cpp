@@ -12,6 +12,7 @@
 #include "foundation/run_loop.h"
 #include "foundation/user_file.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/led/clipboard_text.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
@@ -419,7 +420,7 @@ std::string UILEDView::getBasicStatistics() {
 void UILEDView::modeTableSelectionChanged(int index) {
     ui::Pasteboard& board = ui::Pasteboard::general();
     auto paste = [this, &board] {
-        const std::string text = board.string().value_or(std::string());
+        const std::string text = PastedCalculatorText(board.string().value_or(std::string()), curOutputMode_);
         if (text.empty()) return;
         // A paste longer than an expression may be is refused.
         if (ToUtf32(text).size() > kMaxExpressionBytes) {
@@ -429,7 +430,7 @@ void UILEDView::modeTableSelectionChanged(int index) {
         insertNumbers(text);
     };
     if (curInputMode_ == 0) {
-        if (index == 0) board.setString(getCurExpressionString());
+        if (index == 0) board.setString(CopiedExpressionText(getCurExpressionString()));
         else if (index == 1) board.setString(sResultOutput_);
         else if (index == 2) paste();
     } else {
@@ -437,4 +438,14 @@ void UILEDView::modeTableSelectionChanged(int index) {
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
+}
+
+bool UILEDView::clipboardKey(const ui::KeyPress& key) {
+    // The menu's rows: string mode copies the expression (0) or the result
+    // (1) and pastes (2); the other modes copy the value (0) and paste (1).
+    const bool stringMode = curInputMode_ == 0;
+    if (key.key == ui::Key::Copy) modeTableSelectionChanged(stringMode ? 1 : 0);
+    else if (key.key == ui::Key::Paste) modeTableSelectionChanged(stringMode ? 2 : 1);
+    else return false;
+    return true;
 }

@@ -34,6 +34,17 @@ std::string ensured(std::string path) {
     return path;
 }
 
+// An installed program (cmake --install) finds its bundle beside it:
+// PREFIX/bin/zorvex reads PREFIX/share/zorvex. Empty for a program run from
+// its build tree.
+std::string installedResourcePath() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const fs::path bundle = program.parent_path().parent_path() / "share" / "zorvex";
+    return fs::exists(bundle / "skins", error) ? bundle.string() : std::string();
+}
+
 }  // namespace
 
 std::string homeRoot() {
@@ -64,6 +75,8 @@ std::string resourcePath() {
         if (resourceOverride) return withoutTrailingSlash(resourceOverride->string());
     }
     if (auto env = nonEmptyEnv("ZORVEX_RESOURCES"); !env.empty()) return withoutTrailingSlash(env);
+    static const std::string installed = installedResourcePath();
+    if (!installed.empty()) return installed;
     return withoutTrailingSlash(ZORVEX_DEFAULT_RESOURCE_PATH);
 }
 

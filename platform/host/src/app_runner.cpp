@@ -5,8 +5,10 @@
 #include <fstream>
 #include <string_view>
 
+#include "foundation/folders.h"
 #include "foundation/run_loop.h"
 #include "host/headless_host.h"
+#include "host/instance_lock.h"
 #include "host/script_runner.h"
 #include "host/window_host.h"
 #include "ui/animation.h"
@@ -22,7 +24,8 @@ std::string usage() {
            "                    key, type, wait, snapshot, dump), then quit\n"
            "  --screen 480|568  the 3.5-inch (default) or the 4-inch phone screen\n"
            "  --landscape       turn the screen sideways\n"
-           "  --zoom 1|2        window pixels per point\n";
+           "  --zoom 1|2        window pixels per point at start (else chosen to fit the display;\n"
+           "                    Ctrl+plus, Ctrl+minus and Ctrl+0 zoom, F11 is full screen)\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -129,6 +132,26 @@ int runScripted(const LaunchOptions& options, ui::ApplicationDelegate& delegate)
     return ok ? 0 : 1;
 }
 
+// A second start asks through the instance's socket; the running window
+// comes to the front within a quarter of a second.
+class RaiseWatch {
+public:
+    RaiseWatch(InstanceLock& instance, WindowHost& host) : instance_(instance), host_(host) { check(); }
+    ~RaiseWatch() { foundation::RunLoop::main().cancelPerforms(this); }
+    RaiseWatch(const RaiseWatch&) = delete;
+    RaiseWatch& operator=(const RaiseWatch&) = delete;
+
+private:
+    static constexpr double kCheckSeconds = 0.25;
+    void check() {
+        if (!instance_.held()) return;
+        if (instance_.takeRaiseRequest()) host_.raise();
+        foundation::RunLoop::main().performAfterDelay(kCheckSeconds, [this] { check(); }, this, "raise");
+    }
+    InstanceLock& instance_;
+    WindowHost& host_;
+};
+
 }  // namespace
 
 int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delegate) {
@@ -144,6 +167,13 @@ int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delega
     app.setDelegate(&delegate);
 
     bool windowed = !options.headless && WindowHost::displayAvailable();
+    // One window per user: a second start shows the first one's window.
+    InstanceLock instance(foundation::appDataPath());
+    if (windowed && !instance.acquire()) {
+        if (instance.askRunningToRaise()) return 0;
+        std::fprintf(stderr, "zorvex: another Zorvex is running (it holds %s)\n", instance.lockPath().c_str());
+        return 1;
+    }
     if (!app.launch()) {
         std::fprintf(stderr, "zorvex: the application did not start\n");
         return 1;
@@ -176,6 +206,7 @@ int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delega
         app.terminate();
         return 1;
     }
+    RaiseWatch raiseWatch(instance, host);
     return host.run();
 }
 

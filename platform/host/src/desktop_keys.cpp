@@ -15,6 +15,7 @@ struct KeyMapping {
 
 constexpr KeyMapping kKeys[] = {
     {SDLK_RETURN, ui::Key::Return, "Return"},       {SDLK_KP_ENTER, ui::Key::Return, "Keypad Enter"},
+    {SDLK_KP_ENTER, ui::Key::Return, "Enter"},  // a name a script can write in one word
     {SDLK_BACKSPACE, ui::Key::Backspace, "Backspace"}, {SDLK_DELETE, ui::Key::Delete, "Delete"},
     {SDLK_ESCAPE, ui::Key::Escape, "Escape"},       {SDLK_TAB, ui::Key::Tab, "Tab"},
     {SDLK_LEFT, ui::Key::Left, "Left"},             {SDLK_RIGHT, ui::Key::Right, "Right"},

@@ -12,6 +12,8 @@
 
 #include "desktop_keys.h"
 #include "foundation/run_loop.h"
+#include "foundation/user_defaults.h"
+#include "host/window_fit.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/pasteboard.h"
@@ -30,6 +32,18 @@ constexpr int kPinchFinger = 1;
 // Longest wait for an event when nothing is scheduled, so a stuck timer
 // source can never freeze the window.
 constexpr double kMaxWait = 0.25;
+// The scale the user chose last (Ctrl+plus, Ctrl+minus, a resize).
+constexpr const char* kWindowScaleKey = "ZorvexWindowScale";
+// The ground around the phone in a window of another shape.
+constexpr Uint8 kGround[3] = {32, 32, 34};
+
+double rememberedWindowScale() { return foundation::UserDefaults::standard().real(kWindowScaleKey); }
+
+void rememberWindowScale(double scale) {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.set(kWindowScaleKey, foundation::Value(scale));
+    defaults.synchronize();
+}
 
 // The general pasteboard on the desktop's clipboard.
 class SdlClipboard : public ui::Pasteboard::Backend {
@@ -58,6 +72,10 @@ struct WindowHost::Impl {
     bool pinching = false;
     bool quit = false;
     SdlClipboard clipboard;
+    // Where the phone lies in the window's drawable pixels, and how many of
+    // them a window coordinate (what the mouse reports) is.
+    PhonePlacement place{1, 0, 0, 0, 0};
+    double pixelRatio = 1;
 
     ~Impl() {
         if (ui::Pasteboard::general().backend() == &clipboard) ui::Pasteboard::general().setBackend(nullptr);
@@ -70,8 +88,8 @@ struct WindowHost::Impl {
     double now() const { return foundation::RunLoop::main().clock().now(); }
 
     ui::Point toPoints(int x, int y) const {
-        double z = std::max(1, options.zoom);
-        return {x / z, y / z};
+        const double k = place.scale > 0 ? place.scale : 1;
+        return {(x * pixelRatio - place.x) / k, (y * pixelRatio - place.y) / k};
     }
 
     void sendMouse(ui::TouchPhase phase, int x, int y) {
@@ -123,6 +141,7 @@ struct WindowHost::Impl {
                 if (w) w->sendText(e.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (windowKey(e.key.keysym)) break;
                 if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) w->sendKey(*press);
                 // Ctrl+R turns the phone, when the screen on top accepts the other way up.
                 if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_r && w) {
@@ -182,21 +201,68 @@ struct WindowHost::Impl {
         return texture != nullptr;
     }
 
-    // The desktop window follows the screen when it turns.
-    void followScreenSize() {
-        const ui::Rect screen = ui::Screen::main().bounds();
-        const int wantW = static_cast<int>(screen.width()) * options.zoom;
-        const int wantH = static_cast<int>(screen.height()) * options.zoom;
-        int haveW = 0, haveH = 0;
-        SDL_GetWindowSize(window, &haveW, &haveH);
-        if (haveW != wantW || haveH != wantH) SDL_SetWindowSize(window, wantW, wantH);
+    // The phone as large as the window allows, its shape kept, rendered at
+    // that scale (one frame pixel per window pixel: crisp at any size). The
+    // window keeps its size when the screen turns; the turned screen is laid
+    // out inside it.
+    void fitPhone(ui::Window& w) {
+        int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        if (SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH) != 0 || drawableW <= 0) {
+            drawableW = windowW;
+            drawableH = windowH;
+        }
+        pixelRatio = windowW > 0 ? static_cast<double>(drawableW) / windowW : 1;
+        const ui::Rect phone = w.bounds();
+        place = placePhone(drawableW, drawableH, phone.width(), phone.height());
+        if (place.scale > 0) w.setContentsScale(place.scale);
+    }
+
+    // Sets the window to show the phone at `scale` (Ctrl+plus, Ctrl+minus,
+    // Ctrl+0) and remembers the choice for the next start.
+    void zoomTo(double scale) {
+        const ui::Rect phone = ui::Screen::main().bounds();
+        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(window);
+        SDL_SetWindowSize(window, static_cast<int>(std::lround(phone.width() * scale)),
+                          static_cast<int>(std::lround(phone.height() * scale)));
+        options.zoom = scale;
+        rememberWindowScale(scale);
+        present(true);
+    }
+
+    // The scale that fits the display the window is on, ignoring the last choice.
+    double displayScale(double remembered) const {
+        const ui::Rect phone = ui::Screen::main().bounds();
+        SDL_Rect usable{0, 0, 0, 0};
+        const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.h <= 0) return remembered > 0 ? remembered : 1;
+        return std::min(initialWindowScale(usable.h, phone.height(), remembered),
+                        initialWindowScale(usable.w + kWindowFrameAllowance, phone.width(), remembered));
+    }
+
+    // Ctrl+plus, Ctrl+minus, Ctrl+0 zoom the window; F11 turns full screen
+    // on and off. True when the key was one of them.
+    bool windowKey(const SDL_Keysym& k) {
+        if (k.sym == SDLK_F11 && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return true;
+        }
+        if (!(k.mod & KMOD_CTRL)) return false;
+        const double current = place.scale > 0 ? place.scale / pixelRatio : options.zoom;
+        switch (k.sym) {
+            case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: zoomTo(steppedWindowScale(current, 1)); return true;
+            case SDLK_MINUS: case SDLK_KP_MINUS: zoomTo(steppedWindowScale(current, -1)); return true;
+            case SDLK_0: case SDLK_KP_0: zoomTo(displayScale(0)); return true;
+            default: return false;
+        }
     }
 
     // Renders the window when something changed and shows it.
     void present(bool force) {
         ui::Window* w = ui::Window::keyWindow();
         if (!w) return;
-        followScreenSize();
+        fitPhone(*w);
         ui::Animator::shared().tick();
         bool changed = false;
         ui::Rect dirty = ui::Rect::null();
@@ -223,8 +289,10 @@ struct WindowHost::Impl {
         } else {
             return;
         }
+        SDL_SetRenderDrawColor(renderer, kGround[0], kGround[1], kGround[2], 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        const SDL_Rect phone{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &phone);
         SDL_RenderPresent(renderer);
     }
 };
@@ -251,11 +319,13 @@ bool WindowHost::open() {
     d.sdlStarted = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     ui::Rect screen = ui::Screen::main().bounds();
-    int zoom = std::clamp(d.options.zoom, 1, 4);
+    // A scale asked for on the command line, else the one that fits the display.
+    double zoom = d.options.zoom > 0 ? steppedWindowScale(d.options.zoom, 0) : d.displayScale(rememberedWindowScale());
     d.options.zoom = zoom;
     d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                static_cast<int>(screen.width()) * zoom, static_cast<int>(screen.height()) * zoom,
-                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+                                static_cast<int>(std::lround(screen.width() * zoom)),
+                                static_cast<int>(std::lround(screen.height() * zoom)),
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!d.window) {
         std::fprintf(stderr, "zorvex: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -276,6 +346,12 @@ bool WindowHost::open() {
     SDL_StartTextInput();
     ui::Pasteboard::general().setBackend(&d.clipboard);
     return true;
+}
+
+void WindowHost::raise() {
+    if (!impl_->window) return;
+    SDL_RestoreWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
 }
 
 int WindowHost::run() {

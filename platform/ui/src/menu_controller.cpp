@@ -47,6 +47,13 @@ public:
         return Rect(0, arrowDown_ ? 0 : kArrowLength, bounds().width(), kHeight);
     }
 
+    // Escape on the desktop closes the menu, as a touch elsewhere does.
+    bool keyDown(const KeyPress& key) override {
+        if (key.key != Key::Escape || key.modifiers != 0) return View::keyDown(key);
+        MenuController::sharedMenuController().setMenuVisible(false, true);
+        return true;
+    }
+
     bool pointInside(Point p, const Event*) const override {
         return body().contains(p) ||
                Rect(arrowX_ - kArrowBase / 2, arrowDown_ ? kHeight : 0, kArrowBase, kArrowLength).contains(p);

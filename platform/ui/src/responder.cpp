@@ -1,8 +1,19 @@
 #include "ui/responder.h"
 
+#include <algorithm>
+
+#include "key_passage.h"
 #include "ui/window.h"
 
 namespace ui {
+
+namespace {
+
+// The responders that have passed the key in hand up the chain (see
+// key_passage.h).
+thread_local std::vector<const Responder*>* keyPassage = nullptr;
+
+}  // namespace
 
 Responder::~Responder() { Window::responderDestroyed(this); }
 
@@ -47,9 +58,24 @@ bool Responder::isFirstResponder() const {
 void Responder::insertText(std::string_view) {}
 
 bool Responder::keyDown(const KeyPress& key) {
+    std::vector<const Responder*> passage;
+    const bool outermost = keyPassage == nullptr;
+    if (outermost) keyPassage = &passage;
+    struct EndOfPassage {
+        bool outermost;
+        ~EndOfPassage() {
+            if (outermost) keyPassage = nullptr;
+        }
+    } end{outermost};
+    if (std::find(keyPassage->begin(), keyPassage->end(), this) != keyPassage->end()) return false;
+    keyPassage->push_back(this);
     Responder* next = nextResponder();
     return next ? next->keyDown(key) : false;
 }
+
+KeyDispatchScope::KeyDispatchScope() : saved_(keyPassage) { keyPassage = nullptr; }
+
+KeyDispatchScope::~KeyDispatchScope() { keyPassage = saved_; }
 
 bool Responder::handleAction(std::string_view, Control*) { return false; }
 

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <cairo.h>
 
 #include "foundation/run_loop.h"
+#include "key_passage.h"
 #include "ui/action_sheet.h"
 #include "ui/alert_view.h"
 #include "ui/gesture_recognizer.h"
+#include "ui/keyboard.h"
 #include "ui/renderer.h"
 #include "ui/scroll_view.h"
 #include "ui/view_controller.h"
@@ -331,41 +334,107 @@ void Window::releaseHeldTouches(GestureRecognizer* recognizer, bool force) {
 
 // ---------------------------------------------------------------- keys and responders
 
+namespace {
+
+// The window's own subview that holds `responder` (a view, or a controller's
+// view), or null when it is not on this window.
+const View* subviewHolding(const Window& window, const Responder* responder) {
+    const View* v = dynamic_cast<const View*>(responder);
+    if (!v)
+        if (auto* controller = dynamic_cast<const ViewController*>(responder); controller && controller->isViewLoaded())
+            v = const_cast<ViewController*>(controller)->view().get();
+    for (; v; v = v->superview())
+        if (v->superview() == &window) return v;
+    return nullptr;
+}
+
+bool takesEvents(const View& view, const Window& window) {
+    return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled() && view.superview() == &window;
+}
+
+// True when a view that takes events lies over `base`, in front of it on the
+// window: a pop-over, a menu, a panel or a modal screen covers what `base`
+// shows. The on-screen keyboard serves the field being edited: it covers
+// nothing.
+bool isCovered(const Window& window, const View* base) {
+    const auto& front = window.subviews();
+    auto it = std::find_if(front.begin(), front.end(), [&](auto& v) { return v.get() == base; });
+    if (it == front.end()) return false;
+    const View* keyboard = Keyboard::visibleView(window);
+    return std::any_of(std::next(it), front.end(), [&](auto& v) {
+        const Rect overlap = v->frame().intersection(base->frame());
+        return v.get() != keyboard && takesEvents(*v, window) && !overlap.isNull() && !overlap.isEmpty();
+    });
+}
+
+// Escape offered to the window's views from the front, down to (not
+// including) `stopAt` when given.
+bool escapeFrontViews(Window& window, const View* stopAt) {
+    const KeyPress escape{Key::Escape, 0};
+    const std::vector<std::shared_ptr<View>> front = window.subviews();  // a handler may change them
+    for (auto it = front.rbegin(); it != front.rend(); ++it) {
+        View& view = **it;
+        if (&view == stopAt) break;
+        if (view.isHidden() || view.alpha() <= 0 || view.superview() != &window) continue;
+        KeyDispatchScope fresh;  // each view on the window hears the key afresh
+        if (view.keyDown(escape)) return true;
+    }
+    return false;
+}
+
+bool isPlainEscape(const KeyPress& key) { return key.key == Key::Escape && key.modifiers == 0; }
+
+// A panel that asks a question stops everything under it: its cancel answers
+// Escape, and without one Escape does nothing at all. Nullopt when no panel
+// is up on this window.
+std::optional<bool> modalPanelEscape(const Window& window) {
+    auto pressCancel = [](auto* panel) {
+        int index = panel->cancelButtonIndex();
+        if (index < 0 && panel->numberOfButtons() == 1) index = 0;
+        return index >= 0 && panel->pressButtonAtIndex(index);
+    };
+    if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == &window) return pressCancel(alert);
+    if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == &window) return pressCancel(sheet);
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool Window::sendText(std::string_view utf8) {
     if (!firstResponder_ || utf8.empty()) return false;
+    // Text for a page that something covers goes nowhere.
+    if (const View* base = subviewHolding(*this, firstResponder_); base && isCovered(*this, base)) return false;
     firstResponder_->insertText(utf8);
     return true;
 }
 
 bool Window::sendKey(const KeyPress& key) {
-    if (Responder* r = firstResponder_) {
+    KeyDispatchScope fresh;
+    Responder* r = firstResponder_;
+    // Keys go to the front-most thing. While something covers the page that
+    // types, its keys go nowhere and Escape closes what is in front.
+    const View* base = r ? subviewHolding(*this, r) : nullptr;
+    if (base && isCovered(*this, base)) {
+        if (!isPlainEscape(key)) return false;
+        if (modalPanelEscape(*this).has_value() || escapeFrontViews(*this, base)) return true;
+        // A cover with no way back of its own (a form's result sheet) is
+        // closed by the screen that opened it.
+        r->keyDown(key);
+        return true;
+    }
+    if (r) {
         if (key.key == Key::Backspace && r->hasText()) {
             r->deleteBackward();
             return true;
         }
         if (r->keyDown(key)) return true;
     }
-    return key.key == Key::Escape && key.modifiers == 0 && performEscape();
+    return isPlainEscape(key) && performEscape();
 }
 
 bool Window::performEscape() {
-    // A panel that asks a question stops everything under it: its cancel
-    // answers Escape, and without one Escape does nothing at all.
-    auto pressCancel = [](auto* panel) {
-        int index = panel->cancelButtonIndex();
-        if (index < 0 && panel->numberOfButtons() == 1) index = 0;
-        return index >= 0 && panel->pressButtonAtIndex(index);
-    };
-    if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == this) return pressCancel(alert);
-    if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == this) return pressCancel(sheet);
-    const KeyPress escape{Key::Escape, 0};
-    const std::vector<std::shared_ptr<View>> front = subviews();  // a handler may change them
-    for (auto it = front.rbegin(); it != front.rend(); ++it) {
-        View& view = **it;
-        if (view.isHidden() || view.alpha() <= 0 || view.superview() != this) continue;
-        if (view.keyDown(escape)) return true;
-    }
-    return false;
+    if (std::optional<bool> answered = modalPanelEscape(*this)) return *answered;
+    return escapeFrontViews(*this, nullptr);
 }
 
 bool Window::sendScrollWheel(Point location, Point delta) {

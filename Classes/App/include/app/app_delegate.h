@@ -89,6 +89,8 @@ private:
     void initIPadApp();
     void routeLocalNotification(const services::LocalNotification& notification);
     void openModuleOrderFromReminder();
+    // True while a screen, a panel or a pop-over lies over the pages.
+    bool pagesCovered() const;
     void installWindowServices();
 
     Options options_;
@@ -98,6 +100,7 @@ private:
     std::shared_ptr<ModuleOrderController> moduleOrderController_;
     std::unique_ptr<QMConfigNotification> notices_;
     bool interactionLocked_ = false;  // this delegate's own hold on the window
+    bool reminderOffered_ = false;    // the modules reminder comes once a start
     // Became active since the launch or the last return from the background.
     bool activatedSinceForeground_ = false;
 };

@@ -144,6 +144,12 @@ private:
     void configurePage(ModuleView& page, int index);
     int pageIndexAtMiddle() const;
     void activateModule(int moduleId);
+    // The page on screen takes the desktop keys (its pad becomes the first
+    // responder) unless something of the page, or over it, types already.
+    void focusCurrentPage();
+    // The same once the loop has run: at launch and on a fresh page the pad
+    // reaches the window only after this turn.
+    void focusCurrentPageSoon();
     int pageCount() const { return static_cast<int>(arrZorvexModules_.size()); }
 
     std::shared_ptr<ModuleControllerFactory> factory_;

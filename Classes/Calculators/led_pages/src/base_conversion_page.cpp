@@ -116,6 +116,11 @@ void ZRBaseConversionController::updateSkin() {
     refreshKeyboard();
 }
 
+bool ZRBaseConversionController::keyDown(const ui::KeyPress& key) {
+    if (m_pLEDView && m_pLEDView->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
+}
+
 void ZRBaseConversionController::updateViewAppear() {
     // The page on screen types: its keyboard takes the desktop keys.
     if (keyboard_ && keyboard_->window()) keyboard_->becomeFirstResponder();

@@ -57,10 +57,19 @@ void ZRScientificController::updateSkin() {
     refreshKeyboard();
 }
 
+bool ZRScientificController::keyDown(const ui::KeyPress& key) {
+    if (m_pLEDView && m_pLEDView->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
+}
+
 void ZRScientificController::updateViewAppear() {
     if (m_pLEDView) m_pLEDView->updateViewWillAppear();
     // The page on screen types: its keyboard takes the desktop keys.
     if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();
+}
+
+void ZRScientificController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+    if (m_pLEDView && m_pLEDView->_curInputMode() == 0) m_pLEDView->insertNumbers(letters);
 }
 
 void ZRScientificController::didPressKey(ZRKeyboard*, int code) {

@@ -95,6 +95,15 @@ void ZRStatisticsController::updateLanguage() {
     if (_statisticDataCtrl) _statisticDataCtrl->updateLanguage();
 }
 
+ui::Responder* ZRStatisticsController::typingResponder() {
+    return isDataEditorShown() ? nullptr : m_pKeyboard.get();
+}
+
+bool ZRStatisticsController::keyDown(const ui::KeyPress& key) {
+    if (m_pLEDView && m_pLEDView->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
+}
+
 void ZRStatisticsController::updateViewAppear() {
     if (m_pKeyboard && m_pKeyboard->window() && !isDataEditorShown()) m_pKeyboard->becomeFirstResponder();
 }

@@ -25,6 +25,9 @@ public:
     void updateSkin() override;
     void updateLanguage() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
+    // Ctrl+C and Ctrl+V copy the result and paste, from the pad's chain.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

@@ -13,6 +13,7 @@ public:
     void loadView() override;
     void updateLanguage() override;
     ZRTipCalcView* tipView() const { return tipView_.get(); }
+    ui::Responder* typingResponder() override { return tipView_.get(); }
 
 private:
     std::shared_ptr<ZRTipCalcView> tipView_;

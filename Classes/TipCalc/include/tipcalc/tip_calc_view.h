@@ -42,6 +42,12 @@ public:
     // The text with the output mode's separators.
     static std::string fixTextDisplay(const std::string& text);
 
+    // ---- desktop keys: the pad's keys typed (digits, the decimal mark,
+    // Escape or Delete for clear) ----
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
+    bool keyDown(const ui::KeyPress& key) override;
+
     // ---- what is on screen ----
     ui::Label* billLabel() const { return m_pBillAmountValue.get(); }
     ui::Label* tipLabel() const { return m_pTipValue.get(); }

@@ -104,6 +104,12 @@ void UnitConverterAddFavoritesView::textFieldDidEndEditing(ui::TextField& field)
     if (field.superview()) field.superview()->bringSubviewToFront(&field);
 }
 
+bool UnitConverterAddFavoritesView::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape || key.modifiers != 0) return ui::View::keyDown(key);
+    onClickDone();
+    return true;
+}
+
 void UnitConverterAddFavoritesView::onClickDone() {
     if (delegate_) delegate_->unitConverterAddFavoritesDelegateDidClickDone();
 }

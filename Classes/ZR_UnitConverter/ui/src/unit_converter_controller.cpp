@@ -396,6 +396,10 @@ void ZRUnitConverterController::onClickMenu() {
         if (r->handleAction(kPressMenuAction, nullptr)) return;
 }
 
+ui::Responder* ZRUnitConverterController::typingResponder() {
+    return showsConverterView() ? converterView_.get() : nullptr;
+}
+
 void ZRUnitConverterController::quickHelpStateChanged() {
     for (ui::Responder* r = nextResponder(); r; r = r->nextResponder())
         if (r->handleAction(kQuickHelpStateAction, nullptr)) return;

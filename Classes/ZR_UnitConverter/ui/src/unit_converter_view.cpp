@@ -1,12 +1,17 @@
 #include "unitconverter/unit_converter_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
+#include "keyboard/led/clipboard_text.h"
 #include "shell/app_notifications.h"
+#include "shell/audio_fx.h"
 #include "shell/server_config.h"
+#include "shell/settings_store.h"
 #include "ui/button.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/pasteboard.h"
@@ -308,12 +313,37 @@ void UnitConverterView::copyRow(int row) {
     if (unit.hasResult) ui::Pasteboard::general().setString(unit.resultvalue);
 }
 
+namespace {
+
+// A plain decimal number ("-1234.5", "6.02e23"), all of the text.
+bool isPlainNumber(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+}  // namespace
+
 void UnitConverterView::pasteRow(int row) {
     if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
     std::optional<std::string> text = ui::Pasteboard::general().string();
     if (!text) return;
     ConverterUnitRef unit = tableDataArray_[static_cast<std::size_t>(row)];
-    unit->resultvalue = *text;
+    std::string value = *text;
+    if (!isTypeFour()) {
+        // What people copy (blanks around it, the output mode's separators)
+        // is taken; anything but a number is refused, or every other row
+        // would show 0 for it.
+        const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+        const std::string number = PastedCalculatorText(*text, mode);
+        if (!isPlainNumber(number)) {
+            PlayErrorSound();
+            return;
+        }
+        value = insertSeperatorToNumbers(number);
+    }
+    unit->resultvalue = value;
     unit->hasResult = true;
     selectedUnit_ = unit;
     bChangeSelectedUnit_ = true;
@@ -493,4 +523,29 @@ void UnitConverterView::unitConverterAddFavoritesDelegateDidClickButton(ui::View
     else db->addFavoriteUnit(unit->id, unit->cateid);
     favoriteUnits_ = favoritesFromDatabase();
     if (ucAddFavView_) ucAddFavView_->tableView()->reloadData();
+}
+
+// ---------------------------------------------------------------- desktop keys
+
+void UnitConverterView::insertText(std::string_view text) {
+    if (m_pKeyboard_) m_pKeyboard_->insertText(text);
+}
+
+void UnitConverterView::deleteBackward() {
+    if (m_pKeyboard_) m_pKeyboard_->deleteBackward();
+}
+
+bool UnitConverterView::keyDown(const ui::KeyPress& key) {
+    // Ctrl+C and Ctrl+V copy and paste the value of the row being typed into.
+    if (key.key == ui::Key::Copy || key.key == ui::Key::Paste) {
+        auto it = std::find(tableDataArray_.begin(), tableDataArray_.end(), selectedUnit_);
+        if (it == tableDataArray_.end()) return false;
+        const int row = static_cast<int>(it - tableDataArray_.begin());
+        if (key.key == ui::Key::Copy) copyRow(row);
+        else pasteRow(row);
+        return true;
+    }
+    const bool escape = key.key == ui::Key::Escape && key.modifiers == 0;
+    if (!escape && m_pKeyboard_ && m_pKeyboard_->pressDesktopKey(key)) return true;
+    return ui::View::keyDown(key);
 }

@@ -21,6 +21,7 @@
 #include "foundation/value.h"
 #include "keyboard/led/led_toolbar.h"
 #include "shell/app_notifications.h"
+#include "ui/event.h"
 #include "ui/image_view.h"
 #include "ui/view.h"
 
@@ -74,6 +75,9 @@ public:
     // The copy and paste menu (the hold on a display line asks for it).
     void justTapAndHoldLED(int moduleId);
     void modeTableSelectionChanged(int index);
+    // Ctrl+C copies the result (the value in the other modes), Ctrl+V
+    // pastes, as the menu's rows do. False for other keys.
+    bool clipboardKey(const ui::KeyPress& key);
     void modeTableSelectionChanged(const std::string& row, int index) override {
         (void)row;
         modeTableSelectionChanged(index);

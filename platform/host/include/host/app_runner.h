@@ -19,7 +19,7 @@ struct LaunchOptions {
     std::string scriptPath;    // empty: no script; else a headless scripted run
     ui::ScreenHeight height = ui::ScreenHeight::Phone480;
     ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
-    int zoom = 1;
+    int zoom = 0;  // 0: the window chooses from the display
     bool showHelp = false;
 };
 

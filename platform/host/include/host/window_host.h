@@ -18,9 +18,13 @@
 namespace host {
 
 struct WindowOptions {
-    // Window pixels per point: 1 shows the phone at its size in points, 2 at
-    // its size in pixels. The picture is always rendered at the screen's scale.
-    int zoom = 1;
+    // Window pixels per point at start: 1 shows the phone at its size in
+    // points, 2 at its size in pixels; 0 chooses the largest quarter step the
+    // display's usable height takes (or the user's last choice, when it fits).
+    // The window can then be resized, maximised or made full screen (F11):
+    // the phone is shown as large as fits, its shape kept, and rendered at
+    // that scale. Ctrl+plus, Ctrl+minus and Ctrl+0 zoom (see window_fit.h).
+    double zoom = 1;
     std::string title = "Zorvex";
 };
 
@@ -41,6 +45,8 @@ public:
     // Runs until the window is closed or the application terminates. Returns
     // the process exit code.
     int run();
+    // Brings the window to the front (restored if it was minimised).
+    void raise();
 
 private:
     struct Impl;

@@ -55,6 +55,7 @@ public:
     void updateSkin() override;
     void updateLanguage() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
     void refreshKeyboard();
     void updateSettingChanges();
 

@@ -40,6 +40,7 @@ public:
     void saveData() override;
     void updateSkin() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
     void refreshKeyboard();
 
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

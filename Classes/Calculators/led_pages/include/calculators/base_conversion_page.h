@@ -28,6 +28,9 @@ public:
     void saveData() override;
     void updateSkin() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return keyboard_.get(); }
+    // Ctrl+C and Ctrl+V copy the result and paste, from the pad's chain.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

@@ -34,9 +34,15 @@ public:
     void saveData() override;
     void updateSkin() override;
     void updateViewAppear() override;
+    ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
+    // Ctrl+C and Ctrl+V copy the result and paste, from the pad's chain.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // Typed letters spell function names into an expression ("sin", "pi"),
+    // as a paste of them does; the other input modes take no names.
+    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
     // A constant chosen in the constants list is entered as a number.
     void constantListController(ConstantListController& list, const std::string& value) override;
     // A function chosen in a function list acts as its key.

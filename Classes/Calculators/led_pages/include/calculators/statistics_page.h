@@ -39,6 +39,10 @@ public:
     void updateSkin() override;
     void updateLanguage() override;
     void updateViewAppear() override;
+    // The pad, unless the data editor (which types for itself) is open.
+    ui::Responder* typingResponder() override;
+    // Ctrl+C and Ctrl+V copy the result and paste, from the pad's chain.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;

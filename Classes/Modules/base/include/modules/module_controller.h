@@ -43,6 +43,10 @@ public:
     virtual void updateSkin() {}
     virtual void updateLanguage();
     virtual void updateViewAppear() {}
+    // What takes the desktop keyboard's keys while the page is on screen (its
+    // number pad, or the screen it has open over the pad); null for a page
+    // that types nothing.
+    virtual ui::Responder* typingResponder() { return nullptr; }
 
     void loadView() override;
     // Shows the module's name in the current language on the placeholder

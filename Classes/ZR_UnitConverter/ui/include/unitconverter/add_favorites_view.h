@@ -46,6 +46,8 @@ public:
     // The filter the search field runs on each change.
     void textFieldDidChange();
     void onClickDone();
+    // Escape on the desktop is "Done": the screen covers the page.
+    bool keyDown(const ui::KeyPress& key) override;
     // A row's favourite button, or a tap on the row (sender null).
     void addRemoveFavorite(ui::View* sender);
     void touchRow(int row);

@@ -60,6 +60,9 @@ public:
     // only while it is visible).
     virtual UnitConverterView* converterView() { return converterView_.get(); }
     bool showsConverterView();
+    // The converter view (which hands typed keys to its pad) while it is on
+    // the page.
+    ui::Responder* typingResponder() override;
 
     // ---- state, for the page's own tests ----
     int mode() const { return mode_; }

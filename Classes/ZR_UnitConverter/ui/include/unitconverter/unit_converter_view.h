@@ -161,6 +161,13 @@ public:
     bool handleAction(std::string_view action, ui::Control* sender) override;
     bool canBecomeFirstResponder() const override { return true; }
 
+    // ---- desktop keys: typed keys go to the converter's pad; Escape goes
+    // up to the page (back to the list) ----
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool hasText() const override { return true; }
+    bool keyDown(const ui::KeyPress& key) override;
+
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override { (void)keyboard, inputCommand(keyCode); }
     // The converter's pad has no constants key; a chosen constant is ignored.

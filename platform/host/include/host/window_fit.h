@@ -1,0 +1,34 @@
+// How big the desktop window draws the phone screen. The scale is window
+// pixels per point, in steps of a quarter, chosen at start from the height
+// the desktop leaves for windows; the picture is rendered at that scale
+// (no resampling, so text stays crisp). A window resized by the user shows
+// the phone as large as fits, its shape kept, centred on a plain ground.
+#pragma once
+
+namespace host {
+
+inline constexpr double kWindowScaleStep = 0.25;
+inline constexpr double kSmallestWindowScale = 0.5;
+inline constexpr double kLargestWindowScale = 6;
+// Room kept for the window's title bar and frame, in pixels.
+inline constexpr int kWindowFrameAllowance = 48;
+
+// The scale at start: the one the user chose last (0 when none), else the
+// largest step that shows a phone `phoneHeight` points high in
+// `usableHeight` pixels with the window's frame; either way no larger than
+// fits. Never below kSmallestWindowScale.
+double initialWindowScale(int usableHeight, double phoneHeight, double remembered);
+
+// One step up or down from `scale` (Ctrl+plus, Ctrl+minus), on the quarter
+// grid and within the limits.
+double steppedWindowScale(double scale, int steps);
+
+// Where the phone goes in a window of that many pixels.
+struct PhonePlacement {
+    double scale;  // pixels per point
+    int x, y;      // top left of the phone, pixels
+    int width, height;
+};
+PhonePlacement placePhone(int windowWidth, int windowHeight, double phoneWidth, double phoneHeight);
+
+}  // namespace host

@@ -1,0 +1,84 @@
+// Every key of a desktop keyboard on every page of every module, sent as the
+// window sends them (through the script runner, which names keys the way the
+// window host translates them): the run always comes back, whatever the page
+// does with the key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app_test_support.h"
+#include "host/script_runner.h"
+#include "modules/module_controllers.h"
+
+namespace {
+
+// Digits, letters, operators, the editing and moving keys, the edit
+// shortcuts, and Escape last (it may close what the page opened).
+const char* const kEveryDesktopKey[] = {
+    "type 1000",     "key Tab",    "key Shift+Tab", "key Down",       "key Up",         "key Left",
+    "key Right",     "key Home",   "key End",       "key Delete",     "key Backspace",  "type 7.5",
+    "type +-*/^()!%;=,", "type abcdefghijklmnopqrstuvwxyz", "type sin(30) ", "key Return", "key Enter",
+    "key Ctrl+A",    "key Ctrl+C", "key Ctrl+V",    "key Ctrl+X",     "key Ctrl+V",     "key Escape",
+};
+
+class DesktopKeysAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+    }
+
+    // Presses every key once; the script stops at the first step it cannot run.
+    void pressEveryKey(const std::string& where) {
+        host::ScriptRunner runner(*host);
+        for (const char* line : kEveryDesktopKey) {
+            std::string error;
+            ASSERT_TRUE(runner.runLine(line, error)) << where << ": " << line << ": " << error;
+            host->advance(0.05);
+        }
+        host->advance(0.5);
+    }
+
+    void tapKey(ZRKeyboard* keyboard, int code) {
+        ASSERT_NE(keyboard, nullptr);
+        auto keys = keyboard->keyViewHasKeyCode(code);
+        ASSERT_FALSE(keys.empty()) << "no key " << code;
+        ASSERT_TRUE(host->tap(keys.front())) << "key " << code;
+        host->advance(0.5);
+    }
+};
+
+}  // namespace
+
+TEST_F(DesktopKeysAppTest, EveryKeyOnEveryModulePageComesBackAndNothingIsPrinted) {
+    // A normal session writes nothing on the terminal it was started from.
+    testing::internal::CaptureStdout();
+    writeAllModulesOn();
+    launch();
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
+        pager().displayModule(id);
+        settle();
+        pressEveryKey("module " + std::to_string(id));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(DesktopKeysAppTest, EveryKeyOnEveryFinanceFormComesBack) {
+    // TVM, mortgage and loan: the forms hand typed keys to their pads.
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleFinance);
+    settle();
+    ZRFinanceController* finance = pager().financeController();
+    ASSERT_NE(finance, nullptr);
+    for (int formKey : {167, 168, 169}) {
+        tapKey(finance->keyboard(), formKey);
+        pressEveryKey("finance form " + std::to_string(formKey));
+        // Escape closed the form (or its result first): the page is back.
+        host->pressKey(ui::Key::Escape);
+        host->advance(0.5);
+        EXPECT_EQ(finance->tvmView() ? finance->tvmView()->window() : nullptr, nullptr);
+        EXPECT_EQ(finance->mortView() ? finance->mortView()->window() : nullptr, nullptr);
+        EXPECT_EQ(finance->loanView() ? finance->loanView()->window() : nullptr, nullptr);
+    }
+}

@@ -1,0 +1,67 @@
+// The window's scale at start and the phone's place in a resized window.
+// Expected values worked by hand: the largest quarter step with
+// scale * phone height + 48 px of frame <= the usable height.
+#include "host/window_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StartCase {
+    int usableHeight;  // what the desktop leaves (a 40 px panel on each screen below)
+    double phoneHeight;
+    double remembered;
+    double scale;
+};
+
+TEST(WindowFit, TheWindowFitsTheScreenItStartsOn) {
+    const StartCase cases[] = {
+        {728, 480, 0, 1.25},   // 1366 x 768: (728 - 48) / 480 = 1.42
+        {1040, 480, 0, 2.0},   // 1920 x 1080: 992 / 480 = 2.07
+        {2120, 480, 0, 4.25},  // 3840 x 2160: 2072 / 480 = 4.32
+        {1040, 568, 0, 1.5},   // the 4-inch phone: 992 / 568 = 1.75
+        {728, 568, 0, 1.0},    // 680 / 568 = 1.20
+        {300, 480, 0, 0.5},    // never below a half
+        {1040, 480, 1.5, 1.5},  // the user's last choice
+        {728, 480, 3.0, 1.25},  // ...unless it no longer fits
+        {1040, 480, 1.3, 1.25},  // on the quarter grid
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.usableHeight) + " px for " + std::to_string(c.phoneHeight));
+        const double scale = host::initialWindowScale(c.usableHeight, c.phoneHeight, c.remembered);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+        if (c.usableHeight >= 480) EXPECT_LE(scale * c.phoneHeight + host::kWindowFrameAllowance, c.usableHeight);
+    }
+}
+
+TEST(WindowFit, ZoomKeysStepByAQuarterWithinTheLimits) {
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.25, 1), 1.5);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.25, -1), 1.0);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(0.5, -1), 0.5);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(6, 1), 6);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.3, 0), 1.25);
+}
+
+TEST(WindowFit, AResizedWindowKeepsThePhonesShapeCentred) {
+    struct Case {
+        int width, height;
+        double phoneWidth, phoneHeight;
+        host::PhonePlacement placement;
+    };
+    const Case cases[] = {
+        {640, 960, 320, 480, {2.0, 0, 0, 640, 960}},             // exactly twice
+        {1000, 1000, 320, 480, {1000.0 / 480, 166, 0, 667, 1000}},  // maximised: bands left and right
+        {640, 1200, 320, 480, {2.0, 0, 120, 640, 960}},          // bands above and below
+        {640, 960, 480, 320, {640.0 / 480, 0, 266, 640, 427}},   // the landscape table in the same window
+    };
+    for (const Case& c : cases) {
+        const host::PhonePlacement p = host::placePhone(c.width, c.height, c.phoneWidth, c.phoneHeight);
+        EXPECT_DOUBLE_EQ(p.scale, c.placement.scale);
+        EXPECT_EQ(p.x, c.placement.x);
+        EXPECT_EQ(p.y, c.placement.y);
+        EXPECT_EQ(p.width, c.placement.width);
+        EXPECT_EQ(p.height, c.placement.height);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// What the calculators give to and take from the desktop's clipboard.
+// Expected texts written by hand.
+#include "keyboard/led/clipboard_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ClipboardText, ACopiedExpressionUsesTheSignsOtherProgramsRead) {
+    EXPECT_EQ(CopiedExpressionText("2\u00d73\u00f74\u22121"), "2*3/4-1");
+    EXPECT_EQ(CopiedExpressionText("sin(30)"), "sin(30)");
+    EXPECT_EQ(CopiedExpressionText(""), "");
+}
+
+TEST(ClipboardText, APasteLosesTheBlanksAroundItAndTheOutputModesGroupSeparators) {
+    struct Case {
+        const char* pasted;
+        int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
+        const char* taken;
+    };
+    const Case cases[] = {
+        {" 1,234.5\n", 1, "1234.5"},
+        {"\t1.234,5\r\n", 0, "1234.5"},
+        {"1 234,5", 2, "1234.5"},
+        {"  42  ", 1, "42"},
+        {"2*3", 1, "2*3"},
+        {" \n ", 1, ""},
+        {"hello world", 1, "hello world"},  // the page decides whether it is a number
+    };
+    for (const Case& c : cases) EXPECT_EQ(PastedCalculatorText(c.pasted, c.outputMode), c.taken) << c.pasted;
+}
+
+}  // namespace
