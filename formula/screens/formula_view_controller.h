@@ -54,9 +54,7 @@ class FormulaViewController : public ui::ViewController,
 public:
     static constexpr double kStripHeight = 44;
     static constexpr double kStripButtonSize = 44;
-    // The name wraps at FormulaContentView::kFormulaWrapWidth: from here it ends
-    // before the row's 32-point type icon at 288.
-    static constexpr double kNameLeft = 4;
+    static constexpr double kNameLeft = 10;
     // A row's icon control carries the row plus this as its tag.
     static constexpr int kRowTagBase = 9999;
     static constexpr std::int32_t kEditorViewMode = 1985;

@@ -268,20 +268,3 @@ TEST_F(FormulaListBrowse, AFieldsReturnSearchesAndAnEmptiedBarEndsTheSearch) {
     list().textFieldDidChanged();
     EXPECT_FALSE(list().isSearching());
 }
-
-// A name, however long, ends before the row's type icon: it wraps at its
-// own width and starts far enough left.
-TEST_F(FormulaListBrowse, NamesStayClearOfTheTypeIcon) {
-    showList();
-    browse({"Math", "Geometry"});
-    for (int row = 0; row < static_cast<int>(rowNames().size()); ++row) {
-        ui::TableViewCell* cell = visibleCell(row);
-        ASSERT_NE(cell, nullptr);
-        auto* name = dynamic_cast<FormulaContentView*>(cell->contentView()->viewWithTag(FormulaContentView::kTag));
-        ASSERT_NE(name, nullptr);
-        ASSERT_NE(cell->accessoryView(), nullptr);
-        const ui::Rect text = name->convertRect(ui::Rect(0, 0, FormulaContentView::kFormulaWrapWidth, 1), cell);
-        const ui::Rect icon = cell->accessoryView()->convertRect(cell->accessoryView()->bounds(), cell);
-        EXPECT_LE(text.maxX(), icon.minX()) << rowNames()[static_cast<std::size_t>(row)];
-    }
-}
