@@ -158,8 +158,8 @@ TEST_F(StatisticsPageTest, StatisticsOfPastedDecimalsAreExactDecimals) {
     const Case cases[] = {
         {"0.000000001;0.000000002", KeyStatSum, "0.000000003"},
         {"0.000000001;0.000000002", KeyStatAvg, "0.0000000015"},
-        // 100000000000000000001 to the 20 digits shown
-        {"100000000000000000000;1", KeyStatSum, "1.0000000000000000000E20"},
+        // 100000000000000000001 to the 20 digits shown, trailing zeros stripped
+        {"100000000000000000000;1", KeyStatSum, "1E20"},
         {"100000000000000000000;1", KeyStatMin, "1"},
         // 100000000000000000001.75 / 3 = 33333333333333333333.91666..., pasted in exponent form
         {"1e20;-0.5;2.25", KeyStatAvg, "3.3333333333333333334E19"},
