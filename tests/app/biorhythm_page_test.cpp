@@ -13,6 +13,7 @@
 #include "biorhythm/biorhythm_controller.h"
 #include "foundation/calendar.h"
 #include "foundation/time_zone.h"
+#include "services/web_view.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/date_picker.h"
@@ -126,6 +127,41 @@ TEST_F(BiorhythmPageTest, WorksEndToEndAndKeepsItsProfilesOverARestart) {
     run(0.6);
     EXPECT_EQ(bio().profileController()->profileList().count(), 2);
     EXPECT_EQ(bio().profileController()->selectedProfile(), 1);
+}
+
+// The mouse wheel on the page: it scrolls the details text under the chart
+// 40 points a notch, and turns the birthday picker of the profile editor a
+// row a notch (1 March 1990, a month on and two days on: 3 April 1990).
+TEST_F(BiorhythmPageTest, TheMouseWheelScrollsTheDetailsTextAndTurnsTheBirthdayWheels) {
+    launch();
+    host->clock()->setWallTime(1715335200.0);  // 2024-05-10 10:00 UTC
+    pager().displayModule(13);
+    settle();
+    run(0.6);
+    services::WebView& text = *bio().detailsController()->infoWebview();
+    ASSERT_GT(text.contentSize().height, text.bounds().height() + 80);
+    const ui::Point middle = text.convertPoint(text.bounds().center(), nullptr);
+    EXPECT_TRUE(host->wheel(middle, 2));
+    run(0.5);
+    EXPECT_DOUBLE_EQ(text.contentOffset().y, 80);
+
+    host->tap(bio().profileButton());
+    run(0.5);
+    auto& page = *bio().profileController();
+    host->tap(page.addButton());
+    host->finishAnimations();
+    ui::DatePicker& birthday = *page.editor()->datePicker();
+    birthday.setDate(utc(1990, 3, 1));
+    run(0.1);
+    auto wheelCentre = [&](int component) {
+        ui::View* wheel = birthday.pickerView().wheelView(component);
+        return wheel->convertPoint(wheel->bounds().center(), nullptr);
+    };
+    EXPECT_TRUE(host->wheel(wheelCentre(0), 1));  // month
+    run(1);
+    EXPECT_TRUE(host->wheel(wheelCentre(1), 2));  // day
+    run(1);
+    EXPECT_EQ(birthday.date(), utc(1990, 4, 3));
 }
 
 }  // namespace

@@ -99,6 +99,45 @@ TEST_F(GraphViewTest, PinchZoomsByWholePointsAfterTheFirstMove) {
     host->touchUp({110, 200}, 0);
 }
 
+// The wheel zooms about the pointer, a notch as one zoom button press (scale
+// 8 to 10): the plane point under the pointer stays put. Worked by hand at
+// 480 points: the origin at (160, 235); the pointer at (200, 155) is plane
+// (5, 10). At scale 10 the origin is at (200 - 5*10, 155 + 10*10) = (150, 255).
+TEST_F(GraphViewTest, TheWheelZoomsAboutThePointer) {
+    start(ui::ScreenHeight::Phone480);
+    auto plot = openPlot();
+    CGraphic& g = plot->graph();
+    auto origin = [&] {
+        return std::make_pair(g.m_nRectX + g.m_nWidth / 2 + g.m_nOffsetX, g.m_nRectY + g.m_nHeight / 2 + g.m_nOffsetY);
+    };
+    ASSERT_EQ(g.m_nScaleX, 8);
+    ASSERT_EQ(origin(), std::make_pair(160, 235));
+    struct Step {
+        double notches;
+        int scale;
+        std::pair<int, int> origin;
+        double minX;  // the plot's left edge, (5 - origin.x) / scale
+    };
+    const Step steps[] = {
+        {-1, 10, {150, 255}, -14.5},  // up: in
+        {-1, 12, {140, 275}, -11.25},
+        {2, 8, {160, 235}, -19.375},  // down twice: out, back to scale 8
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.notches);
+        EXPECT_TRUE(host->wheel({200, 155}, s.notches));
+        run(0.1);
+        EXPECT_EQ(g.m_nScaleX, s.scale);
+        EXPECT_EQ(g.m_nScaleY, s.scale);
+        EXPECT_EQ(origin(), s.origin);
+        EXPECT_DOUBLE_EQ(g.m_dMinX, s.minX);
+    }
+    // Over the bar below the plot the wheel zooms nothing.
+    const int scale = g.m_nScaleX;
+    EXPECT_FALSE(host->wheel({160, 450}, -1));
+    EXPECT_EQ(g.m_nScaleX, scale);
+}
+
 TEST(GotoEditing, TypingTable) {
     struct Case {
         const char* before;

@@ -313,6 +313,32 @@ TEST_F(PeriodicModule, ALongPressOnATileAsksForTheCopyMenuOnce) {
     EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Copy Fe (Iron)");
 }
 
+// A right click on the desktop asks at once for what a long press asks for,
+// and is no tap: no card bubble opens.
+TEST_F(PeriodicModule, ARightClickOnATileAsksForTheCopyMenuAtOnce) {
+    installResources();
+    auto& m = showModule();
+    m.openPeriodicTable();
+    settle();
+    ZRPTTableView* grid = m.tableScreen()->tableView();
+    int requests = 0;
+    std::int64_t number = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyShowCopyableElementProperties, [&](const foundation::Notification& n) {
+            ++requests;
+            number = n.userInfo.getInt("atomicNumber");
+        });
+    const ui::Rect iron = grid->tiles()[25]->frame();
+    host->rightClick(grid->convertPoint({iron.midX(), iron.midY()}, &host->window()));
+    EXPECT_EQ(requests, 1);  // before any time passes
+    EXPECT_EQ(number, 26);
+    settle();
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(grid->bubble());
+    ASSERT_TRUE(ui::ActionSheet::visibleSheet());
+    EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Copy Fe (Iron)");
+}
+
 // ---- card, lists, detail page ------------------------------------------------------
 
 TEST_F(PeriodicModule, TheCardFollowsTheOptions) {

@@ -303,6 +303,29 @@ TEST_F(WebViewTest, AFingerScrollsTheLongPageWithinItsEnds) {
     EXPECT_DOUBLE_EQ(web->contentOffset().y, 0);
 }
 
+// A wheel notch scrolls the page 40 points, as a drag would, within its
+// ends; at an end the page leaves the wheel to what lies behind.
+TEST_F(WebViewTest, TheMouseWheelScrollsTheLongPageWithinItsEnds) {
+    std::string tall = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < 40; ++i) tall += "<div style=\"height:50px\">row " + std::to_string(i) + "</div>";
+    tall += "</body></html>";
+    web->loadHTMLString(tall);
+    settle();
+    ASSERT_DOUBLE_EQ(web->contentSize().height, 2000);
+    struct Step {
+        double notches;
+        bool taken;
+        double offset;
+    };
+    const Step steps[] = {{3, true, 120}, {-1, true, 80}, {-2.5, true, 0}, {-1, false, 0},
+                          {50, true, 2000 - 480}, {1, false, 2000 - 480}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(host.wheel({160, 240}, s.notches), s.taken) << s.notches;
+        host.advance(1);
+        EXPECT_DOUBLE_EQ(web->contentOffset().y, s.offset) << s.notches;
+    }
+}
+
 TEST_F(WebViewTest, AClearViewShowsWhatLiesBeneath) {
     web->setBackgroundColor(ui::Color::clear());
     web->setOpaque(false);

@@ -253,3 +253,34 @@ TEST_F(PickerTest, LooksLikeAPickerWithItsSelectionBar) {
 }
 
 }  // namespace
+
+// The mouse wheel turns the wheel under the pointer a row per notch; quick
+// notches add up, a touchpad's half notches make a row between them, and at
+// the last row the wheel is left to what lies behind.
+TEST_F(PickerTest, TheMouseWheelTurnsOneRowPerNotch) {
+    Wheels w;
+    w.rows = {5, 10};
+    show(w);
+    struct Step {
+        int component;
+        std::vector<double> notches;
+        bool taken;
+        int expected;
+    };
+    const Step steps[] = {
+        {0, {1}, true, 1},          {0, {1, 1, 1}, true, 4}, {0, {1}, false, 4},
+        {0, {-1, -1}, true, 2},     {1, {0.5}, true, 0},     {1, {0.5}, true, 1},
+        {0, {-5}, true, 0},         {0, {-1}, false, 0},
+    };
+    for (const Step& s : steps) {
+        bool taken = false;
+        for (double n : s.notches) taken = host.wheel(wheelCentre(s.component), n);
+        EXPECT_EQ(taken, s.taken) << "component " << s.component << " to row " << s.expected;
+        host.advance(1);
+        EXPECT_EQ(picker->selectedRowInComponent(s.component), s.expected);
+        EXPECT_FALSE(picker->isSpinning());
+    }
+    // Each settled turn was reported as the user's choice.
+    ASSERT_FALSE(w.selections.empty());
+    EXPECT_EQ(w.selections.back(), std::make_pair(0, 0));
+}

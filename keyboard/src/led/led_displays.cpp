@@ -191,9 +191,13 @@ void PostTapAndHoldLED() {
                                                           {{"ModuleId", CurrentModuleId}});
 }
 
-void LEDHoldTimer::begin(ui::Point p) {
+void LEDHoldTimer::begin(ui::Point p, bool secondaryClick) {
     cancel();
     start_ = p;
+    if (secondaryClick) {
+        PostTapAndHoldLED();
+        return;
+    }
     timer_ = foundation::RunLoop::main().addTimer(kHoldSeconds, [this] {
         timer_.reset();
         PostTapAndHoldLED();
@@ -245,7 +249,7 @@ void UILEDExpressionLineView::draw(gfx::Context& ctx, const ui::Rect&) {
 
 void UILEDExpressionLineView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
     ExpressionTouchedFlag = true;
-    hold_.begin(touchPoint(touches, this));
+    hold_.begin(touchPoint(touches, this), touches.front()->isSecondaryClick());
 }
 
 void UILEDExpressionLineView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
@@ -666,7 +670,8 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
 void UILEDStandardView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
     const ui::Point p = touchPoint(touches, this);
     hold_.cancel();
-    if (ui::Rect(6, 0, kLineWidth, std::trunc(2 * bounds().height() / 3)).contains(p)) hold_.begin(p);
+    if (ui::Rect(6, 0, kLineWidth, std::trunc(2 * bounds().height() / 3)).contains(p))
+        hold_.begin(p, touches.front()->isSecondaryClick());
 }
 void UILEDStandardView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
     hold_.move(touchPoint(touches, this));
@@ -689,7 +694,9 @@ double rpnRowHeight(double viewHeight) { return std::floor((viewHeight - 1) / 3)
 
 LabelRPNMode::LabelRPNMode() { setUserInteractionEnabled(true); }
 
-void LabelRPNMode::touchesBegan(const ui::TouchList& touches, const ui::Event&) { hold_.begin(touchPoint(touches, this)); }
+void LabelRPNMode::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
+    hold_.begin(touchPoint(touches, this), touches.front()->isSecondaryClick());
+}
 void LabelRPNMode::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
 void LabelRPNMode::touchesEnded(const ui::TouchList& touches, const ui::Event& event) {
     hold_.cancel();

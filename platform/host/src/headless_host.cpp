@@ -6,6 +6,7 @@
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/renderer.h"
+#include "ui/scroll_view.h"
 
 namespace host {
 
@@ -122,6 +123,17 @@ void HeadlessHost::longPress(ui::Point p, double seconds) {
     touchDown(p);
     advance(seconds);
     touchUp(p);
+}
+
+void HeadlessHost::rightClick(ui::Point p) {
+    window_->sendSecondaryClick(p, now());
+    runPending();
+}
+
+bool HeadlessHost::wheel(ui::Point p, double notches) {
+    const bool taken = window_->sendScrollWheel(p, {0, notches * ui::ScrollView::kWheelStep});
+    runPending();
+    return taken;
 }
 
 void HeadlessHost::pinch(ui::Point c, double fromDistance, double toDistance, double seconds, int steps) {

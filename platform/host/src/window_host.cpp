@@ -121,6 +121,11 @@ struct WindowHost::Impl {
                 quit = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                // The right button opens what a long press opens, at once.
+                if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown && w) {
+                    w->sendSecondaryClick(toPoints(e.button.x, e.button.y), now());
+                    break;
+                }
                 if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
                 mouseDown = true;
                 pinching = (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0;

@@ -120,6 +120,12 @@ void LongPressGestureRecognizer::touchesBegan(const TouchList&, const Event&) {
     if (static_cast<int>(trackedTouches().size()) < touchesRequired_) return;
     start_ = locationInView(nullptr);
     cancelTimer();
+    // A right click has been held long enough already.
+    const auto& held = trackedTouches();
+    if (std::any_of(held.begin(), held.end(), [](const auto& t) { return t->isSecondaryClick(); })) {
+        setState(State::Began);
+        return;
+    }
     std::weak_ptr<GestureRecognizer> weak = weak_from_this();
     timer_ = foundation::RunLoop::main().addTimer(minimumPressDuration_, [this, weak] {
         if (weak.expired()) return;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "graphics/text_metrics.h"
+#include "ui/scroll_view.h"
 
 namespace ui {
 
@@ -18,6 +19,8 @@ constexpr double kCoastSeconds = 0.35;
 // Release speed is measured over the last moves within this window.
 constexpr double kVelocityWindow = 0.1;
 constexpr double kTurnToRowSeconds = 0.3;
+// A wheel notch (what the host counts as one) turns one row.
+constexpr double kWheelRowStep = ScrollView::kWheelStep;
 // Beyond the first and last rows a drag moves the wheel at this rate.
 constexpr double kRubberBand = 0.5;
 const Font kTitleFont = Font::boldSystem(20);
@@ -126,6 +129,7 @@ public:
     void touchesBegan(const TouchList& touches, const Event&) override {
         const auto& touch = *touches.front();
         ++generation_;  // a coasting wheel stops under the finger
+        wheelRow_ = -1;
         spinning_ = true;
         dragged_ = false;
         startY_ = touch.locationInView(this).y;
@@ -178,6 +182,25 @@ public:
         }
         const int row = std::clamp(static_cast<int>(std::lround(offset_ / rowHeight_)), 0, rows_ - 1);
         turnTo(row, kTurnToRowSeconds, true);
+    }
+
+    // A wheel notch turns one row; a touchpad's finer steps add up to one.
+    // Quick notches add to the row already being turned to.
+    bool wheelTurned(Point, Point delta) override {
+        if (rows_ == 0) return false;
+        const int base = spinning_ && wheelRow_ >= 0 ? wheelRow_ : selected_;
+        const int direction = delta.y > 0 ? 1 : delta.y < 0 ? -1 : 0;
+        if (direction == 0 || std::clamp(base + direction, 0, rows_ - 1) == base) {
+            wheelCarry_ = 0;
+            return false;
+        }
+        wheelCarry_ += delta.y;
+        const int steps = static_cast<int>(wheelCarry_ / kWheelRowStep);
+        if (steps == 0) return true;
+        wheelCarry_ -= steps * kWheelRowStep;
+        wheelRow_ = std::clamp(base + steps, 0, rows_ - 1);
+        turnTo(wheelRow_, kTurnToRowSeconds, true);
+        return true;
     }
 
 protected:
@@ -236,6 +259,7 @@ private:
             [this, weak, generation, row, byUser](bool finished) {
                 if (!finished || weak.expired() || generation != generation_) return;
                 spinning_ = false;
+                wheelRow_ = -1;
                 selected_ = row;
                 picker_.wheelDidSettle(*this, byUser);
             });
@@ -291,6 +315,8 @@ private:
     int rows_ = 0;
     double rowHeight_ = kDefaultRowHeight;
     int selected_ = 0;
+    int wheelRow_ = -1;       // where wheel notches are turning to
+    double wheelCarry_ = 0;   // touchpad steps not yet a row
     double offset_ = 0;  // from row 0's centre to the centre line, in points along the surface
     bool spinning_ = false;
     unsigned generation_ = 0;  // a turn that is no longer the latest does nothing

@@ -338,6 +338,8 @@ bool ScrollView::canScrollByWheel(Point delta) const {
     return x || y;
 }
 
+bool ScrollView::wheelTurned(Point, Point delta) { return canScrollByWheel(delta) && scrollWheel(delta); }
+
 bool ScrollView::scrollWheel(Point delta) {
     if (!canScrollByWheel(delta)) return false;
     if (pagingEnabled_) {

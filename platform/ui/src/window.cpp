@@ -126,6 +126,11 @@ void Window::sendTouch(int identifier, TouchPhase phase, Point location, double 
     sendTouches({TouchInput{identifier, phase, location}}, timestamp);
 }
 
+void Window::sendSecondaryClick(Point location, double timestamp) {
+    sendTouches({TouchInput{kSecondaryClickFinger, TouchPhase::Began, location, true}}, timestamp);
+    sendTouches({TouchInput{kSecondaryClickFinger, TouchPhase::Cancelled, location}}, timestamp);
+}
+
 void Window::sendTouches(const std::vector<TouchInput>& inputs, double timestamp) {
     // A finger lands on what the screen shows: views whose layout is still
     // pending (a table reloaded since the last frame, say) take their places
@@ -148,6 +153,7 @@ void Window::sendTouches(const std::vector<TouchInput>& inputs, double timestamp
             if (!hit) continue;
             auto touch = std::make_shared<Touch>();
             touch->identifier_ = in.identifier;
+            touch->secondaryClick_ = in.secondaryClick;
             touch->phase_ = TouchPhase::Began;
             touch->location_ = touch->previousLocation_ = in.location;
             touch->timestamp_ = timestamp;
@@ -440,9 +446,9 @@ bool Window::performEscape() {
 bool Window::sendScrollWheel(Point location, Point delta) {
     if (isIgnoringInteractionEvents() || !isUserInteractionEnabled()) return false;
     if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || (delta.x == 0 && delta.y == 0)) return false;
+    // The innermost view under the pointer that can move that way takes it.
     for (View* v = hitTest(location, nullptr); v; v = v->superview())
-        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->canScrollByWheel(delta))
-            return scroll->scrollWheel(delta);
+        if (v->wheelTurned(v->convertPointFrom(location, this), delta)) return true;
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/event.h"
 #include "ui/image_loading.h"
 #include "ui/image_view.h"
+#include "ui/scroll_view.h"
 #include "ui/window.h"
 
 namespace {
@@ -234,6 +235,20 @@ void DrawGraphView::updateSkin() {
 
 float DrawGraphView::distanceBetweenTwoPoints(ui::Point a, ui::Point b) {
     return static_cast<float>(std::hypot(a.x - b.x, a.y - b.y));
+}
+
+bool DrawGraphView::wheelTurned(ui::Point location, ui::Point delta) {
+    CGraphic& g = *graph_;
+    const ui::Rect plot(g.m_nRectX, g.m_nRectY, g.m_nWidth, g.m_nHeight);
+    if (delta.y == 0 || !plot.contains(location)) return false;
+    // Turning up (towards the screen) zooms in.
+    wheelCarry_ -= delta.y;
+    const int notches = static_cast<int>(wheelCarry_ / ui::ScrollView::kWheelStep);
+    if (notches == 0) return true;
+    wheelCarry_ -= notches * ui::ScrollView::kWheelStep;
+    g.ZoomAbout(notches * kZoomStep, static_cast<int>(std::lround(location.x)), static_cast<int>(std::lround(location.y)));
+    setNeedsDisplay();
+    return true;
 }
 
 void DrawGraphView::touchesBegan(const ui::TouchList&, const ui::Event& event) {

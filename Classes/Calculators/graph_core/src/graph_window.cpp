@@ -131,6 +131,19 @@ void CGraphic::Zoom(int dScaleX, int dScaleY) {
     m_dMaxX = right;
 }
 
+void CGraphic::ZoomAbout(int dScale, int px, int py) {
+    const int originX = m_nRectX + m_nHalfWidth + m_nOffsetX;
+    const int originY = m_nRectY + m_nHeight / 2 + m_nOffsetY;
+    const int scaleX = m_nScaleX, scaleY = m_nScaleY;
+    Zoom(dScale, dScale);
+    // The origin moves so that (px - origin) / scale stays what it was.
+    const double kx = static_cast<double>(m_nScaleX) / scaleX, ky = static_cast<double>(m_nScaleY) / scaleY;
+    m_nOffsetX += static_cast<int>(std::lround(px - (px - originX) * kx)) - originX;
+    m_nOffsetY += static_cast<int>(std::lround(py - (py - originY) * ky)) - originY;
+    ComputeWindow();
+    SampleFunctions();
+}
+
 void CGraphic::Pan(int dx, int dy) {
     if (m_bPointerMode) {
         // The crosshair stays on the plot, where its read-out means something.

@@ -28,7 +28,8 @@ ui::Font LEDFont(double size);
 class LEDHoldTimer {
 public:
     ~LEDHoldTimer() { cancel(); }
-    void begin(ui::Point p);
+    // A right click (secondaryClick) has been held long enough already.
+    void begin(ui::Point p, bool secondaryClick = false);
     void move(ui::Point p);
     void cancel();
     bool running() const { return timer_.has_value(); }

@@ -58,6 +58,12 @@ public:
     bool tap(const ui::View* view);
     void drag(ui::Point from, ui::Point to, double seconds = 0.25, int steps = 10);
     void longPress(ui::Point p, double seconds = 0.8);
+    // The mouse's right button clicked at `p`, as the window host sends it.
+    void rightClick(ui::Point p);
+    // A mouse wheel turned over `p` by `notches` (positive: down, the
+    // desktop's "towards the user"), as the window host sends it. True when a
+    // view took it.
+    bool wheel(ui::Point p, double notches);
     // Two fingers about `center`, horizontally apart from `fromDistance` to
     // `toDistance` points.
     void pinch(ui::Point center, double fromDistance, double toDistance, double seconds = 0.3, int steps = 10);

@@ -33,6 +33,9 @@ public:
     // The host's finger number (mouse: 0; the simulated pinch's second finger: 1).
     int identifier() const { return identifier_; }
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+    // A right click on the desktop: what a long press opens, opens at once.
+    // It never ends as a tap (the window cancels it straight away).
+    bool isSecondaryClick() const { return secondaryClick_; }
 
 private:
     friend class Window;
@@ -44,6 +47,7 @@ private:
     int tapCount_ = 1;
     double timestamp_ = 0;
     int identifier_ = 0;
+    bool secondaryClick_ = false;
     bool deliveredToView_ = true;  // false once a recognizer took the touch
     bool held_ = false;            // its view has not heard of it yet (delaysTouchesBegan)
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

@@ -129,6 +129,7 @@ public:
     // The delegate hears didScroll, then didEndDecelerating at rest. False
     // when nothing could move.
     bool scrollWheel(Point delta);
+    bool wheelTurned(Point location, Point delta) override;
     View* hitTest(Point point, const Event* event = nullptr) override;
 
     // ---- state ----

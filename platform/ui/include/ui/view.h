@@ -105,6 +105,11 @@ public:
     // The deepest visible, interactive view under `point` (own coordinates).
     virtual View* hitTest(Point point, const Event* event = nullptr);
     virtual bool pointInside(Point point, const Event* event = nullptr) const;
+    // A mouse wheel or touchpad turn over this view: `location` in this
+    // view's points, `delta` in content points (positive y shows what lies
+    // further down). A view that scrolls, turns or zooms by finger takes the
+    // wheel too and returns true; false passes it to the view behind.
+    virtual bool wheelTurned(Point location, Point delta) { (void)location, (void)delta; return false; }
 
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);

@@ -21,6 +21,7 @@ struct TouchInput {
     int identifier = 0;
     TouchPhase phase = TouchPhase::Began;
     Point location;
+    bool secondaryClick = false;  // see Touch::isSecondaryClick
 };
 
 class Window : public View {
@@ -59,6 +60,12 @@ public:
     void sendTouch(int identifier, TouchPhase phase, Point location, double timestamp);
     // Several fingers changing at once (a pinch moves two).
     void sendTouches(const std::vector<TouchInput>& inputs, double timestamp);
+    // A right click at `location`: a touch that long-press gestures (and
+    // views that time a hold themselves) take as held long enough at once,
+    // then cancelled, so that nothing takes it for a tap.
+    void sendSecondaryClick(Point location, double timestamp);
+    // The finger number the right click uses.
+    static constexpr int kSecondaryClickFinger = 2;
     // Ends every touch as cancelled (the window lost focus, for instance).
     void cancelAllTouches(double timestamp);
     size_t activeTouchCount() const { return touches_.size(); }

@@ -218,6 +218,13 @@ void WebView::setContentOffset(ui::Point offset, bool animated) {
     setNeedsDisplay();
 }
 
+bool WebView::wheelTurned(ui::Point, ui::Point delta) {
+    const ui::Point to = clampedOffset(offset_ + delta);
+    if (to == offset_) return false;
+    setContentOffset(to);
+    return true;
+}
+
 void WebView::scrollTo(ui::Point target, double seconds) {
     const int generation = ++scrollGeneration_;
     const ui::Point from = offset_;

@@ -69,6 +69,8 @@ public:
     // The pointer's read-out as drawn, "X=…" and "Y=…" on two lines.
     std::string accessibilityValue() const override;
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    // The wheel zooms about the pointer, one notch as one zoom button press.
+    bool wheelTurned(ui::Point location, ui::Point delta) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
@@ -88,6 +90,7 @@ private:
     float initialDistance_ = 0;
     bool blZoom_ = false;
     bool panReady_ = false;  // prevPt_ is where the one finger last was
+    double wheelCarry_ = 0;  // touchpad steps not yet a notch
     std::shared_ptr<GotoXYView> gotoXYView_;
     GraphColor bkgrGraphColor_ = GraphColor::rgb(0, 0, 0, 1);
     GraphColor borderGraphColor_ = GraphColor::rgb(255, 255, 255, 1);

@@ -84,6 +84,9 @@ public:
     // Scales change by the amounts within 8..96 around the origin's place;
     // a zoom in crops the samples, a zoom out samples the new margins.
     void Zoom(int dScaleX, int dScaleY);
+    // Zoom by dScale about the plot point (px, py), which keeps the plane
+    // point under it, to the whole point; the window is sampled afresh.
+    void ZoomAbout(int dScale, int px, int py);
     // In pointer mode moves the crosshair (kept inside R); otherwise moves the
     // origin and samples what comes into view.
     void Pan(int dx, int dy);

@@ -76,6 +76,8 @@ public:
     // False when there is no link.
     bool followLinkAt(ui::Point point);
 
+    // The wheel scrolls the page as a drag would; false at its end.
+    bool wheelTurned(ui::Point location, ui::Point delta) override;
     void layoutSubviews() override;
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
