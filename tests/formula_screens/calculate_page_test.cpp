@@ -350,6 +350,39 @@ TEST_F(CalculatePage, TheFormsPopoverRefillsThePageAndNamesTheForm) {
     EXPECT_EQ(rowText(1), "7");
 }
 
+// Every form's name reads whole on the form button ("Fr…nt" was all a
+// 44-point button showed): its lines, joined, are the name, no word is cut,
+// and they sit inside the button, beside the formula's title.
+TEST_F(CalculatePage, TheFormButtonShowsEveryFormNameWhole) {
+    auto& m = showModule();
+    ASSERT_TRUE(openFormulaNamed("Equations of uniform acceleration"));
+    const std::size_t forms = m.curNode()->formulaFormArray()->size();
+    ASSERT_GE(forms, 3u);
+    for (std::size_t form = 0; form < forms; ++form) {
+        tapView(*m.formButton());
+        ASSERT_NE(m.formulaFormList(), nullptr);
+        tapView(*m.formulaFormList()->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(form), 0)));
+        settle();
+        ui::Button& button = *m.formButton();
+        const std::string name = button.titleForState(ui::kControlStateNormal);
+        ASSERT_FALSE(name.empty()) << form;
+        host->window().renderFrame();
+        const ui::Label& label = *button.titleLabel();
+        const ui::Label::DisplayLayout shown = label.displayLayout();
+        std::string joined;
+        for (const std::string& line : shown.block.lines) joined += (joined.empty() ? "" : " ") + line;
+        EXPECT_EQ(joined, name) << form;
+        EXPECT_GE(shown.font.size, 9) << name;
+        const ui::Rect inButton = label.convertRect(shown.textRect, &button);
+        EXPECT_GE(inButton.x(), 0) << name;
+        EXPECT_GE(inButton.y(), 0) << name;
+        EXPECT_LE(inButton.maxX(), button.bounds().width()) << name;
+        EXPECT_LE(inButton.maxY(), button.bounds().height()) << name;
+        for (double width : shown.block.lineWidths) EXPECT_LE(width, button.bounds().width()) << name;
+        EXPECT_LE(m.titleLabel()->frame().maxX(), button.frame().x()) << name;
+    }
+}
+
 TEST_F(CalculatePage, HidingAndShowingTheKeyboardResizesTheTable) {
     struct Case {
         ui::ScreenHeight height;
