@@ -134,7 +134,7 @@ void ZRFormulaController::enableFormulaModule() {
     lbFormulaTitle->setTextAlignment(ui::TextAlignment::Center);
     lbFormulaTitle->setAdjustsFontSizeToFitWidth(true);
     lbFormulaTitle->setMinimumFontSize(10);
-    lbFormulaTitle->setFont(ui::Font::boldSystem(14));
+    lbFormulaTitle->setFont(ui::Font::boldSystem(14));  // see layOutHeader
     lbFormulaTitle->setTextColor(ui::Color::whiteColor());
     lbFormulaTitle->setBackgroundColor(ui::Color::clear());
     lbFormulaTitle->setShadowColor(ui::Color::gray());
@@ -451,10 +451,20 @@ void ZRFormulaController::setCurNode(std::optional<QMFormulaDictionary> item) {
 // A formula of several forms gives the form button room for its name; the
 // title keeps what is left between the detail and favourite buttons.
 void ZRFormulaController::layOutHeader(bool namesAForm) {
-    constexpr double kLeft = 44, kRight = 276, kFormButtonWidth = 96, kIconButtonWidth = 44;
+    constexpr double kLeft = 44, kRight = 276, kFormButtonWidth = 80, kIconButtonWidth = 44;
+    constexpr double kTitleFontSize = 14, kSmallestTitleFontSize = 10;
     const double formWidth = namesAForm ? kFormButtonWidth : kIconButtonWidth;
     btnForm->setFrame(ui::Rect(kRight - formWidth, 0, formWidth, 44));
     lbFormulaTitle->setFrame(ui::Rect(kLeft, 0, kRight - formWidth - kLeft, 44));
+    // The title's two lines shrink until the whole name shows ("Equations of
+    // uniform acceleration" beside a form's name).
+    for (double size = kTitleFontSize; size >= kSmallestTitleFontSize; size -= 0.5) {
+        lbFormulaTitle->setFont(ui::Font::boldSystem(size));
+        bool cut = false;
+        for (const std::string& line : lbFormulaTitle->displayLayout().block.lines)
+            cut = cut || line.find(gfx::kEllipsis) != std::string::npos;
+        if (!cut) break;
+    }
 }
 
 void ZRFormulaController::displayCaculated() {

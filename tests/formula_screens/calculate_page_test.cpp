@@ -352,7 +352,8 @@ TEST_F(CalculatePage, TheFormsPopoverRefillsThePageAndNamesTheForm) {
 
 // Every form's name reads whole on the form button ("Fr…nt" was all a
 // 44-point button showed): its lines, joined, are the name, no word is cut,
-// and they sit inside the button, beside the formula's title.
+// and they sit inside the button, beside the formula's title, which shows
+// whole too.
 TEST_F(CalculatePage, TheFormButtonShowsEveryFormNameWhole) {
     auto& m = showModule();
     ASSERT_TRUE(openFormulaNamed("Equations of uniform acceleration"));
@@ -380,6 +381,11 @@ TEST_F(CalculatePage, TheFormButtonShowsEveryFormNameWhole) {
         EXPECT_LE(inButton.maxY(), button.bounds().height()) << name;
         for (double width : shown.block.lineWidths) EXPECT_LE(width, button.bounds().width()) << name;
         EXPECT_LE(m.titleLabel()->frame().maxX(), button.frame().x()) << name;
+        // The formula's title keeps room to show whole beside it.
+        std::string title;
+        for (const std::string& line : m.titleLabel()->displayLayout().block.lines)
+            title += (title.empty() ? "" : " ") + line;
+        EXPECT_EQ(title, "Equations of uniform acceleration");
     }
 }
 
