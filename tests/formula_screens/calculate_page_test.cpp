@@ -172,7 +172,7 @@ TEST_F(CalculatePage, OhmsLawShowsTheExponentOfATinyCurrent) {
     press(25);
     EXPECT_EQ(rowText(kCurrent), "3.33333333*10^(-14)");
     MyLedViewLite& field = *m.rowViews(kCurrent).m_pLEDView;
-    EXPECT_EQ(field.shownText(), field.GetRawInputString());
+    EXPECT_EQ(field.shownText(), field.GetRawInputString());    writeSnapshot("tiny-current");
 }
 
 // The (−) key starts a negative number: its bracket needs no closing.
