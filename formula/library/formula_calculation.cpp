@@ -275,12 +275,25 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
     qtoe(&result.dblVal, &real);
     CELL_OBJECT& row = m_arrCellObjects[index];
     row.m_dResult = real;
-    if (row.m_pLEDView) row.m_pLEDView->showResult(formatResult(&result.dblVal, parameter));
+    if (row.m_pLEDView) showResultWhole(*row.m_pLEDView, &result.dblVal, parameter);
     if (!live && delegate_) delegate_->scrollRowToTop(index);
     return true;
 }
 
-std::string FormulaCalculation::formatResult(const void* realPart, const FormulaParameterDictionary& parameter) const {
+// The field does not scroll, so a result must fit it whole. In exponent form
+// the exponent is the part that must never be lost: the mantissa gives up
+// digits (each text rounded afresh from the value) until the text fits.
+void FormulaCalculation::showResultWhole(FormulaValueField& field, const void* realPart,
+                                         const FormulaParameterDictionary& parameter) const {
+    for (int digits = kResultSignificantDigits;; --digits) {
+        const std::string text = formatResult(realPart, parameter, digits);
+        field.showResult(text);
+        if (digits <= kFewestExponentDigits || text.find("*10^(") == std::string::npos || field.showsWhole()) return;
+    }
+}
+
+std::string FormulaCalculation::formatResult(const void* realPart, const FormulaParameterDictionary& parameter,
+                                             int exponentDigits) const {
     int digits = formulaModuleState().m_nDefaultPrecision;
     const std::string precision = parameter.parameterPrecision().value_or("");
     if (!precision.empty()) digits = leadingInteger(precision);
@@ -290,18 +303,20 @@ std::string FormulaCalculation::formatResult(const void* realPart, const Formula
     // decimals shown: a positional value of 10^7 or more would otherwise be
     // cut to 12 digits and its last decimals padded with false zeros.
     // (Beyond 10^12 and below 10^-12 the value shows in exponent form, with
-    // 12 digits.)
-    int significant = 12;
+    // `exponentDigits` digits.)
+    int significant = exponentDigits;
     double magnitude = 0;
     qtoe(static_cast<const QNumber*>(realPart), &magnitude);
     magnitude = std::fabs(magnitude);
     if (magnitude >= 1 && magnitude < 1e12)
-        significant = std::max(significant, static_cast<int>(std::floor(std::log10(magnitude))) + 1 + digits);
+        significant = std::max(kResultSignificantDigits, static_cast<int>(std::floor(std::log10(magnitude))) + 1 + digits);
     char mantissa[512] = {};
     char exponent[512] = {};
     calcCore->FormatRegister(mantissa, exponent, kBaseDecimal, 32, static_cast<const QNumber*>(realPart),
                              kNotationFixed, significant, digits);
-    std::string text = mantissa;
+    // The mantissa comes with a blank where a sign would go: in a field that
+    // holds a number at its left edge it only takes room from the digits.
+    std::string text = TrimCopy(mantissa, " ");
     std::string power = exponent;
     if (!power.empty()) text += "*10^(" + TrimCopy(power, "Ee") + ")";
     return text;

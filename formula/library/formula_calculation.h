@@ -35,6 +35,9 @@ public:
     virtual void setSelected(bool selected) = 0;
     virtual bool isSelected() const = 0;
     virtual void setTouchesEnabled(bool enabled) = 0;
+    // Whether the text shown now fits the field whole, nothing scrolled out
+    // of sight (the field cannot be scrolled by a drag).
+    virtual bool showsWhole() { return true; }
 };
 
 class FormulaCalculationDelegate {
@@ -107,7 +110,14 @@ public:
 private:
     // Calculates row `index`; false when the run must stop.
     bool calculateParameter(int index, bool live);
-    std::string formatResult(const void* realPart, const FormulaParameterDictionary& parameter) const;
+    // `exponentDigits` is the mantissa's significant digits in exponent form.
+    std::string formatResult(const void* realPart, const FormulaParameterDictionary& parameter,
+                             int exponentDigits = kResultSignificantDigits) const;
+    // Shows the result in the row's field, whole: see the definition.
+    void showResultWhole(FormulaValueField& field, const void* realPart, const FormulaParameterDictionary& parameter) const;
+
+    static constexpr int kResultSignificantDigits = 12;
+    static constexpr int kFewestExponentDigits = 3;
     void alert(bool live, const std::string& title, const std::string& message);
 
     FormulaCalculationDelegate* delegate_;

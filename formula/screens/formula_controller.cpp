@@ -134,7 +134,7 @@ void ZRFormulaController::enableFormulaModule() {
     lbFormulaTitle->setTextAlignment(ui::TextAlignment::Center);
     lbFormulaTitle->setAdjustsFontSizeToFitWidth(true);
     lbFormulaTitle->setMinimumFontSize(10);
-    lbFormulaTitle->setFont(ui::Font::boldSystem(14));
+    lbFormulaTitle->setFont(ui::Font::boldSystem(14));  // see layOutHeader
     lbFormulaTitle->setTextColor(ui::Color::whiteColor());
     lbFormulaTitle->setBackgroundColor(ui::Color::clear());
     lbFormulaTitle->setShadowColor(ui::Color::gray());
@@ -143,8 +143,17 @@ void ZRFormulaController::enableFormulaModule() {
 
     btnForm = std::make_shared<ui::Button>(ui::Rect(232, 0, 44, 44));
     btnForm->titleLabel()->setShadowOffset(ui::Size{0, 1});
-    btnForm->titleLabel()->setNumberOfLines(2);
-    btnForm->titleLabel()->setFont(ui::Font::boldSystem(13));
+    // A form's name ("Distance after a time") wraps over the lines the
+    // header holds and shrinks until its longest word fits.
+    // The title fills the button, so it wraps within the button's width.
+    btnForm->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
+    btnForm->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
+    btnForm->titleLabel()->setNumberOfLines(0);
+    btnForm->titleLabel()->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    btnForm->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    btnForm->titleLabel()->setMinimumFontSize(9);
+    btnForm->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
+    btnForm->titleLabel()->setFont(ui::Font::boldSystem(12));
     btnForm->addTarget(this, [this](ui::Control&, const ui::Event*) { pressForm(); }, ui::kControlEventTouchUpInside);
     btnForm->setTitleColor(ui::Color::lightGray(), ui::kControlStateNormal);
     btnForm->setTitleShadowColor(ui::Color::darkGray(), ui::kControlStateNormal);
@@ -436,6 +445,26 @@ void ZRFormulaController::setCurNode(std::optional<QMFormulaDictionary> item) {
                 formTitle = FormulaStringForKey(*form, "Name").value_or("");
     }
     btnForm->setTitle(formTitle, ui::kControlStateNormal);
+    layOutHeader(!formTitle.empty());
+}
+
+// A formula of several forms gives the form button room for its name; the
+// title keeps what is left between the detail and favourite buttons.
+void ZRFormulaController::layOutHeader(bool namesAForm) {
+    constexpr double kLeft = 44, kRight = 276, kFormButtonWidth = 80, kIconButtonWidth = 44;
+    constexpr double kTitleFontSize = 14, kSmallestTitleFontSize = 10;
+    const double formWidth = namesAForm ? kFormButtonWidth : kIconButtonWidth;
+    btnForm->setFrame(ui::Rect(kRight - formWidth, 0, formWidth, 44));
+    lbFormulaTitle->setFrame(ui::Rect(kLeft, 0, kRight - formWidth - kLeft, 44));
+    // The title's two lines shrink until the whole name shows ("Equations of
+    // uniform acceleration" beside a form's name).
+    for (double size = kTitleFontSize; size >= kSmallestTitleFontSize; size -= 0.5) {
+        lbFormulaTitle->setFont(ui::Font::boldSystem(size));
+        bool cut = false;
+        for (const std::string& line : lbFormulaTitle->displayLayout().block.lines)
+            cut = cut || line.find(gfx::kEllipsis) != std::string::npos;
+        if (!cut) break;
+    }
 }
 
 void ZRFormulaController::displayCaculated() {

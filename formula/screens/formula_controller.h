@@ -236,6 +236,7 @@ private:
     void createCellObjects();
     void releaseCellObjects();
     void createCalculatePage();
+    void layOutHeader(bool namesAForm);
     void selectRowField(int row);
     void scrollRowIntoView(int row);
     void presentList(std::shared_ptr<FORParameterDataList>& list, const std::string& title, int selected, int row,

@@ -17,3 +17,10 @@ void LedValueField::showResult(const std::string& text) {
     editor_.InsertString(text, false);
     editor_.CaretToStart();
 }
+
+bool LedValueField::showsWhole() {
+    // The visible part as the next drawing computes it.
+    editor_.updateVisiblePart();
+    const auto& state = editor_.state();
+    return state.iBeginIndexVisPart == 0 && state.iEndIndexVisPart == editor_.objectCount() - 1;
+}

@@ -17,6 +17,7 @@ public:
     void setSelected(bool selected) override { editor_.setSelectedState(selected); }
     bool isSelected() const override { return editor_.getSelectedState(); }
     void setTouchesEnabled(bool enabled) override { editor_.setUserInteractionEnabled(enabled); }
+    bool showsWhole() override;
 
 private:
     MyLedViewLite& editor_;

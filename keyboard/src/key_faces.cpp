@@ -48,15 +48,18 @@ KeyFaceKind KeyFaceKindOf(int code) {
     if ((code >= 0 && code <= 15) || code == 22 || code == 23 || code == 225 || code == 226)
         return KeyFaceKind::Digit;
     switch (code) {
-        case 16: case 18: case 20: case 24: case 36: case 44: case 50: case 51: case 52: case 244: case 245:
+        case 16: case 18: case 20: case 24: case 44: case 50: case 51: case 52: case 244: case 245:
             return KeyFaceKind::Operator;
         case 25: case 197: case 219: case 227: case 211: case 231:
             return KeyFaceKind::Equals;
         case 21: case 27: case 201: case 202:
             return KeyFaceKind::Memory;
         case 17: case 54: case 29: case 170: case 235: case 236: case 217: case 218: case 55: case 56:
-        case 229: case 30: case 233:
+        case 229: case 30:
             return KeyFaceKind::Command;
+        // "fx" (back from the functions) and "xʸ" are drawn as the functions
+        // they sit among, on the dark function caps: the command and operator
+        // inks read under 4.5:1 there.
         default:
             return KeyFaceKind::Function;
     }

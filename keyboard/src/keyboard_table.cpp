@@ -197,7 +197,9 @@ KeyboardInfo formulaFunctionPad() {
     const int codes[24] = {61, 62, 63, 58, 59, 60, 70, 71, 72, 67, 68, 69,
                            34, 35, 36, 37, 66, 216, 45, 46, 47, 48, 132, 233};
     KeyboardInfo info = familyD("keyImages/formula_fx_key_images.png", {});
-    for (int i = 0; i < 24; ++i) addKey(info, K(codes[i]), i, codes[i] == 233 ? 4 : 5);
+    // The function cap of the scientific pads (3), made for the function
+    // faces' light labels: on the light digit cap they could not be read.
+    for (int i = 0; i < 24; ++i) addKey(info, K(codes[i]), i, 3);
     return info;
 }
 

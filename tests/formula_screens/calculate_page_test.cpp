@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formula_screen_support.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
@@ -104,6 +105,74 @@ TEST_F(CalculatePage, ResultsAreRoundedToTheDecimalsShown) {
         press(KeyCode::KeyEquals);
         EXPECT_EQ(rowText(1), shown) << typed;
     }
+}
+
+// Every result shows whole in its field, exponent and all: the field does
+// not scroll. y = 2x/3 scaled by a power of ten, x = 1, spans 1e-30 to 1e30;
+// each text is measured against the field's text region. Expected texts are
+// mpmath's values (2/3, 1/7, 2/7, sqrt 2 times 10^p) rounded half up to the
+// digits shown: five decimals in positional form, and in exponent form as
+// many mantissa digits as leave room for the exponent.
+TEST_F(CalculatePage, EveryResultShowsWholeWithItsExponent) {
+    auto& m = showModule();
+    const std::pair<const char*, const char*> cases[] = {
+        {"x*2/3/10^30", "6.66666667*10^(-31)"},
+        {"x*2/3/10^20", "6.66666667*10^(-21)"},
+        {"x*2/3/10^13", "6.66666667*10^(-14)"},
+        {"x*2/3/10^12", "6.66666667*10^(-13)"},
+        {"x*2/3/10^11", "0.00000"},
+        {"x*2/3/10^7", "0.00000"},
+        {"x*2/3/10^1", "0.06667"},
+        {"x*2/3*10^0", "0.66667"},
+        {"x*2/3*10^6", "666666.66667"},
+        {"x*2/3*10^11", "66666666666.66667"},
+        {"x*2/3*10^12", "666666666666.66667"},
+        {"x*2/3*10^13", "6.666666667*10^(12)"},
+        {"x*2/3*10^20", "6.666666667*10^(19)"},
+        {"x*2/3*10^30", "6.666666667*10^(29)"},
+        {"x/7/10^25", "1.42857143*10^(-26)"},
+        {"x/7/10^14", "1.42857143*10^(-15)"},
+        {"x/7*10^3", "142.85714"},
+        {"x/7*10^9", "142857142.85714"},
+        {"x/7*10^15", "1.428571429*10^(14)"},
+        {"x/7*10^25", "1.428571429*10^(24)"},
+        {"x*2/7/10^25", "2.85714286*10^(-26)"},
+        {"x*2/7/10^14", "2.85714286*10^(-15)"},
+        {"x*2/7*10^3", "285.71429"},
+        {"x*2/7*10^9", "285714285.71429"},
+        {"x*2/7*10^15", "2.857142857*10^(14)"},
+        {"x*2/7*10^25", "2.857142857*10^(24)"},
+        {"x*sqrt(2)/10^20", "1.41421356*10^(-20)"},
+        {"x*sqrt(2)*10^20", "1.414213562*10^(20)"},
+    };
+    for (const auto& [expression, shown] : cases) {
+        openFormula(MakeTestFormula("Scaled", {{{"x"}, {"y", expression}}}));
+        tapRow(0);
+        press(1);
+        press(KeyCode::KeyEquals);
+        MyLedViewLite& field = *m.rowViews(1).m_pLEDView;
+        EXPECT_EQ(rowText(1), shown) << expression;
+        const std::string drawn = field.shownText();
+        EXPECT_EQ(drawn, field.GetRawInputString()) << expression;
+        EXPECT_LE(gfx::defaultTextMetrics().measureLine(drawn, field.expressionFont()).width,
+                  field.textRegion().size.width)
+            << expression;
+    }
+}
+
+// The reported case: Ohm's law, I from V = 1 and R = 30000000000000.
+TEST_F(CalculatePage, OhmsLawShowsTheExponentOfATinyCurrent) {
+    auto& m = showModule();
+    ASSERT_TRUE(openFormulaNamed("Ohm's law"));
+    tapView(*m.rowViews(kCurrent).m_pCheckboxView);
+    tapRow(kVoltage);
+    press(1);
+    tapRow(kResistance);
+    pressKeys({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    press(25);
+    EXPECT_EQ(rowText(kCurrent), "3.33333333*10^(-14)");
+    MyLedViewLite& field = *m.rowViews(kCurrent).m_pLEDView;
+    EXPECT_EQ(field.shownText(), field.GetRawInputString());    writeSnapshot("tiny-current");
 }
 
 // The (−) key starts a negative number: its bracket needs no closing.
@@ -279,6 +348,45 @@ TEST_F(CalculatePage, TheFormsPopoverRefillsThePageAndNamesTheForm) {
     settle();
     EXPECT_EQ(m.curForm(), 2u);
     EXPECT_EQ(rowText(1), "7");
+}
+
+// Every form's name reads whole on the form button ("Fr…nt" was all a
+// 44-point button showed): its lines, joined, are the name, no word is cut,
+// and they sit inside the button, beside the formula's title, which shows
+// whole too.
+TEST_F(CalculatePage, TheFormButtonShowsEveryFormNameWhole) {
+    auto& m = showModule();
+    ASSERT_TRUE(openFormulaNamed("Equations of uniform acceleration"));
+    const std::size_t forms = m.curNode()->formulaFormArray()->size();
+    ASSERT_GE(forms, 3u);
+    for (std::size_t form = 0; form < forms; ++form) {
+        tapView(*m.formButton());
+        ASSERT_NE(m.formulaFormList(), nullptr);
+        tapView(*m.formulaFormList()->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(form), 0)));
+        settle();
+        ui::Button& button = *m.formButton();
+        const std::string name = button.titleForState(ui::kControlStateNormal);
+        ASSERT_FALSE(name.empty()) << form;
+        host->window().renderFrame();
+        const ui::Label& label = *button.titleLabel();
+        const ui::Label::DisplayLayout shown = label.displayLayout();
+        std::string joined;
+        for (const std::string& line : shown.block.lines) joined += (joined.empty() ? "" : " ") + line;
+        EXPECT_EQ(joined, name) << form;
+        EXPECT_GE(shown.font.size, 9) << name;
+        const ui::Rect inButton = label.convertRect(shown.textRect, &button);
+        EXPECT_GE(inButton.x(), 0) << name;
+        EXPECT_GE(inButton.y(), 0) << name;
+        EXPECT_LE(inButton.maxX(), button.bounds().width()) << name;
+        EXPECT_LE(inButton.maxY(), button.bounds().height()) << name;
+        for (double width : shown.block.lineWidths) EXPECT_LE(width, button.bounds().width()) << name;
+        EXPECT_LE(m.titleLabel()->frame().maxX(), button.frame().x()) << name;
+        // The formula's title keeps room to show whole beside it.
+        std::string title;
+        for (const std::string& line : m.titleLabel()->displayLayout().block.lines)
+            title += (title.empty() ? "" : " ") + line;
+        EXPECT_EQ(title, "Equations of uniform acceleration");
+    }
 }
 
 TEST_F(CalculatePage, HidingAndShowingTheKeyboardResizesTheTable) {
