@@ -67,7 +67,9 @@ TEST_P(FormulaKeyboardContrastTest, EveryFunctionKeyLabelReadsOnItsCap) {
     ZRKeyboard& keyboard = *formula.keyboard();
     for (const auto& view : keyboard.subviews()) {
         auto* key = dynamic_cast<ZRKeyboardNormalKey*>(view.get());
-        if (key && key->keyInfo().normalCode == kFunctionsPageKey) ASSERT_TRUE(host->tap(key));
+        if (key && key->keyInfo().normalCode == kFunctionsPageKey) {
+            ASSERT_TRUE(host->tap(key));
+        }
     }
     host->advance(0.2);
     settle();

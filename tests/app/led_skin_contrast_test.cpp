@@ -86,8 +86,9 @@ TEST_P(LEDSkinContrastTest, EveryTextOnTheDisplayReadsAgainstItsOwnBackground) {
             ++texts;
             EXPECT_GE(tour::InkContrast(frame, shows), kNeeded) << GetParam() << " skin, module " << p.module;
         }
-        if (p.module == kModuleScientific || p.module == kModuleBasic)
+        if (p.module == kModuleScientific || p.module == kModuleBasic) {
             EXPECT_GT(texts, 0) << "nothing measured on module " << p.module;
+        }
         writeSnapshotFile(std::string("led-") + GetParam() + "-" + std::to_string(p.module) + ".png");
     }
 }

@@ -257,11 +257,13 @@ TEST_F(SettingsPageTest, RowTitlesShareOneIndentAndControlsKeepTheInset) {
         ui::View* title = cell->contentView()->viewWithTag(101);
         if (!title) title = cell->textLabel();
         titleStarts.push_back(windowX(*title));
-        for (const auto& v : cell->contentView()->subviews())
-            if (auto* segments = dynamic_cast<ui::SegmentedControl*>(v.get()))
+        for (const auto& v : cell->contentView()->subviews()) {
+            if (auto* segments = dynamic_cast<ui::SegmentedControl*>(v.get())) {
                 EXPECT_DOUBLE_EQ(windowMaxX(*cell->contentView()) - windowMaxX(*segments),
                                  windowX(*title) - windowX(*cell->contentView()))
                     << "row " << row;
+            }
+        }
     }
     for (double x : titleStarts) EXPECT_DOUBLE_EQ(x, titleStarts.front());
 }

@@ -300,8 +300,9 @@ protected:
         // The same version as the bundle's, so seeding alone would keep the damage.
         ASSERT_TRUE(foundation::copyItem(foundation::resourcePath() + "/languages/languages_config.plist",
                                          caches + "/languages_config.plist"));
-        if (damageEnglish)
+        if (damageEnglish) {
             ASSERT_TRUE(foundation::writeFileAtomically(caches + "/English.plist", std::string_view("<plist><di")));
+        }
         ASSERT_TRUE(foundation::createDirectories(foundation::appDataPath()));
         ASSERT_TRUE(foundation::writePropertyList(foundation::appDataPath() + "/" + kSettingsFileName,
                                                   Dictionary{{kSetting_Language, language}}));

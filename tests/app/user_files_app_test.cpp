@@ -130,7 +130,9 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
         }
         const bool isFile = GetParam().damage == Damage::Cut || GetParam().damage == Damage::RandomBytes ||
                             GetParam().damage == Damage::Empty;
-        if (isFile) ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
+        if (isFile) {
+            ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
+        }
         placed.push_back({path, isFile ? bytes : std::vector<std::uint8_t>(), typeOf(path)});
     }
 

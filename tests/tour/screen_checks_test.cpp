@@ -80,8 +80,11 @@ TEST_F(ScreenChecksTest, PaleTextOnAPaleGroundIsFoundAndDarkTextIsNot) {
     dark->setTextColor(ui::Color::rgb255(60, 40, 20));
     const auto all = findings();
     ASSERT_EQ(count(all, tour::FindingKind::Contrast), 1);
-    for (const auto& f : all)
-        if (f.kind == tour::FindingKind::Contrast) EXPECT_NE(f.view.find("127"), std::string::npos);
+    for (const auto& f : all) {
+        if (f.kind == tour::FindingKind::Contrast) {
+            EXPECT_NE(f.view.find("127"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(ScreenChecksTest, TheContrastRatioMatchesTheWcagFormula) {

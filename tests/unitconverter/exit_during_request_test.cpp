@@ -168,7 +168,7 @@ void drip(httplib::Response& res, LoopbackServer& server) {
 // pause between them, so it is still coming when the user quits.
 void large(httplib::Response& res, LoopbackServer& server) {
     res.set_content_provider(kUpdateDatabaseMaxBytes - 1, "application/octet-stream",
-                             [&server](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             [&server](std::size_t, std::size_t length, httplib::DataSink& sink) {
                                  static const std::string piece(256 << 10, 'x');
                                  server.waitForRelease(std::chrono::milliseconds(20));
                                  return sink.write(piece.data(), std::min(length, piece.size()));

@@ -41,7 +41,7 @@ struct ITEM_COUNTDOWN {
     // The whole seconds that pass between the two instants, when known. A
     // day with a change of the clocks lasts 23 or 25 hours, so the hour,
     // minute and second totals count these, not days of 24 hours.
-    std::optional<double> nsElapsedSeconds;
+    std::optional<double> nsElapsedSeconds = std::nullopt;
     // Spans are equal when their breakdowns are.
     bool operator==(const ITEM_COUNTDOWN& o) const {
         return nsDayInterval == o.nsDayInterval && nsHourInterval == o.nsHourInterval &&

@@ -63,12 +63,6 @@ int fixDigitsSetting() {
     return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_DecimalDigitsInFix, 4)) : 4;
 }
 
-bool isErrorText(const std::string& text) {
-    for (const char* message : ErrorMessageTable)
-        if (message && text == message) return true;
-    return text == kInvalidParameters || text == "Unknown error";
-}
-
 }  // namespace
 
 const ComplexQ* UnitConverterView::GetLastResult() const { return &calcCore_->m_lastResult; }
