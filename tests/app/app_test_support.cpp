@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "calculators/scientific_page.h"
 #include "foundation/property_list.h"
+#include "keyboard/zr_keyboard.h"
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
 #include "recording_services.h"
@@ -191,4 +193,25 @@ void AppTest::writeSnapshotFile(const std::string& name) {
     host->finishAnimations();
     host->advance(0.1);
     ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
+}
+
+void ScientificPageAppTest::SetUp() {
+    AppTest::SetUp();
+    useRecordingControllers = false;
+}
+
+ZRScientificController& ScientificPageAppTest::scientific() {
+    pager().displayModule(kModuleScientific);
+    settle();
+    return *pager().scientificController();
+}
+
+void ScientificPageAppTest::key(ZRScientificController& page, int code) {
+    auto keys = page.keyboard()->keyViewHasKeyCode(code);
+    if (!keys.empty() && host->tap(keys.front())) {
+        host->advance(0.05);
+        return;
+    }
+    page.keyboard()->pressCode(code);
+    host->advance(0.05);
 }

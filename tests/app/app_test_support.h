@@ -88,3 +88,14 @@ protected:
     std::shared_ptr<RecordingSheetPresenter> sheets;
     bool useRecordingControllers = true;
 };
+
+// The real pages (no recording stand-ins), with the scientific page at hand
+// and its keys given as the user gives them.
+class ScientificPageAppTest : public AppTest {
+protected:
+    void SetUp() override;
+    ZRScientificController& scientific();
+    // Tapped where the keyboard shows the key, else pressed as the desktop
+    // keyboard would.
+    void key(ZRScientificController& page, int code);
+};

@@ -19,29 +19,7 @@ namespace {
 // sqrt 2 to 60 digits (closed form).
 constexpr char kRootOfTwo[] = "1.41421356237309504880168872420969807856967187537694807317668";
 
-class LEDCalculusTest : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
-    ZRScientificController& scientific() {
-        pager().displayModule(kModuleScientific);
-        settle();
-        return *pager().scientificController();
-    }
-    // Tapped where the keyboard shows the key, else pressed as the desktop
-    // keyboard would.
-    void key(ZRScientificController& p, int code) {
-        auto keys = p.keyboard()->keyViewHasKeyCode(code);
-        if (!keys.empty() && host->tap(keys.front())) {
-            host->advance(0.05);
-            return;
-        }
-        p.keyboard()->pressCode(code);
-        host->advance(0.05);
-    }
-};
+using LEDCalculusTest = ScientificPageAppTest;
 
 QNumber FromText(const std::string& text) {
     QNumber q;

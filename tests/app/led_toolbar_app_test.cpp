@@ -24,28 +24,8 @@ using namespace KeyCode;
 
 namespace {
 
-class LEDToolbarAppTest : public AppTest {
+class LEDToolbarAppTest : public ScientificPageAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
-    ZRScientificController& scientific() {
-        pager().displayModule(kModuleScientific);
-        settle();
-        return *pager().scientificController();
-    }
-    // A key as the user gives it: tapped where the keyboard shows it, else
-    // pressed as the desktop keyboard would.
-    void key(ZRScientificController& p, int code) {
-        auto keys = p.keyboard()->keyViewHasKeyCode(code);
-        if (!keys.empty() && host->tap(keys.front())) {
-            host->advance(0.05);
-            return;
-        }
-        p.keyboard()->pressCode(code);
-        host->advance(0.05);
-    }
     void tapButton(ui::View* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(host->tap(button));

@@ -26,19 +26,11 @@ using namespace KeyCode;
 
 namespace {
 
-class LEDUserKeysTest : public AppTest {
+class LEDUserKeysTest : public ScientificPageAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
-    ZRScientificController& scientific() {
-        pager().displayModule(kModuleScientific);
-        settle();
-        return *pager().scientificController();
-    }
     // A key as the user gives it: tapped where the keyboard shows it, else
     // pressed as the desktop keyboard would.
+    using ScientificPageAppTest::key;
     void key(ZRKeyboard& keyboard, int code) {
         auto keys = keyboard.keyViewHasKeyCode(code);
         if (!keys.empty() && keys.front()->isUserInteractionEnabled() && host->tap(keys.front())) {
