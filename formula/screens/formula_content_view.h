@@ -1,7 +1,7 @@
 // The name of a formula library item as wrapped text, with each occurrence of
 // a search text marked by an amber box behind its characters.
 //
-//   auto row = std::make_shared<FormulaContentView>(ui::Rect(10, 0, 283, 40));
+//   auto row = std::make_shared<FormulaContentView>(ui::Rect(10, 0, FormulaContentView::kFormulaWrapWidth, 40));
 //   row->setContent(item.formulaName().value_or(""), searchText);
 //   double rowHeight = FormulaContentView::getSize(name).height;
 //
@@ -31,7 +31,10 @@ class FormulaContentView : public ui::View {
 public:
     // Owners find the view again among a reused row's subviews by this tag.
     static constexpr int kTag = 7282;
-    static constexpr double kFormulaWrapWidth = 283;
+    // A list row: the name starts 10 points in; the row's 32-point type icon
+    // sits 10 points from the right edge and the table keeps 2 points beside
+    // it, so the name stops there: 320 - 10 - 32 - 2 - 10.
+    static constexpr double kFormulaWrapWidth = 266;
     // A row is at least this high; a taller text gets kRowPadding more.
     static constexpr double kMinimumRowHeight = 40;
     static constexpr double kRowPadding = 20;

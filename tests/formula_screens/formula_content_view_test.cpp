@@ -1,7 +1,10 @@
 // Formula names as wrapped, marked text: the two measures, the marks of a
 // search, the row heights, and where drawing puts each character. Under the
-// fixture's metrics every character is 8 points wide and 20 high, so a line
-// of the 283-point wrap holds 35 characters.
+// fixture's metrics every character is 8 points wide and 20 high. The wrap
+// stops 266 points after the name's start (the name starts 10 in; the 32-point
+// type icon sits 10 from the right edge, 2 clear of the row's content:
+// 320 - 10 - 10 - 32 - 2), so a line holds 33
+// characters (264 points) and a 34th (272) goes to the next.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,9 +39,12 @@ TEST_F(ContentViewMeasure, BothMeasures) {
         ui::Size ruleB;
     };
     const std::vector<Case> cases = {
-        {"empty", "", {0, 0}, {283, 0}},
-        {"one line", "abc", {24, 20}, {283, 20}},
-        {"blank at the end counts in the line", "ab ", {24, 20}, {283, 20}},
+        {"empty", "", {0, 0}, {266, 0}},
+        {"one line", "abc", {24, 20}, {266, 20}},
+        {"blank at the end counts in the line", "ab ", {24, 20}, {266, 20}},
+        {"a full line of 33 characters", repeat('a', 33), {264, 20}, {266, 20}},
+        // 30 letters and the blank are 248 wide; three more would end at 272.
+        {"a 34th character wraps its word", repeat('a', 30) + " " + repeat('b', 3), {248, 40}, {248, 40}},
         // The first line (20 letters and the blank) is the widest broken-off
         // line; the last line never counts.
         {"two lines", kTwoLines, {168, 40}, {168, 40}},
@@ -46,7 +52,7 @@ TEST_F(ContentViewMeasure, BothMeasures) {
         {"one word wider than a line", kLongWord, {0, 40}, {0, 40}},
         {"three lines", kThreeLines, {168, 60}, {168, 60}},
         // An accented letter is one code point, measured on its own.
-        {"code points outside the table", "\xC3\xA9t\xC3\xA9/", {32, 20}, {283, 20}},
+        {"code points outside the table", "\xC3\xA9t\xC3\xA9/", {32, 20}, {266, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,8 +178,9 @@ TEST_F(ContentViewDrawing, CharactersAndMarksGoWhereTheWrapPutsThem) {
     const std::vector<Case> cases = {
         {"one line", "xabx", "ab", {8, 10}, {0, 10}},
         {"the word that would cross the line's end wraps whole", kTwoLines, "b", {0, 30}, {168, 10}},
-        {"a word wider than a line breaks where it crosses", repeat('a', 35) + "b" + repeat('a', 4), "b", {0, 30},
-         {280, 10}},
+        // 33 letters end at 264; the "b" would end at 272, past the wrap.
+        {"a word wider than a line breaks where it crosses", repeat('a', 33) + "b" + repeat('a', 6), "b", {0, 30},
+         {264, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,7 +29,7 @@ TEST_F(RowSnapshot, MarkedNamesInRows) {
     for (const char* name : {"Ohm's law", "Coulomb's law", "Snell's law of refraction",
                              "Kepler's third law of planetary motion for two bodies orbiting each other",
                              "Law of cosines"}) {
-        auto row = std::make_shared<FormulaContentView>(ui::Rect(10, y, 283, 40));
+        auto row = std::make_shared<FormulaContentView>(ui::Rect(10, y, FormulaContentView::kFormulaWrapWidth, 40));
         row->setContent(std::string_view(name), std::string_view("law"));
         y += row->frame().size.height;
         list->addSubview(row);

@@ -1,0 +1,133 @@
+// The formula list's rows inside the application, over the real books: a
+// name, browsed or found by a search, never reaches into its row's type
+// icon.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/main_view_controller.h"
+#include "app_test_support.h"
+#include "library/module_state.h"
+#include "screens/formula_content_view.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "ui/search_bar.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
+
+namespace {
+
+class FormulaListRowsAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+        writeOrder({{kModuleFormula, true}});
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        resetFormulaModuleState();
+    }
+    FormulaViewController& list() { return *pager().formulaController()->formulaViewController(); }
+    void showPage() {
+        pager().displayModule(kModuleFormula);
+        settle();
+        host->finishAnimations();
+    }
+    int rowOf(const std::string& name) {
+        const int count = list().tableView()->numberOfRowsInSection(0);
+        for (int row = 0; row < count; ++row) {
+            const auto item = list().itemAtRow(row);
+            if (item && item->formulaName() == name) return row;
+        }
+        return -1;
+    }
+    ui::TableViewCell* shownCell(int row) {
+        ui::TableView& table = *list().tableView();
+        table.layoutIfNeeded();
+        table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
+        table.layoutIfNeeded();
+        host->runPending();
+        return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    }
+    void browse(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const int row = rowOf(name);
+            ASSERT_GE(row, 0) << name;
+            ui::TableViewCell* cell = shownCell(row);
+            ASSERT_NE(cell, nullptr);
+            const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+            host->tap(ui::Point{r.x() + 5, r.y() + 5});
+            host->finishAnimations();
+            host->advance(0.2);
+        }
+    }
+    // The right end, in the cell's points, of the ink of the name drawn in
+    // the row of `name`, and the left edge of the row's icon.
+    struct RowEnds {
+        double inkRight = -1;
+        double iconLeft = -1;
+        bool textInsideRow = false;  // above the separator, below the top
+    };
+    RowEnds endsOfRow(const std::string& name) {
+        RowEnds ends;
+        const int row = rowOf(name);
+        EXPECT_GE(row, 0) << name;
+        if (row < 0) return ends;
+        ui::TableViewCell* cell = shownCell(row);
+        if (!cell || !cell->accessoryView()) return ends;
+        auto* text = dynamic_cast<FormulaContentView*>(cell->contentView()->viewWithTag(FormulaContentView::kTag));
+        if (!text) return ends;
+        const gfx::Image picture = host->snapshot(*text);
+        int rightmost = -1, lowest = -1, highest = picture.pixelHeight();
+        for (int y = 0; y < picture.pixelHeight(); ++y)
+            for (int x = 0; x < picture.pixelWidth(); ++x) {
+                const std::uint32_t p = picture.pixel(x, y);
+                const int alpha = int(p >> 24), red = int(p >> 16 & 0xFF);
+                // Dark ink on a clear or white ground.
+                if (alpha <= 128 || red >= 128) continue;
+                rightmost = std::max(rightmost, x);
+                lowest = std::max(lowest, y);
+                highest = std::min(highest, y);
+            }
+        const ui::Rect box = text->convertRect(ui::Rect(0, 0, 1, 1), cell);
+        ends.inkRight = box.x() + (rightmost + 1) / picture.scale();
+        ends.iconLeft = cell->accessoryView()->frame().x();
+        const double inkTop = box.y() + highest / picture.scale();
+        const double inkBottom = box.y() + (lowest + 1) / picture.scale();
+        ends.textInsideRow = inkTop >= 0 && inkBottom <= cell->bounds().size.height - 1;
+        return ends;
+    }
+};
+
+// The icon is 32 points wide, 10 points in from the right edge of the
+// 320-point row: it starts at 278. "Equations of uniform acceleration" used
+// to run under it on one line; it wraps now, in a row high enough for both
+// lines.
+TEST_F(FormulaListRowsAppTest, ALongNameStopsBeforeTheTypeIconInTheListAndInSearchResults) {
+    launch();
+    showPage();
+    browse({"Dynamics and Mechanics", "Kinematics"});
+    const std::string name = "Equations of uniform acceleration";
+    RowEnds browsed = endsOfRow(name);
+    EXPECT_EQ(browsed.iconLeft, 278);
+    EXPECT_LT(browsed.inkRight, 278);
+    EXPECT_TRUE(browsed.textInsideRow);
+    writeSnapshotFile("formula-list-long-name.png");
+
+    ASSERT_TRUE(host->tap(list().searchBar()));
+    host->typeText("uniform");
+    host->pressKey(ui::Key::Return);
+    host->advance(0.2);
+    list().searchBar()->resignFirstResponder();
+    host->runPending();
+    RowEnds found = endsOfRow(name);
+    EXPECT_EQ(found.iconLeft, 278);
+    EXPECT_LT(found.inkRight, 278);
+    EXPECT_TRUE(found.textInsideRow);
+    writeSnapshotFile("formula-search-long-name.png");
+}
+
+}  // namespace
