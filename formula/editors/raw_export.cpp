@@ -78,7 +78,9 @@ bool commitRawText(const std::string& text, CTreeDataFormula& tree) {
             parts.push_back(found->second);
         }
         parts.push_back(record.name);
-        if (!CheckNameParts(parts).empty()) return false;
+        // The tree takes an old formula name with a "/" where it stands, but
+        // a new one would read as a category path once the text is read again.
+        if (!CheckNameParts(parts).empty() || !CheckPlainName(record.name).empty()) return false;
         _fornode node{};
         node.m_nLevelNode = static_cast<std::int32_t>(parts.size());
         CopyTextToField(node.m_szNodeName, kNodeNameSize, record.name);

@@ -33,10 +33,18 @@ std::string traceOf(const std::vector<std::string>& path) {
     return trace;
 }
 
-bool pathFits(const std::vector<std::string>& path) {
+// The categories of the path and the moved item's own name. Only a
+// category's name becomes part of the traces below it, so only there is a
+// "/" refused: a formula saved under a name with one, before names refused
+// it, moves under that name.
+bool pathFits(const std::vector<std::string>& path, bool movingCategory) {
     if (path.empty()) return false;
-    for (const std::string& name : path)
-        if (name.empty() || name.size() >= kNodeNameSize || name.find('/') != std::string::npos) return false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const std::string& name = path[i];
+        const bool partOfATrace = i + 1 < path.size() || movingCategory;
+        if (name.empty() || name.size() >= kNodeNameSize) return false;
+        if (partOfATrace && name.find('/') != std::string::npos) return false;
+    }
     return traceOf(path).size() < kTraceSize;
 }
 
@@ -68,7 +76,8 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
     m_pTreeDataNew.reset();
     m_pTreeDataOld.reset();
 
-    if (!pathFits(path) || !OpenBookFileForWrite(book)) {
+    const bool movingCategory = state.m_SelectedItemInfo.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory;
+    if (!pathFits(path, movingCategory) || !OpenBookFileForWrite(book)) {
         showAlert(kPathTooLong, "OK", {}, 0);
         return MoveOutcome::Refused;
     }

@@ -67,6 +67,15 @@ bool usableName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxNodeNameBytes && name.find('/') == std::string_view::npos;
 }
 
+// A record about to take a place. A category's name must be usable, since
+// the traces below it take it; any other record's name is never part of a
+// trace, so one saved with a "/" before names refused it keeps its place
+// and can move.
+bool placeableRecord(const _fornode& record, std::string_view name) {
+    if (record.m_uiNodeType == kFormulaNodeCategory) return usableName(name);
+    return !name.empty() && name.size() <= kMaxNodeNameBytes;
+}
+
 }  // namespace
 
 CTreeNode* CTreeDataFormula::FindNodeByNameAndTrace(CTreeNode* start, std::string_view name, std::string_view trace,
@@ -145,7 +154,7 @@ CTreeNode* categoryChild(CTreeNode* parent, std::string_view name, const std::st
 }  // namespace
 
 bool CTreeDataFormula::CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const {
-    if (path.empty() || !usableName(nameOf(record)) || !traceOfPath(path)) return false;
+    if (path.empty() || !placeableRecord(record, nameOf(record)) || !traceOfPath(path)) return false;
     CTreeNode* current = m_pRoot;
     std::string trace = "/";
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
@@ -166,7 +175,7 @@ CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std:
 CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path,
                                               const std::vector<_fornode>& collected) {
     // Everything is checked before the first node goes in.
-    if (path.empty() || !usableName(nameOf(record))) return nullptr;
+    if (path.empty() || !placeableRecord(record, nameOf(record))) return nullptr;
     if (!traceOfPath(path)) return nullptr;
 
     CTreeNode* current = m_pRoot;

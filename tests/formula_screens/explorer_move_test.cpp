@@ -7,9 +7,12 @@
 #include "explorer/tree_view_controller.h"
 #include "formula_list_fixture.h"
 #include "foundation/notification_center.h"
+#include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "store/book_rewriters.h"
+#include "source_reader.h"
 #include "ui/action_sheet.h"
+#include "ui/alert_view.h"
 #include "ui/bar_button_item.h"
 #include "ui/table_view_cell.h"
 
@@ -187,6 +190,82 @@ TEST_F(ExplorerFromTheList, AMoveFromTheSearchOverAllBooksGoesThroughTheItemShee
     EXPECT_EQ(moved->formulaUUID(), original->formulaUUID());
     EXPECT_FALSE(ItemAt("Math/Geometry/Circle/Circumference").has_value());
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"Circumference"}));
+}
+
+// A book saved before names refused "/" holds a formula named with one:
+// the square's "Area" is "Square area/size" there. Such a formula moves like
+// any other, keeping its name, its identity and its form, since only a
+// category's name ever becomes part of a trace.
+class MovingANameWithASlash : public ExplorerFromTheList {
+protected:
+    static constexpr const char* kOldName = "Square area/size";
+    void shapeLibrary(FormulaSource& source) override {
+        auto area = childNamed(childNamed(childNamed(source.root, "Math"), "Geometry"), "Square");
+        ASSERT_TRUE(area.has_value());
+        area = childNamed(*area, "Area");
+        ASSERT_TRUE(area.has_value());
+        area->setFormulaName(kOldName);
+    }
+    static std::optional<QMFormulaDictionary> childNamed(std::optional<QMFormulaDictionary> parent,
+                                                         const std::string& name) {
+        if (!parent) return std::nullopt;
+        for (const auto& v : parent->formulaChildArray().value_or(foundation::Array()))
+            if (auto child = FormulaItemFromValue(v); child && child->formulaName() == name) return child;
+        return std::nullopt;
+    }
+    void choose() {
+        TreeView* view = shownExplorer();
+        ASSERT_NE(view, nullptr);
+        std::shared_ptr<ui::View> button = view->chooseItem()->viewForBar(ui::BarStyle::Default, std::nullopt, true);
+        ASSERT_TRUE(host->tap(button.get()));
+        settle();
+    }
+};
+
+TEST_F(MovingANameWithASlash, TheFormulaMovesWithItsNameIdentityAndFormAlsoAfterARelaunch) {
+    showList();
+    browse({"Math", "Geometry", "Square"});
+    ASSERT_NE(rowOf(kOldName), -1);
+    const auto original = childNamed(ItemAt("Math/Geometry/Square"), kOldName);
+    ASSERT_TRUE(original.has_value());
+    moveRow("Math", "/Geometry/Square/", kOldName, kFormulaNodeCalculable);
+    tapExplorerRow("Math");
+    tapExplorerRow("Electricity");
+    choose();
+    if (ui::AlertView* alert = ui::AlertView::visibleAlert()) ADD_FAILURE() << "alert: " << alert->message();
+    EXPECT_EQ(controller->explorer(), nullptr);
+    EXPECT_EQ(rowOf(kOldName), -1);
+
+    auto expectAtItsNewPlace = [&](const std::string& book, const std::string& trace, const std::string& category) {
+        const auto moved = childNamed(ItemAt(category), kOldName);
+        ASSERT_TRUE(moved.has_value()) << category;
+        EXPECT_EQ(moved->formulaUUID(), original->formulaUUID());
+        // The form as the fixture wrote it: A = s^2 over A and s.
+        EXPECT_EQ(moved->formulaMimeForForm(0), "A = s^2");
+        EXPECT_EQ(moved->formulaParameterArrayForForm(0).value_or(foundation::Array()).size(), 2u);
+        EXPECT_FALSE(childNamed(ItemAt("Math/Geometry/Square"), kOldName).has_value());
+        const auto keys = BookKeys(book);
+        EXPECT_NE(std::find(keys.begin(), keys.end(), trace + "|" + kOldName), keys.end()) << category;
+        EXPECT_EQ(std::find(keys.begin(), keys.end(), std::string("/Geometry/Square/|") + kOldName), keys.end());
+    };
+    expectAtItsNewPlace("Math", "/Electricity/", "Math/Electricity");
+    relaunch();
+    showList();
+    expectAtItsNewPlace("Math", "/Electricity/", "Math/Electricity");
+
+    // And on into another book, from where it now is.
+    browse({"Math", "Electricity"});
+    ASSERT_NE(rowOf(kOldName), -1);
+    moveRow("Math", "/Electricity/", kOldName, kFormulaNodeCalculable);
+    tapExplorerRow("Optics");
+    choose();
+    if (ui::AlertView* alert = ui::AlertView::visibleAlert()) ADD_FAILURE() << "alert: " << alert->message();
+    const auto inOptics = childNamed(ItemAt("Optics"), kOldName);
+    ASSERT_TRUE(inOptics.has_value());
+    EXPECT_EQ(inOptics->formulaUUID(), original->formulaUUID());
+    const auto opticsKeys = BookKeys("Optics");
+    EXPECT_NE(std::find(opticsKeys.begin(), opticsKeys.end(), std::string("/|") + kOldName), opticsKeys.end());
+    EXPECT_FALSE(childNamed(ItemAt("Math/Electricity"), kOldName).has_value());
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ void FormulaListTest::SetUp() {
     linkResources(foundation::resourcePath(), bundle.path());
     FormulaSource source = ReadFormulaSource(std::string(ZORVEX_FORMULA_LIST_FIXTURES) + "/list_library");
     ASSERT_TRUE(source.problems.empty()) << source.problems.front();
+    shapeLibrary(source);
     ASSERT_TRUE(WriteLibraryFile(source, bundle.str() + "/Formulas/formulas.data"));
     ASSERT_TRUE(WriteCompiledBooks(source, bundle.str() + "/Formulas/Books"));
     foundation::setResourcePathOverride(bundle.path());

@@ -15,11 +15,16 @@
 namespace ui {
 class TableViewCell;
 }
+struct FormulaSource;
 
 class FormulaListTest : public FormulaScreenTest {
 public:
     void SetUp() override;
     void TearDown() override;
+    // Changes the library read from the fixture's text before the bundle is
+    // written from it: a test may give it what the text cannot hold, such
+    // as a name saved by an older version.
+    virtual void shapeLibrary(FormulaSource&) {}
 
     FormulaViewController& showList();
     FormulaViewController& list() const { return *controller->formulaViewController(); }
