@@ -1,6 +1,8 @@
 #include "editors/new_formula_view_controller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "editors/context_help.h"
 #include "editors/formula_check.h"
@@ -17,6 +19,24 @@ namespace {
 
 // One page per parameter, after the three fixed steps.
 constexpr int kMaxParameterPages = static_cast<int>(kMaxFormulaParameters);
+constexpr double kPageControlHeight = 40;
+
+// The paged steps, which lay their pages out again whenever their width or
+// height changes (the phone turned).
+class WizardPagesView : public ui::ScrollView {
+public:
+    WizardPagesView(const ui::Rect& frame, std::function<void()> resized)
+        : ui::ScrollView(frame), resized_(std::move(resized)) {}
+
+protected:
+    void boundsSizeDidChange(ui::Size oldSize) override {
+        ui::ScrollView::boundsSizeDidChange(oldSize);
+        if (resized_) resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
 
 }  // namespace
 
@@ -60,7 +80,7 @@ void NewFormulaViewController::loadView() {
 
 void NewFormulaViewController::initSubviews() {
     auto root = view();
-    scrollView_ = std::make_shared<ui::ScrollView>(root->bounds());
+    scrollView_ = std::make_shared<WizardPagesView>(root->bounds(), [this] { layoutPages(); });
     scrollView_->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
     scrollView_->setPagingEnabled(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
@@ -70,13 +90,15 @@ void NewFormulaViewController::initSubviews() {
     scrollView_->setDelegate(this);
     root->addSubview(scrollView_);
     // The dots sit at the bottom of the page whatever its height.
-    pageCtrl_ = std::make_shared<ui::PageControl>(ui::Rect(0, root->bounds().height() - 40, 320, 40));
-    pageCtrl_->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
+    pageCtrl_ = std::make_shared<ui::PageControl>(
+        ui::Rect(0, root->bounds().height() - kPageControlHeight, root->bounds().width(), kPageControlHeight));
+    pageCtrl_->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin | ui::kAutoresizingFlexibleWidth);
     pageCtrl_->setBackgroundColor(ui::Color::lightGray());
     pageCtrl_->addTarget(this, [this](ui::Control&, const ui::Event*) { pageAction(); },
                          ui::kControlEventTouchUpInside | ui::kControlEventTouchUpOutside | ui::kControlEventValueChanged);
     root->addSubview(pageCtrl_);
-    helpButton_ = ui::Button::create(ui::ButtonType::Custom, ui::Rect(288, 0, 30, 30));
+    helpButton_ = ui::Button::create(ui::ButtonType::Custom, ui::Rect(root->bounds().width() - 32, 0, 30, 30));
+    helpButton_->setAutoresizingMask(ui::kAutoresizingFlexibleLeftMargin);
     helpButton_->setBackgroundImage(EditorImage("Images/help push.png"), ui::kControlStateNormal);
     helpButton_->setBackgroundImage(EditorImage("Images/help.png"), ui::kControlStateHighlighted);
     helpButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { helpDisplay(); }, ui::kControlEventTouchUpInside);
@@ -88,9 +110,9 @@ void NewFormulaViewController::initWizard() {
         page->setTag(tag);
         scrollView_->addSubview(std::move(page));
         ++pageCount_;
-        scrollView_->setContentSize(ui::Size(kFormPageWidth * pageCount_, kFormPageHeight));
+        scrollView_->setContentSize(contentSize());
     };
-    auto frameAt = [this] { return ui::Rect(kFormPageWidth * pageCount_, 0, kFormPageWidth, kFormPageHeight); };
+    auto frameAt = [this] { return pageFrame(pageCount_); };
     auto f1 = std::make_shared<Form1>(frameAt());
     f1->setM_ref_nFormulaType(&formulaType_);
     form1_ = f1.get();
@@ -106,6 +128,7 @@ void NewFormulaViewController::initWizard() {
     place(f3, kForm3Tag);
     pageCtrl_->setNumberOfPages(pageCount_);
     pageCtrl_->setCurrentPage(0);
+    layoutPages();
 }
 
 Form4* NewFormulaViewController::parameterPage(int index) const {
@@ -137,7 +160,7 @@ void NewFormulaViewController::updatePages(int count) {
     doneButton_->setEnabled(count == 0 && formulaType_ == 0);
     for (int i = 0; i < kMaxParameterPages; ++i) {
         ui::View* page = scrollView_->viewWithTag(kFirstParameterTag + i);
-        const ui::Rect frame(kFormPageWidth * (3 + i), 0, kFormPageWidth, kFormPageHeight);
+        const ui::Rect frame = pageFrame(3 + i);
         if (i < count) {
             auto* form = dynamic_cast<Form4*>(page);
             if (form) {
@@ -154,8 +177,36 @@ void NewFormulaViewController::updatePages(int count) {
         }
     }
     pageCount_ = count + 3;
-    scrollView_->setContentSize(ui::Size(kFormPageWidth * pageCount_, kFormPageHeight));
     pageCtrl_->setNumberOfPages(pageCount_);
+    layoutPages();
+}
+
+// Each step takes a whole screen width, so a turned phone shows one step at
+// a time, in the middle. On a screen too low for a step the step ends above
+// the page dots and scrolls up and down on its own.
+ui::Rect NewFormulaViewController::pageFrame(int index) const {
+    const ui::Size shown = scrollView_->bounds().size;
+    const double height = shown.height >= kFormPageHeight ? kFormPageHeight : shown.height - kPageControlHeight;
+    return {shown.width * index + std::floor((shown.width - kFormPageWidth) / 2), 0, kFormPageWidth, height};
+}
+
+ui::Size NewFormulaViewController::contentSize() const {
+    return {scrollView_->bounds().width() * pageCount_, pageFrame(0).height()};
+}
+
+void NewFormulaViewController::layoutPages() {
+    if (!scrollView_ || !pageCtrl_) return;
+    for (int index = 0; index < pageCount_; ++index) {
+        ui::View* page = scrollView_->viewWithTag(kForm1Tag + index);
+        if (!page) continue;
+        page->setFrame(pageFrame(index));
+        if (auto* scrolling = dynamic_cast<ui::ScrollView*>(page)) {
+            const ui::Size content = scrolling->contentSize();
+            scrolling->setContentSize({kFormPageWidth, std::max(content.height, kFormPageHeight)});
+        }
+    }
+    scrollView_->setContentSize(contentSize());
+    scrollView_->setContentOffset({scrollView_->bounds().width() * pageCtrl_->currentPage(), 0});
 }
 
 void NewFormulaViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -175,8 +226,7 @@ void NewFormulaViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 }
 
 void NewFormulaViewController::pageAction() {
-    const ui::Rect b = view()->bounds();
-    scrollView_->scrollRectToVisible(ui::Rect(b.width() * pageCtrl_->currentPage(), 0, 320, b.height()), true);
+    scrollView_->setContentOffset({scrollView_->bounds().width() * pageCtrl_->currentPage(), 0}, true);
 }
 
 void NewFormulaViewController::helpDisplay() {

@@ -90,6 +90,9 @@ protected:
 private:
     void initSubviews();
     void initWizard();
+    ui::Rect pageFrame(int index) const;
+    ui::Size contentSize() const;
+    void layoutPages();
     std::string screenTitle() const;
 
     int pageCount_ = 0;

@@ -1,0 +1,129 @@
+// The new-formula wizard inside the application: opened by the list's "+",
+// read in both orientations on both phone heights.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_view_controller.h"
+#include "app_test_support.h"
+#include "editors/new_formula_view_controller.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+#include "library/module_state.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "ui/label.h"
+#include "ui/navigation_controller.h"
+#include "ui/segmented_control.h"
+
+namespace {
+
+class FormulaWizardAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+        writeOrder({{kModuleFormula, true}});
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        resetFormulaModuleState();
+    }
+    FormulaViewController& list() { return *pager().formulaController()->formulaViewController(); }
+    NewFormulaViewController* openWizard() {
+        pager().displayModule(kModuleFormula);
+        settle();
+        host->finishAnimations();
+        EXPECT_TRUE(host->tap(list().addButton()));
+        host->finishAnimations();
+        host->advance(0.3);
+        ui::NavigationController* page = list().editorPage();
+        if (!page || page->viewControllers().empty()) return nullptr;
+        return dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    }
+    ui::Rect inWindow(ui::View& view) { return view.convertRect(view.bounds(), nullptr); }
+};
+
+// Turned, each step takes the whole width with its 320-point page in the
+// middle, so one step shows at a time; the steps scroll up until the type
+// control clears the page dots. Widths by hand: (480 - 320) / 2 = 80 and
+// (568 - 320) / 2 = 124.
+TEST_F(FormulaWizardAppTest, TurnedOneStepShowsAtATimeAndThePageDotsLeaveTheTypeControlFree) {
+    struct Case {
+        ui::ScreenHeight screen;
+        double width;
+        double pageLeft;
+        const char* name;
+    };
+    for (const Case& c : {Case{ui::ScreenHeight::Phone480, 480, 80, "480"}, Case{ui::ScreenHeight::Phone568, 568, 124, "568"}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        screen = c.screen;
+        launch();
+        NewFormulaViewController* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        host->rotate(ui::InterfaceOrientation::Landscape);
+        host->finishAnimations();
+        host->advance(0.3);
+        ui::ScrollView& pages = *wizard->m_pScrollView();
+        EXPECT_EQ(pages.bounds().width(), c.width);
+        EXPECT_EQ(wizard->m_pForm1()->frame().x(), c.pageLeft);
+        EXPECT_EQ(wizard->m_pForm2()->frame().x(), c.width + c.pageLeft);
+        EXPECT_EQ(wizard->m_pForm3()->frame().x(), 2 * c.width + c.pageLeft);
+        // The dots span the screen; nothing of the second step is in view.
+        EXPECT_EQ(inWindow(*wizard->m_pPageCtrl()).width(), c.width);
+        EXPECT_FALSE(inWindow(*wizard->m_pForm2()).intersects(inWindow(pages)));
+
+        // Dragged up by its left margin (clear of the text boxes), the step
+        // shows its type control whole, above the dots.
+        const ui::Rect shown = inWindow(pages);
+        const double margin = c.pageLeft + 2;
+        host->drag({margin, shown.y() + 200}, {margin, shown.y() + 10}, 0.3, 18);
+        host->finishAnimations();
+        host->advance(1);
+        ui::SegmentedControl* type = nullptr;
+        for (const auto& sub : wizard->m_pForm1()->subviews())
+            if (auto* segments = dynamic_cast<ui::SegmentedControl*>(sub.get())) type = segments;
+        ASSERT_NE(type, nullptr);
+        const ui::Rect typeBox = inWindow(*type);
+        EXPECT_FALSE(typeBox.intersects(inWindow(*wizard->m_pPageCtrl())));
+        EXPECT_GE(typeBox.y(), shown.y());
+        EXPECT_LE(typeBox.maxX(), c.width);
+        writeSnapshotFile(std::string("formula-wizard-landscape-") + c.name + ".png");
+
+        // Turned back, the step fills the portrait screen again.
+        host->rotate(ui::InterfaceOrientation::Portrait);
+        host->finishAnimations();
+        host->advance(0.3);
+        EXPECT_EQ(wizard->m_pForm1()->frame().x(), 0);
+        EXPECT_EQ(wizard->m_pForm2()->frame().x(), 320);
+        EXPECT_EQ(pages.contentOffset().y, 0);
+    }
+}
+
+// The note of step 3 keeps "from 0 to 26." together, so the number never
+// stands alone on a line.
+TEST_F(FormulaWizardAppTest, StepThreesNoteKeepsTheRangeOnOneLine) {
+    launch();
+    NewFormulaViewController* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    ui::Label* note = nullptr;
+    for (const auto& sub : wizard->m_pForm3()->subviews())
+        if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text().starts_with("Note:")) note = label;
+    ASSERT_NE(note, nullptr);
+    const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), note->text(), note->font(),
+                                                 note->bounds().size, gfx::LineBreakMode::WordWrap);
+    ASSERT_GE(block.lines.size(), 2u);
+    bool found = false;
+    for (const std::string& line : block.lines) {
+        if (line.find("26.") == std::string::npos) continue;
+        found = true;
+        EXPECT_EQ(line.rfind("from", 0), 0u) << line;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_LE(block.size.height, note->bounds().size.height);
+}
+
+}  // namespace
