@@ -86,7 +86,9 @@ std::string StatusbarView::DisplayText(std::string_view book, const std::vector<
     // Whole points, as the bar has always measured: 320.4 does not fit 320.
     if (std::trunc(metrics.measureLine(full, font).width) < width) return full;
     if (nodes.empty()) return shortenWithEllipsis(full, width, metrics, font);
-    return ValidUtf8(book) + "/.../" + ValidUtf8(nodes.back());
+    const std::string shortened = ValidUtf8(book) + "/.../" + ValidUtf8(nodes.back());
+    if (std::trunc(metrics.measureLine(shortened, font).width) < width) return shortened;
+    return shortenWithEllipsis(shortened, width, metrics, font);
 }
 
 void StatusbarView::draw(gfx::Context& ctx, const ui::Rect& dirty) {
@@ -97,7 +99,9 @@ void StatusbarView::draw(gfx::Context& ctx, const ui::Rect& dirty) {
     const FormulaModuleState& state = formulaModuleState();
     const gfx::Font font = TextFont();
     const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
-    const std::string text = DisplayText(state.PathBarBook, state.PathBarNodes, area.size.width, metrics, font);
+    // The text starts kTextInset in and keeps as much room at the end.
+    const std::string text =
+        DisplayText(state.PathBarBook, state.PathBarNodes, area.size.width - 2 * kTextInset, metrics, font);
     if (text.empty()) return;
     const double lineHeight = std::trunc(metrics.measureLine(text, font).height);
     ctx.setFillColor(gfx::Color::whiteColor());

@@ -47,8 +47,8 @@ public:
 
     // What the bar shows at `width`: book and names joined by "/"; when that
     // is not narrower than the bar, the book, "/.../" and the deepest name,
-    // or, without names, the book shortened to end in "…". Invalid UTF-8
-    // shows as U+FFFD.
+    // that shortened to end in "…" when it is still too wide, or, without
+    // names, the book shortened so. Invalid UTF-8 shows as U+FFFD.
     static std::string DisplayText(std::string_view book, const std::vector<std::string>& nodes, double width,
                                    const gfx::TextMetrics& metrics, const gfx::Font& font);
     static gfx::Font TextFont() { return gfx::Font::system(kFontSize); }

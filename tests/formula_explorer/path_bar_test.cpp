@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "explorer/path_bar.h"
+#include "host/headless_host.h"
 #include "graphics/text_metrics.h"
 #include "library/module_state.h"
 
@@ -105,6 +108,36 @@ TEST_F(PathBarTest, ABookNameAloneTooWideEndsInAnEllipsis) {
     const std::string book(40, 'w');
     const std::string shown = StatusbarView::DisplayText(book, {}, 320, metrics, StatusbarView::TextFont());
     EXPECT_EQ(shown, std::string(30, 'w') + "\u2026");
+}
+
+TEST_F(PathBarTest, AShortenedPathStillTooWideEndsInAnEllipsis) {
+    gfx::FixedTextMetrics metrics(10.0 / 13, 1.2);  // 10 points a character at 13 points
+    // "Electric Engineering/.../Inductors in series and parallel" is 57
+    // characters, 570 points: the longest start that with "…" (one more
+    // character) stays under 320 is 30 characters, 310 points with it.
+    const std::string shown = StatusbarView::DisplayText(
+        "Electric Engineering", {"Capacitors", "Inductors in series and parallel"}, 320, metrics,
+        StatusbarView::TextFont());
+    EXPECT_EQ(shown, "Electric Engineering/.../Induc\u2026");
+}
+
+// Drawn with the real font on the headless host, the white text of a long
+// path ends inside the bar, kTextInset (3) points before its right edge.
+TEST_F(PathBarTest, ALongPathIsDrawnInsideTheBar) {
+    host::HeadlessHost host{host::HeadlessOptions{.scale = 1}};
+    auto bar = std::make_shared<StatusbarView>(ui::Rect(0, 0, 320, 30));
+    host.window().addSubview(bar);
+    bar->setBook("Electric Engineering");
+    bar->addText("Inductors in series and parallel with a long name");
+    bar->addText("Capacitors");
+    host.runPending();
+    const gfx::Image picture = host.snapshot(*bar);
+    int rightmost = -1;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x)
+            if ((picture.pixel(x, y) & 0xFF) > 0xC0) rightmost = std::max(rightmost, x);
+    ASSERT_GE(rightmost, 0) << "no text drawn";
+    EXPECT_LT(rightmost, 320 - 3);
 }
 
 }  // namespace
