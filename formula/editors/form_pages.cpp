@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -212,6 +213,12 @@ Form2::Form2(const ui::Rect& frame) : ui::ScrollView(frame) {
     preview_ = std::make_shared<MIMEView>(ui::Rect(10, 170, 300, 100));
     preview_->setBackgroundColor(ui::Color::clear());
     addSubview(preview_);
+    snippets_ = std::make_shared<ui::View>(ui::Rect(10, 170, 300, 100));
+    snippets_->setBackgroundColor(std::nullopt);
+    snippets_->setOpaque(false);
+    snippets_->setClipsToBounds(true);
+    snippets_->setUserInteractionEnabled(false);
+    addSubview(snippets_);
     renderPreview(kExampleTex);
     addSubview(MakeFormLabel({10, 275, 310, 20}, "Illustrate image", ui::Font::system(15)));
     table_ = std::make_shared<ui::TableView>(ui::Rect(0, kListTop, 320, 41), ui::TableViewStyle::Grouped);
@@ -232,11 +239,55 @@ Form2::~Form2() {
 }
 
 void Form2::renderPreview(const std::string& tex) {
-    if (!preview_) return;
+    if (!preview_ || !snippets_) return;
+    const auto shownSnippets = snippets_->subviews();
+    for (const auto& view : shownSnippets) view->removeFromSuperview();
+    const bool cheatSheet = typeRef_ && *typeRef_ == static_cast<std::int32_t>(kFormulaNodeCheatsheet);
+    preview_->setHidden(cheatSheet);
+    if (cheatSheet) {
+        renderSnippets(tex);
+        return;
+    }
     // A text the renderer's buffer cannot hold shows no preview rather than
     // a cut one.
     previewText_ = FitsTexRenderer(tex, "\\large") ? tex : std::string();
     preview_->renderExpression(previewText_.c_str(), "\\large");
+}
+
+// Each snippet typeset on its own line, centred; the largest size at which
+// all of them fit the box, else the smallest.
+void Form2::renderSnippets(const std::string& tex) {
+    constexpr double kGap = 4;
+    const ui::Size box = snippets_->bounds().size;
+    std::vector<std::string> snippets;
+    for (const std::string& snippet : CheatSheetSnippets(tex))
+        if (!snippet.empty() && FitsTexRenderer(snippet, "\\large")) snippets.push_back(snippet);
+    previewText_.clear();
+    for (const std::string& snippet : snippets) previewText_ += (previewText_.empty() ? "" : "\n") + snippet;
+    std::vector<std::shared_ptr<MIMEView>> views;
+    double height = kGap;
+    for (const char* size : {"\\large", "\\normalsize", "\\small", "\\footnotesize", "\\scriptsize"}) {
+        views.clear();
+        height = kGap;
+        double widest = 0;
+        for (const std::string& snippet : snippets) {
+            auto view = std::make_shared<MIMEView>(ui::Rect());
+            view->renderExpression(snippet.c_str(), size);
+            height += view->m_bmHeight() + kGap;
+            widest = std::max(widest, double(view->m_bmWidth()));
+            views.push_back(std::move(view));
+        }
+        if (height <= box.height && widest <= box.width - 2 * kGap) break;
+    }
+    // The block of snippets in the middle of the box.
+    double y = std::max(kGap, std::floor((box.height - height) / 2) + kGap);
+    for (const auto& view : views) {
+        const double h = view->m_bmHeight();
+        view->setBackgroundColor(ui::Color::clear());
+        view->setFrame({0, y, box.width, h});
+        snippets_->addSubview(view);
+        y += h + kGap;
+    }
 }
 
 void Form2::setFormInfo(const FORM2_INFO& info) {
@@ -269,6 +320,8 @@ void Form2::clearImageArray() {
 void Form2::updateTextView() {
     const std::string text = tex_->text();
     tex_->setText(text);
+    // The type may have changed on step 1.
+    renderPreview(text);
 }
 
 void Form2::onAddImage() {

@@ -106,8 +106,12 @@ public:
     void onDelete(int index);
 
     // The preview's TeX: the box's text, or nothing when the renderer would
-    // refuse it (too long for its buffer).
+    // refuse it (too long for its buffer). A cheat sheet's text shows as its
+    // snippets, one under the other, as large as lets them all fit the box.
     void renderPreview(const std::string& tex);
+    // The type chosen on step 1 (shared with it), which tells how the
+    // preview reads the text.
+    void setM_ref_nFormulaType(std::int32_t* type) { typeRef_ = type; }
 
     // ---- delegates ----
     void textViewDidChange(ui::TextView& view) override;
@@ -131,6 +135,7 @@ public:
 private:
     void didDeselectedRow();
     void fitImageList();
+    void renderSnippets(const std::string& tex);
 
     std::shared_ptr<UIxTextView> tex_;
     std::shared_ptr<MIMEView> preview_;
@@ -141,6 +146,8 @@ private:
     WizardViewMode mode_ = WizardViewMode::Create;
     std::string previewText_;
     std::vector<foundation::ObserverToken> observers_;
+    std::int32_t* typeRef_ = nullptr;
+    std::shared_ptr<ui::View> snippets_;
 };
 
 // ---- Step 3 ------------------------------------------------------------

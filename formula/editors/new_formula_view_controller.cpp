@@ -119,6 +119,7 @@ void NewFormulaViewController::initWizard() {
     place(f1, kForm1Tag);
     auto f2 = std::make_shared<Form2>(frameAt());
     f2->setM_nViewMode(viewMode_);
+    f2->setM_ref_nFormulaType(&formulaType_);
     form2_ = f2.get();
     place(f2, kForm2Tag);
     auto f3 = std::make_shared<Form3>(frameAt());

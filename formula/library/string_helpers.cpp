@@ -66,6 +66,14 @@ void SplitString(std::string& text, std::string_view delimiter, std::vector<std:
     }
 }
 
+std::vector<std::string> CheatSheetSnippets(std::string_view text) {
+    std::string copy(text);
+    std::vector<std::string> pieces;
+    SplitString(copy, "\" \"", pieces);
+    for (std::string& piece : pieces) piece = TrimCopy(piece, " \"");
+    return pieces;
+}
+
 std::string ToLowerString(std::string_view text) {
     std::string result(text);
     for (char& c : result)

@@ -32,6 +32,10 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // pieces). An empty delimiter appends the trimmed text as one piece.
 void SplitString(std::string& text, std::string_view delimiter, std::vector<std::string>& pieces);
 
+// The snippets of a cheat sheet's TeX, written as quoted pieces ("a" "b"):
+// each piece without its quotes and the blanks around it.
+std::vector<std::string> CheatSheetSnippets(std::string_view text);
+
 // Only the ASCII letters change case.
 std::string ToLowerString(std::string_view text);
 std::string ToUpperString(std::string_view text);

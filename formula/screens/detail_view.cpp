@@ -175,7 +175,7 @@ void DetailView::layoutFormula(Flow& flow) {
 void DetailView::layoutCheatSheet(Flow& flow) {
     flow.width = flow.bounds;
     flow.height = bounds().size.height;
-    const std::vector<std::string> pages = makePagesFrom(formulaInfo_->formulaMimeForForm(curForm_).value_or(""));
+    const std::vector<std::string> pages = CheatSheetSnippets(formulaInfo_->formulaMimeForForm(curForm_).value_or(""));
     flow.rowTop = kMargin;
     const std::string description = formulaInfo_->formulaDescription().value_or("");
     if (!description.empty()) {
@@ -190,7 +190,7 @@ void DetailView::layoutCheatSheet(Flow& flow) {
         flow.rowTop = std::trunc(size.height + 2 * kMargin);
     }
     for (const std::string& page : pages) {
-        auto piece = latexPiece(TrimCopy(page, " \""), nullptr);
+        auto piece = latexPiece(page, nullptr);
         const ui::Size size = bitmapSize(*piece);
         placePiece(flow, piece, size);
         ++m_nPageCount;

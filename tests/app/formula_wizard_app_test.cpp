@@ -2,6 +2,7 @@
 // read in both orientations on both phone heights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app_test_support.h"
 #include "editors/new_formula_view_controller.h"
 #include "graphics/text_layout.h"
+#include "keyboard/latex/latex_views.h"
 #include "graphics/text_metrics.h"
 #include "library/module_state.h"
 #include "screens/formula_controller.h"
@@ -124,6 +126,55 @@ TEST_F(FormulaWizardAppTest, StepThreesNoteKeepsTheRangeOnOneLine) {
     }
     EXPECT_TRUE(found);
     EXPECT_LE(block.size.height, note->bounds().size.height);
+}
+
+// A cheat sheet's TeX holds its snippets as quoted pieces; step 2's preview
+// shows each snippet typeset on a line of its own inside the preview box,
+// without the quotes.
+TEST_F(FormulaWizardAppTest, StepTwoPreviewsACheatSheetsSnippetsOneUnderTheOther) {
+    launch();
+    NewFormulaViewController* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    ui::SegmentedControl* type = nullptr;
+    for (const auto& sub : wizard->m_pForm1()->subviews())
+        if (auto* segments = dynamic_cast<ui::SegmentedControl*>(sub.get())) type = segments;
+    ASSERT_NE(type, nullptr);
+    const ui::Rect typeBox = inWindow(*type);
+    host->tap({typeBox.x() + typeBox.width() * 5 / 6, typeBox.midY()});  // "Cheat sheet"
+    host->advance(0.2);
+    ASSERT_EQ(type->selectedSegmentIndex(), 2);
+    host->drag({300, 200}, {20, 200}, 0.3, 18);
+    host->finishAnimations();
+    host->advance(1);
+    Form2& step2 = *wizard->m_pForm2();
+    ASSERT_TRUE(host->tap(step2.m_pTxtView()));
+    host->typeText("\"a^2 + b^2 = c^2\" \"E = m c^2\" \"\\frac{1}{2} m v^2\"");
+    host->advance(0.5);
+
+    // Every typeset picture the page shows, in order from the top.
+    std::vector<MIMEView*> shown;
+    std::vector<ui::View*> pending{&step2};
+    while (!pending.empty()) {
+        ui::View* view = pending.back();
+        pending.pop_back();
+        if (view->isHidden()) continue;
+        if (auto* picture = dynamic_cast<MIMEView*>(view)) shown.push_back(picture);
+        for (const auto& sub : view->subviews()) pending.push_back(sub.get());
+    }
+    std::sort(shown.begin(), shown.end(), [&](MIMEView* a, MIMEView* b) { return inWindow(*a).y() < inWindow(*b).y(); });
+    std::vector<std::string> texts;
+    for (MIMEView* picture : shown) texts.push_back(picture->accessibilityValue());
+    EXPECT_EQ(texts, (std::vector<std::string>{"a^2 + b^2 = c^2", "E = m c^2", "\\frac{1}{2} m v^2"}));
+    // The preview box stands at (10, 170), 300 by 100, on the page.
+    const ui::Rect box = step2.convertRect(ui::Rect(10, 170, 300, 100), nullptr);
+    for (MIMEView* picture : shown) {
+        SCOPED_TRACE(picture->accessibilityValue());
+        const ui::Rect frame = inWindow(*picture);
+        const ui::Point origin = picture->pictureOrigin();
+        const ui::Rect drawn(frame.x() + origin.x, frame.y() + origin.y, picture->m_bmWidth(), picture->m_bmHeight());
+        EXPECT_TRUE(box.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    }
+    writeSnapshotFile("formula-wizard-cheat-sheet.png");
 }
 
 }  // namespace
