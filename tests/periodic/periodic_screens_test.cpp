@@ -651,6 +651,7 @@ TEST_P(PeriodicScreens, EveryIndexEntryShowsWhole) {
         const std::vector<std::string> titles = m.list(sortMode)->sectionIndexTitlesForTableView(table);
         ui::View* strip = table.sectionIndexView();
         EXPECT_EQ(strip != nullptr, !titles.empty()) << sortMode;
+        writeSnapshot(host->window(), "list-" + std::to_string(sortMode) + "-" + screenName());
         if (!strip) continue;
         for (const std::string& title : titles) {
             const double width = gfx::measureText(gfx::defaultTextMetrics(), title, indexFont, ui::Size(1e6, 1e6),
@@ -658,7 +659,6 @@ TEST_P(PeriodicScreens, EveryIndexEntryShowsWhole) {
                                      .width;
             EXPECT_LE(width, strip->bounds().width()) << "sort " << sortMode << ": \"" << title << "\"";
         }
-        writeSnapshot(host->window(), "list-" + std::to_string(sortMode) + "-" + screenName());
     }
 }
 
