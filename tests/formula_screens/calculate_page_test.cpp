@@ -167,6 +167,7 @@ TEST_F(CalculatePage, EveryResultShowsWholeWithItsExponent) {
         EXPECT_LE(gfx::defaultTextMetrics().measureLine(drawn, field.expressionFont()).width,
                   field.textRegion().size.width)
             << expression;
+        if (std::string_view(expression) == "x*67/10^9") writeSnapshot("small-result");
     }
 }
 
