@@ -310,10 +310,13 @@ std::string FormulaCalculation::formatResult(const void* realPart, const Formula
     magnitude = std::fabs(magnitude);
     if (magnitude >= 1 && magnitude < 1e12)
         significant = std::max(kResultSignificantDigits, static_cast<int>(std::floor(std::log10(magnitude))) + 1 + digits);
+    // A value whose first digit lies past the decimals shown would read as
+    // nothing but zeros ("0.00000" for 6.7e-8): it shows in exponent form.
+    const bool belowTheDecimals = magnitude > 0 && magnitude < std::pow(10.0, -digits);
     char mantissa[512] = {};
     char exponent[512] = {};
     calcCore->FormatRegister(mantissa, exponent, kBaseDecimal, 32, static_cast<const QNumber*>(realPart),
-                             kNotationFixed, significant, digits);
+                             belowTheDecimals ? kNotationScientific : kNotationFixed, significant, digits);
     // The mantissa comes with a blank where a sign would go: in a field that
     // holds a number at its left edge it only takes room from the digits.
     std::string text = TrimCopy(mantissa, " ");

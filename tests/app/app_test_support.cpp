@@ -154,6 +154,15 @@ void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissRe
     host->advance(0.5);
 }
 
+void AppTest::chooseSkinBeforeLaunch(const std::string& skin) {
+    ResetSettingsForTesting();
+    LoadSettings();
+    SettingsDictionary->set(kSetting_Skin, skin);
+    SkinDictionary->set(SKIN_KEY, skin);
+    ASSERT_TRUE(SaveSettings());
+    ResetSettingsForTesting();
+}
+
 void AppTest::writeOrder(const std::vector<std::pair<int, bool>>& items) {
     foundation::Array list;
     for (auto [id, shown] : items) list.append(foundation::Dictionary{{"id", id}, {"states", shown}});

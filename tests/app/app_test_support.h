@@ -63,6 +63,9 @@ protected:
     void writeOrder(const std::vector<std::pair<int, bool>>& items);
     // Every module switched on in id order, then the utility items.
     void writeAllModulesOn();
+    // Saves `skin` as the chosen skin before launch, as the settings page
+    // leaves it.
+    static void chooseSkinBeforeLaunch(const std::string& skin);
 
     ZorvexMainViewController& pager() { return *delegate->mainViewController(); }
     // Drags the pages one page to the left (next page) or right.

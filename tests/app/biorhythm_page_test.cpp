@@ -3,6 +3,9 @@
 // tapped; after a restart the profiles and the chosen person are still there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
 #include "biorhythm/bio_add_edit_profile_view_controller.h"
@@ -10,14 +13,20 @@
 #include "biorhythm/bio_details_view_controller.h"
 #include "biorhythm/bio_profile_view_controller.h"
 #include "biorhythm/bio_report_view_controller.h"
+#include "biorhythm/bio_ui.h"
 #include "biorhythm/biorhythm_controller.h"
 #include "foundation/calendar.h"
 #include "foundation/time_zone.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+#include "screen_checks.h"
 #include "services/web_view.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/date_picker.h"
 #include "ui/label.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 #include "ui/text_field.h"
 
 namespace {
@@ -163,5 +172,163 @@ TEST_F(BiorhythmPageTest, TheMouseWheelScrollsTheDetailsTextAndTurnsTheBirthdayW
     run(1);
     EXPECT_EQ(birthday.date(), utc(1990, 4, 3));
 }
+
+// ---- every legend reads whole, on every skin and screen --------------------
+
+// The biorhythm legends in every skin, measured on the rendered screen: each
+// cycle's "Name: percent" reads against what lies behind it by at least
+// 4.5:1, the need of text under 18 points (WCAG 2, 1.4.3). The intellectual
+// legend's purple read at about 1.9:1 on the chart, the physical pink at 3.7:1.
+class BiorhythmLegendContrastTest : public BiorhythmPageTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        BiorhythmPageTest::SetUp();
+        scale = 2;
+        chooseSkinBeforeLaunch(GetParam());
+    }
+};
+
+// Where the label's text is drawn, in window points.
+ui::Rect drawnTextArea(const ui::Label& label) { return label.convertRect(label.displayLayout().textRect, nullptr); }
+
+TEST_P(BiorhythmLegendContrastTest, EveryCycleLegendReadsOnTheChartAndInTheProfileRows) {
+    constexpr double kNeeded = 4.5;
+    launch();
+    host->clock()->setWallTime(1715335200.0);  // 2024-05-10 10:00 UTC
+    pager().displayModule(13);
+    settle();
+    run(0.6);
+    const UIBioDetailsViewController& details = *bio().detailsController();
+    gfx::Image frame = host->snapshot();
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        const ui::Label& legend = *details.percentageLabel(cycle);
+        EXPECT_GE(tour::InkContrast(frame, drawnTextArea(legend)), kNeeded)
+            << GetParam() << " skin, chart legend \"" << legend.text() << "\"";
+    }
+    writeSnapshotFile(std::string("bio-legends-") + GetParam() + ".png");
+
+    host->tap(bio().profileButton());
+    run(0.5);
+    addProfile("Ann", utc(1925, 6, 15));
+    auto& profiles = *bio().profileController();
+    profiles.tableView()->layoutIfNeeded();
+    auto* row = dynamic_cast<UIProfileTableViewCell*>(
+        profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(row, nullptr);
+    run(0.1);
+    frame = host->snapshot();
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        const ui::Label& legend = *row->percentageLabel(cycle);
+        EXPECT_GE(tour::InkContrast(frame, drawnTextArea(legend)), kNeeded)
+            << GetParam() << " skin, profile row \"" << legend.text() << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, BiorhythmLegendContrastTest, ::testing::Values("Default", "Black", "Leather", "Wood"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class BiorhythmScreensTest : public BiorhythmPageTest, public ::testing::WithParamInterface<ui::ScreenHeight> {
+protected:
+    void SetUp() override {
+        BiorhythmPageTest::SetUp();
+        screen = GetParam();
+    }
+    std::string screenName() const { return GetParam() == ui::ScreenHeight::Phone568 ? "568" : "480"; }
+};
+
+// The profile rows show their four legends whole, inside the screen, in
+// reading order and clear of the delete control and the reorder grip, in
+// the list and while it is edited ("Intellectual: 24.7%" ran off the right
+// edge and under the grips). A legend may shrink, but not below 11 points.
+TEST_P(BiorhythmScreensTest, TheProfileRowsShowEveryLegendWholeBesideTheGrips) {
+    launch();
+    host->clock()->setWallTime(1715335200.0);
+    pager().displayModule(13);
+    settle();
+    run(0.6);
+    host->tap(bio().profileButton());
+    run(0.5);
+    addProfile("Ann", utc(1925, 6, 15));
+    addProfile("Bob", utc(1990, 3, 1));
+    auto& profiles = *bio().profileController();
+    const ui::Rect window = host->window().bounds();
+    for (const bool editing : {false, true}) {
+        if (editing) {
+            host->tap(profiles.editButton());
+            run(0.5);
+        }
+        profiles.tableView()->layoutIfNeeded();
+        for (int r = 0; r < 2; ++r) {
+            auto* row = dynamic_cast<UIProfileTableViewCell*>(
+                profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(r, 0)));
+            ASSERT_NE(row, nullptr);
+            row->layoutIfNeeded();
+            std::vector<ui::Rect> taken;
+            for (ui::View* control : {row->editingControl(), row->reorderControl()})
+                if (control && !control->isHidden()) taken.push_back(control->convertRect(control->bounds(), nullptr));
+            EXPECT_EQ(taken.size(), editing ? 2u : 0u);
+            for (int cycle = 0; cycle < 4; ++cycle) {
+                const ui::Label& legend = *row->percentageLabel(cycle);
+                const std::string what = screenName() + (editing ? ", editing, " : ", ") + "row " +
+                                         std::to_string(r) + " \"" + legend.text() + "\"";
+                const ui::Label::DisplayLayout shown = legend.displayLayout();
+                const double width = gfx::measureText(gfx::defaultTextMetrics(), legend.text(), shown.font,
+                                                      ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                         .width;
+                EXPECT_LE(width, legend.bounds().width()) << what;
+                EXPECT_GE(shown.font.size, 11) << what;
+                const ui::Rect area = legend.convertRect(legend.bounds(), nullptr);
+                EXPECT_GE(area.x(), 0) << what;
+                EXPECT_LE(area.maxX(), window.width()) << what;
+                for (const ui::Rect& other : taken) EXPECT_FALSE(area.intersects(other)) << what;
+                taken.push_back(area);
+            }
+        }
+        writeSnapshotFile("bio-profiles-" + screenName() + (editing ? "-editing" : "") + ".png");
+    }
+}
+
+// The profile editor's and the go-to-date page's background picture reach
+// the screen's bottom edge: on the 568 screen they stopped short, leaving a
+// bare band. The screen's lowest row shows the picture's lowest row.
+TEST_P(BiorhythmScreensTest, TheEditorAndGoToDateBackgroundsFillTheScreen) {
+    launch();
+    host->clock()->setWallTime(1715335200.0);
+    pager().displayModule(13);
+    settle();
+    run(0.6);
+    const ui::Image picture = biorhythm::pulvaneImage("bgrPulvane.png");
+    ASSERT_FALSE(picture.isNull());
+    const std::uint32_t pictureBottom = picture.pixel(picture.pixelWidth() / 2, picture.pixelHeight() - 1);
+    const auto near = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) return false;
+        return true;
+    };
+    const auto screenBottom = [&](const std::string& name) {
+        const gfx::Image frame = host->snapshot();
+        writeSnapshotFile("bio-" + name + "-" + screenName() + ".png");
+        return frame.pixel(frame.pixelWidth() / 2, frame.pixelHeight() - 1);
+    };
+    host->tap(bio().detailsController()->gotoDateButton());
+    run(0.6);
+    ASSERT_NE(bio().gotoDateController(), nullptr);
+    EXPECT_PRED2(near, screenBottom("go-to-date"), pictureBottom) << screenName() << ": go to date";
+    bio().gotoDateController()->onCancel();
+    run(0.6);
+    host->tap(bio().profileButton());
+    run(0.5);
+    auto& profiles = *bio().profileController();
+    host->tap(profiles.addButton());
+    run(0.6);
+    ASSERT_NE(profiles.editor(), nullptr);
+    EXPECT_PRED2(near, screenBottom("editor"), pictureBottom) << screenName() << ": profile editor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BiorhythmScreensTest,
+                         ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
+                         [](const auto& info) {
+                             return std::string(info.param == ui::ScreenHeight::Phone568 ? "568" : "480");
+                         });
 
 }  // namespace

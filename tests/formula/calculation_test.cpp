@@ -126,13 +126,20 @@ TEST_F(Calculation, TinyImaginaryPartsAreDroppedAndLargeOnesRefused) {
     }
 }
 
+// With no decimals (a precision of 0, or one that is no number or below 0)
+// 1/3 would read "0": a value whose first digit lies past the decimals shown
+// takes exponent form instead, 3.333333333333 (by hand) times 10^-1.
 TEST_F(Calculation, PrecisionEntriesAndTheDefaultAreClamped) {
     struct Case {
         std::string precision;
         int defaultPrecision;
         std::string shown;
-    } cases[] = {{"2", 5, "0.33"}, {"", 5, "0.33333"}, {"", 0, "0"}, {"99", 5, "0.333333333333000"},
-                 {"x", 5, "0"}, {"-4", 5, "0"}};
+    } cases[] = {{"2", 5, "0.33"},
+                 {"", 5, "0.33333"},
+                 {"", 0, "3.333333333333*10^(-1)"},
+                 {"99", 5, "0.333333333333000"},
+                 {"x", 5, "3.333333333333*10^(-1)"},
+                 {"-4", 5, "3.333333333333*10^(-1)"}};
     for (const Case& c : cases) {
         formulaModuleState().m_nDefaultPrecision = c.defaultPrecision;
         open(MakeFormula("third", {{"y", "x/3", "", "", "", c.precision}, {"x", ""}}));

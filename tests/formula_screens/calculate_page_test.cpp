@@ -112,7 +112,9 @@ TEST_F(CalculatePage, ResultsAreRoundedToTheDecimalsShown) {
 // each text is measured against the field's text region. Expected texts are
 // mpmath's values (2/3, 1/7, 2/7, sqrt 2 times 10^p) rounded half up to the
 // digits shown: five decimals in positional form, and in exponent form as
-// many mantissa digits as leave room for the exponent.
+// many mantissa digits as leave room for the exponent. A value whose first
+// digit lies past the five decimals (below 10^-5) is no row of zeros: it
+// shows in exponent form.
 TEST_F(CalculatePage, EveryResultShowsWholeWithItsExponent) {
     auto& m = showModule();
     const std::pair<const char*, const char*> cases[] = {
@@ -120,8 +122,16 @@ TEST_F(CalculatePage, EveryResultShowsWholeWithItsExponent) {
         {"x*2/3/10^20", "6.66666667*10^(-21)"},
         {"x*2/3/10^13", "6.66666667*10^(-14)"},
         {"x*2/3/10^12", "6.66666667*10^(-13)"},
-        {"x*2/3/10^11", "0.00000"},
-        {"x*2/3/10^7", "0.00000"},
+        {"x*2/3/10^11", "6.66666667*10^(-12)"},
+        {"x*2/3/10^7", "6.666666667*10^(-8)"},
+        {"x*2/3/10^5", "6.666666667*10^(-6)"},
+        {"x*2/3/10^4", "0.00007"},
+        {"x/10^5", "0.00001"},
+        {"x*5/10^6", "5.000000000*10^(-6)"},
+        {"x*67/10^9", "6.700000000*10^(-8)"},
+        {"-x*2/3/10^8", "-6.66666667*10^(-9)"},
+        {"x/7/10^5", "1.428571429*10^(-6)"},
+        {"x*sqrt(2)/10^9", "1.414213562*10^(-9)"},
         {"x*2/3/10^1", "0.06667"},
         {"x*2/3*10^0", "0.66667"},
         {"x*2/3*10^6", "666666.66667"},
@@ -157,6 +167,7 @@ TEST_F(CalculatePage, EveryResultShowsWholeWithItsExponent) {
         EXPECT_LE(gfx::defaultTextMetrics().measureLine(drawn, field.expressionFont()).width,
                   field.textRegion().size.width)
             << expression;
+        if (std::string_view(expression) == "x*67/10^9") writeSnapshot("small-result");
     }
 }
 

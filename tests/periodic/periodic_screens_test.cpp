@@ -6,6 +6,8 @@
 #include "foundation/file_system.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "periodic/element_detail_page.h"
 #include "periodic/element_images.h"
 #include "periodic/element_info_card.h"
@@ -24,6 +26,7 @@
 #include "ui/pasteboard.h"
 #include "ui/segmented_control.h"
 #include "ui/tab_bar_controller.h"
+#include "ui/toolbar.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 #include "ui/window.h"
@@ -572,3 +575,95 @@ TEST_F(PeriodicModule, WebPageOpensEachSourceAndStopsItsIndicator) {
     settle();
     EXPECT_FALSE(pager->modalViewController());
 }
+
+// ---- screens of every size -----------------------------------------------------
+
+class PeriodicScreens : public PeriodicScreenTest, public ::testing::WithParamInterface<ui::ScreenHeight> {
+protected:
+    void SetUp() override {
+        PeriodicScreenTest::SetUp();
+        RestartHost(host, pager, GetParam(), 2);
+        installResources();
+    }
+    std::string screenName() const { return GetParam() == ui::ScreenHeight::Phone568 ? "568" : "480"; }
+};
+
+// The web page fills its screen in both orientations: the toolbar lies on
+// the bottom edge (a 568 screen showed a black band under it), the web view
+// reaches down to it, and the segmented bar stays inside the screen (in
+// landscape it ran off the right edge).
+TEST_P(PeriodicScreens, TheWebPageFitsItsScreenInBothOrientations) {
+    auto opener = std::make_shared<services::RecordingUrlOpener>();
+    services::ScopedUrlOpener useOpener(opener);
+    auto& m = showModule();
+    foundation::NotificationCenter::defaultCenter().post(kNotifyShowElementDetailInfo, m.list(0), elementNamed(m, 26));
+    settle();
+    m.detailPage()->onShowMoreElementInfoOnWeb();
+    settle();
+    ZRPTElementInfoWebViewController& page = *m.detailPage()->webPage();
+    for (const auto orientation : {ui::InterfaceOrientation::Portrait, ui::InterfaceOrientation::Landscape}) {
+        host->rotate(orientation);
+        settle();
+        host->window().renderFrame();
+        const ui::Rect window = host->window().bounds();
+        const std::string what =
+            screenName() + (orientation == ui::InterfaceOrientation::Landscape ? " landscape" : " portrait");
+        const auto onScreen = [](const ui::View& v) { return v.convertRect(v.bounds(), nullptr); };
+        const ui::Rect bar = onScreen(*page.toolbar());
+        const ui::Rect segments = onScreen(*page.segmentedControl());
+        const ui::Rect web = onScreen(*page.webView());
+        EXPECT_DOUBLE_EQ(bar.maxY(), window.height()) << what;
+        EXPECT_DOUBLE_EQ(bar.x(), 0) << what;
+        EXPECT_DOUBLE_EQ(bar.width(), window.width()) << what;
+        EXPECT_DOUBLE_EQ(web.maxY(), bar.y()) << what;
+        EXPECT_DOUBLE_EQ(web.width(), window.width()) << what;
+        EXPECT_GE(segments.x(), 0) << what;
+        EXPECT_LE(segments.maxX(), window.width()) << what;
+        EXPECT_GE(segments.y(), bar.y()) << what;
+        EXPECT_LE(segments.maxY(), bar.maxY()) << what;
+        // Each segment's title shows whole in its share of the bar (bold 12 points).
+        const ui::SegmentedControl& control = *page.segmentedControl();
+        for (int i = 0; i < control.numberOfSegments(); ++i) {
+            const std::string title = control.titleForSegment(i);
+            const double needed = gfx::measureText(gfx::defaultTextMetrics(), title, ui::Font::boldSystem(12),
+                                                   ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                      .width;
+            EXPECT_LE(needed + 8, control.bounds().width() / control.numberOfSegments()) << what << " " << title;
+        }
+        writeSnapshot(host->window(), "web-page-" + what);
+    }
+    host->rotate(ui::InterfaceOrientation::Portrait);
+    page.done();
+    settle();
+}
+
+// Every entry of a list's index shows whole in the index strip: the bold
+// 12-point letters of the name and symbol lists fit; category names would
+// show as cut fragments ("ali Me", "ctinid"), so the category list has none.
+TEST_P(PeriodicScreens, EveryIndexEntryShowsWhole) {
+    auto& m = showModule();
+    const ui::Font indexFont = ui::Font::boldSystem(12);
+    for (const int sortMode : {kSortByName, kSortBySymbol, kSortByCategory}) {
+        m.tabBarController()->setSelectedIndex(sortMode);
+        settle();
+        ui::TableView& table = *m.list(sortMode)->tableView();
+        table.layoutIfNeeded();
+        const std::vector<std::string> titles = m.list(sortMode)->sectionIndexTitlesForTableView(table);
+        ui::View* strip = table.sectionIndexView();
+        EXPECT_EQ(strip != nullptr, !titles.empty()) << sortMode;
+        writeSnapshot(host->window(), "list-" + std::to_string(sortMode) + "-" + screenName());
+        if (!strip) continue;
+        for (const std::string& title : titles) {
+            const double width = gfx::measureText(gfx::defaultTextMetrics(), title, indexFont, ui::Size(1e6, 1e6),
+                                                  ui::LineBreakMode::Clip)
+                                     .width;
+            EXPECT_LE(width, strip->bounds().width()) << "sort " << sortMode << ": \"" << title << "\"";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, PeriodicScreens,
+                         ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
+                         [](const auto& info) {
+                             return std::string(info.param == ui::ScreenHeight::Phone568 ? "568" : "480");
+                         });

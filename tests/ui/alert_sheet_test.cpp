@@ -239,17 +239,20 @@ TEST_F(AlertTest, ASheetShownInAViewOutsideAWindowDoesNothing) {
 
 // A sheet with more choices than fit one under the other stays inside its
 // window in both orientations: every button (and the title) can be reached,
-// none overlaps another, and cancel stays at the bottom.
+// none overlaps another, and cancel stays at the bottom. With more choices
+// than fit even at the smallest size, the choices scroll: each is reached by
+// dragging the list, as a user would, and then takes the tap.
 TEST(ActionSheetFit, ManyButtonsStayInsideTheWindowInBothOrientations) {
     for (const auto orientation : {InterfaceOrientation::Portrait, InterfaceOrientation::Landscape}) {
-        for (const int choices : {3, 7, 9}) {
+        for (const int choices : {3, 7, 9, 12, 16, 30}) {
             host::HeadlessOptions options;
             options.orientation = orientation;
             host::HeadlessHost host(options);
             const Rect window = host.window().bounds();
             auto screen = std::make_shared<View>(window);
             host.window().addSubview(screen);
-            auto sheet = std::make_shared<ActionSheet>("Copy Fe (Iron)", nullptr, "Cancel", std::nullopt);
+            AlertLog delegate;
+            auto sheet = std::make_shared<ActionSheet>("Copy Fe (Iron)", &delegate, "Cancel", std::nullopt);
             for (int i = 0; i < choices; ++i) sheet->addButtonWithTitle("Property " + std::to_string(i) + ": 7.874");
             sheet->showInView(*screen);
             host.finishAnimations();
@@ -258,19 +261,51 @@ TEST(ActionSheetFit, ManyButtonsStayInsideTheWindowInBothOrientations) {
             const Rect shown = sheet->frame();
             EXPECT_GE(shown.y(), 0) << what;
             EXPECT_LE(shown.maxY(), window.height()) << what;
-            std::vector<Rect> frames;
+            View& cancelButton = *sheet->buttonView(sheet->cancelButtonIndex());
+            const auto onScreen = [](const View& v) { return v.convertRect(v.bounds(), nullptr); };
+            // Whether the whole button shows where its holder lets it show,
+            // and a finger on its middle lands on it.
+            const auto reachable = [&](View& button) {
+                const Rect f = onScreen(button);
+                const Rect holder = onScreen(*button.superview());
+                return f.y() >= holder.y() && f.maxY() <= holder.maxY() &&
+                       host.window().hitTest(Point(f.midX(), f.midY())) == &button;
+            };
+            const auto reach = [&](View& button) {
+                for (int drags = 0; drags < 60 && !reachable(button); ++drags) {
+                    const Rect holder = onScreen(*button.superview());
+                    const double x = holder.midX(), y = holder.midY();
+                    const double step = onScreen(button).midY() > y ? -40 : 40;
+                    host.drag(Point(x, y - step / 2), Point(x, y + step / 2), 0.3, 10);
+                    host.advance(2);
+                }
+                return reachable(button);
+            };
+            std::vector<std::pair<const View*, Rect>> placed;  // in their holders' coordinates
             for (int i = 0; i < sheet->numberOfButtons(); ++i) {
-                const Rect f = sheet->convertRect(sheet->buttonView(i)->frame(), nullptr);
+                View& button = *sheet->buttonView(i);
+                ASSERT_TRUE(reach(button)) << what << " button " << i;
+                const Rect f = onScreen(button);
                 EXPECT_GE(f.y(), shown.y()) << what << " button " << i;
                 EXPECT_LE(f.maxY(), window.height()) << what << " button " << i;
                 EXPECT_LE(f.maxX(), window.width()) << what << " button " << i;
                 EXPECT_GE(f.height(), 32) << what << " button " << i;
-                for (const Rect& other : frames) EXPECT_FALSE(f.intersects(other)) << what << " button " << i;
-                frames.push_back(f);
+                for (const auto& [holder, other] : placed)
+                    if (holder == button.superview()) EXPECT_FALSE(button.frame().intersects(other)) << what << " button " << i;
+                if (&button != &cancelButton) {
+                    EXPECT_FALSE(f.intersects(onScreen(cancelButton))) << what << " button " << i;
+                    EXPECT_LE(f.y(), onScreen(cancelButton).y()) << what << " button " << i;
+                }
+                placed.emplace_back(button.superview(), button.frame());
             }
-            const Rect cancel = sheet->convertRect(sheet->buttonView(sheet->cancelButtonIndex())->frame(), nullptr);
-            for (const Rect& f : frames) EXPECT_LE(f.y(), cancel.y()) << what;
-            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+            // The last choice, reached at the far end of the list, takes the tap.
+            const int last = sheet->numberOfButtons() - 1;
+            View& farthest = *sheet->buttonView(last);
+            ASSERT_TRUE(reach(farthest)) << what;
+            host.tap(Point(onScreen(farthest).midX(), onScreen(farthest).midY()));
+            host.finishAnimations();
+            EXPECT_EQ(delegate.log, (Log{"clicked 0:" + std::to_string(last), "didDismiss 0:" + std::to_string(last)}))
+                << what;
         }
     }
 }

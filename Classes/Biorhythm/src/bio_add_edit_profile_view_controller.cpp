@@ -26,8 +26,11 @@ std::shared_ptr<ui::View> screenRoot(double height) {
     return root;
 }
 
-std::shared_ptr<ui::ImageView> backgroundPicture(const ui::Rect& frame) {
-    auto picture = std::make_shared<ui::ImageView>(frame);
+// The picture fills the whole screen it lies under and follows its size, so a
+// taller screen shows no bare band below it.
+std::shared_ptr<ui::ImageView> backgroundPicture(const ui::View& screen) {
+    auto picture = std::make_shared<ui::ImageView>(screen.bounds());
+    picture->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     picture->setContentMode(ui::ContentMode::ScaleToFill);
     picture->setImage(pulvaneImage("bgrPulvane.png"));
     return picture;
@@ -74,7 +77,7 @@ UIBioAdEditProfileViewController::UIBioAdEditProfileViewController() : pendingDa
 
 void UIBioAdEditProfileViewController::loadView() {
     auto root = screenRoot(screenHeight() - 20);
-    root->addSubview(backgroundPicture({0, 0, 320, 460}));
+    root->addSubview(backgroundPicture(*root));
     auto nameLabel = makeLabel({10, 30, 100, 25}, ui::Font::boldSystem(18), kGreyText);
     nameLabel->setText("Name");
     nameLabel->setUserInteractionEnabled(false);
@@ -165,7 +168,7 @@ bool UIBioAdEditProfileViewController::textFieldShouldReturn(ui::TextField& fiel
 
 void UIBioGotoDateViewController::loadView() {
     auto root = screenRoot(screenHeight());
-    auto background = backgroundPicture({0, 0, 320, 480});
+    auto background = backgroundPicture(*root);
     root->addSubview(background);
     root->bringSubviewToFront(background.get());
     todayButton_ = ui::Button::create(ui::ButtonType::Custom, {265, 113, 53, 32});

@@ -72,7 +72,7 @@ void UIBioDetailsViewController::loadView() {
     dateLabel_ = makeLabel({5, 50, 240, 31}, ui::Font::system(15), ui::Color::whiteColor(), ui::TextAlignment::Center);
     root->addSubview(dateLabel_);
     for (int i = 0; i < 4; ++i) {
-        percentageLabels_[i] = makeLabel(kPercentageFrames[i], ui::Font::system(16), cycleColor(i));
+        percentageLabels_[i] = makeLabel(kPercentageFrames[i], ui::Font::system(16), cycleTextColor(i));
         percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
         percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
         percentageLabels_[i]->setMinimumFontSize(11);

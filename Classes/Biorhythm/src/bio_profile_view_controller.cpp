@@ -1,5 +1,8 @@
 #include "biorhythm/bio_profile_view_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "biorhythm/bio_cycles.h"
 #include "biorhythm/bio_ui.h"
 #include "biorhythm/biorhythm_controller.h"
@@ -7,6 +10,8 @@
 #include "foundation/folders.h"
 #include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "ui/button.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
@@ -16,6 +21,7 @@ using namespace biorhythm;
 namespace {
 
 constexpr double kRowHeight = 106;
+constexpr double kLegendSize = 15;
 constexpr const char* kRowValueKeys[] = {"physc", "emoti", "intelle", "intui"};
 constexpr const char* kPlaceholderPercentages[] = {"Physical: 0.7%", "Emotional: 42.3%", "Intellectual: 24.7%",
                                                    "Intuitional: 99.5%"};
@@ -47,7 +53,7 @@ UIProfileTableViewCell::UIProfileTableViewCell() : ui::TableViewCell(ui::TableVi
     contentView()->addSubview(nameLabel_);
     contentView()->addSubview(birthdayLabel_);
     for (int i = 0; i < 4; ++i) {
-        percentageLabels_[i] = makeLabel({}, ui::Font::system(15), cycleColor(i));
+        percentageLabels_[i] = makeLabel({}, ui::Font::system(kLegendSize), cycleTextColor(i));
         percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
         percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
         percentageLabels_[i]->setMinimumFontSize(9);
@@ -64,6 +70,7 @@ void UIProfileTableViewCell::setData(const foundation::Dictionary& data) {
     birthdayLabel_->setText(data.getString("birthday"));
     for (int i = 0; i < 4; ++i)
         percentageLabels_[i]->setText(percentageText(i, static_cast<float>(data.getReal(kRowValueKeys[i]))));
+    setNeedsLayout();
 }
 
 void UIProfileTableViewCell::setTick(bool ticked) {
@@ -80,16 +87,24 @@ void UIProfileTableViewCell::layoutSubviews() {
     m_pImgViewTick->setFrame({10, (h - 33) / 2 - 16, 33, 33});
     nameLabel_->setFrame({x0 + 75, 4, w - (x0 + 84), 20});
     birthdayLabel_->setFrame({x0 + 75, 28, w - (x0 + 84), 20});
-    percentageLabels_[0]->setFrame({x0 + 10, y1, 150, 20});
-    if (isEditing()) {
-        percentageLabels_[1]->setFrame({x0 + 10, y2, w - (x0 + 132), 20});
-        percentageLabels_[2]->setFrame({x0 + 150, y1, 120, 20});
-        percentageLabels_[3]->setFrame({x0 + 150, y2, w - (x0 + 150), 20});
-    } else {
-        percentageLabels_[1]->setFrame({x0 + 10, y2, w - (x0 + 122), 20});
-        percentageLabels_[2]->setFrame({x0 + 190, y1, 150, 20});
-        percentageLabels_[3]->setFrame({x0 + 190, y2, w - (x0 + 122), 20});
+    // Two columns that share the row's width, which editing narrows (the
+    // delete control on the left, the reorder grip on the right).
+    const double margin = 10, gap = 8;
+    const double column = std::floor((w - 2 * margin - gap) / 2);
+    const double x1 = x0 + margin, x2 = x1 + column + gap;
+    percentageLabels_[0]->setFrame({x1, y1, column, 20});
+    percentageLabels_[1]->setFrame({x1, y2, column, 20});
+    percentageLabels_[2]->setFrame({x2, y1, column, 20});
+    percentageLabels_[3]->setFrame({x2, y2, column, 20});
+    // One size for the four, the largest at which the longest fits its column.
+    double size = kLegendSize;
+    for (const auto& label : percentageLabels_) {
+        const double width = gfx::measureText(gfx::defaultTextMetrics(), label->text(), ui::Font::system(kLegendSize),
+                                              ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                 .width;
+        if (width > column) size = std::min(size, std::floor(kLegendSize * column / width * 2) / 2);
     }
+    for (const auto& label : percentageLabels_) label->setFont(ui::Font::system(size));
     imgLine_->setFrame({x0, h - 2, w, 2});
 }
 

@@ -1,6 +1,7 @@
 #include "biorhythm/bio_ui.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "foundation/date_formatter.h"
 #include "foundation/folders.h"
@@ -29,6 +30,14 @@ ui::Image pulvaneImage(const std::string& name) { return bioImage("images/Pulvan
 ui::Color cycleColor(int cycleIndex) {
     const BioCycle& c = kBioCycles[static_cast<std::size_t>(cycleIndex) % kBioCycles.size()];
     return ui::Color::rgb255(c.red, c.green, c.blue);
+}
+
+ui::Color cycleTextColor(int cycleIndex) {
+    // Each reads at 4.5:1 or more on kScreenColor, in the hue of its curve.
+    static constexpr ui::Color kTextColors[] = {ui::Color::rgb255(255, 100, 180), ui::Color::rgb255(0, 200, 221),
+                                                ui::Color::rgb255(190, 140, 235), ui::Color::rgb255(108, 201, 0)};
+    static_assert(std::size(kTextColors) == kBioCycles.size());
+    return kTextColors[static_cast<std::size_t>(cycleIndex) % kBioCycles.size()];
 }
 
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font, const ui::Color& color,

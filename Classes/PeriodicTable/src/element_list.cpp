@@ -121,7 +121,9 @@ std::optional<std::string> ZRPTElementListViewController::titleForHeaderInSectio
 }
 
 std::vector<std::string> ZRPTElementListViewController::sectionIndexTitlesForTableView(ui::TableView&) {
-    if (modeSort_ == kSortByNumber) return {};
+    // The index strip holds a letter or two: category names would show as
+    // cut fragments ("ali Me"), and their ten headers are found by scrolling.
+    if (modeSort_ == kSortByNumber || modeSort_ == kSortByCategory) return {};
     return indices_;
 }
 

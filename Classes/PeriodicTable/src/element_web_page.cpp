@@ -1,6 +1,7 @@
 #include "periodic/element_web_page.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "shell/server_config.h"
@@ -28,6 +29,32 @@ std::string replaced(std::string_view text, std::string_view placeholder, const 
         out.replace(at, placeholder.size(), value);
     return out;
 }
+
+// The page's root: the web view above, the toolbar with its segmented bar
+// along the bottom, laid out from whatever size the screen gives it (a 568
+// screen is taller, landscape wider and its bars lower).
+class WebPageRoot : public ui::View {
+public:
+    using ui::View::View;
+    std::shared_ptr<ui::View> web;
+    std::shared_ptr<ui::Toolbar> toolbar;
+    std::shared_ptr<ui::SegmentedControl> segments;
+
+    void layoutSubviews() override {
+        ui::View::layoutSubviews();
+        if (!web || !toolbar || !segments) return;
+        const ui::Rect b = bounds();
+        const bool landscape = b.width() > b.height();
+        const double barHeight = landscape ? 32 : 44;
+        web->setFrame({0, 0, b.width(), b.height() - barHeight});
+        toolbar->setFrame({0, b.height() - barHeight, b.width(), barHeight});
+        // Centred between flexible spaces, so it never runs past the bar; in
+        // portrait it takes the bar's whole width, so "Encyclopedia" shows whole.
+        const double width = landscape ? std::floor(b.width() * 0.7) : b.width() - 2 * ui::Toolbar::kEdgeMargin;
+        segments->setFrame({0, 0, width, landscape ? 22.0 : 34.0});
+        toolbar->setNeedsLayout();
+    }
+};
 
 }  // namespace
 
@@ -95,7 +122,7 @@ std::string ZRPTElementInfoWebViewController::addressForSegment(int segment) con
 
 void ZRPTElementInfoWebViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
-    auto view = std::make_shared<ui::View>(screen);
+    auto view = std::make_shared<WebPageRoot>(screen);
     view->setBackgroundColor(ui::Color::black());
     if (dictElementInfo_) {
         setTitle(dictElementInfo_->getString("name"));
@@ -121,14 +148,15 @@ void ZRPTElementInfoWebViewController::loadView() {
     segmentedControl_->setMomentary(false);
     segmentedControl_->setStyle(ui::SegmentedControlStyle::Bar);
     segmentedControl_->setTintColor(ui::Color::white(0.3));
-    segmentedControl_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
     segmentedControl_->setSelectedSegmentIndex(kSegmentEncyclopedia);
     segmentedControl_->addTarget(this, [this](ui::Control&, const ui::Event*) { segmentAction(); },
                                  ui::kControlEventValueChanged);
-    fixedSpace_ = ui::BarButtonItem::fixedSpace(toolbar_->bounds().width() * 0.015);
     segmentItem_ = std::make_shared<ui::BarButtonItem>(segmentedControl_);
-    toolbar_->setItems({fixedSpace_, segmentItem_}, false);
+    toolbar_->setItems({ui::BarButtonItem::flexibleSpace(), segmentItem_, ui::BarButtonItem::flexibleSpace()}, false);
     view->addSubview(toolbar_);
+    view->web = webDisplayURL_;
+    view->toolbar = toolbar_;
+    view->segments = segmentedControl_;
     setView(view);
     applySegmentStates();
 }
@@ -140,7 +168,7 @@ void ZRPTElementInfoWebViewController::applySegmentStates() {
 }
 
 void ZRPTElementInfoWebViewController::viewWillAppear(bool animated) {
-    updateInterfaceOrientation(ui::Screen::main().orientation());
+    view()->setNeedsLayout();
     ui::ViewController::viewWillAppear(animated);
 }
 
@@ -185,18 +213,6 @@ void ZRPTElementInfoWebViewController::done() {
     presented->dismissModalViewController(true);
 }
 
-void ZRPTElementInfoWebViewController::willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation) {
-    updateInterfaceOrientation(orientation);
-}
-
-void ZRPTElementInfoWebViewController::updateInterfaceOrientation(ui::InterfaceOrientation orientation) {
-    if (!isViewLoaded()) return;
-    const bool landscape = orientation == ui::InterfaceOrientation::Landscape;
-    webDisplayURL_->setFrame(landscape ? ui::Rect(0, 0, 480, 256) : ui::Rect(0, 0, 320, 392));
-    toolbar_->setFrame(landscape ? ui::Rect(0, 256, 480, 32) : ui::Rect(0, 392, 320, 44));
-    const double width = toolbar_->bounds().width();
-    segmentedControl_->setFrame({0, 0, width, landscape ? 22.0 : 34.0});
-    fixedSpace_->setWidth(width * (landscape ? 0.12 : 0.015));
-    segmentItem_->setWidth(width * (landscape ? 0.7 : 0.9));
-    toolbar_->setItems({fixedSpace_, segmentItem_}, false);
+void ZRPTElementInfoWebViewController::willRotateToInterfaceOrientation(ui::InterfaceOrientation) {
+    if (isViewLoaded()) view()->setNeedsLayout();
 }

@@ -8,6 +8,7 @@
 #include "overlay_panels.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/scroll_view.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -30,6 +31,13 @@ panels::ShownPanels& shownSheets() {
     static panels::ShownPanels sheets;
     return sheets;
 }
+
+// The choices' list: a drag that starts on a button scrolls it, as in a table.
+class ChoiceList : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+    bool touchesShouldCancelInContentView(View*) override { return true; }
+};
 
 }  // namespace
 
@@ -64,6 +72,12 @@ ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, std::
     titleLabel_->setLineBreakMode(LineBreakMode::WordWrap);
     titleLabel_->setText(title_);
     addSubview(titleLabel_);
+    list_ = std::make_shared<ChoiceList>();
+    list_->setBackgroundColor(std::nullopt);
+    list_->setOpaque(false);
+    list_->setShowsHorizontalScrollIndicator(false);
+    list_->setIndicatorStyle(ScrollIndicatorStyle::White);
+    addSubview(list_);
 }
 
 ActionSheet::~ActionSheet() {
@@ -102,6 +116,10 @@ View* ActionSheet::buttonView(int index) const {
     return index >= 0 && index < numberOfButtons() ? buttons_[index].view.get() : nullptr;
 }
 
+bool ActionSheet::isSeparateCancel(int index) const {
+    return index == cancelIndex_ && numberOfButtons() > 1;
+}
+
 std::vector<int> ActionSheet::displayOrder() const {
     std::vector<int> order;
     for (int i = 0; i < numberOfButtons(); ++i)
@@ -116,6 +134,9 @@ void ActionSheet::buildButtons() {
                : i == destructiveIndex_ ? panels::ButtonKind::SheetDestructive
                                         : panels::ButtonKind::SheetNormal;
     });
+    // The choices stand in the list, the separate cancel button under it.
+    for (int i = 0; i < numberOfButtons(); ++i)
+        if (!isSeparateCancel(i)) list_->addSubview(buttons_[i].view);
     setNeedsLayout();
 }
 
@@ -132,11 +153,14 @@ ActionSheet::Plan ActionSheet::plan(double width, double limit) const {
     const int n = numberOfButtons();
     const bool separateCancel = cancelIndex_ >= 0 && n > 1;
     const int choices = separateCancel ? n - 1 : n;
+    const double titleBlock = title_.empty() ? 0 : p.titleHeight + kTitleGap;
     const auto measure = [&] {
-        const int rows = (choices + p.columns - 1) / p.columns + (separateCancel ? 1 : 0);
+        const int choiceRows = (choices + p.columns - 1) / p.columns;
+        p.listContentHeight = choiceRows * p.buttonHeight + std::max(0, choiceRows - 1) * p.gap;
+        p.listHeight = p.listContentHeight;
         p.cancelGap = separateCancel ? kCancelGap * p.gap / kButtonGap : 0;
-        p.height = kTopPadding + (title_.empty() ? 0 : p.titleHeight + kTitleGap) + rows * p.buttonHeight +
-                   std::max(0, rows - 1) * p.gap + p.cancelGap + kBottomPadding;
+        p.cancelBlock = separateCancel ? (choices > 0 ? p.gap : 0) + p.cancelGap + p.buttonHeight : 0;
+        p.height = kTopPadding + titleBlock + p.listHeight + p.cancelBlock + kBottomPadding;
         return p.height <= limit;
     };
     if (measure()) return p;
@@ -151,7 +175,12 @@ ActionSheet::Plan ActionSheet::plan(double width, double limit) const {
     const double scale = std::clamp((limit - fixed) / natural, kSmallestButton / kButtonHeight, 1.0);
     p.buttonHeight = std::floor(kButtonHeight * scale);
     p.gap = std::max(kSmallestGap, std::floor(kButtonGap * scale));
-    measure();
+    if (measure()) return p;
+    // Still too many: the choices scroll in what is left between the title
+    // and the cancel button, which stay in place.
+    p.scrolls = true;
+    p.listHeight = std::max(p.buttonHeight, limit - (kTopPadding + titleBlock + p.cancelBlock + kBottomPadding));
+    p.height = kTopPadding + titleBlock + p.listHeight + p.cancelBlock + kBottomPadding;
     return p;
 }
 
@@ -173,25 +202,24 @@ void ActionSheet::layoutSubviews() {
     } else {
         titleLabel_->setHidden(true);
     }
+    list_->setFrame(Rect(0, y, b.width(), p.listHeight));
+    list_->setContentSize(Size(b.width(), p.listContentHeight));
+    list_->setScrollEnabled(p.scrolls);
+    list_->setShowsVerticalScrollIndicator(p.scrolls);
+    if (!p.scrolls) list_->setContentOffset(Point(0, 0));
     const double columnWidth = (inner - (p.columns - 1) * p.gap) / p.columns;
-    int column = 0;
-    bool first = true;
+    int slot = 0;
     for (int i : displayOrder()) {
-        const bool cancelRow = i == cancelIndex_ && !first;
-        if (cancelRow && column != 0) {  // close the half-filled row
-            y += p.buttonHeight;
-            column = 0;
+        if (!buttons_[i].view) continue;
+        if (isSeparateCancel(i)) {
+            buttons_[i].view->setFrame(
+                Rect(kSideMargin, y + p.listHeight + p.cancelBlock - p.buttonHeight, inner, p.buttonHeight));
+            continue;
         }
-        if (!first && column == 0) y += p.gap;
-        if (cancelRow) y += p.cancelGap;
-        first = false;
-        const double width = cancelRow ? inner : columnWidth;
-        const double x = kSideMargin + column * (columnWidth + p.gap);
-        if (buttons_[i].view) buttons_[i].view->setFrame(Rect(x, y, width, p.buttonHeight));
-        if (cancelRow || ++column == p.columns) {
-            column = 0;
-            y += p.buttonHeight;
-        }
+        const int row = slot / p.columns, column = slot % p.columns;
+        ++slot;
+        buttons_[i].view->setFrame(Rect(kSideMargin + column * (columnWidth + p.gap), row * (p.buttonHeight + p.gap),
+                                        columnWidth, p.buttonHeight));
     }
 }
 
@@ -242,6 +270,8 @@ void ActionSheet::showInView(View& view) {
     visible_ = true;
     dismissing_ = false;
     layoutSubviews();
+    // A list that scrolls says so at once.
+    if (list_->isScrollEnabled()) list_->flashScrollIndicators();
     if (!View::areAnimationsEnabled()) return;
     View* overlay = cover.get();
     View::performWithoutAnimation([&] {

@@ -45,6 +45,10 @@ inline constexpr ui::Color kScreenColor = ui::Color(0.14, 0.14, 0.15, 1);
 inline constexpr ui::Color kGreyText = ui::Color::rgb255(186, 186, 186);
 inline constexpr ui::Color kActiveTitle = ui::Color::rgb255(0, 200, 221);
 ui::Color cycleColor(int cycleIndex);
+// The colour a cycle's legend text is written in on the dark screen: its
+// curve's colour, lightened where that reads too faintly as text (the
+// physical pink and the intellectual purple).
+ui::Color cycleTextColor(int cycleIndex);
 
 // A label on a clear background.
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font, const ui::Color& color,

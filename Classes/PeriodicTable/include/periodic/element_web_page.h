@@ -53,7 +53,6 @@ public:
     // Escapes, asks the web view to load and starts the indicator.
     void displayWebURL(const std::string& address);
     void done();
-    void updateInterfaceOrientation(ui::InterfaceOrientation orientation);
 
     void webViewDidFinishLoad(services::WebView& webView) override;
     void didFailLoadWithError(services::WebView& webView, const std::string& error) override;
@@ -72,6 +71,5 @@ private:
     std::shared_ptr<ui::ActivityIndicator> indicator_;
     std::shared_ptr<ui::Toolbar> toolbar_;
     std::shared_ptr<ui::SegmentedControl> segmentedControl_;
-    std::shared_ptr<ui::BarButtonItem> fixedSpace_;
     std::shared_ptr<ui::BarButtonItem> segmentItem_;
 };

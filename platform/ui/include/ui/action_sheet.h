@@ -12,7 +12,8 @@
 // after those (so a sheet made with only a cancel button numbers it 0).
 // However numbered, the cancel button shows at the bottom. A sheet never
 // grows past its window: when its buttons do not fit one under the other,
-// they stand in two columns (a wide window) or shrink.
+// they stand in two columns (a wide window) or shrink; when even that is too
+// tall, the choices scroll between the title and the cancel button.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@ namespace ui {
 class ActionSheet;
 class Button;
 class Label;
+class ScrollView;
 
 class ActionSheetDelegate {
 public:
@@ -85,7 +87,7 @@ private:
     // How the buttons stand in a sheet of this width that may be at most
     // `limit` high: one column at full size when that fits; else, on a wide
     // screen, the choices in two columns; else buttons and gaps shrink (to
-    // a floor that a finger still hits).
+    // a floor that a finger still hits); else the choices scroll.
     struct Plan {
         int columns = 1;
         double buttonHeight = kButtonHeight;
@@ -93,10 +95,18 @@ private:
         double cancelGap = 0;
         double titleHeight = 0;
         double height = 0;
+        // The choices' list: its height on the sheet and that of its content.
+        double listHeight = 0;
+        double listContentHeight = 0;
+        // From the list's bottom to the cancel button's bottom (0 without one).
+        double cancelBlock = 0;
+        bool scrolls = false;
     };
     Plan plan(double width, double limit) const;
     void buildButtons();
     std::vector<int> displayOrder() const;
+    // The cancel button that stands apart, under the choices.
+    bool isSeparateCancel(int index) const;
     void dismiss(int index, bool animated, bool clicked);
     void finishDismiss(int index);
 
@@ -107,6 +117,7 @@ private:
     int cancelIndex_ = -1;
     int destructiveIndex_ = -1;
     std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<ScrollView> list_;
     // The dimming layer that holds this panel while shown; the window owns it.
     std::weak_ptr<View> overlay_;
     bool visible_ = false;
