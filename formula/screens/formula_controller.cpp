@@ -294,6 +294,9 @@ void ZRFormulaController::updateCurrentMode() {
     const bool reading = calculating && isReadingPage(curNode());
     calculableContentView->setHidden(!calculating || reading);
     uncalculableContentView->setHidden(!reading);
+    // The calculate page types from the moment it shows (a list's search
+    // field had the keys before).
+    if (calculating && view()->window()) becomeFirstResponder();
 }
 
 void ZRFormulaController::showListTab(int mode) {
@@ -408,7 +411,21 @@ void ZRFormulaController::viewWillDisappear(bool animated) {
 }
 
 bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
-    if (key.key != ui::Key::Escape || key.modifiers != 0) return ZRModuleController::keyDown(key);
+    if (key.key != ui::Key::Escape || key.modifiers != 0) {
+        if (ZRKeyboard* pad = padForTyping()) {
+            if (key.key == ui::Key::Copy) {
+                if (MyLedViewLite* field = fieldToCopy()) field->copySelection();
+                return true;
+            }
+            if (key.key == ui::Key::Paste) {
+                // A paste starts a new calculation, as typing does.
+                if (MyLedViewLite* field = startTyping()) field->pasteToSelection();
+                return true;
+            }
+            if (pad->pressDesktopKey(key)) return true;
+        }
+        return ZRModuleController::keyDown(key);
+    }
     if (m_pDetailView) {
         showDetail();
         return true;
