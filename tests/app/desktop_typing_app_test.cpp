@@ -23,14 +23,11 @@
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
-#include "screens/formula_view_controller.h"
 #include "screens/ui_image_control.h"
 #include "shell/settings_store.h"
-#include "ui/search_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/tab_bar_controller.h"
 #include "ui/table_view.h"
-#include "ui/table_view_cell.h"
 #include "ui/pasteboard.h"
 #include "ui/popover_controller.h"
 #include "unitconverter/unit_converter_view.h"
@@ -59,32 +56,13 @@ protected:
         host->finishAnimations();
         host->advance(0.2);
     }
-    void tapRow(ui::TableView& table, int row) {
-        table.layoutIfNeeded();
-        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-        ASSERT_NE(cell, nullptr);
-        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
-        host->tap(ui::Point{r.x() + 5, r.y() + 5});
-        host->finishAnimations();
-        host->advance(0.2);
-    }
-    // Ohm's law on the formula page, found as a user finds it, solving for
-    // the resistance (its third row) with the voltage row picked for typing.
+    // Ohm's law on the formula page, solving for the resistance (its third
+    // row), with the voltage row picked for typing.
     ZRFormulaController& openOhmsLaw() {
-        pager().displayModule(kModuleFormula);
-        settle();
-        host->finishAnimations();
-        ZRFormulaController& formula = *pager().formulaController();
-        FormulaViewController& list = *formula.formulaViewController();
-        host->tap(list.searchBar());
-        host->typeText("Ohm");
-        host->pressKey(ui::Key::Return);
-        host->advance(0.2);
-        list.searchBar()->resignFirstResponder();
-        tapRow(*list.tableView(), 0);
+        ZRFormulaController& formula = openFormulaFoundBy("Ohm");
         host->tap(formula.rowViews(2).m_pCheckboxView.get());
         host->advance(0.2);
-        tapRow(*formula.tableView(), 0);
+        tapTableRow(*formula.tableView(), 0);
         return formula;
     }
     // A field's number as the shortest text of its value ("6.00000" is "6").
@@ -268,7 +246,7 @@ TEST_F(DesktopTypingAppTest, EveryPageWithAPadTakesItsKeys) {
          [&] { return engineText(formula->rowViews(0).m_pLEDView.get()); },
          "12"},
         {"formula calculate",
-         [&] { tapRow(*formula->tableView(), 1); },
+         [&] { tapTableRow(*formula->tableView(), 1); },
          {"type 2", "key Return"},
          [&] { return number(engineText(formula->rowViews(2).m_pLEDView.get())); },
          "6"},
@@ -405,7 +383,7 @@ TEST_F(DesktopTypingAppTest, CtrlCAndCtrlVOnTheExpressionFields) {
         {"formula field", [&] { formula = &openOhmsLaw(); }, " 1,234.5\n",
          [&] { return engineText(formula->rowViews(0).m_pLEDView.get()); }, "1234.5", {}, ""},
         {"formula result",
-         [&] { tapRow(*formula->tableView(), 1); },
+         [&] { tapTableRow(*formula->tableView(), 1); },
          nullptr, [&] { return engineText(formula->rowViews(1).m_pLEDView.get()); }, "", {"type 2", "key Return"},
          "617.25"},
     };
