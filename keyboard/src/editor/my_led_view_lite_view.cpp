@@ -351,7 +351,7 @@ void MyLedViewLite::pasteToSelection() {
         delegate_->myLedViewLiteDidReceivePasteActionWithText(this, std::string(text));
         return;
     }
-    InsertString(PastedCalculatorText(text, outputMode()), false);
+    InsertString(PastedExpressionText(text, outputMode()), false);
     setNeedsDisplay();
 }
 

@@ -147,7 +147,7 @@ public:
     void doLongTouch(ui::Point point);
     void copySelection();
     // Pastes what people copy: the blanks around the text go, and a paste
-    // the editor takes itself loses the output mode's group separators.
+    // the editor takes itself loses the output mode's digit grouping.
     void pasteToSelection();
     // Ctrl+C copies and Ctrl+V pastes, as the menu's rows do; false for
     // other keys.
