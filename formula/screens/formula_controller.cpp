@@ -14,6 +14,7 @@
 #include "screens/formula_images.h"
 #include "screens/formula_view_controller.h"
 #include "screens/parameter_data_list.h"
+#include "shell/settings_store.h"
 #include "tree/formula_tree.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -295,8 +296,9 @@ void ZRFormulaController::updateCurrentMode() {
     calculableContentView->setHidden(!calculating || reading);
     uncalculableContentView->setHidden(!reading);
     // The calculate page types from the moment it shows (a list's search
-    // field had the keys before).
-    if (calculating && view()->window()) becomeFirstResponder();
+    // field had the keys before), when it is the page on screen: a page
+    // beside it may be laid out in the window too.
+    if (calculating && CurrentModuleId == moduleId() && view()->window()) becomeFirstResponder();
 }
 
 void ZRFormulaController::showListTab(int mode) {
