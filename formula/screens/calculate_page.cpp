@@ -421,7 +421,10 @@ void ZRFormulaController::didTypeLetters(ZRKeyboard*, const std::string& letters
 }
 
 ZRKeyboard* ZRFormulaController::padForTyping() const {
-    if (mode_ != kFormulaTabCalculate || !m_pKeyboard || !calculableContentView || calculableContentView->isHidden())
+    // The controller stays the first responder when its page leaves the
+    // window; the keys are then nobody's.
+    if (mode_ != kFormulaTabCalculate || !m_pKeyboard || !m_pKeyboard->window() || !calculableContentView ||
+        calculableContentView->isHidden())
         return nullptr;
     return m_pDetailView ? nullptr : m_pKeyboard.get();
 }

@@ -259,6 +259,39 @@ TEST_F(DesktopTypingAppTest, EveryPageWithAPadTakesItsKeys) {
     }
 }
 
+// The keys of a page the user paged away from stay with it: on a page that
+// types nothing (the periodic table) they reach neither the formula's field
+// nor the date's amounts left behind.
+TEST_F(DesktopTypingAppTest, KeysOnAPageThatTypesNothingReachNoPageLeftBehind) {
+    writeAllModulesOn();
+    launch();
+    ZRFormulaController& formula = openOhmsLaw();
+    host->typeText("12");
+    host->advance(0.1);
+    const auto typeOnThePeriodicTable = [&] {
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        host->typeText("9");
+        host->pressKey(ui::Key::Backspace);
+        host->advance(0.1);
+    };
+    typeOnThePeriodicTable();
+    EXPECT_EQ(engineText(formula.rowViews(0).m_pLEDView.get()), "12");
+
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    ui::TabBar& tabs = date.tabBarController()->tabBar();
+    host->tap(tabs.viewForItem(tabs.items().at(ZRDateCalculatorController::kTabAddSubtract).get()));
+    settle();
+    host->typeText("3");
+    host->advance(0.1);
+    AddSubTrackViewCtrl& page = *date.addSubtractPage();
+    ASSERT_EQ(page.amountLabel(kAmountYears).text(), "3");
+    typeOnThePeriodicTable();
+    EXPECT_EQ(page.amountLabel(kAmountYears).text(), "3");
+}
+
 TEST_F(DesktopTypingAppTest, KeysGoToWhatIsInFrontAndEscapeClosesIt) {
     writeAllModulesOn();
     launch();
