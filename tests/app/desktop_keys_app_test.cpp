@@ -151,6 +151,8 @@ TEST_F(DesktopKeysAppTest, EveryKeyOnEveryScreenWithAPadComesBack) {
         screen.open();
         const std::string before = screen.covered ? screen.covered() : "";
         pressEveryKey(screen.what);
-        if (screen.covered) EXPECT_EQ(screen.covered(), before) << screen.what;
+        if (screen.covered) {
+            EXPECT_EQ(screen.covered(), before) << screen.what;
+        }
     }
 }
