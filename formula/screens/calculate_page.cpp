@@ -399,19 +399,50 @@ void ZRFormulaController::keyPressed(int keyCode) {
         case kKeyHideKeyboard: hideKeyboard(); return;
         default: break;
     }
-    // Typing starts a new calculation: the previous results go, the
-    // formula's constants stay.
+    if (MyLedViewLite* field = startTyping()) field->InputCommand(static_cast<unsigned>(keyCode));
+}
+
+MyLedViewLite* ZRFormulaController::startTyping() {
     const auto& types = boxTypes();
     for (int r = 0; r < rowCount(); ++r) {
         const int type = static_cast<std::size_t>(r) < types.size() ? types[r] : kBoxInputOnly;
         if ((type == kBoxChosen || type == kBoxTogetherOn) && !isFixedRow(r)) rows_[r].m_pLEDView->Clear();
     }
-    for (const FormulaRowViews& row : rows_) {
-        if (row.m_pLEDView && row.m_pLEDView->getSelectedState()) {
-            row.m_pLEDView->InputCommand(static_cast<unsigned>(keyCode));
-            return;
-        }
+    for (const FormulaRowViews& row : rows_)
+        if (row.m_pLEDView && row.m_pLEDView->getSelectedState()) return row.m_pLEDView.get();
+    return nullptr;
+}
+
+void ZRFormulaController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+    if (MyLedViewLite* field = startTyping()) {
+        field->InsertString(letters, false);
+        field->setNeedsDisplay();
     }
+}
+
+ZRKeyboard* ZRFormulaController::padForTyping() const {
+    // The controller stays the first responder when its page leaves the
+    // window; the keys are then nobody's.
+    if (mode_ != kFormulaTabCalculate || !m_pKeyboard || !m_pKeyboard->window() || !calculableContentView ||
+        calculableContentView->isHidden())
+        return nullptr;
+    return m_pDetailView ? nullptr : m_pKeyboard.get();
+}
+
+MyLedViewLite* ZRFormulaController::fieldToCopy() const {
+    const auto& types = boxTypes();
+    for (int r = 0; r < rowCount(); ++r) {
+        const int type = static_cast<std::size_t>(r) < types.size() ? types[r] : kBoxInputOnly;
+        MyLedViewLite* field = rows_[r].m_pLEDView.get();
+        if ((type == kBoxChosen || type == kBoxTogetherOn) && field && !field->GetRawInputString().empty()) return field;
+    }
+    for (const FormulaRowViews& row : rows_)
+        if (row.m_pLEDView && row.m_pLEDView->getSelectedState()) return row.m_pLEDView.get();
+    return nullptr;
+}
+
+void ZRFormulaController::insertText(std::string_view text) {
+    if (ZRKeyboard* pad = padForTyping()) pad->insertText(text);
 }
 
 int ZRFormulaController::getCurrentSelectedLedIndex() const {

@@ -14,6 +14,7 @@
 #include "screens/formula_images.h"
 #include "screens/formula_view_controller.h"
 #include "screens/parameter_data_list.h"
+#include "shell/settings_store.h"
 #include "tree/formula_tree.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -294,6 +295,10 @@ void ZRFormulaController::updateCurrentMode() {
     const bool reading = calculating && isReadingPage(curNode());
     calculableContentView->setHidden(!calculating || reading);
     uncalculableContentView->setHidden(!reading);
+    // The calculate page types from the moment it shows (a list's search
+    // field had the keys before), when it is the page on screen: a page
+    // beside it may be laid out in the window too.
+    if (calculating && CurrentModuleId == moduleId() && view()->window()) becomeFirstResponder();
 }
 
 void ZRFormulaController::showListTab(int mode) {
@@ -408,7 +413,21 @@ void ZRFormulaController::viewWillDisappear(bool animated) {
 }
 
 bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
-    if (key.key != ui::Key::Escape || key.modifiers != 0) return ZRModuleController::keyDown(key);
+    if (key.key != ui::Key::Escape || key.modifiers != 0) {
+        if (ZRKeyboard* pad = padForTyping()) {
+            if (key.key == ui::Key::Copy) {
+                if (MyLedViewLite* field = fieldToCopy()) field->copySelection();
+                return true;
+            }
+            if (key.key == ui::Key::Paste) {
+                // A paste starts a new calculation, as typing does.
+                if (MyLedViewLite* field = startTyping()) field->pasteToSelection();
+                return true;
+            }
+            if (pad->pressDesktopKey(key)) return true;
+        }
+        return ZRModuleController::keyDown(key);
+    }
     if (m_pDetailView) {
         showDetail();
         return true;

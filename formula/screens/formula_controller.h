@@ -110,8 +110,16 @@ public:
     void updateSkin() override;
     void viewWillDisappear(bool animated) override;
     // Escape goes back: it closes the detail page, leaves the calculate tab
-    // for the formulas tab, or goes up one category there.
+    // for the formulas tab, or goes up one category there. On the calculate
+    // page the other keys are the pad's (Return calculates), and Ctrl+C and
+    // Ctrl+V copy the result (else the picked field) and paste into the
+    // picked field.
     bool keyDown(const ui::KeyPress& key) override;
+    // The page itself takes the desktop keys and hands them to the pad while
+    // the calculate page is on screen.
+    ui::Responder* typingResponder() override { return this; }
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
 
     // ---- tabs and bars ----
     void onFormulas();
@@ -191,6 +199,8 @@ public:
 
     // ---- ZRKeyboardDelegate ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // Typed letters ("sin", "pi") go into the picked field as a paste does.
+    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
 
     // ---- the parameter table ----
     int numberOfRowsInSection(ui::TableView& table, int section) override;
@@ -242,6 +252,13 @@ private:
     void presentList(std::shared_ptr<FORParameterDataList>& list, const std::string& title, int selected, int row,
                      const foundation::Array& choices, const ui::Rect& from, ui::View* in, unsigned arrow);
     int rowOfField(const MyLedViewLite* editor) const;
+    // The pad while the calculate page (not a reading page) is on screen.
+    ZRKeyboard* padForTyping() const;
+    // Typing starts a new calculation: the previous results go (the
+    // formula's constants stay). The field that takes the typing, or null.
+    MyLedViewLite* startTyping();
+    // What Ctrl+C copies: the solved row's value, else the picked field.
+    MyLedViewLite* fieldToCopy() const;
     bool rowTakesFocus(int row) const;
     bool isFixedRow(int row) const;
     FormulaParameterDictionary parameterAt(int row) const;

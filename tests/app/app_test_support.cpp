@@ -10,6 +10,8 @@
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
 #include "recording_services.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
@@ -17,6 +19,9 @@
 #include "shell/settings_store.h"
 #include "ui/animation.h"
 #include "ui/application.h"
+#include "ui/search_bar.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 
 size_t MessageLog::count(const std::string& entry) const {
     return static_cast<size_t>(std::count(entries.begin(), entries.end(), entry));
@@ -175,6 +180,32 @@ void AppTest::writeAllModulesOn() {
     for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) items.push_back({id, true});
     for (int id : {109, 101, 107, 200, 104, 102}) items.push_back({id, true});
     writeOrder(items);
+}
+
+void AppTest::tapTableRow(ui::TableView& table, int row) {
+    table.layoutIfNeeded();
+    ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    ASSERT_NE(cell, nullptr);
+    const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+    host->tap(ui::Point{r.x() + 5, r.y() + 5});
+    host->finishAnimations();
+    host->advance(0.2);
+}
+
+ZRFormulaController& AppTest::openFormulaFoundBy(const std::string& search) {
+    pager().displayModule(kModuleFormula);
+    settle();
+    host->finishAnimations();
+    ZRFormulaController& formula = *pager().formulaController();
+    FormulaViewController& list = *formula.formulaViewController();
+    host->tap(list.searchBar());
+    host->typeText(search);
+    host->pressKey(ui::Key::Return);
+    host->advance(0.2);
+    list.searchBar()->resignFirstResponder();
+    EXPECT_EQ(list.tableView()->numberOfRowsInSection(0), 1) << search;
+    tapTableRow(*list.tableView(), 0);
+    return formula;
 }
 
 void AppTest::swipe(bool toNext, double seconds) {

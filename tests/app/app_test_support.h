@@ -19,6 +19,10 @@
 #include "shell/shell_services.h"
 #include "shell/sound_backend.h"
 
+namespace ui {
+class TableView;
+}
+
 // What the recording controllers heard, as "Module.message" in order.
 struct MessageLog {
     std::vector<std::string> entries;
@@ -73,6 +77,11 @@ protected:
     // Runs the clock until the pages have settled and the activation ran.
     void settle();
     void writeSnapshotFile(const std::string& name);
+    // Taps a row of a table as a finger does, and lets it settle.
+    void tapTableRow(ui::TableView& table, int row);
+    // The formula page showing the one formula a search finds (typed in the
+    // list's search field, as a user finds it), on its calculate tab.
+    ZRFormulaController& openFormulaFoundBy(const std::string& search);
 
     // The folder test pictures go to.
     static std::string snapshotFolder();

@@ -4,11 +4,19 @@
 // does with the key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app_test_support.h"
+#include "datecalc/add_subtract_page.h"
+#include "datecalc/date_arithmetic.h"
+#include "datecalc/date_calculator_controller.h"
 #include "host/script_runner.h"
 #include "modules/module_controllers.h"
+#include "screens/formula_controller.h"
+#include "ui/tab_bar.h"
+#include "ui/tab_bar_controller.h"
+#include "ui/table_view.h"
 
 namespace {
 
@@ -80,5 +88,71 @@ TEST_F(DesktopKeysAppTest, EveryKeyOnEveryFinanceFormComesBack) {
         EXPECT_EQ(finance->tvmView() ? finance->tvmView()->window() : nullptr, nullptr);
         EXPECT_EQ(finance->mortView() ? finance->mortView()->window() : nullptr, nullptr);
         EXPECT_EQ(finance->loanView() ? finance->loanView()->window() : nullptr, nullptr);
+    }
+}
+
+TEST_F(DesktopKeysAppTest, EveryKeyOnEveryScreenWithAPadComesBack) {
+    // The screens whose pads take typed keys besides the module pages: the
+    // graph's plot and its go-to panel, the formula's calculate page with a
+    // field picked, and the date's add and subtract tab with its pad up (its
+    // last Escape, with the pad gone, opens the module menu: it comes last).
+    writeAllModulesOn();
+    launch();
+    struct Screen {
+        const char* what;
+        std::function<void()> open;
+        // What the page under the screen shows, which no key may change.
+        std::function<std::string()> covered;
+    };
+    const auto graphInputs = [&] {
+        ZRGraphController& graph = *pager().graphController();
+        return graph.input(0)->GetRawInputString() + "|" + graph.input(1)->GetRawInputString() + "|" +
+               graph.input(2)->GetRawInputString();
+    };
+    const Screen screens[] = {
+        {"graph plot",
+         [&] {
+             pager().displayModule(kModuleGraph);
+             settle();
+             pager().graphController()->openGraph();
+             settle();
+         },
+         graphInputs},
+        {"graph go-to panel",
+         [&] {
+             ZRGraphController& graph = *pager().graphController();
+             graph.openGraph();
+             settle();
+             graph.plotView()->gotoXY();
+             settle();
+         },
+         graphInputs},
+        {"formula calculate page",
+         [&] {
+             ZRFormulaController& formula = openFormulaFoundBy("Ohm");
+             tapTableRow(*formula.tableView(), 0);
+         },
+         nullptr},
+        {"date add and subtract",
+         [&] {
+             pager().displayModule(kModuleDateTime);
+             settle();
+             ZRDateCalculatorController& date = *pager().dateCalculatorController();
+             ui::TabBar& tabs = date.tabBarController()->tabBar();
+             host->tap(tabs.viewForItem(tabs.items().at(ZRDateCalculatorController::kTabAddSubtract).get()));
+             settle();
+             AddSubTrackViewCtrl& page = *date.addSubtractPage();
+             page.touchAt(page.amountLabel(kAmountDays).frame().center());
+             settle();
+         },
+         nullptr},
+    };
+    for (const Screen& screen : screens) {
+        screen.open();
+        const std::string before = screen.covered ? screen.covered() : "";
+        pressEveryKey(screen.what);
+        if (screen.covered) {
+            EXPECT_EQ(screen.covered(), before) << screen.what;
+        }
     }
 }

@@ -30,4 +30,24 @@ TEST(ClipboardText, APasteLosesTheBlanksAroundItAndTheOutputModesGroupSeparators
     for (const Case& c : cases) EXPECT_EQ(PastedCalculatorText(c.pasted, c.outputMode), c.taken) << c.pasted;
 }
 
+TEST(ClipboardText, AnExpressionFieldsPasteLosesOnlyTheGroupingOfDigits) {
+    struct Case {
+        const char* pasted;
+        int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
+        const char* taken;
+    };
+    const Case cases[] = {
+        {" 1,234.5\n", 1, "1234.5"},
+        {"1,234,567*x", 1, "1234567*x"},
+        {"1,23", 1, "1,23"},        // not a group of three
+        {"1,2345", 1, "1,2345"},    // nor this
+        {"sin(30)", 1, "sin(30)"},
+        {"1 234,5", 2, "1234,5"},
+        {"[VRE]-2.5", 0, "[VRE]-2.5"},  // the point of a copy stays in mode 0
+        {"1.234", 0, "1.234"},
+        {" \t ", 1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PastedExpressionText(c.pasted, c.outputMode), c.taken) << c.pasted;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/date_ui.h"
 #include "graphics/text_metrics.h"
+#include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
@@ -157,6 +158,41 @@ void AddSubTrackViewCtrl::didPressKey(ZRKeyboard*, int code) {
         case 218: showHiddenKeyboard(true); break;
         default: break;
     }
+}
+
+ZRKeyboard* AddSubTrackViewCtrl::padForTyping() {
+    ZRDateCalculatorController* module = CurrentDateCalculatorController;
+    if (!isViewLoaded() || !view()->window() || !module || module->selectedTab() != ZRDateCalculatorController::kTabAddSubtract)
+        return nullptr;
+    if (isKeyboardHidden_) showHiddenKeyboard(false);
+    return m_pKeyboard.get();
+}
+
+void AddSubTrackViewCtrl::insertText(std::string_view text) {
+    if (ZRKeyboard* pad = padForTyping()) pad->insertText(text);
+}
+
+bool AddSubTrackViewCtrl::keyDown(const ui::KeyPress& key) {
+    // The pad's up and down arrows move between the amounts; Return (done)
+    // and Escape (clear) act on a pad that is up, else they go on up.
+    int code = -1;
+    if (key.modifiers == 0) {
+        switch (key.key) {
+            case ui::Key::Up: code = KeyCode::KeyCaretLeft; break;
+            case ui::Key::Down: code = KeyCode::KeyCaretRight; break;
+            case ui::Key::Return: code = isKeyboardHidden_ ? -1 : KeyCode::KeyHidePad; break;
+            case ui::Key::Escape: code = isKeyboardHidden_ ? -1 : KeyCode::KeyClear; break;
+            default: break;
+        }
+    }
+    const bool typing = code >= 0 || key.key == ui::Key::Backspace || key.key == ui::Key::Left || key.key == ui::Key::Right;
+    ZRKeyboard* pad = typing ? padForTyping() : nullptr;
+    if (pad && code >= 0) {
+        pad->pressCode(code);
+        return true;
+    }
+    if (pad && pad->pressDesktopKey(key)) return true;
+    return ui::ViewController::keyDown(key);
 }
 
 void AddSubTrackViewCtrl::addText(const std::string& key) {

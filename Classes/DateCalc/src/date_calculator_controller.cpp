@@ -229,8 +229,14 @@ void ZRDateCalculatorController::updateLanguage() {
     m_pDifferenceViewCtrl->updateLangugage();
 }
 
+ui::Responder* ZRDateCalculatorController::typingResponder() { return m_pAddSubtrackViewCtrl.get(); }
+
 void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& tabs, ui::ViewController&) {
     const int i = tabs.selectedIndex();
+    // The add and subtract tab types from the moment it shows.
+    if (i == kTabAddSubtract && m_pAddSubtrackViewCtrl && m_pAddSubtrackViewCtrl->isViewLoaded() &&
+        m_pAddSubtrackViewCtrl->view()->window())
+        m_pAddSubtrackViewCtrl->becomeFirstResponder();
     if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set("CurViewActive", std::to_string(i));
     writeSettings();
     if (i != m_iCurMode) {

@@ -1,6 +1,7 @@
 // The compact editor on screen: layout, drawing, touches with the arrow
 // repeat, the Copy and Paste menu, and the saved record.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "editor_text.h"
@@ -9,6 +10,7 @@
 #include "graphics/text_metrics.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/led/clipboard_text.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/gesture_recognizer.h"
@@ -337,14 +339,27 @@ void MyLedViewLite::copySelection() {
 }
 
 void MyLedViewLite::pasteToSelection() {
-    const auto text = ui::Pasteboard::general().string();
-    if (!text || text->empty()) return;
+    const auto board = ui::Pasteboard::general().string();
+    if (!board) return;
+    // An owner that reads the text itself (the equation solver, whose blanks
+    // part numbers) gets it with only the blanks around it gone.
+    std::string_view text = *board;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (text.empty()) return;
     if (delegate_ && !delegate_->myLedViewLiteShouldAutoHandlePasteAction(this)) {
-        delegate_->myLedViewLiteDidReceivePasteActionWithText(this, *text);
+        delegate_->myLedViewLiteDidReceivePasteActionWithText(this, std::string(text));
         return;
     }
-    InsertString(*text, false);
+    InsertString(PastedExpressionText(text, outputMode()), false);
     setNeedsDisplay();
+}
+
+bool MyLedViewLite::clipboardKey(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Copy) copySelection();
+    else if (key.key == ui::Key::Paste) pasteToSelection();
+    else return false;
+    return true;
 }
 
 // ---- the saved record ----

@@ -216,6 +216,11 @@ void ZREquationSolverController::updateViewAppear() {
     if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();
 }
 
+bool ZREquationSolverController::keyDown(const ui::KeyPress& key) {
+    if (m_ledEquationEdit && m_ledEquationEdit->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
+}
+
 void ZREquationSolverController::updateSettingChanges() {
     int previous = input_->outputMode();
     input_->setOutputMode(currentOutputMode());

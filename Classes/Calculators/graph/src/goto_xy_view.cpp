@@ -158,12 +158,38 @@ void GotoXYView::slideTo(double screens) {
 
 void GotoXYView::showMyself() {
     slideTo(0.5);
-    if (m_pKeyboard) m_pKeyboard->becomeFirstResponder();
+    becomeFirstResponder();
 }
 
 void GotoXYView::hideMyself() {
     slideTo(1.5);
-    if (m_pKeyboard && m_pKeyboard->isFirstResponder()) m_pKeyboard->resignFirstResponder();
+    // The plot under the panel has the keys back (Escape closes it).
+    if (isFirstResponder()) {
+        if (auto view = view_.lock(); view && view->window()) view->becomeFirstResponder();
+        else resignFirstResponder();
+    }
+}
+
+void GotoXYView::insertText(std::string_view text) {
+    if (!m_pKeyboard || !isUp()) return;
+    // The pad has no minus: its sign key takes a typed one.
+    for (const char& c : text) {
+        if (c == '-') m_pKeyboard->pressCode(KeyCode::KeyNegative);
+        else m_pKeyboard->insertText(std::string_view(&c, 1));
+    }
+}
+
+bool GotoXYView::keyDown(const ui::KeyPress& key) {
+    if (!m_pKeyboard || !isUp()) return ui::View::keyDown(key);
+    if (key.modifiers == 0 && key.key == ui::Key::Escape) {
+        hideMyself();
+        return true;
+    }
+    if (key.modifiers == 0 && key.key == ui::Key::Return) {
+        m_pKeyboard->pressCode(KeyCode::KeyGotoPoint);
+        return true;
+    }
+    return m_pKeyboard->pressDesktopKey(key) || ui::View::keyDown(key);
 }
 
 void GotoXYView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {

@@ -182,11 +182,23 @@ void ZRGraphController::didPressKey(ZRKeyboard*, int code) {
                 if (r->handleAction(kPressMenuAction, nullptr)) break;
             return;
         case KeyCode::KeyDrawGraph:
+        case KeyCode::KeyEquals:
             openGraph();
             return;
         default:
             if (selectedGraphFunc) selectedGraphFunc->InputCommand(code);
     }
+}
+
+void ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+    if (!selectedGraphFunc) return;
+    selectedGraphFunc->InsertString(letters, false);
+    selectedGraphFunc->setNeedsDisplay();
+}
+
+bool ZRGraphController::keyDown(const ui::KeyPress& key) {
+    if (selectedGraphFunc && selectedGraphFunc->clipboardKey(key)) return true;
+    return ZRModuleController::keyDown(key);
 }
 
 void ZRGraphController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {

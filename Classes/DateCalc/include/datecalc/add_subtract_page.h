@@ -38,6 +38,13 @@ public:
     void updateLanguage();
     void updateSettingChanges();
 
+    // ---- desktop keys while the page is on screen: digits, Backspace and
+    // the arrows type as the pad's keys do and bring the pad up; Return is
+    // the pad's done and Escape its clear while the pad is up ----
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
+    bool keyDown(const ui::KeyPress& key) override;
+
     ui::Label& amountLabel(int field) { return *amounts_[static_cast<std::size_t>(field)]; }
     ui::Label* resultLabel() const { return m_pLblResult.get(); }
     ui::SegmentedControl* segmentedControl() const { return pSegmentedControl.get(); }
@@ -54,6 +61,8 @@ public:
 private:
     // The Add/Subtract control as wide as its titles need.
     void fitSegmentedControl();
+    // The pad, brought up, while the page is the tab on screen; else null.
+    ZRKeyboard* padForTyping();
     void selectDateOrTime(int mode, ui::Label& label);
     std::array<std::shared_ptr<ui::Label>, kAmountFieldCount> amounts_;
     std::shared_ptr<ui::SegmentedControl> pSegmentedControl;

@@ -45,6 +45,9 @@ public:
     void updateSkin() override;
     void updateLanguage() override;
     void loadView() override;
+    // The add and subtract page, whose pad types (it takes keys only while
+    // its tab is on screen).
+    ui::Responder* typingResponder() override;
 
     // ---- messages from the pages and the picker ----
     void showPickerDate(const ui::Rect& field, foundation::Date date);

@@ -25,6 +25,7 @@
 
 #include "foundation/run_loop.h"
 #include "keyboard/editor/expression_record.h"
+#include "ui/event.h"
 #include "ui/menu_controller.h"
 #include "ui/view.h"
 
@@ -145,7 +146,12 @@ public:
     // ---- the Copy and Paste menu ----
     void doLongTouch(ui::Point point);
     void copySelection();
+    // Pastes what people copy: the blanks around the text go, and a paste
+    // the editor takes itself loses the output mode's digit grouping.
     void pasteToSelection();
+    // Ctrl+C copies and Ctrl+V pastes, as the menu's rows do; false for
+    // other keys.
+    bool clipboardKey(const ui::KeyPress& key);
     bool canBecomeFirstResponder() const override { return true; }
     bool canPerformAction(std::string_view action, const void* sender) const override;
     bool handleAction(std::string_view action, ui::Control* sender) override;

@@ -56,6 +56,8 @@ public:
     void updateLanguage() override;
     void updateViewAppear() override;
     ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
+    // Ctrl+C and Ctrl+V copy and paste the equation line, from the pad's chain.
+    bool keyDown(const ui::KeyPress& key) override;
     void refreshKeyboard();
     void updateSettingChanges();
 

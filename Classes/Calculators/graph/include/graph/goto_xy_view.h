@@ -41,10 +41,18 @@ public:
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
 
+    // ---- desktop keys while the panel is up: typed keys go to its pad (the
+    // minus is the pad's sign key), Return is the go key, Escape hides the
+    // panel ----
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
+    bool keyDown(const ui::KeyPress& key) override;
+
 private:
     void initViews();
     void go();
     void slideTo(double screens);
+    bool isUp() const { return window() && frame().y() < 1; }
 
     std::weak_ptr<DrawGraphView> view_;
     std::shared_ptr<ui::Button> xInput_;

@@ -41,9 +41,15 @@ public:
     void updateSkin() override;
     void updateViewAppear() override;
     ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
+    // Ctrl+C and Ctrl+V copy and paste the picked input, from the pad's chain.
+    bool keyDown(const ui::KeyPress& key) override;
     void refreshKeyboard();
 
+    // The graph key stands where the other pads have "=": a typed "=" or
+    // Return (the evaluate code) draws the graph.
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // Typed letters ("x", "sin") go into the picked input as a paste of them does.
+    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     void selectedMyLedViewLite(MyLedViewLite* editor) override;
     void openColorPicker(ui::Button& button);
