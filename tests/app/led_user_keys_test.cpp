@@ -18,6 +18,7 @@
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
+#include "keyboard/lists/constant_list_controller.h"
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
@@ -62,6 +63,28 @@ protected:
         host->advance(0.5);
         keys(*sci.keyboard(), {KeyVariableX, KeySemicolon, KeyVariableX, KeySemicolon, 0, KeySemicolon, 2,
                                KeyCloseParen, KeyEquals});
+    }
+    // A row of the constants list, opened from its key: the group, then the constant.
+    void chooseConstant(ZRScientificController& sci, const std::string& group, const std::string& name) {
+        key(*sci.keyboard(), KeyConstants);
+        host->advance(0.5);
+        ASSERT_NE(sci.keyboard()->constantListController(), nullptr);
+        // The list opens where it was left: from its top level here.
+        sci.keyboard()->constantListController()->navController().popToRootViewControllerAnimated(false);
+        for (const std::string& row : {group, name}) {
+            auto& nav = sci.keyboard()->constantListController()->navController();
+            auto* list = static_cast<ConstantListController*>(nav.topViewController());
+            int index = -1;
+            for (size_t i = 0; i < list->rows().size(); ++i)
+                if (list->rows()[i].name == row) index = static_cast<int>(i);
+            ASSERT_GE(index, 0) << row;
+            list->selectRow(index);
+            host->advance(0.6);
+        }
+    }
+    // The keys of a plain decimal number.
+    void typeNumber(ZRKeyboard& keyboard, const std::string& number) {
+        for (char c : number) key(keyboard, c == '.' ? KeyPoint : c - '0');
     }
     // The text the current input mode shows for its current number.
     static std::string shownNumber(UILEDView& led) {
@@ -169,6 +192,63 @@ TEST_F(LEDUserKeysTest, TheKeysOfEGiveLnOne) {
         for (int code : c.codes) key(kb, code);
         EXPECT_EQ(shownNumber(led), c.shown);
     }
+}
+
+// A mathematical constant from the list is the engine's full-precision
+// number: less its first 20 digits, typed, what is left shows in every
+// input mode (with 20 digits it was 0). The differences are computed with
+// mpmath (dps 130) and rounded to the 20 digits the display shows.
+TEST_F(LEDUserKeysTest, ConstantsFromTheListCarryTheFullPrecision) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    UILEDToolbarView& strip = *led.toolbarView();
+    ZRKeyboard& kb = *sci.keyboard();
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* difference;
+    } cases[] = {
+        {"pi", "3.1415926535897932385", "-3.7356616720497115803E-20"},
+        {"Euler's number e", "2.7182818284590452354", "-3.9712528647337502243E-20"},
+        {"square root of 2", "1.4142135623730950488", "1.6887242096980785697E-21"},
+        {"Euler-Mascheroni constant", "0.57721566490153286061", "-3.4879099175975689578E-21"},
+    };
+    for (int mode : {0, 1, 2}) {
+        pickFromList(strip, 0, mode);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("input mode ") + std::to_string(mode) + ", " + c.name);
+            key(kb, KeyClear);
+            chooseConstant(sci, "Mathematical Constants", c.name);
+            key(kb, mode == 2 ? KeyRpnEnter : KeyMinus);
+            typeNumber(kb, c.typed);
+            key(kb, mode == 2 ? KeyMinus : KeyEquals);
+            EXPECT_EQ(shownNumber(led), (mode == 0 ? "= " : "") + std::string(c.difference));
+        }
+    }
+}
+
+// In an expression the long constant is one item, drawn short, and its
+// neighbours multiply it.
+TEST_F(LEDUserKeysTest, AConstantFromTheListIsOneShortItemOfTheExpression) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    pickFromList(*led.toolbarView(), 0, 0);
+    ZRKeyboard& kb = *sci.keyboard();
+    key(kb, KeyClear);
+    key(kb, 2);
+    chooseConstant(sci, "Mathematical Constants", "pi");
+    key(kb, 2);
+    std::string line;
+    for (const auto& l : led.expressionView()->lines())
+        for (const auto& item : l) line += item;
+    EXPECT_EQ(line, "2(3.141592653\xE2\x80\xA6)2 ");
+    // 2 × pi × 2 = 4pi, 12.566370614359172954 to 20 digits (mpmath).
+    key(kb, KeyEquals);
+    EXPECT_EQ(shownNumber(led), "= 12.566370614359172954");
 }
 
 // Entering RPN mode and leaving it without typing adds no "0" to the stack.

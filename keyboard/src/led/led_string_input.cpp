@@ -207,19 +207,34 @@ std::string UILEDView::calculateExpression(const std::string& text) {
     return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
 }
 
+void UILEDView::startNumberAfterResult() {
+    // A number after a result starts a new expression, unless the user has
+    // touched the old one to edit it.
+    if (nPrevCommand_ != KeyCode::KeyEquals && nPrevCommand_ != KeyCode::KeyMemoryPlus &&
+        nPrevCommand_ != KeyCode::KeyMemoryMinus)
+        return;
+    if (ExpressionTouchedFlag) {
+        sResultOutput_.clear();
+        updateDisplayStringModeResult();
+    } else {
+        Clear();
+    }
+}
+
+void UILEDView::insertConstant(const std::string& number) {
+    if (curInputMode_ != 0 || GetBase() != 148 || !IsLongNumber(number) || !IsSingleNumberText(number, 10)) {
+        insertNumbers(number);
+        return;
+    }
+    startNumberAfterResult();
+    insertExpressionItems({LongNumberItem(number)});
+}
+
 void UILEDView::insertNumbers(const std::string& number) {
     if (number.empty()) return;
     const std::string text = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(number);
     if (curInputMode_ == 0) {
-        if (nPrevCommand_ == KeyCode::KeyEquals || nPrevCommand_ == KeyCode::KeyMemoryPlus ||
-            nPrevCommand_ == KeyCode::KeyMemoryMinus) {
-            if (ExpressionTouchedFlag) {
-                sResultOutput_.clear();
-                updateDisplayStringModeResult();
-            } else {
-                Clear();
-            }
-        }
+        startNumberAfterResult();
         std::string copy = text;
         auto replace = [&copy](const std::string& from, const std::string& to) {
             for (size_t p = copy.find(from); p != std::string::npos; p = copy.find(from, p + to.size()))

@@ -104,7 +104,7 @@ void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
 }
 
 void ZRBaseConversionController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
-    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+    if (m_pLEDView) m_pLEDView->insertConstant(value);
 }
 
 void ZRBaseConversionController::saveData() {

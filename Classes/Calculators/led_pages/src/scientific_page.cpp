@@ -94,7 +94,7 @@ void ZRScientificController::didPressKey(ZRKeyboard*, int code) {
 }
 
 void ZRScientificController::constantListController(ConstantListController&, const std::string& value) {
-    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+    if (m_pLEDView) m_pLEDView->insertConstant(value);
 }
 
 void ZRScientificController::showFunctionList() {

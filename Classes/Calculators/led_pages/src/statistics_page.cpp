@@ -125,7 +125,7 @@ void ZRStatisticsController::didPressKey(ZRKeyboard*, int code) {
 }
 
 void ZRStatisticsController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
-    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+    if (m_pLEDView) m_pLEDView->insertConstant(value);
 }
 
 void ZRStatisticsController::showDistributionList() {

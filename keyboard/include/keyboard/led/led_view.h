@@ -57,6 +57,9 @@ public:
     // ---- messages from the page ----
     void InputCommand(int keyCode);
     void insertNumbers(const std::string& number);
+    // A value from the constants list: as insertNumbers, except that in an
+    // expression a long number goes in as one item (LongNumberItem).
+    void insertConstant(const std::string& number);
     void updateViewWillAppear();
     void saveData();
     void updateSkin();
@@ -194,6 +197,7 @@ private:
     bool fitsResultToLine(const std::string& text) const;
     // Shared number steps.
     void seedLastResult(const ComplexQ& value);
+    void startNumberAfterResult();
     std::string randomNumberText();
     std::string formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent);
 
