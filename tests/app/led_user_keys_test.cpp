@@ -229,8 +229,8 @@ TEST_F(LEDUserKeysTest, ConstantsFromTheListCarryTheFullPrecision) {
     }
 }
 
-// In an expression the long constant is one item, drawn short, and its
-// neighbours multiply it.
+// In an expression the long constant is one item, drawn short: its
+// neighbours multiply it, and Backspace takes it whole.
 TEST_F(LEDUserKeysTest, AConstantFromTheListIsOneShortItemOfTheExpression) {
     writeAllModulesOn();
     launch();
@@ -249,6 +249,88 @@ TEST_F(LEDUserKeysTest, AConstantFromTheListIsOneShortItemOfTheExpression) {
     // 2 × pi × 2 = 4pi, 12.566370614359172954 to 20 digits (mpmath).
     key(kb, KeyEquals);
     EXPECT_EQ(shownNumber(led), "= 12.566370614359172954");
+    // Left steps over the last 2 only; Backspace then takes the constant whole.
+    host->pressKey(ui::Key::Left);
+    host->advance(0.1);
+    host->pressKey(ui::Key::Backspace);
+    host->advance(0.1);
+    EXPECT_EQ(led.getCurExpressionString(), "22");
+}
+
+// The computer's editing keys on the scientific page: in an expression
+// Backspace takes the item left of the caret, Delete the one under the
+// caret block, Home/End and Up/Down move the caret; in standard and RPN
+// mode Backspace is the pad's delete key and the others change nothing.
+// Texts worked by hand (output mode groups thousands with ",").
+TEST_F(LEDUserKeysTest, TheComputersEditingKeysWorkAtTheCaret) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    UILEDToolbarView& strip = *led.toolbarView();
+    using ui::Key;
+    // A typed text, or a key when the text is empty.
+    struct Step {
+        std::string text;
+        Key key = Key::None;
+    };
+    auto run = [this](const std::vector<Step>& steps) {
+        host->pressKey(Key::Escape);
+        host->advance(0.1);
+        for (const Step& step : steps) {
+            if (step.text.empty()) host->pressKey(step.key);
+            else host->typeText(step.text);
+            host->advance(0.1);
+        }
+    };
+    auto expression = [&led] {
+        std::string text;
+        for (const auto& line : led.expressionView()->lines())
+            for (const auto& item : line) text += item;
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    struct Case {
+        int mode;
+        std::vector<Step> steps;
+        std::string shown;
+    } cases[] = {
+        // 1234|5 -> 123|45 -> Backspace takes the 3 -> the 0 goes where it was.
+        {0, {{"12345"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Backspace}, {"0"}}, "12,045"},
+        // The caret block on the 4: Delete takes it, the 0 goes before the 5.
+        {0, {{"12345"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Delete}, {"0"}}, "12,305"},
+        {0, {{"12345"}, {"", Key::Backspace}, {"", Key::Backspace}}, "123"},
+        {0, {{"12345"}, {"", Key::Home}, {"9"}, {"", Key::End}, {"8"}}, "9,123,458"},
+        // One line: Up goes to the start, Down to the end.
+        {0, {{"12345"}, {"", Key::Up}, {"9"}, {"", Key::Down}, {"8"}}, "9,123,458"},
+        // Nothing left of the start, nothing under the caret at the end.
+        {0, {{"12"}, {"", Key::Home}, {"", Key::Backspace}, {"", Key::End}, {"", Key::Delete}}, "12"},
+        // Standard mode's delete key clears the number being typed.
+        {1, {{"12345"}, {"", Key::Backspace}}, "0"},
+        {1, {{"12345"}, {"", Key::Delete}, {"", Key::Home}, {"", Key::End}, {"", Key::Up}, {"", Key::Down}, {"6"}},
+         "123,456"},
+        {2, {{"12345"}, {"", Key::Backspace}}, "1,234"},
+        {2, {{"12345"}, {"", Key::Delete}, {"", Key::Home}, {"", Key::End}, {"", Key::Up}, {"", Key::Down}, {"6"}},
+         "123,456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input mode " + std::to_string(c.mode) + ", expecting " + c.shown);
+        pickFromList(strip, 0, c.mode);
+        run(c.steps);
+        EXPECT_EQ(c.mode == 0 ? expression() : shownNumber(led), c.shown);
+    }
+
+    // An expression on several lines: Up and Down move the caret a line.
+    pickFromList(strip, 0, 0);
+    run({{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9"}});
+    UILEDExpressionView& display = *led.expressionView();
+    ASSERT_GE(display.lines().size(), 2u);
+    const int last = display.lineIndexHasCarret();
+    run({});  // Escape clears; type it again and move
+    run({{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9"}, {"", Key::Up}});
+    EXPECT_EQ(display.lineIndexHasCarret(), last - 1);
+    host->pressKey(Key::Down);
+    host->advance(0.1);
+    EXPECT_EQ(display.lineIndexHasCarret(), last);
 }
 
 // Entering RPN mode and leaving it without typing adds no "0" to the stack.

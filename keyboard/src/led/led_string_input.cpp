@@ -146,6 +146,48 @@ void UILEDView::inputCommandInputModeString(int code) {
     showVisualFunctionHelp();
 }
 
+void UILEDView::moveCaretTo(int index) {
+    index = std::clamp(index, 0, static_cast<int>(curExpression_.size()));
+    if (index == caretIndex_) return;
+    // One arrow step first: after a result it starts editing, as the arrows do.
+    InputCommand(index < caretIndex_ ? KeyCode::KeyCaretLeft : KeyCode::KeyCaretRight);
+    setIndexCaret(index);
+    updateDisplayStringModeExpression();
+    showVisualFunctionHelp();
+}
+
+void UILEDView::editingKey(ui::Key key) {
+    using namespace KeyCode;
+    if (curInputMode_ != 0) {
+        if (key == ui::Key::Backspace) InputCommand(KeyDelete);
+        return;
+    }
+    const int count = static_cast<int>(curExpression_.size());
+    switch (key) {
+        case ui::Key::Backspace:
+            // The pad's delete takes the item under the caret block; the
+            // item left of the caret is the one under the block one step left.
+            if (caretIndex_ == 0) return;
+            if (caretIndex_ < count) InputCommand(KeyCaretLeft);
+            InputCommand(KeyDelete);
+            return;
+        case ui::Key::Delete:
+            if (caretIndex_ < count) InputCommand(KeyDelete);
+            return;
+        case ui::Key::Home: moveCaretTo(0); return;
+        case ui::Key::End: moveCaretTo(count); return;
+        case ui::Key::Up:
+        case ui::Key::Down: {
+            const int step = key == ui::Key::Up ? -1 : 1;
+            std::optional<int> index;
+            if (uiLEDExpressionView_) index = uiLEDExpressionView_->indexOnLineFromCaret(step);
+            moveCaretTo(index.value_or(step < 0 ? 0 : count));
+            return;
+        }
+        default: return;
+    }
+}
+
 void UILEDView::evaluateExpression() {
     closeVisualFunctionHelp();
     const std::string result = calculateExpression(getCurExpressionString());
