@@ -260,7 +260,8 @@ TEST_F(LEDUserKeysTest, AConstantFromTheListIsOneShortItemOfTheExpression) {
 // The computer's editing keys on the scientific page: in an expression
 // Backspace takes the item left of the caret, Delete the one under the
 // caret block, Home/End and Up/Down move the caret; in standard and RPN
-// mode Backspace is the pad's delete key and the others change nothing.
+// mode Backspace takes the last character typed and the others change
+// nothing.
 // Texts worked by hand (output mode groups thousands with ",").
 TEST_F(LEDUserKeysTest, TheComputersEditingKeysWorkAtTheCaret) {
     writeAllModulesOn();
@@ -304,8 +305,13 @@ TEST_F(LEDUserKeysTest, TheComputersEditingKeysWorkAtTheCaret) {
         {0, {{"12345"}, {"", Key::Up}, {"9"}, {"", Key::Down}, {"8"}}, "9,123,458"},
         // Nothing left of the start, nothing under the caret at the end.
         {0, {{"12"}, {"", Key::Home}, {"", Key::Backspace}, {"", Key::End}, {"", Key::Delete}}, "12"},
-        // Standard mode's delete key clears the number being typed.
-        {1, {{"12345"}, {"", Key::Backspace}}, "0"},
+        // Standard mode: Backspace takes the last character of the number
+        // being typed; after a result it is the pad's delete key (0).
+        {1, {{"12345"}, {"", Key::Backspace}}, "1,234"},
+        {1, {{"12345"}, {"", Key::Backspace}, {"6"}}, "12,346"},
+        {1, {{"1.5"}, {"", Key::Backspace}, {"", Key::Backspace}, {"2"}}, "12"},
+        {1, {{"1.5"}, {"", Key::Backspace}, {"2"}}, "1.2"},
+        {1, {{"2+3="}, {"", Key::Backspace}}, "0"},
         {1, {{"12345"}, {"", Key::Delete}, {"", Key::Home}, {"", Key::End}, {"", Key::Up}, {"", Key::Down}, {"6"}},
          "123,456"},
         {2, {{"12345"}, {"", Key::Backspace}}, "1,234"},

@@ -156,10 +156,33 @@ void UILEDView::moveCaretTo(int index) {
     showVisualFunctionHelp();
 }
 
+void UILEDView::standardBackspace() {
+    // While a number is being typed, its last character goes and the rest
+    // is entered again; otherwise the pad's delete key sets the number to 0.
+    const int state = calcCore_->m_nInputState;
+    const bool typing = state == 0 || state == 2;
+    const std::string typed = sStandardInputNumbers_;
+    std::string shorter = typed.size() > 1 ? typed.substr(0, typed.size() - 1) : std::string();
+    // Right after the point the number's text has none yet: the point goes.
+    if (state == 2 && typed.find('.') == std::string::npos) shorter = typed;
+    if (!typing || shorter.empty() || typed.find_first_of("eE") != std::string::npos ||
+        !IsSingleNumberText(shorter, GetNumBaseDigit())) {
+        InputCommand(KeyCode::KeyDelete);
+        return;
+    }
+    addNumbersToStack(shorter, 0);
+    standardTail();
+    nPrevCommand_ = KeyCode::KeyDelete;
+}
+
 void UILEDView::editingKey(ui::Key key) {
     using namespace KeyCode;
+    if (curInputMode_ == 1) {
+        if (key == ui::Key::Backspace) standardBackspace();
+        return;
+    }
     if (curInputMode_ != 0) {
-        if (key == ui::Key::Backspace) InputCommand(KeyDelete);
+        if (key == ui::Key::Backspace) InputCommand(KeyDelete);  // the input line's last character
         return;
     }
     const int count = static_cast<int>(curExpression_.size());

@@ -206,6 +206,8 @@ private:
     void startNumberAfterResult();
     // The caret to an expression index, as the arrow keys move it.
     void moveCaretTo(int index);
+    // Backspace in standard mode.
+    void standardBackspace();
     std::string randomNumberText();
     std::string formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent);
 
