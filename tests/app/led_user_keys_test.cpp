@@ -600,6 +600,29 @@ TEST_P(LEDUserKeysScreenTest, TheCompactEditorDrawsTheDecimalComma) {
     writeSnapshotFile(name("compact-editor-decimal-comma"));
 }
 
+// A constant from the list stands short in the expression, whole inside
+// its line, with the output mode's decimal mark (a comma in mode 0).
+TEST_P(LEDUserKeysScreenTest, AListConstantStandsShortAndWholeInItsLine) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 0);
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    pickFromList(*led.toolbarView(), 0, 0);
+    ZRKeyboard& kb = *sci.keyboard();
+    keys(kb, {KeyClear, 2, KeyMultiply});
+    chooseConstant(sci, "Mathematical Constants", "golden ratio");
+    UILEDExpressionView& display = *led.expressionView();
+    ASSERT_EQ(display.lines().size(), 1u);
+    EXPECT_EQ(display.lines()[0], (std::vector<std::string>{"2", "\u00D7", "(1,618033988\u2026)", " "}));
+    UILEDExpressionLineView* line = display.lineViewForLine(0);
+    ASSERT_NE(line, nullptr);
+    const ui::Rect item = line->itemRects()[2];
+    EXPECT_GE(item.x(), 0);
+    EXPECT_LE(item.maxX(), line->bounds().width() + 0.001);
+    writeSnapshotFile(name("list-constant-in-expression"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LEDUserKeysScreenTest,
                          ::testing::Values(ScreenCase{ui::ScreenHeight::Phone480, "480"},
                                            ScreenCase{ui::ScreenHeight::Phone568, "568"}),
