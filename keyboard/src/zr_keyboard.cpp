@@ -524,6 +524,19 @@ void ZRKeyboard::deleteBackward() { pressCode(KeyCode::KeyDelete); }
 bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
 
 bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
+    static constexpr ui::Key kEditingKeys[] = {ui::Key::Backspace, ui::Key::Delete, ui::Key::Home,
+                                               ui::Key::End,       ui::Key::Up,     ui::Key::Down};
+    const bool editing = std::find(std::begin(kEditingKeys), std::end(kEditingKeys), key.key) != std::end(kEditingKeys);
+    if (editing && delegate_ && delegate_->takesEditingKey(this, key.key)) {
+        // In a later turn of the run loop, as the codes before it arrive.
+        std::weak_ptr<ui::View> weakSelf = weak_from_this();
+        foundation::RunLoop::main().post([weakSelf, k = key.key] {
+            auto self = weakSelf.lock();
+            auto* keyboard = static_cast<ZRKeyboard*>(self.get());
+            if (keyboard && keyboard->delegate_) keyboard->delegate_->didPressEditingKey(keyboard, k);
+        });
+        return true;
+    }
     switch (key.key) {
         case ui::Key::Return: pressCode(equalsCode()); return true;
         case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;

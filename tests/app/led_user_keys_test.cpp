@@ -18,6 +18,7 @@
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
+#include "keyboard/lists/constant_list_controller.h"
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
@@ -62,6 +63,28 @@ protected:
         host->advance(0.5);
         keys(*sci.keyboard(), {KeyVariableX, KeySemicolon, KeyVariableX, KeySemicolon, 0, KeySemicolon, 2,
                                KeyCloseParen, KeyEquals});
+    }
+    // A row of the constants list, opened from its key: the group, then the constant.
+    void chooseConstant(ZRScientificController& sci, const std::string& group, const std::string& name) {
+        key(*sci.keyboard(), KeyConstants);
+        host->advance(0.5);
+        ASSERT_NE(sci.keyboard()->constantListController(), nullptr);
+        // The list opens where it was left: from its top level here.
+        sci.keyboard()->constantListController()->navController().popToRootViewControllerAnimated(false);
+        for (const std::string& row : {group, name}) {
+            auto& nav = sci.keyboard()->constantListController()->navController();
+            auto* list = static_cast<ConstantListController*>(nav.topViewController());
+            int index = -1;
+            for (size_t i = 0; i < list->rows().size(); ++i)
+                if (list->rows()[i].name == row) index = static_cast<int>(i);
+            ASSERT_GE(index, 0) << row;
+            list->selectRow(index);
+            host->advance(0.6);
+        }
+    }
+    // The keys of a plain decimal number.
+    void typeNumber(ZRKeyboard& keyboard, const std::string& number) {
+        for (char c : number) key(keyboard, c == '.' ? KeyPoint : c - '0');
     }
     // The text the current input mode shows for its current number.
     static std::string shownNumber(UILEDView& led) {
@@ -169,6 +192,151 @@ TEST_F(LEDUserKeysTest, TheKeysOfEGiveLnOne) {
         for (int code : c.codes) key(kb, code);
         EXPECT_EQ(shownNumber(led), c.shown);
     }
+}
+
+// A mathematical constant from the list is the engine's full-precision
+// number: less its first 20 digits, typed, what is left shows in every
+// input mode (with 20 digits it was 0). The differences are computed with
+// mpmath (dps 130) and rounded to the 20 digits the display shows.
+TEST_F(LEDUserKeysTest, ConstantsFromTheListCarryTheFullPrecision) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    UILEDToolbarView& strip = *led.toolbarView();
+    ZRKeyboard& kb = *sci.keyboard();
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* difference;
+    } cases[] = {
+        {"pi", "3.1415926535897932385", "-3.7356616720497115803E-20"},
+        {"Euler's number e", "2.7182818284590452354", "-3.9712528647337502243E-20"},
+        {"square root of 2", "1.4142135623730950488", "1.6887242096980785697E-21"},
+        {"Euler-Mascheroni constant", "0.57721566490153286061", "-3.4879099175975689578E-21"},
+    };
+    for (int mode : {0, 1, 2}) {
+        pickFromList(strip, 0, mode);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("input mode ") + std::to_string(mode) + ", " + c.name);
+            key(kb, KeyClear);
+            chooseConstant(sci, "Mathematical Constants", c.name);
+            key(kb, mode == 2 ? KeyRpnEnter : KeyMinus);
+            typeNumber(kb, c.typed);
+            key(kb, mode == 2 ? KeyMinus : KeyEquals);
+            EXPECT_EQ(shownNumber(led), (mode == 0 ? "= " : "") + std::string(c.difference));
+        }
+    }
+}
+
+// In an expression the long constant is one item, drawn short: its
+// neighbours multiply it, and Backspace takes it whole.
+TEST_F(LEDUserKeysTest, AConstantFromTheListIsOneShortItemOfTheExpression) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    pickFromList(*led.toolbarView(), 0, 0);
+    ZRKeyboard& kb = *sci.keyboard();
+    key(kb, KeyClear);
+    key(kb, 2);
+    chooseConstant(sci, "Mathematical Constants", "pi");
+    key(kb, 2);
+    std::string line;
+    for (const auto& l : led.expressionView()->lines())
+        for (const auto& item : l) line += item;
+    EXPECT_EQ(line, "2(3.141592653\xE2\x80\xA6)2 ");
+    // 2 × pi × 2 = 4pi, 12.566370614359172954 to 20 digits (mpmath).
+    key(kb, KeyEquals);
+    EXPECT_EQ(shownNumber(led), "= 12.566370614359172954");
+    // Left steps over the last 2 only; Backspace then takes the constant whole.
+    host->pressKey(ui::Key::Left);
+    host->advance(0.1);
+    host->pressKey(ui::Key::Backspace);
+    host->advance(0.1);
+    EXPECT_EQ(led.getCurExpressionString(), "22");
+}
+
+// The computer's editing keys on the scientific page: in an expression
+// Backspace takes the item left of the caret, Delete the one under the
+// caret block, Home/End and Up/Down move the caret; in standard and RPN
+// mode Backspace takes the last character typed and the others change
+// nothing.
+// Texts worked by hand (output mode groups thousands with ",").
+TEST_F(LEDUserKeysTest, TheComputersEditingKeysWorkAtTheCaret) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    UILEDToolbarView& strip = *led.toolbarView();
+    using ui::Key;
+    // A typed text, or a key when the text is empty.
+    struct Step {
+        std::string text;
+        Key key = Key::None;
+    };
+    auto run = [this](const std::vector<Step>& steps) {
+        host->pressKey(Key::Escape);
+        host->advance(0.1);
+        for (const Step& step : steps) {
+            if (step.text.empty()) host->pressKey(step.key);
+            else host->typeText(step.text);
+            host->advance(0.1);
+        }
+    };
+    auto expression = [&led] {
+        std::string text;
+        for (const auto& line : led.expressionView()->lines())
+            for (const auto& item : line) text += item;
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    struct Case {
+        int mode;
+        std::vector<Step> steps;
+        std::string shown;
+    } cases[] = {
+        // 1234|5 -> 123|45 -> Backspace takes the 3 -> the 0 goes where it was.
+        {0, {{"12345"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Backspace}, {"0"}}, "12,045"},
+        // The caret block on the 4: Delete takes it, the 0 goes before the 5.
+        {0, {{"12345"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Delete}, {"0"}}, "12,305"},
+        {0, {{"12345"}, {"", Key::Backspace}, {"", Key::Backspace}}, "123"},
+        {0, {{"12345"}, {"", Key::Home}, {"9"}, {"", Key::End}, {"8"}}, "9,123,458"},
+        // One line: Up goes to the start, Down to the end.
+        {0, {{"12345"}, {"", Key::Up}, {"9"}, {"", Key::Down}, {"8"}}, "9,123,458"},
+        // Nothing left of the start, nothing under the caret at the end.
+        {0, {{"12"}, {"", Key::Home}, {"", Key::Backspace}, {"", Key::End}, {"", Key::Delete}}, "12"},
+        // Standard mode: Backspace takes the last character of the number
+        // being typed; after a result it is the pad's delete key (0).
+        {1, {{"12345"}, {"", Key::Backspace}}, "1,234"},
+        {1, {{"12345"}, {"", Key::Backspace}, {"6"}}, "12,346"},
+        {1, {{"1.5"}, {"", Key::Backspace}, {"", Key::Backspace}, {"2"}}, "12"},
+        {1, {{"1.5"}, {"", Key::Backspace}, {"2"}}, "1.2"},
+        {1, {{"2+3="}, {"", Key::Backspace}}, "0"},
+        {1, {{"12345"}, {"", Key::Delete}, {"", Key::Home}, {"", Key::End}, {"", Key::Up}, {"", Key::Down}, {"6"}},
+         "123,456"},
+        {2, {{"12345"}, {"", Key::Backspace}}, "1,234"},
+        {2, {{"12345"}, {"", Key::Delete}, {"", Key::Home}, {"", Key::End}, {"", Key::Up}, {"", Key::Down}, {"6"}},
+         "123,456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input mode " + std::to_string(c.mode) + ", expecting " + c.shown);
+        pickFromList(strip, 0, c.mode);
+        run(c.steps);
+        EXPECT_EQ(c.mode == 0 ? expression() : shownNumber(led), c.shown);
+    }
+
+    // An expression on several lines: Up and Down move the caret a line.
+    pickFromList(strip, 0, 0);
+    run({{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9"}});
+    UILEDExpressionView& display = *led.expressionView();
+    ASSERT_GE(display.lines().size(), 2u);
+    const int last = display.lineIndexHasCarret();
+    run({});  // Escape clears; type it again and move
+    run({{"1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9"}, {"", Key::Up}});
+    EXPECT_EQ(display.lineIndexHasCarret(), last - 1);
+    host->pressKey(Key::Down);
+    host->advance(0.1);
+    EXPECT_EQ(display.lineIndexHasCarret(), last);
 }
 
 // Entering RPN mode and leaving it without typing adds no "0" to the stack.
@@ -430,6 +598,29 @@ TEST_P(LEDUserKeysScreenTest, TheCompactEditorDrawsTheDecimalComma) {
     EXPECT_EQ(shown.find("\u00B8"), std::string::npos) << shown;
     EXPECT_EQ(shown, "1234,5");
     writeSnapshotFile(name("compact-editor-decimal-comma"));
+}
+
+// A constant from the list stands short in the expression, whole inside
+// its line, with the output mode's decimal mark (a comma in mode 0).
+TEST_P(LEDUserKeysScreenTest, AListConstantStandsShortAndWholeInItsLine) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 0);
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    pickFromList(*led.toolbarView(), 0, 0);
+    ZRKeyboard& kb = *sci.keyboard();
+    keys(kb, {KeyClear, 2, KeyMultiply});
+    chooseConstant(sci, "Mathematical Constants", "golden ratio");
+    UILEDExpressionView& display = *led.expressionView();
+    ASSERT_EQ(display.lines().size(), 1u);
+    EXPECT_EQ(display.lines()[0], (std::vector<std::string>{"2", "\u00D7", "(1,618033988\u2026)", " "}));
+    UILEDExpressionLineView* line = display.lineViewForLine(0);
+    ASSERT_NE(line, nullptr);
+    const ui::Rect item = line->itemRects()[2];
+    EXPECT_GE(item.x(), 0);
+    EXPECT_LE(item.maxX(), line->bounds().width() + 0.001);
+    writeSnapshotFile(name("list-constant-in-expression"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LEDUserKeysScreenTest,

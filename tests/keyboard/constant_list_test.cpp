@@ -363,7 +363,8 @@ TEST_F(ConstantListScreenTest, AnOwnerWithoutAListSideHearsTheValueFromTheKeyboa
     host->advance(0.5);
     choose("Mathematical Constants");
     choose("pi");
-    EXPECT_EQ(owner.values, std::vector<std::string>{"3.1415926535897932385"});
+    // pi to 105 significant digits (mpmath).
+    EXPECT_EQ(owner.values, std::vector<std::string>{"3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534211706798215"});
     keyboard->setDelegate(nullptr);
 }
 

@@ -2,7 +2,6 @@
 // ground, value boxes and panels of dark glass with a steel rim, amber for
 // what is chosen, and the five tab icons (black on clear, tab bars tint them).
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "pictures.h"
@@ -11,7 +10,6 @@ namespace resgen {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const std::string kFolder = "images/DateCalc/";
 
 constexpr Color kNightTop = Color::rgb255(22, 34, 62);

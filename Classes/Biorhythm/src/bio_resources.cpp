@@ -13,7 +13,8 @@ bool installBiorhythmResources() {
     // place, so an interrupted copy never looks complete.
     return SeedBundleFolder({.bundleFolder = bundleResourceFolder(),
                              .cacheFolder = resourceFolder(),
-                             .versionFile = "version.txt"}) != SeedOutcome::Failed;
+                             .versionFile = "version.txt",
+                             .fileReads = {}}) != SeedOutcome::Failed;  // the default check
 }
 
 }  // namespace biorhythm

@@ -59,6 +59,13 @@ public:
     virtual void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
         (void)keyboard, (void)letters;
     }
+    // The desktop keyboard's editing keys (Backspace, Delete, Home, End, Up,
+    // Down) for an owner with a caret of its own. When takesEditingKey says
+    // yes, the key reaches didPressEditingKey, in order with the typed keys;
+    // otherwise Backspace is the pad's delete key and the others go up the
+    // responder chain.
+    virtual bool takesEditingKey(ZRKeyboard* keyboard, ui::Key key) { return (void)keyboard, (void)key, false; }
+    virtual void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) { (void)keyboard, (void)key; }
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight

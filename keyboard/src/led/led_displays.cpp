@@ -495,21 +495,37 @@ void UILEDExpressionView::closeVisualFunctionHelp() {
     if (visualHelpView_) visualHelpView_->hide();
 }
 
-int UILEDExpressionView::getIndexCaret() {
+namespace {
+
+// The expression index of a place in the display's lines: the items before
+// it, less the trailing caret slot and the group separators.
+int expressionIndexAt(const std::vector<std::vector<std::string>>& lines, int lineIndex, int position) {
     const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
     const std::string separator = mode == 0 ? "." : mode == 2 ? " " : ",";
     int count = 0;
-    for (int l = 0; l < static_cast<int>(lines_.size()) && l <= lineIndexHasCarret_; ++l) {
-        const auto& line = lines_[static_cast<size_t>(l)];
-        const int end = l == lineIndexHasCarret_ ? carretIndexInLine_ : static_cast<int>(line.size());
+    for (int l = 0; l < static_cast<int>(lines.size()) && l <= lineIndex; ++l) {
+        const auto& line = lines[static_cast<size_t>(l)];
+        const int end = l == lineIndex ? position : static_cast<int>(line.size());
         for (int i = 0; i < end && i < static_cast<int>(line.size()); ++i) {
-            // The trailing caret slot and the group separators are not items.
-            const bool trailing = l == static_cast<int>(lines_.size()) - 1 && i == static_cast<int>(line.size()) - 1;
+            const bool trailing = l == static_cast<int>(lines.size()) - 1 && i == static_cast<int>(line.size()) - 1;
             if (line[static_cast<size_t>(i)] != separator && !trailing) ++count;
         }
     }
-    carretIndex_ = count;
     return count;
+}
+
+}  // namespace
+
+int UILEDExpressionView::getIndexCaret() {
+    carretIndex_ = expressionIndexAt(lines_, lineIndexHasCarret_, carretIndexInLine_);
+    return carretIndex_;
+}
+
+std::optional<int> UILEDExpressionView::indexOnLineFromCaret(int step) const {
+    const int target = lineIndexHasCarret_ + step;
+    if (target < 0 || target >= static_cast<int>(lines_.size())) return std::nullopt;
+    const int size = static_cast<int>(lines_[static_cast<size_t>(target)].size());
+    return expressionIndexAt(lines_, target, std::clamp(carretIndexInLine_, 0, std::max(0, size - 1)));
 }
 
 void UILEDExpressionView::lineTouched(int line, int position) {

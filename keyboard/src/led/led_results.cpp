@@ -226,7 +226,12 @@ void UILEDView::updateDisplayStringModeExpression() {
     const int d = std::max(0, static_cast<int>(g) - c);
     uiLEDExpressionView_->set_carretIndexDelta(d);
     uiLEDExpressionView_->setIndexCaret(caretIndex_);
-    uiLEDExpressionView_->updateExpression(grouped);
+    char decimalMark = '.', groupMark = 0;
+    OutputModeSeparators(curOutputMode_, &decimalMark, &groupMark);
+    std::vector<std::string> shown;
+    shown.reserve(grouped.size());
+    for (const auto& item : grouped) shown.push_back(ShownExpressionItem(item, decimalMark));
+    uiLEDExpressionView_->updateExpression(shown);
     // An open formula popover follows the typing.
     if (uiLEDToolbarView_) uiLEDToolbarView_->expressionDidChange();
 }

@@ -33,7 +33,7 @@ std::string joined(const foundation::Value& items) {
     std::string text;
     if (const auto* a = items.asArray())
         for (const auto& v : *a)
-            if (v.asString()) text += *v.asString();
+            if (v.asString()) text += ShownExpressionItem(*v.asString());
     if (const auto* s = items.asString()) text = *s;
     return text;
 }

@@ -146,6 +146,71 @@ void UILEDView::inputCommandInputModeString(int code) {
     showVisualFunctionHelp();
 }
 
+void UILEDView::moveCaretTo(int index) {
+    index = std::clamp(index, 0, static_cast<int>(curExpression_.size()));
+    if (index == caretIndex_) return;
+    // One arrow step first: after a result it starts editing, as the arrows do.
+    InputCommand(index < caretIndex_ ? KeyCode::KeyCaretLeft : KeyCode::KeyCaretRight);
+    setIndexCaret(index);
+    updateDisplayStringModeExpression();
+    showVisualFunctionHelp();
+}
+
+void UILEDView::standardBackspace() {
+    // While a number is being typed, its last character goes and the rest
+    // is entered again; otherwise the pad's delete key sets the number to 0.
+    const int state = calcCore_->m_nInputState;
+    const bool typing = state == 0 || state == 2;
+    const std::string typed = sStandardInputNumbers_;
+    std::string shorter = typed.size() > 1 ? typed.substr(0, typed.size() - 1) : std::string();
+    // Right after the point the number's text has none yet: the point goes.
+    if (state == 2 && typed.find('.') == std::string::npos) shorter = typed;
+    if (!typing || shorter.empty() || typed.find_first_of("eE") != std::string::npos ||
+        !IsSingleNumberText(shorter, GetNumBaseDigit())) {
+        InputCommand(KeyCode::KeyDelete);
+        return;
+    }
+    addNumbersToStack(shorter, 0);
+    standardTail();
+    nPrevCommand_ = KeyCode::KeyDelete;
+}
+
+void UILEDView::editingKey(ui::Key key) {
+    using namespace KeyCode;
+    if (curInputMode_ == 1) {
+        if (key == ui::Key::Backspace) standardBackspace();
+        return;
+    }
+    if (curInputMode_ != 0) {
+        if (key == ui::Key::Backspace) InputCommand(KeyDelete);  // the input line's last character
+        return;
+    }
+    const int count = static_cast<int>(curExpression_.size());
+    switch (key) {
+        case ui::Key::Backspace:
+            // The pad's delete takes the item under the caret block; the
+            // item left of the caret is the one under the block one step left.
+            if (caretIndex_ == 0) return;
+            if (caretIndex_ < count) InputCommand(KeyCaretLeft);
+            InputCommand(KeyDelete);
+            return;
+        case ui::Key::Delete:
+            if (caretIndex_ < count) InputCommand(KeyDelete);
+            return;
+        case ui::Key::Home: moveCaretTo(0); return;
+        case ui::Key::End: moveCaretTo(count); return;
+        case ui::Key::Up:
+        case ui::Key::Down: {
+            const int step = key == ui::Key::Up ? -1 : 1;
+            std::optional<int> index;
+            if (uiLEDExpressionView_) index = uiLEDExpressionView_->indexOnLineFromCaret(step);
+            moveCaretTo(index.value_or(step < 0 ? 0 : count));
+            return;
+        }
+        default: return;
+    }
+}
+
 void UILEDView::evaluateExpression() {
     closeVisualFunctionHelp();
     const std::string result = calculateExpression(getCurExpressionString());
@@ -207,19 +272,34 @@ std::string UILEDView::calculateExpression(const std::string& text) {
     return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
 }
 
+void UILEDView::startNumberAfterResult() {
+    // A number after a result starts a new expression, unless the user has
+    // touched the old one to edit it.
+    if (nPrevCommand_ != KeyCode::KeyEquals && nPrevCommand_ != KeyCode::KeyMemoryPlus &&
+        nPrevCommand_ != KeyCode::KeyMemoryMinus)
+        return;
+    if (ExpressionTouchedFlag) {
+        sResultOutput_.clear();
+        updateDisplayStringModeResult();
+    } else {
+        Clear();
+    }
+}
+
+void UILEDView::insertConstant(const std::string& number) {
+    if (curInputMode_ != 0 || GetBase() != 148 || !IsLongNumber(number) || !IsSingleNumberText(number, 10)) {
+        insertNumbers(number);
+        return;
+    }
+    startNumberAfterResult();
+    insertExpressionItems({LongNumberItem(number)});
+}
+
 void UILEDView::insertNumbers(const std::string& number) {
     if (number.empty()) return;
     const std::string text = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(number);
     if (curInputMode_ == 0) {
-        if (nPrevCommand_ == KeyCode::KeyEquals || nPrevCommand_ == KeyCode::KeyMemoryPlus ||
-            nPrevCommand_ == KeyCode::KeyMemoryMinus) {
-            if (ExpressionTouchedFlag) {
-                sResultOutput_.clear();
-                updateDisplayStringModeResult();
-            } else {
-                Clear();
-            }
-        }
+        startNumberAfterResult();
         std::string copy = text;
         auto replace = [&copy](const std::string& from, const std::string& to) {
             for (size_t p = copy.find(from); p != std::string::npos; p = copy.find(from, p + to.size()))

@@ -189,6 +189,34 @@ std::string ConvertExpressionToEngineText(std::string_view expression, const Eng
     return ToUtf8(s);
 }
 
+bool IsLongNumber(std::string_view number) {
+    const std::string_view mantissa = number.substr(0, number.find_first_of("eE"));
+    const auto digits = std::count_if(mantissa.begin(), mantissa.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return static_cast<std::size_t>(digits) > kLongNumberDigits;
+}
+
+std::string LongNumberItem(std::string_view number) { return "(" + std::string(number) + ")"; }
+
+bool IsLongNumberItem(std::string_view item) {
+    if (item.size() < 3 || item.front() != '(' || item.back() != ')') return false;
+    const std::string_view number = item.substr(1, item.size() - 2);
+    return IsLongNumber(number) && IsSingleNumberText(number, 10);
+}
+
+std::string ShownExpressionItem(const std::string& item, char decimalMark) {
+    if (!IsLongNumberItem(item)) return item;
+    const std::string number = item.substr(1, item.size() - 2);
+    const std::size_t exponent = std::min(number.find_first_of("eE"), number.size());
+    std::string shown = "(";
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < exponent && digits < kShownLongNumberDigits; ++i) {
+        const char c = number[i];
+        if (c >= '0' && c <= '9') ++digits;
+        shown += c == '.' ? decimalMark : c;
+    }
+    return shown + "\xE2\x80\xA6" + number.substr(exponent) + ")";  // U+2026
+}
+
 bool UsesCalculus(std::string_view engineText) {
     static const char* const kCalculus[] = {"fnint", "fnderiv", "fneval", "fnroot", "fnsum", "fnproduct"};
     std::string lower(engineText);

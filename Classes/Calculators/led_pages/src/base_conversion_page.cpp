@@ -78,6 +78,10 @@ void ZRBaseConversionController::keyboardDidLayoutUI(ZRKeyboard* keyboard) {
     updateDistableState(keyboard);
 }
 
+void ZRBaseConversionController::didPressEditingKey(ZRKeyboard*, ui::Key key) {
+    if (m_pLEDView) m_pLEDView->editingKey(key);
+}
+
 void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
     if (!m_pLEDView) return;
     if (!keyboard) keyboard = keyboard_.get();
@@ -104,7 +108,7 @@ void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
 }
 
 void ZRBaseConversionController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
-    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+    if (m_pLEDView) m_pLEDView->insertConstant(value);
 }
 
 void ZRBaseConversionController::saveData() {

@@ -72,6 +72,10 @@ void ZRScientificController::didTypeLetters(ZRKeyboard*, const std::string& lett
     if (m_pLEDView && m_pLEDView->_curInputMode() == 0) m_pLEDView->insertNumbers(letters);
 }
 
+void ZRScientificController::didPressEditingKey(ZRKeyboard*, ui::Key key) {
+    if (m_pLEDView) m_pLEDView->editingKey(key);
+}
+
 void ZRScientificController::didPressKey(ZRKeyboard*, int code) {
     switch (code) {
         case KeyMenu:
@@ -94,7 +98,7 @@ void ZRScientificController::didPressKey(ZRKeyboard*, int code) {
 }
 
 void ZRScientificController::constantListController(ConstantListController&, const std::string& value) {
-    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+    if (m_pLEDView) m_pLEDView->insertConstant(value);
 }
 
 void ZRScientificController::showFunctionList() {

@@ -108,6 +108,10 @@ void ZRStatisticsController::updateViewAppear() {
     if (m_pKeyboard && m_pKeyboard->window() && !isDataEditorShown()) m_pKeyboard->becomeFirstResponder();
 }
 
+void ZRStatisticsController::didPressEditingKey(ZRKeyboard*, ui::Key key) {
+    if (m_pLEDView) m_pLEDView->editingKey(key);
+}
+
 void ZRStatisticsController::didPressKey(ZRKeyboard*, int code) {
     switch (code) {
         case KeyDistributionList:
@@ -125,7 +129,7 @@ void ZRStatisticsController::didPressKey(ZRKeyboard*, int code) {
 }
 
 void ZRStatisticsController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
-    if (m_pLEDView) m_pLEDView->insertNumbers(value);
+    if (m_pLEDView) m_pLEDView->insertConstant(value);
 }
 
 void ZRStatisticsController::showDistributionList() {

@@ -95,6 +95,10 @@ public:
     // The caret's expression index from the caret line and position (group
     // separators not counted).
     int getIndexCaret();
+    // The expression index at the caret's place in the line `step` lines
+    // below (above for a negative step), the place clamped to that line;
+    // nullopt when there is no such line.
+    std::optional<int> indexOnLineFromCaret(int step) const;
     void updateResult(const std::string& text);
     void updateSkin();
 

@@ -3,6 +3,7 @@
 // entered number, and the bit operations of the base conversion page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,24 @@ inline constexpr const char* kTextEulerNumber =
     "2.71828182845904523536028747135266249775724709369995957496696762772407663035354759457138217852516642742747";
 inline constexpr const char* kTextHalfPi =
     "1.57079632679489661923132169163975144209858469968755291048747229615390820314310449931401741267105853399107";
+
+// A number with more digits than a display line holds (a mathematical
+// constant from the list, at the engine's full precision) goes into an
+// expression as one item, in brackets so that it multiplies as a bracket
+// does ("2(3.14159…)"). The caret steps over it and Backspace takes it
+// whole; it is drawn with its first digits and "…", and the engine reads
+// every digit.
+inline constexpr std::size_t kLongNumberDigits = 20;
+inline constexpr std::size_t kShownLongNumberDigits = 10;
+// True when `number` has more than kLongNumberDigits digits.
+bool IsLongNumber(std::string_view number);
+// "(" number ")".
+std::string LongNumberItem(std::string_view number);
+bool IsLongNumberItem(std::string_view item);
+// A long number item as drawn: its sign, first kShownLongNumberDigits
+// digits (with the point among them), "…" and its exponent, in brackets,
+// the point written as `decimalMark`. Any other item comes back as it is.
+std::string ShownExpressionItem(const std::string& item, char decimalMark = '.');
 
 // The one converter from a shown expression to engine text, shared by the
 // LED calculator and the compact editor. Both write the signs as the engine's

@@ -57,6 +57,9 @@ public:
     // ---- messages from the page ----
     void InputCommand(int keyCode);
     void insertNumbers(const std::string& number);
+    // A value from the constants list: as insertNumbers, except that in an
+    // expression a long number goes in as one item (LongNumberItem).
+    void insertConstant(const std::string& number);
     void updateViewWillAppear();
     void saveData();
     void updateSkin();
@@ -78,6 +81,12 @@ public:
     // Ctrl+C copies the result (the value in the other modes), Ctrl+V
     // pastes, as the menu's rows do. False for other keys.
     bool clipboardKey(const ui::KeyPress& key);
+    // The desktop keyboard's editing keys. In an expression Backspace
+    // deletes the item left of the caret, Delete the item under it, Home
+    // and End go to the start and the end, Up and Down one line (to the
+    // start or the end from the first or last line). In the other modes
+    // Backspace is the pad's delete key and the rest have no caret to move.
+    void editingKey(ui::Key key);
     void modeTableSelectionChanged(const std::string& row, int index) override {
         (void)row;
         modeTableSelectionChanged(index);
@@ -194,6 +203,11 @@ private:
     bool fitsResultToLine(const std::string& text) const;
     // Shared number steps.
     void seedLastResult(const ComplexQ& value);
+    void startNumberAfterResult();
+    // The caret to an expression index, as the arrow keys move it.
+    void moveCaretTo(int index);
+    // Backspace in standard mode.
+    void standardBackspace();
     std::string randomNumberText();
     std::string formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent);
 

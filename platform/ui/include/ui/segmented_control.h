@@ -28,6 +28,8 @@ public:
     std::string titleForSegment(int segment) const;
     void setImage(const Image& image, int segment);
     Image imageForSegment(int segment) const;
+    // The whole control, as any control; the other one sets one segment.
+    using Control::setEnabled;
     void setEnabled(bool enabled, int segment);
     bool isEnabledForSegment(int segment) const;
     // 0 = share the width with the other automatic segments.

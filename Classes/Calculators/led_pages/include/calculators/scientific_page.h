@@ -40,6 +40,9 @@ public:
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // Backspace, Delete, Home, End, Up and Down edit at the display's caret.
+    bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
+    void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
     // Typed letters spell function names into an expression ("sin", "pi"),
     // as a paste of them does; the other input modes take no names.
     void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;

@@ -46,6 +46,9 @@ public:
 
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // Backspace, Delete, Home, End, Up and Down edit at the display's caret.
+    bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
+    void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     // A distribution chosen in the list acts as its key.
     void listController(ZRListController& list, int keyCode) override;
