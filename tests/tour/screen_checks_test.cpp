@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "host/headless_host.h"
+#include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/picker_view.h"
 
 namespace {
 
@@ -70,6 +72,77 @@ TEST_F(ScreenChecksTest, AControlPastTheWindowsEdgeIsFound) {
     auto off = ui::Button::create(ui::ButtonType::RoundedRect, {280, 100, 100, 40});
     off->setTitle("Go", ui::kControlStateNormal);
     ground->addSubview(off);
+    EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A wheel of numbers whose last rows roll off its ends, the picker itself
+// running 20 points past the window's bottom: turning brings any row to the
+// middle, so no row is off screen. A row too wide for its wheel is.
+class NumberWheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    explicit NumberWheel(std::string wide) : wide_(std::move(wide)) {}
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(ui::PickerView&, int) override { return 30; }
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, int row, int component,
+                                         std::shared_ptr<ui::View>) override {
+        const ui::Size size = picker.rowSizeForComponent(component);
+        const bool wide = row == 3 && !wide_.empty();
+        // The wide row's label is wider than its wheel, and the picker.
+        auto label = std::make_shared<ui::Label>(
+            wide ? ui::Rect(-200, 0, size.width + 400, size.height) : ui::Rect(0, 0, size.width, size.height));
+        label->setText(wide ? wide_ : std::to_string(row) + "%");
+        label->setTextAlignment(ui::TextAlignment::Center);
+        label->setBackgroundColor(std::nullopt);
+        label->setLineBreakMode(ui::LineBreakMode::Clip);
+        return label;
+    }
+
+private:
+    std::string wide_;
+};
+
+TEST_F(ScreenChecksTest, WheelRowsRollingOffTheWheelsEndsAreNotOffScreen) {
+    NumberWheel numbers("");
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 264, 320, 236));
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->selectRow(3, 0, false);
+    ground->addSubview(picker);
+    const auto all = findings();
+    for (const auto& f : all) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+}
+
+TEST_F(ScreenChecksTest, AWheelRowPastItsWheelsSideIsStillFound) {
+    NumberWheel numbers("a row far too wide for its wheel, cut at both of its sides and at the sides of the window");
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 200, 320, 216));
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->selectRow(3, 0, false);
+    ground->addSubview(picker);
+    EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A bubble laid over part of the page for a moment hides part of the tiles
+// under it: that is no overlap of the page's own. The same box as a part of
+// the page is.
+TEST_F(ScreenChecksTest, ABubbleOverPartOfThePageIsNoOverlapButAnOpaqueSiblingIs) {
+    for (int i = 0; i < 4; ++i) {
+        auto tile = ui::Button::create(ui::ButtonType::RoundedRect, {10.0 + 60 * i, 100, 50, 40});
+        tile->setTitle("T" + std::to_string(i), ui::kControlStateNormal);
+        ground->addSubview(tile);
+    }
+    auto card = std::make_shared<ui::View>(ui::Rect(0, 0, 100, 60));
+    card->setBackgroundColor(ui::Color::whiteColor());
+    auto bubble = std::make_shared<ui::BubbleView>(card);
+    bubble->setBackgroundColor(ui::Color::whiteColor());
+    bubble->presentPointingAtView(ground->subviews()[1].get(), ground.get(), false);
+    host.window().layoutIfNeeded();
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+
+    bubble->removeFromSuperview();
+    auto box = std::make_shared<ui::View>(ui::Rect(40, 110, 60, 60));
+    box->setBackgroundColor(ui::Color::whiteColor());
+    ground->addSubview(box);
     EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
 }
 
