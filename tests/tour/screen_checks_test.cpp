@@ -8,6 +8,7 @@
 #include "host/headless_host.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
+#include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
 
@@ -103,13 +104,15 @@ private:
 
 TEST_F(ScreenChecksTest, WheelRowsRollingOffTheWheelsEndsAreNotOffScreen) {
     NumberWheel numbers("");
-    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 264, 320, 236));
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 300, 320, 216));
     picker->setDataSource(&numbers);
     picker->setDelegate(&numbers);
     picker->selectRow(3, 0, false);
     ground->addSubview(picker);
-    const auto all = findings();
-    for (const auto& f : all) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+    // (Rows by the ends are shaded by design: their contrast is not the
+    // point here.)
+    for (const auto& f : findings())
+        if (f.kind == tour::FindingKind::OffScreen) ADD_FAILURE() << f.view << " " << f.detail;
 }
 
 TEST_F(ScreenChecksTest, AWheelRowPastItsWheelsSideIsStillFound) {
@@ -126,11 +129,14 @@ TEST_F(ScreenChecksTest, AWheelRowPastItsWheelsSideIsStillFound) {
 // under it: that is no overlap of the page's own. The same box as a part of
 // the page is.
 TEST_F(ScreenChecksTest, ABubbleOverPartOfThePageIsNoOverlapButAnOpaqueSiblingIs) {
-    for (int i = 0; i < 4; ++i) {
-        auto tile = ui::Button::create(ui::ButtonType::RoundedRect, {10.0 + 60 * i, 100, 50, 40});
-        tile->setTitle("T" + std::to_string(i), ui::kControlStateNormal);
-        ground->addSubview(tile);
-    }
+    // Two rows of tiles; the bubble points at the top row's second tile and,
+    // with no room above it, sits over the second row.
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 4; ++i) {
+            auto tile = ui::Button::create(ui::ButtonType::RoundedRect, {10.0 + 60 * i, 4.0 + 50 * row, 50, 40});
+            tile->setTitle("T" + std::to_string(row * 4 + i), ui::kControlStateNormal);
+            ground->addSubview(tile);
+        }
     auto card = std::make_shared<ui::View>(ui::Rect(0, 0, 100, 60));
     card->setBackgroundColor(ui::Color::whiteColor());
     auto bubble = std::make_shared<ui::BubbleView>(card);
@@ -140,10 +146,39 @@ TEST_F(ScreenChecksTest, ABubbleOverPartOfThePageIsNoOverlapButAnOpaqueSiblingIs
     for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
 
     bubble->removeFromSuperview();
-    auto box = std::make_shared<ui::View>(ui::Rect(40, 110, 60, 60));
+    auto box = std::make_shared<ui::View>(ui::Rect(40, 64, 60, 60));
     box->setBackgroundColor(ui::Color::whiteColor());
     ground->addSubview(box);
     EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A panel whose backdrop is a picture with no see-through pixel hides the
+// page's pale text under it, as an opaque colour does; a picture with a
+// see-through window does not.
+TEST_F(ScreenChecksTest, TextUnderAnOpaquePictureIsHiddenAndUnderAWindowedOneIsNot) {
+    auto pale = label({60, 100, 150, 30}, "127");
+    pale->setTextColor(ui::Color::rgb255(230, 225, 215));  // about 1.3:1 on white
+    auto picture = [](bool window) {
+        std::vector<uint8_t> argb(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool clear = window && x > 8 && x < 56 && y > 8 && y < 56;
+                uint8_t* p = &argb[static_cast<size_t>(y * 64 + x) * 4];
+                // Premultiplied BGRA in memory: a faint grey stripe pattern
+                // (a panel's texture), or nothing.
+                p[0] = p[1] = p[2] = clear ? 0 : (y % 4 < 2 ? 0x80 : 0x8C);
+                p[3] = clear ? 0 : 0xFF;
+            }
+        return gfx::Image::fromARGB32(64, 64, 64 * 4, argb.data());
+    };
+    auto panel = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 234));
+    panel->setImage(picture(false));
+    panel->setBackgroundColor(std::nullopt);
+    ground->addSubview(panel);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+
+    panel->setImage(picture(true));
+    EXPECT_EQ(count(findings(), tour::FindingKind::Contrast), 1);
 }
 
 TEST_F(ScreenChecksTest, PaleTextOnAPaleGroundIsFoundAndDarkTextIsNot) {

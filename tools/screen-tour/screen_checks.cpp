@@ -11,6 +11,7 @@
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/control.h"
+#include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
 #include "ui/scroll_view.h"
@@ -52,6 +53,22 @@ ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
 
 bool empty(const ui::Rect& r) { return r.width() <= 0.5 || r.height() <= 0.5; }
 
+// A picture stretched over the whole view with no see-through pixel (a
+// panel's backdrop) hides what lies under it as an opaque colour does.
+bool opaquePicture(const ui::View& view) {
+    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
+    if (!image || image->image().isNull() || image->contentMode() != ui::ContentMode::ScaleToFill) return false;
+    const gfx::Image& picture = image->image();
+    const int w = picture.pixelWidth(), h = picture.pixelHeight();
+    if (w <= 0 || h <= 0) return false;
+    constexpr int kSamples = 24;
+    for (int i = 0; i <= kSamples; ++i)
+        for (int j = 0; j <= kSamples; ++j)
+            if ((picture.pixel(std::min(w - 1, i * w / kSamples), std::min(h - 1, j * h / kSamples)) >> 24) < 0xFF)
+                return false;
+    return true;
+}
+
 void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* scroller, bool rolls, double alpha,
              size_t layer, std::vector<Entry>& out) {
     if (view.isHidden() || view.alpha() * alpha < 0.05) return;
@@ -64,7 +81,7 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     e.rolls = rolls;
     e.bubble = dynamic_cast<const ui::BubbleView*>(&view) != nullptr;
     const auto background = view.backgroundColor();
-    e.cover = background && background->a > 0.99 && shownAlpha > 0.99 && !empty(e.visible);
+    e.cover = ((background && background->a > 0.99) || opaquePicture(view)) && shownAlpha > 0.99 && !empty(e.visible);
     const size_t index = out.size();
     e.layer = layer == SIZE_MAX ? index : layer;
     out.push_back(e);
