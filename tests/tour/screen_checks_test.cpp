@@ -181,6 +181,25 @@ TEST_F(ScreenChecksTest, TextUnderAnOpaquePictureIsHiddenAndUnderAWindowedOneIsN
     EXPECT_EQ(count(findings(), tour::FindingKind::Contrast), 1);
 }
 
+// Big digits in a snug label: the line box is a little taller than the
+// frame, the glyphs are not, and a clipping container just around the label
+// cuts nothing that shows. A line box far taller is still found.
+TEST_F(ScreenChecksTest, ALineBoxALittleTallerThanItsLabelIsNotCut) {
+    auto box = std::make_shared<ui::View>(ui::Rect(0, 60, 320, 50));
+    box->setClipsToBounds(true);
+    ground->addSubview(box);
+    auto digits = std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 50));
+    digits->setText("12:00:05");
+    digits->setFont(ui::Font::boldSystem(48));  // a line box of about 56 points
+    digits->setTextAlignment(ui::TextAlignment::Center);
+    digits->setBackgroundColor(std::nullopt);
+    box->addSubview(digits);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+
+    digits->setFont(ui::Font::boldSystem(90));
+    EXPECT_GE(count(findings(), tour::FindingKind::CutText) + count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
 TEST_F(ScreenChecksTest, PaleTextOnAPaleGroundIsFoundAndDarkTextIsNot) {
     auto pale = label({10, 10, 200, 30}, "127");
     pale->setTextColor(ui::Color::rgb255(230, 225, 215));  // about 1.3:1 on white

@@ -199,7 +199,11 @@ ui::Rect textRect(const ui::Label& label) {
     double x = b.x();
     if (label.textAlignment() == ui::TextAlignment::Center) x += (b.width() - widest) / 2;
     if (label.textAlignment() == ui::TextAlignment::Right) x += b.width() - widest;
-    return ui::Rect(x, layout.textRect.y(), widest, layout.textRect.height());
+    // A line box a little taller than the frame (big digits in a snug
+    // label) draws its glyphs inside it: the same leeway as the cut check.
+    double y = layout.textRect.y(), height = layout.textRect.height();
+    if (height > b.height() && height - b.height() <= 0.3 * layout.block.lineHeight) y = b.y(), height = b.height();
+    return ui::Rect(x, y, widest, height);
 }
 
 gfx::Color colorOf(uint32_t argb) {
