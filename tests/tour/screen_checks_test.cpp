@@ -152,9 +152,10 @@ TEST_F(ScreenChecksTest, ABubbleOverPartOfThePageIsNoOverlapButAnOpaqueSiblingIs
     EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
 }
 
-// A panel whose backdrop is a picture with no see-through pixel hides the
-// page's pale text under it, as an opaque colour does; a picture with a
-// see-through window does not.
+// A panel whose backdrop is a picture with no see-through pixel over the
+// text (its rounded corners are clear) hides the page's pale text under it,
+// as an opaque colour does; a picture with a see-through window over the
+// text does not.
 TEST_F(ScreenChecksTest, TextUnderAnOpaquePictureIsHiddenAndUnderAWindowedOneIsNot) {
     auto pale = label({60, 100, 150, 30}, "127");
     pale->setTextColor(ui::Color::rgb255(230, 225, 215));  // about 1.3:1 on white
@@ -162,7 +163,9 @@ TEST_F(ScreenChecksTest, TextUnderAnOpaquePictureIsHiddenAndUnderAWindowedOneIsN
         std::vector<uint8_t> argb(64 * 64 * 4);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
-                const bool clear = window && x > 8 && x < 56 && y > 8 && y < 56;
+                // Rounded corners are clear either way.
+                const bool corner = (x < 3 || x > 60) && (y < 3 || y > 60);
+                const bool clear = corner || (window && x > 8 && x < 56 && y > 8 && y < 56);
                 uint8_t* p = &argb[static_cast<size_t>(y * 64 + x) * 4];
                 // Premultiplied BGRA in memory: a faint grey stripe pattern
                 // (a panel's texture), or nothing.

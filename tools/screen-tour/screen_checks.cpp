@@ -34,6 +34,7 @@ struct Entry {
     const ui::ScrollView* scroller = nullptr;  // the nearest scrolling ancestor
     bool rolls = false;  // a row of a picker's wheel: turning brings it to the middle
     bool bubble = false;  // a pop-over bubble laid over the screen for a moment
+    bool picture = false;  // an image view: it hides what its opaque pixels cover
     size_t layer = 0;    // the window's direct subview it lies in (its entry)
     bool cover = false;  // paints an opaque rectangle over what lies below
     size_t end = 0;      // one past its last descendant in paint order
@@ -53,19 +54,26 @@ ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
 
 bool empty(const ui::Rect& r) { return r.width() <= 0.5 || r.height() <= 0.5; }
 
-// A picture stretched over the whole view with no see-through pixel (a
-// panel's backdrop) hides what lies under it as an opaque colour does.
-bool opaquePicture(const ui::View& view) {
+// Does the view's picture, stretched over it, hide all of `area` (window
+// points) under pixels with no see-through (a panel's backdrop, whose
+// rounded corners may be clear)?
+bool pictureHides(const ui::View& view, const ui::Rect& area) {
     const auto* image = dynamic_cast<const ui::ImageView*>(&view);
     if (!image || image->image().isNull() || image->contentMode() != ui::ContentMode::ScaleToFill) return false;
     const gfx::Image& picture = image->image();
     const int w = picture.pixelWidth(), h = picture.pixelHeight();
-    if (w <= 0 || h <= 0) return false;
-    constexpr int kSamples = 24;
+    const ui::Rect b = view.bounds();
+    if (w <= 0 || h <= 0 || b.width() <= 0 || b.height() <= 0) return false;
+    const ui::Rect local = view.convertRectFrom(area, nullptr);
+    constexpr int kSamples = 12;
     for (int i = 0; i <= kSamples; ++i)
-        for (int j = 0; j <= kSamples; ++j)
-            if ((picture.pixel(std::min(w - 1, i * w / kSamples), std::min(h - 1, j * h / kSamples)) >> 24) < 0xFF)
-                return false;
+        for (int j = 0; j <= kSamples; ++j) {
+            const double x = (local.minX() + local.width() * i / kSamples - b.minX()) / b.width();
+            const double y = (local.minY() + local.height() * j / kSamples - b.minY()) / b.height();
+            if (x < 0 || y < 0 || x > 1 || y > 1) return false;
+            const int px = std::min(w - 1, static_cast<int>(x * w)), py = std::min(h - 1, static_cast<int>(y * h));
+            if ((picture.pixel(px, py) >> 24) < 0xFF) return false;
+        }
     return true;
 }
 
@@ -81,7 +89,8 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     e.rolls = rolls;
     e.bubble = dynamic_cast<const ui::BubbleView*>(&view) != nullptr;
     const auto background = view.backgroundColor();
-    e.cover = ((background && background->a > 0.99) || opaquePicture(view)) && shownAlpha > 0.99 && !empty(e.visible);
+    e.cover = background && background->a > 0.99 && shownAlpha > 0.99 && !empty(e.visible);
+    e.picture = shownAlpha > 0.99 && dynamic_cast<const ui::ImageView*>(&view) != nullptr;
     const size_t index = out.size();
     e.layer = layer == SIZE_MAX ? index : layer;
     out.push_back(e);
@@ -302,6 +311,10 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         std::string partlyUnder;
         for (size_t j = i + 1; j < entries.size() && !covered; ++j) {
             if (j < e.end) continue;  // its own descendants draw on it
+            if (entries[j].picture && pictureHides(*entries[j].view, area)) {
+                covered = true;
+                continue;
+            }
             if (!entries[j].cover) {
                 // A tinted layer over it (an alert's dimming): behind the
                 // alert, it is not meant to be read now.
