@@ -11,6 +11,7 @@
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -201,6 +202,25 @@ TEST_F(ScreenChecksTest, ALineBoxALittleTallerThanItsLabelIsNotCut) {
 
     digits->setFont(ui::Font::boldSystem(90));
     EXPECT_GE(count(findings(), tour::FindingKind::CutText) + count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A list's last row scrolled nearly out of sight shows a sliver of its
+// number: no contrast can be read from it until it is scrolled in.
+TEST_F(ScreenChecksTest, ATextScrolledNearlyOutOfSightHasNoContrastToMeasure) {
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, 200));
+    list->setContentSize(ui::Size(320, 400));
+    list->setBackgroundColor(ui::Color::whiteColor());
+    ground->addSubview(list);
+    // The row's pale separator shows in the sliver; the number's letters not.
+    auto separator = std::make_shared<ui::View>(ui::Rect(0, 198.5, 320, 1));
+    separator->setBackgroundColor(ui::Color::rgb255(225, 225, 225));
+    list->addSubview(separator);
+    auto number = std::make_shared<ui::Label>(ui::Rect(10, 198.5, 40, 14));
+    number->setText("4");
+    number->setFont(ui::Font::system(12));
+    number->setBackgroundColor(std::nullopt);
+    list->addSubview(number);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
 }
 
 TEST_F(ScreenChecksTest, PaleTextOnAPaleGroundIsFoundAndDarkTextIsNot) {

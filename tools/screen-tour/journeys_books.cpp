@@ -99,7 +99,7 @@ std::vector<Journey> BookJourneys() {
          }},
         {"Periodic table/by number", kPlain, [](TourApp& app) { return periodicTab(app, 1); }},
         {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, 2); }},
-        {"Periodic table/by weight", kPlain, [](TourApp& app) { return periodicTab(app, 3); }},
+        {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, 3); }},
         {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, 4); }},
         {"Periodic table/detail", kTurns,
          [](TourApp& app) {

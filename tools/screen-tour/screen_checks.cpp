@@ -372,7 +372,10 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         }
 
         // Contrast of drawn text against what is behind it.
-        if (labelled || drawsText) {
+        // A text scrolled nearly out of sight shows a sliver of its letters:
+        // its contrast is measured once it is scrolled in.
+        const bool sliver = labelled && area.height() < 0.5 * textRect(*label).height();
+        if ((labelled || drawsText) && !sliver) {
             const double contrast = InkContrast(frame, area);
             double needed = labelled && label->displayLayout().font.size < kLargeTextSize ? 4.5 : 3.0;
             if (options.minimumContrast > 0) needed = options.minimumContrast;
