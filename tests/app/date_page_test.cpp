@@ -16,6 +16,8 @@
 #include "datecalc/countdown_timers.h"
 #include "datecalc/more_page.h"
 #include "datecalc/timer_page.h"
+#include "shell/module_catalogue.h"
+#include "ui/button.h"
 #include "ui/tab_bar_controller.h"
 #include "foundation/clock.h"
 #include "foundation/property_list.h"
@@ -192,3 +194,30 @@ TEST_F(DatePageTest, ARunningTimerIsHandedOverInTheBackgroundAndRingsOnce) {
 }
 
 }  // namespace
+
+// The event list's add button sat 3 points past the bottom of the page,
+// cut by the tab bar's edge: the list was as tall as the screen less 110
+// points, the page only as tall as the screen less the status strip, the
+// navigation bar and the tab bar (20 + 44 + 49 = 113).
+TEST_F(DatePageTest, TheEventListsAddButtonShowsWholeAboveTheTabBar) {
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ZRDateCalculatorController* date = pager().dateCalculatorController();
+    ASSERT_NE(date, nullptr);
+    date->tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
+    settle();
+    date->counterPage()->onFlipView();
+    run(1.0);
+    UIListEventView* list = date->counterPage()->listView();
+    ASSERT_NE(list, nullptr);
+    settle();
+    const ui::View* add = nullptr;
+    for (const auto& v : list->subviews())
+        if (dynamic_cast<const ui::Button*>(v.get()) && !v->isHidden()) add = v.get();
+    ASSERT_NE(add, nullptr);
+    const ui::Rect button = add->convertRect(add->bounds(), nullptr);
+    const ui::Rect page = date->counterPage()->view()->convertRect(date->counterPage()->view()->bounds(), nullptr);
+    EXPECT_LE(button.maxY(), page.maxY());
+    EXPECT_LE(button.maxY(), 480 - 49);  // the tab bar's top on the 480-point screen
+}

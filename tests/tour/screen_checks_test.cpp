@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "host/headless_host.h"
+#include "ui/bubble_view.h"
 #include "ui/button.h"
+#include "ui/image_view.h"
 #include "ui/label.h"
+#include "ui/picker_view.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -71,6 +75,152 @@ TEST_F(ScreenChecksTest, AControlPastTheWindowsEdgeIsFound) {
     off->setTitle("Go", ui::kControlStateNormal);
     ground->addSubview(off);
     EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A wheel of numbers whose last rows roll off its ends, the picker itself
+// running 20 points past the window's bottom: turning brings any row to the
+// middle, so no row is off screen. A row too wide for its wheel is.
+class NumberWheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    explicit NumberWheel(std::string wide) : wide_(std::move(wide)) {}
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(ui::PickerView&, int) override { return 30; }
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, int row, int component,
+                                         std::shared_ptr<ui::View>) override {
+        const ui::Size size = picker.rowSizeForComponent(component);
+        const bool wide = row == 3 && !wide_.empty();
+        // The wide row's label is wider than its wheel, and the picker.
+        auto label = std::make_shared<ui::Label>(
+            wide ? ui::Rect(-200, 0, size.width + 400, size.height) : ui::Rect(0, 0, size.width, size.height));
+        label->setText(wide ? wide_ : std::to_string(row) + "%");
+        label->setTextAlignment(ui::TextAlignment::Center);
+        label->setBackgroundColor(std::nullopt);
+        label->setLineBreakMode(ui::LineBreakMode::Clip);
+        return label;
+    }
+
+private:
+    std::string wide_;
+};
+
+TEST_F(ScreenChecksTest, WheelRowsRollingOffTheWheelsEndsAreNotOffScreen) {
+    NumberWheel numbers("");
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 300, 320, 216));
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->selectRow(3, 0, false);
+    ground->addSubview(picker);
+    // (Rows by the ends are shaded by design: their contrast is not the
+    // point here.)
+    for (const auto& f : findings())
+        if (f.kind == tour::FindingKind::OffScreen) ADD_FAILURE() << f.view << " " << f.detail;
+}
+
+TEST_F(ScreenChecksTest, AWheelRowPastItsWheelsSideIsStillFound) {
+    NumberWheel numbers("a row far too wide for its wheel, cut at both of its sides and at the sides of the window");
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 200, 320, 216));
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->selectRow(3, 0, false);
+    ground->addSubview(picker);
+    EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A bubble laid over part of the page for a moment hides part of the tiles
+// under it: that is no overlap of the page's own. The same box as a part of
+// the page is.
+TEST_F(ScreenChecksTest, ABubbleOverPartOfThePageIsNoOverlapButAnOpaqueSiblingIs) {
+    // Two rows of tiles; the bubble points at the top row's second tile and,
+    // with no room above it, sits over the second row.
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 4; ++i) {
+            auto tile = ui::Button::create(ui::ButtonType::RoundedRect, {10.0 + 60 * i, 4.0 + 50 * row, 50, 40});
+            tile->setTitle("T" + std::to_string(row * 4 + i), ui::kControlStateNormal);
+            ground->addSubview(tile);
+        }
+    auto card = std::make_shared<ui::View>(ui::Rect(0, 0, 100, 60));
+    card->setBackgroundColor(ui::Color::whiteColor());
+    auto bubble = std::make_shared<ui::BubbleView>(card);
+    bubble->setBackgroundColor(ui::Color::whiteColor());
+    bubble->presentPointingAtView(ground->subviews()[1].get(), ground.get(), false);
+    host.window().layoutIfNeeded();
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+
+    bubble->removeFromSuperview();
+    auto box = std::make_shared<ui::View>(ui::Rect(40, 64, 60, 60));
+    box->setBackgroundColor(ui::Color::whiteColor());
+    ground->addSubview(box);
+    EXPECT_GE(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A panel whose backdrop is a picture with no see-through pixel over the
+// text (its rounded corners are clear) hides the page's pale text under it,
+// as an opaque colour does; a picture with a see-through window over the
+// text does not.
+TEST_F(ScreenChecksTest, TextUnderAnOpaquePictureIsHiddenAndUnderAWindowedOneIsNot) {
+    auto pale = label({60, 100, 150, 30}, "127");
+    pale->setTextColor(ui::Color::rgb255(230, 225, 215));  // about 1.3:1 on white
+    auto picture = [](bool window) {
+        std::vector<uint8_t> argb(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                // Rounded corners are clear either way.
+                const bool corner = (x < 3 || x > 60) && (y < 3 || y > 60);
+                const bool clear = corner || (window && x > 8 && x < 56 && y > 8 && y < 56);
+                uint8_t* p = &argb[static_cast<size_t>(y * 64 + x) * 4];
+                // Premultiplied BGRA in memory: a faint grey stripe pattern
+                // (a panel's texture), or nothing.
+                p[0] = p[1] = p[2] = clear ? 0 : (y % 4 < 2 ? 0x80 : 0x8C);
+                p[3] = clear ? 0 : 0xFF;
+            }
+        return gfx::Image::fromARGB32(64, 64, 64 * 4, argb.data());
+    };
+    auto panel = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 234));
+    panel->setImage(picture(false));
+    panel->setBackgroundColor(std::nullopt);
+    ground->addSubview(panel);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+
+    panel->setImage(picture(true));
+    EXPECT_EQ(count(findings(), tour::FindingKind::Contrast), 1);
+}
+
+// Big digits in a snug label: the line box is a little taller than the
+// frame, the glyphs are not, and a clipping container just around the label
+// cuts nothing that shows. A line box far taller is still found.
+TEST_F(ScreenChecksTest, ALineBoxALittleTallerThanItsLabelIsNotCut) {
+    auto box = std::make_shared<ui::View>(ui::Rect(0, 60, 320, 50));
+    box->setClipsToBounds(true);
+    ground->addSubview(box);
+    auto digits = std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 50));
+    digits->setText("12:00:05");
+    digits->setFont(ui::Font::boldSystem(48));  // a line box of about 56 points
+    digits->setTextAlignment(ui::TextAlignment::Center);
+    digits->setBackgroundColor(std::nullopt);
+    box->addSubview(digits);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+
+    digits->setFont(ui::Font::boldSystem(90));
+    EXPECT_GE(count(findings(), tour::FindingKind::CutText) + count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A list's last row scrolled nearly out of sight shows a sliver of its
+// number: no contrast can be read from it until it is scrolled in.
+TEST_F(ScreenChecksTest, ATextScrolledNearlyOutOfSightHasNoContrastToMeasure) {
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, 200));
+    list->setContentSize(ui::Size(320, 400));
+    list->setBackgroundColor(ui::Color::whiteColor());
+    ground->addSubview(list);
+    // The row's pale separator shows in the sliver; the number's letters not.
+    auto separator = std::make_shared<ui::View>(ui::Rect(0, 198.5, 320, 1));
+    separator->setBackgroundColor(ui::Color::rgb255(225, 225, 225));
+    list->addSubview(separator);
+    auto number = std::make_shared<ui::Label>(ui::Rect(10, 198.5, 40, 14));
+    number->setText("4");
+    number->setFont(ui::Font::system(12));
+    number->setBackgroundColor(std::nullopt);
+    list->addSubview(number);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
 }
 
 TEST_F(ScreenChecksTest, PaleTextOnAPaleGroundIsFoundAndDarkTextIsNot) {

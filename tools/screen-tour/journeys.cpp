@@ -1,5 +1,7 @@
 #include "journeys.h"
 
+#include "journey_steps.h"
+
 #include "app/about_controller.h"
 #include "app/menu_view_controller.h"
 #include "app/module_order_controller.h"
@@ -17,18 +19,6 @@ namespace tour {
 
 namespace {
 
-bool page(TourApp& app, int module) {
-    app.pager().displayModule(module);
-    app.settle();
-    return CurrentModuleId == module;
-}
-
-ZRMenuViewController* menu(TourApp& app) {
-    app.pager().pressMenu();
-    app.settle();
-    return app.pager().menuViewController();
-}
-
 ZRSettingsController* settings(TourApp& app) {
     ZRMenuViewController* m = menu(app);
     if (!m) return nullptr;
@@ -45,47 +35,13 @@ bool settingsRow(TourApp& app, int section, int row = 0) {
     return true;
 }
 
-bool menuItem(TourApp& app, int item) {
-    ZRMenuViewController* m = menu(app);
-    if (!m) return false;
-    m->didSelItemMenuAtIndex(item);
-    app.settle();
-    return true;
-}
-
-// Taps the keys of the LED page on screen, by key code.
-bool keys(TourApp& app, ZRScientificController* page, std::initializer_list<int> codes) {
-    if (!page || !page->keyboard()) return false;
-    for (int code : codes) {
-        auto views = page->keyboard()->keyViewHasKeyCode(code);
-        if (views.empty() || !app.host().tap(views.front())) return false;
-        app.host().advance(0.05);
-    }
-    app.settle();
-    return true;
-}
-
-// The input mode picked on the strip under the display: 0 expression,
-// 1 standard, 2 RPN.
-bool inputMode(TourApp& app, ZRScientificController* page, int row) {
-    if (!page || !page->ledView()) return false;
-    UILEDToolbarView* strip = page->ledView()->toolbarView();
-    strip->openList(0);
-    if (!strip->openListController()) return false;
-    strip->openListController()->selectRow(row);
-    app.settle();
-    return true;
-}
-
 Journey modulePage(const std::string& name, int module, unsigned traits) {
     return {name, traits, [module](TourApp& app) { return page(app, module); }};
 }
 
-}  // namespace
-
-const std::vector<Journey>& Journeys() {
+std::vector<Journey> ShellAndPageJourneys() {
     using namespace KeyCode;
-    static const std::vector<Journey> table = {
+    return {
         // ---- the shell ----
         {"start-up reminder", kPlain, [](TourApp&) { return true; }, true},
         {"menu", kSkinned, [](TourApp& app) { return menu(app) != nullptr; }},
@@ -98,14 +54,12 @@ const std::vector<Journey>& Journeys() {
         {"settings/language", kPlain,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionLanguage); }},
         {"about", kPlain, [](TourApp& app) { return menuItem(app, kMenuAbout); }},
+        {"feedback", kPlain, [](TourApp& app) { return menuItem(app, kMenuFeedback); }},
+        {"tell friends", kPlain, [](TourApp& app) { return menuItem(app, kMenuTellFriends); }},
+        {"rate", kPlain, [](TourApp& app) { return menuItem(app, kMenuRate); }},
+        {"share", kPlain, [](TourApp& app) { return menuItem(app, kMenuShare); }},
         {"function reference", kPlain, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
-        {"quick help", kPlain,
-         [](TourApp& app) {
-             if (!page(app, kModuleScientific)) return false;
-             app.pager().statusBar()->pressHelp();
-             app.settle();
-             return true;
-         }},
+        {"Scientific/quick help", kPlain, [](TourApp& app) { return quickHelp(app, kModuleScientific); }},
         // ---- the module pages ----
         modulePage("Scientific", kModuleScientific, kSkinned | kShowsNumbers),
         {"Scientific 1234567+3x4=", kSkinned | kShowsNumbers,
@@ -142,6 +96,31 @@ const std::vector<Journey>& Journeys() {
         modulePage("Periodic table", kModulePeriodicTable, kPlain),
         modulePage("Biorhythm", kModuleBiorhythm, kPlain),
     };
+}
+
+// Each module's quick help, over its page.
+std::vector<Journey> QuickHelpJourneys() {
+    std::vector<Journey> out;
+    for (const auto& [name, module] : std::initializer_list<std::pair<const char*, int>>{
+             {"Basic", kModuleBasic}, {"Base conversion", kModuleBaseConversion},
+             {"Equation solver", kModuleEquationSolver}, {"Statistics", kModuleStatistics},
+             {"Finance", kModuleFinance}, {"Graph", kModuleGraph}, {"Unit converter", kModuleUnitConverter},
+             {"Date and time", kModuleDateTime}, {"Tip", kModuleTip}, {"Formula", kModuleFormula},
+             {"Periodic table", kModulePeriodicTable}, {"Biorhythm", kModuleBiorhythm}})
+        out.push_back({std::string(name) + "/quick help", kPlain,
+                       [module = module](TourApp& app) { return quickHelp(app, module); }});
+    return out;
+}
+
+}  // namespace
+
+const std::vector<Journey>& Journeys() {
+    static const std::vector<Journey> table = [] {
+        std::vector<Journey> all = ShellAndPageJourneys();
+        for (auto part : {QuickHelpJourneys, CalculatorJourneys, ToolJourneys, BookJourneys})
+            for (Journey& j : part()) all.push_back(std::move(j));
+        return all;
+    }();
     return table;
 }
 

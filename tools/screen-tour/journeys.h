@@ -16,6 +16,7 @@ enum JourneyTraits : unsigned {
     kPlain = 0,
     kSkinned = 1,     // colours come from the skin: visited in every skin
     kShowsNumbers = 2,  // shows numbers: visited in every output mode
+    kTurns = 4,       // allows landscape: visited turned as well
 };
 
 struct Journey {
@@ -27,6 +28,12 @@ struct Journey {
     bool reminder = false;
 };
 
+// Every journey: the shell's and the module pages' first, then the
+// sub-screens by area.
 const std::vector<Journey>& Journeys();
+
+std::vector<Journey> CalculatorJourneys();
+std::vector<Journey> ToolJourneys();
+std::vector<Journey> BookJourneys();
 
 }  // namespace tour

@@ -9,7 +9,7 @@
 // upright, English, Default-skin screen: both heights, landscape, German,
 // each skin and each output mode. --full visits every combination. Each job
 // is a process of its own (the application keeps process-wide state) taking
-// every Nth variant.
+// every Nth visit.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +27,8 @@
 
 #include "contact_sheet.h"
 #include "foundation/file_system.h"
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
 #include "host/script_runner.h"
 #include "journeys.h"
 #include "screen_checks.h"
@@ -59,8 +61,20 @@ std::vector<Variant> variants(bool full) {
     return out;
 }
 
-bool visits(const Journey& j, const Variant& v) {
-    return (v.skin == "Default" || (j.traits & tour::kSkinned)) && (v.outputMode == 0 || (j.traits & tour::kShowsNumbers));
+// Upright-only screens are not launched in the landscape variants: the
+// table says which screens turn, and the portrait visit checks it says so.
+//
+// Without --full, a sub-screen (a row named "Page/what") is seen in the plain
+// look on the short screen in German (the longest texts in the least room)
+// and on the tall screen in English, to keep the run short; the pages and
+// the shell's screens in every one-change variant.
+bool visits(const Journey& j, const Variant& v, bool full) {
+    const bool plainLook = v.skin == "Default" && v.outputMode == 0;
+    const bool shortGerman = v.height == ui::ScreenHeight::Phone480 && v.language == "German";
+    const bool tallEnglish = v.height == ui::ScreenHeight::Phone568 && v.language == "English";
+    if (!full && plainLook && j.screen.find('/') != std::string::npos && !shortGerman && !tallEnglish) return false;
+    return (v.skin == "Default" || (j.traits & tour::kSkinned)) &&
+           (v.outputMode == 0 || (j.traits & tour::kShowsNumbers)) && (!v.landscape || (j.traits & tour::kTurns));
 }
 
 struct Record {
@@ -119,36 +133,85 @@ std::string fileName(std::string s) {
     return s;
 }
 
-// Visits every journey in the variant; the findings as records.
-std::vector<Record> runVariant(const Variant& v, const std::vector<Journey>& journeys, const std::string& only,
-                               const std::string& out, int& visitCount) {
+// One visit: the journey in the variant, checked; its findings as records.
+// The frame waits as a tile, named by the journey's row, for the variant's
+// contact sheet.
+std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const std::string& out) {
     std::vector<Record> records;
-    std::vector<tour::SheetTile> tiles;
     const std::string dumps = out + "/dumps/" + v.name();
+    const std::string tiles = out + "/tiles/" + v.name();
     std::filesystem::create_directories(dumps);
-    for (const Journey& j : journeys) {
-        if (!visits(j, v) || (!only.empty() && j.screen.find(only) == std::string::npos)) continue;
-        tour::TourApp app(v, j.reminder);
-        bool reached = app.launched() && j.open(app);
-        if (reached && v.landscape && !app.turnToLandscape()) continue;  // an upright-only screen
-        ++visitCount;
-        if (!reached) {
-            records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
-            continue;
-        }
-        app.settle();
-        const gfx::Image frame = app.host().snapshot();
-        bool flagged = false;
-        for (const Finding& f : tour::CheckScreen(app.host().window(), frame)) {
-            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
-            flagged = true;
-        }
-        foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
-                                        host::DescribeViewTree(app.host().window()));
-        tiles.push_back({j.screen, frame, flagged});
+    std::filesystem::create_directories(tiles);
+    tour::TourApp app(v, j.reminder);
+    if (!app.launched() || !j.open(app)) {
+        records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
+        return records;
     }
-    if (!tiles.empty()) tour::WriteContactSheet(tiles, out + "/sheets/" + v.name() + ".png");
+    const bool turns = app.turns();
+    if (turns != ((j.traits & tour::kTurns) != 0))
+        records.push_back({v.name(), j.screen, "unreachable", "-",
+                           turns ? "the screen allows landscape: mark its row kTurns"
+                                 : "the screen stays upright: its row should not be kTurns"});
+    if (v.landscape && !app.turnToLandscape()) return records;
+    app.settle();
+    const gfx::Image frame = app.host().snapshot();
+    bool flagged = false;
+    for (const Finding& f : tour::CheckScreen(app.host().window(), frame)) {
+        records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+        flagged = true;
+    }
+    foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
+                                    host::DescribeViewTree(app.host().window()));
+    char number[16];
+    std::snprintf(number, sizeof number, "%04zu", row);
+    gfx::Bitmap tile(frame.size(), 1);
+    gfx::Context(tile).drawImage(frame, gfx::Rect(0, 0, frame.size().width, frame.size().height));
+    tile.writePng(tiles + "/" + number + (flagged ? "-flagged" : "") + ".png");
     return records;
+}
+
+// The variant's contact sheet from the tiles its visits left, in the
+// table's order.
+void writeSheet(const Variant& v, const std::vector<Journey>& journeys, const std::string& out) {
+    const std::string tiles = out + "/tiles/" + v.name();
+    if (!std::filesystem::is_directory(tiles)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(tiles)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<tour::SheetTile> sheet;
+    for (const auto& file : files) {
+        const std::string stem = file.stem().string();
+        const size_t row = static_cast<size_t>(std::atoi(stem.c_str()));
+        if (row >= journeys.size()) continue;
+        sheet.push_back({journeys[row].screen, gfx::Image::fromPngFile(file.string()),
+                         stem.find("flagged") != std::string::npos});
+    }
+    if (!sheet.empty()) tour::WriteContactSheet(sheet, out + "/sheets/" + v.name() + ".png");
+    std::filesystem::remove_all(tiles);
+}
+
+// Runs `work(job)` in `jobs` processes of their own (the application keeps
+// process-wide state); false when one failed.
+template <class Work>
+bool inJobs(int jobs, Work work) {
+    if (jobs == 1) return work(0);
+    std::vector<pid_t> children;
+    for (int job = 0; job < jobs; ++job) {
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fork");
+            return false;
+        }
+        if (pid == 0) std::_Exit(work(job) ? 0 : 1);
+        children.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -190,37 +253,33 @@ int main(int argc, char** argv) {
     const std::vector<Variant> all = variants(full);
     const auto& journeys = tour::Journeys();
 
-    // Each job writes its records and visit count to a file of its own.
-    std::vector<pid_t> children;
-    for (int job = 0; job < jobs; ++job) {
-        pid_t pid = jobs == 1 ? 0 : fork();
-        if (pid < 0) {
-            std::perror("fork");
-            return 2;
-        }
-        if (pid > 0) {
-            children.push_back(pid);
-            continue;
-        }
-        int visitCount = 0;
+    // Every visit, shared out evenly: job N takes every Nth. Each job
+    // writes its records and visit count to a file of its own.
+    std::vector<std::pair<size_t, size_t>> plan;  // variant, journey
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t r = 0; r < journeys.size(); ++r)
+            if (visits(journeys[r], all[i], full) && (only.empty() || journeys[r].screen.find(only) != std::string::npos))
+                plan.push_back({i, r});
+    const bool jobsOk = inJobs(jobs, [&](int job) {
         std::string text;
-        for (size_t i = static_cast<size_t>(job); i < all.size(); i += static_cast<size_t>(jobs))
-            for (const Record& r : runVariant(all[i], journeys, only, out, visitCount)) text += r.line() + "\n";
+        int visitCount = 0;
+        for (size_t k = static_cast<size_t>(job); k < plan.size(); k += static_cast<size_t>(jobs)) {
+            ++visitCount;
+            for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
+                text += r.line() + "\n";
+        }
         text = "visits " + std::to_string(visitCount) + "\n" + text;
-        const bool written = foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);
-        if (jobs == 1) break;
-        std::_Exit(written ? 0 : 1);
-    }
-    bool jobsOk = true;
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        jobsOk = jobsOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (!jobsOk) {
+        return foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);
+    });
+    if (!jobsOk || !inJobs(jobs, [&](int job) {
+            for (size_t i = static_cast<size_t>(job); i < all.size(); i += static_cast<size_t>(jobs))
+                writeSheet(all[i], journeys, out);
+            return true;
+        })) {
         std::fprintf(stderr, "zorvex-screen-tour: a job failed\n");
         return 2;
     }
+    std::filesystem::remove(out + "/tiles");
 
     // Gather, sort out the allowed ones, and report.
     int visitCount = 0;

@@ -8,9 +8,12 @@
 #include <map>
 
 #include "host/script_runner.h"
+#include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/control.h"
+#include "ui/image_view.h"
 #include "ui/label.h"
+#include "ui/picker_view.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view_cell.h"
 
@@ -29,6 +32,9 @@ struct Entry {
     ui::Rect full;      // the whole frame, window points
     ui::Rect visible;   // what clipping ancestors leave of it
     const ui::ScrollView* scroller = nullptr;  // the nearest scrolling ancestor
+    bool rolls = false;  // a row of a picker's wheel: turning brings it to the middle
+    bool bubble = false;  // a pop-over bubble laid over the screen for a moment
+    bool picture = false;  // an image view: it hides what its opaque pixels cover
     size_t layer = 0;    // the window's direct subview it lies in (its entry)
     bool cover = false;  // paints an opaque rectangle over what lies below
     size_t end = 0;      // one past its last descendant in paint order
@@ -48,7 +54,30 @@ ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
 
 bool empty(const ui::Rect& r) { return r.width() <= 0.5 || r.height() <= 0.5; }
 
-void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* scroller, double alpha,
+// Does the view's picture, stretched over it, hide all of `area` (window
+// points) under pixels with no see-through (a panel's backdrop, whose
+// rounded corners may be clear)?
+bool pictureHides(const ui::View& view, const ui::Rect& area) {
+    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
+    if (!image || image->image().isNull() || image->contentMode() != ui::ContentMode::ScaleToFill) return false;
+    const gfx::Image& picture = image->image();
+    const int w = picture.pixelWidth(), h = picture.pixelHeight();
+    const ui::Rect b = view.bounds();
+    if (w <= 0 || h <= 0 || b.width() <= 0 || b.height() <= 0) return false;
+    const ui::Rect local = view.convertRectFrom(area, nullptr);
+    constexpr int kSamples = 12;
+    for (int i = 0; i <= kSamples; ++i)
+        for (int j = 0; j <= kSamples; ++j) {
+            const double x = (local.minX() + local.width() * i / kSamples - b.minX()) / b.width();
+            const double y = (local.minY() + local.height() * j / kSamples - b.minY()) / b.height();
+            if (x < 0 || y < 0 || x > 1 || y > 1) return false;
+            const int px = std::min(w - 1, static_cast<int>(x * w)), py = std::min(h - 1, static_cast<int>(y * h));
+            if ((picture.pixel(px, py) >> 24) < 0xFF) return false;
+        }
+    return true;
+}
+
+void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* scroller, bool rolls, double alpha,
              size_t layer, std::vector<Entry>& out) {
     if (view.isHidden() || view.alpha() * alpha < 0.05) return;
     const double shownAlpha = view.alpha() * alpha;
@@ -57,8 +86,11 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     e.full = view.convertRect(view.bounds(), nullptr);
     e.visible = intersection(e.full, clip);
     e.scroller = scroller;
+    e.rolls = rolls;
+    e.bubble = dynamic_cast<const ui::BubbleView*>(&view) != nullptr;
     const auto background = view.backgroundColor();
     e.cover = background && background->a > 0.99 && shownAlpha > 0.99 && !empty(e.visible);
+    e.picture = shownAlpha > 0.99 && dynamic_cast<const ui::ImageView*>(&view) != nullptr;
     const size_t index = out.size();
     e.layer = layer == SIZE_MAX ? index : layer;
     out.push_back(e);
@@ -66,9 +98,17 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     const ui::Rect childClip = view.clipsToBounds() || scroll ? intersection(clip, e.full) : clip;
     // The root's children start the layers; below them the layer is passed on.
     const size_t childLayer = index == 0 ? SIZE_MAX : e.layer;
+    const bool wheel = rolls || dynamic_cast<const ui::PickerView*>(&view) != nullptr;
     for (const auto& sub : view.subviews())
-        collect(*sub, childClip, scroll ? scroll : scroller, shownAlpha, childLayer, out);
+        collect(*sub, childClip, scroll ? scroll : scroller, wheel, shownAlpha, childLayer, out);
     out[index].end = out.size();
+}
+
+// Is the entry a part of a bubble (its descendants follow it in paint order)?
+bool insideBubble(const std::vector<Entry>& entries, size_t j) {
+    for (size_t k = 0; k < j; ++k)
+        if (entries[k].bubble && j < entries[k].end) return true;
+    return false;
 }
 
 bool isLetter(unsigned char c) { return std::isalnum(c) || c >= 0x80; }
@@ -168,7 +208,11 @@ ui::Rect textRect(const ui::Label& label) {
     double x = b.x();
     if (label.textAlignment() == ui::TextAlignment::Center) x += (b.width() - widest) / 2;
     if (label.textAlignment() == ui::TextAlignment::Right) x += b.width() - widest;
-    return ui::Rect(x, layout.textRect.y(), widest, layout.textRect.height());
+    // A line box a little taller than the frame (big digits in a snug
+    // label) draws its glyphs inside it: the same leeway as the cut check.
+    double y = layout.textRect.y(), height = layout.textRect.height();
+    if (height > b.height() && height - b.height() <= 0.3 * layout.block.lineHeight) y = b.y(), height = b.height();
+    return ui::Rect(x, y, widest, height);
 }
 
 gfx::Color colorOf(uint32_t argb) {
@@ -245,7 +289,7 @@ double ContrastRatio(const gfx::Color& a, const gfx::Color& b) {
 std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options) {
     std::vector<Entry> entries;
     const ui::Rect window = root.convertRect(root.bounds(), nullptr);
-    collect(root, window, nullptr, 1, 0, entries);
+    collect(root, window, nullptr, false, 1, 0, entries);
 
     std::vector<Finding> out;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -263,10 +307,14 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         const ui::Rect area = labelled ? intersection(label->convertRect(textRect(*label), nullptr), e.visible)
                                        : e.visible;
         if (labelled && empty(area)) continue;
-        bool covered = false, dimmed = false;
+        bool covered = false, dimmed = false, underPopover = false;
         std::string partlyUnder;
         for (size_t j = i + 1; j < entries.size() && !covered; ++j) {
             if (j < e.end) continue;  // its own descendants draw on it
+            if (entries[j].picture && pictureHides(*entries[j].view, area)) {
+                covered = true;
+                continue;
+            }
             if (!entries[j].cover) {
                 // A tinted layer over it (an alert's dimming): behind the
                 // alert, it is not meant to be read now.
@@ -278,15 +326,22 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
             if (empty(over)) continue;
             if (inside(area, entries[j].visible, 0.5))
                 covered = true;
+            else if (over.width() > kSlack * 2 && over.height() > kSlack * 2 &&
+                     (entries[j].layer != e.layer || entries[j].bubble || insideBubble(entries, j)))
+                underPopover = true;
             else if (partlyUnder.empty() && over.width() > kSlack * 2 && over.height() > kSlack * 2 &&
                      !(e.scroller && e.scroller == entries[j].scroller))
                 partlyUnder = describe(*entries[j].view);
         }
-        if (covered) continue;
+        // Under a pop-over (a later layer of the window, or a bubble) that
+        // lies over part of the page for a moment, it is read once that goes.
+        if (covered || underPopover) continue;
         // A layer laid over the whole window later (an alert's dimming, the
         // quick help): what lies under it waits, it is not read now.
         for (size_t j = e.layer + 1; j < entries.size() && !dimmed; ++j)
             if (entries[j].layer == j && j > e.layer && inside(window, entries[j].visible, 0.5)) dimmed = true;
+        // What waits behind it is checked on the screen without it.
+        if (dimmed) continue;
 
         if (labelled && !mayShorten(view)) checkLabelText(*label, out);
 
@@ -304,6 +359,9 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                 scrollsAcross = content.width > b.width() + 0.5;
                 scrollsAlong = content.height > b.height() + 0.5;
             }
+            // A wheel's rows roll off its ends (and a wheel may run past
+            // the window's edge): turning brings each to the middle.
+            scrollsAlong = scrollsAlong || e.rolls;
             if ((cutAcross && !scrollsAcross) || (cutAlong && !scrollsAlong))
                 out.push_back({FindingKind::OffScreen, describe(view),
                                "at " + figure(drawn.x()) + "," + figure(drawn.y()) + " size " + figure(drawn.width()) +
@@ -314,7 +372,10 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         }
 
         // Contrast of drawn text against what is behind it.
-        if ((labelled || drawsText) && !dimmed) {
+        // A text scrolled nearly out of sight shows a sliver of its letters:
+        // its contrast is measured once it is scrolled in.
+        const bool sliver = labelled && area.height() < 0.5 * textRect(*label).height();
+        if ((labelled || drawsText) && !sliver) {
             const double contrast = InkContrast(frame, area);
             double needed = labelled && label->displayLayout().font.size < kLargeTextSize ? 4.5 : 3.0;
             if (options.minimumContrast > 0) needed = options.minimumContrast;

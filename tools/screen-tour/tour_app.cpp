@@ -95,9 +95,13 @@ void TourApp::settle() {
     host_->finishAnimations();
 }
 
-bool TourApp::turnToLandscape() {
+bool TourApp::turns() {
     const unsigned landscape = ui::kInterfaceOrientationMaskLandscapeLeft | ui::kInterfaceOrientationMaskLandscapeRight;
-    if (!(host_->window().topSupportedInterfaceOrientations() & landscape)) return false;
+    return (host_->window().topSupportedInterfaceOrientations() & landscape) != 0;
+}
+
+bool TourApp::turnToLandscape() {
+    if (!turns()) return false;
     host_->rotate(ui::InterfaceOrientation::Landscape);
     settle();
     return true;

@@ -45,6 +45,8 @@ public:
     ZorvexAppDelegate& delegate() { return *delegate_; }
     // Runs the clock until animations and transitions are over.
     void settle();
+    // Does the screen on top allow landscape?
+    bool turns();
     // Turns the phone; false when the screen on top stays upright.
     bool turnToLandscape();
 

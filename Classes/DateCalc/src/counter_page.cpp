@@ -46,7 +46,9 @@ void UICounterViewCtrl::loadView() {
                                    ui::kControlEventValueChanged);
     navigationItem().setTitleView(m_pSegmentedControl);
 
-    const double containerH = h >= 568 ? 458 : 370;
+    // The room between the navigation bar and the tab bar: the screen less
+    // the status strip (20), the navigation bar (44) and the tab bar (49).
+    const double containerH = h - 20 - 44 - 49;
     m_pViewBgr = std::make_shared<ui::View>(ui::Rect(0, 0, 320, containerH));
     m_pViewBgr->setBackgroundColor(std::nullopt);
     m_pViewBgr->setOpaque(false);
@@ -157,8 +159,7 @@ void UICounterViewCtrl::onFlipView() {
     m_bShowList = !m_bShowList;
     if (m_bShowList) {
         if (!m_pListEventView) {
-            m_pListEventView = std::make_shared<UIListEventView>(
-                ui::Rect(0, 0, 320, DateCalcScreenHeight() - 110), m_iModeCount);
+            m_pListEventView = std::make_shared<UIListEventView>(m_pViewBgr->bounds(), m_iModeCount);
         }
         m_pListEventView->m_iModeCount = m_iModeCount;
         m_pViewBgr->addSubview(m_pListEventView);

@@ -80,6 +80,10 @@ std::shared_ptr<ui::Label> FinanceFormView::addCaption(const ui::Rect& frame, co
     label->setFont(gfx::Font::system(size));
     label->setNumberOfLines(lines);
     label->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    // A long word of a language ("Hypothekenbetrag") shrinks the caption
+    // until it fits whole rather than breaking inside.
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(10);
     label->setText(text);
     label->setTag(tag);
     addSubview(label);

@@ -15,6 +15,9 @@ constexpr double kSideMargin = 5;
 constexpr double kTitleGap = 6;
 constexpr double kTitleFontSize = 20;
 constexpr double kTitleMinimumFontSize = 14;
+// A title too long for one line at the smallest size takes two smaller ones.
+constexpr double kTwoLineTitleFontSize = 15;
+constexpr double kTwoLineTitleMinimumFontSize = 11;
 constexpr double kItemFadeDuration = 0.25;
 }  // namespace
 
@@ -230,7 +233,14 @@ void NavigationBar::layoutSubviews() {
         Size s = titleView_->frame().size;
         place(*titleView_, s.width, s.height);
     } else {
-        double natural = gfx::defaultTextMetrics().measureLine(title_->text(), title_->font()).width;
+        const auto& metrics = gfx::defaultTextMetrics();
+        const bool twoLines =
+            metrics.measureLine(title_->text(), Font::boldSystem(kTitleMinimumFontSize)).width + 2 > room;
+        title_->setFont(Font::boldSystem(twoLines ? kTwoLineTitleFontSize : kTitleFontSize));
+        title_->setMinimumFontSize(twoLines ? kTwoLineTitleMinimumFontSize : kTitleMinimumFontSize);
+        title_->setNumberOfLines(twoLines ? 2 : 1);
+        title_->setLineBreakMode(twoLines ? LineBreakMode::WordWrap : LineBreakMode::TailTruncation);
+        const double natural = metrics.measureLine(title_->text(), title_->font()).width;
         place(*title_, std::ceil(natural) + 2, b.height());
     }
 }

@@ -19,7 +19,11 @@ UCTableViewCell::UCTableViewCell(ui::TableViewCellStyle style, std::string reuse
     : ui::TableViewCell(style, reuseIdentifier), identi_(std::move(reuseIdentifier)) {
     symbolTextLabel_ = makeLabel(ui::Font::named("Liberation Sans", 15), ui::TextAlignment::Left);
     nameTextLabel_ = makeLabel(ui::Font::named("DejaVu Sans", 13), ui::TextAlignment::Left);
-    nameTextLabel_->setNumberOfLines(2);
+    // The row holds one line of the name: a long one ("Bosnia and
+    // Herzegovina convertible mark") shrinks to fit it whole.
+    nameTextLabel_->setNumberOfLines(1);
+    nameTextLabel_->setAdjustsFontSizeToFitWidth(true);
+    nameTextLabel_->setMinimumFontSize(9);
     ui::Font valueFont = ui::Font::named("Liberation Sans", 20);
     valueFont.bold = true;
     valueTextLabel_ = makeLabel(valueFont, ui::TextAlignment::Right);

@@ -502,7 +502,17 @@ void MailComposeViewController::viewDidAppear(bool) {
 void MailComposeViewController::refresh() {
     if (!isViewLoaded()) return;
     const auto& m = content_->message;
-    titleLabel_->setText(m.subject.empty() ? "New Message" : m.subject);
+    const std::string title = m.subject.empty() ? "New Message" : m.subject;
+    // A subject too long for one line at the smallest size takes two
+    // smaller ones; one the user made longer still may shorten.
+    const bool twoLines = gfx::defaultTextMetrics().measureLine(title, ui::Font::boldSystem(13)).width >
+                          titleLabel_->bounds().width();
+    titleLabel_->setFont(ui::Font::boldSystem(twoLines ? 15 : 18));
+    titleLabel_->setMinimumFontSize(twoLines ? 11 : 13);
+    titleLabel_->setNumberOfLines(twoLines ? 2 : 1);
+    titleLabel_->setLineBreakMode(twoLines ? ui::LineBreakMode::WordWrap : ui::LineBreakMode::TailTruncation);
+    titleLabel_->setTextMayShorten(true);
+    titleLabel_->setText(title);
     sendButton_->setEnabled(true);
     if (subjectField_->text() != m.subject && !subjectField_->isFirstResponder()) subjectField_->setText(m.subject);
     if (!toField_->isFirstResponder() && splitAddresses(toField_->text()) != m.to) toField_->setText(join(m.to));

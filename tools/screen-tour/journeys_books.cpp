@@ -1,0 +1,241 @@
+// The reference modules' screens beyond their pages: the periodic table's
+// grid, card, options, detail, web and copy screens; the biorhythm's
+// profiles, editor, details, report and go-to date; the formula books'
+// calculate page, forms, detail, favourites, history and new-formula steps.
+#include "biorhythm/bio_profile_view_controller.h"
+#include "foundation/notification_center.h"
+#include "journey_steps.h"
+#include "journeys.h"
+#include "modules/module_controllers.h"
+#include "periodic/element_data.h"
+#include "periodic/element_detail_page.h"
+#include "periodic/element_web_page.h"
+#include "periodic/table_grid.h"
+#include "screens/formula_view_controller.h"
+#include "shell/module_catalogue.h"
+#include "editors/new_formula_view_controller.h"
+#include "ui/navigation_controller.h"
+#include "ui/scroll_view.h"
+#include "ui/tab_bar_controller.h"
+
+namespace tour {
+
+namespace {
+
+ZRPeriodicTableMainViewController* periodic(TourApp& app) {
+    return page(app, kModulePeriodicTable) ? app.pager().periodicTableController() : nullptr;
+}
+
+ZRPTTableViewController* grid(TourApp& app) {
+    ZRPeriodicTableMainViewController* m = periodic(app);
+    if (!m) return nullptr;
+    m->openPeriodicTable();
+    app.settle();
+    return m->tableScreen();
+}
+
+bool periodicTab(TourApp& app, int tab) {
+    ZRPeriodicTableMainViewController* m = periodic(app);
+    if (!m || !m->tabBarController()) return false;
+    m->tabBarController()->setSelectedIndex(tab);
+    app.settle();
+    return true;
+}
+
+ZRBiorhythmController* biorhythm(TourApp& app) {
+    return page(app, kModuleBiorhythm) ? app.pager().biorhythmController() : nullptr;
+}
+
+ZRFormulaController* formula(TourApp& app) {
+    if (!page(app, kModuleFormula)) return nullptr;
+    app.host().finishAnimations();
+    return app.pager().formulaController();
+}
+
+// The first formula of the first book's first category, as three taps
+// open it.
+ZRFormulaController* calculatePage(TourApp& app) {
+    ZRFormulaController* f = formula(app);
+    if (!f || !f->formulaViewController()) return nullptr;
+    ui::TableView* list = f->formulaViewController()->tableView();
+    for (int step = 0; step < 3; ++step)
+        if (!tapRow(app, list, 0)) return nullptr;
+    app.host().finishAnimations();
+    return f->curNode() ? f : nullptr;
+}
+
+// The new formula's step, its pages scrolled to as a swipe leaves them.
+bool wizardStep(TourApp& app, int step) {
+    ZRFormulaController* f = formula(app);
+    if (!f || !f->formulaViewController()) return false;
+    f->formulaViewController()->onAdd();
+    app.settle();
+    ui::NavigationController* nav = f->formulaViewController()->editorPage();
+    auto* wizard = nav ? dynamic_cast<NewFormulaViewController*>(nav->topViewController()) : nullptr;
+    if (!wizard || !wizard->m_pScrollView()) return false;
+    ui::ScrollView& pages = *wizard->m_pScrollView();
+    pages.setContentOffset(ui::Point{step * pages.bounds().width(), 0}, false);
+    app.settle();
+    return true;
+}
+
+}  // namespace
+
+std::vector<Journey> BookJourneys() {
+    return {
+        {"Periodic table/grid", kTurns, [](TourApp& app) { return grid(app) != nullptr; }},
+        {"Periodic table/card", kTurns,
+         [](TourApp& app) {
+             ZRPTTableViewController* g = grid(app);
+             return g && tap(app, g->tableView()->tiles()[5].get()) && g->tableView()->card() != nullptr;
+         }},
+        {"Periodic table/grid options", kTurns,
+         [](TourApp& app) {
+             ZRPTTableViewController* g = grid(app);
+             if (!g) return false;
+             g->onTouchBtnOption();
+             app.settle();
+             return g->optionPage() != nullptr;
+         }},
+        {"Periodic table/by number", kPlain, [](TourApp& app) { return periodicTab(app, 1); }},
+        {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, 2); }},
+        {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, 3); }},
+        {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, 4); }},
+        {"Periodic table/detail", kTurns,
+         [](TourApp& app) {
+             ZRPeriodicTableMainViewController* m = periodic(app);
+             if (!m || !m->elements()) return false;
+             foundation::NotificationCenter::defaultCenter().post(kNotifyShowElementDetailInfo, m->list(0),
+                                                                  *ElementForAtomicNumber(*m->elements(), 79));
+             app.settle();
+             return m->detailPage() != nullptr;
+         }},
+        {"Periodic table/copy", kPlain,
+         [](TourApp& app) {
+             ZRPeriodicTableMainViewController* m = periodic(app);
+             if (!m) return false;
+             foundation::Dictionary info;
+             info.set("atomicNumber", 6);
+             foundation::NotificationCenter::defaultCenter().post(kNotifyShowCopyableElementProperties, nullptr, info);
+             app.settle();
+             return true;
+         }},
+        {"Periodic table/grid copy", kTurns,
+         [](TourApp& app) {
+             ZRPTTableViewController* g = grid(app);
+             if (!g) return false;
+             foundation::Dictionary info;
+             info.set("atomicNumber", 6);
+             foundation::NotificationCenter::defaultCenter().post(kNotifyShowCopyableElementProperties, nullptr, info);
+             app.settle();
+             return true;
+         }},
+        {"Periodic table/web page", kTurns,
+         [](TourApp& app) {
+             ZRPeriodicTableMainViewController* m = periodic(app);
+             if (!m || !m->elements()) return false;
+             auto web = std::make_shared<ZRPTElementInfoWebViewController>();
+             web->setElementInfo(*ElementForAtomicNumber(*m->elements(), 6));
+             app.pager().presentModalViewController(std::make_shared<ui::NavigationController>(web), false);
+             app.settle();
+             return true;
+         }},
+        {"Biorhythm/profiles", kPlain,
+         [](TourApp& app) {
+             ZRBiorhythmController* b = biorhythm(app);
+             if (!b) return false;
+             b->pressProfileButton();
+             app.settle();
+             return b->profileController() != nullptr;
+         }},
+        {"Biorhythm/profile editor", kPlain,
+         [](TourApp& app) {
+             ZRBiorhythmController* b = biorhythm(app);
+             if (!b) return false;
+             b->pressProfileButton();
+             app.settle();
+             if (!b->profileController()) return false;
+             b->profileController()->pressedNewProfile();
+             app.settle();
+             return b->profileController()->editor() != nullptr;
+         }},
+        {"Biorhythm/details", kPlain,
+         [](TourApp& app) {
+             ZRBiorhythmController* b = biorhythm(app);
+             if (!b) return false;
+             b->pressDetailsButton();
+             app.settle();
+             return b->detailsController() != nullptr;
+         }},
+        {"Biorhythm/report", kPlain,
+         [](TourApp& app) {
+             ZRBiorhythmController* b = biorhythm(app);
+             if (!b) return false;
+             b->pressReportButton();
+             app.settle();
+             return b->reportController() != nullptr;
+         }},
+        {"Biorhythm/go to date", kPlain,
+         [](TourApp& app) {
+             ZRBiorhythmController* b = biorhythm(app);
+             if (!b) return false;
+             b->openGotodate();
+             app.settle();
+             return b->gotoDateController() != nullptr;
+         }},
+        {"Formula/calculate", kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
+        {"Formula/forms", kPlain,
+         [](TourApp& app) {
+             ZRFormulaController* f = calculatePage(app);
+             if (!f) return false;
+             f->pressForm();
+             app.settle();
+             return true;
+         }},
+        {"Formula/detail", kPlain,
+         [](TourApp& app) {
+             ZRFormulaController* f = calculatePage(app);
+             if (!f) return false;
+             f->showDetail();
+             app.settle();
+             return f->detailView() != nullptr;
+         }},
+        {"Formula/favourites", kPlain,
+         [](TourApp& app) {
+             ZRFormulaController* f = formula(app);
+             if (!f) return false;
+             f->onFavorites();
+             app.settle();
+             return true;
+         }},
+        {"Formula/history", kPlain,
+         [](TourApp& app) {
+             ZRFormulaController* f = formula(app);
+             if (!f) return false;
+             f->onHistory();
+             app.settle();
+             return true;
+         }},
+        {"Formula/menu", kPlain,
+         [](TourApp& app) {
+             ZRFormulaController* f = formula(app);
+             if (!f) return false;
+             f->onMenu();
+             app.settle();
+             return true;
+         }},
+        {"Formula/explorer", kPlain,
+         [](TourApp& app) {
+             ZRFormulaController* f = formula(app);
+             if (!f) return false;
+             f->openExplorer();
+             app.settle();
+             return f->explorer() != nullptr;
+         }},
+        {"Formula/new step 1", kPlain, [](TourApp& app) { return wizardStep(app, 0); }},
+        {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},
+        {"Formula/new step 3", kPlain, [](TourApp& app) { return wizardStep(app, 2); }},
+    };
+}
+
+}  // namespace tour

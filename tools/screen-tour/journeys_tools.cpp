@@ -1,0 +1,257 @@
+// The everyday tools' screens beyond their pages: the finance forms, their
+// results and mail, the tip's tax panel, the converter's categories and unit
+// picker, and the date module's tabs, pickers, editors and lists.
+#include "datecalc/counter_page.h"
+#include "datecalc/event_list_view.h"
+#include "datecalc/more_page.h"
+#include "datecalc/timer_page.h"
+#include "datecalc/world_clock_page.h"
+#include "finance/loan_mort_forms.h"
+#include "finance/tvm_view.h"
+#include "journey_steps.h"
+#include "journeys.h"
+#include "modules/module_controllers.h"
+#include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_view.h"
+#include "ui/navigation_controller.h"
+#include "ui/tab_bar_controller.h"
+#include "unitconverter/unit_converter_controller.h"
+#include "unitconverter/unit_converter_view.h"
+
+namespace tour {
+
+namespace {
+
+ZRFinanceController* finance(TourApp& app) {
+    return page(app, kModuleFinance) ? app.pager().financeController() : nullptr;
+}
+
+ZRDateCalculatorController* dateTab(TourApp& app, int tab) {
+    if (!page(app, kModuleDateTime)) return nullptr;
+    ZRDateCalculatorController* date = app.pager().dateCalculatorController();
+    if (!date || !date->tabBarController()) return nullptr;
+    date->tabBarController()->setSelectedIndex(tab);
+    app.settle();
+    return date->selectedTab() == tab ? date : nullptr;
+}
+
+// The More tab's row: 0 timers, 1 stopwatch.
+UIDateCalMoreViewController* more(TourApp& app, int row) {
+    ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabMore);
+    if (!date || !date->m_pMoreDateCalcViewCtrl) return nullptr;
+    UIDateCalMoreViewController* page = date->m_pMoreDateCalcViewCtrl.get();
+    return tapRow(app, page->tableView(), row) ? page : nullptr;
+}
+
+// The converter's category whose name starts so, opened as a tap on its row
+// does.
+ZRUnitConverterController* category(TourApp& app, const std::string& name) {
+    if (!page(app, kModuleUnitConverter)) return nullptr;
+    ZRUnitConverterController* converter = app.pager().unitConverterController();
+    for (std::size_t row = 0; row < converter->tableDataArray().size(); ++row)
+        if (converter->tableDataArray().at(row).asDictionary()->getString("name").rfind(name, 0) == 0) {
+            converter->chooseRow(static_cast<int>(row));
+            app.host().finishAnimations();
+            app.settle();
+            return converter->converterView() ? converter : nullptr;
+        }
+    return nullptr;
+}
+
+// Length with two units picked, as a first-time user leaves it.
+ZRUnitConverterController* length(TourApp& app) {
+    ZRUnitConverterController* converter = category(app, "Length");
+    if (!converter || !converter->converterView()->addFavoritesView()) return nullptr;
+    converter->converterView()->addFavoritesView()->touchRow(0);
+    converter->converterView()->addFavoritesView()->touchRow(1);
+    app.host().pressKey(ui::Key::Escape);
+    app.settle();
+    return converter;
+}
+
+}  // namespace
+
+std::vector<Journey> ToolJourneys() {
+    return {
+        {"Finance/TVM", kShowsNumbers,
+         [](TourApp& app) {
+             ZRFinanceController* f = finance(app);
+             if (!f) return false;
+             f->showTVMCalc();
+             app.settle();
+             return f->tvmView() != nullptr;
+         }},
+        {"Finance/mortgage", kShowsNumbers,
+         [](TourApp& app) {
+             ZRFinanceController* f = finance(app);
+             if (!f) return false;
+             f->showMortCalc();
+             app.settle();
+             return f->mortView() != nullptr;
+         }},
+        {"Finance/loan", kShowsNumbers,
+         [](TourApp& app) {
+             ZRFinanceController* f = finance(app);
+             if (!f) return false;
+             f->showLoanCalc();
+             app.settle();
+             return f->loanView() != nullptr;
+         }},
+        {"Finance/loan result", kShowsNumbers,
+         [](TourApp& app) {
+             ZRFinanceController* f = finance(app);
+             if (!f) return false;
+             f->showLoanCalc();
+             app.settle();
+             if (!f->loanView()) return false;
+             f->loanView()->calculateLoan();
+             app.settle();
+             return true;
+         }},
+        {"Finance/mortgage result", kShowsNumbers,
+         [](TourApp& app) {
+             ZRFinanceController* f = finance(app);
+             if (!f) return false;
+             f->showMortCalc();
+             app.settle();
+             if (!f->mortView()) return false;
+             f->mortView()->calculateLoan();
+             app.settle();
+             return true;
+         }},
+        {"Finance/mail", kPlain,
+         [](TourApp& app) {
+             ZRFinanceController* f = finance(app);
+             if (!f) return false;
+             f->showLoanCalc();
+             app.settle();
+             if (!f->loanView()) return false;
+             f->loanView()->calculateLoan();
+             app.settle();
+             if (!f->loanView()->resultOnScreen()) return false;
+             f->loanView()->sendEmail();
+             app.settle();
+             return true;
+         }},
+        {"Tip/tax", kShowsNumbers,
+         [](TourApp& app) {
+             if (!page(app, kModuleTip)) return false;
+             ZRTipCalcView* tip = app.pager().tipCalcController()->tipView();
+             if (!tip) return false;
+             tip->onShowTaxView();
+             app.settle();
+             return tip->taxDialog() != nullptr;
+         }},
+        {"Unit converter/unit picker", kPlain,
+         [](TourApp& app) {
+             ZRUnitConverterController* c = category(app, "Length");
+             return c && c->converterView()->addFavoritesView() != nullptr;
+         }},
+        {"Unit converter/Length", kShowsNumbers, [](TourApp& app) { return length(app) != nullptr; }},
+        {"Unit converter/Length 12", kShowsNumbers,
+         [](TourApp& app) {
+             ZRUnitConverterController* c = length(app);
+             if (!c) return false;
+             c->converterView()->selectRow(0);
+             app.host().typeText("1234567.89");
+             app.settle();
+             return true;
+         }},
+        {"Unit converter/Currency", kShowsNumbers,
+         [](TourApp& app) { return category(app, "Currency") != nullptr; }},
+        {"Unit converter/edit", kPlain,
+         [](TourApp& app) {
+             if (!page(app, kModuleUnitConverter)) return false;
+             app.pager().unitConverterController()->onEdit();
+             app.settle();
+             return true;
+         }},
+        {"Date and time/add and subtract", kPlain,
+         [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) != nullptr; }},
+        {"Date and time/counters", kPlain,
+         [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabCounters) != nullptr; }},
+        {"Date and time/world clock", kPlain,
+         [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabWorldClock) != nullptr; }},
+        {"Date and time/more", kPlain,
+         [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabMore) != nullptr; }},
+        {"Date and time/date picker", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
+             if (!date) return false;
+             date->showPickerDate(ui::Rect(20, 120, 280, 30), foundation::Date{1765497600});
+             app.settle();
+             return date->pickerView() != nullptr;
+         }},
+        {"Date and time/time picker", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
+             if (!date) return false;
+             date->showPickerTimer(ui::Rect(20, 120, 280, 30), foundation::Date{1765497600});
+             app.settle();
+             return date->pickerView() != nullptr;
+         }},
+        {"Date and time/event list", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
+             if (!date || !date->counterPage()) return false;
+             date->counterPage()->onFlipView();
+             app.settle();
+             return date->counterPage()->listView() != nullptr;
+         }},
+        {"Date and time/event list editing", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
+             if (!date || !date->counterPage()) return false;
+             date->counterPage()->onFlipView();
+             app.settle();
+             if (!date->counterPage()->listView()) return false;
+             date->counterPage()->listView()->onEdit();
+             app.settle();
+             return true;
+         }},
+        {"Date and time/event editor", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
+             if (!date || !date->counterPage()) return false;
+             date->counterPage()->onFlipView();
+             app.settle();
+             UIListEventView* list = date->counterPage()->listView();
+             if (!list) return false;
+             list->onAddNewEvent();
+             app.settle();
+             return list->editor() != nullptr;
+         }},
+        {"Date and time/cities", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
+             if (!date || !date->worldClockPage()) return false;
+             date->worldClockPage()->addClock();
+             app.settle();
+             return date->worldClockPage()->chooser() != nullptr;
+         }},
+        {"Date and time/clock skins", kPlain,
+         [](TourApp& app) {
+             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
+             if (!date || !date->worldClockPage()) return false;
+             date->worldClockPage()->showSkins();
+             app.settle();
+             return date->worldClockPage()->skinPanel() != nullptr;
+         }},
+        {"Date and time/timers", kPlain, [](TourApp& app) { return more(app, 0) != nullptr; }},
+        {"Date and time/timer editor", kPlain,
+         [](TourApp& app) {
+             UIDateCalMoreViewController* page = more(app, 0);
+             if (!page || !page->m_pTimerViewCtrl) return false;
+             page->m_pTimerViewCtrl->onClickAdd();
+             app.settle();
+             return page->m_pTimerViewCtrl->editor() != nullptr;
+         }},
+        {"Date and time/stopwatch", kPlain,
+         [](TourApp& app) {
+             UIDateCalMoreViewController* page = more(app, 1);
+             return page && page->stopwatchPage() != nullptr;
+         }},
+    };
+}
+
+}  // namespace tour
