@@ -60,9 +60,10 @@ constexpr std::uint32_t kTypes[] = {kFormulaNodeUncalculable, kFormulaNodeCalcul
     std::abort();
 }
 
-std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) {
+// A sibling chain and everything below it, in pre-order.
+std::vector<CTreeNode*> chainNodes(CTreeNode* first) {
     std::vector<CTreeNode*> nodes, pending;
-    if (tree.m_pRoot->m_pChild) pending.push_back(tree.m_pRoot->m_pChild);
+    if (first) pending.push_back(first);
     while (!pending.empty()) {
         CTreeNode* n = pending.back();
         pending.pop_back();
@@ -72,6 +73,8 @@ std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) {
     }
     return nodes;
 }
+
+std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) { return chainNodes(tree.m_pRoot->m_pChild); }
 
 // Everything a caller can see of one node, in pre-order and in bounded time:
 // a trace's letters follow from its parent's (checked at the end), so its
@@ -179,18 +182,27 @@ std::vector<std::string> pathFrom(Input& in) {
     return path;
 }
 
+// How many nodes one input may move in all. A move copies a record of over
+// 4 KB per node (about 0.2 ms a node in the instrumented build), so 200 moves
+// of a few hundred nodes would take seconds whatever the edits decide; the
+// budget keeps the time-out about the edits.
+constexpr std::size_t kMovedNodesPerInput = 2000;
+
 // A category's descendants as a move would collect them, or nothing.
-std::vector<_fornode> collected(Input& in, const std::vector<CTreeNode*>& nodes) {
+std::vector<_fornode> collected(Input& in, const std::vector<CTreeNode*>& nodes, std::size_t& moveBudget) {
     std::vector<_fornode> list;
     const std::uint8_t choice = in.next();
     if (nodes.empty() || nodes.size() > 3000) return list;
     const CTreeNode* source = nodes[choice % nodes.size()];
-    if (source->m_uiNodeType == kFormulaNodeCategory && source->m_pChild)
-        CTreeDataFormula::CollectSubtree(&list, source->m_pChild);
+    if (source->m_uiNodeType != kFormulaNodeCategory || !source->m_pChild) return list;
+    const std::size_t size = chainNodes(source->m_pChild).size();
+    if (size > moveBudget) return list;
+    moveBudget -= size;
+    CTreeDataFormula::CollectSubtree(&list, source->m_pChild);
     return list;
 }
 
-void step(CTreeDataFormula& tree, Input& in, Seen& seen) {
+void step(CTreeDataFormula& tree, Input& in, Seen& seen, std::size_t& moveBudget) {
     const std::vector<CTreeNode*>& nodes = seen.nodes;
     // Set when the step reported a refusal or a miss: the tree must be as seen.
     const char* unchanged = nullptr;
@@ -212,7 +224,7 @@ void step(CTreeDataFormula& tree, Input& in, Seen& seen) {
         case 1: {  // insert, then the check finds it
             const std::vector<std::string> path = pathFrom(in);
             _fornode r = freshRecord(in, static_cast<std::int32_t>(path.size()));
-            std::vector<_fornode> list = collected(in, nodes);
+            std::vector<_fornode> list = collected(in, nodes, moveBudget);
             const CTreeNode* node = tree.InsertNodeAtPath(r, path, list);
             if (!node) unchanged = "a refused insertion changed the tree";
             if (node && (node->m_strNodeName != FieldText(r.m_szNodeName, kNodeNameSize) ||
@@ -225,7 +237,7 @@ void step(CTreeDataFormula& tree, Input& in, Seen& seen) {
         case 2: {  // replace an existing node (or miss with a fresh name)
             if (!picked) break;
             _fornode r = in.next() % 8 ? recordOf(picked, withTrace) : freshRecord(in, picked->m_nLevelNode);
-            std::vector<_fornode> list = collected(in, nodes);
+            std::vector<_fornode> list = collected(in, nodes, moveBudget);
             if (!tree.ReplaceNode(r, list)) unchanged = "a failed replacement changed the tree";
             ClearNodeList(list);
             freeRecord(r);
@@ -281,7 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTreeDataFormula tree;
     tree.m_strBookName = "Fuzz";
     Seen seen = look(tree);
-    for (int steps = 0; steps < 200 && !in.done(); ++steps) step(tree, in, seen);
+    std::size_t moveBudget = kMovedNodesPerInput;
+    for (int steps = 0; steps < 200 && !in.done(); ++steps) step(tree, in, seen, moveBudget);
     checkWhole(tree, seen.nodes, true);
     return 0;
 }
