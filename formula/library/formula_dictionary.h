@@ -84,6 +84,8 @@ public:
     // The scrambled file's bytes, for a caller that writes them itself.
     std::optional<std::vector<std::uint8_t>> formulaFileBytes() const;
     static std::optional<QMFormulaDictionary> initFormulaWithContentsOfFile(const std::filesystem::path& path);
+    // The tree a scrambled file's bytes hold, for a caller that read them.
+    static std::optional<QMFormulaDictionary> initFormulaWithFileBytes(std::vector<std::uint8_t> bytes);
 
 private:
     void setFormKey(std::string_view key, foundation::Value value, std::uint32_t form);

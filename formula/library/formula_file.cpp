@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <utility>
 
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
@@ -64,9 +65,14 @@ bool QMFormulaDictionary::writeFormulaToFile(const std::filesystem::path& path, 
 
 std::optional<QMFormulaDictionary> QMFormulaDictionary::initFormulaWithContentsOfFile(const std::filesystem::path& path) {
     auto bytes = foundation::readFileBytes(path);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    XORWithKey(*bytes, QMEncryptKey());
-    auto value = foundation::parsePropertyList(std::span<const std::uint8_t>(*bytes));
+    if (!bytes) return std::nullopt;
+    return initFormulaWithFileBytes(std::move(*bytes));
+}
+
+std::optional<QMFormulaDictionary> QMFormulaDictionary::initFormulaWithFileBytes(std::vector<std::uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    XORWithKey(bytes, QMEncryptKey());
+    auto value = foundation::parsePropertyList(std::span<const std::uint8_t>(bytes));
     if (!value) return std::nullopt;
     if (const foundation::Dictionary* root = value->asDictionary()) return QMFormulaDictionary(*root);
     return std::nullopt;

@@ -1,7 +1,7 @@
 #include "library/start_up.h"
 
-#include <cstdio>
 #include <memory>
+#include <span>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -10,8 +10,10 @@
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "foundation/replace_files.h"
+#include "foundation/user_file.h"
 #include "store/book_commit.h"
 #include "store/book_sources.h"
+#include "store/byte_cursor.h"
 #include "store/favorites_file.h"
 #include "tree/formula_tree.h"
 
@@ -30,16 +32,21 @@ QMFormulaDictionary newRoot(const char* name) {
 std::string documentsFile(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
 
 QMFormulaDictionary readRoot(const char* file, QMFormulaDictionary (*makeNew)()) {
-    auto root = QMFormulaDictionary::initFormulaWithContentsOfFile(documentsFile(file));
+    std::optional<QMFormulaDictionary> root;
+    foundation::readUserFile(documentsFile(file), [&](std::span<const std::uint8_t> bytes) {
+        root = QMFormulaDictionary::initFormulaWithFileBytes({bytes.begin(), bytes.end()});
+        return root.has_value();
+    });
     return root ? *root : makeNew();
 }
 
 // Reads every sound record of the old favourites file into new items.
-std::vector<QMFormulaDictionary> readLegacyFavorites(std::FILE* file) {
+std::vector<QMFormulaDictionary> readLegacyFavorites(std::span<const std::uint8_t> bytes) {
     std::vector<QMFormulaDictionary> items;
+    ByteCursor in(bytes);
     for (;;) {
         FORMULA_NODE_INFO record{};
-        if (!ReadFavoriteRecord(&record, file)) break;
+        if (!ReadFavoriteRecord(&record, in)) break;
         QMFormulaDictionary item = FormulaEngine::dictionaryForNode(record.m_NodeInfo);
         FormulaEngine::generateUUIDForAllItem(item);
         items.push_back(item);
@@ -51,18 +58,25 @@ std::vector<QMFormulaDictionary> readLegacyFavorites(std::FILE* file) {
 
 void migrateLegacyFavorites(QMFormulaDictionary favorites) {
     const std::string legacyPath = documentsFile("FormulasFavorites.sav");
-    std::FILE* file = std::fopen(legacyPath.c_str(), "rb");
-    if (!file) return;
-    std::vector<QMFormulaDictionary> migrated = readLegacyFavorites(file);
-    std::fclose(file);
-    if (migrated.empty()) {
+    // A file whose first record is sound is read; the records after a
+    // damaged one are lost with the file, as they always were.
+    const foundation::UserFileBytes file = foundation::readUserFile(legacyPath, [](std::span<const std::uint8_t> bytes) {
+        FORMULA_NODE_INFO record{};
+        ByteCursor in(bytes);
+        const bool sound = ReadFavoriteRecord(&record, in);
+        DeleteFormulaDes(&record.m_NodeInfo.pFormulasDes);
+        DeleteFormulaDetail(&record.m_NodeInfo.pFormulasDet);
+        return sound;
+    });
+    // A damaged file goes once its copy is kept, so the user hears of it once.
+    if (file.status == foundation::UserFileStatus::Damaged && foundation::fileExists(legacyPath + ".damaged"))
         foundation::removeItem(legacyPath);
-        return;
-    }
+    if (file.status != foundation::UserFileStatus::Read) return;
+    std::vector<QMFormulaDictionary> migrated = readLegacyFavorites(file.bytes);
     auto children = favorites.formulaChildArray();
     const std::size_t before = children ? children->size() : 0;
     for (const QMFormulaDictionary& item : migrated) FormulaEngine::insertItem(item, favorites);
-    if (favorites.writeFormulaToFile(documentsFile("FavoritesHistory.data"), true)) {
+    if (SaveFormulaUserList(favorites, kFormulaFavoritesFile)) {
         foundation::removeItem(legacyPath);
         return;
     }
@@ -76,6 +90,11 @@ void migrateLegacyFavorites(QMFormulaDictionary favorites) {
 
 QMFormulaDictionary NewHistoryRoot() { return newRoot("History"); }
 QMFormulaDictionary NewFavoritesRoot() { return newRoot("Favorites"); }
+
+bool SaveFormulaUserList(const QMFormulaDictionary& root, const char* file) {
+    auto bytes = root.formulaFileBytes();
+    return bytes && foundation::writeUserFile(documentsFile(file), *bytes);
+}
 
 namespace {
 
@@ -150,8 +169,8 @@ void initApplication() {
     state.m_pTextColor = gfx::Color(0, 0, 0, 1);
     state.m_pMatchColor = gfx::Color(1.0, 184.0 / 255.0, 0, 1);
     state.m_pListFont = gfx::Font::system(16);
-    state.m_pHistoryRoot = readRoot("FormulaHistory.data", NewHistoryRoot);
-    state.m_pFavoritesRoot = readRoot("FavoritesHistory.data", NewFavoritesRoot);
+    state.m_pHistoryRoot = readRoot(kFormulaHistoryFile, NewHistoryRoot);
+    state.m_pFavoritesRoot = readRoot(kFormulaFavoritesFile, NewFavoritesRoot);
     if (state.m_vecCharSizes.empty()) {
         const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
         for (const char* c = kFormulaCharSizeAlphabet; *c; ++c)

@@ -500,10 +500,11 @@ bool ZRFormulaController::canPerformLiveCalculate() const { return calculation_.
 
 void ZRFormulaController::saveData() {
     const FormulaModuleState& state = formulaModuleState();
-    const std::string documents = foundation::applicationDocumentsPath();
-    // A failed write leaves the previous file whole; nothing to report.
-    (void)state.m_pHistoryRoot.writeFormulaToFile(documents + "/FormulaHistory.data", true);
-    (void)state.m_pFavoritesRoot.writeFormulaToFile(documents + "/FavoritesHistory.data", true);
+    // A failed or refused save leaves the previous file whole and tells the
+    // user once; a list that was never read is not written.
+    if (state.m_pHistoryRoot.formulaName()) (void)SaveFormulaUserList(state.m_pHistoryRoot, kFormulaHistoryFile);
+    if (state.m_pFavoritesRoot.formulaName())
+        (void)SaveFormulaUserList(state.m_pFavoritesRoot, kFormulaFavoritesFile);
 }
 
 void ZRFormulaController::updateSkin() { refreshKeyboard(); }

@@ -75,6 +75,13 @@ write("deep_limit", [insert(deep + [A], A, CAT), insert(deep + [LONG, A], A, CAL
                      insert(deep + [A], LONG, CAT, source=1), update(0, LONG), update(0, A)])
 write("deep_paste", [insert(deep[:14] + [A, B], B, CALC), insert([A, B], LONG, CAT),
                      insert(deep[:14] + [LONG], LONG, CAT, source=14), replace(15, source=0)])
+# A book that doubles nine times, each copy pasted one level deeper, then
+# steps that change nothing: the checks after each step must stay cheap on a
+# book of a thousand items.
+grow = [insert([LONG], A, CALC)]
+grow += [insert([LONG] + [A] * i, B if i % 2 else A, CAT, source=0) for i in range(9)]
+grow += [check([], A, CAT)] * (200 - len(grow))
+write("copies_grow", grow)
 # A little of everything, from a fixed seed.
 rng = random.Random(20261212)
 for i in range(12):

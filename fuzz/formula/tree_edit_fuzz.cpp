@@ -3,17 +3,26 @@
 // collide by letter case, with over-long and unusable names among them.
 //
 // Each input byte drives the next choice. After every step the tree must be
-// whole: every node's trace is its parent's path, every level its parent's
-// plus one, no damage mark, the search start never freed; an edit that
+// whole: every level its parent's plus one, every trace as long as its
+// parent's path, no damage mark, the search start never freed; an edit that
 // reports a refusal or a miss leaves the tree exactly as it was; an inserted
-// node is where the check finds it.
+// node is where the check finds it. After the last step every trace must be
+// its parent's path, letter for letter.
 // A breach aborts.
+//
+// The checks after a step look at each node for a bounded time (pointers,
+// sizes, a hash of a name of at most 255 bytes) and copy no text, so the
+// harness stays linear in the tree and the time-out measures the edits: a
+// slow input is a slow edit.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/byte_cursor.h"
@@ -51,9 +60,10 @@ constexpr std::uint32_t kTypes[] = {kFormulaNodeUncalculable, kFormulaNodeCalcul
     std::abort();
 }
 
-std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) {
+// A sibling chain and everything below it, in pre-order.
+std::vector<CTreeNode*> chainNodes(CTreeNode* first) {
     std::vector<CTreeNode*> nodes, pending;
-    if (tree.m_pRoot->m_pChild) pending.push_back(tree.m_pRoot->m_pChild);
+    if (first) pending.push_back(first);
     while (!pending.empty()) {
         CTreeNode* n = pending.back();
         pending.pop_back();
@@ -64,32 +74,79 @@ std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) {
     return nodes;
 }
 
-// Everything a caller can see of the tree, in pre-order.
-std::string dump(const CTreeDataFormula& tree) {
-    std::string out;
-    for (const CTreeNode* n : preOrder(tree)) {
-        out += std::to_string(n->m_nLevelNode) + '|' + n->m_strTrace + '|' + n->m_strNodeName + '|' +
-               std::to_string(n->m_uiNodeType) + '|';
-        if (n->pFormulasDes) out += n->pFormulasDes->m_strMime;
-        out += n->pFormulasDet ? "+" : "-";
-        out += n->m_pChild ? "v\n" : ".\n";
-    }
+std::vector<CTreeNode*> preOrder(const CTreeDataFormula& tree) { return chainNodes(tree.m_pRoot->m_pChild); }
+
+// Everything a caller can see of one node, in pre-order and in bounded time:
+// a trace's letters follow from its parent's (checked at the end), so its
+// length stands for it here.
+struct NodeView {
+    std::int32_t level;
+    std::uint32_t type;
+    std::size_t name;
+    std::size_t traceLength;
+    std::size_t mime;
+    bool detail;
+    bool hasChildren;
+    bool operator==(const NodeView&) const = default;
+};
+
+std::vector<NodeView> view(const std::vector<CTreeNode*>& nodes) {
+    std::vector<NodeView> out;
+    out.reserve(nodes.size());
+    const std::hash<std::string> hash;
+    for (const CTreeNode* n : nodes)
+        out.push_back({n->m_nLevelNode, n->m_uiNodeType, hash(n->m_strNodeName),
+                       n->m_strTrace.size(), n->pFormulasDes ? hash(n->pFormulasDes->m_strMime) + 1 : 0,
+                       n->pFormulasDet != nullptr, n->m_pChild != nullptr});
     return out;
 }
 
-void checkWhole(const CTreeDataFormula& tree) {
+bool isUnderRoot(const CTreeDataFormula& tree, const CTreeNode* n) { return n->m_pParent == tree.m_pRoot; }
+
+// The parent's path is "/" under the root, else the parent's trace, name
+// and a slash.
+std::size_t parentPathLength(const CTreeDataFormula& tree, const CTreeNode* n) {
+    return isUnderRoot(tree, n) ? 1 : n->m_pParent->m_strTrace.size() + n->m_pParent->m_strNodeName.size() + 1;
+}
+
+bool traceIsParentPath(const CTreeDataFormula& tree, const CTreeNode* n) {
+    const std::string_view trace = n->m_strTrace;
+    if (isUnderRoot(tree, n)) return trace == "/";
+    const std::string& parentTrace = n->m_pParent->m_strTrace;
+    const std::string& parentName = n->m_pParent->m_strNodeName;
+    return trace.size() == parentTrace.size() + parentName.size() + 1 && trace.starts_with(parentTrace) &&
+           trace.substr(parentTrace.size(), parentName.size()) == parentName && trace.back() == '/';
+}
+
+void checkWhole(const CTreeDataFormula& tree, const std::vector<CTreeNode*>& nodes, bool everyLetter) {
     if (tree.m_bDamaged) breach("damage mark");
-    const std::vector<CTreeNode*> nodes = preOrder(tree);
     if (tree.m_pSecondNode && tree.m_pSecondNode != tree.m_pRoot &&
         std::find(nodes.begin(), nodes.end(), tree.m_pSecondNode) == nodes.end())
         breach("the search start was freed");
     for (const CTreeNode* n : nodes) {
-        if (n->m_strTrace != CTreeDataFormula::GetNodePath(n->m_pParent)) breach("trace is not the parent's path");
-        const std::int32_t expected = n->m_pParent == tree.m_pRoot ? 1 : n->m_pParent->m_nLevelNode + 1;
+        if (n->m_strTrace.size() != parentPathLength(tree, n)) breach("trace is not the parent's path");
+        if (everyLetter && !traceIsParentPath(tree, n)) breach("trace is not the parent's path");
+        const std::int32_t expected = isUnderRoot(tree, n) ? 1 : n->m_pParent->m_nLevelNode + 1;
         if (n->m_nLevelNode != expected) breach("level is not the parent's plus one");
         if (n->m_strTrace.size() > 4095 || n->m_strNodeName.empty() || n->m_strNodeName.size() > 255)
             breach("a node no record could hold");
     }
+}
+
+// What the last look at the tree saw: its nodes, to pick from, and their
+// views, to tell whether a step changed anything. The tree is walked once per
+// step.
+struct Seen {
+    std::vector<CTreeNode*> nodes;
+    std::vector<NodeView> views;
+};
+
+Seen look(const CTreeDataFormula& tree) {
+    Seen seen;
+    seen.nodes = preOrder(tree);
+    checkWhole(tree, seen.nodes, false);
+    seen.views = view(seen.nodes);
+    return seen;
 }
 
 // A record of the node, with or without its trace; with content when the
@@ -125,20 +182,30 @@ std::vector<std::string> pathFrom(Input& in) {
     return path;
 }
 
+// How many nodes one input may move in all. A move copies a record of over
+// 4 KB per node (about 0.2 ms a node in the instrumented build), so 200 moves
+// of a few hundred nodes would take seconds whatever the edits decide; the
+// budget keeps the time-out about the edits.
+constexpr std::size_t kMovedNodesPerInput = 2000;
+
 // A category's descendants as a move would collect them, or nothing.
-std::vector<_fornode> collected(Input& in, const std::vector<CTreeNode*>& nodes) {
+std::vector<_fornode> collected(Input& in, const std::vector<CTreeNode*>& nodes, std::size_t& moveBudget) {
     std::vector<_fornode> list;
     const std::uint8_t choice = in.next();
     if (nodes.empty() || nodes.size() > 3000) return list;
     const CTreeNode* source = nodes[choice % nodes.size()];
-    if (source->m_uiNodeType == kFormulaNodeCategory && source->m_pChild)
-        CTreeDataFormula::CollectSubtree(&list, source->m_pChild);
+    if (source->m_uiNodeType != kFormulaNodeCategory || !source->m_pChild) return list;
+    const std::size_t size = chainNodes(source->m_pChild).size();
+    if (size > moveBudget) return list;
+    moveBudget -= size;
+    CTreeDataFormula::CollectSubtree(&list, source->m_pChild);
     return list;
 }
 
-void step(CTreeDataFormula& tree, Input& in) {
-    const std::vector<CTreeNode*> nodes = preOrder(tree);
-    const std::string before = dump(tree);
+void step(CTreeDataFormula& tree, Input& in, Seen& seen, std::size_t& moveBudget) {
+    const std::vector<CTreeNode*>& nodes = seen.nodes;
+    // Set when the step reported a refusal or a miss: the tree must be as seen.
+    const char* unchanged = nullptr;
     const std::uint8_t choice = in.next();
     const CTreeNode* picked = nodes.empty() ? nullptr : nodes[choice % nodes.size()];
     const std::uint8_t flags = in.next();
@@ -151,15 +218,15 @@ void step(CTreeDataFormula& tree, Input& in) {
             _fornode r = freshRecord(in, static_cast<std::int32_t>(path.size()));
             tree.CheckNameInCategory(r, path);
             freeRecord(r);
-            if (dump(tree) != before) breach("the check changed the tree");
+            unchanged = "the check changed the tree";
             break;
         }
         case 1: {  // insert, then the check finds it
             const std::vector<std::string> path = pathFrom(in);
             _fornode r = freshRecord(in, static_cast<std::int32_t>(path.size()));
-            std::vector<_fornode> list = collected(in, nodes);
+            std::vector<_fornode> list = collected(in, nodes, moveBudget);
             const CTreeNode* node = tree.InsertNodeAtPath(r, path, list);
-            if (!node && dump(tree) != before) breach("a refused insertion changed the tree");
+            if (!node) unchanged = "a refused insertion changed the tree";
             if (node && (node->m_strNodeName != FieldText(r.m_szNodeName, kNodeNameSize) ||
                          !tree.CheckNameInCategory(r, path)))
                 breach("the check misses an inserted node");
@@ -170,8 +237,8 @@ void step(CTreeDataFormula& tree, Input& in) {
         case 2: {  // replace an existing node (or miss with a fresh name)
             if (!picked) break;
             _fornode r = in.next() % 8 ? recordOf(picked, withTrace) : freshRecord(in, picked->m_nLevelNode);
-            std::vector<_fornode> list = collected(in, nodes);
-            if (!tree.ReplaceNode(r, list) && dump(tree) != before) breach("a failed replacement changed the tree");
+            std::vector<_fornode> list = collected(in, nodes, moveBudget);
+            if (!tree.ReplaceNode(r, list)) unchanged = "a failed replacement changed the tree";
             ClearNodeList(list);
             freeRecord(r);
             break;
@@ -194,8 +261,7 @@ void step(CTreeDataFormula& tree, Input& in) {
                 const std::uint8_t type = in.next() % 3;
                 edited.m_uiNodeType = type == 2 ? std::uint32_t{kFormulaNodeCheatsheet} : std::uint32_t{type};
             }
-            if (!tree.UpdateNodeAfterEdit(edited, previous) && dump(tree) != before)
-                breach("a failed update changed the tree");
+            if (!tree.UpdateNodeAfterEdit(edited, previous)) unchanged = "a failed update changed the tree";
             freeRecord(previous);
             freeRecord(edited);
             break;
@@ -210,13 +276,14 @@ void step(CTreeDataFormula& tree, Input& in) {
         default: {  // delete by a key that may name nothing
             _fornode r = freshRecord(in, 1 + in.next() % 4);
             CopyTextToField(r.m_szTrace, kTraceSize, in.next() % 2 ? "/" : "/a/");
-            if (tree.DeleteNode(r, false) == DeleteResult::NotFound && dump(tree) != before)
-                breach("a missed deletion changed the tree");
+            if (tree.DeleteNode(r, false) == DeleteResult::NotFound) unchanged = "a missed deletion changed the tree";
             freeRecord(r);
             break;
         }
     }
-    checkWhole(tree);
+    Seen now = look(tree);
+    if (unchanged && now.views != seen.views) breach(unchanged);
+    seen = std::move(now);
 }
 
 }  // namespace
@@ -225,6 +292,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     CTreeDataFormula tree;
     tree.m_strBookName = "Fuzz";
-    for (int steps = 0; steps < 200 && !in.done(); ++steps) step(tree, in);
+    Seen seen = look(tree);
+    std::size_t moveBudget = kMovedNodesPerInput;
+    for (int steps = 0; steps < 200 && !in.done(); ++steps) step(tree, in, seen, moveBudget);
+    checkWhole(tree, seen.nodes, true);
     return 0;
 }

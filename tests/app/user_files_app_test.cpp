@@ -83,6 +83,30 @@ TEST_F(UserFilesAppTest, TheRegistryNamesEveryFileTheModulesRead) {
     }
 }
 
+// Files the application leaves in the home that are not the user's: the
+// installed unit database's version, and everything under the caches (copies
+// of the bundle's resources and language packs, made again when missing).
+const char* const kNotTheUsersFiles[] = {"Documents/version.txt"};
+constexpr const char* kCachesFolder = "Library/Caches/";
+
+TEST_F(UserFilesAppTest, EveryFileTheModulesLeaveIsInTheRegistry) {
+    // A reader that does not go through the user-file rule reads nothing the
+    // first test sees; what it saves is still found here.
+    runEveryModule();
+    const std::set<std::string> registry(std::begin(kUserFileRegistry), std::end(kUserFileRegistry));
+    const std::set<std::string> others(std::begin(kNotTheUsersFiles), std::end(kNotTheUsersFiles));
+    const std::string root = home.str() + "/";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        if (entry.is_directory()) continue;
+        const std::string relative = entry.path().string().substr(root.size());
+        if (relative.starts_with(kCachesFolder) || others.contains(relative)) continue;
+        ++files;
+        EXPECT_TRUE(registry.contains(relative)) << "not in the registry: " << relative;
+    }
+    EXPECT_GT(files, 0);
+}
+
 class UserFilesDamageTest : public UserFilesAppTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {

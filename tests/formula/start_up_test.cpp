@@ -2,10 +2,16 @@
 // one-time move of the old favourites file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <set>
+#include <string>
+#include <vector>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/user_file.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "library/start_up.h"
@@ -17,9 +23,16 @@ namespace {
 
 class StartUp : public ::testing::Test {
 protected:
-    void SetUp() override { resetFormulaModuleState(); }
+    void SetUp() override {
+        resetFormulaModuleState();
+        foundation::resetUserFilesForTesting();
+        foundation::setUserFileReporter({[this](const std::string& path) { resets.push_back(path); },
+                                         [this](const std::string& path) { failedSaves.push_back(path); }});
+    }
     void TearDown() override {
         foundation::setAtomicRenameForTesting({});
+        foundation::setUserFileReporter({});
+        foundation::resetUserFilesForTesting();
         resetFormulaModuleState();
     }
     static std::string document(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
@@ -36,6 +49,8 @@ protected:
 
     foundation::TemporaryFolder home{"formula-start"};
     foundation::ScopedHomeRoot useHome{home.path()};
+    std::vector<std::string> resets;       // what the user was told was reset
+    std::vector<std::string> failedSaves;  // what the user was told was not saved
 };
 
 TEST_F(StartUp, FirstStartMakesEmptyRootsAndTheSizeTable) {
@@ -121,6 +136,62 @@ TEST_F(StartUp, EmptyOrDamagedOldFilesAreDeletedKeepingTheSoundRecords) {
     initApplication();
     EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 1u);
     EXPECT_FALSE(foundation::fileExists(document("FormulasFavorites.sav")));
+}
+
+TEST_F(StartUp, DamagedListsAreKeptAsideAndTheUserIsToldOnce) {
+    for (const char* file : {"FavoritesHistory.data", "FormulaHistory.data"}) {
+        SCOPED_TRACE(file);
+        resets.clear();
+        foundation::resetUserFilesForTesting();
+        // Four favourites, cut to half their bytes.
+        ASSERT_TRUE(favoritesWith(4).writeFormulaToFile(document(file), true));
+        std::vector<std::uint8_t> cut = *foundation::readFileBytes(document(file));
+        cut.resize(cut.size() / 2);
+        ASSERT_TRUE(foundation::writeFileAtomically(document(file), cut));
+
+        initApplication();
+        initApplication();  // a second read in the same run says nothing more
+        EXPECT_EQ(foundation::readFileBytes(document(file) + ".damaged"), cut);
+        EXPECT_EQ(resets, std::vector<std::string>{document(file)});
+        const FormulaModuleState& state = formulaModuleState();
+        EXPECT_EQ(childCount(std::string(file) == "FormulaHistory.data" ? state.m_pHistoryRoot : state.m_pFavoritesRoot),
+                  0u);
+        foundation::removeItem(document(file));  // the next list is damaged alone
+    }
+}
+
+TEST_F(StartUp, ListsThatCannotBeReadAreNeverWrittenOver) {
+    // A FIFO would block a plain open; a dangling link would be written
+    // through, making the file it names.
+    ASSERT_TRUE(foundation::createDirectories(foundation::applicationDocumentsPath()));
+    ASSERT_EQ(::mkfifo(document("FavoritesHistory.data").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(document("gone").c_str(), document("FormulaHistory.data").c_str()), 0);
+    ASSERT_EQ(::mkfifo(document("FormulasFavorites.sav").c_str(), 0644), 0);
+    initApplication();
+    const FormulaModuleState& state = formulaModuleState();
+    EXPECT_FALSE(SaveFormulaUserList(state.m_pFavoritesRoot, kFormulaFavoritesFile));
+    EXPECT_FALSE(SaveFormulaUserList(state.m_pHistoryRoot, kFormulaHistoryFile));
+    EXPECT_FALSE(SaveFormulaUserList(state.m_pHistoryRoot, kFormulaHistoryFile));
+    struct stat st {};
+    ASSERT_EQ(::lstat(document("FavoritesHistory.data").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(document("FormulaHistory.data").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(foundation::fileExists(document("gone")));
+    ASSERT_EQ(::lstat(document("FormulasFavorites.sav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(resets.empty());
+    EXPECT_EQ(failedSaves, (std::vector<std::string>{document("FavoritesHistory.data"), document("FormulaHistory.data")}));
+}
+
+TEST_F(StartUp, AnOldFavouritesFileWithoutASoundRecordIsKeptAsideAndGoes) {
+    const std::vector<std::uint8_t> noise{0xff, 0xff, 0xff, 0xff, 'M', 'a', 't', 'h'};
+    ASSERT_TRUE(foundation::writeFileAtomically(document("FormulasFavorites.sav"), noise));
+    initApplication();
+    EXPECT_EQ(childCount(formulaModuleState().m_pFavoritesRoot), 0u);
+    EXPECT_FALSE(foundation::fileExists(document("FormulasFavorites.sav")));
+    EXPECT_EQ(foundation::readFileBytes(document("FormulasFavorites.sav.damaged")), noise);
+    EXPECT_EQ(resets, std::vector<std::string>{document("FormulasFavorites.sav")});
 }
 
 TEST_F(StartUp, ModuleLoadsTheBundledLibrary) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <span>
 
 #include "editor_text.h"
 #include "foundation/file_system.h"
 #include "foundation/image.h"
+#include "foundation/user_file.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
@@ -371,28 +373,37 @@ _RAW_EXPRESSION_INPUT MyLedViewLite::rawRecord() const {
     return record;
 }
 
+namespace {
+
+// A record whose object lengths add up to its text, within the editor's limits.
+bool RecordAddsUp(const _RAW_EXPRESSION_INPUT& record) {
+    long units = 0;
+    for (std::uint8_t len : record.lengths) units += len;
+    return units == static_cast<long>(record.text.size()) && record.text.size() <= kEditorMaxUnits &&
+           record.lengths.size() <= kEditorMaxObjects;
+}
+
+}  // namespace
+
 bool MyLedViewLite::SaveData(const std::string& path) const {
     const auto bytes = EncodeExpressionRecord(rawRecord());
-    return foundation::writeFileAtomically(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
+    return foundation::writeUserFile(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
 }
 
 bool MyLedViewLite::LoadData(const std::string& path) {
-    const auto bytes = foundation::readFileBytes(path);
-    if (!bytes) return false;
-    const auto record =
-        DecodeExpressionRecord(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!record) return false;
+    std::optional<_RAW_EXPRESSION_INPUT> record;
+    foundation::readUserFile(path, [&](std::span<const std::uint8_t> bytes) {
+        record = DecodeExpressionRecord(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return record && RecordAddsUp(*record);
+    });
+    if (!record || !RecordAddsUp(*record)) return false;
     SetRawInputString(*record);
     return true;
 }
 
 void MyLedViewLite::SetRawInputString(const _RAW_EXPRESSION_INPUT& record) {
-    // Only a record that adds up is taken (LoadData checks files the same way).
-    long units = 0;
-    for (std::uint8_t len : record.lengths) units += len;
-    if (units != static_cast<long>(record.text.size()) || record.text.size() > kEditorMaxUnits ||
-        record.lengths.size() > kEditorMaxObjects)
-        return;
+    // Only a record that adds up is taken (LoadData judges files the same way).
+    if (!RecordAddsUp(record)) return;
     auto& s = _curActiveFullExpInput;
     s.arrObjLoc.clear();
     s.arrObjLen.clear();

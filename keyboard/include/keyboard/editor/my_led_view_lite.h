@@ -108,11 +108,14 @@ public:
     MyLedViewLiteDelegate* delegate() const { return delegate_; }
 
     // ---- saving ----
-    // Writes the record atomically; false when it could not be written (the
-    // old file then stays whole).
+    // The record is a user file (foundation/user_file.h): a short or
+    // inconsistent one is kept as ".damaged" and the user told, one that
+    // cannot be read is never written over.
+    // Writes the record atomically; false when it could not be written or was
+    // refused (the old file then stays whole).
     bool SaveData(const std::string& path) const;
     // Reads a record and rebuilds the editor; false, with the editor as it
-    // was, for a missing, short or inconsistent file.
+    // was, for a missing, damaged or unreadable file.
     bool LoadData(const std::string& path);
     void SetRawInputString(const _RAW_EXPRESSION_INPUT& record);
     _RAW_EXPRESSION_INPUT rawRecord() const;
