@@ -94,7 +94,7 @@ namespace {
 
 bool writeSnapshot(ui::Window& window, const std::string& path) {
     if (path.empty()) return true;
-    if (window.snapshot().writePng(path)) return true;
+    if (window.writeSnapshotPng(path)) return true;
     std::fprintf(stderr, "zorvex: cannot write %s\n", path.c_str());
     return false;
 }
