@@ -1,4 +1,6 @@
 // The zorvex program: the desktop window, or headless one rendered frame.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,11 @@
 #include "host/app_runner.h"
 
 int main(int argc, char** argv) {
+    // Pictures and layers of a few hundred KiB come and go with every screen.
+    // A fixed threshold keeps them in their own mappings, returned whole when
+    // freed; glibc's sliding one moved them into the heap after the first was
+    // freed, where their pages stayed resident and had to be cleared again.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::string error;
     auto options = host::parseCommandLine(argc - 1, argv + 1, error);
     if (!options) {

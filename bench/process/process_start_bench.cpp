@@ -3,13 +3,25 @@
 // linking, reading the bundle and the threads' start are all counted.
 //  - ColdStart: an empty home each time (the first start after install).
 //  - WarmStart: the same home again (every later start).
-// Reports the wall time per start and the peak resident memory ("peak_MiB").
+// The time of each run is exec to the first frame: the moment the snapshot
+// appears under its name (the program renames it into place once written).
+// Counters, per run: "exit_ms" (exec to the end of the process, with the
+// saves at exit), "cpu_ms" (the process's user + system time, steadier than
+// the wall time on a busy machine) and "peak_MiB" (peak resident memory).
+// Each runs 15 times; the median is the figure to quote.
+// ZORVEX_START_PROGRAM=/path/to/zorvex measures another build of the program.
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +31,38 @@ extern char** environ;
 
 namespace {
 
-// Runs the program once with ZORVEX_HOME=home; the peak resident set in KiB,
-// or -1 when it failed.
-long runOnce(const std::string& home, const std::string& picture) {
+using Clock = std::chrono::steady_clock;
+
+struct StartFigures {
+    double firstFrameMs = 0;
+    double exitMs = 0;
+    double cpuMs = 0;
+    double peakMiB = 0;
+};
+
+std::string program() {
+    const char* other = std::getenv("ZORVEX_START_PROGRAM");
+    return other && *other ? other : ZORVEX_PROGRAM;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
+// True when the inotify events in `buffer` name `file` (moved or written there).
+bool namesFile(const char* buffer, ssize_t length, const std::string& file) {
+    for (const char* p = buffer; p < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->len > 0 && file == event->name) return true;
+        p += sizeof(inotify_event) + event->len;
+    }
+    return false;
+}
+
+// Runs the program once with ZORVEX_HOME=home; nullopt when it failed.
+std::optional<StartFigures> runOnce(const std::string& home, const std::filesystem::path& picture) {
     std::vector<std::string> env = {"ZORVEX_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -30,50 +71,74 @@ long runOnce(const std::string& home, const std::string& picture) {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = ZORVEX_PROGRAM;
-    std::string headless = "--headless", snapshot = "--snapshot", path = picture;
-    char* argv[] = {program.data(), headless.data(), snapshot.data(), path.data(), nullptr};
+    std::string path = program();
+    std::string headless = "--headless", snapshot = "--snapshot", target = picture.string();
+    char* argv[] = {path.data(), headless.data(), snapshot.data(), target.data(), nullptr};
+
+    std::filesystem::remove(picture);
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0) return std::nullopt;
+    inotify_add_watch(watch, picture.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+
+    StartFigures figures;
+    const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        close(watch);
+        return std::nullopt;
+    }
+    const std::string name = picture.filename().string();
+    alignas(inotify_event) char buffer[4096];
+    bool framed = false;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+    bool exited = false;
+    while (!framed && !exited) {
+        pollfd fd{watch, POLLIN, 0};
+        if (poll(&fd, 1, 20) > 0) {
+            const ssize_t length = read(watch, buffer, sizeof buffer);
+            if (length > 0 && namesFile(buffer, length, name)) {
+                figures.firstFrameMs = millisecondsSince(start);
+                framed = true;
+            }
+        }
+        if (!framed) exited = wait4(pid, &status, WNOHANG, &usage) == pid;
+    }
+    if (!exited && wait4(pid, &status, 0, &usage) != pid) status = -1;
+    figures.exitMs = millisecondsSince(start);
+    close(watch);
+    if (!framed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    figures.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    figures.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return figures;
 }
 
-void report(benchmark::State& state, long peakKiB) {
-    if (peakKiB < 0) {
-        state.SkipWithError("the program did not start");
+void record(benchmark::State& state, const std::optional<StartFigures>& figures) {
+    if (!figures) {
+        state.SkipWithError("the program did not start or wrote no frame");
         return;
     }
-    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.SetIterationTime(figures->firstFrameMs / 1e3);
+    state.counters["exit_ms"] = figures->exitMs;
+    state.counters["cpu_ms"] = figures->cpuMs;
+    state.counters["peak_MiB"] = figures->peakMiB;
 }
 
 void ColdStart(benchmark::State& state) {
-    long peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         foundation::TemporaryFolder home("zorvex-start");
-        const std::string picture = (home.path() / "first.png").string();
-        state.ResumeTiming();
-        peak = std::max(peak, runOnce((home.path() / "home").string(), picture));
-        if (peak < 0) break;
+        record(state, runOnce((home.path() / "home").string(), home.path() / "first.png"));
     }
-    report(state, peak);
 }
-BENCHMARK(ColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void WarmStart(benchmark::State& state) {
-    foundation::TemporaryFolder home("zorvex-start");
-    const std::string picture = (home.path() / "first.png").string();
+    static foundation::TemporaryFolder home("zorvex-start");
     const std::string folder = (home.path() / "home").string();
-    long peak = runOnce(folder, picture);  // the first start fills the home
-    for (auto _ : state) {
-        peak = std::max(peak, runOnce(folder, picture));
-        if (peak < 0) break;
-    }
-    report(state, peak);
+    const std::filesystem::path picture = home.path() / "first.png";
+    if (!std::filesystem::exists(folder)) runOnce(folder, picture);  // the first start fills the home
+    for (auto _ : state) record(state, runOnce(folder, picture));
 }
-BENCHMARK(WarmStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(WarmStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -316,6 +316,10 @@ void ZRKeyboard::layoutUI() {
             button->setBackgroundImage(pressed, ui::kControlStateHighlighted);
         setEnable(true, button);
     });
+    // The faces are cut and cached; the decoded strips (megabytes each, one
+    // per page with keys) would only sit in memory until a shift needs faces
+    // not cut yet, and are decoded again then.
+    stripCache_.clear();
     if (delegate_) delegate_->keyboardDidLayoutUI(this);
 }
 

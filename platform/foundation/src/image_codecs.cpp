@@ -108,26 +108,36 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     }
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
-    // Draw whatever format Cairo chose into one ARGB32 surface.
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    cairo_surface_flush(target);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        // Draw whatever other format Cairo chose (deep colour) into ARGB32.
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(target);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        surface = target;
+    }
+    cairo_surface_flush(surface);
     std::optional<Image> image;
-    if (cairo_surface_status(target) == CAIRO_STATUS_SUCCESS) {
-        const unsigned char* data = cairo_image_surface_get_data(target);
-        const int stride = cairo_image_surface_get_stride(target);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&pixels[static_cast<std::size_t>(y) * width], data + static_cast<std::size_t>(y) * stride,
-                        static_cast<std::size_t>(width) * 4);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        // Copied straight from Cairo's rows: no third buffer, no zeroing first.
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            pixels.insert(pixels.end(), row, row + width);
+        }
+        // RGB24 leaves the top byte undefined; the picture is opaque.
+        if (format == CAIRO_FORMAT_RGB24)
+            for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
         image = Image(width, height, std::move(pixels), 1);
     }
-    cairo_surface_destroy(target);
+    cairo_surface_destroy(surface);
     return image;
 }
 

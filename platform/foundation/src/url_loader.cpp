@@ -1,6 +1,5 @@
 #include "foundation/url_loader.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,15 +12,14 @@
 
 #include "foundation/file_system.h"
 #include "foundation/worker.h"
+#include "curl_library.h"
 
 namespace foundation {
 
 namespace {
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The opened library; only called once configure() has found it.
+const curl::Api& curlLib() { return *curl::api(); }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -99,61 +97,61 @@ struct EasyHandle {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     ~EasyHandle() {
-        if (headers) curl_slist_free_all(headers);
-        if (easy) curl_easy_cleanup(easy);
+        if (headers) curlLib().slist_free_all(headers);
+        if (easy) curlLib().easy_cleanup(easy);
     }
 };
 
 bool configure(EasyHandle& handle, const UrlRequest& request, Transfer& transfer,
                const std::string& noProxy) {
-    initCurlOnce();
-    handle.easy = curl_easy_init();
+    if (!curl::api()) return false;
+    handle.easy = curlLib().easy_init();
     if (!handle.easy) return false;
     CURL* c = handle.easy;
     transfer.easy = c;
     transfer.maxBodySize = request.maxBodySize;
     double timeout = std::isfinite(request.timeout) && request.timeout > 0 ? request.timeout : 60;
     const long timeoutMs = static_cast<long>(std::min(timeout, 86400.0) * 1000);
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::max(timeoutMs, 1L));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in threads
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Zorvex");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::writeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Transfer::writeHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curlLib().easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curlLib().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlLib().easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlLib().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curlLib().easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curlLib().easy_setopt(c, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
+    curlLib().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::max(timeoutMs, 1L));
+    curlLib().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in threads
+    curlLib().easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curlLib().easy_setopt(c, CURLOPT_USERAGENT, "Zorvex");
+    curlLib().easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
+    curlLib().easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::writeBody);
+    curlLib().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curlLib().easy_setopt(c, CURLOPT_HEADERFUNCTION, &Transfer::writeHeader);
+    curlLib().easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    curlLib().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
+    curlLib().easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curlLib().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     // A declared length past the ceiling is refused before any byte arrives;
     // the count in writeBody holds for bodies that declare none, or lie.
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE,
+    curlLib().easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::min<std::size_t>(request.maxBodySize, INT64_MAX)));
     if (request.cachePolicy == CachePolicy::IgnoreCachedData) {
-        handle.headers = curl_slist_append(handle.headers, "Cache-Control: no-cache");
-        handle.headers = curl_slist_append(handle.headers, "Pragma: no-cache");
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, handle.headers);
+        handle.headers = curlLib().slist_append(handle.headers, "Cache-Control: no-cache");
+        handle.headers = curlLib().slist_append(handle.headers, "Pragma: no-cache");
+        curlLib().easy_setopt(c, CURLOPT_HTTPHEADER, handle.headers);
     }
     return true;
 }
 
 long responseCode(CURL* easy) {
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curlLib().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     return code;
 }
 
 void finishResponse(Transfer& transfer, CURLcode result) {
     transfer.response.status = static_cast<int>(responseCode(transfer.easy));
     if (result != CURLE_OK) {
-        transfer.response.error = curl_easy_strerror(result);
+        transfer.response.error = curlLib().easy_strerror(result);
         if (result == CURLE_OPERATION_TIMEDOUT) transfer.response.error = "timed out";
         if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             transfer.response.error = kBodyTooLargeError;
@@ -173,13 +171,13 @@ CURLcode driveTransfer(CURLM* multi, Transfer& transfer) {
     constexpr int kPollMilliseconds = 100;
     int running = 1;
     while (running > 0 && !transfer.isCancelled()) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-        if (running > 0) curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        if (curlLib().multi_perform(multi, &running) != CURLM_OK) break;
+        if (running > 0) curlLib().multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
     if (running > 0) return transfer.isCancelled() ? CURLE_ABORTED_BY_CALLBACK : CURLE_FAILED_INIT;
     CURLcode result = CURLE_OK;
     int pending = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &pending))
+    while (CURLMsg* msg = curlLib().multi_info_read(multi, &pending))
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
     return result;
 }
@@ -221,15 +219,15 @@ HttpResponse httpGet(const UrlRequest& request) {
         transfer.response.error = "cannot start a transfer";
         return transfer.response;
     }
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = curlLib().multi_init();
     if (!multi) {
         transfer.response.error = "cannot start a transfer";
         return transfer.response;
     }
-    curl_multi_add_handle(multi, handle.easy);
+    curlLib().multi_add_handle(multi, handle.easy);
     const CURLcode result = driveTransfer(multi, transfer);
-    curl_multi_remove_handle(multi, handle.easy);
-    curl_multi_cleanup(multi);
+    curlLib().multi_remove_handle(multi, handle.easy);
+    curlLib().multi_cleanup(multi);
     finishResponse(transfer, result);
     return std::move(transfer.response);
 }
@@ -258,7 +256,7 @@ struct UrlConnection::State {
 
     void wakeTransfer() {
         std::lock_guard lock(multiMutex);
-        if (multi) curl_multi_wakeup(multi);
+        if (multi) curlLib().multi_wakeup(multi);
     }
 };
 
@@ -311,14 +309,14 @@ void runTransfer(const UrlRequest& request, const std::shared_ptr<UrlConnection:
     EasyHandle handle;
     const std::string noProxy = noProxyList();
     CURLM* multi = nullptr;
-    if (configure(handle, request, transfer, noProxy)) multi = curl_multi_init();
+    if (configure(handle, request, transfer, noProxy)) multi = curlLib().multi_init();
     if (!multi) {
         state->deliver(state, [](State& s) {
             s.delegate->didFailWithError(*s.owner, "cannot start a transfer");
         });
         return;
     }
-    curl_multi_add_handle(multi, handle.easy);
+    curlLib().multi_add_handle(multi, handle.easy);
     {
         std::lock_guard lock(state->multiMutex);
         state->multi = multi;
@@ -328,8 +326,8 @@ void runTransfer(const UrlRequest& request, const std::shared_ptr<UrlConnection:
         std::lock_guard lock(state->multiMutex);
         state->multi = nullptr;
     }
-    curl_multi_remove_handle(multi, handle.easy);
-    curl_multi_cleanup(multi);
+    curlLib().multi_remove_handle(multi, handle.easy);
+    curlLib().multi_cleanup(multi);
     if (state->cancelled.load()) return;
 
     finishResponse(transfer, result);

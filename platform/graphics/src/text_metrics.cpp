@@ -33,6 +33,8 @@ Size PangoTextMetrics::measureLine(std::string_view utf8, const Font& font) cons
 
 FontMetrics PangoTextMetrics::fontMetrics(const Font& font) const { return pango_text::fontMetrics(font); }
 
+void prepareFonts() { (void)pango_text::context(); }
+
 PangoTextMetrics& PangoTextMetrics::shared() {
     static PangoTextMetrics metrics;
     return metrics;

@@ -7,6 +7,7 @@
 
 #include "foundation/folders.h"
 #include "foundation/run_loop.h"
+#include "graphics/text_metrics.h"
 #include "host/headless_host.h"
 #include "host/instance_lock.h"
 #include "host/script_runner.h"
@@ -94,7 +95,7 @@ namespace {
 
 bool writeSnapshot(ui::Window& window, const std::string& path) {
     if (path.empty()) return true;
-    if (window.snapshot().writePng(path)) return true;
+    if (window.writeSnapshotPng(path)) return true;
     std::fprintf(stderr, "zorvex: cannot write %s\n", path.c_str());
     return false;
 }
@@ -159,6 +160,7 @@ int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delega
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    gfx::prepareFonts();
     if (!options.scriptPath.empty()) return runScripted(options, delegate);
     ui::Screen::main().configure(options.height, options.orientation);
     foundation::RunLoop& loop = foundation::RunLoop::main();

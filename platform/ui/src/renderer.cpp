@@ -46,14 +46,17 @@ void Renderer::display(View& v, double scale) {
         return;
     }
     bool fresh = v.layer_.isNull();
-    if (v.layer_.resize(b.size, scale) || fresh || rescaled || dirty.isNull()) dirty = b;
+    const bool newSurface = v.layer_.resize(b.size, scale);
+    if (newSurface || fresh || rescaled || dirty.isNull()) dirty = b;
     dirty = dirty.intersection(b);
     if (dirty.isNull() || dirty.isEmpty()) return;
 
     gfx::Context ctx(v.layer_);
     ctx.translate(-b.x(), -b.y());
     ctx.clipToRect(dirty);
-    ctx.clearRect(dirty);
+    // A new surface starts transparent; clearing it again would write every
+    // page of it, also for a view that then turns out to draw nothing.
+    if (!newSurface) ctx.clearRect(dirty);
     v.drewNothing_ = false;
     v.draw(ctx, dirty);
     ++v.drawCount_;

@@ -536,6 +536,11 @@ gfx::Image Window::snapshot() {
     return frameBuffer_.image();
 }
 
+bool Window::writeSnapshotPng(const std::string& path) {
+    renderFrame();
+    return frameBuffer_.writePng(path);
+}
+
 gfx::Image Window::lastFrameImage(const Rect& windowRect) const {
     if (frameBuffer_.isNull()) return {};
     Rect r = windowRect.intersection(bounds_);

@@ -47,6 +47,12 @@ private:
     double lineSpacing_;
 };
 
+// Sets the text machinery of the calling thread up and starts reading the
+// system's font configuration, which Pango does on a thread of its own: called
+// first thing at start, that reading overlaps the rest of the launch instead
+// of holding up the first text measured.
+void prepareFonts();
+
 // Metrics used by views unless a test installs others.
 TextMetrics& defaultTextMetrics();
 // Installs `metrics` (nullptr restores Pango). The caller keeps it alive.

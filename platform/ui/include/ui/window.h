@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     const gfx::Bitmap& frameBuffer() const { return frameBuffer_; }
     // Renders, then copies the whole frame.
     gfx::Image snapshot();
+    // Renders and writes the frame as a PNG (atomically), without the copy
+    // snapshot() makes. False when it cannot be written.
+    bool writeSnapshotPng(const std::string& path);
     // A copy of part of the last rendered frame (null before the first frame).
     gfx::Image lastFrameImage(const Rect& windowRect) const;
 
