@@ -86,3 +86,32 @@ TEST_F(FinanceTipPageTest, FormsOpenOverThePagesAndTheTipSplits) {
     EXPECT_EQ(page.totalLabel()->text(), "115.00");
     EXPECT_EQ(page.totalPerPersonLabel()->text(), "38.33");
 }
+
+// The loan schedule draws its dark form picture under its figures; a draw()
+// that began with the base class's once made the renderer drop it for good,
+// so the page under the schedule showed through.
+TEST_F(FinanceTipPageTest, TheLoanScheduleDrawsItsBackgroundPicture) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleFinance);
+    settle();
+    ZRFinanceController* finance = pager().financeController();
+    ASSERT_NE(finance, nullptr);
+    tapKey(finance->keyboard(), 169);
+    host->advance(0.5);
+    LoanCalcView* loan = finance->loanView();
+    ASSERT_NE(loan, nullptr);
+    tapKey(loan->keyboard(), 231);
+    host->advance(0.5);
+    ui::View* schedule = loan->resultView();
+    ASSERT_TRUE(schedule && schedule->window());
+    writeSnapshotFile("loan-schedule.png");
+    // Below the picture's 40-point top cap its stretched row is the form's
+    // plain dark fill, rgb(38, 41, 48) (drawn by tools/resgen's finance
+    // pictures), wherever no figure is drawn over it.
+    const gfx::Image frame = host->snapshot();
+    const ui::Point spot = schedule->convertPoint({4, 100}, nullptr);
+    const double scale = frame.scale();
+    EXPECT_EQ(frame.pixel(static_cast<int>(spot.x * scale), static_cast<int>(spot.y * scale)) & 0xFFFFFFu, 0x262930u)
+        << "the schedule's picture is missing at (" << spot.x << ", " << spot.y << ")";
+}

@@ -105,8 +105,9 @@ void ScheduleResultView::layoutSubviews() {
     if (tableView_) tableView_->setFrame({0, 25, 320, b.height() - 170 - 25});
 }
 
-void ScheduleResultView::draw(gfx::Context& ctx, const ui::Rect& dirty) {
-    ui::View::draw(ctx, dirty);
+// Not the base draw(): the renderer takes a view whose draw() reaches the
+// base one for a view with nothing of its own, and would drop the picture.
+void ScheduleResultView::draw(gfx::Context& ctx, const ui::Rect&) {
     static const auto background =
         ui::imageFrom(foundation::Image::resourceImageNamed("images/Background.png")).stretchable(10, 40);
     ctx.drawImage(background, ui::Rect(0, 45, bounds().width(), bounds().height() - 45));
