@@ -94,8 +94,7 @@ TEST_F(DesktopKeysAppTest, EveryKeyOnEveryFinanceFormComesBack) {
 TEST_F(DesktopKeysAppTest, EveryKeyOnEveryScreenWithAPadComesBack) {
     // The screens whose pads take typed keys besides the module pages: the
     // graph's plot and its go-to panel, the formula's calculate page with a
-    // field picked, and the date's add and subtract tab with its pad up (its
-    // last Escape, with the pad gone, opens the module menu: it comes last).
+    // field picked, and the date's add and subtract tab with its pad up.
     writeAllModulesOn();
     launch();
     struct Screen {

@@ -489,3 +489,27 @@ TEST_F(DesktopTypingAppTest, ASpaceSeparatesTheEquationSolversCoefficients) {
     for (size_t p = shown.find("\u2212"); p != std::string::npos; p = shown.find("\u2212")) shown.replace(p, 3, "-");
     EXPECT_EQ(shown, "1 -3 2");
 }
+
+// With nothing in front of a date tab, Escape has nothing to close. The
+// tabs' left button opens the module menu, and Escape once pressed it: it
+// must leave the tab as it is and open nothing.
+TEST_F(DesktopTypingAppTest, EscapeOnADateTabWithNothingInFrontOpensNoMenu) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ui::TabBarController& tabs = *pager().dateCalculatorController()->tabBarController();
+    for (int tab = 0; tab < static_cast<int>(tabs.viewControllers().size()); ++tab) {
+        ASSERT_TRUE(host->tap(tabs.tabBar().viewForItem(tabs.tabBar().items().at(tab).get())));
+        settle();
+        host->pressKey(ui::Key::Escape);
+        settle();
+        EXPECT_EQ(pager().modalViewController(), nullptr) << "tab " << tab << ": Escape opened the menu";
+        EXPECT_EQ(tabs.selectedIndex(), tab);
+        EXPECT_EQ(CurrentModuleId, kModuleDateTime);
+        if (pager().modalViewController()) {
+            pager().dismissModalViewController(false);
+            settle();
+        }
+    }
+}

@@ -57,7 +57,7 @@ void AddSubTrackViewCtrl::loadView() {
     root->setOpaque(false);
     LanguageManager& texts = LanguageManager::shared();
 
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(-5)));
+    SetDateCalcMenuButton(navigationItem(), -5);
     pSegmentedControl = std::make_shared<ui::SegmentedControl>(
         std::vector<std::string>{texts.getText("kAdd", "DateCal"), texts.getText("kSubtrack", "DateCal")});
     pSegmentedControl->setStyle(ui::SegmentedControlStyle::Bar);

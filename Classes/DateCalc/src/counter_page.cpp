@@ -35,7 +35,7 @@ void UICounterViewCtrl::loadView() {
     root->setBackgroundColor(std::nullopt);
     root->setOpaque(false);
 
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(-5)));
+    SetDateCalcMenuButton(navigationItem(), -5);
     LanguageManager& texts = LanguageManager::shared();
     m_pSegmentedControl = std::make_shared<ui::SegmentedControl>(
         std::vector<std::string>{texts.getText("KCountdown", "DateCal"), texts.getText("kCountup", "DateCal")});

@@ -54,6 +54,11 @@ std::shared_ptr<ui::Button> DateCalcMenuButton(double x) {
     return button;
 }
 
+void SetDateCalcMenuButton(ui::NavigationItem& item, double x) {
+    item.setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(x)));
+    item.setLeftButtonLeadsBack(false);
+}
+
 double DateCalcScreenHeight() { return ui::Screen::main().bounds().height(); }
 
 ui::Rect Grown(const ui::Rect& r, double by) { return ui::Rect(r.x() - by, r.y() - by, r.width() + 2 * by, r.height() + 2 * by); }

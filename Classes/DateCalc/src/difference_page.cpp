@@ -59,7 +59,7 @@ void UIDateTimeDifferenceViewController::loadView() {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, h));
     root->setBackgroundColor(std::nullopt);
     root->setOpaque(false);
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(0)));
+    SetDateCalcMenuButton(navigationItem(), 0);
     // The title in the module's bold white, tagged for the language change.
     auto titleLabel = MakeLabel(0, 0, 200, 44, title(), ui::Color::whiteColor(), std::nullopt, ui::Font::boldSystem(17));
     titleLabel->setTextAlignment(ui::TextAlignment::Center);

@@ -39,7 +39,7 @@ void UIDateCalMoreViewController::loadView() {
     root->setBackgroundColor(std::nullopt);
     root->setOpaque(false);
     setTitle("More");
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(-5)));
+    SetDateCalcMenuButton(navigationItem(), -5);
 
     m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, h), ui::TableViewStyle::Plain);
     m_pTableView->setBackgroundColor(std::nullopt);

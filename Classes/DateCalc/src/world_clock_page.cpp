@@ -88,7 +88,7 @@ void UIWorldClockViewController::loadView() {
     background->setImage(DateCalcImage("images/DateCalc/world Clock/Bgr_clock.jpg"));
     root->addSubview(background);
 
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(DateCalcMenuButton(0)));
+    SetDateCalcMenuButton(navigationItem(), 0);
     auto title = std::make_shared<ui::View>(ui::Rect(0, 0, 152, 31));
     title->setBackgroundColor(std::nullopt);
     title->setOpaque(false);

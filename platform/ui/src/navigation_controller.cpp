@@ -77,7 +77,7 @@ bool NavigationController::keyDown(const KeyPress& key) {
     if (!top || isTransitioning()) return top != nullptr;
     // The button the bar shows on the left is the screen's way back: a
     // custom one may save or confirm before it leaves.
-    if (!barHidden_)
+    if (!barHidden_ && top->navigationItem().leftButtonLeadsBack())
         if (const std::shared_ptr<BarButtonItem>& left = top->navigationItem().leftBarButtonItem()) {
             if (!left->isEnabled()) return true;
             if (auto* control = dynamic_cast<Control*>(left->customView().get()))

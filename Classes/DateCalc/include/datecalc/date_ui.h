@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
+#include "ui/navigation_bar.h"
 
 // A label with those settings and a minimum font size of 11 points.
 std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double height, const std::string& text,
@@ -22,6 +23,9 @@ ui::Image SelectAreaImage();
 ui::Image ValueBoxImage();
 // The module pages' menu button at (x, 8), sending the menu action.
 std::shared_ptr<ui::Button> DateCalcMenuButton(double x);
+// Puts that button on the left of a tab's first screen. It opens the menu,
+// which is no way back: Escape leaves it alone.
+void SetDateCalcMenuButton(ui::NavigationItem& item, double x);
 double DateCalcScreenHeight();
 // The rectangle grown by `by` points on every side.
 ui::Rect Grown(const ui::Rect& r, double by);

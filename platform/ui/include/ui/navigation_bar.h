@@ -66,6 +66,11 @@ public:
     void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item);
     bool hidesBackButton() const { return hidesBackButton_; }
     void setHidesBackButton(bool hides);
+    // Whether the left button leads back, so Escape presses it (the default).
+    // A first screen whose left button opens a menu says no: Escape must
+    // close what is in front, never open something.
+    bool leftButtonLeadsBack() const { return leftButtonLeadsBack_; }
+    void setLeftButtonLeadsBack(bool leads) { leftButtonLeadsBack_ = leads; }
 
     // ---- used by controllers and bars ----
     void setOwner(const ViewController* owner) { owner_ = owner; }
@@ -78,6 +83,7 @@ private:
     std::shared_ptr<View> titleView_;
     std::shared_ptr<BarButtonItem> left_, right_, back_;
     bool hidesBackButton_ = false;
+    bool leftButtonLeadsBack_ = true;
     const ViewController* owner_ = nullptr;
     std::vector<NavigationBar*> bars_;
 };
