@@ -432,11 +432,12 @@ Form3::Form3(const ui::Rect& frame) : ui::View(frame) {
     count_->setDelegate(this);
     addSubview(count_);
     // Three lines of room: the note wraps wherever the font needs, but
-    // no-break spaces keep "from 0 to 26." together on one line.
+    // no-break spaces keep "from 0 to 26." together on one line. A deep red:
+    // full red on the grey paper reads at only about 3:1.
     auto note = MakeFormLabel({5, 95, 310, 66},
                               "Note: the number of parameters is from\u00A00\u00A0to\u00A026.\nThis field required if the "
                               "formula is calculable.",
-                              ui::Font::system(13), ui::Color::red());
+                              ui::Font::system(13), ui::Color::rgb255(176, 0, 0));
     note->setNumberOfLines(0);
     addSubview(note);
 }

@@ -13,6 +13,7 @@
 #include "keyboard/latex/latex_views.h"
 #include "graphics/text_metrics.h"
 #include "library/module_state.h"
+#include "screen_checks.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
 #include "ui/label.h"
@@ -103,6 +104,46 @@ TEST_F(FormulaWizardAppTest, TurnedOneStepShowsAtATimeAndThePageDotsLeaveTheType
         EXPECT_EQ(wizard->m_pForm2()->frame().x(), 320);
         EXPECT_EQ(pages.contentOffset().y, 0);
     }
+}
+
+namespace {
+ui::Label* findLabel(ui::View& root, const std::string& prefix) {
+    for (const auto& sub : root.subviews()) {
+        if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text().starts_with(prefix)) return label;
+        if (ui::Label* found = findLabel(*sub, prefix)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// Each step's " Done " (waiting, disabled, on the bar) and step 3's note are
+// small text: WCAG 2 asks 4.5:1 of them against what is behind their letters.
+// They read at 3.3:1 (a faded white title on the glossy blue face) and 3.2:1
+// (full red on the grey paper).
+TEST_F(FormulaWizardAppTest, StepsDoneAndStepThreesNoteReadAtSmallTextContrast) {
+    constexpr double kSmallTextContrast = 4.5;
+    launch();
+    NewFormulaViewController* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    ui::NavigationController& nav = *list().editorPage();
+    auto measure = [&](ui::Label& label) {
+        const gfx::Image frame = host->snapshot();
+        const ui::Rect text = label.displayLayout().textRect;
+        return tour::InkContrast(frame, label.convertRect(text, nullptr));
+    };
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step + 1));
+        ui::ScrollView& pages = *wizard->m_pScrollView();
+        pages.setContentOffset(ui::Point{step * pages.bounds().width(), 0}, false);
+        settle();
+        ui::Label* done = findLabel(nav.navigationBar(), " Done ");
+        ASSERT_NE(done, nullptr);
+        EXPECT_GE(measure(*done), kSmallTextContrast);
+    }
+    ui::Label* note = findLabel(*wizard->m_pForm3(), "Note:");
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(measure(*note), kSmallTextContrast);
+    writeSnapshotFile("formula-wizard-step3.png");
 }
 
 // The note of step 3 keeps "from 0 to 26." together, so the number never

@@ -164,7 +164,7 @@ ActionSheet::Plan ActionSheet::plan(double width, double limit) const {
         return p.height <= limit;
     };
     if (measure()) return p;
-    if (width >= kTwoColumnWidth && choices > 1) {
+    if (width >= kTwoColumnWidth && choices > 1 && choicesFitColumnsOf(width, 2)) {
         p.columns = 2;
         if (measure()) return p;
     }
@@ -182,6 +182,25 @@ ActionSheet::Plan ActionSheet::plan(double width, double limit) const {
     p.listHeight = std::max(p.buttonHeight, limit - (kTopPadding + titleBlock + p.cancelBlock + kBottomPadding));
     p.height = kTopPadding + titleBlock + p.listHeight + p.cancelBlock + kBottomPadding;
     return p;
+}
+
+// Whether every choice's title shows whole on one line in `columns` columns:
+// a long value ("1st ionization energy: 1086.5 kJ/mol") shortened in the
+// middle is no choice at all, so such a sheet keeps one column (which
+// scrolls when it must).
+bool ActionSheet::choicesFitColumnsOf(double width, int columns) const {
+    constexpr double kTitleMargin = 8;  // each side, clear of the rounded ends
+    const double columnWidth = (width - 2 * kSideMargin - (columns - 1) * kButtonGap) / columns;
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        if (isSeparateCancel(i)) continue;
+        const panels::ButtonKind kind =
+            i == destructiveIndex_ ? panels::ButtonKind::SheetDestructive : panels::ButtonKind::SheetNormal;
+        const double titleWidth = gfx::measureText(gfx::defaultTextMetrics(), buttons_[i].title, panels::titleFont(kind),
+                                                   Size(1e6, 1e6), LineBreakMode::Clip)
+                                      .width;
+        if (titleWidth > columnWidth - 2 * kTitleMargin) return false;
+    }
+    return true;
 }
 
 Size ActionSheet::sizeThatFits(Size size) const {

@@ -84,6 +84,7 @@ BarButtonView::BarButtonView(Shape shape, std::string title) : shape_(shape) {
 void BarButtonView::setShape(Shape shape) {
     if (shape == shape_) return;
     shape_ = shape;
+    applyTitleLook();
     setNeedsDisplay();
     setNeedsLayout();
 }
@@ -101,7 +102,25 @@ void BarButtonView::setBarLook(BarStyle style, std::optional<Color> tint, bool i
     inToolbar_ = inToolbar;
     // Plain items show as plain only on toolbars.
     title_->setFont(Font::boldSystem(shape_ == Shape::Plain && inToolbar ? 16 : 12));
+    applyTitleLook();
     setNeedsDisplay();
+}
+
+bool BarButtonView::hasFace() const { return !(shape_ == Shape::Plain && inToolbar_); }
+
+Color BarButtonView::faceBase() const {
+    return shape_ == Shape::Done ? Color::rgb255(40, 95, 215) : bars::baseColor(style_, tint_);
+}
+
+// A disabled button with a face washes the face out and writes its title in
+// a dark shade of the face's own colour, engraved: it looks off and still
+// reads (a faded white title on the glossy face fell to about 3:1).
+void BarButtonView::applyTitleLook() {
+    const bool faded = !isEnabled() && hasFace();
+    title_->setTextColor(faded ? bars::mix(faceBase(), Color::black(), 0.6) : Color::whiteColor());
+    title_->setShadowColor(faded ? Color(1, 1, 1, 0.5) : Color(0, 0, 0, 0.5));
+    title_->setShadowOffset({0, faded ? 1.0 : -1.0});
+    title_->setAlpha(isEnabled() || faded ? 1 : 0.45);
 }
 
 Size BarButtonView::sizeThatFits(Size) const {
@@ -124,19 +143,20 @@ bool BarButtonView::pointInside(Point p, const Event*) const {
 }
 
 void BarButtonView::stateDidChange() {
-    title_->setAlpha(isEnabled() ? 1 : 0.45);
+    applyTitleLook();
     setNeedsDisplay();
 }
 
 void BarButtonView::draw(gfx::Context& ctx, const Rect&) {
     Rect b = bounds();
     bool pressed = isHighlighted();
-    if (shape_ == Shape::Plain && inToolbar_) {
+    if (!hasFace()) {
         if (pressed) ctx.drawRadialGradient({{0, Color(1, 1, 1, 0.6)}, {1, Color(1, 1, 1, 0)}}, b.center(), b.height());
         return;
     }
-    Color base = shape_ == Shape::Done ? Color::rgb255(40, 95, 215) : bars::baseColor(style_, tint_);
+    Color base = faceBase();
     if (pressed) base = bars::mix(base, Color::black(), 0.3);
+    if (!isEnabled()) base = bars::mix(base, Color::whiteColor(), 0.6);
     Rect r = b.insetBy(0.5, 0.5);
     auto outline = [&] {
         ctx.beginPath();

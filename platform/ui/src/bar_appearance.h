@@ -46,6 +46,10 @@ protected:
     void stateDidChange() override;
 
 private:
+    bool hasFace() const;
+    Color faceBase() const;
+    void applyTitleLook();
+
     Shape shape_;
     std::shared_ptr<Label> title_;
     double fixedWidth_ = 0;

@@ -76,6 +76,12 @@ Image buttonImage(ButtonKind kind, bool pressed) {
     return image;
 }
 
+Font titleFont(ButtonKind kind) {
+    const bool sheet =
+        kind == ButtonKind::SheetNormal || kind == ButtonKind::SheetCancel || kind == ButtonKind::SheetDestructive;
+    return Font::boldSystem(sheet ? 19 : 18);
+}
+
 std::shared_ptr<Button> makeButton(ButtonKind kind, const std::string& title) {
     Look look = lookFor(kind);
     auto b = Button::create(ButtonType::Custom);
@@ -86,10 +92,7 @@ std::shared_ptr<Button> makeButton(ButtonKind kind, const std::string& title) {
     b->setTitleColor(Color::whiteColor(), kControlStateHighlighted);
     b->setTitleShadowColor(look.titleShadow, kControlStateNormal);
     b->titleLabel()->setShadowOffset(look.shadowOffset);
-    b->titleLabel()->setFont(Font::boldSystem(kind == ButtonKind::SheetNormal || kind == ButtonKind::SheetCancel ||
-                                                      kind == ButtonKind::SheetDestructive
-                                                  ? 19
-                                                  : 18));
+    b->titleLabel()->setFont(titleFont(kind));
     b->setAdjustsImageWhenHighlighted(false);
     return b;
 }

@@ -16,6 +16,8 @@ enum class ButtonKind { AlertNormal, AlertCancel, SheetNormal, SheetCancel, Shee
 // A stretchable picture for a panel button (43 or 44 points high).
 Image buttonImage(ButtonKind kind, bool pressed);
 // A button of that kind with its title.
+// The font a button of this kind writes its title in.
+Font titleFont(ButtonKind kind);
 std::shared_ptr<Button> makeButton(ButtonKind kind, const std::string& title);
 
 // Makes the buttons `entries` (each with a title and a button view) still

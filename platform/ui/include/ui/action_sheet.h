@@ -103,6 +103,7 @@ private:
         bool scrolls = false;
     };
     Plan plan(double width, double limit) const;
+    bool choicesFitColumnsOf(double width, int columns) const;
     void buildButtons();
     std::vector<int> displayOrder() const;
     // The cancel button that stands apart, under the choices.

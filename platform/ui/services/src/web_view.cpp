@@ -148,12 +148,16 @@ void WebView::openOutside(const std::string& url) {
     if (!handedOver) couldNot();
 }
 
+// The notice stands on whatever the page behind the web view shows (a dark
+// page leaves a transparent web view dark), so it brings its own light card:
+// #333 and #555 on white read at 12.6:1 and 7.5:1.
 void WebView::showNotice(const std::string& heading, const std::string& detail) {
     showDocument("<html><body style=\"margin:0; text-align:center; font-family:Helvetica; color:#333\">"
                  "<div style=\"padding:48px 16px 0 16px\">"
+                 "<div style=\"background-color:#fff; border:1px solid #ccc; border-radius:8px; padding:12px\">"
                  "<div style=\"font-size:17px; font-weight:bold\">" + escapeHtml(heading) + "</div>"
-                 "<div style=\"font-size:13px; color:#777; margin-top:8px\">" + escapeHtml(detail) + "</div>"
-                 "</div></body></html>",
+                 "<div style=\"font-size:13px; color:#555; margin-top:8px\">" + escapeHtml(detail) + "</div>"
+                 "</div></div></body></html>",
                  {});
 }
 
