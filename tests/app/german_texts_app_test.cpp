@@ -20,6 +20,7 @@
 #include "datecalc/world_clock_page.h"
 #include "equation/equation_solver_controller.h"
 #include "modules/module_controllers.h"
+#include "periodic/periodic_table_controller.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/label.h"
@@ -92,6 +93,13 @@ public:
         settle();
         return *pager().equationSolverController();
     }
+    void periodicTab(int tab) {
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        ui::TabBarController& tabs = *pager().periodicTableController()->tabBarController();
+        tabs.setSelectedIndex(tab);
+        settle();
+    }
     using AppTest::host;
 };
 
@@ -153,6 +161,16 @@ const ShownWords kScreens[] = {
      },
      {"Zeile 2: Ungültige Parameter!"},
      {"Row", "Invalid Parameters!"}},
+    {"periodic table's symbol list", [](GermanTextsAppTest& t) { t.periodicTab(2); },
+     {"Nach Symbol sortieren", "Tabelle", "Nummer", "Kategorie", "Optionen"},
+     {"Sort by symbol", "Table", "Number", "Category", "Options"}},
+    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); }, {"Nach Nummer sortieren"},
+     {"Sort by number"}},
+    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); }, {"Nach Name sortieren"},
+     {"Sort by name"}},
+    // (The list's section titles are drawn without a name this reading sees.)
+    {"periodic table's options", [](GermanTextsAppTest& t) { t.periodicTab(4); }, {"Optionen", "Tabelle"},
+     {"Options", "Table"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
