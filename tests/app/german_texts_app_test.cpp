@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "biorhythm/bio_details_view_controller.h"
+#include "biorhythm/bio_profile_view_controller.h"
+#include "biorhythm/biorhythm_controller.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/more_page.h"
 #include "datecalc/picker_date_time.h"
@@ -100,6 +103,12 @@ public:
         tabs.setSelectedIndex(tab);
         settle();
     }
+    ZRBiorhythmController& biorhythm() {
+        pager().displayModule(kModuleBiorhythm);
+        settle();
+        host->advance(0.6);
+        return *pager().biorhythmController();
+    }
     using AppTest::host;
 };
 
@@ -169,6 +178,38 @@ const ShownWords kScreens[] = {
     {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); }, {"Nach Name sortieren"},
      {"Sort by name"}},
     // (The list's section titles are drawn without a name this reading sees.)
+    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum"}, {"Go to date"}},
+    {"biorhythm's go-to-date page",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().detailsController()->gotoDateButton());
+         t.host->advance(0.6);
+     },
+     {"Zum Datum"},
+     {"Go to date"}},
+    {"biorhythm's profiles",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().profileButton());
+         t.host->advance(0.5);
+     },
+     {"Profil", "Zum Datum", "Übersicht"},
+     {"Profile", "Go to date", "Sumary"}},
+    {"biorhythm's profile editor",
+     [](GermanTextsAppTest& t) {
+         ZRBiorhythmController& bio = t.biorhythm();
+         t.host->tap(bio.profileButton());
+         t.host->advance(0.5);
+         t.host->tap(bio.profileController()->addButton());
+         t.host->advance(0.6);
+     },
+     {"Profil hinzufügen", "Geburtstag"},
+     {"Add Profile", "Birthday"}},
+    {"biorhythm's report",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().reportButton());
+         t.host->advance(0.5);
+     },
+     {"  Gute Tage", "  Schlechte Tage"},
+     {"  Show good days", "  Show bad days"}},
     {"periodic table's options", [](GermanTextsAppTest& t) { t.periodicTab(4); }, {"Optionen", "Tabelle"},
      {"Options", "Table"}},
 };
