@@ -128,9 +128,9 @@ void tabIcon(Context& ctx, Size s, const std::string& kind) {
 // ---- the picker's masks ----
 
 // A frame of dark glass around the wheels' window, with a header band that
-// names the panel and carries the "Today"/"Now" button at its right.
-void pickerMask(Context& ctx, Size s, const char* title, const char* button, double buttonX, double buttonY,
-                double buttonH) {
+// carries the pill of the "Today"/"Now" button at its right. The panel's name
+// and the button's word are laid over it in the current language.
+void pickerMask(Context& ctx, Size s, double buttonX, double buttonY, double buttonH) {
     const Rect window(12, 46, 240, 172);
     gradientRoundedRect(ctx, Rect(0, 0, s.width, s.height), 10, Color::rgb255(44, 58, 92), kGlassBottom);
     // The wheels show through the window.
@@ -141,20 +141,16 @@ void pickerMask(Context& ctx, Size s, const char* title, const char* button, dou
     ctx.beginPath();
     ctx.addRect(window.insetBy(-0.5, -0.5));
     strokeWith(ctx, Color(0, 0, 0, 0.7), 1.5);
-    ctx.setFillColor(kLabel);
-    ctx.drawText(title, {16, 12}, Font::boldSystem(17));
     // The button the picker lays over this spot.
     const Rect pill(buttonX + 4, buttonY + 4, 72, buttonH - 8);
     gradientRoundedRect(ctx, pill, pill.height() / 2, Color::rgb255(255, 206, 96), Color::rgb255(214, 140, 20));
     ctx.beginPath();
     ctx.addRoundedRect(pill.insetBy(0.5, 0.5), pill.height() / 2);
     strokeWith(ctx, Color(0, 0, 0, 0.5), 1);
-    ctx.setFillColor(Color::rgb255(40, 24, 0));
-    centeredText(ctx, button, {pill.x() + pill.width() / 2, pill.y() + pill.height() / 2}, Font::boldSystem(15));
 }
 
-void maskDate(Context& ctx, Size s) { pickerMask(ctx, s, "Date", "Today", 183, 7, 35); }
-void maskTime(Context& ctx, Size s) { pickerMask(ctx, s, "Time", "Now", 181, 1, 40); }
+void maskDate(Context& ctx, Size s) { pickerMask(ctx, s, 183, 7, 35); }
+void maskTime(Context& ctx, Size s) { pickerMask(ctx, s, 181, 1, 40); }
 
 // ---- boxes, panels and marks ----
 

@@ -2,6 +2,7 @@
 
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_ui.h"
+#include "shell/language_manager.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 #include "ui/bar_button_item.h"
@@ -79,7 +80,7 @@ void UIBioAdEditProfileViewController::loadView() {
     auto root = screenRoot(screenHeight() - 20);
     root->addSubview(backgroundPicture(*root));
     auto nameLabel = makeLabel({10, 30, 100, 25}, ui::Font::boldSystem(18), kGreyText);
-    nameLabel->setText("Name");
+    nameLabel->setText(LanguageManager::shared().getText("kName", "Biorhythm", "Name"));
     nameLabel->setUserInteractionEnabled(false);
     root->addSubview(nameLabel);
     m_pNameTextField = std::make_shared<ui::TextField>(ui::Rect(95, 25, 200, 31));
@@ -95,7 +96,7 @@ void UIBioAdEditProfileViewController::loadView() {
     m_pNameTextField->setText(pendingName_);
     root->addSubview(m_pNameTextField);
     auto birthdayLabel = makeLabel({50, 75, 220, 25}, ui::Font::boldSystem(18), kGreyText, ui::TextAlignment::Center);
-    birthdayLabel->setText("Birthday");
+    birthdayLabel->setText(LanguageManager::shared().getText("kBirthday", "Biorhythm", "Birthday"));
     birthdayLabel->setUserInteractionEnabled(false);
     root->addSubview(birthdayLabel);
     setView(root);
@@ -173,7 +174,7 @@ void UIBioGotoDateViewController::loadView() {
     root->bringSubviewToFront(background.get());
     todayButton_ = ui::Button::create(ui::ButtonType::Custom, {265, 113, 53, 32});
     todayButton_->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
-    todayButton_->setTitle(std::string("Today"), ui::kControlStateNormal);
+    todayButton_->setTitle(LanguageManager::shared().getText("kToday", "Biorhythm", "Today"), ui::kControlStateNormal);
     todayButton_->setTitleColor(kGreyText, ui::kControlStateNormal);
     todayButton_->titleLabel()->setFont(ui::Font::system(14));
     todayButton_->setShowsTouchWhenHighlighted(true);

@@ -4,6 +4,7 @@
 #include "biorhythm/bio_comment.h"
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_ui.h"
+#include "shell/language_manager.h"
 #include "foundation/clock.h"
 #include "foundation/folders.h"
 #include "foundation/run_loop.h"
@@ -60,7 +61,7 @@ void UIBioDetailsViewController::loadView() {
 
     gotoDateBtn_ = ui::Button::create(ui::ButtonType::Custom, {247, 50, 72, 32});
     gotoDateBtn_->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
-    gotoDateBtn_->setTitle("Go to date", ui::kControlStateNormal);
+    gotoDateBtn_->setTitle(LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"), ui::kControlStateNormal);
     gotoDateBtn_->setTitleColor(kGreyText, ui::kControlStateNormal);
     gotoDateBtn_->titleLabel()->setFont(ui::Font::boldSystem(12));
     gotoDateBtn_->titleLabel()->setAdjustsFontSizeToFitWidth(true);

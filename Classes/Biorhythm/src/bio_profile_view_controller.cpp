@@ -5,6 +5,7 @@
 
 #include "biorhythm/bio_cycles.h"
 #include "biorhythm/bio_ui.h"
+#include "shell/language_manager.h"
 #include "biorhythm/biorhythm_controller.h"
 #include "foundation/clock.h"
 #include "foundation/folders.h"
@@ -29,7 +30,7 @@ constexpr const char* kPlaceholderPercentages[] = {"Physical: 0.7%", "Emotional:
 foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
 std::string documents() { return foundation::applicationDocumentsPath(); }
 
-std::shared_ptr<ui::Button> smallButton(const ui::Rect& frame, const char* title, double fontSize) {
+std::shared_ptr<ui::Button> smallButton(const ui::Rect& frame, const std::string& title, double fontSize) {
     auto button = ui::Button::create(ui::ButtonType::Custom, frame);
     button->setTitle(std::string(title), ui::kControlStateNormal);
     button->setTitleColor(kGreyText, ui::kControlStateNormal);
@@ -134,7 +135,7 @@ void UIBioProfileViewController::loadView() {
     root->setBackgroundColor(kScreenColor);
 
     auto title = makeLabel({0, 0, 320, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
-    title->setText("Profile");
+    title->setText(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"));
     root->addSubview(title);
     auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(210, 5, 100, 35));
     editBackground->setImage(pulvaneImage("btnEditAdd.png"));
@@ -153,7 +154,7 @@ void UIBioProfileViewController::loadView() {
     auto frame = std::make_shared<ui::ImageView>(ui::Rect(5, 50, 245, 33));
     frame->setImage(pulvaneImage("nameBar.png"));
     root->addSubview(frame);
-    auto gotoDate = smallButton({247, 50, 72, 32}, "Go to date", 12);
+    auto gotoDate = smallButton({247, 50, 72, 32}, LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"), 12);
     gotoDate->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
     gotoDate->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(gotoDate);
@@ -218,7 +219,8 @@ void UIBioProfileViewController::openEditor(bool editing) {
         editor_, [editor] { if (auto e = editor.lock()) e->onCancel(); },
         [editor] { if (auto e = editor.lock()) e->onClickDone(); });
     editor_->setM_bModeEdit(editing);
-    editor_->setTitle(editing ? "Edit Profile" : "Add Profile");
+    editor_->setTitle(editing ? LanguageManager::shared().getText("kEditProfile", "Biorhythm", "Edit Profile")
+                              : LanguageManager::shared().getText("kAddProfile", "Biorhythm", "Add Profile"));
     if (editing) {
         editor_->setData(list_.at(list_.selectedRow()));
     } else {

@@ -5,6 +5,7 @@
 #include "biorhythm/bio_cycles.h"
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_ui.h"
+#include "shell/language_manager.h"
 #include "foundation/calendar.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
@@ -100,7 +101,7 @@ void UIBioReportViewController::loadView() {
     bar->setImage(pulvaneImage("imgBgrSubbar.png"));
     root->addSubview(bar);
 
-    const auto toggle = [&](const ui::Rect& frame, const char* title, void (UIBioReportViewController::*action)()) {
+    const auto toggle = [&](const ui::Rect& frame, const std::string& title, void (UIBioReportViewController::*action)()) {
         auto button = ui::Button::create(ui::ButtonType::Custom, frame);
         button->setImage(pulvaneImage("mark.png"), ui::kControlStateNormal);
         button->setTitle(std::string(title), ui::kControlStateNormal);
@@ -111,8 +112,8 @@ void UIBioReportViewController::loadView() {
         root->addSubview(button);
         return button;
     };
-    goodBtn_ = toggle({0, 53, 160, 25}, "  Show good days", &UIBioReportViewController::pressedGoodButton);
-    badBtn_ = toggle({160, 53, 160, 25}, "  Show bad days", &UIBioReportViewController::pressedBadButton);
+    goodBtn_ = toggle({0, 53, 160, 25}, "  " + LanguageManager::shared().getText("kShowGoodDays", "Biorhythm", "Show good days"), &UIBioReportViewController::pressedGoodButton);
+    badBtn_ = toggle({160, 53, 160, 25}, "  " + LanguageManager::shared().getText("kShowBadDays", "Biorhythm", "Show bad days"), &UIBioReportViewController::pressedBadButton);
     updateToggle(*goodBtn_, m_bGood);
     updateToggle(*badBtn_, m_bBad);
 

@@ -7,6 +7,7 @@
 #include "biorhythm/bio_report_view_controller.h"
 #include "biorhythm/bio_resources.h"
 #include "biorhythm/bio_ui.h"
+#include "shell/language_manager.h"
 #include "foundation/clock.h"
 #include "foundation/folders.h"
 #include "shell/module_catalogue.h"
@@ -35,10 +36,10 @@ ZRBiorhythmController::~ZRBiorhythmController() {
     if (g_pBiorhythmController == this) g_pBiorhythmController = nullptr;
 }
 
-std::shared_ptr<ui::Button> ZRBiorhythmController::barButton(const char* title, double x,
+std::shared_ptr<ui::Button> ZRBiorhythmController::barButton(const std::string& title, double x,
                                                               void (ZRBiorhythmController::*action)()) {
     auto button = ui::Button::create(ui::ButtonType::Custom, {x, screenHeight() - 68, 104, 46});
-    button->setTitle(std::string(title), ui::kControlStateNormal);
+    button->setTitle(title, ui::kControlStateNormal);
     button->titleLabel()->setFont(ui::Font::system(20));
     button->setBackgroundImage(pulvaneImage("btnBarButton_press.png"), ui::kControlStateHighlighted);
     button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
@@ -69,9 +70,9 @@ void ZRBiorhythmController::loadView() {
     m_pBtnMenu->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
     root->addSubview(m_pBtnMenu);
 
-    m_pBtnProfile = barButton("Profile", 2, &ZRBiorhythmController::pressProfileButton);
-    m_pBtnDetails = barButton("Details", 108, &ZRBiorhythmController::pressDetailsButton);
-    m_pBtnReport = barButton("Sumary", 214, &ZRBiorhythmController::pressReportButton);
+    m_pBtnProfile = barButton(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"), 2, &ZRBiorhythmController::pressProfileButton);
+    m_pBtnDetails = barButton(LanguageManager::shared().getText("kDetails", "Biorhythm", "Details"), 108, &ZRBiorhythmController::pressDetailsButton);
+    m_pBtnReport = barButton(LanguageManager::shared().getText("kSummary", "Biorhythm", "Sumary"), 214, &ZRBiorhythmController::pressReportButton);
     for (const auto& b : {m_pBtnProfile, m_pBtnDetails, m_pBtnReport}) root->addSubview(b);
     updateLayoutBtnWithCurMode(kModeDetails);
 
@@ -198,7 +199,7 @@ void ZRBiorhythmController::openGotodate() {
     presentBioModal(
         m_pBioGotoDateViewCtrl, [screen] { if (auto s = screen.lock()) s->onCancel(); },
         [screen] { if (auto s = screen.lock()) s->onClickDone(); });
-    m_pBioGotoDateViewCtrl->setTitle("Go to date");
+    m_pBioGotoDateViewCtrl->setTitle(LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"));
 }
 
 void ZRBiorhythmController::closeGotoDate(std::optional<foundation::Date> date) {

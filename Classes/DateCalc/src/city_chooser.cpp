@@ -55,7 +55,8 @@ void UIViewCtrlTableTimeZone::loadView() {
     _searchBtn->setFrame(ui::Rect(0, 0, 240, 45));
     item->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(_searchBtn));
     item->setRightBarButtonItem(
-        std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Cancel, [this](ui::BarButtonItem&) { back(); }));
+        std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kCancel", "More", "Cancel"),
+                                            ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { back(); }));
     bar->setItems({item}, false);
     root->addSubview(bar);
 

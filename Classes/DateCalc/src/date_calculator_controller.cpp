@@ -153,8 +153,8 @@ void ZRDateCalculatorController::loadView() {
         // The module's background shows through the pages.
         nav->view()->setBackgroundColor(std::nullopt);
         nav->view()->setOpaque(false);
-        // The More tab keeps its fixed name until the language is applied.
-        const std::string title = i == kTabMore ? std::string("More") : texts.getText(kTabs[i].title);
+        // The More tab keeps its own name ("More") until the language is applied.
+        const std::string title = i == kTabMore ? texts.getText("kMore", "DateCal", "More") : texts.getText(kTabs[i].title);
         nav->setTabBarItem(std::make_shared<ui::TabBarItem>(title, DateCalcImage(kTabs[i].picture), 2));
         *navs[i] = nav;
         tabs.push_back(nav);

@@ -10,6 +10,7 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
+#include "shell/language_manager.h"
 #include "ui/bar_button_item.h"
 #include "ui/table_view_cell.h"
 
@@ -21,9 +22,22 @@ const char* const kRowIcons[2] = {"menu_clockTimer.png", "menu_stopwatch.png"};
 
 std::filesystem::path MoreSettingPath() { return std::filesystem::path(foundation::appDataPath()) / kMoreSettingFile; }
 
+// The rows' names, in the order of the rows.
+const LanguageText kRowTitles[2] = {{"kTimer", "DateCal"}, {"kStopwatch", "DateCal"}};
+
+std::string RowTitle(int row) { return LanguageManager::shared().getText(kRowTitles[row]); }
+
 }  // namespace
 
 UIDateCalMoreViewController::UIDateCalMoreViewController() : m_pArrCountTimer{"Timer", "Stopwatch"} {}
+
+void UIDateCalMoreViewController::updateLanguage() {
+    m_pArrCountTimer = {RowTitle(0), RowTitle(1)};
+    setTitle(LanguageManager::shared().getText("kMore", "DateCal"));
+    if (m_pTimerViewCtrl) m_pTimerViewCtrl->setTitle(m_pArrCountTimer[0]);
+    if (m_pStopwatchViewCtrl) m_pStopwatchViewCtrl->setTitle(m_pArrCountTimer[1]);
+    if (m_pTableView) m_pTableView->reloadData();
+}
 
 UIDateCalMoreViewController::~UIDateCalMoreViewController() {
     if (m_pTableView) {
@@ -39,6 +53,7 @@ void UIDateCalMoreViewController::loadView() {
     root->setBackgroundColor(std::nullopt);
     root->setOpaque(false);
     setTitle("More");
+    updateLanguage();
     SetDateCalcMenuButton(navigationItem(), -5);
 
     m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, h), ui::TableViewStyle::Plain);
@@ -133,7 +148,7 @@ void UIDateCalMoreViewController::openTimers() {
     }
     m_iCurMode = MoreModeTimer;
     if (!m_pTimerViewCtrl) m_pTimerViewCtrl = std::make_shared<UITimerViewController>();
-    m_pTimerViewCtrl->setTitle("Timer");
+    m_pTimerViewCtrl->setTitle(m_pArrCountTimer[0]);
     push(m_pTimerViewCtrl);
     m_pTimerViewCtrl->loadSetting();
     m_pTimerViewCtrl->createTheadTimer();
@@ -148,7 +163,7 @@ void UIDateCalMoreViewController::openStopwatch() {
         m_pTimerViewCtrl->stopTimer();
     }
     if (!m_pStopwatchViewCtrl) m_pStopwatchViewCtrl = std::make_shared<UIStopWatchViewController>();
-    m_pStopwatchViewCtrl->setTitle("Stopwatch");
+    m_pStopwatchViewCtrl->setTitle(m_pArrCountTimer[1]);
     push(m_pStopwatchViewCtrl);
     m_pStopwatchViewCtrl->loadSetting();
     m_pStopwatchViewCtrl->updateTimeDisplay();

@@ -6,6 +6,7 @@
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/date_ui.h"
 #include "foundation/calendar.h"
+#include "shell/language_manager.h"
 #include "ui/label.h"
 
 namespace {
@@ -24,10 +25,24 @@ Date YearStart1600() {
     return foundation::Calendar().dateFromComponents(c).value_or(Date{-11676096000});
 }
 
-std::shared_ptr<ui::Button> ClearButton(const ui::Rect& frame) {
+// The button over the mask's pill: its word is drawn dark on the amber.
+std::shared_ptr<ui::Button> PillButton(const ui::Rect& frame) {
     auto button = ui::Button::create(ui::ButtonType::Custom, frame);
     button->setShowsTouchWhenHighlighted(true);
+    button->setTitleColor(ui::Color::rgb255(40, 24, 0), ui::kControlStateNormal);
+    button->titleLabel()->setFont(ui::Font::boldSystem(15));
     return button;
+}
+
+// The panel's name in the mask's header band, left of the pill.
+std::shared_ptr<ui::Label> PanelTitle(const ui::Rect& frame) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(ui::Font::boldSystem(17));
+    label->setTextColor(ui::Color::rgb255(214, 224, 240));
+    label->setBackgroundColor(std::nullopt);
+    label->setOpaque(false);
+    label->setUserInteractionEnabled(false);
+    return label;
 }
 
 }  // namespace
@@ -57,6 +72,7 @@ void UIPickerDateTime::initView() {
     }
     initPickerDate();
     initPickerTimer();
+    applyTexts();
 }
 
 void UIPickerDateTime::initPickerDate() {
@@ -72,7 +88,9 @@ void UIPickerDateTime::initPickerDate() {
     mask->setUserInteractionEnabled(false);
     m_pViewBgrDate->addSubview(mask);
 
-    todayButton_ = ClearButton(ui::Rect(320 - 94 - 15, 30, 80, 35));
+    dateTitle_ = PanelTitle(ui::Rect(kMaskX + 16, kMaskY + 10, 150, 24));
+    m_pViewBgrDate->addSubview(dateTitle_);
+    todayButton_ = PillButton(ui::Rect(320 - 94 - 15, 30, 80, 35));
     todayButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { onDateToday(); },
                             ui::kControlEventTouchUpInside);
     m_pViewBgrDate->addSubview(todayButton_);
@@ -92,7 +110,9 @@ void UIPickerDateTime::initPickerTimer() {
     mask->setUserInteractionEnabled(false);
     m_pViewBgrTimer->addSubview(mask);
 
-    nowButton_ = ClearButton(ui::Rect(211, 25, 80, 40));
+    timeTitle_ = PanelTitle(ui::Rect(kMaskX + 2 + 16, kMaskY + 1 + 10, 150, 24));
+    m_pViewBgrTimer->addSubview(timeTitle_);
+    nowButton_ = PillButton(ui::Rect(211, 25, 80, 40));
     nowButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { onTimerToday(); },
                           ui::kControlEventTouchUpInside);
     m_pViewBgrTimer->addSubview(nowButton_);
@@ -100,7 +120,16 @@ void UIPickerDateTime::initPickerTimer() {
 
 // ---------------------------------------------------------------- showing
 
+void UIPickerDateTime::applyTexts() {
+    const LanguageManager& texts = LanguageManager::shared();
+    dateTitle_->setText(texts.getText("kDate", "DateCal", "Date"));
+    timeTitle_->setText(texts.getText("kClockTime", "DateCal", "Time"));
+    todayButton_->setTitle(texts.getText("kToday", "DateCal", "Today"), ui::kControlStateNormal);
+    nowButton_->setTitle(texts.getText("kNow", "DateCal", "Now"), ui::kControlStateNormal);
+}
+
 void UIPickerDateTime::setMode(int mode, const ui::Rect& rect) {
+    applyTexts();
     ui::View& shown = mode == 0 ? *m_pViewBgrDate : *m_pViewBgrTimer;
     ui::View& other = mode == 0 ? *m_pViewBgrTimer : *m_pViewBgrDate;
     // Kept inside the overlay, so a field low on the page still gets a panel.

@@ -50,7 +50,8 @@ void UIAddEditCountClockViewController::loadView() {
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
         "Save", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onSave(); }));
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        "Cancel", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onCancel(); }));
+        LanguageManager::shared().getText("kCancel", "More", "Cancel"), ui::BarButtonItemStyle::Bordered,
+        [this](ui::BarButtonItem&) { onCancel(); }));
 
     m_pTableView = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Grouped);
     m_pTableView->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);

@@ -211,7 +211,7 @@ void UIWorldClockViewController::showButtonNow() {
     const Date shown = DateTimerEngine::convertDate(first.shownDate(), first.zone(), TimeZone::system());
     const double x = now.secondsSince1970 - shown.secondsSince1970;
     if (std::isnan(x) || x < -1 || x > 1) {
-        m_pBtnNow = std::make_shared<ui::BarButtonItem>("Now", ui::BarButtonItemStyle::Bordered,
+        m_pBtnNow = std::make_shared<ui::BarButtonItem>(Text("kNow", "DateCal"), ui::BarButtonItemStyle::Bordered,
                                                         [this](ui::BarButtonItem&) { updateDateNow(); });
         navigationItem().setRightBarButtonItem(m_pBtnNow);
     } else {

@@ -4,6 +4,7 @@
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "periodic/element_web_page.h"
+#include "shell/language_manager.h"
 #include "ui/bar_button_item.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/label.h"
@@ -80,14 +81,14 @@ void ZRPTElementDetailInfoViewController::loadView() {
     navigationItem().setTitle(dictElementInfo_.getString("name"));
     if (screenMode_ == kDetailScreenModal) {
         navigationItem().setLeftBarButtonItem(
-            std::make_shared<ui::BarButtonItem>("Done", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
+            std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
             "More", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onShowMoreElementInfoOnWeb(); }));
     } else if (screenMode_ == kDetailScreenTab) {
         navigationItem().setLeftBarButtonItem(
             std::make_shared<ui::BarButtonItem>("Menu", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onMenu(); }));
         navigationItem().setRightBarButtonItem(
-            std::make_shared<ui::BarButtonItem>("Table", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+            std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
     }
     setView(view);
     initViews();

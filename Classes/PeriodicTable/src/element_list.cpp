@@ -12,17 +12,23 @@
 #include "ui/image_loading.h"
 #include "ui/label.h"
 #include "ui/navigation_bar.h"
+#include "shell/language_manager.h"
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
 
 namespace {
 
 struct SortTitles {
-    const char* title;
-    const char* barTitle;
+    LanguageText title;
+    LanguageText barTitle;
 };
 constexpr SortTitles kTitles[] = {
-    {"Name", "Sort by name"}, {"Number", "Sort by number"}, {"Symbol", "Sort by symbol"}, {"Category", "Category"}};
+    {{"kTextPT_Name", "Periodic Table"}, {"kTextPT_SortByName", "Periodic Table"}},
+    {{"kTextPT_Number", "Periodic Table"}, {"kTextPT_SortByNumber", "Periodic Table"}},
+    {{"kTextPT_Symbol", "Periodic Table"}, {"kTextPT_SortBySymbol", "Periodic Table"}},
+    {{"kTextPT_Category", "Periodic Table"}, {"kTextPT_Category", "Periodic Table"}}};
+
+std::string Text(const LanguageText& text) { return LanguageManager::shared().getText(text); }
 
 char firstLetter(const std::string& text) {
     return text.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(text.front())));
@@ -70,14 +76,14 @@ ZRPTElementListViewController::ZRPTElementListViewController(int sortMode, Eleme
                                         [this](const foundation::Notification&) { updateOptionColorCategoryChanged(); });
     temperatureObserver_ = centre.addObserver(this, kNotifyUpdateOptionTemperatureChanged,
                                               [this](const foundation::Notification&) { updateOptionTemperatureChanged(); });
-    if (modeSort_ >= 0 && modeSort_ <= 3) setTitle(kTitles[modeSort_].title);
+    if (modeSort_ >= 0 && modeSort_ <= 3) setTitle(Text(kTitles[modeSort_].title));
 }
 
 void ZRPTElementListViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     auto view = std::make_shared<ui::View>(ui::Rect(0, 0, 320, screen.height() - kStatusStripHeight));
     view->setBackgroundColor(ui::Color::clear());
-    if (modeSort_ >= 0 && modeSort_ <= 3) navigationItem().setTitle(kTitles[modeSort_].barTitle);
+    if (modeSort_ >= 0 && modeSort_ <= 3) navigationItem().setTitle(Text(kTitles[modeSort_].barTitle));
 
     content_ = BuildElementSections(hcElementData_, modeSort_);
     indices_.clear();
@@ -89,7 +95,7 @@ void ZRPTElementListViewController::loadView() {
     menu->addTarget(this, [this](ui::Control&, const ui::Event*) { onMenu(); }, ui::kControlEventTouchUpInside);
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(menu));
     navigationItem().setRightBarButtonItem(
-        std::make_shared<ui::BarButtonItem>("Table", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+        std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
 
     // The navigation and tab bars take 93 points of the page.
     tbElementList_ = std::make_shared<ui::TableView>(

@@ -9,6 +9,7 @@
 #include "periodic/element_list.h"
 #include "periodic/table_grid.h"
 #include "periodic/table_options.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -32,14 +33,14 @@ const std::array<ZRPeriodicTableMainViewController::CopyProperty, 7> ZRPeriodicT
 namespace {
 
 struct TabEntry {
-    const char* title;
+    LanguageText title;
     const char* image;
 };
-constexpr TabEntry kTabs[] = {{"Name", "tabbaritem_name.png"},
-                              {"Number", "tabbaritem_number.png"},
-                              {"Symbol", "tabbaritem_symbol.png"},
-                              {"Category", "tabbaritem_category.png"},
-                              {"Options", "tabbaritem_option.png"}};
+constexpr TabEntry kTabs[] = {{{"kTextPT_Name", "Periodic Table"}, "tabbaritem_name.png"},
+                              {{"kTextPT_Number", "Periodic Table"}, "tabbaritem_number.png"},
+                              {{"kTextPT_Symbol", "Periodic Table"}, "tabbaritem_symbol.png"},
+                              {{"kTextPT_Category", "Periodic Table"}, "tabbaritem_category.png"},
+                              {{"kTextPT_Options", "Periodic Table"}, "tabbaritem_option.png"}};
 
 ui::ViewController* windowRoot() {
     ui::Window* window = ui::Window::keyWindow();
@@ -103,7 +104,7 @@ void ZRPeriodicTableMainViewController::loadView() {
         }
         auto navigation = std::make_shared<ui::NavigationController>(page);
         navigation->navigationBar().setBarStyle(ui::BarStyle::Black);
-        navigation->setTabBarItem(std::make_shared<ui::TabBarItem>(kTabs[i].title, PeriodicImage(kTabs[i].image), i));
+        navigation->setTabBarItem(std::make_shared<ui::TabBarItem>(LanguageManager::shared().getText(kTabs[i].title), PeriodicImage(kTabs[i].image), i));
         tabs.push_back(navigation);
     }
     tabBarCtrl_ = std::make_shared<ui::TabBarController>();

@@ -3,6 +3,7 @@
 #include "foundation/image.h"
 #include "foundation/notification_center.h"
 #include "periodic/element_data.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
@@ -18,7 +19,8 @@ ZRPTOptionViewController::ZRPTOptionViewController(int screenMode) : optionScree
 void ZRPTOptionViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     auto view = std::make_shared<ui::View>(ui::Rect(0, 0, screen.width(), screen.height() - kStatusStripHeight));
-    setTitle("Options");
+    const LanguageManager& texts = LanguageManager::shared();
+    setTitle(texts.getText("kTextPT_Options", "Periodic Table"));
     if (optionScreenMode_ == kOptionScreenTab) {
         const ui::Image image = ui::imageFrom(foundation::Image::resourceImageNamed("images/menu_btn.png"));
         auto menu = ui::Button::create(ui::ButtonType::Custom, {-5, 8, image.size().width, image.size().height});
@@ -26,10 +28,10 @@ void ZRPTOptionViewController::loadView() {
         menu->addTarget(this, [this](ui::Control&, const ui::Event*) { onMenu(); }, ui::kControlEventTouchUpInside);
         navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(menu));
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-            "Table", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+            texts.getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
     } else if (optionScreenMode_ == kOptionScreenModal) {
         navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-            "Done", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
+            texts.getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
     }
     tableViewOption_ = std::make_shared<ui::TableView>(view->bounds(), ui::TableViewStyle::Grouped);
     tableViewOption_->setRowHeight(50);
@@ -59,7 +61,9 @@ int ZRPTOptionViewController::numberOfRowsInSection(ui::TableView&, int section)
 }
 
 std::optional<std::string> ZRPTOptionViewController::titleForHeaderInSection(ui::TableView&, int section) {
-    return section == 0 ? "Color category" : "Temperature";
+    const LanguageManager& texts = LanguageManager::shared();
+    return section == 0 ? texts.getText("kTextPT_ColorCategory", "Periodic Table")
+                        : texts.getText("kTextPT_Temperature", "Periodic Table");
 }
 
 std::shared_ptr<ui::TableViewCell> ZRPTOptionViewController::cellForRowAtIndexPath(ui::TableView& table,

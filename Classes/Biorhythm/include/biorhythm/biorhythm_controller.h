@@ -60,7 +60,7 @@ private:
     void ensureReport();
     void bringMenuToFront();
     void replacePage(ui::View* oldView, std::shared_ptr<ui::View> newView);
-    std::shared_ptr<ui::Button> barButton(const char* title, double x, void (ZRBiorhythmController::*action)());
+    std::shared_ptr<ui::Button> barButton(const std::string& title, double x, void (ZRBiorhythmController::*action)());
 
     std::shared_ptr<TransitionView> transitionView_;
     std::shared_ptr<UIBioDetailsViewController> m_pBioDetailViewCtrl;

@@ -45,6 +45,30 @@ private:
 
 namespace {
 
+// The model writes its failure lines in English; the screen shows them in
+// the current language. Each phrase as the model writes it, and its text.
+struct ShownPhrase {
+    const char* english;
+    LanguageText text;
+};
+const ShownPhrase kShownPhrases[] = {
+    {"Invalid Parameters!", {"kInvalidParameters", "EquationSolver"}},
+    {"Invalid parameters!", {"kInvalidParameters", "EquationSolver"}},
+    {"Cannot be solved!", {"kCannotBeSolved", "EquationSolver"}},
+    {"Row", {"kRow", "EquationSolver"}},
+};
+
+std::string InCurrentLanguage(std::string latex) {
+    const LanguageManager& texts = LanguageManager::shared();
+    for (const ShownPhrase& phrase : kShownPhrases) {
+        const std::string english = phrase.english;
+        const std::string shown = texts.getText(phrase.text.key, phrase.text.module, english);
+        for (std::size_t at = latex.find(english); at != std::string::npos; at = latex.find(english, at + shown.size()))
+            latex.replace(at, english.size(), shown);
+    }
+    return latex;
+}
+
 constexpr int kEquationKeyboardRecord = 31;
 constexpr int kRowPictureTag = 7282;
 constexpr int kResultViewTag = 8282;
@@ -278,11 +302,12 @@ void ZREquationSolverController::showHelp(const char* key) {
 
 void ZREquationSolverController::showEquation(const std::string& latex) {
     if (!m_pMimeEquationView) return;
+    const std::string shown = InCurrentLanguage(latex);
     // \Large while it fits the area, else down to \normalsize; wider than
     // that, the area scrolls.
     const ui::Size area = m_pScrollHeaderView->bounds().size;
     for (int size = kEquationSize; size >= kSmallestEquationSize; --size) {
-        m_pMimeEquationView->renderExpression(latex.c_str(), kLatexSizes[size]);
+        m_pMimeEquationView->renderExpression(shown.c_str(), kLatexSizes[size]);
         if (m_pMimeEquationView->m_bmWidth() + 5 <= area.width) break;
     }
     const double w = m_pMimeEquationView->m_bmWidth();
@@ -349,7 +374,7 @@ void ZREquationSolverController::showResults(const std::vector<std::string>& lat
     m_arrMimeResults.clear();
     for (size_t i = 0; i < latexLines.size(); ++i) {
         auto picture = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
-        picture->renderExpression(latexLines[i].c_str(), kLatexSizes[kRowSize]);
+        picture->renderExpression(InCurrentLanguage(latexLines[i]).c_str(), kLatexSizes[kRowSize]);
         // A left-aligned picture is drawn 10 points in, so its frame is 15 wider.
         const double w = picture->m_bmWidth() + 15;
         const double h = picture->m_bmHeight() >= 39 ? picture->m_bmHeight() + 4 : kRowHeight;

@@ -38,7 +38,8 @@ public:
     void updateViewWhenAppear();
     // Saves and stops the open page; the mode stays for a later resume.
     void turnOffTimer();
-    void updateLanguage() {}
+    // The list's title, its rows' names and the open page's title in the current language.
+    void updateLanguage();
 
     void loadSetting();
     void saveSetting();

@@ -1,7 +1,9 @@
 // The date module's date-or-time chooser: a dimmed overlay over the whole
 // window with a date panel (a date wheel) and a time panel (hour, minute,
 // second and, on a 12-hour clock, AM/PM wheels), each under a mask picture
-// with a transparent "Today"/"Now" button. One panel shows at a time.
+// with a "Today"/"Now" button. The panels' names and the buttons' words are
+// the current language's, read again each time a panel shows. One panel
+// shows at a time.
 //
 // Choices go to the delegate when there is one (the event editor), else to
 // the module controller's sendInfoDate (the pages). A tap on the dimmed area
@@ -16,6 +18,7 @@
 #include "ui/button.h"
 #include "ui/date_picker.h"
 #include "ui/image_view.h"
+#include "ui/label.h"
 #include "ui/picker_view.h"
 #include "ui/view.h"
 
@@ -56,6 +59,8 @@ public:
     ui::View& timePanel() { return *m_pViewBgrTimer; }
     ui::Button& todayButton() { return *todayButton_; }
     ui::Button& nowButton() { return *nowButton_; }
+    ui::Label& dateTitle() { return *dateTitle_; }
+    ui::Label& timeTitle() { return *timeTitle_; }
     // The time the wheels show, as the hour of the day, minute and second.
     int selectedHour() const;
 
@@ -65,6 +70,7 @@ private:
     void initView();
     void initPickerDate();
     void initPickerTimer();
+    void applyTexts();
     void selectTime(int hour, int minute, int second, bool animated);
     void report(foundation::Date date, int mode);
     foundation::Date shiftedNow() const;
@@ -83,5 +89,6 @@ private:
     std::optional<foundation::TimeZone> m_pTimeZone;
     std::shared_ptr<ui::View> m_pViewBgrDate, m_pViewBgrTimer;
     std::shared_ptr<ui::Button> todayButton_, nowButton_;
+    std::shared_ptr<ui::Label> dateTitle_, timeTitle_;
     UIPickerDateTimeDelegate* delegate_ = nullptr;
 };

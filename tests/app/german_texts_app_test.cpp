@@ -1,0 +1,234 @@
+// Screens that showed English words with German chosen: the date module's
+// pickers, city chooser and More tab, the equation solver's failure lines,
+// and the periodic table's and biorhythm's sub-screens. With German set
+// before the application starts, each screen is opened and the words it
+// shows are read: the German one is there and the English one is not. The
+// German words are the usual ones of German user interfaces, written here
+// by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app_test_support.h"
+#include "biorhythm/bio_details_view_controller.h"
+#include "biorhythm/bio_profile_view_controller.h"
+#include "biorhythm/biorhythm_controller.h"
+#include "datecalc/date_calculator_controller.h"
+#include "datecalc/more_page.h"
+#include "datecalc/picker_date_time.h"
+#include "datecalc/world_clock_page.h"
+#include "equation/equation_solver_controller.h"
+#include "modules/module_controllers.h"
+#include "periodic/periodic_table_controller.h"
+#include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
+#include "ui/label.h"
+#include "ui/tab_bar.h"
+#include "ui/tab_bar_controller.h"
+
+namespace {
+
+// The texts on screen, as labels show them, as buttons and bars name
+// themselves, as a tab bar titles its tabs and as typeset pictures hold
+// their LaTeX: hidden views and what they hold are skipped, as are
+// labels with no room.
+void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
+        texts.insert(label->text());
+    if (!view.accessibilityLabel().empty()) texts.insert(view.accessibilityLabel());
+    if (!view.accessibilityValue().empty()) texts.insert(view.accessibilityValue());
+    if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
+        for (const auto& item : tabs->items()) texts.insert(item->title());
+    for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+}
+
+// A word is shown when a text is exactly it, or a typeset LaTeX text holds it.
+bool Shows(const std::set<std::string>& texts, const std::string& word) {
+    if (texts.contains(word)) return true;
+    for (const std::string& text : texts)
+        if (text.starts_with("\\") && text.find(word) != std::string::npos) return true;
+    return false;
+}
+
+class GermanTextsAppTest : public AppTest,
+                           public ::testing::WithParamInterface<std::tuple<std::size_t, ui::ScreenHeight>> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        screen = std::get<1>(GetParam());
+        useRecordingControllers = false;
+        writeAllModulesOn();
+        // German is stored before the start, as a user who chose it earlier has it.
+        ResetSettingsForTesting();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_Language, "German");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        launch();
+    }
+
+public:
+    std::set<std::string> shownTexts() {
+        host->finishAnimations();
+        settle();
+        host->snapshot();  // the rows on screen laid out as a frame draws them
+        std::set<std::string> texts;
+        collectShownTexts(host->window(), texts);
+        return texts;
+    }
+    ZRDateCalculatorController& dateTab(int tab) {
+        pager().displayModule(kModuleDateTime);
+        settle();
+        ZRDateCalculatorController& date = *pager().dateCalculatorController();
+        ui::TabBarController& tabs = *date.tabBarController();
+        tabs.setSelectedIndex(tab);
+        date.didSelectViewController(tabs, *tabs.selectedViewController());
+        settle();
+        return date;
+    }
+    ZREquationSolverController& equationSolver() {
+        pager().displayModule(kModuleEquationSolver);
+        settle();
+        return *pager().equationSolverController();
+    }
+    void periodicTab(int tab) {
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        ui::TabBarController& tabs = *pager().periodicTableController()->tabBarController();
+        tabs.setSelectedIndex(tab);
+        settle();
+    }
+    ZRBiorhythmController& biorhythm() {
+        pager().displayModule(kModuleBiorhythm);
+        settle();
+        host->advance(0.6);
+        return *pager().biorhythmController();
+    }
+    using AppTest::host;
+};
+
+struct ShownWords {
+    const char* screen;
+    std::function<void(GermanTextsAppTest&)> open;
+    std::vector<std::string> german;
+    std::vector<std::string> english;
+};
+
+using Date = ZRDateCalculatorController;
+
+const ShownWords kScreens[] = {
+    {"date picker",
+     [](GermanTextsAppTest& t) {
+         t.dateTab(Date::kTabDifference).showPickerDate(ui::Rect(0, 100, 320, 40), foundation::Date{0});
+     },
+     {"Datum", "Heute"},
+     {"Date", "Today"}},
+    {"time picker",
+     [](GermanTextsAppTest& t) {
+         t.dateTab(Date::kTabDifference).showPickerTimer(ui::Rect(0, 100, 320, 40), foundation::Date{0});
+     },
+     {"Uhrzeit", "Jetzt"},
+     {"Time", "Now"}},
+    {"city chooser", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->addClock(); },
+     {"Abbrechen"}, {"Cancel"}},
+    {"More tab", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabMore); }, {"Mehr", "Timer", "Stoppuhr"},
+     {"More", "Stopwatch"}},
+    {"stopwatch",
+     [](GermanTextsAppTest& t) {
+         UIDateCalMoreViewController& more = *t.dateTab(Date::kTabMore).m_pMoreDateCalcViewCtrl;
+         more.didSelectRowAtIndexPath(*more.tableView(), ui::IndexPath::forRow(1, 0));
+     },
+     {"Stoppuhr"},
+     {"Stopwatch"}},
+    // 1/0 is no coefficient: the equation's line says the parameters are invalid.
+    {"equation solver",
+     [](GermanTextsAppTest& t) {
+         ZREquationSolverController& solver = t.equationSolver();
+         t.host->typeText("1/0 2 3");
+         t.host->advance(0.2);
+         solver.input().onCalc();
+     },
+     {"Ungültige Parameter!"},
+     {"Invalid Parameters!"}},
+    // A system whose second row does not evaluate names that row.
+    {"equation solver's system",
+     [](GermanTextsAppTest& t) {
+         ZREquationSolverController& solver = t.equationSolver();
+         solver.input().onSelEquation();
+         solver.input().onAddExpression();
+         t.host->typeText("1 2 3");
+         t.host->advance(0.2);
+         solver.input().onAddExpression();
+         t.host->typeText("1/0 1 1");
+         t.host->advance(0.2);
+         solver.input().onCalc();
+     },
+     {"Zeile 2: Ungültige Parameter!"},
+     {"Row", "Invalid Parameters!"}},
+    {"periodic table's symbol list", [](GermanTextsAppTest& t) { t.periodicTab(2); },
+     {"Nach Symbol sortieren", "Tabelle", "Nummer", "Kategorie", "Optionen"},
+     {"Sort by symbol", "Table", "Number", "Category", "Options"}},
+    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); }, {"Nach Nummer sortieren"},
+     {"Sort by number"}},
+    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); }, {"Nach Name sortieren"},
+     {"Sort by name"}},
+    // (The list's section titles are drawn without a name this reading sees.)
+    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum"}, {"Go to date"}},
+    {"biorhythm's go-to-date page",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().detailsController()->gotoDateButton());
+         t.host->advance(0.6);
+     },
+     {"Zum Datum"},
+     {"Go to date"}},
+    {"biorhythm's profiles",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().profileButton());
+         t.host->advance(0.5);
+     },
+     {"Profil", "Zum Datum", "Übersicht"},
+     {"Profile", "Go to date", "Sumary"}},
+    {"biorhythm's profile editor",
+     [](GermanTextsAppTest& t) {
+         ZRBiorhythmController& bio = t.biorhythm();
+         t.host->tap(bio.profileButton());
+         t.host->advance(0.5);
+         t.host->tap(bio.profileController()->addButton());
+         t.host->advance(0.6);
+     },
+     {"Profil hinzufügen", "Geburtstag"},
+     {"Add Profile", "Birthday"}},
+    {"biorhythm's report",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().reportButton());
+         t.host->advance(0.5);
+     },
+     {"  Gute Tage", "  Schlechte Tage"},
+     {"  Show good days", "  Show bad days"}},
+    {"periodic table's options", [](GermanTextsAppTest& t) { t.periodicTab(4); }, {"Optionen", "Tabelle"},
+     {"Options", "Table"}},
+};
+
+using GermanScreensTest = GermanTextsAppTest;
+
+// On both phone heights; the picture of each screen is kept for a look.
+TEST_P(GermanScreensTest, ShowsItsWordsInGerman) {
+    const ShownWords& screen = kScreens[std::get<0>(GetParam())];
+    screen.open(*this);
+    const std::set<std::string> texts = shownTexts();
+    for (const std::string& word : screen.german) EXPECT_TRUE(Shows(texts, word)) << screen.screen << ": " << word;
+    for (const std::string& word : screen.english) EXPECT_FALSE(Shows(texts, word)) << screen.screen << ": " << word;
+    const bool tall = std::get<1>(GetParam()) == ui::ScreenHeight::Phone568;
+    writeSnapshotFile("german-" + std::to_string(std::get<0>(GetParam())) + (tall ? "-568" : "-480") + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanScreensTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kScreens)),
+                                            ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568)));
+
+}  // namespace
