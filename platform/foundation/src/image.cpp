@@ -96,9 +96,9 @@ std::optional<Image> Image::imageInResourcePath(const std::string& folder, const
 }
 
 std::optional<Image> Image::resourceImageNamed(const std::string& name) {
-    // The resource folder is looked up once and kept for the process.
-    static const std::string resources = resourcePath();
-    return imageImmediateLoadWithContentsOfFile(resources + "/" + name);
+    // Asked every time: a folder kept from the first call would outlive a
+    // bundle set in its place later (tests start many times in one process).
+    return imageImmediateLoadWithContentsOfFile(resourcePath() + "/" + name);
 }
 
 std::optional<Image> Image::croppedImage(const Rect& rect) const {
