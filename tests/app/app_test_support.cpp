@@ -9,6 +9,7 @@
 #include "keyboard/zr_keyboard.h"
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
+#include "library/module_state.h"
 #include "recording_services.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
@@ -233,6 +234,17 @@ void AppTest::writeSnapshotFile(const std::string& name) {
     host->finishAnimations();
     host->advance(0.1);
     ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
+}
+
+void FormulaAppTest::SetUp() {
+    AppTest::SetUp();
+    useRecordingControllers = false;
+    writeOrder({{kModuleFormula, true}});
+}
+
+void FormulaAppTest::TearDown() {
+    AppTest::TearDown();
+    resetFormulaModuleState();
 }
 
 void ScientificPageAppTest::SetUp() {

@@ -101,6 +101,14 @@ protected:
     bool useRecordingControllers = true;
 };
 
+// The real pages with only the formula module on, whose module state is
+// left fresh for the next test.
+class FormulaAppTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // The real pages (no recording stand-ins), with the scientific page at hand
 // and its keys given as the user gives them.
 class ScientificPageAppTest : public AppTest {

@@ -19,17 +19,8 @@
 
 namespace {
 
-class FormulaListRowsAppTest : public AppTest {
+class FormulaListRowsAppTest : public FormulaAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        writeOrder({{kModuleFormula, true}});
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        resetFormulaModuleState();
-    }
     FormulaViewController& list() { return *pager().formulaController()->formulaViewController(); }
     void showPage() {
         pager().displayModule(kModuleFormula);

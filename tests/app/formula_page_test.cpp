@@ -19,17 +19,8 @@
 
 namespace {
 
-class FormulaPageTest : public AppTest {
+class FormulaPageTest : public FormulaAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        writeOrder({{kModuleFormula, true}});
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        resetFormulaModuleState();
-    }
     ZRFormulaController& formula() { return *pager().formulaController(); }
     void showPage() {
         pager().displayModule(kModuleFormula);

@@ -22,17 +22,8 @@
 
 namespace {
 
-class FormulaWizardAppTest : public AppTest {
+class FormulaWizardAppTest : public FormulaAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        writeOrder({{kModuleFormula, true}});
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        resetFormulaModuleState();
-    }
     FormulaViewController& list() { return *pager().formulaController()->formulaViewController(); }
     NewFormulaViewController* openWizard() {
         pager().displayModule(kModuleFormula);
