@@ -9,6 +9,7 @@
 #include "foundation/folders.h"
 #include "foundation/notification_center.h"
 #include "foundation/replace_files.h"
+#include "foundation/user_file.h"
 #include "library/common.h"
 #include "library/formula_engine.h"
 #include "library/item_to_record.h"
@@ -427,6 +428,8 @@ CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std
         QMFormulaDictionary copy(shallowCopy(r.live->dictionary()));
         if (r.fixed) copy.setFormulaChildArray(*r.fixed);
         if (!r.live->formulaName() && !r.fixed) continue;  // no list was ever loaded
+        // A list whose file could not be read is never written over.
+        if (!foundation::userFileMayBeWritten(documentsFile(r.file))) continue;
         auto bytes = copy.formulaFileBytes();
         if (!bytes) return {CommitStep::Library, std::string("cannot write ") + r.file};
         files.push_back({documentsFile(r.file), std::move(*bytes)});

@@ -15,6 +15,9 @@
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "library/start_up.h"
+#include "store/book_commit.h"
+#include "store/book_sources.h"
+#include "tree/formula_tree.h"
 #include "test_support.h"
 
 using namespace formula_test;
@@ -182,6 +185,22 @@ TEST_F(StartUp, ListsThatCannotBeReadAreNeverWrittenOver) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(resets.empty());
     EXPECT_EQ(failedSaves, (std::vector<std::string>{document("FavoritesHistory.data"), document("FormulaHistory.data")}));
+}
+
+// A change of a book rewrites the lists along with the library; a list whose
+// file could not be read stays as it was found.
+TEST_F(StartUp, ABookCommitLeavesAListThatCouldNotBeReadAlone) {
+    ASSERT_TRUE(foundation::createDirectories(foundation::applicationDocumentsPath()));
+    ASSERT_EQ(::mkfifo(document("FavoritesHistory.data").c_str(), 0644), 0);
+    InitFormulaModule();
+    CTreeDataFormula tree;
+    ASSERT_TRUE(ReadBookTree("Optics", tree).ok());
+    EXPECT_TRUE(CommitBookChanges({{"Optics", &tree}}).ok());
+    struct stat st {};
+    ASSERT_EQ(::lstat(document("FavoritesHistory.data").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // The history, which was read, is written with the library.
+    EXPECT_TRUE(foundation::fileExists(document("FormulaHistory.data")));
 }
 
 TEST_F(StartUp, AnOldFavouritesFileWithoutASoundRecordIsKeptAsideAndGoes) {

@@ -84,6 +84,11 @@ bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8
     return saved;
 }
 
+bool userFileMayBeWritten(const std::filesystem::path& path) {
+    std::lock_guard lock(state().mutex);
+    return !state().unreadable.contains(path.string());
+}
+
 bool writeUserFile(const std::filesystem::path& path, std::string_view text) {
     return writeUserFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -45,6 +45,9 @@ using UserFileCheck = std::function<bool(std::span<const std::uint8_t>)>;
 UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileCheck& accepts);
 bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool writeUserFile(const std::filesystem::path& path, std::string_view text);
+// False for a file found unreadable this run: writers that replace several
+// files together (and so cannot go through writeUserFile) leave it alone.
+bool userFileMayBeWritten(const std::filesystem::path& path);
 
 // Property lists: the root, of that type, or nullopt (see the rules above).
 std::optional<Value> readUserPropertyList(const std::filesystem::path& path, Value::Type rootType,
