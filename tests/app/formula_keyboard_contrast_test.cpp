@@ -29,12 +29,7 @@ protected:
         AppTest::SetUp();
         useRecordingControllers = false;
         scale = 2;
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Skin, GetParam());
-        SkinDictionary->set(SKIN_KEY, GetParam());
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseSkinBeforeLaunch(GetParam());
         writeOrder({{kModuleFormula, true}});
     }
     void TearDown() override {

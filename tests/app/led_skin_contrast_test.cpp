@@ -30,12 +30,7 @@ protected:
         useRecordingControllers = false;
         scale = 2;
         // The skin chosen before this start, as the settings page leaves it.
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Skin, GetParam());
-        SkinDictionary->set(SKIN_KEY, GetParam());
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseSkinBeforeLaunch(GetParam());
     }
     UILEDView* ledOf(int module) {
         switch (module) {
