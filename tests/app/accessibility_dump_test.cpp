@@ -18,17 +18,10 @@ using namespace KeyCode;
 
 namespace {
 
-class AccessibilityDumpTest : public AppTest {
+class AccessibilityDumpTest : public RealPagesAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
     void tap(ZRScientificController& page, int code) {
-        auto keys = page.keyboard()->keyViewHasKeyCode(code);
-        ASSERT_FALSE(keys.empty()) << "no key " << code;
-        ASSERT_TRUE(host->tap(keys.front()));
-        host->advance(0.05);
+        tapKeyCode(page.keyboard(), code);
     }
     // The dump a script writes, read back.
     std::string dump() {

@@ -9,6 +9,7 @@
 #include "keyboard/zr_keyboard.h"
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
+#include "host/script_runner.h"
 #include "library/module_state.h"
 #include "recording_services.h"
 #include "screens/formula_controller.h"
@@ -18,6 +19,7 @@
 #include "shell/module_catalogue.h"
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
+#include "tipcalc/tip_calc_view.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/search_bar.h"
@@ -183,6 +185,30 @@ void AppTest::writeAllModulesOn() {
     writeOrder(items);
 }
 
+void AppTest::tapKeyCode(ZRKeyboard* keyboard, int code, double settleSeconds) {
+    ASSERT_NE(keyboard, nullptr);
+    auto keys = keyboard->keyViewHasKeyCode(code);
+    ASSERT_FALSE(keys.empty()) << "no key " << code;
+    ASSERT_TRUE(host->tap(keys.front())) << "key " << code;
+    host->advance(settleSeconds);
+}
+
+void AppTest::runScriptLines(const std::vector<std::string>& lines, double stepSeconds) {
+    host::ScriptRunner runner(*host);
+    for (const std::string& line : lines) {
+        std::string error;
+        ASSERT_TRUE(runner.runLine(line, error)) << line << ": " << error;
+        host->advance(stepSeconds);
+    }
+}
+
+void AppTest::pickTip(ZRTipCalcView& tip, int percentRow, int peopleRow) {
+    tip.picker()->selectRow(percentRow, 0, false);
+    tip.didSelectRow(*tip.picker(), percentRow, 0);
+    tip.picker()->selectRow(peopleRow, 1, false);
+    tip.didSelectRow(*tip.picker(), peopleRow, 1);
+}
+
 void AppTest::tapTableRow(ui::TableView& table, int row) {
     table.layoutIfNeeded();
     ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
@@ -236,20 +262,19 @@ void AppTest::writeSnapshotFile(const std::string& name) {
     ASSERT_TRUE(host->writeSnapshot(snapshotFolder() + "/" + name));
 }
 
-void FormulaAppTest::SetUp() {
+void RealPagesAppTest::SetUp() {
     AppTest::SetUp();
     useRecordingControllers = false;
+}
+
+void FormulaAppTest::SetUp() {
+    RealPagesAppTest::SetUp();
     writeOrder({{kModuleFormula, true}});
 }
 
 void FormulaAppTest::TearDown() {
     AppTest::TearDown();
     resetFormulaModuleState();
-}
-
-void ScientificPageAppTest::SetUp() {
-    AppTest::SetUp();
-    useRecordingControllers = false;
 }
 
 ZRScientificController& ScientificPageAppTest::scientific() {

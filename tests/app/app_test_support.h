@@ -19,6 +19,8 @@
 #include "shell/shell_services.h"
 #include "shell/sound_backend.h"
 
+class ZRKeyboard;
+class ZRTipCalcView;
 namespace ui {
 class TableView;
 }
@@ -79,6 +81,14 @@ protected:
     void writeSnapshotFile(const std::string& name);
     // Taps a row of a table as a finger does, and lets it settle.
     void tapTableRow(ui::TableView& table, int row);
+    // Taps the key with this code where the keyboard shows it, as a finger
+    // does, and gives it `settleSeconds`.
+    void tapKeyCode(ZRKeyboard* keyboard, int code, double settleSeconds = 0.05);
+    // Runs script lines, named as the window host names keys ("type 12",
+    // "key Down"), giving each `stepSeconds`; fails at the first that cannot run.
+    void runScriptLines(const std::vector<std::string>& lines, double stepSeconds = 0.1);
+    // Turns the tip page's wheels to these rows (percent, people) as a pick does.
+    static void pickTip(ZRTipCalcView& tip, int percentRow, int peopleRow);
     // The formula page showing the one formula a search finds (typed in the
     // list's search field, as a user finds it), on its calculate tab.
     ZRFormulaController& openFormulaFoundBy(const std::string& search);
@@ -101,9 +111,15 @@ protected:
     bool useRecordingControllers = true;
 };
 
+// The real pages, with no recording stand-ins for the module controllers.
+class RealPagesAppTest : public AppTest {
+protected:
+    void SetUp() override;
+};
+
 // The real pages with only the formula module on, whose module state is
 // left fresh for the next test.
-class FormulaAppTest : public AppTest {
+class FormulaAppTest : public RealPagesAppTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -111,9 +127,8 @@ protected:
 
 // The real pages (no recording stand-ins), with the scientific page at hand
 // and its keys given as the user gives them.
-class ScientificPageAppTest : public AppTest {
+class ScientificPageAppTest : public RealPagesAppTest {
 protected:
-    void SetUp() override;
     ZRScientificController& scientific();
     // Tapped where the keyboard shows the key, else pressed as the desktop
     // keyboard would.

@@ -11,7 +11,6 @@
 #include "datecalc/add_subtract_page.h"
 #include "datecalc/date_arithmetic.h"
 #include "datecalc/date_calculator_controller.h"
-#include "host/script_runner.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
 #include "ui/tab_bar.h"
@@ -29,29 +28,12 @@ const char* const kEveryDesktopKey[] = {
     "key Ctrl+A",    "key Ctrl+C", "key Ctrl+V",    "key Ctrl+X",     "key Ctrl+V",     "key Escape",
 };
 
-class DesktopKeysAppTest : public AppTest {
+class DesktopKeysAppTest : public RealPagesAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
-
     // Presses every key once; the script stops at the first step it cannot run.
     void pressEveryKey(const std::string& where) {
-        host::ScriptRunner runner(*host);
-        for (const char* line : kEveryDesktopKey) {
-            std::string error;
-            ASSERT_TRUE(runner.runLine(line, error)) << where << ": " << line << ": " << error;
-            host->advance(0.05);
-        }
-        host->advance(0.5);
-    }
-
-    void tapKey(ZRKeyboard* keyboard, int code) {
-        ASSERT_NE(keyboard, nullptr);
-        auto keys = keyboard->keyViewHasKeyCode(code);
-        ASSERT_FALSE(keys.empty()) << "no key " << code;
-        ASSERT_TRUE(host->tap(keys.front())) << "key " << code;
+        SCOPED_TRACE(where);
+        runScriptLines({std::begin(kEveryDesktopKey), std::end(kEveryDesktopKey)}, 0.05);
         host->advance(0.5);
     }
 };
@@ -80,7 +62,7 @@ TEST_F(DesktopKeysAppTest, EveryKeyOnEveryFinanceFormComesBack) {
     ZRFinanceController* finance = pager().financeController();
     ASSERT_NE(finance, nullptr);
     for (int formKey : {167, 168, 169}) {
-        tapKey(finance->keyboard(), formKey);
+        tapKeyCode(finance->keyboard(), formKey, 0.5);
         pressEveryKey("finance form " + std::to_string(formKey));
         // Escape closed the form (or its result first): the page is back.
         host->pressKey(ui::Key::Escape);

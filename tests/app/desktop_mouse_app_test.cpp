@@ -20,12 +20,8 @@
 
 namespace {
 
-class DesktopMouseAppTest : public AppTest {
+class DesktopMouseAppTest : public RealPagesAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
     static ui::Point centreOf(const ui::View& v) { return v.convertPoint(v.bounds().center(), nullptr); }
 };
 
@@ -59,10 +55,7 @@ TEST_F(DesktopMouseAppTest, TheMouseWheelTurnsTheTipPickers) {
     pager().displayModule(kModuleTip);
     settle();
     ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
-    tip.picker()->selectRow(15, 0, false);
-    tip.didSelectRow(*tip.picker(), 15, 0);
-    tip.picker()->selectRow(2, 1, false);
-    tip.didSelectRow(*tip.picker(), 2, 1);
+    pickTip(tip, 15, 2);
     host->typeText("100");
     ASSERT_EQ(tip.totalLabel()->text(), "115.00");
     EXPECT_TRUE(host->wheel(centreOf(*tip.picker()->wheelView(0)), 1));

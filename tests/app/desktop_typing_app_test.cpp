@@ -16,7 +16,6 @@
 #include "datecalc/date_calculator_controller.h"
 #include "foundation/calendar.h"
 #include "graph/goto_xy_view.h"
-#include "host/script_runner.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
@@ -34,12 +33,8 @@
 
 namespace {
 
-class DesktopTypingAppTest : public AppTest {
+class DesktopTypingAppTest : public RealPagesAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
     void typeLine(const std::string& text) {
         host->typeText(text);
         host->pressKey(ui::Key::Return);
@@ -47,12 +42,7 @@ protected:
     }
     // Script lines as the window host names the keys ("type 12", "key Down").
     void runLines(const std::vector<std::string>& lines) {
-        host::ScriptRunner runner(*host);
-        for (const std::string& line : lines) {
-            std::string error;
-            ASSERT_TRUE(runner.runLine(line, error)) << line << ": " << error;
-            host->advance(0.1);
-        }
+        runScriptLines(lines);
         host->finishAnimations();
         host->advance(0.2);
     }
@@ -142,10 +132,7 @@ TEST_F(DesktopTypingAppTest, EveryPageWithAPadTakesItsKeys) {
     pager().displayModule(kModuleTip);
     settle();
     ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
-    tip.picker()->selectRow(15, 0, false);
-    tip.didSelectRow(*tip.picker(), 15, 0);
-    tip.picker()->selectRow(2, 1, false);
-    tip.didSelectRow(*tip.picker(), 2, 1);
+    pickTip(tip, 15, 2);
     host->typeText("100");
     EXPECT_EQ(tip.totalLabel()->text(), "115.00");
     EXPECT_EQ(tip.totalPerPersonLabel()->text(), "38.33");

@@ -9,19 +9,7 @@
 
 namespace {
 
-class FinanceTipPageTest : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
-    void tapKey(ZRKeyboard* keyboard, int code) {
-        auto keys = keyboard->keyViewHasKeyCode(code);
-        ASSERT_FALSE(keys.empty()) << "no key " << code;
-        ASSERT_TRUE(host->tap(keys.front())) << "key " << code;
-        host->advance(0.05);
-    }
-};
+class FinanceTipPageTest : public RealPagesAppTest {};
 
 }  // namespace
 
@@ -36,7 +24,7 @@ TEST_F(FinanceTipPageTest, FormsOpenOverThePagesAndTheTipSplits) {
     ASSERT_NE(finance->keyboard(), nullptr);
 
     // TVM: 60 periods, 6 %, 10000 now, nothing left, 12 a year, at the end.
-    tapKey(finance->keyboard(), 167);
+    tapKeyCode(finance->keyboard(), 167);
     host->advance(0.5);
     TVMView* tvm = finance->tvmView();
     ASSERT_TRUE(tvm && tvm->window());
@@ -44,23 +32,23 @@ TEST_F(FinanceTipPageTest, FormsOpenOverThePagesAndTheTipSplits) {
                                                   {TVMView::kFV, "0"},    {TVMView::kPPY, "12"}};
     for (const auto& [box, text] : inputs) {
         ASSERT_TRUE(host->tap(tvm->box(box)));
-        tapKey(tvm->keyboard(), 17);
-        for (const char* c = text; *c; ++c) tapKey(tvm->keyboard(), *c - '0');
+        tapKeyCode(tvm->keyboard(), 17);
+        for (const char* c = text; *c; ++c) tapKeyCode(tvm->keyboard(), *c - '0');
     }
     ASSERT_TRUE(host->tap(tvm->endButton()));
     ASSERT_TRUE(host->tap(tvm->checkButton(TVMView::kPMT)));
-    tapKey(tvm->keyboard(), 231);
+    tapKeyCode(tvm->keyboard(), 231);
     EXPECT_EQ(tvm->box(TVMView::kPMT)->getText(), "-193.33");
     tvm->goBackView();
     host->advance(0.5);
     EXPECT_EQ(tvm->window(), nullptr);
 
     // Loan defaults: twelve rows.
-    tapKey(finance->keyboard(), 169);
+    tapKeyCode(finance->keyboard(), 169);
     host->advance(0.5);
     LoanCalcView* loan = finance->loanView();
     ASSERT_NE(loan, nullptr);
-    tapKey(loan->keyboard(), 231);
+    tapKeyCode(loan->keyboard(), 231);
     host->advance(0.5);
     ASSERT_NE(loan->resultView(), nullptr);
     loan->resultView()->layoutIfNeeded();
@@ -75,10 +63,7 @@ TEST_F(FinanceTipPageTest, FormsOpenOverThePagesAndTheTipSplits) {
     ZRTipCalcViewController* tip = pager().tipCalcController();
     ASSERT_TRUE(tip && tip->tipView());
     ZRTipCalcView& page = *tip->tipView();
-    page.picker()->selectRow(15, 0, false);
-    page.didSelectRow(*page.picker(), 15, 0);
-    page.picker()->selectRow(2, 1, false);
-    page.didSelectRow(*page.picker(), 2, 1);
+    pickTip(page, 15, 2);
     for (int index : {6, 9, 9}) {  // 1 0 0
         ASSERT_TRUE(host->tap(page.padKey(index)));
         host->advance(0.15);
@@ -97,11 +82,11 @@ TEST_F(FinanceTipPageTest, TheLoanScheduleDrawsItsBackgroundPicture) {
     settle();
     ZRFinanceController* finance = pager().financeController();
     ASSERT_NE(finance, nullptr);
-    tapKey(finance->keyboard(), 169);
+    tapKeyCode(finance->keyboard(), 169);
     host->advance(0.5);
     LoanCalcView* loan = finance->loanView();
     ASSERT_NE(loan, nullptr);
-    tapKey(loan->keyboard(), 231);
+    tapKeyCode(loan->keyboard(), 231);
     host->advance(0.5);
     ui::View* schedule = loan->resultView();
     ASSERT_TRUE(schedule && schedule->window());

@@ -19,12 +19,8 @@ using namespace KeyCode;
 
 namespace {
 
-class LEDPageTest : public AppTest {
+class LEDPageTest : public RealPagesAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-    }
     ZRScientificController& page(int module) {
         pager().displayModule(module);
         settle();

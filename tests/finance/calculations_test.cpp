@@ -71,7 +71,7 @@ TEST(Loan, LongLoansEndAtZeroAndTheirTotalsAgreeToTheCent) {
         double amount, rate, perYear, periods, payment;
         double lastBalance, lastInterest, totalPayments, totalInterest;
     };
-    for (const Case c : {Case{250000, 6.5, 12, 360, 1580.17, 1572.03, 8.52, 568861.58, 318861.58},
+    for (const Case& c : {Case{250000, 6.5, 12, 360, 1580.17, 1572.03, 8.52, 568861.58, 318861.58},
                          Case{250000, 6.5, 12, 480, 1463.64, 1460.23, 7.91, 702551.70, 452551.70},
                          Case{100000, 5, 365, 36500, 13.79, 1811.92, 0.25, 505133.38, 405133.38}}) {
         SCOPED_TRACE(c.periods);

@@ -30,7 +30,9 @@ TEST(WindowFit, TheWindowFitsTheScreenItStartsOn) {
         SCOPED_TRACE(std::to_string(c.usableHeight) + " px for " + std::to_string(c.phoneHeight));
         const double scale = host::initialWindowScale(c.usableHeight, c.phoneHeight, c.remembered);
         EXPECT_DOUBLE_EQ(scale, c.scale);
-        if (c.usableHeight >= 480) EXPECT_LE(scale * c.phoneHeight + host::kWindowFrameAllowance, c.usableHeight);
+        if (c.usableHeight >= 480) {
+            EXPECT_LE(scale * c.phoneHeight + host::kWindowFrameAllowance, c.usableHeight);
+        }
     }
 }
 

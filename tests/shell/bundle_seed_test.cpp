@@ -29,7 +29,7 @@ protected:
     std::string caches() const { return home.str() + "/Library/Caches"; }
     std::string cache() const { return caches() + "/TableRes"; }
     BundleFolderSeed seed() const {
-        return {.bundleFolder = bundle(), .cacheFolder = cache(), .versionFile = "version.txt"};
+        return {.bundleFolder = bundle(), .cacheFolder = cache(), .versionFile = "version.txt", .fileReads = {}};
     }
 
     static void write(const std::string& path, std::string_view text) {

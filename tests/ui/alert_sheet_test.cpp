@@ -291,7 +291,9 @@ TEST(ActionSheetFit, ManyButtonsStayInsideTheWindowInBothOrientations) {
                 EXPECT_LE(f.maxX(), window.width()) << what << " button " << i;
                 EXPECT_GE(f.height(), 32) << what << " button " << i;
                 for (const auto& [holder, other] : placed)
-                    if (holder == button.superview()) EXPECT_FALSE(button.frame().intersects(other)) << what << " button " << i;
+                    if (holder == button.superview()) {
+                        EXPECT_FALSE(button.frame().intersects(other)) << what << " button " << i;
+                    }
                 if (&button != &cancelButton) {
                     EXPECT_FALSE(f.intersects(onScreen(cancelButton))) << what << " button " << i;
                     EXPECT_LE(f.y(), onScreen(cancelButton).y()) << what << " button " << i;
