@@ -76,6 +76,9 @@ struct WindowHost::Impl {
     Uint32 wakeEvent = 0;
     bool sdlStarted = false;
     bool mouseDown = false;
+    // The last key pressed was a shortcut (Ctrl or Super held, or a window
+    // key): the text the desktop sends for it is not typed.
+    bool shortcutText = false;
     bool pinching = false;
     bool quit = false;
     std::optional<SdlClipboard> clipboard;
@@ -151,10 +154,17 @@ struct WindowHost::Impl {
                 if (w) sendWheel(*w, e.wheel);
                 break;
             case SDL_TEXTINPUT:
-                if (w) w->sendText(e.text.text);
+                // The desktop sends the text of a key after the key itself,
+                // also with Ctrl held: Ctrl+plus would zoom and type "+".
+                if (w && !shortcutText) w->sendText(e.text.text);
+                shortcutText = false;
                 break;
             case SDL_KEYDOWN:
-                if (windowKey(e.key.keysym)) break;
+                shortcutText = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+                if (windowKey(e.key.keysym)) {
+                    shortcutText = true;
+                    break;
+                }
                 if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) w->sendKey(*press);
                 // Ctrl+R turns the phone, when the screen on top accepts the other way up.
                 if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_r && w) {
@@ -264,7 +274,9 @@ struct WindowHost::Impl {
         if (!(k.mod & KMOD_CTRL)) return false;
         const double current = place.scale > 0 ? place.scale / pixelRatio : options.zoom;
         switch (k.sym) {
-            case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: zoomTo(steppedWindowScale(current, 1)); return true;
+            case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS:
+                zoomTo(steppedWindowScale(current, 1, displayScale(0)));
+                return true;
             case SDLK_MINUS: case SDLK_KP_MINUS: zoomTo(steppedWindowScale(current, -1)); return true;
             case SDLK_0: case SDLK_KP_0: zoomTo(displayScale(0)); return true;
             default: return false;
