@@ -1,8 +1,9 @@
 // Which libraries a start loads. A headless start (and a window that has not
 // played a sound yet) needs neither the window system's libraries nor the
-// sound libraries; they come with the first window or the first sound. Its
-// own program: what a process has mapped only grows, and no other test may
-// have opened a window or played a sound before.
+// sound libraries, nor the HTML reader of the online currency quotes; they
+// come with the first window, the first sound, the first quote. Its own
+// program: what a process has mapped only grows, and no other test may have
+// opened a window or played a sound before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,11 +20,12 @@
 
 namespace {
 
-// The libraries of the window and of sound, each with what it brings along:
-// SDL2 (displays, sound servers) and libsndfile (codecs).
-const char* const kWindowAndSoundLibraries[] = {
-    "libSDL2",  "libsndfile", "libFLAC",           "libvorbis",    "libopus", "libmpg123",
-    "libpulse", "libasound",  "libwayland-client", "libxkbcommon", "libdecor"};
+// Libraries a start does not need, each with what it brings along: SDL2
+// (displays, sound servers), libsndfile (codecs), libxml2 (compression).
+const char* const kNotNeededAtStart[] = {
+    "libSDL2",  "libsndfile", "libFLAC",           "libvorbis",    "libopus",  "libmpg123",
+    "libpulse", "libasound",  "libwayland-client", "libxkbcommon", "libdecor", "libxml2",
+    "liblzma"};
 
 // Those of `names` the process has mapped, in the order given.
 std::vector<std::string> mappedOf(const std::vector<std::string>& names) {
@@ -39,9 +41,8 @@ std::vector<std::string> mappedOf(const std::vector<std::string>& names) {
     return found;
 }
 
-TEST(StartLibrariesTest, TheWindowAndSoundLibrariesWaitForTheFirstSound) {
-    const std::vector<std::string> all(std::begin(kWindowAndSoundLibraries),
-                                       std::end(kWindowAndSoundLibraries));
+TEST(StartLibrariesTest, LibrariesWaitForTheirFirstUse) {
+    const std::vector<std::string> all(std::begin(kNotNeededAtStart), std::end(kNotNeededAtStart));
     foundation::TemporaryFolder folder("zorvex-start");
     foundation::ScopedHomeRoot home(folder.path() / "home");
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // a sound device wherever the test runs
