@@ -1,7 +1,7 @@
 // Which libraries a start loads. A headless start (and a window that has not
 // played a sound yet) needs neither the window system's libraries nor the
-// sound libraries, nor the HTML reader of the online currency quotes; they
-// come with the first window, the first sound, the first quote. Its own
+// sound libraries, nor the unit converter's database and the HTML reader of
+// its online quotes; they come with their first use. Its own
 // program: what a process has mapped only grows, and no other test may have
 // opened a window or played a sound before.
 #include <gtest/gtest.h>
@@ -21,11 +21,12 @@
 namespace {
 
 // Libraries a start does not need, each with what it brings along: SDL2
-// (displays, sound servers), libsndfile (codecs), libxml2 (compression).
+// (displays, sound servers), libsndfile (codecs), libxml2 (compression), and
+// SQLite (the unit converter's database).
 const char* const kNotNeededAtStart[] = {
     "libSDL2",  "libsndfile", "libFLAC",           "libvorbis",    "libopus",  "libmpg123",
     "libpulse", "libasound",  "libwayland-client", "libxkbcommon", "libdecor", "libxml2",
-    "liblzma"};
+    "liblzma",  "libsqlite3"};
 
 // Those of `names` the process has mapped, in the order given.
 std::vector<std::string> mappedOf(const std::vector<std::string>& names) {
