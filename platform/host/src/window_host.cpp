@@ -363,7 +363,17 @@ bool WindowHost::open() {
         std::fprintf(stderr, "zorvex: cannot open a window: %s\n", sdl->GetError());
         return false;
     }
-    d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    // On X11 the frame, drawn by the processor anyway, goes to the window
+    // through shared memory: a GPU renderer would load OpenGL and the
+    // graphics driver (with Mesa, a whole compiler), which took longer and
+    // more memory than the rest of the start. Wayland needs a GPU renderer
+    // to show a window at all.
+    const char* video = sdl->GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) {
+        sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!d.renderer) d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!d.renderer) d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.renderer) {
         std::fprintf(stderr, "zorvex: cannot draw into the window: %s\n", sdl->GetError());

@@ -15,14 +15,16 @@
 #include <SDL.h>
 
 // The functions the window host and the sound device use.
-#define ZORVEX_SDL_FUNCTIONS(X)                                                                            \
-    X(Init) X(InitSubSystem) X(QuitSubSystem) X(Quit) X(GetError) X(SetHint) X(free)                       \
-    X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(SetWindowSize) X(GetWindowFlags) X(RestoreWindow)  \
-    X(RaiseWindow) X(SetWindowFullscreen) X(GetWindowDisplayIndex) X(GetDisplayUsableBounds)               \
-    X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor) X(RenderClear)     \
-    X(RenderCopy) X(RenderPresent) X(CreateTexture) X(DestroyTexture) X(QueryTexture) X(UpdateTexture)     \
-    X(RegisterEvents) X(PushEvent) X(PollEvent) X(WaitEventTimeout) X(GetModState) X(StartTextInput)       \
-    X(HasClipboardText) X(GetClipboardText) X(SetClipboardText)                                            \
+#define ZORVEX_SDL_FUNCTIONS(X)                                                                   \
+    X(Init) X(InitSubSystem) X(QuitSubSystem) X(Quit) X(GetError) X(SetHint) X(free)              \
+    X(GetCurrentVideoDriver) X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(SetWindowSize)   \
+    X(GetWindowFlags) X(RestoreWindow) X(RaiseWindow) X(SetWindowFullscreen)                      \
+    X(GetWindowDisplayIndex) X(GetDisplayUsableBounds)                                            \
+    X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor)           \
+    X(RenderClear) X(RenderCopy) X(RenderPresent)                                                 \
+    X(CreateTexture) X(DestroyTexture) X(QueryTexture) X(UpdateTexture)                           \
+    X(RegisterEvents) X(PushEvent) X(PollEvent) X(WaitEventTimeout) X(GetModState)                \
+    X(StartTextInput) X(HasClipboardText) X(GetClipboardText) X(SetClipboardText)                 \
     X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice)
 
 namespace sdl {
