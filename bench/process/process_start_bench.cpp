@@ -8,10 +8,13 @@
 // Counters, per run: "exit_ms" (exec to the end of the process, with the
 // saves at exit), "cpu_ms" (the process's user + system time, steadier than
 // the wall time on a busy machine) and "peak_MiB" (peak resident memory).
+//  - WindowStart: the desktop window, to its first frame, when there is a
+//    display (DISPLAY or WAYLAND_DISPLAY set; skipped otherwise), then ended.
 // Each runs 15 times; the median is the figure to quote.
 // ZORVEX_START_PROGRAM=/path/to/zorvex measures another build of the program.
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -61,9 +64,14 @@ bool namesFile(const char* buffer, ssize_t length, const std::string& file) {
     return false;
 }
 
-// Runs the program once with ZORVEX_HOME=home; nullopt when it failed.
-std::optional<StartFigures> runOnce(const std::string& home, const std::filesystem::path& picture) {
-    std::vector<std::string> env = {"ZORVEX_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+bool displayThere() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// Runs the program once with ZORVEX_HOME=home; nullopt when it failed. A
+// window run is ended once its first frame is there.
+std::optional<StartFigures> runOnce(const std::string& home, const std::filesystem::path& picture,
+                                    bool window = false) {
+    std::vector<std::string> env = {"ZORVEX_HOME=" + home, "SDL_AUDIODRIVER=dummy"};
+    if (!window) env.push_back("SDL_VIDEODRIVER=dummy");
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("ZORVEX_HOME=", 0) != 0 && entry.rfind("SDL_", 0) != 0) env.push_back(entry);
@@ -73,7 +81,9 @@ std::optional<StartFigures> runOnce(const std::string& home, const std::filesyst
     envp.push_back(nullptr);
     std::string path = program();
     std::string headless = "--headless", snapshot = "--snapshot", target = picture.string();
-    char* argv[] = {path.data(), headless.data(), snapshot.data(), target.data(), nullptr};
+    char* headlessArgv[] = {path.data(), headless.data(), snapshot.data(), target.data(), nullptr};
+    char* windowArgv[] = {path.data(), snapshot.data(), target.data(), nullptr};
+    char** argv = window ? windowArgv : headlessArgv;
 
     std::filesystem::remove(picture);
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -104,10 +114,12 @@ std::optional<StartFigures> runOnce(const std::string& home, const std::filesyst
         }
         if (!framed) exited = wait4(pid, &status, WNOHANG, &usage) == pid;
     }
+    if (!exited && window) kill(pid, SIGTERM);
     if (!exited && wait4(pid, &status, 0, &usage) != pid) status = -1;
     figures.exitMs = millisecondsSince(start);
     close(watch);
-    if (!framed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    const bool ended = window ? status != -1 : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!framed || !ended) return std::nullopt;
     figures.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     figures.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return figures;
@@ -140,5 +152,20 @@ void WarmStart(benchmark::State& state) {
     for (auto _ : state) record(state, runOnce(folder, picture));
 }
 BENCHMARK(WarmStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void WindowStart(benchmark::State& state) {
+    static foundation::TemporaryFolder home("zorvex-start");
+    const std::string folder = (home.path() / "home").string();
+    const std::filesystem::path picture = home.path() / "first.png";
+    for (auto _ : state) {
+        if (!displayThere()) {
+            state.SkipWithError("no display");
+            break;
+        }
+        if (!std::filesystem::exists(folder)) runOnce(folder, picture, true);  // the first start fills the home
+        record(state, runOnce(folder, picture, true));
+    }
+}
+BENCHMARK(WindowStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace

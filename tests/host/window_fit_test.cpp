@@ -44,6 +44,17 @@ TEST(WindowFit, ZoomKeysStepByAQuarterWithinTheLimits) {
     EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.3, 0), 1.25);
 }
 
+// Mended: Ctrl+plus made the window taller than a 768-pixel screen, its
+// lowest keys off the bottom.
+TEST(WindowFit, ZoomingInStopsAtTheScaleTheScreenShowsWhole) {
+    // 1366 x 768 with no panel: (768 - 48) / 480 = 1.5 is the largest that shows whole.
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.25, 1, 1.5), 1.5);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.5, 1, 1.5), 1.5);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.5, -1, 1.5), 1.25);
+    // A window already larger (moved from a bigger screen) is not shrunk by zooming in.
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(2.0, 1, 1.5), 2.0);
+}
+
 TEST(WindowFit, AResizedWindowKeepsThePhonesShapeCentred) {
     struct Case {
         int width, height;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/user_defaults.h"
 #include "host/window_host.h"
 #include "ui/alert_view.h"
 #include "ui/bar_button_item.h"
@@ -173,6 +176,12 @@ protected:
         e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
         return e;
     }
+    static SDL_Event text(const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
+        return e;
+    }
     static SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -182,6 +191,30 @@ protected:
     }
     std::shared_ptr<ui::Window> window;
 };
+
+// Mended: the desktop sends a key's text after the key, also with Ctrl
+// held, so Ctrl+plus zoomed the window and typed "+" into the calculator,
+// and Ctrl+plus made the window taller than the screen.
+TEST_F(WindowHostInput, ZoomKeysTypeNothingAndZoomNoFurtherThanTheScreenShows) {
+    foundation::TemporaryFolder folder("zorvex-zoom");
+    foundation::ScopedHomeRoot home(folder.path());
+    auto sink = std::make_shared<Sink>(ui::Rect(0, 0, 320, 480));
+    window->addSubview(sink);
+    sink->becomeFirstResponder();
+    const Uint16 ctrl = KMOD_LCTRL;
+    // The dummy display is 1024 x 768: (768 - 48) / 480 = 1.5 shows the phone whole.
+    runWith({key(SDLK_EQUALS, ctrl | KMOD_LSHIFT), text("+"),  // Ctrl+plus at 1.5: stays
+             key(SDLK_1, ctrl), text("1"),                     // Ctrl with a digit
+             key(SDLK_5), text("5"),                           // typed
+             key(SDLK_q, KMOD_MODE), text("@")},               // AltGr+Q on a German keyboard: typed
+            /*zoom=*/0);
+    EXPECT_DOUBLE_EQ(foundation::UserDefaults::standard().real("ZorvexWindowScale"), 1.5);
+    runWith({key(SDLK_MINUS, ctrl), text("-"),  // 1.5 to 1.25
+             key(SDLK_0, ctrl), text("0")},     // back to the display's 1.5
+            /*zoom=*/0);
+    EXPECT_DOUBLE_EQ(foundation::UserDefaults::standard().real("ZorvexWindowScale"), 1.5);
+    EXPECT_EQ(sink->log, (std::vector<std::string>{"text 5", "text @"}));
+}
 
 TEST_F(WindowHostInput, TheWheelScrollsTheScrollViewUnderThePointerWithinItsContent) {
     // A list in the lower half, and a wide strip inside it that scrolls sideways.

@@ -5,21 +5,35 @@
 
 namespace {
 
+// The file is decoded, and the sound device opened, when the player first
+// plays: the key click is made at every start, and decoding it there would
+// load the sound libraries and start the device for a session that may
+// never play a sound.
 class PlatformSoundPlayer : public SoundPlayer {
 public:
-    explicit PlatformSoundPlayer(std::unique_ptr<audio::AudioPlayer> player)
-        : player_(std::move(player)) {}
-    void play() override { player_->play(); }
-    void stop() override { player_->stop(); }
+    explicit PlatformSoundPlayer(std::string path) : path_(std::move(path)) {}
+    void play() override {
+        if (!tried_) {
+            tried_ = true;
+            player_ = audio::AudioPlayer::withContentsOfFile(path_);
+            if (player_ && !player_->prepareToPlay()) player_.reset();
+        }
+        if (player_) player_->play();
+    }
+    void stop() override {
+        if (player_) player_->stop();
+    }
 
 private:
-    std::unique_ptr<audio::AudioPlayer> player_;
+    std::string path_;
+    bool tried_ = false;
+    std::unique_ptr<audio::AudioPlayer> player_;  // null until played, or when the file cannot be
 };
 
 }  // namespace
 
 std::unique_ptr<SoundPlayer> PlatformSoundBackend::makePlayer(const std::string& path) {
-    auto player = audio::AudioPlayer::withContentsOfFile(path);
-    if (!player || !player->prepareToPlay()) return nullptr;
-    return std::make_unique<PlatformSoundPlayer>(std::move(player));
+    // What can be told without decoding: the file is there and starts like a sound file.
+    if (!looksLikeSoundFile(path)) return nullptr;
+    return std::make_unique<PlatformSoundPlayer>(path);
 }

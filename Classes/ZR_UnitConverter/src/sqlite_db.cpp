@@ -4,22 +4,58 @@
 
 #include <utility>
 
+#include "foundation/shared_library.h"
+
+namespace {
+
+// SQLite, opened by the first database the converter opens rather than
+// linked: a start that does not show the converter does not need it.
+#define ZORVEX_SQLITE_FUNCTIONS(X) \
+    X(open_v2) X(close_v2) X(busy_timeout) X(exec) X(errmsg) X(errcode)                  \
+    X(prepare_v2) X(finalize) X(step) X(reset) X(clear_bindings)                         \
+    X(bind_int64) X(bind_text) X(bind_null)                                              \
+    X(column_count) X(column_name) X(column_text) X(column_bytes) X(column_int64) X(column_type)
+
+struct Sqlite {
+#define ZORVEX_SQLITE_SLOT(name) decltype(&::sqlite3_##name) name = nullptr;
+    ZORVEX_SQLITE_FUNCTIONS(ZORVEX_SQLITE_SLOT)
+#undef ZORVEX_SQLITE_SLOT
+};
+
+// The functions, opened once (thread-safe); nullptr when SQLite is missing.
+const Sqlite* sqlite() {
+    static const Sqlite* const table = []() -> const Sqlite* {
+        void* library = foundation::openSharedLibrary("libsqlite3.so.0");
+        if (!library) return nullptr;
+        static Sqlite api;
+        bool complete = true;
+#define ZORVEX_SQLITE_BIND(name) \
+    complete = foundation::bindFunction(library, "sqlite3_" #name, api.name) && complete;
+        ZORVEX_SQLITE_FUNCTIONS(ZORVEX_SQLITE_BIND)
+#undef ZORVEX_SQLITE_BIND
+        return complete ? &api : nullptr;
+    }();
+    return table;
+}
+
+}  // namespace
+
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
     if (!db) return;
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt_);
+    if (sqlite()->prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        sqlite()->finalize(stmt_);
         stmt_ = nullptr;
         return;
     }
-    const int n = sqlite3_column_count(stmt_);
+    const int n = sqlite()->column_count(stmt_);
     for (int i = 0; i < n; ++i) {
-        const char* name = sqlite3_column_name(stmt_, i);
+        const char* name = sqlite()->column_name(stmt_, i);
         if (name) columns_.try_emplace(name, i);
     }
 }
 
 SqliteStatement::~SqliteStatement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (stmt_) sqlite()->finalize(stmt_);
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
@@ -27,7 +63,7 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
     if (this != &other) {
-        if (stmt_) sqlite3_finalize(stmt_);
+        if (stmt_) sqlite()->finalize(stmt_);
         stmt_ = std::exchange(other.stmt_, nullptr);
         columns_ = std::move(other.columns_);
         failed_ = other.failed_;
@@ -36,22 +72,22 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 }
 
 bool SqliteStatement::bind(int index, std::int64_t value) {
-    return stmt_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+    return stmt_ && sqlite()->bind_int64(stmt_, index, value) == SQLITE_OK;
 }
 
 bool SqliteStatement::bind(int index, std::string_view text) {
-    return stmt_ && sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+    return stmt_ && sqlite()->bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
                                       SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-bool SqliteStatement::bindNull(int index) { return stmt_ && sqlite3_bind_null(stmt_, index) == SQLITE_OK; }
+bool SqliteStatement::bindNull(int index) { return stmt_ && sqlite()->bind_null(stmt_, index) == SQLITE_OK; }
 
 bool SqliteStatement::step() {
     if (!stmt_) {
         failed_ = true;
         return false;
     }
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite()->step(stmt_);
     if (rc == SQLITE_ROW) return true;
     failed_ = rc != SQLITE_DONE;
     return false;
@@ -65,8 +101,8 @@ bool SqliteStatement::run() {
 
 void SqliteStatement::reset() {
     if (!stmt_) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    sqlite()->reset(stmt_);
+    sqlite()->clear_bindings(stmt_);
     failed_ = false;
 }
 
@@ -85,22 +121,22 @@ std::int64_t SqliteStatement::integer(std::string_view name) const { return inte
 
 std::string SqliteStatement::textAt(int c) const {
     if (!stmt_ || c < 0 || c >= columnCount()) return {};
-    const auto* p = sqlite3_column_text(stmt_, c);
+    const auto* p = sqlite()->column_text(stmt_, c);
     if (!p) return {};
-    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
+    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite()->column_bytes(stmt_, c)));
 }
 
 std::int64_t SqliteStatement::integerAt(int c) const {
     if (!stmt_ || c < 0 || c >= columnCount()) return 0;
-    return sqlite3_column_int64(stmt_, c);
+    return sqlite()->column_int64(stmt_, c);
 }
 
 bool SqliteStatement::isNullAt(int c) const {
     if (!stmt_ || c < 0 || c >= columnCount()) return true;
-    return sqlite3_column_type(stmt_, c) == SQLITE_NULL;
+    return sqlite()->column_type(stmt_, c) == SQLITE_NULL;
 }
 
-int SqliteStatement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int SqliteStatement::columnCount() const { return stmt_ ? sqlite()->column_count(stmt_) : 0; }
 
 bool SqliteDatabase::open(const std::string& path, bool readOnly, bool create) {
     close();
@@ -115,22 +151,23 @@ bool SqliteDatabase::open(const std::string& path, bool readOnly, bool create) {
         struct stat target {};
         if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
     }
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (!sqlite()) return false;
+    if (sqlite()->open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         close();
         return false;
     }
     // Another connection's transaction is waited for a moment, not failed at once.
-    sqlite3_busy_timeout(db_, 200);
+    sqlite()->busy_timeout(db_, 200);
     return true;
 }
 
 void SqliteDatabase::close() {
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) sqlite()->close_v2(db_);
     db_ = nullptr;
 }
 
 bool SqliteDatabase::exec(const std::string& sql) {
-    return db_ && sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return db_ && sqlite()->exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 SqliteStatement SqliteDatabase::prepare(std::string_view sql) const { return SqliteStatement(db_, sql); }
@@ -141,6 +178,6 @@ std::string SqliteDatabase::quickCheck() const {
     return st.textAt(0);
 }
 
-std::string SqliteDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
+std::string SqliteDatabase::lastError() const { return db_ ? sqlite()->errmsg(db_) : "not open"; }
 
-int SqliteDatabase::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN; }
+int SqliteDatabase::lastErrorCode() const { return db_ ? sqlite()->errcode(db_) : SQLITE_CANTOPEN; }

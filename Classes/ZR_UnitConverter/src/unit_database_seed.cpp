@@ -109,7 +109,7 @@ public:
             st.bind(4, units[j].factorText);
             st.bind(5, units[j].offsetText);
             st.bind(6, categoryId);
-            if (!st.run()) return fail(table, 0, "insert failed: " + std::string(sqlite3_errmsg(db.handle())));
+            if (!st.run()) return fail(table, 0, "insert failed: " + db.lastError());
         }
         return true;
     }
@@ -122,7 +122,7 @@ public:
         st.bind(3, type);
         if (base) st.bind(4, *base);
         else st.bindNull(4);
-        if (!st.run()) return fail("categories", 0, "insert failed: " + std::string(sqlite3_errmsg(db.handle())));
+        if (!st.run()) return fail("categories", 0, "insert failed: " + db.lastError());
         return true;
     }
 

@@ -1,7 +1,6 @@
 // The sound device through SDL2: one output stream in 32-bit floats, fed by
 // the mixer from SDL's audio thread. Sounds are converted to the device's
 // rate and channels when prepared, so the audio thread only adds samples.
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <mutex>
@@ -9,6 +8,7 @@
 #include "audio/backend.h"
 #include "foundation/run_loop.h"
 #include "mixer.h"
+#include "sdl/sdl_library.h"
 
 namespace audio {
 
@@ -16,12 +16,12 @@ namespace {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_AudioDeviceID device, const SDL_AudioSpec& format)
-        : device_(device), rate_(format.freq), channels_(format.channels), mixer_(format.channels) {}
+    SdlBackend(const sdl::Library* sdl, SDL_AudioDeviceID device, const SDL_AudioSpec& format)
+        : sdl_(sdl), device_(device), rate_(format.freq), channels_(format.channels), mixer_(format.channels) {}
 
     ~SdlBackend() override {
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device_ != 0) sdl_->CloseAudioDevice(device_);
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     static void fill(void* self, Uint8* stream, int length) {
@@ -66,6 +66,7 @@ private:
         for (auto& done : ended) foundation::performOnMainThread(std::move(done));
     }
 
+    const sdl::Library* sdl_;
     SDL_AudioDeviceID device_;
     int rate_;
     int channels_;
@@ -96,9 +97,14 @@ void silenceAlsaLibraryMessages() {
 }  // namespace
 
 std::shared_ptr<Backend> openDeviceBackend(std::string* error) {
+    const sdl::Library* sdl = sdl::library();
+    if (!sdl) {
+        if (error) *error = std::string("no audio: ") + sdl::missing();
+        return nullptr;
+    }
     silenceAlsaLibraryMessages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = std::string("no audio: ") + SDL_GetError();
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = std::string("no audio: ") + sdl->GetError();
         return nullptr;
     }
     // A fixed format: SDL converts to whatever the device really takes.
@@ -108,15 +114,15 @@ std::shared_ptr<Backend> openDeviceBackend(std::string* error) {
     format.channels = 2;
     format.samples = 512;  // about 12 ms: key clicks follow the finger
     format.callback = &SdlBackend::fill;
-    auto backend = std::make_shared<SdlBackend>(0, format);
+    auto backend = std::make_shared<SdlBackend>(sdl, 0, format);
     format.userdata = backend.get();
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
+    const SDL_AudioDeviceID device = sdl->OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device == 0) {
-        if (error) *error = std::string("no audio device: ") + SDL_GetError();
+        if (error) *error = std::string("no audio device: ") + sdl->GetError();
         return nullptr;  // the backend's destructor balances the init
     }
     backend->setDevice(device);
-    SDL_PauseAudioDevice(device, 0);
+    sdl->PauseAudioDevice(device, 0);
     return backend;
 }
 

@@ -20,9 +20,11 @@ double initialWindowScale(int usableHeight, double phoneHeight, double remembere
     return clampScale(std::min(onGrid(remembered), std::max(fits, kSmallestWindowScale)));
 }
 
-double steppedWindowScale(double scale, int steps) {
+double steppedWindowScale(double scale, int steps, double largest) {
     if (!std::isfinite(scale)) scale = 1;
-    return clampScale(onGrid(scale + 1e-9) + steps * kWindowScaleStep);
+    const double current = clampScale(onGrid(scale + 1e-9));
+    const double stepped = clampScale(current + steps * kWindowScaleStep);
+    return steps > 0 ? std::min(stepped, std::max(current, largest)) : stepped;
 }
 
 PhonePlacement placePhone(int windowWidth, int windowHeight, double phoneWidth, double phoneHeight) {

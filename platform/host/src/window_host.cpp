@@ -1,11 +1,11 @@
 #include "host/window_host.h"
 
-#include <SDL.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
 #include "host/window_fit.h"
+#include "sdl/sdl_library.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/pasteboard.h"
@@ -48,41 +49,51 @@ void rememberWindowScale(double scale) {
 // The general pasteboard on the desktop's clipboard.
 class SdlClipboard : public ui::Pasteboard::Backend {
 public:
+    explicit SdlClipboard(const sdl::Library* sdl) : sdl(sdl) {}
     std::optional<std::string> read() override {
-        if (!SDL_HasClipboardText()) return std::nullopt;
-        char* text = SDL_GetClipboardText();
+        if (!sdl->HasClipboardText()) return std::nullopt;
+        char* text = sdl->GetClipboardText();
         if (!text) return std::nullopt;
         std::string out(text);
-        SDL_free(text);
+        sdl->free(text);
         return out;
     }
-    void write(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    void write(const std::string& text) override { sdl->SetClipboardText(text.c_str()); }
+
+private:
+    const sdl::Library* sdl;
 };
 
 }  // namespace
 
 struct WindowHost::Impl {
     WindowOptions options;
+    // SDL's functions, once open() has found them; nothing below is made before.
+    const sdl::Library* sdl = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     Uint32 wakeEvent = 0;
     bool sdlStarted = false;
     bool mouseDown = false;
+    // The last key pressed was a shortcut (Ctrl or Super held, or a window
+    // key): the text the desktop sends for it is not typed.
+    bool shortcutText = false;
     bool pinching = false;
     bool quit = false;
-    SdlClipboard clipboard;
+    std::optional<SdlClipboard> clipboard;
     // Where the phone lies in the window's drawable pixels, and how many of
     // them a window coordinate (what the mouse reports) is.
     PhonePlacement place{1, 0, 0, 0, 0};
     double pixelRatio = 1;
 
     ~Impl() {
-        if (ui::Pasteboard::general().backend() == &clipboard) ui::Pasteboard::general().setBackend(nullptr);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        if (sdlStarted) SDL_Quit();
+        if (clipboard && ui::Pasteboard::general().backend() == &*clipboard)
+            ui::Pasteboard::general().setBackend(nullptr);
+        if (texture) sdl->DestroyTexture(texture);
+        if (renderer) sdl->DestroyRenderer(renderer);
+        if (window) sdl->DestroyWindow(window);
+        if (sdlStarted) sdl->Quit();
     }
 
     double now() const { return foundation::RunLoop::main().clock().now(); }
@@ -128,7 +139,7 @@ struct WindowHost::Impl {
                 }
                 if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
                 mouseDown = true;
-                pinching = (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0;
+                pinching = (sdl->GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0;
                 sendMouse(ui::TouchPhase::Began, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEMOTION:
@@ -143,10 +154,17 @@ struct WindowHost::Impl {
                 if (w) sendWheel(*w, e.wheel);
                 break;
             case SDL_TEXTINPUT:
-                if (w) w->sendText(e.text.text);
+                // The desktop sends the text of a key after the key itself,
+                // also with Ctrl held: Ctrl+plus would zoom and type "+".
+                if (w && !shortcutText) w->sendText(e.text.text);
+                shortcutText = false;
                 break;
             case SDL_KEYDOWN:
-                if (windowKey(e.key.keysym)) break;
+                shortcutText = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+                if (windowKey(e.key.keysym)) {
+                    shortcutText = true;
+                    break;
+                }
                 if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) w->sendKey(*press);
                 // Ctrl+R turns the phone, when the screen on top accepts the other way up.
                 if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_r && w) {
@@ -199,10 +217,10 @@ struct WindowHost::Impl {
 
     bool ensureTexture(int w, int h) {
         int tw = 0, th = 0;
-        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (texture) sdl->QueryTexture(texture, nullptr, nullptr, &tw, &th);
         if (texture && tw == w && th == h) return true;
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (texture) sdl->DestroyTexture(texture);
+        texture = sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         return texture != nullptr;
     }
 
@@ -212,8 +230,8 @@ struct WindowHost::Impl {
     // out inside it.
     void fitPhone(ui::Window& w) {
         int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
-        SDL_GetWindowSize(window, &windowW, &windowH);
-        if (SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH) != 0 || drawableW <= 0) {
+        sdl->GetWindowSize(window, &windowW, &windowH);
+        if (sdl->GetRendererOutputSize(renderer, &drawableW, &drawableH) != 0 || drawableW <= 0) {
             drawableW = windowW;
             drawableH = windowH;
         }
@@ -227,8 +245,8 @@ struct WindowHost::Impl {
     // Ctrl+0) and remembers the choice for the next start.
     void zoomTo(double scale) {
         const ui::Rect phone = ui::Screen::main().bounds();
-        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(window);
-        SDL_SetWindowSize(window, static_cast<int>(std::lround(phone.width() * scale)),
+        if (sdl->GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) sdl->RestoreWindow(window);
+        sdl->SetWindowSize(window, static_cast<int>(std::lround(phone.width() * scale)),
                           static_cast<int>(std::lround(phone.height() * scale)));
         options.zoom = scale;
         rememberWindowScale(scale);
@@ -239,8 +257,8 @@ struct WindowHost::Impl {
     double displayScale(double remembered) const {
         const ui::Rect phone = ui::Screen::main().bounds();
         SDL_Rect usable{0, 0, 0, 0};
-        const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
-        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.h <= 0) return remembered > 0 ? remembered : 1;
+        const int display = window ? std::max(0, sdl->GetWindowDisplayIndex(window)) : 0;
+        if (sdl->GetDisplayUsableBounds(display, &usable) != 0 || usable.h <= 0) return remembered > 0 ? remembered : 1;
         return std::min(initialWindowScale(usable.h, phone.height(), remembered),
                         initialWindowScale(usable.w + kWindowFrameAllowance, phone.width(), remembered));
     }
@@ -249,14 +267,16 @@ struct WindowHost::Impl {
     // on and off. True when the key was one of them.
     bool windowKey(const SDL_Keysym& k) {
         if (k.sym == SDLK_F11 && !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
-            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            const bool full = sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            sdl->SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             return true;
         }
         if (!(k.mod & KMOD_CTRL)) return false;
         const double current = place.scale > 0 ? place.scale / pixelRatio : options.zoom;
         switch (k.sym) {
-            case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: zoomTo(steppedWindowScale(current, 1)); return true;
+            case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS:
+                zoomTo(steppedWindowScale(current, 1, displayScale(0)));
+                return true;
             case SDLK_MINUS: case SDLK_KP_MINUS: zoomTo(steppedWindowScale(current, -1)); return true;
             case SDLK_0: case SDLK_KP_0: zoomTo(displayScale(0)); return true;
             default: return false;
@@ -290,15 +310,15 @@ struct WindowHost::Impl {
             }
             int stride = cairo_image_surface_get_stride(s);
             const uint8_t* pixels = cairo_image_surface_get_data(s) + r.y * stride + r.x * 4;
-            if (r.w > 0 && r.h > 0) SDL_UpdateTexture(texture, &r, pixels, stride);
+            if (r.w > 0 && r.h > 0) sdl->UpdateTexture(texture, &r, pixels, stride);
         } else {
             return;
         }
-        SDL_SetRenderDrawColor(renderer, kGround[0], kGround[1], kGround[2], 255);
-        SDL_RenderClear(renderer);
+        sdl->SetRenderDrawColor(renderer, kGround[0], kGround[1], kGround[2], 255);
+        sdl->RenderClear(renderer);
         const SDL_Rect phone{place.x, place.y, place.width, place.height};
-        SDL_RenderCopy(renderer, texture, nullptr, &phone);
-        SDL_RenderPresent(renderer);
+        sdl->RenderCopy(renderer, texture, nullptr, &phone);
+        sdl->RenderPresent(renderer);
     }
 };
 
@@ -307,56 +327,75 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
 WindowHost::~WindowHost() { foundation::RunLoop::main().setWakeHandler(nullptr); }
 
 bool WindowHost::displayAvailable() {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    const sdl::Library* sdl = sdl::library();
+    if (!sdl) return false;
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 bool WindowHost::open() {
     Impl& d = *impl_;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "zorvex: cannot start SDL: %s\n", SDL_GetError());
+    d.sdl = sdl::library();
+    if (!d.sdl) {
+        std::fprintf(stderr, "zorvex: cannot start SDL: %s\n", sdl::missing());
+        return false;
+    }
+    const sdl::Library* sdl = d.sdl;
+    if (sdl->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "zorvex: cannot start SDL: %s\n", sdl->GetError());
         return false;
     }
     d.sdlStarted = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     ui::Rect screen = ui::Screen::main().bounds();
     // A scale asked for on the command line, else the one that fits the display.
     double zoom = d.options.zoom > 0 ? steppedWindowScale(d.options.zoom, 0) : d.displayScale(rememberedWindowScale());
     d.options.zoom = zoom;
-    d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    d.window = sdl->CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(std::lround(screen.width() * zoom)),
                                 static_cast<int>(std::lround(screen.height() * zoom)),
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!d.window) {
-        std::fprintf(stderr, "zorvex: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "zorvex: cannot open a window: %s\n", sdl->GetError());
         return false;
     }
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    // On X11 the frame, drawn by the processor anyway, goes to the window
+    // through shared memory: a GPU renderer would load OpenGL and the
+    // graphics driver (with Mesa, a whole compiler), which took longer and
+    // more memory than the rest of the start. Wayland needs a GPU renderer
+    // to show a window at all.
+    const char* video = sdl->GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) {
+        sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!d.renderer) d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!d.renderer) d.renderer = sdl->CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.renderer) {
-        std::fprintf(stderr, "zorvex: cannot draw into the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "zorvex: cannot draw into the window: %s\n", sdl->GetError());
         return false;
     }
-    d.wakeEvent = SDL_RegisterEvents(1);
+    d.wakeEvent = sdl->RegisterEvents(1);
     Uint32 wake = d.wakeEvent;
-    foundation::RunLoop::main().setWakeHandler([wake] {
+    foundation::RunLoop::main().setWakeHandler([wake, sdl] {
         SDL_Event e{};
         e.type = wake;
-        SDL_PushEvent(&e);  // safe from any thread
+        sdl->PushEvent(&e);  // safe from any thread
     });
-    SDL_StartTextInput();
-    ui::Pasteboard::general().setBackend(&d.clipboard);
+    sdl->StartTextInput();
+    d.clipboard.emplace(sdl);
+    ui::Pasteboard::general().setBackend(&*d.clipboard);
     return true;
 }
 
 void WindowHost::raise() {
     if (!impl_->window) return;
-    SDL_RestoreWindow(impl_->window);
-    SDL_RaiseWindow(impl_->window);
+    impl_->sdl->RestoreWindow(impl_->window);
+    impl_->sdl->RaiseWindow(impl_->window);
 }
 
 int WindowHost::run() {
@@ -370,9 +409,9 @@ int WindowHost::run() {
         d.present(false);
         double wait = std::clamp(loop.nextDueTime() - loop.clock().now(), 0.0, kMaxWait);
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
+        if (d.sdl->WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
             d.handle(e);
-            while (SDL_PollEvent(&e)) d.handle(e);
+            while (d.sdl->PollEvent(&e)) d.handle(e);
         }
     }
     app.terminate();

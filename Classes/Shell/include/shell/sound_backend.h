@@ -40,7 +40,9 @@ void setSoundBackend(std::shared_ptr<SoundBackend> backend);
 
 // Plays through the platform's audio players (the sound device, or its
 // silent backend when there is none). Players mix with other audio by
-// themselves, so there is no session to set up.
+// themselves, so there is no session to set up. A player decodes its file
+// when it first plays (a damaged file then stays silent), so making the key
+// click at start loads no sound library.
 class PlatformSoundBackend : public SoundBackend {
 public:
     std::unique_ptr<SoundPlayer> makePlayer(const std::string& path) override;

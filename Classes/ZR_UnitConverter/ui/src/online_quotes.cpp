@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/shared_library.h"
 #include "foundation/url_loader.h"
 #include "foundation/worker.h"
 #include "shell/number_text.h"
@@ -29,6 +30,42 @@ struct QuoteTarget {
     bool isSelected;
 };
 
+// libxml2, opened by the first online quote rather than linked: only these
+// two categories read HTML, and a start should not load it (nor the
+// compression library it brings).
+struct Xml {
+    decltype(&::xmlInitParser) initParser = nullptr;
+    decltype(&::htmlReadMemory) htmlReadMemory = nullptr;
+    decltype(&::xmlXPathNewContext) xpathNewContext = nullptr;
+    decltype(&::xmlXPathEvalExpression) xpathEvalExpression = nullptr;
+    decltype(&::xmlNodeGetContent) nodeGetContent = nullptr;
+    decltype(&::xmlXPathFreeObject) xpathFreeObject = nullptr;
+    decltype(&::xmlXPathFreeContext) xpathFreeContext = nullptr;
+    decltype(&::xmlFreeDoc) freeDoc = nullptr;
+    xmlFreeFunc* free = nullptr;  // the library's deallocator, a variable
+};
+
+// The functions, opened once (thread-safe); nullptr when libxml2 is missing.
+const Xml* xml() {
+    static const Xml* const table = []() -> const Xml* {
+        void* library = foundation::openSharedLibrary("libxml2.so.2");
+        static Xml api;
+        const bool complete = foundation::bindFunction(library, "xmlInitParser", api.initParser) &&
+                              foundation::bindFunction(library, "htmlReadMemory", api.htmlReadMemory) &&
+                              foundation::bindFunction(library, "xmlXPathNewContext", api.xpathNewContext) &&
+                              foundation::bindFunction(library, "xmlXPathEvalExpression", api.xpathEvalExpression) &&
+                              foundation::bindFunction(library, "xmlNodeGetContent", api.nodeGetContent) &&
+                              foundation::bindFunction(library, "xmlXPathFreeObject", api.xpathFreeObject) &&
+                              foundation::bindFunction(library, "xmlXPathFreeContext", api.xpathFreeContext) &&
+                              foundation::bindFunction(library, "xmlFreeDoc", api.freeDoc) &&
+                              foundation::bindFunction(library, "xmlFree", api.free) && *api.free;
+        if (!complete) return nullptr;
+        api.initParser();  // once, before any worker parses
+        return &api;
+    }();
+    return table;
+}
+
 std::string fetch(const std::string& url) {
     foundation::HttpResponse response = foundation::httpGet({.url = url,
                                                              .timeout = UnitConverterView::kQuoteTimeout,
@@ -44,24 +81,25 @@ std::string printedValue(double value) {
 
 // The text of the first "//div/span" of an HTML page, or empty.
 std::string firstDivSpanText(const std::string& page) {
-    if (page.empty()) return "";
-    htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, nullptr,
+    const Xml* x = xml();
+    if (page.empty() || !x) return "";
+    htmlDocPtr doc = x->htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, nullptr,
                                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     if (!doc) return "";
     std::string text;
-    if (xmlXPathContextPtr context = xmlXPathNewContext(doc)) {
-        if (xmlXPathObjectPtr found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>("//div/span"), context)) {
+    if (xmlXPathContextPtr context = x->xpathNewContext(doc)) {
+        if (xmlXPathObjectPtr found = x->xpathEvalExpression(reinterpret_cast<const xmlChar*>("//div/span"), context)) {
             if (found->nodesetval && found->nodesetval->nodeNr > 0) {
-                if (xmlChar* content = xmlNodeGetContent(found->nodesetval->nodeTab[0])) {
+                if (xmlChar* content = x->nodeGetContent(found->nodesetval->nodeTab[0])) {
                     text = reinterpret_cast<const char*>(content);
-                    xmlFree(content);
+                    (*x->free)(content);
                 }
             }
-            xmlXPathFreeObject(found);
+            x->xpathFreeObject(found);
         }
-        xmlXPathFreeContext(context);
+        x->xpathFreeContext(context);
     }
-    xmlFreeDoc(doc);
+    x->freeDoc(doc);
     return text;
 }
 
@@ -94,7 +132,7 @@ void UnitConverterView::startQuoteRun(const ConverterUnitRef& input) {
     cancelQuoteRun();
     const std::string templ = QuoteTemplateForCategory(categoryInfo_.getString("name"));
     if (templ.empty()) return;
-    xmlInitParser();
+    xml();  // opens the library and sets its parser up before a worker uses it
     const std::uint64_t generation = cancelThread_->load();
     quoteRunning_ = true;
     waitUpdatingView_->startAnimating();

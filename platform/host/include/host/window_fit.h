@@ -20,8 +20,10 @@ inline constexpr int kWindowFrameAllowance = 48;
 double initialWindowScale(int usableHeight, double phoneHeight, double remembered);
 
 // One step up or down from `scale` (Ctrl+plus, Ctrl+minus), on the quarter
-// grid and within the limits.
-double steppedWindowScale(double scale, int steps);
+// grid and within the limits. A step up goes no further than `largest`, the
+// scale the display shows whole (a window already larger keeps its scale):
+// zooming in never pushes the phone's lower keys off the screen.
+double steppedWindowScale(double scale, int steps, double largest = kLargestWindowScale);
 
 // Where the phone goes in a window of that many pixels.
 struct PhonePlacement {
