@@ -72,6 +72,23 @@ Image Image::fromARGB32(int w, int h, int stride, const uint8_t* pixels, double 
     return adoptSurface(s, scale);
 }
 
+Image Image::adoptPixels(std::vector<uint32_t> pixels, int w, int h, double scale) {
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || pixels.size() != static_cast<size_t>(w) * h) return {};
+    // The surface borrows the words; the vector goes with the surface.
+    auto* owned = new std::vector<uint32_t>(std::move(pixels));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(owned->data()),
+                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    static cairo_user_data_key_t pixelsKey;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &pixelsKey, owned, [](void* p) { delete static_cast<std::vector<uint32_t>*>(p); }) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        delete owned;
+        return {};
+    }
+    return adoptSurface(s, scale);
+}
+
 Image Image::adoptSurface(cairo_surface_t* surface, double scale) {
     Image img;
     if (!usable(surface)) {
