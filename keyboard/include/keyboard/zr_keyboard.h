@@ -79,6 +79,12 @@ public:
     void setKeyInfo(const KeyInfo& info) { CopyKeyInfo(keyInfo_, info); }
     int keyIdx() const { return keyIdx_; }
     void setKeyIdx(int index) { keyIdx_ = index; }
+    // A key draws nothing but its background picture (the face and the title
+    // are subviews), so the keys cut from one place share that picture.
+    ui::Image sharedPicture(ui::Rect& where) const override {
+        where = bounds();
+        return currentBackgroundImage();
+    }
 
 private:
     KeyInfo keyInfo_{};
