@@ -1,5 +1,6 @@
 // Views showing one picture share its pixels instead of copying them into
-// layers of their own; what each view shows stays what it was given.
+// layers of their own, and a view that does not show yet is not drawn; what
+// each view shows stays what it was given.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -117,6 +118,46 @@ TEST_F(SharedPictureTest, APictureNotLandingOnWholePixelsOneForOneIsDrawnAsBefor
         EXPECT_EQ(frame.pixel(3, 3), kRed) << c.what;
         view->removeFromSuperview();
     }
+}
+
+// Draws a filled square: counts its draws.
+struct Square : View {
+    using View::View;
+    void draw(gfx::Context& ctx, const Rect&) override {
+        ctx.setFillColor(Color::black());
+        ctx.fillRect(bounds());
+    }
+};
+
+TEST_F(SharedPictureTest, AViewFadingInFromNothingIsDrawnWhenItFirstShows) {
+    auto parent = std::make_shared<View>(Rect(0, 0, 40, 40));
+    parent->setAlpha(0);
+    auto child = std::make_shared<Square>(Rect(0, 0, 10, 10));
+    parent->addSubview(child);
+    auto faded = std::make_shared<Square>(Rect(50, 0, 10, 10));
+    faded->setAlpha(0);
+    back->addSubview(parent);
+    back->addSubview(faded);
+    host.snapshot();
+    EXPECT_EQ(child->drawCount(), 0);
+    EXPECT_EQ(faded->drawCount(), 0);
+    AnimationOptions linear;
+    linear.duration = 1;
+    linear.curve = AnimationCurve::Linear;
+    View::animate(linear, [&] { parent->setAlpha(1); });
+    host.advance(0.5);
+    gfx::Image frame = host.snapshot();
+    EXPECT_EQ(child->drawCount(), 1);
+    // Black at about half over white.
+    EXPECT_NEAR(int((frame.pixel(5, 5) >> 16) & 0xFF), 128, 8);
+    host.finishAnimations();
+    frame = host.snapshot();
+    EXPECT_EQ(child->drawCount(), 1);
+    EXPECT_EQ(frame.pixel(5, 5), 0xFF000000u);
+    // A picture of the faded view on its own shows it without its alpha.
+    const gfx::Image alone = host.snapshot(*faded);
+    EXPECT_EQ(faded->drawCount(), 1);
+    EXPECT_EQ(alone.pixel(1, 1), 0xFF000000u);
 }
 
 }  // namespace

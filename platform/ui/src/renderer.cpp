@@ -14,7 +14,8 @@ namespace ui {
 
 void Renderer::update(View& root, double scale) {
     layoutTree(root);
-    displayTree(root, scale);
+    // The root's own alpha does not count: a snapshot shows a view without it.
+    displayTree(root, scale, 1);
 }
 
 void Renderer::layoutTree(View& view) {
@@ -25,10 +26,16 @@ void Renderer::layoutTree(View& view) {
     for (auto& sub : subs) layoutTree(*sub);
 }
 
-void Renderer::displayTree(View& view, double scale) {
+void Renderer::displayTree(View& view, double scale, double alpha) {
     if (view.hidden_) return;
     display(view, scale);
-    for (auto& sub : view.subviews_) displayTree(*sub, scale);
+    // The composite pass skips what does not show; drawing it now would only
+    // fill layers nobody sees (an alert fading in starts at alpha 0). It keeps
+    // its pending display for the frame where it shows.
+    for (auto& sub : view.subviews_) {
+        const double shown = alpha * sub->presentationAlpha();
+        if (shown > kInvisibleAlpha) displayTree(*sub, scale, shown);
+    }
 }
 
 namespace {
@@ -110,7 +117,7 @@ void Renderer::composite(gfx::Context& ctx, View& view, const Rect& deviceClip) 
 void Renderer::compositeView(gfx::Context& ctx, View& v, double parentAlpha, const Rect& deviceClip) {
     if (v.hidden_) return;
     double alpha = parentAlpha * v.presentationAlpha();
-    if (alpha <= 0.002) return;
+    if (alpha <= kInvisibleAlpha) return;
     AffineTransform local = v.presentationTransformToSuperview();
     if (!local.isInvertible()) return;
     bool hasTransition = !v.transitions_.empty();
