@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/folders.h"
 #include "foundation/image.h"
 #include "keyboard/key_codes.h"
 #include "shell/audio_fx.h"
@@ -181,12 +182,16 @@ void ZRKeyboard::removeAllKeyViews() {
 
 int ZRKeyboard::laidOutKeyCount() const { return static_cast<int>(keyViews_.size()); }
 
-const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool bundleFallback) {
-    if (!strip.path[0]) return nullptr;
+std::string ZRKeyboard::stripPath(const KeyImageStrip& strip) const {
     std::string skinFolder;
     if (SkinDictionary) skinFolder = SkinDictionary->getString(SKIN_PATH_KEY);
     if (skinFolder.empty()) skinFolder = ResourcePath + "/skins/" + kDefaultSkinName;
-    const std::string full = skinFolder + "/" + strip.path;
+    return skinFolder + "/" + strip.path;
+}
+
+const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool bundleFallback) {
+    if (!strip.path[0]) return nullptr;
+    const std::string full = stripPath(strip);
     // The cached strip itself: a strip is a large picture, and a copy per key
     // made every relayout slow.
     if (auto it = stripCache_.find(full); it != stripCache_.end()) return &it->second;
@@ -202,19 +207,86 @@ const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool
     return &(stripCache_[full] = std::move(*image));
 }
 
-ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
-    auto strip = stripImage(keyboardInfo_.images, false);
-    if (!strip) return {};
+bool ZRKeyboard::cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, const std::vector<gfx::Rect>& rects,
+                              const std::vector<std::string>& keys, std::map<std::string, ui::Image>& cache) {
+    if (!strip.path[0] || rects.empty()) return false;
+    const std::string full = stripPath(strip);
+    if (missingStrips_.count(full)) return false;
+    std::vector<foundation::Rect> parts;
+    for (const gfx::Rect& r : rects) parts.push_back(toFoundation(r));
+    // The same files, in the same order, as stripImage tries.
+    auto cut = foundation::Image::partsOfFile(full, parts);
+    if (!cut) cut = foundation::Image::partsOfFile(ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path, parts);
+    if (!cut && bundleFallback) cut = foundation::Image::partsOfFile(foundation::resourcePath() + "/" + strip.path, parts);
+    if (!cut) return false;
+    for (std::size_t i = 0; i < keys.size(); ++i) cache[keys[i]] = ui::imageFrom(std::move((*cut)[i]));
+    return true;
+}
+
+void ZRKeyboard::cutPartsForLayout() {
+    struct Wanted {
+        std::vector<gfx::Rect> rects;
+        std::vector<std::string> keys;
+        void add(const gfx::Rect& rect, const std::string& key, const std::map<std::string, ui::Image>& cache) {
+            if (cache.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) return;
+            rects.push_back(rect);
+            keys.push_back(key);
+        }
+    };
+    Wanted faces, backgrounds, pressedBackgrounds;
+    const KeyboardInfo& info = keyboardInfo_;
+    PlaceKeysOnGrid(info, [&](int k, int) {
+        const KeyInfo& key = info.keys[k];
+        // The first key with an index fixes the cut size for all keys with it.
+        const auto background = [&](bool pressed) {
+            const KeyImageStrip& strip = pressed ? info.highlightedBackgroundImages : info.backgroundImages;
+            (pressed ? pressedBackgrounds : backgrounds)
+                .add(StripRect(strip, key.backgroundImageIdx, key.xBaseSize, key.yBaseSize),
+                     backgroundCacheKey(key, pressed), reuseImages_);
+        };
+        if (key.type != 0) {
+            background(false);
+            return;
+        }
+        // A shift face's place depends on the strip's height: those are cut
+        // from the decoded strip, when a shift asks for them.
+        if (!bShiftMode_) faces.add(faceRect(key), faceCacheKey(faceRect(key)), faceImages_);
+        background(bShiftMode_ && key.shiftCode == KeyCode::KeyShift);
+        background(true);
+    });
+    cutFromStrip(info.images, false, faces.rects, faces.keys, faceImages_);
+    cutFromStrip(info.backgroundImages, true, backgrounds.rects, backgrounds.keys, reuseImages_);
+    cutFromStrip(info.highlightedBackgroundImages, true, pressedBackgrounds.rects, pressedBackgrounds.keys,
+                 reuseImages_);
+}
+
+gfx::Rect ZRKeyboard::faceRect(const KeyInfo& key) const {
     const bool single = keyboardInfo_.isSameSizeSingleLineKeyImageList;
-    gfx::Rect rect = StripRect(keyboardInfo_.images, key.imageIdx, single ? 1 : key.xBaseSize,
-                               single ? 1 : key.yBaseSize);
-    // Shift faces sit at the same place in the strip's lower half.
-    if (bShiftMode_) rect = rect.offsetBy(0, strip->pointHeight() / 2);
+    return StripRect(keyboardInfo_.images, key.imageIdx, single ? 1 : key.xBaseSize, single ? 1 : key.yBaseSize);
+}
+
+std::string ZRKeyboard::faceCacheKey(const gfx::Rect& rect) const {
+    return std::string(keyboardInfo_.images.path) + "|" + std::to_string(rect.x()) + "|" + std::to_string(rect.y()) +
+           "|" + std::to_string(rect.width()) + "|" + std::to_string(rect.height());
+}
+
+std::string ZRKeyboard::backgroundCacheKey(const KeyInfo& key, bool pressed) {
+    char cacheKey[32];
+    std::snprintf(cacheKey, sizeof cacheKey, "%d-%d", pressed ? 2 : 1, key.backgroundImageIdx);
+    return cacheKey;
+}
+
+ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
+    gfx::Rect rect = faceRect(key);
     // Cut once per strip and place: a shift relayout would otherwise cut
     // every face again.
-    const std::string cacheKey = std::string(keyboardInfo_.images.path) + "|" + std::to_string(rect.x()) + "|" +
-                                 std::to_string(rect.y()) + "|" + std::to_string(rect.width()) + "|" +
-                                 std::to_string(rect.height());
+    if (!bShiftMode_)
+        if (auto it = faceImages_.find(faceCacheKey(rect)); it != faceImages_.end()) return it->second;
+    auto strip = stripImage(keyboardInfo_.images, false);
+    if (!strip) return {};
+    // Shift faces sit at the same place in the strip's lower half.
+    if (bShiftMode_) rect = rect.offsetBy(0, strip->pointHeight() / 2);
+    const std::string cacheKey = faceCacheKey(rect);
     if (auto it = faceImages_.find(cacheKey); it != faceImages_.end()) return it->second;
     ui::Image face = ui::imageFrom(strip->croppedImage(toFoundation(rect)));
     faceImages_[cacheKey] = face;
@@ -222,8 +294,7 @@ ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
 }
 
 ui::Image ZRKeyboard::backgroundImageForKey(const KeyInfo& key, bool pressed) {
-    char cacheKey[32];
-    std::snprintf(cacheKey, sizeof cacheKey, "%d-%d", pressed ? 2 : 1, key.backgroundImageIdx);
+    const std::string cacheKey = backgroundCacheKey(key, pressed);
     if (auto it = reuseImages_.find(cacheKey); it != reuseImages_.end()) return it->second;
     const KeyImageStrip& strip = pressed ? keyboardInfo_.highlightedBackgroundImages : keyboardInfo_.backgroundImages;
     auto image = stripImage(strip, true);
@@ -249,6 +320,7 @@ std::vector<ui::Image> ZRKeyboard::optionImagesForKey(const KeyInfo& key) {
 
 void ZRKeyboard::layoutUI() {
     removeAllKeyViews();
+    cutPartsForLayout();
     const KeyboardInfo& info = keyboardInfo_;
     PlaceKeysOnGrid(info, [&](int k, int cell) {
         const KeyInfo& key = info.keys[k];

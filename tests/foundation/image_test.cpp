@@ -4,8 +4,12 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <png.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -65,6 +69,33 @@ void writeJpeg(const std::string& path, int w, int h, std::uint8_t r, std::uint8
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    std::fclose(out);
+}
+
+// Writes 8-bit RGBA (or RGB) rows with straight alpha, as image editors save
+// them, uncompressed, so the rows follow each other in the file.
+void writeStraightPng(const std::string& path, int w, int h, bool alpha,
+                      const std::function<std::array<std::uint8_t, 4>(int x, int y)>& colour) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_compression_level(png, 0);
+    png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = alpha ? 4 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * channels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto c = colour(x, y);
+            std::copy_n(c.begin(), channels, row.begin() + x * channels);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     std::fclose(out);
 }
 
@@ -142,6 +173,106 @@ TEST(ImageTest, DecodesPngWithAlphaPremultiplied) {
     EXPECT_EQ(image->pixelWidth(), 3);
     EXPECT_EQ(image->pixelHeight(), 2);
     EXPECT_EQ(image->pixel(2, 1), 0x80800000u);
+}
+
+TEST(ImageTest, AStraightAlphaPngIsPremultipliedToTheNearestValue) {
+    TemporaryFolder folder;
+    const std::string rgba = folder.str() + "/rgba.png";
+    const std::array<std::array<std::uint8_t, 4>, 5> colours = {{
+        {200, 100, 50, 128},  // 200 * 128 / 255 = 100.4, 50.2, 25.1
+        {128, 0, 0, 3},       // 128 * 3 / 255 = 1.51 rounds up
+        {255, 255, 255, 1},   // 1 each
+        {10, 20, 30, 0},      // nothing shows: all zero
+        {7, 8, 9, 255},       // opaque: as it is
+    }};
+    writeStraightPng(rgba, 5, 2, true, [&](int x, int) { return colours[x]; });
+    auto image = Image::decodeFile(rgba);
+    ASSERT_TRUE(image);
+    const std::uint32_t expected[] = {0x80643219, 0x03020000, 0x01010101, 0, 0xFF070809};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(image->pixel(x, 0), expected[x]) << x;
+        EXPECT_EQ(image->pixel(x, 1), expected[x]) << x;
+    }
+    const std::string rgb = folder.str() + "/rgb.png";
+    writeStraightPng(rgb, 2, 1, false, [](int x, int) { return std::array<std::uint8_t, 4>{1, 2, std::uint8_t(3 + x), 0}; });
+    auto opaque = Image::decodeFile(rgb);
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(opaque->pixel(0, 0), 0xFF010203u);
+    EXPECT_EQ(opaque->pixel(1, 0), 0xFF010204u);
+}
+
+TEST(ImageTest, APngDecodesToCairosPixelsForEveryAlpha) {
+    // Every alpha against a spread of colours, checked against Cairo's own loader.
+    TemporaryFolder folder;
+    const std::string path = folder.str() + "/alphas.png";
+    writeStraightPng(path, 256, 8, true, [](int x, int y) {
+        return std::array<std::uint8_t, 4>{std::uint8_t(37 * y + x), std::uint8_t(255 - x), std::uint8_t(y * 36),
+                                           std::uint8_t(x)};
+    });
+    auto image = Image::decodeFile(path);
+    ASSERT_TRUE(image);
+    cairo_surface_t* cairo = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(cairo), CAIRO_STATUS_SUCCESS);
+    const auto* data = cairo_image_surface_get_data(cairo);
+    const int stride = cairo_image_surface_get_stride(cairo);
+    int differing = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 256; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, data + y * stride + x * 4, 4);
+            differing += image->pixel(x, y) != word;
+        }
+    cairo_surface_destroy(cairo);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(ImageTest, PartsOfAFileAreCutAsCroppedImageCutsThem) {
+    TemporaryFolder folder;
+    const std::string base = folder.str() + "/strip.png";
+    // Only the @2x file: a scale-2 screen picks it and the parts have scale 2.
+    writeStraightPng(insertBeforeExtension(base, "@2x"), 100, 60, true,
+                     [](int x, int y) { return std::array<std::uint8_t, 4>{std::uint8_t(x), std::uint8_t(y), 9, 255}; });
+    setScreenMetrics(kShort2x);
+    const std::vector<Rect> parts = {{10, 5, 20, 15}, {0, 0, 1, 1}, {45, 25, 10, 10}, {60, 40, 5, 5}, {3, 3, 0, 0}};
+    auto cut = Image::partsOfFile(base, parts);
+    setScreenMetrics({});
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->size(), 5u);
+    const auto& key = (*cut)[0];  // pixels 20..59 across, 10..39 down
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->pixelWidth(), 40);
+    EXPECT_EQ(key->pixelHeight(), 30);
+    EXPECT_EQ(key->scale(), 2);
+    EXPECT_EQ(key->pixel(0, 0), 0xFF140A09u);
+    EXPECT_EQ(key->pixel(39, 29), 0xFF3B2709u);
+    ASSERT_TRUE((*cut)[1]);
+    EXPECT_EQ((*cut)[1]->pixel(1, 1), 0xFF010109u);
+    const auto& edge = (*cut)[2];  // clipped at the right and bottom edges: 90..99, 50..59
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->pixelWidth(), 10);
+    EXPECT_EQ(edge->pixelHeight(), 10);
+    EXPECT_EQ(edge->pixel(9, 9), 0xFF633B09u);
+    EXPECT_FALSE((*cut)[3]);  // outside
+    EXPECT_FALSE((*cut)[4]);  // no size
+    EXPECT_FALSE(Image::partsOfFile(folder.str() + "/missing.png", parts));
+}
+
+TEST(ImageTest, PartsNeedOnlyTheRowsDownToTheLowestPart) {
+    TemporaryFolder folder;
+    const std::string whole = folder.str() + "/whole.png";
+    writeStraightPng(whole, 64, 64, true,
+                     [](int x, int y) { return std::array<std::uint8_t, 4>{std::uint8_t(x), std::uint8_t(y), 0, 255}; });
+    // The file cut off after about half its rows: the picture as a whole is lost.
+    auto bytes = *readFileBytes(whole);
+    const std::string half = folder.str() + "/half.png";
+    ASSERT_TRUE(writeFileAtomically(half, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size() / 2)));
+    EXPECT_FALSE(Image::decodeFile(half));
+    // Parts in the rows still there are cut; a part reaching into the lost rows is not.
+    auto top = Image::partsOfFile(half, std::vector<Rect>{{0, 0, 8, 8}, {30, 10, 4, 4}});
+    ASSERT_TRUE(top);
+    ASSERT_TRUE((*top)[1]);
+    EXPECT_EQ((*top)[1]->pixel(3, 3), 0xFF210D00u);
+    EXPECT_FALSE(Image::partsOfFile(half, std::vector<Rect>{{0, 0, 8, 8}, {0, 56, 8, 8}}));
 }
 
 TEST(ImageTest, DecodesJpegIntoOpaqueArgb) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,32 @@ TEST_F(ImageTest, PngRoundTripAndBadFiles) {
     EXPECT_TRUE(Image::fromPngFile(dir.string()).isNull());  // a folder
     EXPECT_FALSE(img.writePng((dir / "no" / "such" / "x.png").string()));
     EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST_F(ImageTest, AWrittenPngReadsBackAsCairosOwnWriterWouldHaveIt) {
+    // Every alpha, with colours spread under it; and an opaque picture, which
+    // is written without alpha.
+    std::vector<uint32_t> words;
+    for (int y = 0; y < 4; ++y)
+        for (int a = 0; a < 256; ++a) {
+            const auto part = [&](int k) { return uint32_t(((a + 37 * y + k * 91) % 256) * a / 255); };
+            words.push_back(uint32_t(a) << 24 | part(0) << 16 | part(1) << 8 | part(2));
+        }
+    const Image translucent =
+        Image::fromARGB32(256, 4, 256 * 4, reinterpret_cast<const uint8_t*>(words.data()));
+    for (const Image& picture : {translucent, framed()}) {
+        const std::string ours = (dir / "ours.png").string(), cairos = (dir / "cairos.png").string();
+        ASSERT_TRUE(picture.writePng(ours));
+        ASSERT_EQ(cairo_surface_write_to_png(picture.cairoSurface(), cairos.c_str()), CAIRO_STATUS_SUCCESS);
+        const Image a = Image::fromPngFile(ours), b = Image::fromPngFile(cairos);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_EQ(a.pixelWidth(), b.pixelWidth());
+        ASSERT_EQ(a.pixelHeight(), b.pixelHeight());
+        int differing = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0) << picture.pixelWidth();
+    }
 }
 
 TEST_F(ImageTest, FromPixelsRejectsBadDimensions) {

@@ -28,12 +28,14 @@ public:
 
 class ZRKeyboardTest : public KeyboardTest {
 protected:
-    void show(int record) {
+    // At `scale` pixels per point (1 keeps the pictures small; the app's 2
+    // shows the @2x pictures pixel for pixel).
+    void show(int record, double scale = 1) {
         keyboard.reset();
         root.reset();
         host.reset();  // one virtual clock at a time
         host = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{ui::ScreenHeight::Phone480,
-                                                                          ui::InterfaceOrientation::Portrait, 1, true});
+                                                                          ui::InterfaceOrientation::Portrait, scale, true});
         root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
         keyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, 134, 320, 346));
         keyboard->setDelegate(&recorder);
@@ -221,3 +223,39 @@ TEST_F(ZRKeyboardTest, KeyboardPicturesMatchTheirGoldens) {
                                              std::string("keyboard_") + std::to_string(record) + "_" + skin);
     }
 }
+
+namespace {
+
+// True when the two pictures have the same size and pixels.
+bool samePixels(const gfx::Image& a, const gfx::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+TEST_F(ZRKeyboardTest, KeysShareTheirCutPicturesAndAPressChangesOnlyTheKeyPressed) {
+    show(25, 2);  // basic, standard input, as on the phone
+    host->snapshot();
+    auto key = [&](int code) { return dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(code).front()); };
+    ZRKeyboardNormalKey* seven = key(7);
+    ZRKeyboardNormalKey* eight = key(8);
+    // The digits sit on one cut background, shown by each key without a copy of its own.
+    EXPECT_TRUE(seven->showsSharedPicture());
+    EXPECT_TRUE(eight->showsSharedPicture());
+    EXPECT_TRUE(seven->backgroundImageForState(ui::kControlStateNormal)
+                    .sharesPixelsWith(eight->backgroundImageForState(ui::kControlStateNormal)));
+    const gfx::Image sevenBefore = host->snapshot(*seven);
+    const gfx::Image eightBefore = host->snapshot(*eight);
+    host->touchDown(centerOf(7));
+    host->snapshot();
+    EXPECT_FALSE(samePixels(host->snapshot(*seven), sevenBefore));
+    EXPECT_TRUE(samePixels(host->snapshot(*eight), eightBefore));
+    host->touchUp(centerOf(7));
+    host->snapshot();
+    EXPECT_TRUE(samePixels(host->snapshot(*seven), sevenBefore));
+    EXPECT_TRUE(seven->showsSharedPicture());
+}
+
+}  // namespace

@@ -79,6 +79,12 @@ public:
     void setKeyInfo(const KeyInfo& info) { CopyKeyInfo(keyInfo_, info); }
     int keyIdx() const { return keyIdx_; }
     void setKeyIdx(int index) { keyIdx_ = index; }
+    // A key draws nothing but its background picture (the face and the title
+    // are subviews), so the keys cut from one place share that picture.
+    ui::Image sharedPicture(ui::Rect& where) const override {
+        where = bounds();
+        return currentBackgroundImage();
+    }
 
 private:
     KeyInfo keyInfo_{};
@@ -168,7 +174,19 @@ public:
 private:
     int currentCode(const KeyInfo& info) const { return bShiftMode_ ? info.shiftCode : info.normalCode; }
     void removeAllKeyViews();
+    // The strip's file in the skin in force.
+    std::string stripPath(const KeyImageStrip& strip) const;
     const foundation::Image* stripImage(const KeyImageStrip& strip, bool bundleFallback);
+    // Cuts the faces and backgrounds the next layout shows and no cache holds
+    // yet, reading each strip once and only as far down as they reach.
+    void cutPartsForLayout();
+    // Cuts `rects` from the strip (as stripImage finds it) into the caches
+    // under `keys`; false when the strip does not load.
+    bool cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, const std::vector<gfx::Rect>& rects,
+                      const std::vector<std::string>& keys, std::map<std::string, ui::Image>& cache);
+    gfx::Rect faceRect(const KeyInfo& key) const;
+    std::string faceCacheKey(const gfx::Rect& rect) const;
+    static std::string backgroundCacheKey(const KeyInfo& key, bool pressed);
     ui::Image imageForKey(const KeyInfo& key);
     ui::Image backgroundImageForKey(const KeyInfo& key, bool pressed);
     std::vector<ui::Image> optionImagesForKey(const KeyInfo& key);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -42,6 +43,11 @@ Image::Image(int width, int height, std::vector<std::uint32_t> pixels, double sc
     pixels_ = std::move(pixels);
 }
 
+std::vector<std::uint32_t> Image::takePixels() && {
+    width_ = height_ = 0;
+    return std::exchange(pixels_, {});
+}
+
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
     if (looksLikePng(bytes)) return decodePng(bytes);
     if (looksLikeJpeg(bytes)) return decodeJpeg(bytes);
@@ -67,28 +73,55 @@ std::optional<Image> Image::imageImmediateLoadWithContentsOfFile(const std::stri
     return imageImmediateLoadWithContentsOfFile(path, screenMetrics());
 }
 
+namespace {
+
+// Offers `load` the files chosen for the screen, in order, until it takes one:
+// on a scale-2 screen 568 points tall "name-568h@2x.ext"; on a scale-2 screen
+// "name@2x.ext" when it exists (and then only that); otherwise the path as
+// given. `load(file, scale)` gets the scale the picture has; false = not taken.
+template <class Load>
+bool loadForScreen(const std::string& path, const ScreenMetrics& screen, Load&& load) {
+    if (path.empty()) return false;
+    if (isTallScale2(screen) && load(insertBeforeExtension(path, "-568h@2x"), 2.0)) return true;
+    const std::string retina = insertBeforeExtension(path, "@2x");
+    if (screen.scale == 2 && fileExists(retina)) return load(retina, 2.0);
+    return load(path, 1.0);
+}
+
+}  // namespace
+
 std::optional<Image> Image::imageImmediateLoadWithContentsOfFile(const std::string& path,
                                                                  const ScreenMetrics& screen) {
-    if (path.empty()) return std::nullopt;
     std::optional<Image> loaded;
-    double fileScale = 1;
-    if (isTallScale2(screen)) {
-        loaded = decodeFile(insertBeforeExtension(path, "-568h@2x"));
-        if (loaded) fileScale = 2;
-    }
-    if (!loaded) {
-        const std::string retina = insertBeforeExtension(path, "@2x");
-        if (screen.scale == 2 && fileExists(retina)) {
-            loaded = decodeFile(retina);
-            fileScale = 2;
-        } else {
-            loaded = decodeFile(path);
-            fileScale = 1;
-        }
-    }
-    if (!loaded) return std::nullopt;
-    loaded->scale_ = screen.scale == 2 ? fileScale : 1;
+    loadForScreen(path, screen, [&](const std::string& file, double scale) {
+        loaded = decodeFile(file);
+        if (loaded) loaded->scale_ = scale;
+        return loaded.has_value();
+    });
     return loaded;
+}
+
+std::optional<std::vector<std::optional<Image>>> Image::partsOfFile(const std::string& path,
+                                                                   std::span<const Rect> parts) {
+    std::optional<std::vector<std::optional<Image>>> cut;
+    loadForScreen(path, screenMetrics(), [&](const std::string& file, double scale) {
+        auto bytes = readFileBytes(file);
+        if (!bytes) return false;
+        std::vector<Rect> pixels;
+        pixels.reserve(parts.size());
+        for (const Rect& r : parts) pixels.push_back({r.x * scale, r.y * scale, r.width * scale, r.height * scale});
+        if (looksLikePng(*bytes)) {
+            cut = cutPngParts(*bytes, pixels);
+        } else if (auto whole = decode(*bytes)) {
+            cut.emplace();
+            for (const Rect& r : pixels) cut->push_back(CropImage(*whole, r));
+        }
+        if (!cut) return false;
+        for (auto& part : *cut)
+            if (part) part->scale_ = scale;
+        return true;
+    });
+    return cut;
 }
 
 std::optional<Image> Image::imageInResourcePath(const std::string& folder, const std::string& name) {
@@ -111,25 +144,14 @@ std::optional<Image> Image::croppedImage(const Rect& rect) const {
 
 std::optional<Image> CropImage(const Image& image, const Rect& rect) {
     if (image.empty()) return std::nullopt;
-    // A rectangle with a negative size covers the same ground from its other corner.
-    double x0 = std::min(rect.x, rect.x + rect.width), x1 = std::max(rect.x, rect.x + rect.width);
-    double y0 = std::min(rect.y, rect.y + rect.height), y1 = std::max(rect.y, rect.y + rect.height);
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
-        return std::nullopt;
-    // Whole pixels covering the rectangle, clipped to the image.
-    const double left = std::max(0.0, std::floor(x0));
-    const double top = std::max(0.0, std::floor(y0));
-    const double right = std::min<double>(image.pixelWidth(), std::ceil(x1));
-    const double bottom = std::min<double>(image.pixelHeight(), std::ceil(y1));
-    if (right <= left || bottom <= top) return std::nullopt;
-    const int l = static_cast<int>(left), t = static_cast<int>(top);
-    const int w = static_cast<int>(right) - l, h = static_cast<int>(bottom) - t;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-    for (int row = 0; row < h; ++row) {
-        const auto* source = &image.pixels()[static_cast<std::size_t>(t + row) * image.pixelWidth() + l];
-        std::copy(source, source + w, &pixels[static_cast<std::size_t>(row) * w]);
+    const auto part = coveringPixels(rect, image.pixelWidth(), image.pixelHeight());
+    if (!part) return std::nullopt;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(part->width) * part->height);
+    for (int row = 0; row < part->height; ++row) {
+        const auto* source = &image.pixels()[static_cast<std::size_t>(part->y + row) * image.pixelWidth() + part->x];
+        std::copy(source, source + part->width, &pixels[static_cast<std::size_t>(row) * part->width]);
     }
-    return Image(w, h, std::move(pixels), 1);
+    return Image(part->width, part->height, std::move(pixels), 1);
 }
 
 }  // namespace foundation

@@ -2,6 +2,10 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <csetjmp>
 #include <cstdio>
@@ -29,6 +33,161 @@ struct PngReader {
         return CAIRO_STATUS_SUCCESS;
     }
 };
+
+// Premultiplies as Cairo's PNG loader does, to the same byte, so a picture
+// looks the same whichever of the two decoded it.
+std::uint8_t multiplyAlpha(unsigned alpha, unsigned colour) {
+    const unsigned t = alpha * colour + 0x80;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// Turns a row that libpng wrote into `row` (R, G, B[, A] bytes) into
+// premultiplied 0xAARRGGBB words in place. RGB rows are widened from the end.
+void toPremultipliedWords(std::uint32_t* row, int width, bool hasAlpha) {
+    auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+    if (!hasAlpha) {
+        for (int x = width - 1; x >= 0; --x) {
+            const std::uint8_t* p = bytes + 3 * x;
+            row[x] = 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = bytes + 4 * x;
+        const unsigned a = p[3];
+        std::uint32_t word = 0;
+        if (a == 0xFF)
+            word = 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        else if (a != 0)
+            word = (std::uint32_t(a) << 24) | (std::uint32_t(multiplyAlpha(a, p[0])) << 16) |
+                   (std::uint32_t(multiplyAlpha(a, p[1])) << 8) | multiplyAlpha(a, p[2]);
+        row[x] = word;
+    }
+}
+
+// Reads the rows of the PNGs the program ships (8-bit RGBA or RGB, not
+// interlaced, no transparent colour) straight from libpng, one at a time, so
+// a caller can put them where they end up and stop early. Other kinds are
+// left to Cairo. libpng reports errors by a long jump back into the method
+// that called it; no object with a destructor lives between the two.
+class PngRows {
+public:
+    explicit PngRows(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignore);
+        if (png_) info_ = png_create_info_struct(png_);
+    }
+    ~PngRows() {
+        if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+    }
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    // Reads the header; false when it does not decode or is of another kind.
+    bool start() {
+        if (!png_ || !info_) return false;
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_set_read_fn(png_, this, read);
+        png_read_info(png_, info_);
+        png_uint_32 w = 0, h = 0;
+        int depth = 0, type = 0, interlace = 0;
+        png_get_IHDR(png_, info_, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+        if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+        if (depth != 8 || interlace != PNG_INTERLACE_NONE) return false;
+        if (type != PNG_COLOR_TYPE_RGB_ALPHA && type != PNG_COLOR_TYPE_RGB) return false;
+        if (png_get_valid(png_, info_, PNG_INFO_tRNS)) return false;
+        width_ = static_cast<int>(w);
+        height_ = static_cast<int>(h);
+        hasAlpha_ = type == PNG_COLOR_TYPE_RGB_ALPHA;
+        return true;
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The next row as premultiplied words into `row` (width() words).
+    bool next(std::uint32_t* row) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_read_row(png_, reinterpret_cast<png_bytep>(row), nullptr);
+        toPremultipliedWords(row, width_, hasAlpha_);
+        return true;
+    }
+
+    // Reads what follows the rows, as Cairo does: a damaged end refuses the picture.
+    bool finish() {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_read_end(png_, nullptr);
+        return true;
+    }
+
+private:
+    static void read(png_structp png, png_bytep data, png_size_t length) {
+        auto* self = static_cast<PngRows*>(png_get_io_ptr(png));
+        if (length > self->bytes_.size() - self->offset_) png_error(png, "truncated");
+        std::memcpy(data, self->bytes_.data() + self->offset_, length);
+        self->offset_ += length;
+    }
+    static void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+    static void ignore(png_structp, png_const_charp) {}
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+};
+
+std::optional<Image> decodePngWithCairo(std::span<const std::uint8_t> bytes) {
+    PngReader reader{bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&PngReader::read, &reader);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return std::nullopt;
+    }
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        // Draw whatever other format Cairo chose (deep colour) into ARGB32.
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(target);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        surface = target;
+    }
+    cairo_surface_flush(surface);
+    std::optional<Image> image;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        // Copied straight from Cairo's rows: no third buffer, no zeroing first.
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            pixels.insert(pixels.end(), row, row + width);
+        }
+        // RGB24 leaves the top byte undefined; the picture is opaque.
+        if (format == CAIRO_FORMAT_RGB24)
+            for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+        image = Image(width, height, std::move(pixels), 1);
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+// True when the header says a size this program decodes.
+bool plausiblePngHeader(std::span<const std::uint8_t> bytes) {
+    // Signature, IHDR length and type, then width and height.
+    if (bytes.size() < 24 || !looksLikePng(bytes) || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
+    const std::uint32_t w = readBigEndian32(bytes.data() + 16);
+    const std::uint32_t h = readBigEndian32(bytes.data() + 20);
+    return w != 0 && h != 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+}
 
 // libjpeg reports fatal errors through a callback that must not return.
 struct JpegError {
@@ -93,52 +252,66 @@ bool looksLikeJpeg(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
-    // Signature, IHDR length and type, then width and height.
-    if (bytes.size() < 24 || !looksLikePng(bytes) || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-        return std::nullopt;
-    const std::uint32_t w = readBigEndian32(bytes.data() + 16);
-    const std::uint32_t h = readBigEndian32(bytes.data() + 20);
-    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return std::nullopt;
+    if (!plausiblePngHeader(bytes)) return std::nullopt;
+    PngRows rows(bytes);
+    if (!rows.start()) return decodePngWithCairo(bytes);
+    // Each row is decoded where it stays: no second buffer to copy from.
+    const int width = rows.width(), height = rows.height();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        if (!rows.next(pixels.data() + static_cast<std::size_t>(y) * width)) return std::nullopt;
+    if (!rows.finish()) return std::nullopt;
+    return Image(width, height, std::move(pixels), 1);
+}
 
-    PngReader reader{bytes};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&PngReader::read, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return std::nullopt;
+std::optional<PixelRect> coveringPixels(const Rect& rect, int width, int height) {
+    // A rectangle with a negative size covers the same ground from its other corner.
+    const double x0 = std::min(rect.x, rect.x + rect.width), x1 = std::max(rect.x, rect.x + rect.width);
+    const double y0 = std::min(rect.y, rect.y + rect.height), y1 = std::max(rect.y, rect.y + rect.height);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return std::nullopt;
+    const double left = std::max(0.0, std::floor(x0));
+    const double top = std::max(0.0, std::floor(y0));
+    const double right = std::min<double>(width, std::ceil(x1));
+    const double bottom = std::min<double>(height, std::ceil(y1));
+    if (right <= left || bottom <= top) return std::nullopt;
+    const int l = static_cast<int>(left), t = static_cast<int>(top);
+    return PixelRect{l, t, static_cast<int>(right) - l, static_cast<int>(bottom) - t};
+}
+
+std::optional<std::vector<std::optional<Image>>> cutPngParts(std::span<const std::uint8_t> bytes,
+                                                             std::span<const Rect> parts) {
+    if (!plausiblePngHeader(bytes)) return std::nullopt;
+    std::vector<std::optional<Image>> cut(parts.size());
+    PngRows rows(bytes);
+    if (!rows.start()) {
+        // A kind libpng does not hand over as it is: decode it whole and cut.
+        auto whole = decodePngWithCairo(bytes);
+        if (!whole) return std::nullopt;
+        for (std::size_t i = 0; i < parts.size(); ++i) cut[i] = CropImage(*whole, parts[i]);
+        return cut;
     }
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
-        // Draw whatever other format Cairo chose (deep colour) into ARGB32.
-        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(target);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        surface = target;
+    const int width = rows.width(), height = rows.height();
+    std::vector<std::optional<PixelRect>> where(parts.size());
+    std::vector<std::vector<std::uint32_t>> pixels(parts.size());
+    int lastRow = -1;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        where[i] = coveringPixels(parts[i], width, height);
+        if (!where[i]) continue;
+        pixels[i].resize(static_cast<std::size_t>(where[i]->width) * where[i]->height);
+        lastRow = std::max(lastRow, where[i]->y + where[i]->height - 1);
     }
-    cairo_surface_flush(surface);
-    std::optional<Image> image;
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        // Copied straight from Cairo's rows: no third buffer, no zeroing first.
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-        std::vector<std::uint32_t> pixels;
-        pixels.reserve(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-            pixels.insert(pixels.end(), row, row + width);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    for (int y = 0; y <= lastRow; ++y) {
+        if (!rows.next(row.data())) return std::nullopt;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto& r = where[i];
+            if (!r || y < r->y || y >= r->y + r->height) continue;
+            std::copy_n(row.data() + r->x, r->width, pixels[i].data() + static_cast<std::size_t>(y - r->y) * r->width);
         }
-        // RGB24 leaves the top byte undefined; the picture is opaque.
-        if (format == CAIRO_FORMAT_RGB24)
-            for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
-        image = Image(width, height, std::move(pixels), 1);
     }
-    cairo_surface_destroy(surface);
-    return image;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (where[i]) cut[i] = Image(where[i]->width, where[i]->height, std::move(pixels[i]), 1);
+    return cut;
 }
 
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes) {

@@ -1,4 +1,5 @@
-// PNG (through Cairo) and JPEG (through libjpeg-turbo) decoders.
+// PNG (through libpng, or Cairo for the rarer kinds) and JPEG (through
+// libjpeg-turbo) decoders.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,20 @@ bool looksLikePng(std::span<const std::uint8_t> bytes);
 bool looksLikeJpeg(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes);
+
+// A part of a picture in whole pixels, inside it.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// The whole pixels covering `rect` (pixels, either corner first), clipped to a
+// picture of `width` x `height`; nullopt when nothing is left.
+std::optional<PixelRect> coveringPixels(const Rect& rect, int width, int height);
+
+// Cuts `parts` out of a PNG, decoding its rows only down to the lowest part
+// and never holding the whole picture: each part is filled from the rows as
+// they come. The parts come back in order, with scale 1 (nullopt for a part
+// outside the picture). nullopt when the bytes are no PNG that decodes.
+std::optional<std::vector<std::optional<Image>>> cutPngParts(std::span<const std::uint8_t> bytes,
+                                                             std::span<const Rect> parts);
 
 }  // namespace foundation

@@ -527,13 +527,23 @@ void Context::drawImage(const Image& image, const Rect& rect) {
 }
 
 void Context::drawBitmap(const Bitmap& bitmap, const Rect& r, double alpha) {
-    if (bitmap.isNull() || r.isEmpty() || alpha <= 0) return;
-    double sx = r.width() / bitmap.pixelWidth(), sy = r.height() / bitmap.pixelHeight();
+    if (bitmap.isNull()) return;
+    drawSurface(bitmap.cairoSurface(), bitmap.pixelWidth(), bitmap.pixelHeight(), r, alpha);
+}
+
+void Context::drawImagePixels(const Image& image, const Rect& r, double alpha) {
+    if (image.isNull()) return;
+    drawSurface(image.cairoSurface(), image.pixelWidth(), image.pixelHeight(), r, alpha);
+}
+
+void Context::drawSurface(cairo_surface_t* surface, int pixelWidth, int pixelHeight, const Rect& r, double alpha) {
+    if (r.isEmpty() || alpha <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return;
+    double sx = r.width() / pixelWidth, sy = r.height() / pixelHeight;
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_translate(cr_, r.x(), r.y());
     cairo_scale(cr_, sx, sy);
-    cairo_set_source_surface(cr_, bitmap.cairoSurface(), 0, 0);
+    cairo_set_source_surface(cr_, surface, 0, 0);
     cairo_pattern_t* p = cairo_get_source(cr_);
     // Pixel for pixel (the usual case) is copied exactly; anything else is filtered.
     cairo_matrix_t m;
@@ -542,7 +552,7 @@ void Context::drawBitmap(const Bitmap& bitmap, const Rect& r, double alpha) {
                    std::fabs(m.x0 - std::round(m.x0)) < 1e-6 && std::fabs(m.y0 - std::round(m.y0)) < 1e-6;
     cairo_pattern_set_filter(p, aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr_, 0, 0, bitmap.pixelWidth(), bitmap.pixelHeight());
+    cairo_rectangle(cr_, 0, 0, pixelWidth, pixelHeight);
     if (alpha >= 1) {
         cairo_fill(cr_);
     } else {

@@ -1,6 +1,7 @@
 #include "graphics/image.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -72,6 +74,23 @@ Image Image::fromARGB32(int w, int h, int stride, const uint8_t* pixels, double 
     return adoptSurface(s, scale);
 }
 
+Image Image::adoptPixels(std::vector<uint32_t> pixels, int w, int h, double scale) {
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || pixels.size() != static_cast<size_t>(w) * h) return {};
+    // The surface borrows the words; the vector goes with the surface.
+    auto* owned = new std::vector<uint32_t>(std::move(pixels));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(owned->data()),
+                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    static cairo_user_data_key_t pixelsKey;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &pixelsKey, owned, [](void* p) { delete static_cast<std::vector<uint32_t>*>(p); }) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        delete owned;
+        return {};
+    }
+    return adoptSurface(s, scale);
+}
+
 Image Image::adoptSurface(cairo_surface_t* surface, double scale) {
     Image img;
     if (!usable(surface)) {
@@ -114,10 +133,85 @@ Image Image::cropped(const Rect& points) const {
     return fromARGB32(w, h, stride, src + static_cast<size_t>(y) * stride + x * 4, scale_);
 }
 
+namespace {
+
+// The straight-alpha bytes Cairo's PNG writer makes of a premultiplied pixel,
+// to the same byte, so a picture reads back the same whichever wrote it.
+void unpremultiply(uint32_t pixel, uint8_t* out) {
+    const uint32_t a = pixel >> 24;
+    if (a == 0) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    out[0] = static_cast<uint8_t>((((pixel >> 16) & 0xFF) * 255 + a / 2) / a);
+    out[1] = static_cast<uint8_t>((((pixel >> 8) & 0xFF) * 255 + a / 2) / a);
+    out[2] = static_cast<uint8_t>(((pixel & 0xFF) * 255 + a / 2) / a);
+    out[3] = static_cast<uint8_t>(a);
+}
+
+// Writes an ARGB32 surface as an 8-bit RGB PNG when every pixel is opaque,
+// RGBA otherwise, as Cairo would, but compressed for speed: a frame written
+// for a test or a script wants to be on disk soon more than small. libpng
+// reports errors by a long jump back here; the row buffer is made before.
+bool writeArgbPng(cairo_surface_t* surface, FILE* out) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0) return false;
+    auto word = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+        return v;
+    };
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y)
+        for (int x = 0; x < w && opaque; ++x) opaque = (word(x, y) >> 24) == 0xFF;
+    const int channels = opaque ? 3 : 4;
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, w, h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t rgba[4];
+            unpremultiply(word(x, y), rgba);
+            std::memcpy(row.data() + static_cast<size_t>(x) * channels, rgba, channels);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool writeSurfacePngFile(cairo_surface_t* surface, const std::string& path) {
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = writeArgbPng(surface, out);
+    const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+    return std::fclose(out) == 0 && written && flushed;
+}
+
+}  // namespace
+
 bool writeSurfacePng(cairo_surface_t* surface, const std::string& path) {
-    if (!surface) return false;
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     std::string tmp = path + ".tmp" + std::to_string(getpid());
-    if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (!writeSurfacePngFile(surface, tmp)) {
         std::remove(tmp.c_str());
         return false;
     }

@@ -74,6 +74,13 @@ void ImageView::setContentMode(ContentMode mode) {
 
 Size ImageView::sizeThatFits(Size) const { return image_.size(); }
 
+gfx::Image ImageView::sharedPicture(Rect& where) const {
+    const Image& img = (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
+    if (img.isNull() || img.isStretchable()) return {};
+    where = placeContent(contentMode_, img.size(), bounds());
+    return img;
+}
+
 void ImageView::draw(gfx::Context& ctx, const Rect&) {
     const Image& img = (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
     if (img.isNull()) return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "transition_state.h"
 
@@ -13,7 +14,8 @@ namespace ui {
 
 void Renderer::update(View& root, double scale) {
     layoutTree(root);
-    displayTree(root, scale);
+    // The root's own alpha does not count: a snapshot shows a view without it.
+    displayTree(root, scale, 1);
 }
 
 void Renderer::layoutTree(View& view) {
@@ -24,25 +26,64 @@ void Renderer::layoutTree(View& view) {
     for (auto& sub : subs) layoutTree(*sub);
 }
 
-void Renderer::displayTree(View& view, double scale) {
+void Renderer::displayTree(View& view, double scale, double alpha) {
     if (view.hidden_) return;
     display(view, scale);
-    for (auto& sub : view.subviews_) displayTree(*sub, scale);
+    // The composite pass skips what does not show; drawing it now would only
+    // fill layers nobody sees (an alert fading in starts at alpha 0). It keeps
+    // its pending display for the frame where it shows.
+    for (auto& sub : view.subviews_) {
+        const double shown = alpha * sub->presentationAlpha();
+        if (shown > kInvisibleAlpha) displayTree(*sub, scale, shown);
+    }
 }
+
+namespace {
+
+bool wholePixels(double points, double scale) {
+    const double pixels = points * scale;
+    return std::fabs(pixels - std::round(pixels)) < 1e-9;
+}
+
+// True when `picture` at `place` in bounds `b` lands on the layer's pixels one
+// for one and inside it: the layer would hold an exact copy of the picture.
+bool showsAsItIs(const gfx::Image& picture, const Rect& place, const Rect& b, double scale) {
+    if (picture.isNull() || picture.isStretchable() || place.isEmpty()) return false;
+    if (!wholePixels(b.width(), scale) || !wholePixels(b.height(), scale)) return false;
+    if (!wholePixels(place.x() - b.x(), scale) || !wholePixels(place.y() - b.y(), scale)) return false;
+    if (std::fabs(place.width() * scale - picture.pixelWidth()) > 1e-9 ||
+        std::fabs(place.height() * scale - picture.pixelHeight()) > 1e-9)
+        return false;
+    return place.minX() >= b.minX() - 1e-9 && place.minY() >= b.minY() - 1e-9 && place.maxX() <= b.maxX() + 1e-9 &&
+           place.maxY() <= b.maxY() + 1e-9;
+}
+
+}  // namespace
 
 void Renderer::display(View& v, double scale) {
     if (v.drawsNothing_) {
         v.needsDisplay_ = false;
         return;
     }
-    bool rescaled = !v.layer_.isNull() && v.layer_.scale() != scale;
+    bool rescaled = (!v.layer_.isNull() && v.layer_.scale() != scale) ||
+                    (!v.picture_.isNull() && v.pictureScale_ != scale);
     if (!v.needsDisplay_ && !rescaled) return;
     v.needsDisplay_ = false;
     Rect dirty = v.dirtyRect_;
     v.dirtyRect_ = Rect::null();
     Rect b = v.bounds_;
+    v.picture_ = gfx::Image();
     if (b.size.isEmpty()) {
         v.layer_ = gfx::Bitmap();
+        return;
+    }
+    Rect place;
+    if (gfx::Image picture = v.sharedPicture(place); showsAsItIs(picture, place, b, scale)) {
+        v.layer_ = gfx::Bitmap();
+        v.picture_ = std::move(picture);
+        v.picturePlace_ = place;
+        v.pictureScale_ = scale;
+        ++v.drawCount_;
         return;
     }
     bool fresh = v.layer_.isNull();
@@ -76,7 +117,7 @@ void Renderer::composite(gfx::Context& ctx, View& view, const Rect& deviceClip) 
 void Renderer::compositeView(gfx::Context& ctx, View& v, double parentAlpha, const Rect& deviceClip) {
     if (v.hidden_) return;
     double alpha = parentAlpha * v.presentationAlpha();
-    if (alpha <= 0.002) return;
+    if (alpha <= kInvisibleAlpha) return;
     AffineTransform local = v.presentationTransformToSuperview();
     if (!local.isInvertible()) return;
     bool hasTransition = !v.transitions_.empty();
@@ -103,6 +144,16 @@ void Renderer::compositeContent(gfx::Context& ctx, View& v, double alpha, const 
     }
     // The layer holds the model bounds' content; an animated size stretches it.
     if (!v.layer_.isNull()) ctx.drawBitmap(v.layer_, b, alpha);
+    if (!v.picture_.isNull()) {
+        // Where the layer would have held it, stretched alike.
+        const Rect& model = v.bounds_;
+        const double sx = model.width() > 0 ? b.width() / model.width() : 1;
+        const double sy = model.height() > 0 ? b.height() / model.height() : 1;
+        const Rect& p = v.picturePlace_;
+        ctx.drawImagePixels(v.picture_, Rect(b.x() + (p.x() - model.x()) * sx, b.y() + (p.y() - model.y()) * sy,
+                                             p.width() * sx, p.height() * sy),
+                            alpha);
+    }
     for (auto& sub : v.subviews_) compositeView(ctx, *sub, alpha, deviceClip);
 }
 

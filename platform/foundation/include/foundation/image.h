@@ -47,6 +47,8 @@ public:
     double pointWidth() const { return width_ / scale_; }
     double pointHeight() const { return height_ / scale_; }
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    // Hands the pixels over (to a picture that keeps them without a copy); the image is left empty.
+    std::vector<std::uint32_t> takePixels() &&;
     std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
     // PNG or JPEG, told apart by their content. Scale 1.
@@ -68,6 +70,14 @@ public:
     static std::optional<Image> imageInResourcePath(const std::string& folder, const std::string& name);
     // `name` relative to the application's resource folder.
     static std::optional<Image> resourceImageNamed(const std::string& name);
+
+    // The parts `parts` (points, as croppedImage takes them) of the picture
+    // imageImmediateLoadWithContentsOfFile(path) would load, in order, each as
+    // croppedImage would cut it (nullopt for a part outside the picture).
+    // A PNG is decoded only down to the lowest part and never held whole:
+    // the parts are filled from its rows. nullopt when no file loads.
+    static std::optional<std::vector<std::optional<Image>>> partsOfFile(const std::string& path,
+                                                                        std::span<const Rect> parts);
 
     // Cuts `rect`, given in points, after multiplying it by the image's scale;
     // the result keeps the scale. The rectangle is widened to whole pixels and

@@ -28,6 +28,7 @@
 #include "graphics/transform.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
 
@@ -164,6 +165,9 @@ public:
     // An offscreen bitmap into a rectangle (stretched when sizes differ),
     // multiplied by `alpha`; no shadow. Compositing view layers uses it.
     void drawBitmap(const Bitmap& bitmap, const Rect& r, double alpha = 1);
+    // The picture's pixels into `r`, as drawBitmap draws a layer (ignoring
+    // caps and shadow): pixel for pixel when they line up.
+    void drawImagePixels(const Image& image, const Rect& r, double alpha = 1);
     // Ink pixels in the fill colour, one pixel per point, top left at `p`.
     void drawBitmap1(const Bitmap1& bitmap, Point p);
 
@@ -180,6 +184,7 @@ public:
     void drawTextBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment);
 
 private:
+    void drawSurface(cairo_surface_t* surface, int pixelWidth, int pixelHeight, const Rect& r, double alpha);
     struct State {
         Color fill = Color::black();
         Color stroke = Color::black();

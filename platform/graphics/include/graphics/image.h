@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/geometry.h"
 
@@ -22,6 +23,9 @@ public:
     // Copies premultiplied ARGB32 pixels (native-endian 32-bit words, as
     // Cairo and the image decoders lay them out). Null on bad dimensions.
     static Image fromARGB32(int pixelWidth, int pixelHeight, int stride, const uint8_t* pixels, double scale = 1);
+    // Keeps `pixels` (width * height premultiplied ARGB32 words, rows without
+    // padding) as the picture's own, without a copy. Null on bad dimensions.
+    static Image adoptPixels(std::vector<uint32_t> pixels, int pixelWidth, int pixelHeight, double scale = 1);
     // Takes a reference to an ARGB32 image surface (the surface is not copied:
     // the caller must not draw into it any more).
     static Image adoptSurface(cairo_surface_t* surface, double scale = 1);

@@ -11,8 +11,12 @@
 
 namespace ui {
 
+// A copy of the pixels.
 Image imageFrom(const foundation::Image& image);
+// Takes the pixels over without a copy (a picture just decoded or cut).
+Image imageFrom(foundation::Image&& image);
 // The null image when nothing loaded.
 Image imageFrom(const std::optional<foundation::Image>& image);
+Image imageFrom(std::optional<foundation::Image>&& image);
 
 }  // namespace ui

@@ -40,7 +40,10 @@ public:
     void setContentMode(ContentMode mode);
 
     Size sizeThatFits(Size size) const override;
-    void draw(gfx::Context& ctx, const Rect& dirty) override;
+    // Final: the picture is all an image view shows, which lets views share
+    // it (sharedPicture) instead of copying it into layers of their own.
+    void draw(gfx::Context& ctx, const Rect& dirty) final;
+    gfx::Image sharedPicture(Rect& where) const override;
 
 private:
     Image image_;

@@ -1,6 +1,8 @@
 // Turns a view tree into pixels in two passes:
 //  1. update: runs pending layouts, then redraws the layers of views that
-//     asked for it (each view's draw() into its own cached bitmap);
+//     asked for it (each view's draw() into its own cached bitmap); a view
+//     that does not show yet (faded out, or fading in from nothing) is drawn
+//     when it first does;
 //  2. composite: paints backgrounds and cached layers, with each view's
 //     presentation geometry, alpha, clipping and running transitions.
 // Views that only move, fade or turn are recomposited, never redrawn.
@@ -27,7 +29,10 @@ public:
     static void layoutTree(View& view);
 
 private:
-    static void displayTree(View& view, double scale);
+    // At or below this alpha a view and its subviews do not show.
+    static constexpr double kInvisibleAlpha = 0.002;
+    // `view` and the subviews that show (`alpha`: the opacity `view` is seen with).
+    static void displayTree(View& view, double scale, double alpha);
     static void display(View& view, double scale);
     static void compositeView(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
     static void compositeContent(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);

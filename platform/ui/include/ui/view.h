@@ -141,8 +141,20 @@ public:
     // nothing, and a view whose draw() is the base one keeps no layer at
     // all, so overrides draw their content without calling it.
     virtual void draw(gfx::Context& ctx, const Rect& dirty);
-    // How many times draw() ran (for tests and diagnostics).
+    // How many times draw() ran (for tests and diagnostics); a shared
+    // picture taken up again counts as a draw.
     int drawCount() const { return drawCount_; }
+    // A view whose whole content is one picture, drawn as it is, may name it
+    // and its place in the bounds here: when the picture's pixels fall on
+    // whole screen pixels, one for one, the renderer shows that picture
+    // itself instead of a copy in a layer of the view's own, so views showing
+    // one picture share its pixels. The null image (the default): draw() draws.
+    virtual gfx::Image sharedPicture(Rect& where) const {
+        (void)where;
+        return {};
+    }
+    // True when the view shows its shared picture without a layer of its own.
+    bool showsSharedPicture() const { return !picture_.isNull(); }
 
     // ---- animation ----
     // Changes made inside `changes` to frame, bounds, centre, transform, alpha
@@ -265,8 +277,11 @@ private:
     };
     Presentation presentation_;
 
-    // Layer
+    // Layer, or the shared picture shown instead (see sharedPicture)
     gfx::Bitmap layer_;
+    gfx::Image picture_;
+    Rect picturePlace_;
+    double pictureScale_ = 0;
     bool needsDisplay_ = true;
     bool needsLayout_ = true;
     bool drawsNothing_ = false;  // learnt at the first display: draw() is the base one
