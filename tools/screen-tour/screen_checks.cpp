@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/script_runner.h"
+#include "services/web_view.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/control.h"
@@ -211,6 +212,18 @@ void checkLabelText(const ui::Label& label, std::vector<Finding>& out) {
         out.push_back({FindingKind::BrokenWord, describe(label), broken});
 }
 
+// A page that scrolls its own drawing (a web page) moves lines under its
+// edges along the axes it scrolls: such a line is read once scrolled in.
+bool scrolledOut(const ui::View& view, const ui::Rect& ink, const ui::Rect& clip) {
+    const auto* page = dynamic_cast<const services::WebView*>(&view);
+    if (!page) return false;
+    const ui::Size content = page->contentSize();
+    const ui::Rect b = view.bounds();
+    const bool across = ink.minX() < clip.minX() - kSlack || ink.maxX() > clip.maxX() + kSlack;
+    const bool along = ink.minY() < clip.minY() - kSlack || ink.maxY() > clip.maxY() + kSlack;
+    return (!across || content.width > b.width() + 0.5) && (!along || content.height > b.height() + 0.5);
+}
+
 std::string quoted(const gfx::DrawnText& t) {
     std::string text = t.asked;
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -229,7 +242,7 @@ void checkDrawnTexts(const ui::View& view, const std::vector<gfx::DrawnText>& te
             cut = quoted(t) + " " + cut;
         else if (!t.frame.isNull() && (t.ink.minX() < t.frame.minX() - kSlack || t.ink.maxX() > t.frame.maxX() + kSlack))
             cut = quoted(t) + " needs " + figure(t.ink.width()) + " pt, its box is " + figure(t.frame.width()) + " pt";
-        else if (!inside(t.ink, t.clip))
+        else if (!inside(t.ink, t.clip) && !scrolledOut(view, t.ink, t.clip))
             cut = quoted(t) + " at " + figure(t.ink.x()) + "," + figure(t.ink.y()) + " size " + figure(t.ink.width()) +
                   " x " + figure(t.ink.height()) + " cut by its clip " + figure(t.clip.x()) + "," + figure(t.clip.y()) +
                   " size " + figure(t.clip.width()) + " x " + figure(t.clip.height());

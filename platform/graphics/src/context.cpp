@@ -662,6 +662,15 @@ void Context::drawTextBlock(const TextBlock& block, const Rect& r, const Font& f
     report(asked, block, r, font, alignment, true);
 }
 
+void Context::drawTextPicture(const Image& picture, Point p, std::string_view text) {
+    drawImage(picture, p);
+    ++textsDrawn_;
+    if (!textObserver_ || picture.isNull()) return;
+    TextBlock whole;
+    whole.lines = {std::string(text)};
+    report(text, whole, Rect(p, picture.size()), Font(), TextAlignment::Left, false, true);
+}
+
 void Context::showBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment) {
     if (block.lines.empty()) return;
     double widest = 0, lh = PangoTextMetrics::shared().fontMetrics(font).lineHeight;
@@ -685,10 +694,10 @@ void Context::showBlock(const TextBlock& block, const Rect& r, const Font& font,
 }
 
 void Context::report(std::string_view asked, const TextBlock& block, const Rect& r, const Font& font,
-                     TextAlignment alignment, bool framed) {
+                     TextAlignment alignment, bool framed, bool picture) {
     // Where each line's glyphs landed, on the target, in its points.
-    Rect ink = Rect::null();
-    for (size_t i = 0; i < block.lines.size(); ++i) {
+    Rect ink = picture ? deviceRect(r) : Rect::null();
+    for (size_t i = 0; i < block.lines.size() && !picture; ++i) {
         if (block.lines[i].empty()) continue;
         const Point at(lineX(block, i, r, alignment), r.y() + i * block.lineHeight);
         ink = ink.unionWith(deviceRect(pango_text::inkRect(block.lines[i], font, at)));

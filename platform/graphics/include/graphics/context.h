@@ -179,6 +179,9 @@ public:
                   TextAlignment alignment = TextAlignment::Left);
     // An already laid-out block, lines aligned within `r`.
     void drawTextBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment);
+    // A picture of text (typeset mathematics) at natural size, top left at
+    // `p`: drawn as an image, and reported as the text `text` it shows.
+    void drawTextPicture(const Image& picture, Point p, std::string_view text);
     // Reports every text drawn from now on (nullptr: none). The observer
     // must outlive its use here.
     void setTextObserver(TextObserver* observer) { textObserver_ = observer; }
@@ -207,7 +210,7 @@ private:
     void showLine(std::string_view text, Point p, const Font& font);
     void showBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment);
     void report(std::string_view asked, const TextBlock& block, const Rect& r, const Font& font,
-                TextAlignment alignment, bool framed);
+                TextAlignment alignment, bool framed, bool picture = false);
 
     cairo_t* cr_ = nullptr;
     bool ownsCairo_ = false;
