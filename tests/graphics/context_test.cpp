@@ -363,3 +363,36 @@ TEST(Context, ATextObserverHearsWhatWasAskedAndWhatWasDrawn) {
 
 }  // namespace
 }  // namespace gfx
+
+namespace gfx {
+namespace {
+
+// A typeset formula is a picture, but it shows text: it is reported as the
+// text it was typeset from, its extent the picture's.
+TEST(Context, APictureOfTextIsReportedWithItsExtent) {
+    Bitmap b({200, 100}, 2);
+    Bitmap formula({80, 20}, 2);
+    {
+        Context paint(formula);
+        paint.fillRect(Rect(0, 0, 80, 20));
+    }
+    struct : TextObserver {
+        void textDrawn(const DrawnText& text) override { texts.push_back(text); }
+        std::vector<DrawnText> texts;
+    } log;
+    {
+        Context ctx(b);
+        ctx.setTextObserver(&log);
+        ctx.translate(150, 10);
+        ctx.drawTextPicture(formula.image(), Point(0, 5), "\\frac{10}{3}");
+        EXPECT_EQ(ctx.textsDrawn(), 1);
+    }
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0].asked, "\\frac{10}{3}");
+    // Past the target's right edge by 30 points: a check sees it cut.
+    EXPECT_EQ(log.texts[0].ink, Rect(150, 15, 80, 20));
+    EXPECT_EQ(log.texts[0].clip, Rect(0, 0, 200, 100));
+}
+
+}  // namespace
+}  // namespace gfx

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/headless_host.h"
+#include "services/web_view.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/drawn_text_log.h"
@@ -316,6 +317,25 @@ TEST_F(ScreenChecksTest, DrawnTextPastTheWindowsEdgeIsFound) {
     ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(200, 10, 240, 30), "Mar 15, 2027",
                                                        ui::Rect(100, 4, 0, 0), std::nullopt));
     EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A page taller than its view: the lines under its bottom edge are read
+// once scrolled in, as rows in a list are.
+TEST_F(ScreenChecksTest, APagesLinesUnderItsScrollingEdgeAreNotCut) {
+    std::string html = "<html><body style=\"margin:8px;font-size:15px;color:#000;background:#fff\">";
+    for (int i = 0; i < 40; ++i) html += "<p>Line " + std::to_string(i) + " of a page that scrolls</p>";
+    html += "</body></html>";
+    // Heights a line apart: at some of them a line stands across the edge.
+    for (double height = 190; height < 220; height += 3) {
+        auto page = std::make_shared<services::WebView>(ui::Rect(0, 0, 320, height));
+        ground->addSubview(page);
+        page->loadHTMLString(html);
+        host.advance(0.1);
+        ASSERT_GT(page->contentSize().height, 400);
+        for (const auto& f : findings())
+            ADD_FAILURE() << height << ": " << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+        page->removeFromSuperview();
+    }
 }
 
 TEST_F(ScreenChecksTest, TheContrastRatioMatchesTheWcagFormula) {
