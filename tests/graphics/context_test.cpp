@@ -319,3 +319,80 @@ TEST(ImageEffects, OverlayKeepsTransparencyAndCaps) {
 
 }  // namespace
 }  // namespace gfx
+
+namespace gfx {
+namespace {
+
+struct TextLog : TextObserver {
+    void textDrawn(const DrawnText& text) override { texts.push_back(text); }
+    std::vector<DrawnText> texts;
+};
+
+// The observer hears each text once: what was asked, what was drawn after
+// shortening, the box it was given and where its glyphs landed, in points of
+// the target however the context was moved.
+TEST(Context, ATextObserverHearsWhatWasAskedAndWhatWasDrawn) {
+    Bitmap b({200, 100}, 2);
+    TextLog log;
+    {
+        Context ctx(b);
+        ctx.setTextObserver(&log);
+        ctx.translate(10, 20);
+        ctx.drawText("Wissenschaftlich", Rect(0, 0, 60, 30), Font::system(17), LineBreakMode::TailTruncation);
+        ctx.drawText("OK", Point(100, 40), Font::system(17));
+    }
+    ASSERT_EQ(log.texts.size(), 2u);
+    const DrawnText& cut = log.texts[0];
+    EXPECT_EQ(cut.asked, "Wissenschaftlich");
+    ASSERT_EQ(cut.lines.size(), 1u);
+    EXPECT_EQ(cut.lines[0].substr(cut.lines[0].size() - 3), "\u2026");
+    EXPECT_EQ(cut.frame, Rect(10, 20, 60, 30));
+    EXPECT_EQ(cut.clip, Rect(0, 0, 200, 100));
+    EXPECT_GE(cut.ink.minX(), 10);
+    EXPECT_LE(cut.ink.maxX(), 70);
+    const DrawnText& ok = log.texts[1];
+    EXPECT_EQ(ok.lines, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(ok.frame.isNull());
+    // "OK" at 17 points: its capitals stand about 12 points tall on a line
+    // that starts at y = 60.
+    EXPECT_GE(ok.ink.minX(), 110);
+    EXPECT_GT(ok.ink.minY(), 60);
+    EXPECT_LT(ok.ink.maxY(), 60 + 20);
+    EXPECT_GT(ok.ink.height(), 10);
+}
+
+}  // namespace
+}  // namespace gfx
+
+namespace gfx {
+namespace {
+
+// A typeset formula is a picture, but it shows text: it is reported as the
+// text it was typeset from, its extent the picture's.
+TEST(Context, APictureOfTextIsReportedWithItsExtent) {
+    Bitmap b({200, 100}, 2);
+    Bitmap formula({80, 20}, 2);
+    {
+        Context paint(formula);
+        paint.fillRect(Rect(0, 0, 80, 20));
+    }
+    struct : TextObserver {
+        void textDrawn(const DrawnText& text) override { texts.push_back(text); }
+        std::vector<DrawnText> texts;
+    } log;
+    {
+        Context ctx(b);
+        ctx.setTextObserver(&log);
+        ctx.translate(150, 10);
+        ctx.drawTextPicture(formula.image(), Point(0, 5), "\\frac{10}{3}");
+        EXPECT_EQ(ctx.textsDrawn(), 1);
+    }
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0].asked, "\\frac{10}{3}");
+    // Past the target's right edge by 30 points: a check sees it cut.
+    EXPECT_EQ(log.texts[0].ink, Rect(150, 15, 80, 20));
+    EXPECT_EQ(log.texts[0].clip, Rect(0, 0, 200, 100));
+}
+
+}  // namespace
+}  // namespace gfx

@@ -207,6 +207,21 @@ TEST_F(CompactEditorTest, InsertedTextsKeepTheirDecimalPoints) {
     EXPECT_EQ(editor->objects(), (Objects{"1", "2", "3", "4", MARK, "5"}));
 }
 
+// A script reads the editor as the screen shows it: the display's decimal
+// mark is drawn as a comma, the minus as U+2212.
+TEST_F(CompactEditorTest, ItsValueReadsAsTheScreenShowsIt) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "6,67430E\u221211"},
+        {2, "6,67430E\u221211"},
+        {1, "6.67430E\u221211"},
+    };
+    for (const auto& [mode, shown] : cases) {
+        outputMode(mode);
+        editor->InsertString("6.67430E-11", true);
+        EXPECT_EQ(editor->accessibilityValue(), shown) << mode;
+    }
+}
+
 TEST_F(CompactEditorTest, SolverTextsKeepSlashAndHyphen) {
     editor->setM_bIsEquationSolverMode(true);
     for (int mode : {0, 1, 2}) {

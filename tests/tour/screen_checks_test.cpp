@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "host/headless_host.h"
+#include "services/web_view.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
+#include "ui/drawn_text_log.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
@@ -40,6 +44,8 @@ protected:
         return n;
     }
 
+    // Open before anything is drawn: the texts custom views draw are checked.
+    ui::DrawnTextLog drawnTexts;
     host::HeadlessHost host;
     std::shared_ptr<ui::View> ground;
 };
@@ -234,6 +240,101 @@ TEST_F(ScreenChecksTest, PaleTextOnAPaleGroundIsFoundAndDarkTextIsNot) {
         if (f.kind == tour::FindingKind::Contrast) {
             EXPECT_NE(f.view.find("127"), std::string::npos);
         }
+    }
+}
+
+// A custom view that draws its own text, as a display or a report does:
+// `text` in the box `box` of its bounds (shortened by `mode` to fit), or at
+// the box's top left with no box at all when `mode` is empty.
+class DrawnTextView : public ui::View {
+public:
+    DrawnTextView(const ui::Rect& frame, std::string text, const ui::Rect& box,
+                  std::optional<gfx::LineBreakMode> mode = gfx::LineBreakMode::TailTruncation)
+        : ui::View(frame), text_(std::move(text)), box_(box), mode_(mode) {
+        setBackgroundColor(std::nullopt);
+        setOpaque(false);
+    }
+    void draw(gfx::Context& ctx, const ui::Rect&) override {
+        ctx.setFillColor(ui::Color::black());
+        if (mode_)
+            ctx.drawText(text_, box_, ui::Font::system(17), *mode_);
+        else
+            ctx.drawText(text_, box_.origin, ui::Font::system(17));
+    }
+
+private:
+    std::string text_;
+    ui::Rect box_;
+    std::optional<gfx::LineBreakMode> mode_;
+};
+
+TEST_F(ScreenChecksTest, DrawnTextThatFitsIsNotFound) {
+    // "Mar 15, 2027" at 17 points is about 110 points wide.
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(10, 10, 200, 30), "Mar 15, 2027",
+                                                       ui::Rect(0, 0, 200, 30)));
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(10, 60, 200, 30), "Mar 15, 2027",
+                                                       ui::Rect(4, 4, 0, 0), std::nullopt));
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+}
+
+TEST_F(ScreenChecksTest, DrawnTextShortenedOrCutIsFound) {
+    // Shortened with "…" into a box 60 points wide.
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(10, 10, 200, 30), "Mar 15, 2027",
+                                                       ui::Rect(0, 0, 60, 30)));
+    // Cut at the box's edge.
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(10, 60, 200, 30), "Mar 15, 2027",
+                                                       ui::Rect(0, 0, 60, 30), gfx::LineBreakMode::Clip));
+    // Drawn at a point: the view's own edge cuts the cents.
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(10, 110, 60, 30), "$1,234.56",
+                                                       ui::Rect(0, 4, 0, 0), std::nullopt));
+    const auto all = findings();
+    EXPECT_EQ(count(all, tour::FindingKind::CutText), 3);
+    for (const auto& f : all) {
+        if (f.kind == tour::FindingKind::CutText) {
+            EXPECT_NE(f.detail.find("Mar 15") == std::string::npos ? f.detail.find("$1,234") : 0, std::string::npos)
+                << f.detail;
+        }
+    }
+}
+
+TEST_F(ScreenChecksTest, DrawnTextThatMayShortenIsSkipped) {
+    auto name = std::make_shared<DrawnTextView>(ui::Rect(10, 10, 200, 30), "A user's very long event name",
+                                                ui::Rect(0, 0, 60, 30));
+    name->setTextMayShorten(true);
+    ground->addSubview(name);
+    for (const auto& f : findings()) ADD_FAILURE() << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+}
+
+TEST_F(ScreenChecksTest, ADrawnWordBrokenWithoutAHyphenIsFound) {
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(10, 10, 90, 80), "Wissenschaftlich Rechnen",
+                                                       ui::Rect(0, 0, 90, 80), gfx::LineBreakMode::CharacterWrap));
+    EXPECT_EQ(count(findings(), tour::FindingKind::BrokenWord), 1);
+}
+
+TEST_F(ScreenChecksTest, DrawnTextPastTheWindowsEdgeIsFound) {
+    // The view runs 120 points past the right edge; its text, within the
+    // view, starts 20 points before the edge.
+    ground->addSubview(std::make_shared<DrawnTextView>(ui::Rect(200, 10, 240, 30), "Mar 15, 2027",
+                                                       ui::Rect(100, 4, 0, 0), std::nullopt));
+    EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), 1);
+}
+
+// A page taller than its view: the lines under its bottom edge are read
+// once scrolled in, as rows in a list are.
+TEST_F(ScreenChecksTest, APagesLinesUnderItsScrollingEdgeAreNotCut) {
+    std::string html = "<html><body style=\"margin:8px;font-size:15px;color:#000;background:#fff\">";
+    for (int i = 0; i < 40; ++i) html += "<p>Line " + std::to_string(i) + " of a page that scrolls</p>";
+    html += "</body></html>";
+    // Heights a line apart: at some of them a line stands across the edge.
+    for (double height = 190; height < 220; height += 3) {
+        auto page = std::make_shared<services::WebView>(ui::Rect(0, 0, 320, height));
+        ground->addSubview(page);
+        page->loadHTMLString(html);
+        host.advance(0.1);
+        ASSERT_GT(page->contentSize().height, 400);
+        for (const auto& f : findings())
+            ADD_FAILURE() << height << ": " << tour::FindingKindName(f.kind) << " " << f.view << " " << f.detail;
+        page->removeFromSuperview();
     }
 }
 

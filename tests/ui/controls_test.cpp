@@ -6,6 +6,7 @@
 #include "host/headless_host.h"
 #include "ui/activity_indicator.h"
 #include "ui/button.h"
+#include "ui/drawn_text_log.h"
 #include "ui/label.h"
 #include "ui/page_control.h"
 #include "ui/segmented_control.h"
@@ -243,6 +244,24 @@ TEST_F(ControlsTest, SwitchTogglesOnTapAndFollowsADrag) {
     EXPECT_TRUE(s->isOn());
     EXPECT_EQ(s->knobPosition(), 1);
     EXPECT_EQ(changes, 2);
+}
+
+// At rest the word behind the knob's far side lies wholly outside the
+// switch: it is not drawn, so nothing of it counts as cut.
+TEST_F(ControlsTest, ASwitchAtRestDrawsOnlyTheWordThatShows) {
+    DrawnTextLog drawn;
+    auto s = std::make_shared<Switch>(Rect(20, 20, 10, 10));
+    host.window().addSubview(s);
+    auto words = [&] {
+        host.window().renderFrame();
+        std::vector<std::string> out;
+        for (const auto& t : drawn.textsOf(*s)) out.push_back(t.asked);
+        return out;
+    };
+    EXPECT_EQ(words(), std::vector<std::string>{"OFF"});
+    s->setOn(true);
+    host.advance(0.5);
+    EXPECT_EQ(words(), std::vector<std::string>{"ON"});
 }
 
 class WideThumbSlider : public Slider {

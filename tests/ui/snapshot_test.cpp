@@ -16,6 +16,40 @@ using testing_support::expectMatchesGolden;
 
 // ---------------------------------------------------------------- building blocks
 
+// A view that paints what its base paints, then a word of its own.
+class CaptionedView : public View {
+public:
+    using View::View;
+    void draw(gfx::Context& ctx, const Rect& dirty) override {
+        View::draw(ctx, dirty);
+        ctx.setFillColor(Color::black());
+        ctx.drawText("Total", Point(4, 4), Font::boldSystem(20));
+    }
+};
+
+// The base draw() paints nothing, but a view that calls it and then draws
+// text has content: its layer is kept, the first time and after a redraw.
+TEST(RendererTest, AViewThatCallsTheBaseDrawAndThenDrawsTextKeepsItsText) {
+    host::HeadlessHost host;
+    auto ground = std::make_shared<View>(Rect(0, 0, 320, 480));
+    ground->setBackgroundColor(Color::whiteColor());
+    host.window().addSubview(ground);
+    auto captioned = std::make_shared<CaptionedView>(Rect(10, 10, 100, 40));
+    captioned->setBackgroundColor(std::nullopt);
+    captioned->setOpaque(false);
+    ground->addSubview(captioned);
+    auto darkPixels = [&] {
+        const gfx::Image frame = host.snapshot();
+        int dark = 0;
+        for (int y = 20; y < 100; ++y)
+            for (int x = 20; x < 220; ++x) dark += (frame.pixel(x, y) & 0xFF) < 0x80 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(), 50);
+    captioned->setNeedsDisplay();
+    EXPECT_GT(darkPixels(), 50);
+}
+
 // A vertical gradient fill, the way skins paint bars and panels.
 class GradientView : public View {
 public:

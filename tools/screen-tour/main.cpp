@@ -33,6 +33,7 @@
 #include "journeys.h"
 #include "screen_checks.h"
 #include "shell/settings_store.h"
+#include "ui/drawn_text_log.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     const std::string tiles = out + "/tiles/" + v.name();
     std::filesystem::create_directories(dumps);
     std::filesystem::create_directories(tiles);
+    // Open before the first screen is drawn: the texts custom views draw
+    // themselves are checked as well as labels.
+    ui::DrawnTextLog drawnTexts;
     tour::TourApp app(v, j.reminder);
     if (!app.launched() || !j.open(app)) {
         records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});

@@ -8,9 +8,11 @@
 #include <map>
 
 #include "host/script_runner.h"
+#include "services/web_view.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/control.h"
+#include "ui/drawn_text_log.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
@@ -144,19 +146,53 @@ std::string figure(double v) {
     return text;
 }
 
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const auto& line : lines) joined += line;
+    return joined;
+}
+
+// Was the text shortened ("…" where the whole text was meant to show) or
+// cut (letters missing)? What shows, for the finding; empty when whole.
+std::string shortenedOrCut(const std::string& text, const std::vector<std::string>& lines) {
+    const std::string joined = joinedLines(lines);
+    const bool shortened = joined.find("\u2026") != std::string::npos && text.find("\u2026") == std::string::npos;
+    if (!shortened && lettersIn(joined) >= lettersIn(text)) return {};
+    return std::string(shortened ? "shortened" : "cut") + " to \"" + joined + "\"";
+}
+
+// Does a line end inside a word of `text`? The break, for the finding.
+std::string brokenWord(const std::string& text, const std::vector<std::string>& lines) {
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& a = lines[i];
+        const std::string& c = lines[i + 1];
+        if (a.empty() || c.empty()) continue;
+        const unsigned char last = static_cast<unsigned char>(a.back());
+        const unsigned char first = static_cast<unsigned char>(c.front());
+        // A hyphen the layout added that leaves one or two letters on the
+        // next line ("Wissenschaftli-ch") follows no language's rules.
+        if (last == '-' && isLetter(first) && text.find(a) == std::string::npos) {
+            const std::string head = c.substr(0, c.find_first_of(" \n"));
+            if (lettersIn(head) < 3) return "\"" + a + "|" + head + "\"";
+        }
+        if (!isLetter(last) || !isLetter(first)) continue;
+        const size_t space = a.find_last_of(" \n");
+        const std::string tail = space == std::string::npos ? a : a.substr(space + 1);
+        const std::string head = c.substr(0, c.find_first_of(" \n"));
+        if (text.find(tail + head) != std::string::npos) return "\"" + tail + "|" + head + "\"";
+    }
+    return {};
+}
+
 // Does the text fit its label, and does it break only between words?
 void checkLabelText(const ui::Label& label, std::vector<Finding>& out) {
     const std::string& text = label.text();
     const ui::Label::DisplayLayout layout = label.displayLayout();
     const auto& lines = layout.block.lines;
-    std::string joined;
-    for (const auto& line : lines) joined += line;
     const ui::Rect b = label.bounds();
-    const bool shortened = joined.find("\u2026") != std::string::npos && text.find("\u2026") == std::string::npos;
-    if (shortened || lettersIn(joined) < lettersIn(text)) {
+    if (const std::string cut = shortenedOrCut(text, lines); !cut.empty()) {
         out.push_back({FindingKind::CutText, describe(label),
-                       std::string(shortened ? "shortened" : "cut") + " to \"" + joined + "\" in " +
-                           figure(b.width()) + " x " + figure(b.height()) + " pt"});
+                       cut + " in " + figure(b.width()) + " x " + figure(b.height()) + " pt"});
         return;
     }
     const double height = lines.size() * layout.block.lineHeight;
@@ -172,30 +208,66 @@ void checkLabelText(const ui::Label& label, std::vector<Finding>& out) {
                            "a line " + figure(w) + " pt wide in " + figure(b.width()) + " pt"});
             return;
         }
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::string& a = lines[i];
-        const std::string& c = lines[i + 1];
-        if (a.empty() || c.empty()) continue;
-        const unsigned char last = static_cast<unsigned char>(a.back());
-        const unsigned char first = static_cast<unsigned char>(c.front());
-        // A hyphen the layout added that leaves one or two letters on the
-        // next line ("Wissenschaftli-ch") follows no language's rules.
-        if (last == '-' && isLetter(first) && text.find(a) == std::string::npos) {
-            const std::string head = c.substr(0, c.find_first_of(" \n"));
-            if (lettersIn(head) < 3) {
-                out.push_back({FindingKind::BrokenWord, describe(label), "\"" + a + "|" + head + "\""});
-                return;
-            }
+    if (const std::string broken = brokenWord(text, lines); !broken.empty())
+        out.push_back({FindingKind::BrokenWord, describe(label), broken});
+}
+
+// A page that scrolls its own drawing (a web page) moves lines under its
+// edges along the axes it scrolls: such a line is read once scrolled in.
+bool scrolledOut(const ui::View& view, const ui::Rect& ink, const ui::Rect& clip) {
+    const auto* page = dynamic_cast<const services::WebView*>(&view);
+    if (!page) return false;
+    const ui::Size content = page->contentSize();
+    const ui::Rect b = view.bounds();
+    const bool across = ink.minX() < clip.minX() - kSlack || ink.maxX() > clip.maxX() + kSlack;
+    const bool along = ink.minY() < clip.minY() - kSlack || ink.maxY() > clip.maxY() + kSlack;
+    return (!across || content.width > b.width() + 0.5) && (!along || content.height > b.height() + 0.5);
+}
+
+std::string quoted(const gfx::DrawnText& t) {
+    std::string text = t.asked;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return "\"" + text + "\"";
+}
+
+// Do the texts a view drew itself fit where it drew them: whole, inside the
+// box it gave each, inside the clip in force (its own bounds at least), and
+// broken between words? One finding of each kind for the view, its first.
+void checkDrawnTexts(const ui::View& view, const std::vector<gfx::DrawnText>& texts, std::vector<Finding>& out) {
+    bool cutFound = false, brokenFound = false;
+    for (const gfx::DrawnText& t : texts) {
+        if (lettersIn(t.asked) == 0) continue;
+        std::string cut = shortenedOrCut(t.asked, t.lines);
+        if (!cut.empty())
+            cut = quoted(t) + " " + cut;
+        else if (!t.frame.isNull() && (t.ink.minX() < t.frame.minX() - kSlack || t.ink.maxX() > t.frame.maxX() + kSlack))
+            cut = quoted(t) + " needs " + figure(t.ink.width()) + " pt, its box is " + figure(t.frame.width()) + " pt";
+        else if (!inside(t.ink, t.clip) && !scrolledOut(view, t.ink, t.clip))
+            cut = quoted(t) + " at " + figure(t.ink.x()) + "," + figure(t.ink.y()) + " size " + figure(t.ink.width()) +
+                  " x " + figure(t.ink.height()) + " cut by its clip " + figure(t.clip.x()) + "," + figure(t.clip.y()) +
+                  " size " + figure(t.clip.width()) + " x " + figure(t.clip.height());
+        if (!cut.empty() && !cutFound) {
+            out.push_back({FindingKind::CutText, describe(view), cut});
+            cutFound = true;
         }
-        if (!isLetter(last) || !isLetter(first)) continue;
-        const size_t space = a.find_last_of(" \n");
-        const std::string tail = space == std::string::npos ? a : a.substr(space + 1);
-        const std::string head = c.substr(0, c.find_first_of(" \n"));
-        if (text.find(tail + head) != std::string::npos) {
-            out.push_back({FindingKind::BrokenWord, describe(label), "\"" + tail + "|" + head + "\""});
-            return;
+        const std::string broken = cut.empty() ? brokenWord(t.asked, t.lines) : std::string();
+        if (!broken.empty() && !brokenFound) {
+            out.push_back({FindingKind::BrokenWord, describe(view), quoted(t) + " broken " + broken});
+            brokenFound = true;
         }
     }
+}
+
+// What of the view's drawn texts shows, in window points: each text's
+// glyphs inside the clip it was drawn under. Null when none shows.
+ui::Rect shownTexts(const ui::View& view, const std::vector<gfx::DrawnText>& texts) {
+    ui::Rect all = ui::Rect::null();
+    for (const gfx::DrawnText& t : texts) {
+        if (lettersIn(t.asked) == 0) continue;
+        const ui::Rect shown = intersection(t.ink, t.clip);
+        if (!empty(shown)) all = all.unionWith(view.convertRect(shown, nullptr));
+    }
+    return all;
 }
 
 // The drawn lines' rectangle in the label, from the alignment.
@@ -287,6 +359,8 @@ double ContrastRatio(const gfx::Color& a, const gfx::Color& b) {
 }
 
 std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options) {
+    const ui::DrawnTextLog* log = ui::DrawnTextLog::current();
+    static const std::vector<gfx::DrawnText> noTexts;
     std::vector<Entry> entries;
     const ui::Rect window = root.convertRect(root.bounds(), nullptr);
     collect(root, window, nullptr, false, 1, 0, entries);
@@ -300,7 +374,11 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         const bool control = dynamic_cast<const ui::Control*>(&view) != nullptr;
         const bool drawsText = !label && !control && !dynamic_cast<const ui::TableViewCell*>(&view) &&
                                lettersIn(view.accessibilityLabel() + view.accessibilityValue()) > 0;
-        if (!labelled && !control && !drawsText) continue;
+        // The texts a view other than a label drew itself (a label's are
+        // checked from its layout).
+        const auto& drawnTexts = log && !label ? log->textsOf(view) : noTexts;
+        const ui::Rect textsShown = drawnTexts.empty() ? ui::Rect::null() : shownTexts(view, drawnTexts);
+        if (!labelled && !control && !drawsText && textsShown.isNull()) continue;
         if (empty(e.visible)) continue;  // scrolled or clipped out of sight
 
         // What of it shows: under a later opaque view it is not on screen.
@@ -344,11 +422,16 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         if (dimmed) continue;
 
         if (labelled && !mayShorten(view)) checkLabelText(*label, out);
+        if (!drawnTexts.empty() && !mayShorten(view)) checkDrawnTexts(view, drawnTexts, out);
 
         // Off screen: past the window, or cut by an ancestor, along an axis
         // the nearest scrolling ancestor does not scroll (no drag brings the
         // rest into sight; a strip or list scrolled part way is fine).
-        const ui::Rect drawn = labelled ? label->convertRect(textRect(*label), nullptr) : e.full;
+        // A custom view that is no control and tells no text is judged by
+        // what shows of its drawn texts, not by its frame.
+        const ui::Rect drawn = labelled                ? label->convertRect(textRect(*label), nullptr)
+                               : control || drawsText ? e.full
+                                                      : textsShown;
         if (!inside(drawn, e.visible)) {
             const bool cutAcross = drawn.minX() < e.visible.minX() - kSlack || drawn.maxX() > e.visible.maxX() + kSlack;
             const bool cutAlong = drawn.minY() < e.visible.minY() - kSlack || drawn.maxY() > e.visible.maxY() + kSlack;

@@ -1,8 +1,9 @@
 // The checks the screen tour runs on every screen it visits, from the view
 // tree and the rendered frame:
 //
-//   cut text      a label or title whose text does not fit its frame: cut
-//                 off, shortened with "…", or more lines than the frame holds
+//   cut text      a label, title or drawn text that does not fit its frame:
+//                 cut off, shortened with "…", or more lines than the frame
+//                 holds
 //   broken word   a line that ends inside a word without a hyphen
 //   off screen    a control or text wholly or partly outside the window, or
 //                 partly hidden under an opaque view painted after it
@@ -13,6 +14,13 @@
 // view is not on screen and is not checked. A view whose text may shorten by
 // design says so (ui::View::setTextMayShorten) and is not counted as cut.
 //
+// Text a custom view draws itself (not through a label) is checked for the
+// first three when a ui::DrawnTextLog was open while it drew: the log tells
+// what each draw asked for, what it drew after shortening, where the glyphs
+// landed, the box they were given and the clip in force.
+//
+//   ui::DrawnTextLog drawn;   // before the screen is first drawn
+//   ...
 //   auto findings = CheckScreen(host.window(), host.snapshot());
 #pragma once
 

@@ -143,6 +143,12 @@ std::vector<std::string> MyLedViewLite::objects() const {
 
 std::string MyLedViewLite::GetRawInputString() const { return EditorUtf8(_curActiveFullExpInput.strMutRawInput); }
 
+std::string MyLedViewLite::accessibilityValue() const {
+    std::u16string shown = _curActiveFullExpInput.strMutRawInput;
+    for (char16_t& c : shown) c = shownCharacter(c);
+    return EditorUtf8(shown);
+}
+
 // ---- texts in ----
 
 void MyLedViewLite::InsertString(std::string_view text, bool clearFirst, std::optional<std::string_view> exclude) {

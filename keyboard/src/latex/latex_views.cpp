@@ -56,6 +56,7 @@ bool LatexPicture::typeset(const char* text) {
     raster_ = raster;
     width_ = w;
     height_ = h;
+    text_ = text;
     return true;
 }
 
@@ -63,6 +64,7 @@ void LatexPicture::release() {
     FreeRaster(raster_);
     raster_ = nullptr;
     width_ = height_ = 0;
+    text_.clear();
     image1x_ = {};
     image2x_ = {};
 }
@@ -75,7 +77,7 @@ void LatexPicture::draw(gfx::Context& ctx, ui::Point topLeft) const {
                 image2x_ = inkImage(smooth, 2 * width_, 2 * height_, 2);
         }
         if (!image2x_.isNull()) {
-            ctx.drawImage(image2x_, topLeft);
+            ctx.drawTextPicture(image2x_, topLeft, text_);
             return;
         }
     }
@@ -92,7 +94,7 @@ void LatexPicture::draw(gfx::Context& ctx, ui::Point topLeft) const {
             }
         image1x_ = inkImage(coverage.data(), width_, height_, 1);
     }
-    ctx.drawImage(image1x_, topLeft);
+    ctx.drawTextPicture(image1x_, topLeft, text_);
 }
 
 // ---- MIMEView ----

@@ -20,6 +20,17 @@ double normalizedAngle(double a) {
     return a;
 }
 
+// Where line `i` of a block laid out in `r` starts, by its alignment.
+double lineX(const TextBlock& block, size_t i, const Rect& r, TextAlignment alignment) {
+    double x = r.x();
+    const double width = i < block.lineWidths.size() ? block.lineWidths[i] : 0;
+    if (alignment == TextAlignment::Center)
+        x += (r.width() - width) / 2;
+    else if (alignment == TextAlignment::Right)
+        x += r.width() - width;
+    return x;
+}
+
 }  // namespace
 
 Gradient Gradient::evenly(std::initializer_list<Color> colors) {
@@ -594,9 +605,8 @@ void Context::drawBitmap1(const Bitmap1& bm, Point p) {
 
 // ---- text ----
 
-Size Context::drawText(std::string_view text, Point p, const Font& font) {
-    Size size = defaultTextMetrics().measureLine(text, font);
-    if (text.empty()) return size;
+void Context::showLine(std::string_view text, Point p, const Font& font) {
+    if (text.empty()) return;
     // The shadow's area follows the glyphs actually drawn, whatever metrics
     // the layout used; a line height of margin covers overhanging glyphs.
     double ink = PangoTextMetrics::shared().measureLine(text, font).width;
@@ -605,6 +615,20 @@ Size Context::drawText(std::string_view text, Point p, const Font& font) {
         setSource(state_.fill);
         pango_text::showLine(cr_, text, font, p);
     });
+}
+
+Size Context::drawText(std::string_view text, Point p, const Font& font) {
+    Size size = defaultTextMetrics().measureLine(text, font);
+    if (text.empty()) return size;
+    showLine(text, p, font);
+    ++textsDrawn_;
+    if (textObserver_) {
+        TextBlock line;
+        line.lines = {std::string(text)};
+        line.lineWidths = {size.width};
+        line.lineHeight = size.height;
+        report(text, line, Rect(p, size), font, TextAlignment::Left, false);
+    }
     return size;
 }
 
@@ -616,19 +640,48 @@ Size Context::drawText(std::string_view text, Point p, double width, const Font&
         save();
         clipToRect(Rect(p.x, p.y, width, size.height));
     }
-    drawText(line, p, font);
+    showLine(line, p, font);
     if (clipped) restore();
+    ++textsDrawn_;
+    if (textObserver_) {
+        TextBlock block;
+        block.lines = {line};
+        block.lineWidths = {size.width};
+        block.lineHeight = size.height;
+        report(text, block, Rect(p.x, p.y, width, size.height), font, TextAlignment::Left, true);
+    }
     return {std::min(size.width, width), size.height};
 }
 
 Size Context::drawText(std::string_view text, const Rect& r, const Font& font, LineBreakMode mode,
                        TextAlignment alignment) {
     TextBlock block = layoutText(defaultTextMetrics(), text, font, r.size, mode);
-    drawTextBlock(block, r, font, alignment);
+    showBlock(block, r, font, alignment);
+    ++textsDrawn_;
+    if (textObserver_) report(text, block, r, font, alignment, true);
     return block.size;
 }
 
 void Context::drawTextBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment) {
+    showBlock(block, r, font, alignment);
+    ++textsDrawn_;
+    if (!textObserver_) return;
+    // Laid out by the caller: the lines are what it asked for.
+    std::string asked;
+    for (const std::string& line : block.lines) asked += (asked.empty() ? "" : "\n") + line;
+    report(asked, block, r, font, alignment, true);
+}
+
+void Context::drawTextPicture(const Image& picture, Point p, std::string_view text) {
+    drawImage(picture, p);
+    ++textsDrawn_;
+    if (!textObserver_ || picture.isNull()) return;
+    TextBlock whole;
+    whole.lines = {std::string(text)};
+    report(text, whole, Rect(p, picture.size()), Font(), TextAlignment::Left, false, true);
+}
+
+void Context::showBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment) {
     if (block.lines.empty()) return;
     double widest = 0, lh = PangoTextMetrics::shared().fontMetrics(font).lineHeight;
     for (const std::string& line : block.lines)
@@ -644,16 +697,34 @@ void Context::drawTextBlock(const TextBlock& block, const Rect& r, const Font& f
     }
     withShadow(extents, [&] {
         setSource(state_.fill);
-        for (size_t i = 0; i < block.lines.size(); ++i) {
-            double x = r.x();
-            if (alignment == TextAlignment::Center)
-                x += (r.width() - block.lineWidths[i]) / 2;
-            else if (alignment == TextAlignment::Right)
-                x += r.width() - block.lineWidths[i];
-            pango_text::showLine(cr_, block.lines[i], font, Point(x, r.y() + i * block.lineHeight));
-        }
+        for (size_t i = 0; i < block.lines.size(); ++i)
+            pango_text::showLine(cr_, block.lines[i], font, Point(lineX(block, i, r, alignment), r.y() + i * block.lineHeight));
     });
     if (clipped) restore();
+}
+
+void Context::report(std::string_view asked, const TextBlock& block, const Rect& r, const Font& font,
+                     TextAlignment alignment, bool framed, bool picture) {
+    // Where each line's glyphs landed, on the target, in its points.
+    Rect ink = picture ? deviceRect(r) : Rect::null();
+    for (size_t i = 0; i < block.lines.size() && !picture; ++i) {
+        if (block.lines[i].empty()) continue;
+        const Point at(lineX(block, i, r, alignment), r.y() + i * block.lineHeight);
+        ink = ink.unionWith(deviceRect(pango_text::inkRect(block.lines[i], font, at)));
+    }
+    if (ink.isNull()) return;  // blanks only: nothing shows
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    const double s = scale_;
+    auto inPoints = [s](const Rect& d) { return Rect(d.x() / s, d.y() / s, d.width() / s, d.height() / s); };
+    DrawnText drawn;
+    drawn.asked = std::string(asked);
+    drawn.lines = block.lines;
+    drawn.font = font;
+    drawn.ink = inPoints(ink);
+    drawn.frame = framed ? inPoints(deviceRect(r)) : Rect::null();
+    drawn.clip = inPoints(deviceRect(Rect(x0, y0, x1 - x0, y1 - y0)));
+    textObserver_->textDrawn(drawn);
 }
 
 }  // namespace gfx

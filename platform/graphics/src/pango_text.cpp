@@ -162,6 +162,16 @@ void showLine(cairo_t* cr, std::string_view utf8, const Font& font, Point topLef
     pango_cairo_show_layout(cr, l);
 }
 
+Rect inkRect(std::string_view utf8, const Font& font, Point topLeft) {
+    if (utf8.empty()) return Rect(topLeft.x, topLeft.y, 0, 0);
+    PangoLayout* l = layout(utf8, font);
+    Point origin = layoutOrigin(l, font, topLeft);
+    PangoRectangle ink;
+    pango_layout_get_extents(l, &ink, nullptr);
+    return Rect(origin.x + static_cast<double>(ink.x) / PANGO_SCALE, origin.y + static_cast<double>(ink.y) / PANGO_SCALE,
+                static_cast<double>(ink.width) / PANGO_SCALE, static_cast<double>(ink.height) / PANGO_SCALE);
+}
+
 void appendLinePath(cairo_t* cr, std::string_view utf8, const Font& font, Point topLeft) {
     if (utf8.empty()) return;
     PangoLayout* l = layout(utf8, font);

@@ -27,6 +27,9 @@ FontMetrics fontMetrics(const Font& font);
 
 // Draws one line with its top left corner at `topLeft`, in the cairo source.
 void showLine(cairo_t* cr, std::string_view utf8, const Font& font, Point topLeft);
+// The extent of the glyphs of one line drawn with its top left at `topLeft`
+// (empty for blank text).
+Rect inkRect(std::string_view utf8, const Font& font, Point topLeft);
 // The line's outline as the current cairo path (for shadows and clipping).
 void appendLinePath(cairo_t* cr, std::string_view utf8, const Font& font, Point topLeft);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "transition_state.h"
+#include "ui/drawn_text_log.h"
 
 namespace ui {
 
@@ -58,6 +59,23 @@ bool showsAsItIs(const gfx::Image& picture, const Rect& place, const Rect& b, do
            place.maxY() <= b.maxY() + 1e-9;
 }
 
+// Gathers what one view's draw() draws, moved into the view's bounds.
+class ViewTexts : public gfx::TextObserver {
+public:
+    explicit ViewTexts(Point origin) : origin_(origin) {}
+    void textDrawn(const gfx::DrawnText& text) override {
+        gfx::DrawnText t = text;
+        t.ink = t.ink.offsetBy(origin_.x, origin_.y);
+        if (!t.frame.isNull()) t.frame = t.frame.offsetBy(origin_.x, origin_.y);
+        t.clip = t.clip.offsetBy(origin_.x, origin_.y);
+        texts.push_back(std::move(t));
+    }
+    std::vector<gfx::DrawnText> texts;
+
+private:
+    Point origin_;
+};
+
 }  // namespace
 
 void Renderer::display(View& v, double scale) {
@@ -73,8 +91,10 @@ void Renderer::display(View& v, double scale) {
     v.dirtyRect_ = Rect::null();
     Rect b = v.bounds_;
     v.picture_ = gfx::Image();
+    DrawnTextLog* log = DrawnTextLog::current();
     if (b.size.isEmpty()) {
         v.layer_ = gfx::Bitmap();
+        if (log) log->forget(v);
         return;
     }
     Rect place;
@@ -84,11 +104,12 @@ void Renderer::display(View& v, double scale) {
         v.picturePlace_ = place;
         v.pictureScale_ = scale;
         ++v.drawCount_;
+        if (log) log->forget(v);  // a picture shown as it is draws no text
         return;
     }
     bool fresh = v.layer_.isNull();
     const bool newSurface = v.layer_.resize(b.size, scale);
-    if (newSurface || fresh || rescaled || dirty.isNull()) dirty = b;
+    if (newSurface || fresh || rescaled || dirty.isNull() || log) dirty = b;
     dirty = dirty.intersection(b);
     if (dirty.isNull() || dirty.isEmpty()) return;
 
@@ -98,10 +119,14 @@ void Renderer::display(View& v, double scale) {
     // A new surface starts transparent; clearing it again would write every
     // page of it, also for a view that then turns out to draw nothing.
     if (!newSurface) ctx.clearRect(dirty);
+    ViewTexts texts(b.origin);
+    if (log) ctx.setTextObserver(&texts);
     v.drewNothing_ = false;
     v.draw(ctx, dirty);
     ++v.drawCount_;
-    if (v.drewNothing_) {
+    if (log) log->record(v, std::move(texts.texts));
+    // A draw() that called its base and then drew text has content.
+    if (v.drewNothing_ && ctx.textsDrawn() == 0) {
         // The base draw(): this view never has content of its own.
         v.drawsNothing_ = true;
         v.layer_ = gfx::Bitmap();

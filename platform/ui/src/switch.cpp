@@ -83,12 +83,18 @@ void Switch::draw(gfx::Context& ctx, const Rect&) {
     Font font = Font::boldSystem(16);
     double textY = b.y() + (b.height() - gfx::defaultTextMetrics().fontMetrics(font).lineHeight) / 2;
     double onWidth = b.width() - b.height();
-    ctx.setFillColor(Color::whiteColor());
-    ctx.drawText("ON", Rect(knob.minX() - onWidth, textY, onWidth, b.height()), font, LineBreakMode::Clip,
-                 TextAlignment::Center);
-    ctx.setFillColor(Color::white(0.5));
-    ctx.drawText("OFF", Rect(knob.maxX(), textY, onWidth, b.height()), font, LineBreakMode::Clip,
-                 TextAlignment::Center);
+    // Each word slides in with the knob; the one wholly behind the edge is
+    // not drawn at all.
+    if (knob.minX() > b.minX() + 0.5) {
+        ctx.setFillColor(Color::whiteColor());
+        ctx.drawText("ON", Rect(knob.minX() - onWidth, textY, onWidth, b.height()), font, LineBreakMode::Clip,
+                     TextAlignment::Center);
+    }
+    if (knob.maxX() < b.maxX() - 0.5) {
+        ctx.setFillColor(Color::white(0.5));
+        ctx.drawText("OFF", Rect(knob.maxX(), textY, onWidth, b.height()), font, LineBreakMode::Clip,
+                     TextAlignment::Center);
+    }
     ctx.restore();
 
     ctx.beginPath();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "transition_state.h"
+#include "ui/drawn_text_log.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
@@ -17,6 +18,7 @@ View::View(const Rect& frame) {
 }
 
 View::~View() {
+    if (DrawnTextLog* log = DrawnTextLog::current()) log->forget(*this);
     if (window_) Window::responderDestroyed(this);
     for (auto& sub : subviews_) {
         sub->superview_ = nullptr;

@@ -92,7 +92,8 @@ public:
     std::string GetRawInputString() const;
     // The characters the editor draws between its arrows, as drawn (UTF-8).
     std::string shownText();
-    std::string accessibilityValue() const override { return GetRawInputString(); }
+    // The whole text as it is drawn (the display's decimal mark as a comma).
+    std::string accessibilityValue() const override;
     // Engine text of a display text; `out` is left alone for an empty text.
     void ParseRawString(std::string_view display, std::string& out) const;
     // Engine text of the editor with "." as the decimal point.

@@ -67,6 +67,7 @@ private:
     TexRaster* raster_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    std::string text_;  // the LaTeX it was typeset from
     mutable gfx::Image image1x_;
     mutable gfx::Image image2x_;
 };

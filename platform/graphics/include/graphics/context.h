@@ -21,6 +21,7 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/color.h"
+#include "graphics/drawn_text.h"
 #include "graphics/font.h"
 #include "graphics/geometry.h"
 #include "graphics/image.h"
@@ -182,6 +183,15 @@ public:
                   TextAlignment alignment = TextAlignment::Left);
     // An already laid-out block, lines aligned within `r`.
     void drawTextBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment);
+    // A picture of text (typeset mathematics) at natural size, top left at
+    // `p`: drawn as an image, and reported as the text `text` it shows.
+    void drawTextPicture(const Image& picture, Point p, std::string_view text);
+    // Reports every text drawn from now on (nullptr: none). The observer
+    // must outlive its use here.
+    void setTextObserver(TextObserver* observer) { textObserver_ = observer; }
+    // How many texts were drawn through this context: a view's draw() that
+    // called its base and then drew text still drew something.
+    int textsDrawn() const { return textsDrawn_; }
 
 private:
     void drawSurface(cairo_surface_t* surface, int pixelWidth, int pixelHeight, const Rect& r, double alpha);
@@ -201,12 +211,19 @@ private:
     void withShadow(const Rect& userExtents, const std::function<void()>& paint);
     Rect deviceRect(const Rect& user) const;
     void paintImage(const Image& image, const Rect& r);
+    // Draws the lines without reporting them (the public calls report once).
+    void showLine(std::string_view text, Point p, const Font& font);
+    void showBlock(const TextBlock& block, const Rect& r, const Font& font, TextAlignment alignment);
+    void report(std::string_view asked, const TextBlock& block, const Rect& r, const Font& font,
+                TextAlignment alignment, bool framed, bool picture = false);
 
     cairo_t* cr_ = nullptr;
     bool ownsCairo_ = false;
     double scale_ = 1;
     State state_;
     std::vector<State> stack_;
+    TextObserver* textObserver_ = nullptr;
+    int textsDrawn_ = 0;
 };
 
 }  // namespace gfx
