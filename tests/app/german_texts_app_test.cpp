@@ -18,8 +18,10 @@
 #include "biorhythm/bio_profile_view_controller.h"
 #include "biorhythm/biorhythm_controller.h"
 #include "datecalc/date_calculator_controller.h"
+#include "datecalc/difference_page.h"
 #include "datecalc/more_page.h"
 #include "datecalc/picker_date_time.h"
+#include "datecalc/timer_page.h"
 #include "datecalc/world_clock_page.h"
 #include "equation/equation_solver_controller.h"
 #include "modules/module_controllers.h"
@@ -110,6 +112,7 @@ public:
         return *pager().biorhythmController();
     }
     using AppTest::host;
+    using AppTest::settle;
 };
 
 struct ShownWords {
@@ -212,6 +215,41 @@ const ShownWords kScreens[] = {
      {"  Show good days", "  Show bad days"}},
     {"periodic table's options", [](GermanTextsAppTest& t) { t.periodicTab(4); }, {"Optionen", "Tabelle"},
      {"Options", "Table"}},
+    // 15 March 2020, 12:00 UTC: the month wheel shows its German name.
+    {"date picker's months",
+     [](GermanTextsAppTest& t) {
+         t.dateTab(Date::kTabDifference).showPickerDate(ui::Rect(0, 100, 320, 40), foundation::Date{1584273600});
+     },
+     {"März", "Februar", "April"},
+     {"March", "February"}},
+    // From 1 January 2020 to 18 April 2022, in years, months, weeks and days
+    // (the hours, minutes and seconds boxes untied): 2 years to 1 April
+    // 2022, then 3 months, 2 weeks and 3 days, counted by hand.
+    {"difference tab",
+     [](GermanTextsAppTest& t) {
+         UIDateTimeDifferenceViewController& page = *t.dateTab(Date::kTabDifference).differencePage();
+         page.touchAt(page.m_pLblDate1->frame().center());
+         page.updateInfoDateTime(foundation::Date{1577880000});  // 2020-01-01 12:00 UTC
+         page.touchAt(page.m_pLblDate2->frame().center());
+         page.updateInfoDateTime(foundation::Date{1650283200});  // 2022-04-18 12:00 UTC
+         for (int box : {4, 5, 6}) page.touchAt(page.m_arrRect[static_cast<std::size_t>(box)].center());
+     },
+     {"Jahre", "Monate", "Wochen", "Tage", "Std.", "Min.", "Sek.", "2 Jahre, 3 Monate, 2 Wochen, 3 Tage"},
+     {"Years", "Months", "Weeks", "Days", "Hours", "Mins", "Secs"}},
+    {"timer editor",
+     [](GermanTextsAppTest& t) {
+         UIDateCalMoreViewController& more = *t.dateTab(Date::kTabMore).m_pMoreDateCalcViewCtrl;
+         more.didSelectRowAtIndexPath(*more.tableView(), ui::IndexPath::forRow(0, 0));
+         t.host->finishAnimations();
+         t.settle();
+         more.m_pTimerViewCtrl->onClickAdd();
+     },
+     {"Timer", "Sichern", "Abbrechen"},
+     {"Add Timer", "Save", "Cancel"}},
+    {"counters",
+     [](GermanTextsAppTest& t) { t.dateTab(Date::kTabCounters); },
+     {"Tage", "Stunden", "Minuten", "Sekunden", "Kurzform", "Aktuelle Zeit"},
+     {"days", "hours", "minutes", "seconds", "Simple output style", "Current time is"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
