@@ -25,10 +25,16 @@
 #include "datecalc/world_clock_page.h"
 #include "equation/equation_solver_controller.h"
 #include "modules/module_controllers.h"
+#include "periodic/element_data.h"
+#include "periodic/element_list.h"
+#include "periodic/element_web_page.h"
 #include "periodic/periodic_table_controller.h"
+#include "periodic/table_grid.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "foundation/notification_center.h"
 #include "ui/label.h"
+#include "ui/navigation_controller.h"
 #include "ui/tab_bar.h"
 #include "ui/tab_bar_controller.h"
 
@@ -105,6 +111,30 @@ public:
         tabs.setSelectedIndex(tab);
         settle();
     }
+    ZRPeriodicTableMainViewController& periodic() {
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        return *pager().periodicTableController();
+    }
+    // The table of tiles, coloured by the stored colour category.
+    void periodicGrid(const char* colourCategory) {
+        ZRPeriodicTableMainViewController& table = periodic();
+        PeriodicSettingsDictionary.set(kDictSetting_ColorCategory, colourCategory);
+        table.openPeriodicTable();
+        settle();
+    }
+    void postElement(const char* notification, int atomicNumber) {
+        ZRPeriodicTableMainViewController& table = periodic();
+        if (std::string(notification) == kNotifyShowElementDetailInfo) {
+            foundation::NotificationCenter::defaultCenter().post(notification, table.list(0),
+                                                                 *ElementForAtomicNumber(*table.elements(), atomicNumber));
+        } else {
+            foundation::Dictionary info;
+            info.set("atomicNumber", atomicNumber);
+            foundation::NotificationCenter::defaultCenter().post(notification, nullptr, info);
+        }
+        settle();
+    }
     ZRBiorhythmController& biorhythm() {
         pager().displayModule(kModuleBiorhythm);
         settle();
@@ -113,6 +143,7 @@ public:
     }
     using AppTest::host;
     using AppTest::settle;
+    using AppTest::pager;
 };
 
 struct ShownWords {
@@ -250,6 +281,46 @@ const ShownWords kScreens[] = {
      [](GermanTextsAppTest& t) { t.dateTab(Date::kTabCounters); },
      {"Tage", "Stunden", "Minuten", "Sekunden", "Kurzform", "Aktuelle Zeit"},
      {"days", "hours", "minutes", "seconds", "Simple output style", "Current time is"}},
+    // The ten categories in German chemistry's words (IUPAC's German edition
+    // and school references), one element's kind each.
+    {"periodic table's legend of categories", [](GermanTextsAppTest& t) { t.periodicGrid("category"); },
+     {"Kategorie", "Alkalimetall", "Erdalkalimetall", "Lanthanoid", "Actinoid", "Übergangsmetall", "Metall",
+      "Halbmetall", "Halogen", "Edelgas", "Nichtmetall"},
+     {"Category", "Alkali Metal", "Alkali Earth Metal", "Lanthanide", "Actinide", "Transition Metal", "Metal ",
+      "Metalloid", "Noble Gas", "Nonmetal"}},
+    {"periodic table's legend of phases", [](GermanTextsAppTest& t) { t.periodicGrid("phase"); },
+     {"Aggregatzustand", "Fest", "Flüssig", "Gasförmig", "k. A."},
+     {"Phase", "Solid", "Liquid", "Gas", "n/a"}},
+    {"periodic table's legend of blocks", [](GermanTextsAppTest& t) { t.periodicGrid("block"); },
+     {"Block", "s-Block", "p-Block", "d-Block", "f-Block"},
+     {"s-block", "p-block", "d-block", "f-block"}},
+    // Gold: known since antiquity, a transition metal, solid, face-centred cubic.
+    {"periodic table's element page",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowElementDetailInfo, 79); },
+     {"Mehr", "Fertig", "Entdeckt", "Altertum", "Kategorie", "Übergangsmetall", "Atommasse",
+      "Aggregatzustand", "Fest", "Dichte", "Schmelzpunkt", "Siedepunkt", "Kristallstruktur",
+      "kubisch flächenzentriert"},
+     {"More", "Done", "Discovered", "Ancient", "Category", "Transition Metal", "Atomic weight", "Phase", "Solid",
+      "Density", "Melting point", "Boiling point", "Crystal structure", "face-centered cubic"}},
+    // Carbon's standard atomic weight, 12.011 (IUPAC's conventional value).
+    {"periodic table's copy sheet",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowCopyableElementProperties, 6); },
+     {"C (Carbon) kopieren", "Atommasse: 12.011", "Abbrechen"},
+     {"Copy C (Carbon)", "Atomic weight: 12.011", "Cancel"}},
+    // (The temperature units' rows lie below the screen's edge.)
+    {"periodic table's option rows", [](GermanTextsAppTest& t) { t.periodicTab(4); },
+     {"Kategorie", "Aggregatzustand", "Schmelzpunkt", "Siedepunkt", "Elektronegativität", "Block"},
+     {"Category", "Phase", "Melting Point", "Boiling Point", "Electronegativity"}},
+    {"periodic table's web page",
+     [](GermanTextsAppTest& t) {
+         ZRPeriodicTableMainViewController& table = t.periodic();
+         auto web = std::make_shared<ZRPTElementInfoWebViewController>();
+         web->setElementInfo(*ElementForAtomicNumber(*table.elements(), 6));
+         t.pager().presentModalViewController(std::make_shared<ui::NavigationController>(web), false);
+         t.settle();
+     },
+     {"Lexikon\nElementdaten\nVideos"},
+     {"Encyclopedia\nElement Info\nVideos"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
