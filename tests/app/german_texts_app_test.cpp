@@ -55,9 +55,16 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
 }
 
-// A word is shown when a text is exactly it, or a typeset LaTeX text holds it.
+// A word is shown when a text is exactly it, or a typeset LaTeX text holds
+// it; a word ending in '*' is shown when a text starts with the rest.
 bool Shows(const std::set<std::string>& texts, const std::string& word) {
     if (texts.contains(word)) return true;
+    if (word.ends_with('*')) {
+        const std::string start = word.substr(0, word.size() - 1);
+        for (const std::string& text : texts)
+            if (text.starts_with(start)) return true;
+        return false;
+    }
     for (const std::string& text : texts)
         if (text.starts_with("\\") && text.find(word) != std::string::npos) return true;
     return false;
@@ -321,6 +328,38 @@ const ShownWords kScreens[] = {
      },
      {"Lexikon\nElementdaten\nVideos"},
      {"Encyclopedia\nElement Info\nVideos"}},
+    // The four cycles' German names before each percentage.
+    {"biorhythm's percentages",
+     [](GermanTextsAppTest& t) {
+         t.biorhythm();
+         t.host->advance(0.6);
+     },
+     {"Körperlich: *", "Emotional: *", "Intellektuell: *", "Intuitiv: *"},
+     {"Physical: *", "Intellectual: *", "Intuitional: *"}},
+    // Each good or bad day names two or more cycles; the first rows name the physical one.
+    {"biorhythm's report rows",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().reportButton());
+         t.host->advance(0.5);
+     },
+     {" Körperlich, *"},
+     {" Physical*", " Emotional, Intellectual*", " Intellectual*"}},
+    {"biorhythm's profile buttons",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().profileButton());
+         t.host->advance(0.5);
+     },
+     {"Bearbeiten", "Hinzufügen"},
+     {"Edit", "Add"}},
+    {"biorhythm's profiles in editing",
+     [](GermanTextsAppTest& t) {
+         ZRBiorhythmController& bio = t.biorhythm();
+         t.host->tap(bio.profileButton());
+         t.host->advance(0.5);
+         bio.profileController()->pressedEditButton();
+     },
+     {"Fertig"},
+     {"Done"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
@@ -339,5 +378,30 @@ TEST_P(GermanScreensTest, ShowsItsWordsInGerman) {
 INSTANTIATE_TEST_SUITE_P(Screens, GermanScreensTest,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kScreens)),
                                             ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568)));
+
+}  // namespace
+
+namespace {
+
+// The comment page under the biorhythm's chart is typeset HTML: its cycle
+// names, row titles and trend words are read from the page's source.
+using GermanBiorhythmCommentTest = GermanTextsAppTest;
+
+TEST_P(GermanBiorhythmCommentTest, NamesItsCyclesAndRowsInGerman) {
+    ZRBiorhythmController& bio = biorhythm();
+    host->snapshot();  // the chart, once drawn, asks for the comments
+    host->advance(0.6);
+    const std::string& html = bio.detailsController()->commentHtml();
+    for (const char* word : {"<b>Körperlich</b>", "<b>Emotional</b>", "<b>Intellektuell</b>", "<b>Intuitiv</b>",
+                             "<b>Trend</b>", "<b>Tipp</b>"})
+        EXPECT_NE(html.find(word), std::string::npos) << word;
+    for (const char* word : {"<b>Physical</b>", "<b>Intellectual</b>", "<b>Intuitional</b>", "<b>Advice</b>",
+                             ", Increase.", ", Decrease.", ">Critical", ">Medium", ">High", ">Low"})
+        EXPECT_EQ(html.find(word), std::string::npos) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanBiorhythmCommentTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
 
 }  // namespace

@@ -161,9 +161,10 @@ void LoadCurrentLanguage() {
 }
 
 namespace {
-// "de" of "de_DE.UTF-8", "en" of "en-US".
+// "de" of "de_DE.UTF-8", "en" of "en-US"; the C locale writes English.
 std::string languagePart(const std::string& identifier) {
-    return identifier.substr(0, identifier.find_first_of("_-.@"));
+    const std::string part = identifier.substr(0, identifier.find_first_of("_-.@"));
+    return part.empty() || part == "C" || part == "POSIX" ? "en" : part;
 }
 }  // namespace
 
