@@ -23,8 +23,12 @@
 #include "datecalc/picker_date_time.h"
 #include "datecalc/timer_page.h"
 #include "datecalc/world_clock_page.h"
+#include "editors/new_formula_view_controller.h"
 #include "equation/equation_solver_controller.h"
+#include "library/module_state.h"
 #include "modules/module_controllers.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
 #include "periodic/element_data.h"
 #include "periodic/element_list.h"
 #include "periodic/element_web_page.h"
@@ -86,6 +90,10 @@ protected:
         ResetSettingsForTesting();
         launch();
     }
+    void TearDown() override {
+        AppTest::TearDown();
+        resetFormulaModuleState();
+    }
 
 public:
     std::set<std::string> shownTexts() {
@@ -140,6 +148,20 @@ public:
             info.set("atomicNumber", atomicNumber);
             foundation::NotificationCenter::defaultCenter().post(notification, nullptr, info);
         }
+        settle();
+    }
+    // The new formula's wizard, its pages scrolled to `step` as a swipe leaves them.
+    void formulaWizardStep(int step) {
+        pager().displayModule(kModuleFormula);
+        settle();
+        host->finishAnimations();
+        ZRFormulaController& formula = *pager().formulaController();
+        formula.formulaViewController()->onAdd();
+        settle();
+        ui::NavigationController* nav = formula.formulaViewController()->editorPage();
+        auto* wizard = dynamic_cast<NewFormulaViewController*>(nav->topViewController());
+        ui::ScrollView& pages = *wizard->m_pScrollView();
+        pages.setContentOffset(ui::Point{step * pages.bounds().width(), 0}, false);
         settle();
     }
     ZRBiorhythmController& biorhythm() {
@@ -360,6 +382,18 @@ const ShownWords kScreens[] = {
      },
      {"Fertig"},
      {"Done"}},
+    {"formula wizard's first step", [](GermanTextsAppTest& t) { t.formulaWizardStep(0); },
+     {"Neue Formel", "Schritt 1", "Name der Formel (*)", "Beschreibung der Formel", "Art der Formel",
+      "Berechenbar\nTheorie\nSpickzettel"},
+     {"New Formula", "Step 1", "Formula's name (*)", "Formula's description", "Formula's type",
+      "Calculable\nTheory\nCheat sheet"}},
+    {"formula wizard's second step", [](GermanTextsAppTest& t) { t.formulaWizardStep(1); },
+     {"Schritt 2", "Formel in TeX", "Vorschau", "Bild zur Formel", "Hier tippen, um ein Bild hinzuzufügen",
+      "Bsp.: *"},
+     {"Step 2", "Formula in TeX", "Preview", "Illustrate image", "Tap here to add a new image", "Ex: *"}},
+    {"formula wizard's third step", [](GermanTextsAppTest& t) { t.formulaWizardStep(2); },
+     {"Schritt 3", "Anzahl der Parameter (*)", "Hinweis: *"},
+     {"Step 3", "Number of parameters (*)", "Note: *"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
