@@ -25,6 +25,7 @@
 #include "datecalc/world_clock_page.h"
 #include "editors/new_formula_view_controller.h"
 #include "equation/equation_solver_controller.h"
+#include "keyboard/led/history_screen.h"
 #include "library/module_state.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
@@ -394,6 +395,20 @@ const ShownWords kScreens[] = {
     {"formula wizard's third step", [](GermanTextsAppTest& t) { t.formulaWizardStep(2); },
      {"Schritt 3", "Anzahl der Parameter (*)", "Hinweis: *"},
      {"Step 3", "Number of parameters (*)", "Note: *"}},
+    {"calculator history",
+     [](GermanTextsAppTest& t) {
+         auto screen = std::make_shared<UIHistoryCalcViewController>();
+         screen->setSizeView(UIHistoryCalcViewController::kHistory);
+         t.pager().presentModalViewController(screen, false);
+     },
+     {"Bearbeiten", "Löschen", "Alle löschen"},
+     {"Edit", "Delete", "Clear all"}},
+    {"unit converter's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleUnitConverter); },
+     {"Kat.", "Fav.", "Verl.", "Umrechnen"},
+     {"Cate", "Fav", "His", "Convert"}},
+    {"formula's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleFormula); },
+     {"Alle", "Fav.", "Verl.", "Formel"},
+     {"All", "Fav", "His", "Formula"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
@@ -435,6 +450,30 @@ TEST_P(GermanBiorhythmCommentTest, NamesItsCyclesAndRowsInGerman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanBiorhythmCommentTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// The start-up reminder of the modules turned on, with German chosen: its
+// title, buttons and message (thirteen modules on, the count as a word).
+using GermanReminderTest = GermanTextsAppTest;
+
+TEST_P(GermanReminderTest, AsksInGerman) {
+    delegate->remindTurnOnOffModules();
+    ASSERT_FALSE(alerts->visible().empty());
+    const AlertRequest& reminder = alerts->visible().back();
+    EXPECT_EQ(reminder.title, "Module");
+    EXPECT_EQ(reminder.message,
+              "Dreizehn Module sind eingeschaltet. In den [Einstellungen] lassen sich weitere Module ein- und "
+              "ausschalten.");
+    EXPECT_EQ(reminder.buttons(),
+              (std::vector<std::string>{"Später erinnern", "Zu den [Einstellungen]", "Nicht mehr anzeigen"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanReminderTest,
                          ::testing::Combine(::testing::Values<std::size_t>(0),
                                             ::testing::Values(ui::ScreenHeight::Phone480)));
 
