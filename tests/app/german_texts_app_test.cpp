@@ -389,7 +389,7 @@ const ShownWords kScreens[] = {
      {"New Formula", "Step 1", "Formula's name (*)", "Formula's description", "Formula's type",
       "Calculable\nTheory\nCheat sheet"}},
     {"formula wizard's second step", [](GermanTextsAppTest& t) { t.formulaWizardStep(1); },
-     {"Schritt 2", "Formel in TeX", "Vorschau", "Bild zur Formel", "Hier tippen, um ein Bild hinzuzufügen",
+     {"Schritt 2", "Formel in TeX", "Vorschau", "Bild zur Formel", "Neues Bild hinzufügen",
       "Bsp.: *"},
      {"Step 2", "Formula in TeX", "Preview", "Illustrate image", "Tap here to add a new image", "Ex: *"}},
     {"formula wizard's third step", [](GermanTextsAppTest& t) { t.formulaWizardStep(2); },
