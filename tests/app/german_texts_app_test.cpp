@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/menu_view_controller.h"
 #include "app_test_support.h"
 #include "biorhythm/bio_details_view_controller.h"
 #include "biorhythm/bio_profile_view_controller.h"
@@ -25,6 +26,8 @@
 #include "datecalc/world_clock_page.h"
 #include "editors/new_formula_view_controller.h"
 #include "equation/equation_solver_controller.h"
+#include "finance/finance_controller.h"
+#include "finance/loan_mort_forms.h"
 #include "keyboard/led/history_screen.h"
 #include "library/module_state.h"
 #include "modules/module_controllers.h"
@@ -409,6 +412,27 @@ const ShownWords kScreens[] = {
     {"formula's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleFormula); },
      {"Alle", "Fav.", "Verl.", "Formel"},
      {"All", "Fav", "His", "Formula"}},
+    // The mortgage's schedule: its column titles, the first year's months
+    // and its total row (each row's text is its columns joined by tabs).
+    {"finance's mortgage schedule",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleFinance);
+         t.settle();
+         ZRFinanceController& finance = *t.pager().financeController();
+         finance.showMortCalc();
+         t.settle();
+         finance.mortView()->calculateLoan();
+     },
+     {"Jahr\tMonat\tTilgung\tZinsen\tSaldo", "1\tJan\t*", "1\tMär\t*", "1\tMai\t*"},
+     {"Year\tMonth\tPrincipal\tInterest\tBalance", "1\tMar\t*", "1\tMay\t*"}},
+    {"date's clock skins",
+     [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
+     {"Zufälliges Zifferblatt "},
+     {"Random Clock Skin "}},
+    // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
+    {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
+     {"Bearbeiten", "Hinzufügen"},
+     {"Addieren", "Edit", "Add"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
@@ -474,6 +498,26 @@ TEST_P(GermanReminderTest, AsksInGerman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanReminderTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// The menu's share sheet, with German chosen.
+using GermanShareSheetTest = GermanTextsAppTest;
+
+TEST_P(GermanShareSheetTest, OffersItsButtonsInGerman) {
+    pager().pressMenu();
+    host->finishAnimations();
+    pager().menuViewController()->didSelItemMenuAtIndex(kMenuShare);
+    ASSERT_EQ(sheets->visible().size(), 1u);
+    EXPECT_EQ(sheets->visible()[0].otherButtons, std::vector<std::string>{"Freunden empfehlen"});
+    EXPECT_EQ(sheets->visible()[0].cancelButton, "Abbrechen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanShareSheetTest,
                          ::testing::Combine(::testing::Values<std::size_t>(0),
                                             ::testing::Values(ui::ScreenHeight::Phone480)));
 
