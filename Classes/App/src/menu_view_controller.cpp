@@ -325,7 +325,7 @@ void ZRMenuViewController::showShareSheet() {
     // The social button shows only where its page is configured; without it
     // the cancel button takes its index, and pressing that opens nothing.
     const LanguageManager& texts = LanguageManager::shared();
-    std::vector<std::string> buttons{texts.getText("kHep_TellFriends", "HelpAndFeedback", "Tell Friend")};
+    std::vector<std::string> buttons{texts.getText("kTellFriend", "Menu", "Tell Friend")};
     if (!ServerConfig::current().socialPageURL.empty()) buttons.push_back("Facebook");
     ShareSheet sheet{"", texts.getText("kCancel", "More", "Cancel"), std::move(buttons), [weak](int index) {
                          if (auto self = weak.lock()) static_cast<ZRMenuViewController*>(self.get())->shareSheetButtonPressed(index);
