@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shell/language_manager.h"
 #include "foundation/folders.h"
 #include "foundation/run_loop.h"
 #include "library/module_state.h"
@@ -37,7 +38,8 @@ void ContextHelpView::reloadContent(int contentId) {
 void ContextHelpViewController::loadView() {
     helpView_ = std::make_shared<ContextHelpView>(ui::Rect(0, 0, 320, 440));
     setView(helpView_);
-    segments_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"Help", "TeX Tuto"});
+    segments_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{LanguageManager::shared().getText("kFormulaHelp", "Formula", "Help"),
+                                 LanguageManager::shared().getText("kFormulaTexTutorial", "Formula", "TeX Tuto")});
     segments_->setMomentary(false);
     segments_->setStyle(ui::SegmentedControlStyle::Bar);
     segments_->setFrame(ui::Rect(0, 0, 150, 30));

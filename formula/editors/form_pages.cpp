@@ -8,6 +8,7 @@
 
 #include "editors/image_picker.h"
 #include "foundation/run_loop.h"
+#include "shell/language_manager.h"
 #include "keyboard/latex/latex_views.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
@@ -98,24 +99,26 @@ std::string FilterAliasText(const std::string& text) {
 
 Form1::Form1(const ui::Rect& frame) : ui::ScrollView(frame) {
     setBackgroundColor(ui::Color::clear());
-    addSubview(MakeStepTitle("Step 1", kTitleTag));
-    addSubview(MakeFormLabel({5, 30, 310, 20}, "Formula's name (*)", ui::Font::system(15), ui::Color::black(), kNameLabelTag));
+    addSubview(MakeStepTitle(LanguageManager::shared().getText("kFormulaStep1", "Formula", "Step 1"), kTitleTag));
+    addSubview(MakeFormLabel({5, 30, 310, 20}, LanguageManager::shared().getText("kFormulaName", "Formula", "Formula's name (*)"), ui::Font::system(15), ui::Color::black(), kNameLabelTag));
     name_ = std::make_shared<UIxTextView>(ui::Rect(5, 55, 310, 34));
     configureBox(*name_, 18);
     name_->setKeyboardType(ui::KeyboardType::ASCIICapable);
     name_->setDelegate(this);
     addSubview(name_);
-    addSubview(MakeFormLabel({5, 95, 310, 20}, "Formula's description", ui::Font::system(15), ui::Color::black(),
+    addSubview(MakeFormLabel({5, 95, 310, 20}, LanguageManager::shared().getText("kFormulaDescription", "Formula", "Formula's description"), ui::Font::system(15), ui::Color::black(),
                              kDescriptionLabelTag));
     description_ = std::make_shared<UIxTextView>(ui::Rect(5, 120, 310, 102));
     configureBox(*description_, 19);
     description_->setKeyboardType(ui::KeyboardType::ASCIICapable);
     description_->setDelegate(this);
     addSubview(description_);
-    addSubview(MakeFormLabel({5, 228, 310, 20}, "Formula's type", ui::Font::system(15), ui::Color::black(), kTypeLabelTag));
+    addSubview(MakeFormLabel({5, 228, 310, 20}, LanguageManager::shared().getText("kFormulaType", "Formula", "Formula's type"), ui::Font::system(15), ui::Color::black(), kTypeLabelTag));
     // A third segment holds the cheat sheets, so that every formula type
     // shows and reads back as itself.
-    segments_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"Calculable", "Theory", "Cheat sheet"});
+    segments_ = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{LanguageManager::shared().getText("kFormulaCalculable", "Formula", "Calculable"),
+                                 LanguageManager::shared().getText("kFormulaTheory", "Formula", "Theory"),
+                                 LanguageManager::shared().getText("kFormulaCheatSheet", "Formula", "Cheat sheet")});
     segments_->setFrame(ui::Rect(5, 253, 310, 36));
     segments_->setSelectedSegmentIndex(0);
     segments_->addTarget(this, [this](ui::Control&, const ui::Event*) { segmentCtrlChanged(); },
@@ -199,14 +202,14 @@ Form2::Form2(const ui::Rect& frame) : ui::ScrollView(frame) {
     observers_.push_back(center.addObserver(this, kNotifyUpdateTextViewForm1,
                                             [this](const foundation::Notification&) { updateTextView(); }));
 
-    addSubview(MakeStepTitle("Step 2"));
-    addSubview(MakeFormLabel({10, 25, 310, 20}, "Formula in TeX", ui::Font::system(15)));
-    addSubview(MakeFormLabel({10, 45, 310, 20}, std::string("Ex: ") + kExampleTex, ui::Font::system(11), kExampleGreen));
+    addSubview(MakeStepTitle(LanguageManager::shared().getText("kFormulaStep2", "Formula", "Step 2")));
+    addSubview(MakeFormLabel({10, 25, 310, 20}, LanguageManager::shared().getText("kFormulaInTex", "Formula", "Formula in TeX"), ui::Font::system(15)));
+    addSubview(MakeFormLabel({10, 45, 310, 20}, LanguageManager::shared().getText("kFormulaExample", "Formula", std::string("Ex: ")) + kExampleTex, ui::Font::system(11), kExampleGreen));
     tex_ = std::make_shared<UIxTextView>(ui::Rect(10, 70, 300, 72));
     configureBox(*tex_, 16);
     tex_->setDelegate(this);
     addSubview(tex_);
-    addSubview(MakeFormLabel({10, 145, 310, 20}, "Preview", ui::Font::system(15)));
+    addSubview(MakeFormLabel({10, 145, 310, 20}, LanguageManager::shared().getText("kFormulaPreview", "Formula", "Preview"), ui::Font::system(15)));
     auto frameView = std::make_shared<UIRoundRectView>(ui::Rect(10, 170, 300, 100));
     frameView->setRoundRect(false);
     addSubview(frameView);
@@ -220,7 +223,7 @@ Form2::Form2(const ui::Rect& frame) : ui::ScrollView(frame) {
     snippets_->setUserInteractionEnabled(false);
     addSubview(snippets_);
     renderPreview(kExampleTex);
-    addSubview(MakeFormLabel({10, 275, 310, 20}, "Illustrate image", ui::Font::system(15)));
+    addSubview(MakeFormLabel({10, 275, 310, 20}, LanguageManager::shared().getText("kFormulaImage", "Formula", "Illustrate image"), ui::Font::system(15)));
     table_ = std::make_shared<ui::TableView>(ui::Rect(0, kListTop, 320, 41), ui::TableViewStyle::Grouped);
     table_->setBackgroundColor(ui::Color::clear());
     table_->setSectionHeaderHeight(0);
@@ -338,7 +341,7 @@ void Form2::imagePickerClose() {
 
 void Form2::onDelete(int index) {
     deletingIndex_ = index;
-    auto alert = std::make_shared<ui::AlertView>("Warning!", "Delete this image from the formula?", this,
+    auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), LanguageManager::shared().getText("kFormulaDeleteImage", "Formula", "Delete this image from the formula?"), this,
                                                  std::string("YES"), std::vector<std::string>{"NO"});
     alert->setTag(1000);
     alert->show();
@@ -374,7 +377,7 @@ std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& t
     cell->textLabel()->setFont(ui::Font::system(16));
     const int row = path.row;
     if (row == 0) {
-        cell->textLabel()->setText("Tap here to add a new image");
+        cell->textLabel()->setText(LanguageManager::shared().getText("kFormulaAddImage", "Formula", "Tap here to add a new image"));
         cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
         cell->setAccessoryView(nullptr);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
@@ -387,7 +390,7 @@ std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& t
     if (!button) {
         auto made = ui::Button::create(ui::ButtonType::RoundedRect, ui::Rect(0, 0, 64, 32));
         button = made.get();
-        button->setTitle("Delete", ui::kControlStateNormal);
+        button->setTitle(LanguageManager::shared().getText("kFormulaDelete", "Formula", "Delete"), ui::kControlStateNormal);
         button->setTitleColor(ui::Color::black(), ui::kControlStateNormal);
         button->setBackgroundColor(ui::Color::clear());
         ui::Button* raw = button;
@@ -424,8 +427,8 @@ void Form2::touchesBegan(const ui::TouchList& touches, const ui::Event& event) {
 
 Form3::Form3(const ui::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clear());
-    addSubview(MakeStepTitle("Step 3"));
-    addSubview(MakeFormLabel({5, 30, 310, 20}, "Number of parameters (*)", ui::Font::system(15)));
+    addSubview(MakeStepTitle(LanguageManager::shared().getText("kFormulaStep3", "Formula", "Step 3")));
+    addSubview(MakeFormLabel({5, 30, 310, 20}, LanguageManager::shared().getText("kFormulaParameterCount", "Formula", "Number of parameters (*)"), ui::Font::system(15)));
     count_ = std::make_shared<ui::TextField>(ui::Rect(5, 55, 310, 36));
     configureField(*count_);
     count_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
@@ -435,8 +438,8 @@ Form3::Form3(const ui::Rect& frame) : ui::View(frame) {
     // no-break spaces keep "from 0 to 26." together on one line. A deep red:
     // full red on the grey paper reads at only about 3:1.
     auto note = MakeFormLabel({5, 95, 310, 66},
-                              "Note: the number of parameters is from\u00A00\u00A0to\u00A026.\nThis field required if the "
-                              "formula is calculable.",
+                              LanguageManager::shared().getText("kFormulaParameterNote", "Formula", "Note: the number of parameters is from\u00A00\u00A0to\u00A026.\nThis field required if the "
+                              "formula is calculable."),
                               ui::Font::system(13), ui::Color::rgb255(176, 0, 0));
     note->setNumberOfLines(0);
     addSubview(note);
@@ -456,7 +459,7 @@ void Form3::onDone() {
         errno = 0;
         count = std::strtoll(count_->text().c_str(), nullptr, 10);
         if (errno == ERANGE || count < 0 || count > static_cast<long long>(kMaxFormulaParameters)) {
-            ShowEditorWarning("Out of range of parameters.\nAccept numbers 0..26 only.");
+            ShowEditorWarning(LanguageManager::shared().getText("kFormulaParameterRange", "Formula", "Out of range of parameters.\nAccept numbers 0..26 only."));
             return;
         }
     }
@@ -484,19 +487,19 @@ void Form3::touchesBegan(const ui::TouchList&, const ui::Event&) { count_->resig
 
 Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     setBackgroundColor(ui::Color::clear());
-    addSubview(MakeStepTitle("Step 4 : Parameter 1", kTitleTag));
-    addSubview(MakeFormLabel({5, 30, 310, 20}, "Parameter's name and description (*)", ui::Font::system(15)));
+    addSubview(MakeStepTitle(LanguageManager::shared().getText("kFormulaStep4First", "Formula", "Step 4 : Parameter 1"), kTitleTag));
+    addSubview(MakeFormLabel({5, 30, 310, 20}, LanguageManager::shared().getText("kFormulaParameterName", "Formula", "Parameter's name and description (*)"), ui::Font::system(15)));
     nameDescription_ = std::make_shared<ui::TextField>(ui::Rect(5, 55, 310, 30));
     configureField(*nameDescription_);
     nameDescription_->setDelegate(this);
     addSubview(nameDescription_);
-    addSubview(MakeFormLabel({5, 90, 310, 20}, "Unit of parameter in TeX", ui::Font::system(15)));
-    addSubview(MakeFormLabel({5, 108, 310, 20}, "Ex: A, V, U, \\omega, \\alpha...", ui::Font::system(13), kExampleGreen));
+    addSubview(MakeFormLabel({5, 90, 310, 20}, LanguageManager::shared().getText("kFormulaParameterUnit", "Formula", "Unit of parameter in TeX"), ui::Font::system(15)));
+    addSubview(MakeFormLabel({5, 108, 310, 20}, LanguageManager::shared().getText("kFormulaUnitExample", "Formula", "Ex: A, V, U, \\omega, \\alpha..."), ui::Font::system(13), kExampleGreen));
     unit_ = std::make_shared<ui::TextField>(ui::Rect(5, 132, 310, 30));
     configureField(*unit_);
     unit_->setDelegate(this);
     addSubview(unit_);
-    addSubview(MakeFormLabel({5, 175, 310, 20}, "Preview:", ui::Font::system(15)));
+    addSubview(MakeFormLabel({5, 175, 310, 20}, LanguageManager::shared().getText("kFormulaPreviewColon", "Formula", "Preview:"), ui::Font::system(15)));
     auto unitFrame = std::make_shared<UIRoundRectView>(ui::Rect(65, 165, 250, 40));
     unitFrame->setRoundRect(false);
     addSubview(unitFrame);
@@ -505,18 +508,18 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     addSubview(preview_);
     renderPreview("\\text{N/A}");
     // As wide as the room left of the alias field.
-    addSubview(MakeFormLabel({5, 212, 188, 20}, "Parameter's alias (a-z) (*)", ui::Font::system(14)));
+    addSubview(MakeFormLabel({5, 212, 188, 20}, LanguageManager::shared().getText("kFormulaParameterAlias", "Formula", "Parameter's alias (a-z) (*)"), ui::Font::system(14)));
     alias_ = std::make_shared<ui::TextField>(ui::Rect(195, 209, 120, 30));
     configureField(*alias_);
     alias_->setDelegate(this);
     addSubview(alias_);
-    addSubview(MakeFormLabel({5, 243, 310, 20}, "Calculable (*)", ui::Font::system(15)));
+    addSubview(MakeFormLabel({5, 243, 310, 20}, LanguageManager::shared().getText("kFormulaParameterCalculable", "Formula", "Calculable (*)"), ui::Font::system(15)));
     calculable_ = std::make_shared<ui::Switch>(ui::Rect(221, 242, ui::Switch::kSize.width, ui::Switch::kSize.height));
     calculable_->setOn(true);
     calculable_->addTarget(this, [this](ui::Control&, const ui::Event*) { toggleCalculable(); },
                            ui::kControlEventValueChanged);
     addSubview(calculable_);
-    addSubview(MakeFormLabel({5, 271, 310, 20}, "Formula to calculate (*)", ui::Font::system(15), ui::Color::black(),
+    addSubview(MakeFormLabel({5, 271, 310, 20}, LanguageManager::shared().getText("kFormulaToCalculate", "Formula", "Formula to calculate (*)"), ui::Font::system(15), ui::Color::black(),
                              kFormulaLabelTag));
     auto formulaFrame = std::make_shared<UIRoundRectView>(ui::Rect(5, 294, 310, 72));
     formulaFrame->setTag(kFormulaFrameTag);
@@ -527,8 +530,8 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     formula_->setDelegate(this);
     addSubview(formula_);
     auto example = MakeFormLabel({5, 366, 310, 115},
-                                 "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
-                                 "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()...",
+                                 LanguageManager::shared().getText("kFormulaCalculateExample", "Formula", "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
+                                 "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()..."),
                                  ui::Font::system(14), kExampleGreen, kExampleTag);
     example->setNumberOfLines(0);
     addSubview(example);
@@ -554,7 +557,8 @@ void Form4::renderPreview(const std::string& tex) {
 void Form4::setParameterId(int id) {
     parameterId_ = id;
     if (auto* title = dynamic_cast<ui::Label*>(viewWithTag(kTitleTag)))
-        title->setText("Step 4 : Parameter " + std::to_string(id + 1));
+        title->setText(LanguageManager::shared().getText("kFormulaStep4", "Formula", "Step 4 : Parameter ") +
+                       std::to_string(id + 1));
 }
 
 void Form4::setFormInfo(const FORM4_INFO& info) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/language_manager.h"
 #include "editors/formula_check.h"
 #include "editors/formula_names.h"
 #include "editors/formula_saves.h"
@@ -134,8 +135,10 @@ void EditFormulaViewController::editNormal(const std::string& name, bool lossesA
         const std::string lost = LostExtrasMessage(editing_, records_);
         if (!lost.empty()) {
             pendingName_ = name;
-            lossAlert_ = std::make_shared<ui::AlertView>("Warning!", lost, this, std::string("Cancel"),
-                                                         std::vector<std::string>{"Save"});
+            lossAlert_ = std::make_shared<ui::AlertView>(
+                LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), lost, this,
+                LanguageManager::shared().getText("kCancel", "More", "Cancel"),
+                std::vector<std::string>{LanguageManager::shared().getText("kSave", "More", "Save")});
             lossAlert_->show();
             return;
         }
@@ -174,7 +177,7 @@ void EditFormulaViewController::editSpecial() {
 // ---- EditDirFormulaViewController ------------------------------------------
 
 EditDirFormulaViewController::EditDirFormulaViewController() {
-    setTitle("Edit Category");
+    setTitle(LanguageManager::shared().getText("kFormulaEditCategory", "Formula", "Edit Category"));
     view();
 }
 
@@ -187,7 +190,7 @@ void EditDirFormulaViewController::loadView() {
     background->setImage(EditorImage("fImages/background.png"));
     root->addSubview(background);
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        "Done", ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { onDone(); }));
+        LanguageManager::shared().getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { onDone(); }));
     navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeSelf(); }));
     table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 400), ui::TableViewStyle::Grouped);
     table_->setBackgroundColor(ui::Color::clear());
@@ -208,12 +211,12 @@ void EditDirFormulaViewController::loadView() {
 }
 
 void EditDirFormulaViewController::viewWillAppear(bool animated) {
-    navigationItem().setTitle("Edit Category");
+    navigationItem().setTitle(LanguageManager::shared().getText("kFormulaEditCategory", "Formula", "Edit Category"));
     NavigatedPage::viewWillAppear(animated);
 }
 
 void EditDirFormulaViewController::viewDidAppear(bool animated) {
-    navigationItem().setTitle("Edit Category");
+    navigationItem().setTitle(LanguageManager::shared().getText("kFormulaEditCategory", "Formula", "Edit Category"));
     NavigatedPage::viewDidAppear(animated);
 }
 
@@ -236,7 +239,7 @@ void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& 
 int EditDirFormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
 
 std::optional<std::string> EditDirFormulaViewController::titleForHeaderInSection(ui::TableView&, int) {
-    return std::string("Category Name");
+    return LanguageManager::shared().getText("kFormulaCategoryName", "Formula", std::string("Category Name"));
 }
 
 std::shared_ptr<ui::TableViewCell> EditDirFormulaViewController::cellForRowAtIndexPath(ui::TableView& table,

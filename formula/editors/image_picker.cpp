@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "shell/language_manager.h"
 #include "editors/form_pages.h"
 #include "editors/input_widgets.h"
 #include "foundation/file_system.h"
@@ -138,7 +139,7 @@ void ZRImagePicker::open(ui::View& page) {
     }
     std::vector<std::string> rows;
     for (const std::string& path : candidates_) rows.push_back(std::filesystem::path(path).filename().string());
-    rows.emplace_back("Cancel");
+    rows.emplace_back(LanguageManager::shared().getText("kCancel", "More", "Cancel"));
     overlay_ = std::make_shared<PickerOverlay>(window->bounds(), *this);
     const ui::Point origin = page.convertPoint(ui::Point(20, 60 + page.bounds().y()), nullptr);
     picker_ = std::make_shared<UIxPickerView>(ui::Rect(origin.x, origin.y, 280, 0), rows);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "shell/language_manager.h"
 #include "editors/context_help.h"
 #include "editors/formula_check.h"
 #include "editors/formula_names.h"
@@ -57,7 +58,7 @@ NewFormulaViewController::NewFormulaViewController(WizardViewMode mode) : viewMo
 NewFormulaViewController::~NewFormulaViewController() = default;
 
 std::string NewFormulaViewController::screenTitle() const {
-    return viewMode_ == WizardViewMode::Create ? "New Formula" : "Edit Formula";
+    return viewMode_ == WizardViewMode::Create ? LanguageManager::shared().getText("kFormulaNew", "Formula", "New Formula") : LanguageManager::shared().getText("kFormulaEdit", "Formula", "Edit Formula");
 }
 
 void NewFormulaViewController::loadView() {
@@ -69,7 +70,7 @@ void NewFormulaViewController::loadView() {
     background->setAutoresizingMask(ui::kAutoresizingFlexibleHeight | ui::kAutoresizingFlexibleWidth);
     background->setImage(EditorImage("Images/background.png"));
     root->addSubview(background);
-    doneButton_ = std::make_shared<ui::BarButtonItem>(" Done ", ui::BarButtonItemStyle::Done,
+    doneButton_ = std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kFormulaDone", "Formula", " Done "), ui::BarButtonItemStyle::Done,
                                                       [this](ui::BarButtonItem&) { onCreateNewFormulaDone(); });
     doneButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(doneButton_);
@@ -233,7 +234,7 @@ void NewFormulaViewController::pageAction() {
 void NewFormulaViewController::helpDisplay() {
     ui::NavigationController* nav = navigationController();
     if (!nav) return;
-    navigationItem().setTitle(" Back ");
+    navigationItem().setTitle(LanguageManager::shared().getText("kFormulaBack", "Formula", " Back "));
     nav->pushViewController(help_, true);
 }
 

@@ -1,5 +1,6 @@
 #include "explorer/tree_view.h"
 
+#include "shell/language_manager.h"
 #include "explorer/item_content_view.h"
 #include "explorer/path_bar.h"
 #include "foundation/run_loop.h"
@@ -52,9 +53,11 @@ TreeView::~TreeView() {
 
 void TreeView::initView(const ui::Rect& frame) {
     _toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 0, kToolbarWidth, kToolbarHeight));
-    backItem_ = std::make_shared<ui::BarButtonItem>("Back", ui::BarButtonItemStyle::Bordered,
+    backItem_ = std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kBack", "Formula", "Back"),
+                                                 ui::BarButtonItemStyle::Bordered,
                                                     [this](ui::BarButtonItem&) { onBack(); });
-    chooseItem_ = std::make_shared<ui::BarButtonItem>("Choose", ui::BarButtonItemStyle::Bordered,
+    chooseItem_ = std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kChoose", "Formula", "Choose"),
+                                                   ui::BarButtonItemStyle::Bordered,
                                                       [this](ui::BarButtonItem&) { onDone(); });
     _toolbar->setItems({backItem_, ui::BarButtonItem::flexibleSpace(), chooseItem_},
                        false);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "shell/language_manager.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/image.h"
@@ -41,7 +42,9 @@ ui::Font descriptionFont() {
     return ui::Font::named(DetailView::kDescriptionFontName, DetailView::kDescriptionFontSize);
 }
 
-std::string descriptionText(const std::string& description) { return "Description:\n + " + description; }
+std::string descriptionText(const std::string& description) {
+    return LanguageManager::shared().getText("kDescription", "Formula", "Description:") + "\n + " + description;
+}
 
 ui::Size measureDescription(const std::string& text, double width) {
     const ui::Size unlimited{width, std::numeric_limits<double>::max() / 4};

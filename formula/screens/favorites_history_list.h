@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/language_manager.h"
 #include "library/formula_dictionary.h"
 #include "ui/alert_view.h"
 #include "ui/table_view.h"
@@ -83,13 +84,15 @@ private:
 class FavoriteCtrl : public FormulaItemList {
 protected:
     QMFormulaDictionary root() const override;
-    std::string listTitle() const override { return "Favorites"; }
+    std::string listTitle() const override {
+        return LanguageManager::shared().getText("kFavorites", "Formula", "Favorites");
+    }
     void didDeleteAll() override;
 };
 
 class HistoryCtrl : public FormulaItemList {
 protected:
     QMFormulaDictionary root() const override;
-    std::string listTitle() const override { return "History"; }
+    std::string listTitle() const override { return LanguageManager::shared().getText("kHistory", "Formula", "History"); }
     void willOpenItem() override;
 };

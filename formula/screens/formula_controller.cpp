@@ -1,5 +1,6 @@
 #include "screens/formula_controller.h"
 
+#include "shell/language_manager.h"
 #include "editors/image_picker.h"
 
 #include <cstdio>
@@ -192,13 +193,18 @@ void ZRFormulaController::initBarButton() {
         const char* title;
         const char* background;
         void (ZRFormulaController::*action)();
+        LanguageText text;  // the title in the current language
     };
     const BarButton buttons[] = {
-        {&menuBtn, 1, 53, nullptr, kSmallButtonImage, &ZRFormulaController::onMenu},
-        {&formulaBtn, 54, 53, "All", kSmallButtonImage, &ZRFormulaController::onFormulas},
-        {&favoriteBtn, 107, 53, "Fav", kSmallButtonImage, &ZRFormulaController::onFavorites},
-        {&historyBtn, 160, 53, "His", kSmallButtonImage, &ZRFormulaController::onHistory},
-        {&calculateBtn, 213, 106, "Formula", kBigButtonImage, &ZRFormulaController::onCalculate},
+        {&menuBtn, 1, 53, nullptr, kSmallButtonImage, &ZRFormulaController::onMenu, {nullptr, nullptr}},
+        {&formulaBtn, 54, 53, "All", kSmallButtonImage, &ZRFormulaController::onFormulas,
+         LanguageText{"kTabAll", "Formula"}},
+        {&favoriteBtn, 107, 53, "Fav", kSmallButtonImage, &ZRFormulaController::onFavorites,
+         LanguageText{"kTabFavorites", "Formula"}},
+        {&historyBtn, 160, 53, "His", kSmallButtonImage, &ZRFormulaController::onHistory,
+         LanguageText{"kTabHistory", "Formula"}},
+        {&calculateBtn, 213, 106, "Formula", kBigButtonImage, &ZRFormulaController::onCalculate,
+         LanguageText{"kTabFormula", "Formula"}},
     };
     for (const BarButton& b : buttons) {
         auto button = std::make_shared<ui::Button>(ui::Rect(b.x, y, b.width, 46));
@@ -206,7 +212,7 @@ void ZRFormulaController::initBarButton() {
         button->titleLabel()->setFont(ui::Font::boldSystem(16.3));
         button->setBackgroundImage(FormulaBundleFileImage(b.background), ui::kControlStateNormal);
         if (b.title) {
-            button->setTitle(std::string(b.title), ui::kControlStateNormal);
+            button->setTitle(LanguageManager::shared().getText(b.text.key, b.text.module, b.title), ui::kControlStateNormal);
             button->setTitleColor(kPlainTitleColor, ui::kControlStateNormal);
         } else {
             button->setImage(FormulaResourceImage("fImages/menu.png"), ui::kControlStateNormal);

@@ -2,6 +2,7 @@
 // book explorer), and remove after a question. The acted-on item is kept by
 // its key, so an answer acts only on a row that still holds that item.
 #include "library/module_state.h"
+#include "shell/language_manager.h"
 #include "screens/formula_view_controller.h"
 #include "screens/ui_image_control.h"
 #include "store/book_rewriters.h"
@@ -56,9 +57,12 @@ void FormulaViewController::showItemSheet(int row) {
     // The question follows the acted-on item.
     m_Node.m_uiNodeType = key->type;
     pendingRemoval_ = key;
-    std::vector<std::string> buttons = whole ? std::vector<std::string>{"Edit", "Move", "Remove"}
-                                             : std::vector<std::string>{"Move", "Remove"};
-    auto sheet = std::make_shared<ui::ActionSheet>(key->name, this, "Cancel", std::nullopt, std::move(buttons));
+    const LanguageManager& texts = LanguageManager::shared();
+    const std::string move = texts.getText("kMove", "Formula", "Move"), remove = texts.getText("kRemove", "Formula", "Remove");
+    std::vector<std::string> buttons = whole ? std::vector<std::string>{texts.getText("kEdit", "More", "Edit"), move, remove}
+                                             : std::vector<std::string>{move, remove};
+    auto sheet = std::make_shared<ui::ActionSheet>(key->name, this, texts.getText("kCancel", "More", "Cancel"),
+                                                   std::nullopt, std::move(buttons));
     sheet->setTag(whole ? kFullSheetTag : kShortSheetTag);
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
     if (view()) sheet->showInView(*view());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/language_manager.h"
 #include "foundation/image.h"
 #include "foundation/run_loop.h"
 #include "library/formula_engine.h"
@@ -152,7 +153,7 @@ void FormulaViewController::loadView() {
     bar->setBarStyle(ui::BarStyle::Black);
     bar->setAutocorrectionType(ui::TextAutocorrectionType::No);
     bar->setAutocapitalizationType(ui::TextAutocapitalizationType::None);
-    bar->setPlaceholder("Search");
+    bar->setPlaceholder(LanguageManager::shared().getText("kSearch", "Formula", "Search"));
     bar->setDelegate(this);
     root->addSubview(bar);
     m_pSearchBar = bar.get();
@@ -233,7 +234,7 @@ void FormulaViewController::reload() {
 
 std::string FormulaViewController::stripTitle() const {
     FormulaEngine* engine = navigator();
-    if (!engine || engine->trace().size() < 2) return "Formulas";
+    if (!engine || engine->trace().size() < 2) return LanguageManager::shared().getText("kFormulas", "Formula", "Formulas");
     return engine->curNode().formulaName().value_or("");
 }
 

@@ -157,7 +157,10 @@ void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissRe
     ui::Application::shared().setDelegate(delegate.get());
     ASSERT_TRUE(ui::Application::shared().launch(launchOptions));
     host->runPending();
-    if (dismissReminder && !alerts->visible().empty() && alerts->visible().front().title == "Modules Setting")
+    // The reminder's title in the language the user chose.
+    if (dismissReminder && !alerts->visible().empty() &&
+        alerts->visible().front().title ==
+            LanguageManager::shared().getText("kModulesSetting", "Menu", "Modules Setting"))
         alerts->press(0);
     host->advance(0.5);
 }

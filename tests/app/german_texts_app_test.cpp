@@ -13,20 +13,36 @@
 #include <tuple>
 #include <vector>
 
+#include "app/menu_view_controller.h"
 #include "app_test_support.h"
 #include "biorhythm/bio_details_view_controller.h"
 #include "biorhythm/bio_profile_view_controller.h"
 #include "biorhythm/biorhythm_controller.h"
 #include "datecalc/date_calculator_controller.h"
+#include "datecalc/difference_page.h"
 #include "datecalc/more_page.h"
 #include "datecalc/picker_date_time.h"
+#include "datecalc/timer_page.h"
 #include "datecalc/world_clock_page.h"
+#include "editors/new_formula_view_controller.h"
 #include "equation/equation_solver_controller.h"
+#include "finance/finance_controller.h"
+#include "finance/loan_mort_forms.h"
+#include "keyboard/led/history_screen.h"
+#include "library/module_state.h"
 #include "modules/module_controllers.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "periodic/element_data.h"
+#include "periodic/element_list.h"
+#include "periodic/element_web_page.h"
 #include "periodic/periodic_table_controller.h"
+#include "periodic/table_grid.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "foundation/notification_center.h"
 #include "ui/label.h"
+#include "ui/navigation_controller.h"
 #include "ui/tab_bar.h"
 #include "ui/tab_bar_controller.h"
 
@@ -47,9 +63,16 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
 }
 
-// A word is shown when a text is exactly it, or a typeset LaTeX text holds it.
+// A word is shown when a text is exactly it, or a typeset LaTeX text holds
+// it; a word ending in '*' is shown when a text starts with the rest.
 bool Shows(const std::set<std::string>& texts, const std::string& word) {
     if (texts.contains(word)) return true;
+    if (word.ends_with('*')) {
+        const std::string start = word.substr(0, word.size() - 1);
+        for (const std::string& text : texts)
+            if (text.starts_with(start)) return true;
+        return false;
+    }
     for (const std::string& text : texts)
         if (text.starts_with("\\") && text.find(word) != std::string::npos) return true;
     return false;
@@ -70,6 +93,10 @@ protected:
         ASSERT_TRUE(SaveSettings());
         ResetSettingsForTesting();
         launch();
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        resetFormulaModuleState();
     }
 
 public:
@@ -103,6 +130,44 @@ public:
         tabs.setSelectedIndex(tab);
         settle();
     }
+    ZRPeriodicTableMainViewController& periodic() {
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        return *pager().periodicTableController();
+    }
+    // The table of tiles, coloured by the stored colour category.
+    void periodicGrid(const char* colourCategory) {
+        ZRPeriodicTableMainViewController& table = periodic();
+        PeriodicSettingsDictionary.set(kDictSetting_ColorCategory, colourCategory);
+        table.openPeriodicTable();
+        settle();
+    }
+    void postElement(const char* notification, int atomicNumber) {
+        ZRPeriodicTableMainViewController& table = periodic();
+        if (std::string(notification) == kNotifyShowElementDetailInfo) {
+            foundation::NotificationCenter::defaultCenter().post(notification, table.list(0),
+                                                                 *ElementForAtomicNumber(*table.elements(), atomicNumber));
+        } else {
+            foundation::Dictionary info;
+            info.set("atomicNumber", atomicNumber);
+            foundation::NotificationCenter::defaultCenter().post(notification, nullptr, info);
+        }
+        settle();
+    }
+    // The new formula's wizard, its pages scrolled to `step` as a swipe leaves them.
+    void formulaWizardStep(int step) {
+        pager().displayModule(kModuleFormula);
+        settle();
+        host->finishAnimations();
+        ZRFormulaController& formula = *pager().formulaController();
+        formula.formulaViewController()->onAdd();
+        settle();
+        ui::NavigationController* nav = formula.formulaViewController()->editorPage();
+        auto* wizard = dynamic_cast<NewFormulaViewController*>(nav->topViewController());
+        ui::ScrollView& pages = *wizard->m_pScrollView();
+        pages.setContentOffset(ui::Point{step * pages.bounds().width(), 0}, false);
+        settle();
+    }
     ZRBiorhythmController& biorhythm() {
         pager().displayModule(kModuleBiorhythm);
         settle();
@@ -110,6 +175,8 @@ public:
         return *pager().biorhythmController();
     }
     using AppTest::host;
+    using AppTest::settle;
+    using AppTest::pager;
 };
 
 struct ShownWords {
@@ -212,6 +279,160 @@ const ShownWords kScreens[] = {
      {"  Show good days", "  Show bad days"}},
     {"periodic table's options", [](GermanTextsAppTest& t) { t.periodicTab(4); }, {"Optionen", "Tabelle"},
      {"Options", "Table"}},
+    // 15 March 2020, 12:00 UTC: the month wheel shows its German name.
+    {"date picker's months",
+     [](GermanTextsAppTest& t) {
+         t.dateTab(Date::kTabDifference).showPickerDate(ui::Rect(0, 100, 320, 40), foundation::Date{1584273600});
+     },
+     {"März", "Februar", "April"},
+     {"March", "February"}},
+    // From 1 January 2020 to 18 April 2022, in years, months, weeks and days
+    // (the hours, minutes and seconds boxes untied): 2 years to 1 April
+    // 2022, then 3 months, 2 weeks and 3 days, counted by hand.
+    {"difference tab",
+     [](GermanTextsAppTest& t) {
+         UIDateTimeDifferenceViewController& page = *t.dateTab(Date::kTabDifference).differencePage();
+         page.touchAt(page.m_pLblDate1->frame().center());
+         page.updateInfoDateTime(foundation::Date{1577880000});  // 2020-01-01 12:00 UTC
+         page.touchAt(page.m_pLblDate2->frame().center());
+         page.updateInfoDateTime(foundation::Date{1650283200});  // 2022-04-18 12:00 UTC
+         for (int box : {4, 5, 6}) page.touchAt(page.m_arrRect[static_cast<std::size_t>(box)].center());
+     },
+     {"Jahre", "Monate", "Wochen", "Tage", "Std.", "Min.", "Sek.", "2 Jahre, 3 Monate, 2 Wochen, 3 Tage"},
+     {"Years", "Months", "Weeks", "Days", "Hours", "Mins", "Secs"}},
+    {"timer editor",
+     [](GermanTextsAppTest& t) {
+         UIDateCalMoreViewController& more = *t.dateTab(Date::kTabMore).m_pMoreDateCalcViewCtrl;
+         more.didSelectRowAtIndexPath(*more.tableView(), ui::IndexPath::forRow(0, 0));
+         t.host->finishAnimations();
+         t.settle();
+         more.m_pTimerViewCtrl->onClickAdd();
+     },
+     {"Timer", "Sichern", "Abbrechen"},
+     {"Add Timer", "Save", "Cancel"}},
+    {"counters",
+     [](GermanTextsAppTest& t) { t.dateTab(Date::kTabCounters); },
+     {"Tage", "Stunden", "Minuten", "Sekunden", "Kurzform", "Aktuelle Zeit"},
+     {"days", "hours", "minutes", "seconds", "Simple output style", "Current time is"}},
+    // The ten categories in German chemistry's words (IUPAC's German edition
+    // and school references), one element's kind each.
+    {"periodic table's legend of categories", [](GermanTextsAppTest& t) { t.periodicGrid("category"); },
+     {"Kategorie", "Alkalimetall", "Erdalkalimetall", "Lanthanoid", "Actinoid", "Übergangsmetall", "Metall",
+      "Halbmetall", "Halogen", "Edelgas", "Nichtmetall"},
+     {"Category", "Alkali Metal", "Alkali Earth Metal", "Lanthanide", "Actinide", "Transition Metal", "Metal ",
+      "Metalloid", "Noble Gas", "Nonmetal"}},
+    {"periodic table's legend of phases", [](GermanTextsAppTest& t) { t.periodicGrid("phase"); },
+     {"Aggregatzustand", "Fest", "Flüssig", "Gasförmig", "k. A."},
+     {"Phase", "Solid", "Liquid", "Gas", "n/a"}},
+    {"periodic table's legend of blocks", [](GermanTextsAppTest& t) { t.periodicGrid("block"); },
+     {"Block", "s-Block", "p-Block", "d-Block", "f-Block"},
+     {"s-block", "p-block", "d-block", "f-block"}},
+    // Gold: known since antiquity, a transition metal, solid, face-centred cubic.
+    {"periodic table's element page",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowElementDetailInfo, 79); },
+     {"Mehr", "Fertig", "Entdeckt", "Altertum", "Kategorie", "Übergangsmetall", "Atommasse",
+      "Aggregatzustand", "Fest", "Dichte", "Schmelzpunkt", "Siedepunkt", "Kristallstruktur",
+      "kubisch flächenzentriert"},
+     {"More", "Done", "Discovered", "Ancient", "Category", "Transition Metal", "Atomic weight", "Phase", "Solid",
+      "Density", "Melting point", "Boiling point", "Crystal structure", "face-centered cubic"}},
+    // Carbon's standard atomic weight, 12.011 (IUPAC's conventional value).
+    {"periodic table's copy sheet",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowCopyableElementProperties, 6); },
+     {"C (Carbon) kopieren", "Atommasse: 12.011", "Abbrechen"},
+     {"Copy C (Carbon)", "Atomic weight: 12.011", "Cancel"}},
+    // (The temperature units' rows lie below the screen's edge.)
+    {"periodic table's option rows", [](GermanTextsAppTest& t) { t.periodicTab(4); },
+     {"Kategorie", "Aggregatzustand", "Schmelzpunkt", "Siedepunkt", "Elektronegativität", "Block"},
+     {"Category", "Phase", "Melting Point", "Boiling Point", "Electronegativity"}},
+    {"periodic table's web page",
+     [](GermanTextsAppTest& t) {
+         ZRPeriodicTableMainViewController& table = t.periodic();
+         auto web = std::make_shared<ZRPTElementInfoWebViewController>();
+         web->setElementInfo(*ElementForAtomicNumber(*table.elements(), 6));
+         t.pager().presentModalViewController(std::make_shared<ui::NavigationController>(web), false);
+         t.settle();
+     },
+     {"Lexikon\nElementdaten\nVideos"},
+     {"Encyclopedia\nElement Info\nVideos"}},
+    // The four cycles' German names before each percentage.
+    {"biorhythm's percentages",
+     [](GermanTextsAppTest& t) {
+         t.biorhythm();
+         t.host->advance(0.6);
+     },
+     {"Körperlich: *", "Emotional: *", "Intellektuell: *", "Intuitiv: *"},
+     {"Physical: *", "Intellectual: *", "Intuitional: *"}},
+    // Each good or bad day names two or more cycles; the first rows name the physical one.
+    {"biorhythm's report rows",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().reportButton());
+         t.host->advance(0.5);
+     },
+     {" Körperlich, *"},
+     {" Physical*", " Emotional, Intellectual*", " Intellectual*"}},
+    {"biorhythm's profile buttons",
+     [](GermanTextsAppTest& t) {
+         t.host->tap(t.biorhythm().profileButton());
+         t.host->advance(0.5);
+     },
+     {"Bearbeiten", "Hinzufügen"},
+     {"Edit", "Add"}},
+    {"biorhythm's profiles in editing",
+     [](GermanTextsAppTest& t) {
+         ZRBiorhythmController& bio = t.biorhythm();
+         t.host->tap(bio.profileButton());
+         t.host->advance(0.5);
+         bio.profileController()->pressedEditButton();
+     },
+     {"Fertig"},
+     {"Done"}},
+    {"formula wizard's first step", [](GermanTextsAppTest& t) { t.formulaWizardStep(0); },
+     {"Neue Formel", "Schritt 1", "Name der Formel (*)", "Beschreibung der Formel", "Art der Formel",
+      "Berechenbar\nTheorie\nSpickzettel"},
+     {"New Formula", "Step 1", "Formula's name (*)", "Formula's description", "Formula's type",
+      "Calculable\nTheory\nCheat sheet"}},
+    {"formula wizard's second step", [](GermanTextsAppTest& t) { t.formulaWizardStep(1); },
+     {"Schritt 2", "Formel in TeX", "Vorschau", "Bild zur Formel", "Neues Bild hinzufügen",
+      "Bsp.: *"},
+     {"Step 2", "Formula in TeX", "Preview", "Illustrate image", "Tap here to add a new image", "Ex: *"}},
+    {"formula wizard's third step", [](GermanTextsAppTest& t) { t.formulaWizardStep(2); },
+     {"Schritt 3", "Anzahl der Parameter (*)", "Hinweis: *"},
+     {"Step 3", "Number of parameters (*)", "Note: *"}},
+    {"calculator history",
+     [](GermanTextsAppTest& t) {
+         auto screen = std::make_shared<UIHistoryCalcViewController>();
+         screen->setSizeView(UIHistoryCalcViewController::kHistory);
+         t.pager().presentModalViewController(screen, false);
+     },
+     {"Bearbeiten", "Löschen", "Alle löschen"},
+     {"Edit", "Delete", "Clear all"}},
+    {"unit converter's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleUnitConverter); },
+     {"Kat.", "Fav.", "Verl.", "Umrechnen"},
+     {"Cate", "Fav", "His", "Convert"}},
+    {"formula's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleFormula); },
+     {"Alle", "Fav.", "Verl.", "Formel"},
+     {"All", "Fav", "His", "Formula"}},
+    // The mortgage's schedule: its column titles, the first year's months
+    // and its total row (each row's text is its columns joined by tabs).
+    {"finance's mortgage schedule",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleFinance);
+         t.settle();
+         ZRFinanceController& finance = *t.pager().financeController();
+         finance.showMortCalc();
+         t.settle();
+         finance.mortView()->calculateLoan();
+     },
+     {"Jahr\tMonat\tTilgung\tZinsen\tSaldo", "1\tJan\t*", "1\tMär\t*", "1\tMai\t*"},
+     {"Year\tMonth\tPrincipal\tInterest\tBalance", "1\tMar\t*", "1\tMay\t*"}},
+    {"date's clock skins",
+     [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
+     {"Zufälliges Zifferblatt "},
+     {"Random Clock Skin "}},
+    // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
+    {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
+     {"Bearbeiten", "Hinzufügen"},
+     {"Addieren", "Edit", "Add"}},
 };
 
 using GermanScreensTest = GermanTextsAppTest;
@@ -230,5 +451,74 @@ TEST_P(GermanScreensTest, ShowsItsWordsInGerman) {
 INSTANTIATE_TEST_SUITE_P(Screens, GermanScreensTest,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kScreens)),
                                             ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568)));
+
+}  // namespace
+
+namespace {
+
+// The comment page under the biorhythm's chart is typeset HTML: its cycle
+// names, row titles and trend words are read from the page's source.
+using GermanBiorhythmCommentTest = GermanTextsAppTest;
+
+TEST_P(GermanBiorhythmCommentTest, NamesItsCyclesAndRowsInGerman) {
+    ZRBiorhythmController& bio = biorhythm();
+    host->snapshot();  // the chart, once drawn, asks for the comments
+    host->advance(0.6);
+    const std::string& html = bio.detailsController()->commentHtml();
+    for (const char* word : {"<b>Körperlich</b>", "<b>Emotional</b>", "<b>Intellektuell</b>", "<b>Intuitiv</b>",
+                             "<b>Trend</b>", "<b>Tipp</b>"})
+        EXPECT_NE(html.find(word), std::string::npos) << word;
+    for (const char* word : {"<b>Physical</b>", "<b>Intellectual</b>", "<b>Intuitional</b>", "<b>Advice</b>",
+                             ", Increase.", ", Decrease.", ">Critical", ">Medium", ">High", ">Low"})
+        EXPECT_EQ(html.find(word), std::string::npos) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanBiorhythmCommentTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// The start-up reminder of the modules turned on, with German chosen: its
+// title, buttons and message (thirteen modules on, the count as a word).
+using GermanReminderTest = GermanTextsAppTest;
+
+TEST_P(GermanReminderTest, AsksInGerman) {
+    delegate->remindTurnOnOffModules();
+    ASSERT_FALSE(alerts->visible().empty());
+    const AlertRequest& reminder = alerts->visible().back();
+    EXPECT_EQ(reminder.title, "Module");
+    EXPECT_EQ(reminder.message,
+              "Dreizehn Module sind eingeschaltet. In den [Einstellungen] lassen sich weitere Module ein- und "
+              "ausschalten.");
+    EXPECT_EQ(reminder.buttons(),
+              (std::vector<std::string>{"Später erinnern", "Zu den [Einstellungen]", "Nicht mehr anzeigen"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanReminderTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// The menu's share sheet, with German chosen.
+using GermanShareSheetTest = GermanTextsAppTest;
+
+TEST_P(GermanShareSheetTest, OffersItsButtonsInGerman) {
+    pager().pressMenu();
+    host->finishAnimations();
+    pager().menuViewController()->didSelItemMenuAtIndex(kMenuShare);
+    ASSERT_EQ(sheets->visible().size(), 1u);
+    EXPECT_EQ(sheets->visible()[0].otherButtons, std::vector<std::string>{"Freunden empfehlen"});
+    EXPECT_EQ(sheets->visible()[0].cancelButton, "Abbrechen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanShareSheetTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
 
 }  // namespace

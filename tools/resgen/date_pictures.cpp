@@ -211,13 +211,11 @@ void tick(Context& ctx, Size s) {
 }
 
 // The seven unit boxes with their names above, where the page takes touches.
+// The units' names are laid over the strip in the current language.
 void unitStrip(Context& ctx, Size s) {
     glassPanel(ctx, Rect(0, 0, s.width, s.height), 0);
-    const char* names[7] = {"Years", "Months", "Weeks", "Days", "Hours", "Mins", "Secs"};
     const double xs[7] = {2, 47, 93, 139, 185, 231, 277};
     for (int i = 0; i < 7; ++i) {
-        ctx.setFillColor(kLabel);
-        centeredText(ctx, names[i], {xs[i] + 22, 15}, Font::system(11));
         const Rect box(xs[i] + 7, 32, 30, 27);
         gradientRoundedRect(ctx, box, 4, Color::rgb255(8, 12, 24), Color::rgb255(26, 36, 60));
         ctx.beginPath();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <sstream>
+#include <vector>
 
 #include "app/module_order_controller.h"
 #include "app/quick_help_view.h"
@@ -248,12 +250,14 @@ bool ZorvexAppDelegate::pagesCovered() const {
 
 void ZorvexAppDelegate::remindTurnOnOffModules() {
     if (foundation::UserDefaults::standard().boolean(kModuleReminderDontShowAgain)) return;
+    const LanguageManager& texts = LanguageManager::shared();
     AlertRequest alert;
-    alert.title = "Modules Setting";
+    alert.title = texts.getText("kModulesSetting", "Menu", "Modules Setting");
     alert.message = ModulesReminderMessage(
         m_pZorvexMainViewCtrl_ ? static_cast<int>(m_pZorvexMainViewCtrl_->pages().size()) : 0);
-    alert.cancelButton = "Remind me later";
-    alert.otherButtons = {"Go to [Settings]", "Don't show this again"};
+    alert.cancelButton = texts.getText("kRemindMeLater", "Menu", "Remind me later");
+    alert.otherButtons = {texts.getText("kGoToSettings", "Menu", "Go to [Settings]"),
+                          texts.getText("kDontShowAgain", "Menu", "Don't show this again")};
     alert.onDismiss = [](int index) {
         ZorvexAppDelegate* app = TheAppDelegate();
         if (!app) return;
@@ -268,14 +272,23 @@ void ZorvexAppDelegate::remindTurnOnOffModules() {
 }
 
 std::string ModulesReminderMessage(int modulesOn) {
-    static constexpr const char* kNumberWords[] = {"No",    "One",   "Two",   "Three",  "Four",
-                                                   "Five",  "Six",   "Seven", "Eight",  "Nine",
-                                                   "Ten",   "Eleven", "Twelve", "Thirteen"};
+    const LanguageManager& texts = LanguageManager::shared();
+    // The counts up to thirteen as words ("No,One,...,Thirteen"), comma-separated in the pack.
+    std::vector<std::string> words;
+    std::stringstream list(texts.getText("kNumberWords", "Menu",
+                                         "No,One,Two,Three,Four,Five,Six,Seven,Eight,Nine,Ten,Eleven,Twelve,Thirteen"));
+    for (std::string word; std::getline(list, word, ',');) words.push_back(word);
     modulesOn = std::max(0, modulesOn);
-    const std::string count = modulesOn < static_cast<int>(std::size(kNumberWords)) ? kNumberWords[modulesOn]
-                                                                                      : std::to_string(modulesOn);
-    return count + (modulesOn == 1 ? " module is" : " modules are") +
-           " turned on. You can turn on/off  more modules in the [Settings].";
+    const std::string count = modulesOn < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(modulesOn)]
+                                                                          : std::to_string(modulesOn);
+    // "%s" stands where the language puts the count.
+    std::string sentence =
+        modulesOn == 1
+            ? texts.getText("kModulesReminderOne", "Menu", "%s module is turned on. You can turn on/off  more modules in the [Settings].")
+            : texts.getText("kModulesReminderMany", "Menu",
+                            "%s modules are turned on. You can turn on/off  more modules in the [Settings].");
+    if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, count);
+    return sentence;
 }
 
 void ZorvexAppDelegate::openModuleOrderFromReminder() {
@@ -284,7 +297,7 @@ void ZorvexAppDelegate::openModuleOrderFromReminder() {
     moduleOrderController_ = std::make_shared<ModuleOrderController>();
     moduleOrderController_->setIsAutoSave(false);
     moduleOrderController_->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        "Back", ui::BarButtonItemStyle::Bordered, [](ui::BarButtonItem&) {
+        LanguageManager::shared().getText("kBack", "Menu", "Back"), ui::BarButtonItemStyle::Bordered, [](ui::BarButtonItem&) {
             if (ZorvexAppDelegate* app = TheAppDelegate()) app->pressDoneModuleOrder();
         }));
     window_->rootViewController()->presentModalViewController(moduleOrderController_->navController(), true);

@@ -324,9 +324,10 @@ void ZRMenuViewController::showShareSheet() {
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     // The social button shows only where its page is configured; without it
     // the cancel button takes its index, and pressing that opens nothing.
-    std::vector<std::string> buttons{"Tell Friend"};
+    const LanguageManager& texts = LanguageManager::shared();
+    std::vector<std::string> buttons{texts.getText("kTellFriend", "Menu", "Tell Friend")};
     if (!ServerConfig::current().socialPageURL.empty()) buttons.push_back("Facebook");
-    ShareSheet sheet{"", "Cancel", std::move(buttons), [weak](int index) {
+    ShareSheet sheet{"", texts.getText("kCancel", "More", "Cancel"), std::move(buttons), [weak](int index) {
                          if (auto self = weak.lock()) static_cast<ZRMenuViewController*>(self.get())->shareSheetButtonPressed(index);
                      }};
     showShareSheetIn(*view(), std::move(sheet));

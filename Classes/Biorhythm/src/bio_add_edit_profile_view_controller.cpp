@@ -41,6 +41,7 @@ std::shared_ptr<ui::DatePicker> datePickerAt(const ui::Rect& frame) {
     auto picker = std::make_shared<ui::DatePicker>(frame);
     picker->setDatePickerMode(ui::DatePickerMode::Date);
     picker->setCalendar(foundation::Calendar());
+    picker->setLocale(DateWordsLocale());
     picker->setBackgroundColor(std::nullopt);
     picker->setOpaque(false);
     return picker;

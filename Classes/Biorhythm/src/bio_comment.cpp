@@ -174,20 +174,21 @@ std::string CBioComment::BuildCycleHtml(int dayCount, int period) {
     const std::string& advice = texts[m_random() % texts.size()];
 
     std::string trend;
-    if (kind != kBioDayMaximum && kind != kBioDayMinimum) trend = IsIncreasing(dayCount, period) ? ", Increase" : ", Decrease";
+    if (kind != kBioDayMaximum && kind != kBioDayMinimum)
+        trend = IsIncreasing(dayCount, period) ? m_words.increase : m_words.decrease;
     const std::string tag = kColourTags[cycle];
     char value[32];
     std::snprintf(value, sizeof value, "%.1f", static_cast<double>(Percentage(cycle)));
 
-    const std::string valueRow = "<tr><td with=\"10%\">" + tag + "<b>" + biorhythm::kBioCycles[cycle].name +
+    const std::string valueRow = "<tr><td with=\"10%\">" + tag + "<b>" + htmlEscaped(m_words.cycles[static_cast<std::size_t>(cycle)]) +
                                  "</b></font></td><td halign=\"left\"><font color=\"#bababa\" size = 3>" + value +
                                  "%.</font></td></tr>";
     const std::string valueTable = "<table border=\"0\">" + valueRow + "</table>";
     const std::string trendRow = "<tr><td with=\"10%\" valign=\"top\">" + tag +
-                                 "<b>Trend</b></font></td><td><font color=\"#bababa\" size = 3>" +
-                                 DayKindWord(kind) + trend + ".</font></td></tr>";
+                                 "<b>" + htmlEscaped(m_words.trend) + "</b></font></td><td><font color=\"#bababa\" size = 3>" +
+                                 htmlEscaped(m_words.kinds[static_cast<std::size_t>(kind)] + trend) + ".</font></td></tr>";
     const std::string adviceRow = "<tr><td valign=\"top\">" + tag +
-                                  "<b>Advice</b></font></td><td><font color=\"#bababa\" size = 3>" +
+                                  "<b>" + htmlEscaped(m_words.advice) + "</b></font></td><td><font color=\"#bababa\" size = 3>" +
                                   htmlEscaped(advice) + "</font></td></tr>";
     return valueTable + "<table width=\"100%\"  border=\"0\">" + trendRow + adviceRow + "</table>";
 }

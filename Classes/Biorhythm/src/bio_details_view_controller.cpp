@@ -19,8 +19,7 @@ namespace {
 
 constexpr const char* kPlaceholderPage = R"(<body style="background-color: transparent">Pulvane)";
 // The placeholder texts the labels show until the first reload.
-constexpr const char* kPlaceholderPercentages[] = {"Physical: 0.7%", "Emotional: 42.3%", "Intellectual: 24.7%",
-                                                   "Intuitional: 99.5%"};
+constexpr float kPlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
 constexpr ui::Rect kPercentageFrames[] = {{10, 220, 140, 23}, {10, 243, 140, 23}, {175, 220, 140, 23},
                                           {175, 243, 140, 23}};
 
@@ -74,7 +73,7 @@ void UIBioDetailsViewController::loadView() {
     root->addSubview(dateLabel_);
     for (int i = 0; i < 4; ++i) {
         percentageLabels_[i] = makeLabel(kPercentageFrames[i], ui::Font::system(16), cycleTextColor(i));
-        percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
+        percentageLabels_[i]->setText(percentageText(i, kPlaceholderPercentages[i]));
         percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
         percentageLabels_[i]->setMinimumFontSize(11);
         root->addSubview(percentageLabels_[i]);
@@ -148,6 +147,7 @@ void UIBioDetailsViewController::reloadView() {
     auto comment = std::make_unique<CBioComment>();
     (void)comment->LoadFile(resourceFolder() + "/data/Biorythm.dat");
     comment->SetValues(values[0], values[1], values[2], values[3]);
+    comment->SetWords(commentWords());
     for (int i = 0; i < 4; ++i) percentageLabels_[i]->setText(percentageText(i, values[i]));
     commentHtml_ = comment->BuildCommentHtml(chart_->getDays());
     webView_->loadHTMLString(commentHtml_);

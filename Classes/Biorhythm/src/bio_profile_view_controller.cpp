@@ -24,8 +24,7 @@ namespace {
 constexpr double kRowHeight = 106;
 constexpr double kLegendSize = 15;
 constexpr const char* kRowValueKeys[] = {"physc", "emoti", "intelle", "intui"};
-constexpr const char* kPlaceholderPercentages[] = {"Physical: 0.7%", "Emotional: 42.3%", "Intellectual: 24.7%",
-                                                   "Intuitional: 99.5%"};
+constexpr float kPlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
 
 foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
 std::string documents() { return foundation::applicationDocumentsPath(); }
@@ -55,7 +54,7 @@ UIProfileTableViewCell::UIProfileTableViewCell() : ui::TableViewCell(ui::TableVi
     contentView()->addSubview(birthdayLabel_);
     for (int i = 0; i < 4; ++i) {
         percentageLabels_[i] = makeLabel({}, ui::Font::system(kLegendSize), cycleTextColor(i));
-        percentageLabels_[i]->setText(kPlaceholderPercentages[i]);
+        percentageLabels_[i]->setText(percentageText(i, kPlaceholderPercentages[i]));
         percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
         percentageLabels_[i]->setMinimumFontSize(9);
         contentView()->addSubview(percentageLabels_[i]);
@@ -134,16 +133,19 @@ void UIBioProfileViewController::loadView() {
     root->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
     root->setBackgroundColor(kScreenColor);
 
-    auto title = makeLabel({0, 0, 320, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
+    // Between the menu button and the edit/add pair.
+    auto title = makeLabel({50, 0, 140, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
     title->setText(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"));
     root->addSubview(title);
-    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(210, 5, 100, 35));
+    // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of the title.
+    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(190, 5, 125, 35));
     editBackground->setImage(pulvaneImage("btnEditAdd.png"));
     root->addSubview(editBackground);
-    editBtn_ = smallButton({210, 5, 50, 35}, "Edit", 13);
+    const LanguageManager& texts = LanguageManager::shared();
+    editBtn_ = smallButton({190, 5, 62, 35}, texts.getText("kEdit", "More", "Edit"), 13);
     editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedEditButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(editBtn_);
-    newProfileButton_ = smallButton({260, 5, 50, 35}, "Add", 13);
+    newProfileButton_ = smallButton({252, 5, 63, 35}, texts.getText("kAdd", "Biorhythm", "Add"), 13);
     newProfileButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedNewProfile(); },
                                  ui::kControlEventTouchUpInside);
     root->addSubview(newProfileButton_);
@@ -235,11 +237,11 @@ void UIBioProfileViewController::pressedEditButton() {
     if (table_->isEditing()) {
         table_->setEditing(false, false);
         m_bEdit = false;
-        editBtn_->setTitle(std::string("Edit"), ui::kControlStateNormal);
+        editBtn_->setTitle(LanguageManager::shared().getText("kEdit", "More", "Edit"), ui::kControlStateNormal);
     } else {
         table_->setEditing(true, true);
         m_bEdit = true;
-        editBtn_->setTitle(std::string("Done"), ui::kControlStateNormal);
+        editBtn_->setTitle(LanguageManager::shared().getText("kDone", "More", "Done"), ui::kControlStateNormal);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "biorhythm/bio_report.h"
 
+#include <iterator>
+
 namespace biorhythm {
 
-std::vector<BioReportEntry> searchGoodBadDays(int todayCount, int endCount, bool good, bool bad) {
+std::vector<BioReportEntry> searchGoodBadDays(int todayCount, int endCount, bool good, bool bad,
+                                              const std::array<std::string, 4>& names) {
     std::vector<BioReportEntry> entries;
     const long long base = todayCount < 0 ? 0 : todayCount;
     for (int n = 1;; ++n) {
@@ -10,13 +13,15 @@ std::vector<BioReportEntry> searchGoodBadDays(int todayCount, int endCount, bool
         if (f >= endCount) break;
         std::string goodText = " ", badText = " ";
         int goodTally = 0, badTally = 0;
-        for (const ReportCycle& cycle : kReportCycles) {
+        for (std::size_t c = 0; c < std::size(kReportCycles); ++c) {
+            const ReportCycle& cycle = kReportCycles[c];
             const long long phase = f % cycle.period;
+            // Each name is followed by ", "; the last pair is cut below.
             if (phase == cycle.lowDay) {
-                badText += cycle.name;
+                badText += names[c] + ", ";
                 ++badTally;
             } else if (phase == cycle.highDay) {
-                goodText += cycle.name;
+                goodText += names[c] + ", ";
                 ++goodTally;
             }
         }

@@ -149,7 +149,7 @@ void UIBioReportViewController::searchWithYear(int years) {
         const auto end = foundation::Calendar().dateByAddingComponents(span, searchDay_);
         const int endCount = end ? getDaysWithToDate(*birthDate_, *end) : 0;
         const int todayCount = getDaysWithToDate(*birthDate_, searchDay_);
-        entries_ = searchGoodBadDays(todayCount, endCount, m_bGood, m_bBad);
+        entries_ = searchGoodBadDays(todayCount, endCount, m_bGood, m_bBad, cycleNames());
     }
     if (table_) table_->reloadData();
 }

@@ -51,15 +51,46 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font
     return label;
 }
 
+namespace {
+const LanguageText kCycleNames[4] = {{"kPhysical", "Biorhythm"},
+                                     {"kEmotional", "Biorhythm"},
+                                     {"kIntellectual", "Biorhythm"},
+                                     {"kIntuitional", "Biorhythm"}};
+}  // namespace
+
+std::string cycleName(int cycleIndex) {
+    const auto i = static_cast<std::size_t>(cycleIndex);
+    return LanguageManager::shared().getText(kCycleNames[i].key, kCycleNames[i].module, kBioCycles[i].name);
+}
+
+std::array<std::string, 4> cycleNames() { return {cycleName(0), cycleName(1), cycleName(2), cycleName(3)}; }
+
+BioCommentWords commentWords() {
+    static const LanguageText kKinds[kBioDayKindCount] = {
+        {"kCritical", "Biorhythm"}, {"kCritical", "Biorhythm"}, {"kMedium", "Biorhythm"}, {"kHigh", "Biorhythm"},
+        {"kLow", "Biorhythm"},      {"kMaximum", "Biorhythm"},  {"kMinimum", "Biorhythm"}};
+    const LanguageManager& texts = LanguageManager::shared();
+    BioCommentWords words;
+    words.cycles = cycleNames();
+    words.trend = texts.getText("kTrend", "Biorhythm", words.trend);
+    words.advice = texts.getText("kAdvice", "Biorhythm", words.advice);
+    for (std::size_t i = 0; i < words.kinds.size(); ++i)
+        words.kinds[i] = texts.getText(kKinds[i].key, kKinds[i].module, words.kinds[i]);
+    words.increase = texts.getText("kIncrease", "Biorhythm", words.increase);
+    words.decrease = texts.getText("kDecrease", "Biorhythm", words.decrease);
+    return words;
+}
+
 std::string percentageText(int cycleIndex, float percentage) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s: %.1f%%", kBioCycles[static_cast<std::size_t>(cycleIndex)].name,
-                  static_cast<double>(percentage));
-    return text;
+    char value[32];
+    std::snprintf(value, sizeof value, ": %.1f%%", static_cast<double>(percentage));
+    return cycleName(cycleIndex) + value;
 }
 
 std::string mediumDateText(foundation::Date date) {
-    return foundation::DateFormatter::withStyles(foundation::DateStyle::Medium, foundation::DateStyle::None)
+    // Month names in the pack's language, as the date wheels show them.
+    return foundation::DateFormatter::withStyles(foundation::DateStyle::Medium, foundation::DateStyle::None,
+                                                 DateWordsLocale())
         .format(date);
 }
 

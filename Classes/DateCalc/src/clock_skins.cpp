@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "shell/language_manager.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/date_ui.h"
@@ -36,7 +37,7 @@ SkinClock::SkinClock(const ui::Rect& frame) : ui::View(frame) {
                                   ui::kControlEventTouchUpInside);
     showTick();
     addSubview(_saveSettingRandom);
-    _lbRandom = MakeLabel(0, h - 40, w - 95, 40, "Random Clock Skin ", ui::Color::whiteColor(), std::nullopt,
+    _lbRandom = MakeLabel(0, h - 40, w - 95, 40, LanguageManager::shared().getText("kRandomClockSkin", "DateCal", "Random Clock Skin "), ui::Color::whiteColor(), std::nullopt,
                           ui::Font::named("Liberation Sans", 16));
     _lbRandom->setTextAlignment(ui::TextAlignment::Right);
     addSubview(_lbRandom);

@@ -51,11 +51,14 @@ void CounterEngineView::initView() {
     m_pViewBgr->setUserInteractionEnabled(false);
     addSubview(m_pViewBgr);
 
-    const char* captions[4] = {"days", "hours", "minutes", "seconds"};
+    static const LanguageText kCaptions[4] = {
+        {"kCounterDays", "DateCal"}, {"kCounterHours", "DateCal"}, {"kCounterMinutes", "DateCal"}, {"kCounterSeconds", "DateCal"}};
+    static const char* const kCaptionDefaults[4] = {"days", "hours", "minutes", "seconds"};
+    const LanguageManager& texts = LanguageManager::shared();
     const double captionY[4] = {72, 102, 132, 162}, countY[4] = {65, 95, 127, 157};
     std::shared_ptr<ui::Label>* counts[4] = {&m_pLblDay, &m_pLblHour, &m_pLblMin, &m_plblSec};
     for (int i = 0; i < 4; ++i) {
-        m_pViewBgr->addSubview(MakeLabel(170, captionY[i], 190, 20, captions[i], kYellow, std::nullopt, ui::Font::boldSystem(17)));
+        m_pViewBgr->addSubview(MakeLabel(170, captionY[i], 190, 20, texts.getText(kCaptions[i].key, kCaptions[i].module, kCaptionDefaults[i]), kYellow, std::nullopt, ui::Font::boldSystem(17)));
         auto count = MakeLabel(0, countY[i], 160, 30, "", ui::Color::whiteColor(), std::nullopt, ui::Font::boldSystem(20.5));
         count->setTextAlignment(ui::TextAlignment::Right);
         count->setAdjustsFontSizeToFitWidth(true);
@@ -68,11 +71,11 @@ void CounterEngineView::initView() {
         m_pViewBgr->addSubview(label);
         return label;
     };
-    centred(198, "Simple output style", kYellow, ui::Font::boldSystem(16));
+    centred(198, texts.getText("kSimpleOutputStyle", "DateCal", "Simple output style"), kYellow, ui::Font::boldSystem(16));
     m_pLblDetail = centred(228, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
     m_pLblDetail->setAdjustsFontSizeToFitWidth(true);
     m_pLblDetail->setMinimumFontSize(14);
-    centred(260, "Current time is", kYellow, ui::Font::boldSystem(16));
+    centred(260, texts.getText("kCurrentTimeIs", "DateCal", "Current time is"), kYellow, ui::Font::boldSystem(16));
     m_pLblCurTimer = centred(290, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
 
     m_pLblError = MakeLabel(0, 0, 320, pictureH, "", kYellow, std::nullopt, ui::Font::boldSystem(15));
@@ -150,7 +153,7 @@ void CounterEngineView::setTextLabelMin() { m_pLblMin->setText(FormatCounterTota
 void CounterEngineView::setTextLabelSecond() {
     m_plblSec->setText(FormatCounterTotals(m_Countdown, GetGroupSeparator()).seconds);
 }
-void CounterEngineView::showTextLabelDetail() { m_pLblDetail->setText(FormatCounterDetail(m_Countdown, GetGroupSeparator())); }
+void CounterEngineView::showTextLabelDetail() { m_pLblDetail->setText(FormatCounterDetail(m_Countdown, GetGroupSeparator(), CounterWordsInLanguage())); }
 
 void CounterEngineView::relabelAll() {
     const CounterTotals totals = FormatCounterTotals(m_Countdown, GetGroupSeparator());

@@ -69,23 +69,22 @@ AddSubtractResult CalculateAddSubtract(foundation::Date start, const std::array<
 }
 
 std::optional<std::string> DifferenceText(const DateTimerEngine& from, const DateTimerEngine& to,
-                                          const std::array<bool, kDifferenceBoxCount>& ticked, int outputMode) {
+                                          const std::array<bool, kDifferenceBoxCount>& ticked, int outputMode,
+                                          const DifferenceUnitWords& words) {
     if (!from.checkDateIsValid() || !to.checkDateIsValid()) return std::nullopt;
     using foundation::CalendarUnit;
     struct Unit {
         CalendarUnit unit;
-        const char* singular;
-        const char* plural;
         std::optional<std::int64_t> foundation::DateComponents::*field;
     };
     static const Unit kUnits[7] = {
-        {CalendarUnit::Year, "Year", "Years", &foundation::DateComponents::year},
-        {CalendarUnit::Month, "Month", "Months", &foundation::DateComponents::month},
-        {CalendarUnit::Week, "Week", "Weeks", &foundation::DateComponents::week},
-        {CalendarUnit::Day, "Day", "Days", &foundation::DateComponents::day},
-        {CalendarUnit::Hour, "Hour", "Hours", &foundation::DateComponents::hour},
-        {CalendarUnit::Minute, "Minute", "Minutes", &foundation::DateComponents::minute},
-        {CalendarUnit::Second, "Second", "Seconds", &foundation::DateComponents::second},
+        {CalendarUnit::Year, &foundation::DateComponents::year},
+        {CalendarUnit::Month, &foundation::DateComponents::month},
+        {CalendarUnit::Week, &foundation::DateComponents::week},
+        {CalendarUnit::Day, &foundation::DateComponents::day},
+        {CalendarUnit::Hour, &foundation::DateComponents::hour},
+        {CalendarUnit::Minute, &foundation::DateComponents::minute},
+        {CalendarUnit::Second, &foundation::DateComponents::second},
     };
 
     auto moment = [](const DateTimerEngine& e, int extraDays) {
@@ -115,7 +114,7 @@ std::optional<std::string> DifferenceText(const DateTimerEngine& from, const Dat
         char number[64];
         std::snprintf(number, sizeof number, "%.f", static_cast<double>(n));
         std::string part = stringByAddingSeperator(number, outputMode, SettingCode::kBaseDecimal) + " " +
-                           (n >= -1 && n <= 1 ? kUnits[i].singular : kUnits[i].plural);
+                           (n >= -1 && n <= 1 ? words.singular : words.plural)[static_cast<std::size_t>(i)];
         if (!text.empty()) text += ", ";
         text += part;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/image.h"
 #include "modules/module_controller.h"
+#include "shell/language_manager.h"
 #include "ui/image_loading.h"
 #include "ui/screen.h"
 
@@ -62,3 +63,16 @@ void SetDateCalcMenuButton(ui::NavigationItem& item, double x) {
 double DateCalcScreenHeight() { return ui::Screen::main().bounds().height(); }
 
 ui::Rect Grown(const ui::Rect& r, double by) { return ui::Rect(r.x() - by, r.y() - by, r.width() + 2 * by, r.height() + 2 * by); }
+
+CounterUnitWords CounterWordsInLanguage() {
+    static const LanguageText kWords[8] = {
+        {"kUnitDay", "DateCal"},    {"kUnitDays", "DateCal"},    {"kUnitHour", "DateCal"},   {"kUnitHours", "DateCal"},
+        {"kUnitMinute", "DateCal"}, {"kUnitMinutes", "DateCal"}, {"kUnitSecond", "DateCal"}, {"kUnitSeconds", "DateCal"}};
+    CounterUnitWords words;
+    std::string* fields[8] = {&words.day,    &words.days,    &words.hour,   &words.hours,
+                              &words.minute, &words.minutes, &words.second, &words.seconds};
+    // Each word keeps its leading blank; a pack that lacks one keeps English.
+    for (int i = 0; i < 8; ++i)
+        if (const std::string text = LanguageManager::shared().getText(kWords[i]); !text.empty()) *fields[i] = " " + text;
+    return words;
+}

@@ -31,6 +31,14 @@ const Caption kCaptions[] = {
     {706, {"kIncluAndDate", "DateCal"}, {5, 331, 320, 30}, 421, 1, 13, false},
 };
 
+// The names over the unit strip's seven boxes, laid over its picture in the
+// current language (tags 720 on).
+constexpr int kStripCaptionTag = 720;
+const LanguageText kStripCaptions[7] = {
+    {"kYears", "DateCal"}, {"kMonths", "DateCal"}, {"kWeeks", "DateCal"}, {"kDays", "DateCal"},
+    {"kHours", "DateCal"}, {"kMins", "DateCal"},   {"kSecs", "DateCal"},
+};
+
 }  // namespace
 
 UIDateTimeDifferenceViewController::UIDateTimeDifferenceViewController() {
@@ -125,6 +133,16 @@ void UIDateTimeDifferenceViewController::loadView() {
         std::make_shared<ui::ImageView>(ui::Rect(0, tall ? 354 : 264, 320, strip ? strip.size().height : 64));
     stripView->setImage(strip);
     root->addSubview(stripView);
+    for (int i = 0; i < 7; ++i) {
+        const ui::Rect box = m_arrRect[static_cast<std::size_t>(i)];
+        auto caption = MakeLabel(box.x(), stripView->frame().y() + 7, box.width(), 16, texts.getText(kStripCaptions[i]),
+                                 ui::Color::rgb255(214, 224, 240), std::nullopt, ui::Font::system(11));
+        caption->setTextAlignment(ui::TextAlignment::Center);
+        caption->setAdjustsFontSizeToFitWidth(true);
+        caption->setMinimumFontSize(8);
+        caption->setTag(kStripCaptionTag + i);
+        root->addSubview(caption);
+    }
 
     const ui::Image tick = DateCalcImage("images/DateCalc/Difference/tick.png");
     for (int i = 0; i < kDifferenceBoxCount; ++i) {
@@ -211,8 +229,26 @@ void UIDateTimeDifferenceViewController::updateInfoDateTime(foundation::Date d) 
 }
 
 void UIDateTimeDifferenceViewController::calculatorTimeBetween() {
-    const auto text = DifferenceText(m_pDateTimeEngineFrom, m_pDateTimeEngineTo, m_arrCheckItem, CurrentOutputMode());
+    const auto text =
+        DifferenceText(m_pDateTimeEngineFrom, m_pDateTimeEngineTo, m_arrCheckItem, CurrentOutputMode(), unitWords());
     if (text && m_pLblResult) m_pLblResult->setText(*text);
+}
+
+DifferenceUnitWords UIDateTimeDifferenceViewController::unitWords() {
+    static const LanguageText kSingular[7] = {
+        {"kDiffYear", "DateCal"}, {"kDiffMonth", "DateCal"},  {"kDiffWeek", "DateCal"},  {"kDiffDay", "DateCal"},
+        {"kDiffHour", "DateCal"}, {"kDiffMinute", "DateCal"}, {"kDiffSecond", "DateCal"}};
+    static const LanguageText kPlural[7] = {
+        {"kDiffYears", "DateCal"}, {"kDiffMonths", "DateCal"},  {"kDiffWeeks", "DateCal"},  {"kDiffDays", "DateCal"},
+        {"kDiffHours", "DateCal"}, {"kDiffMinutes", "DateCal"}, {"kDiffSeconds", "DateCal"}};
+    // A pack that lacks a word keeps the English one.
+    DifferenceUnitWords words;
+    const LanguageManager& texts = LanguageManager::shared();
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (std::string w = texts.getText(kSingular[i]); !w.empty()) words.singular[i] = std::move(w);
+        if (std::string w = texts.getText(kPlural[i]); !w.empty()) words.plural[i] = std::move(w);
+    }
+    return words;
 }
 
 void UIDateTimeDifferenceViewController::updateLangugage() {
@@ -220,6 +256,9 @@ void UIDateTimeDifferenceViewController::updateLangugage() {
     LanguageManager& texts = LanguageManager::shared();
     for (const Caption& c : kCaptions)
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(c.tag))) label->setText(texts.getText(c.text));
+    for (int i = 0; i < 7; ++i)
+        if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(kStripCaptionTag + i)))
+            label->setText(texts.getText(kStripCaptions[i]));
     if (auto* titleLabel = dynamic_cast<ui::Label*>(navigationItem().titleView().get())) titleLabel->setText(title());
 }
 

@@ -71,7 +71,7 @@ void UIItemEventView::setInfoDetailEvent(std::optional<Date> date) {
     LanguageManager& texts = LanguageManager::shared();
     ui::Color colour = kGrey;
     if (!date) {
-        m_pLblDetail->setText("Empty");
+        m_pLblDetail->setText(texts.getText("kEmptyEvent", "DateCal", "Empty"));
     } else if (checkDateExpired(*date)) {
         m_pLblDetail->setText(m_iModeCount == kCounterModeDown
                                   ? texts.getText("kUIDateTimeCount_Thiseventispassed", "DateCal", "This event is passed!")
@@ -79,7 +79,8 @@ void UIItemEventView::setInfoDetailEvent(std::optional<Date> date) {
                                                   "This event is in future, counting up is disable"));
     } else {
         colour = kTeal;
-        m_pLblDetail->setText(FormatCounterDetail(ComputeSpan(CurrentDate(), *date, m_iModeCount), GetGroupSeparator()));
+        m_pLblDetail->setText(FormatCounterDetail(ComputeSpan(CurrentDate(), *date, m_iModeCount), GetGroupSeparator(),
+                                                  CounterWordsInLanguage()));
     }
     m_plbLDate->setTextColor(colour);
     m_pLblDetail->setTextColor(colour);

@@ -97,7 +97,9 @@ std::string Padded(double value) {
     return buffer;
 }
 
-const char* Unit(double value, const char* singular, const char* plural) { return value <= 1 ? singular : plural; }
+const std::string& Unit(double value, const std::string& singular, const std::string& plural) {
+    return value <= 1 ? singular : plural;
+}
 
 }  // namespace
 
@@ -111,11 +113,11 @@ CounterTotals FormatCounterTotals(const ITEM_COUNTDOWN& s, const std::string& se
             InsertGroupSeparators(Whole(minutes), separator), InsertGroupSeparators(Whole(seconds), separator)};
 }
 
-std::string FormatCounterDetail(const ITEM_COUNTDOWN& s, const std::string& separator) {
-    return InsertGroupSeparators(Whole(s.nsDayInterval), separator) + Unit(s.nsDayInterval, " day", " days") + ", " +
-           Padded(s.nsHourInterval) + Unit(s.nsHourInterval, " hour", " hours") + ", " + Padded(s.nsMinInterval) +
-           Unit(s.nsMinInterval, " min", " mins") + ", " + Padded(s.nsSecondInterval) +
-           Unit(s.nsSecondInterval, " sec", " secs");
+std::string FormatCounterDetail(const ITEM_COUNTDOWN& s, const std::string& separator, const CounterUnitWords& w) {
+    return InsertGroupSeparators(Whole(s.nsDayInterval), separator) + Unit(s.nsDayInterval, w.day, w.days) + ", " +
+           Padded(s.nsHourInterval) + Unit(s.nsHourInterval, w.hour, w.hours) + ", " + Padded(s.nsMinInterval) +
+           Unit(s.nsMinInterval, w.minute, w.minutes) + ", " + Padded(s.nsSecondInterval) +
+           Unit(s.nsSecondInterval, w.second, w.seconds);
 }
 
 // ---------------------------------------------------------------- list rules

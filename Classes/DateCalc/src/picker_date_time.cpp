@@ -78,6 +78,7 @@ void UIPickerDateTime::initView() {
 void UIPickerDateTime::initPickerDate() {
     m_pDatePicker = std::make_shared<ui::DatePicker>(kDateWheels);
     m_pDatePicker->setDatePickerMode(ui::DatePickerMode::Date);
+    m_pDatePicker->setLocale(DateWordsLocale());
     m_pDatePicker->addTarget(this, [this](ui::Control&, const ui::Event*) { onPickerDateChange(); },
                              ui::kControlEventValueChanged);
     m_pDatePicker->setDate(CurrentDate());
@@ -126,6 +127,9 @@ void UIPickerDateTime::applyTexts() {
     timeTitle_->setText(texts.getText("kClockTime", "DateCal", "Time"));
     todayButton_->setTitle(texts.getText("kToday", "DateCal", "Today"), ui::kControlStateNormal);
     nowButton_->setTitle(texts.getText("kNow", "DateCal", "Now"), ui::kControlStateNormal);
+    // The month wheel speaks the pack's language (a rebuild only when it changed).
+    const foundation::Locale months = DateWordsLocale(texts);
+    if (months.identifier() != m_pDatePicker->locale().identifier()) m_pDatePicker->setLocale(months);
 }
 
 void UIPickerDateTime::setMode(int mode, const ui::Rect& rect) {

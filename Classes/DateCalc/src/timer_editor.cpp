@@ -46,9 +46,9 @@ void UIAddEditCountClockViewController::loadView() {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, DateCalcScreenHeight()));
     root->setBackgroundColor(ui::Color::white(0.8));
     root->setOpaque(true);
-    setTitle("Add Timer");
+    setTitleText();
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        "Save", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onSave(); }));
+        LanguageManager::shared().getText("kSave", "More", "Save"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onSave(); }));
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
         LanguageManager::shared().getText("kCancel", "More", "Cancel"), ui::BarButtonItemStyle::Bordered,
         [this](ui::BarButtonItem&) { onCancel(); }));
@@ -128,8 +128,10 @@ void UIAddEditCountClockViewController::updateLanguage() {
 
 void UIAddEditCountClockViewController::onSave() {
     if (m_iHour == 0 && m_iMinute == 0 && m_iSeconds == 0) {
-        alertPresenter().showAlert(AlertRequest::simple("Warning", "You must enter duration for the timer",
-                                                        LanguageManager::shared().getText("kOK", "More", "OK")));
+        alertPresenter().showAlert(AlertRequest::simple(
+            LanguageManager::shared().getText("kWarning", "More", "Warning"),
+            LanguageManager::shared().getText("kTimerNeedsDuration", "DateCal", "You must enter duration for the timer"),
+            LanguageManager::shared().getText("kOK", "More", "OK")));
         return;
     }
     if (m_pTextFieldNameEvent->text().empty()) m_pTextFieldNameEvent->setText(" ");

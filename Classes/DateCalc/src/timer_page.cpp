@@ -187,7 +187,10 @@ void UITimerViewController::updateCell(UITimerTableViewCell* row, const foundati
 void UITimerViewController::onFinishTimer(int row) {
     const foundation::Dictionary* timer = m_pArrCountTimer.at(row);
     if (!timer) return;
-    AlertRequest alert = AlertRequest::simple("Timer", timer->getString(kTimerNameKey) + " done!", "OK");
+    AlertRequest alert = AlertRequest::simple(
+        LanguageManager::shared().getText("kTimer", "DateCal", "Timer"),
+        timer->getString(kTimerNameKey) + LanguageManager::shared().getText("kTimerDone", "DateCal", " done!"),
+        LanguageManager::shared().getText("kOK", "More", "OK"));
     std::weak_ptr<ui::ViewController> alive = weak_from_this();
     alert.onDismiss = [this, alive](int) {
         if (!alive.expired()) stopAudioPlayer();

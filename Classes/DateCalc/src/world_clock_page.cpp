@@ -141,8 +141,8 @@ void UIWorldClockViewController::viewDidAppear(bool animated) {
 void UIWorldClockViewController::updateLanguage() {
     if (!_btnEdit) return;
     _btnEdit->setTitle(isEditingList() ? Text("kDone", "More") : Text("kEdit", "DateCal"), ui::kControlStateNormal);
-    _btnAdd->setTitle(Text("kAdd", "DateCal"), ui::kControlStateNormal);
-    _btnAdd->setTitle(Text("kAdd", "DateCal"), ui::kControlStateHighlighted);
+    _btnAdd->setTitle(Text("kAddClock", "DateCal"), ui::kControlStateNormal);
+    _btnAdd->setTitle(Text("kAddClock", "DateCal"), ui::kControlStateHighlighted);
 }
 
 // ---------------------------------------------------------------- editing and adding

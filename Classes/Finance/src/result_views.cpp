@@ -34,6 +34,28 @@ std::string summaryLine(const char* key, double value, int digits, int mode) {
 // "text number" with a plain number, as the mail lists it.
 std::string plain(double value) { return finance::FixedText(value, 2); }
 
+// A table's column titles in the current language.
+finance::ColumnTexts columnTitles(const std::array<LanguageText, 5>& keys, const finance::ColumnTexts& english) {
+    finance::ColumnTexts titles;
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        titles[i] = LanguageManager::shared().getText(keys[i].key, keys[i].module, english[i]);
+    return titles;
+}
+
+// A row as the table shows it: the mortgage's month names and "Total" in
+// the current language (the schedule's texts stay English for the mail).
+finance::ColumnTexts shownRow(finance::ColumnTexts row) {
+    static const std::pair<const char*, LanguageText> kWords[] = {
+        {"Jan", {"kMonthJan", "Finance"}}, {"Feb", {"kMonthFeb", "Finance"}}, {"Mar", {"kMonthMar", "Finance"}},
+        {"Apr", {"kMonthApr", "Finance"}}, {"May", {"kMonthMay", "Finance"}}, {"Jun", {"kMonthJun", "Finance"}},
+        {"Jul", {"kMonthJul", "Finance"}}, {"Aug", {"kMonthAug", "Finance"}}, {"Sep", {"kMonthSep", "Finance"}},
+        {"Oct", {"kMonthOct", "Finance"}}, {"Nov", {"kMonthNov", "Finance"}}, {"Dec", {"kMonthDec", "Finance"}},
+        {finance::kTotalRowText, {"kTotalRow", "Finance"}}};
+    for (const auto& [english, key] : kWords)
+        if (row[1] == english) row[1] = LanguageManager::shared().getText(key.key, key.module, english);
+    return row;
+}
+
 }  // namespace
 
 ScheduleResultView::ScheduleResultView(const ui::Rect& frame) : ui::View(frame) {
@@ -125,13 +147,13 @@ std::shared_ptr<ui::TableViewCell> ScheduleResultView::cellForRowAtIndexPath(ui:
     if (cell) {
         for (const auto& sub : cell->contentView()->subviews())
             if (auto* rowView = dynamic_cast<RowView*>(sub.get())) {
-                rowView->setData(row.table, ink, fill);
+                rowView->setData(shownRow(row.table), ink, fill);
                 break;
             }
     } else {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, reuseIdentifier());
         cell->contentView()->addSubview(std::make_shared<RowView>(
-            ui::Rect(0, 0, table.bounds().width(), table.rowHeight()), row.table, columnWidths(), ink, fill));
+            ui::Rect(0, 0, table.bounds().width(), table.rowHeight()), shownRow(row.table), columnWidths(), ink, fill));
     }
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;
@@ -164,7 +186,10 @@ void LoanResultView::setLoanAmount(double amount, double annualRate, double peri
 void LoanResultView::goBackView() { foundation::NotificationCenter::defaultCenter().post(kBackLoanCalcView, nullptr); }
 
 finance::ColumnTexts LoanResultView::headerTexts() const {
-    return {"Period", "Years", "Balance", "Interest", "Principal"};
+    return columnTitles({LanguageText{"kColumnPeriod", "Finance"}, LanguageText{"kColumnYears", "Finance"},
+                         LanguageText{"kColumnBalance", "Finance"}, LanguageText{"kColumnInterest", "Finance"},
+                         LanguageText{"kColumnPrincipal", "Finance"}},
+                        {"Period", "Years", "Balance", "Interest", "Principal"});
 }
 
 void LoanResultView::buildSchedule(int mode) {
@@ -202,7 +227,12 @@ void MortResultView::setMortAmount(double amount, double annualRate, double year
 
 void MortResultView::goBackView() { foundation::NotificationCenter::defaultCenter().post(kBackMortCalView, nullptr); }
 
-finance::ColumnTexts MortResultView::headerTexts() const { return {"Year", "Month", "Principal", "Interest", "Balance"}; }
+finance::ColumnTexts MortResultView::headerTexts() const {
+    return columnTitles({LanguageText{"kColumnYear", "Finance"}, LanguageText{"kColumnMonth", "Finance"},
+                         LanguageText{"kColumnPrincipal", "Finance"}, LanguageText{"kColumnInterest", "Finance"},
+                         LanguageText{"kColumnBalance", "Finance"}},
+                        {"Year", "Month", "Principal", "Interest", "Balance"});
+}
 
 finance::ColumnTexts MortResultView::mailHeaderTexts() const { return {"Year", "Month", "Print%", "Interest", "Balance"}; }
 

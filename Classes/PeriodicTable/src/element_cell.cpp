@@ -1,6 +1,7 @@
 #include "periodic/element_cell.h"
 
 #include "periodic/element_images.h"
+#include "periodic/periodic_words.h"
 #include "ui/label.h"
 
 namespace {
@@ -86,7 +87,7 @@ void ZRPTElementCellButton::setColorIndex(std::optional<int> index) {
 void ZRPTElementCellButton::updateColorCategoryOption(std::string_view colorCategoryKey) {
     const PropertyLine rule = ColorRuleForElement(dictElementInfo_, colorCategoryKey);
     if (rule.colorIndex) setColorIndex(rule.colorIndex);
-    if (lbSecondElementProperty_) lbSecondElementProperty_->setText(rule.line);
+    if (lbSecondElementProperty_) lbSecondElementProperty_->setText(DataWord(rule.line));
 }
 
 void ZRPTElementCellButton::updateTemperatureOption(int) {

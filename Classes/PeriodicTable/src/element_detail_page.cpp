@@ -4,6 +4,7 @@
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "periodic/element_web_page.h"
+#include "periodic/periodic_words.h"
 #include "shell/language_manager.h"
 #include "ui/bar_button_item.h"
 #include "ui/gesture_recognizer.h"
@@ -15,26 +16,27 @@
 namespace {
 
 struct PropertyRow {
-    const char* title;
-    const char* key;  // empty: made from several keys
+    const char* title;  // in English
+    const char* key;    // empty: made from several keys
+    LanguageText text;  // the title in the current language
 };
 constexpr std::array<PropertyRow, ZRPTElementDetailInfoViewController::kPropertyCount> kProperties{{
-    {"Discovered", "yearOfDiscovery"},
-    {"Category", "category"},
-    {"Group, period, block", ""},
-    {"Atomic weight", "atomicWeight"},
-    {"E configuration", "electronConfiguration"},
-    {"E shells", "electronsPerShell"},
-    {"Phase", "phase"},
-    {"Density", "density"},
-    {"Melting point", "meltingPointC"},
-    {"Boiling point", "boilingPointC"},
-    {"Molar heat capacity", "molarHeatCapacity"},
-    {"Ionic charge", "ionicCharge"},
-    {"Oxidation states", "oxidationStates"},
-    {"Electronegativity(Pauling scale)", "electronegativity"},
-    {"1st ionization energies", "1stIonizationEnergies"},
-    {"Crystal structure", "crystalStructure"},
+    {"Discovered", "yearOfDiscovery", {"kTextPT_Discovered", "Periodic Table"}},
+    {"Category", "category", {"kTextPT_Category", "Periodic Table"}},
+    {"Group, period, block", "", {"kTextPT_GroupPeriodBlock", "Periodic Table"}},
+    {"Atomic weight", "atomicWeight", {"kTextPT_AtomicWeight", "Periodic Table"}},
+    {"E configuration", "electronConfiguration", {"kTextPT_EConfiguration", "Periodic Table"}},
+    {"E shells", "electronsPerShell", {"kTextPT_EShells", "Periodic Table"}},
+    {"Phase", "phase", {"kTextPT_Phase", "Periodic Table"}},
+    {"Density", "density", {"kTextPT_Density", "Periodic Table"}},
+    {"Melting point", "meltingPointC", {"kTextPT_MeltingPoint", "Periodic Table"}},
+    {"Boiling point", "boilingPointC", {"kTextPT_BoilingPoint", "Periodic Table"}},
+    {"Molar heat capacity", "molarHeatCapacity", {"kTextPT_MolarHeatCapacity", "Periodic Table"}},
+    {"Ionic charge", "ionicCharge", {"kTextPT_IonicCharge", "Periodic Table"}},
+    {"Oxidation states", "oxidationStates", {"kTextPT_OxidationStates", "Periodic Table"}},
+    {"Electronegativity(Pauling scale)", "electronegativity", {"kTextPT_ElectronegativityPauling", "Periodic Table"}},
+    {"1st ionization energies", "1stIonizationEnergies", {"kTextPT_FirstIonizationEnergies", "Periodic Table"}},
+    {"Crystal structure", "crystalStructure", {"kTextPT_CrystalStructure", "Periodic Table"}},
 }};
 
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, const ui::Font& font, ui::TextAlignment alignment) {
@@ -60,8 +62,8 @@ std::string ZRPTElementDetailInfoViewController::propertyValue(const ElementDict
     const std::string key = property.key;
     if (key.empty())
         return element.get("group").toString() + ", " + element.get("period").toString() + ", " + element.getString("block");
-    if (IsTemperatureCategory(key)) return TemperatureText(element.getString(key));
-    return element.getString(key);
+    if (IsTemperatureCategory(key)) return DataWord(TemperatureText(element.getString(key)));
+    return DataWord(element.getString(key));
 }
 
 unsigned ZRPTElementDetailInfoViewController::supportedInterfaceOrientations() const {
@@ -77,16 +79,18 @@ void ZRPTElementDetailInfoViewController::loadView() {
         // Once per press: act when the press is recognised.
         if (recognizer.state() == ui::GestureRecognizer::State::Began) tapAndHoldElementCellButton();
     }));
-    setTitle("Element");
+    setTitle(LanguageManager::shared().getText("kTextPT_Element", "Periodic Table", "Element"));
     navigationItem().setTitle(dictElementInfo_.getString("name"));
     if (screenMode_ == kDetailScreenModal) {
         navigationItem().setLeftBarButtonItem(
             std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-            "More", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onShowMoreElementInfoOnWeb(); }));
+            LanguageManager::shared().getText("kTextPT_More", "Periodic Table", "More"), ui::BarButtonItemStyle::Bordered,
+            [this](ui::BarButtonItem&) { onShowMoreElementInfoOnWeb(); }));
     } else if (screenMode_ == kDetailScreenTab) {
         navigationItem().setLeftBarButtonItem(
-            std::make_shared<ui::BarButtonItem>("Menu", ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onMenu(); }));
+            std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kMenu", "Menu", "Menu"),
+                                                ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onMenu(); }));
         navigationItem().setRightBarButtonItem(
             std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
     }
@@ -125,7 +129,8 @@ void ZRPTElementDetailInfoViewController::initViews() {
     for (int i = 0; i < kPropertyCount; ++i) {
         const ui::Rect frame(10, 75 + 30.0 * i, w - 20, 23);
         auto title = rowLabel(frame, ui::Font::boldSystem(16), ui::TextAlignment::Left);
-        title->setText(kProperties[static_cast<std::size_t>(i)].title);
+        const PropertyRow& row = kProperties[static_cast<std::size_t>(i)];
+        title->setText(LanguageManager::shared().getText(row.text.key, row.text.module, row.title));
         auto value = rowLabel(frame, ui::Font::system(16), ui::TextAlignment::Right);
         scrollViewElement_->addSubview(title);
         scrollViewElement_->addSubview(value);

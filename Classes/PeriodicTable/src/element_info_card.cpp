@@ -3,6 +3,7 @@
 #include <set>
 
 #include "periodic/element_images.h"
+#include "periodic/periodic_words.h"
 #include "ui/button.h"
 #include "ui/label.h"
 
@@ -75,7 +76,7 @@ void ZRPTElementInfoPopoverController::setElementInfo(const std::optional<Elemen
 }
 
 void ZRPTElementInfoPopoverController::updateOptionColorCategoryChanged() {
-    if (lbOption_) lbOption_->setText(ColorRuleForElement(dictElement_).line);
+    if (lbOption_) lbOption_->setText(DataWord(ColorRuleForElement(dictElement_).line));
 }
 
 void ZRPTElementInfoPopoverController::updateOptionTemperatureChanged() {

@@ -5,6 +5,7 @@
 
 #include "foundation/image.h"
 #include "periodic/element_cell.h"
+#include "periodic/periodic_words.h"
 #include "shell/settings_store.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
@@ -123,7 +124,8 @@ int ZRPTElementListViewController::numberOfRowsInSection(ui::TableView&, int sec
 
 std::optional<std::string> ZRPTElementListViewController::titleForHeaderInSection(ui::TableView&, int section) {
     if (modeSort_ == kSortByNumber || section >= static_cast<int>(content_.size())) return std::nullopt;
-    return content_[static_cast<std::size_t>(section)].headerTitle;
+    // A category's name in the current language; letters stay.
+    return DataWord(content_[static_cast<std::size_t>(section)].headerTitle);
 }
 
 std::vector<std::string> ZRPTElementListViewController::sectionIndexTitlesForTableView(ui::TableView&) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/language_manager.h"
 #include "shell/server_config.h"
 #include "ui/activity_indicator.h"
 #include "ui/bar_button_item.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-const char* const kSegmentTitles[] = {"Encyclopedia", "Element Info", "Videos"};
+const LanguageText kSegmentTitles[] = {{"kTextPT_Encyclopedia", "Periodic Table"},
+                                       {"kTextPT_ElementInfo", "Periodic Table"},
+                                       {"kTextPT_Videos", "Periodic Table"}};
 
 std::string percentByte(unsigned char c) {
     char buffer[4];
@@ -144,7 +147,9 @@ void ZRPTElementInfoWebViewController::loadView() {
     toolbar_ = std::make_shared<ui::Toolbar>(ui::Rect(0, 392, 320, 44));
     toolbar_->setBarStyle(ui::BarStyle::Black);
     segmentedControl_ = std::make_shared<ui::SegmentedControl>(
-        std::vector<std::string>{kSegmentTitles[0], kSegmentTitles[1], kSegmentTitles[2]});
+        std::vector<std::string>{LanguageManager::shared().getText(kSegmentTitles[0]),
+                                 LanguageManager::shared().getText(kSegmentTitles[1]),
+                                 LanguageManager::shared().getText(kSegmentTitles[2])});
     segmentedControl_->setMomentary(false);
     segmentedControl_->setStyle(ui::SegmentedControlStyle::Bar);
     segmentedControl_->setTintColor(ui::Color::white(0.3));
@@ -178,7 +183,8 @@ void ZRPTElementInfoWebViewController::viewDidAppear(bool animated) {
     segmentedControl_->setSelectedSegmentIndex(kSegmentEncyclopedia);
     const std::string address = addressForSegment(kSegmentEncyclopedia);
     if (address.empty())
-        showNotice("No encyclopedia article is known for this element.");
+        showNotice(LanguageManager::shared().getText("kTextPT_NoArticle", "Periodic Table",
+                                                     "No encyclopedia article is known for this element."));
     else
         displayWebURL(address);
 }

@@ -12,6 +12,7 @@
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/button.h"
+#include "periodic/periodic_words.h"
 #include "ui/label.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
@@ -21,13 +22,13 @@
 #include "ui/window.h"
 
 const std::array<ZRPeriodicTableMainViewController::CopyProperty, 7> ZRPeriodicTableMainViewController::kCopyProperties{{
-    {"Atomic weight", "atomicWeight"},
-    {"Density", "density"},
-    {"Melting point", "meltingPointC"},
-    {"Boiling point", "boilingPointC"},
-    {"Heat capacity", "molarHeatCapacity"},
-    {"Electronegativity", "electronegativity"},
-    {"1st ionization energy", "1stIonizationEnergies"},
+    {"Atomic weight", "atomicWeight", {"kTextPT_AtomicWeight", "Periodic Table"}},
+    {"Density", "density", {"kTextPT_Density", "Periodic Table"}},
+    {"Melting point", "meltingPointC", {"kTextPT_MeltingPoint", "Periodic Table"}},
+    {"Boiling point", "boilingPointC", {"kTextPT_BoilingPoint", "Periodic Table"}},
+    {"Heat capacity", "molarHeatCapacity", {"kTextPT_HeatCapacity", "Periodic Table"}},
+    {"Electronegativity", "electronegativity", {"kTextPT_Electronegativity", "Periodic Table"}},
+    {"1st ionization energy", "1stIonizationEnergies", {"kTextPT_FirstIonizationEnergy", "Periodic Table"}},
 }};
 
 namespace {
@@ -64,7 +65,7 @@ ui::View* viewOnScreen(const void* object) {
 }  // namespace
 
 ZRPeriodicTableMainViewController::ZRPeriodicTableMainViewController() : ZRModuleController(kModulePeriodicTable) {
-    setTitle("Periodic Table");
+    setTitle(LanguageManager::shared().getText("kTextPT_PeriodicTable", "Periodic Table", "Periodic Table"));
     SeedPeriodicResources();
     LoadPeriodicSettings();
     LoadColorCategoryImages();
@@ -163,12 +164,17 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
     const std::optional<std::int64_t> n = number ? number->intValue() : std::nullopt;
     const auto element = n ? ElementForAtomicNumber(*hcElements_, *n) : std::nullopt;
     if (!element) return;
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        "Copy " + element->getString("symbol") + " (" + element->getString("name") + ")", this, "Cancel", std::nullopt);
+    const LanguageManager& texts = LanguageManager::shared();
+    // "Copy %s" holds the element where the language puts it ("%s kopieren").
+    std::string title = texts.getText("kTextPT_CopyElement", "Periodic Table", "Copy %s");
+    const std::string named = element->getString("symbol") + " (" + element->getString("name") + ")";
+    if (const auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, named);
+    auto sheet = std::make_shared<ui::ActionSheet>(title, this, texts.getText("kCancel", "More", "Cancel"), std::nullopt);
     for (const CopyProperty& property : kCopyProperties) {
         const std::string value = IsTemperatureCategory(property.key) ? TemperatureText(element->getString(property.key))
                                                                       : element->getString(property.key);
-        sheet->addButtonWithTitle(std::string(property.title) + ": " + value);
+        sheet->addButtonWithTitle(texts.getText(property.text.key, property.text.module, property.title) + ": " +
+                                  DataWord(value));
     }
     sheet->setTag(static_cast<int>(*n - 1));
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);

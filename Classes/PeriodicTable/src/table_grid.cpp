@@ -3,7 +3,9 @@
 #include "foundation/identifiers.h"
 #include "periodic/element_images.h"
 #include "periodic/element_info_card.h"
+#include "periodic/periodic_words.h"
 #include "periodic/table_options.h"
+#include "shell/language_manager.h"
 #include "ui/button.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/image_view.h"
@@ -105,7 +107,7 @@ void ZRPTTableView::initViews() {
 
     if (btnElementCells_.empty()) {
         emptyLabel_ = std::make_shared<ui::Label>(bounds());
-        emptyLabel_->setText("No element data");
+        emptyLabel_->setText(LanguageManager::shared().getText("kTextPT_NoElementData", "Periodic Table", "No element data"));
         emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
         emptyLabel_->setFont(ui::Font::boldSystem(17));
         emptyLabel_->setTextColor(legendGrey());
@@ -148,18 +150,21 @@ void ZRPTTableView::setLegendEntry(int index, const std::string& text, int swatc
 
 void ZRPTTableView::updateLegend() {
     const std::string key = CurrentColorCategory();
+    const LanguageManager& texts = LanguageManager::shared();
     int shown = 0;
-    auto add = [&](const std::string& text, int swatch) { setLegendEntry(shown++, text, swatch); };
+    // Words of the data (categories, phases, "n/a") in the current language.
+    auto add = [&](const std::string& text, int swatch) { setLegendEntry(shown++, DataWord(text), swatch); };
     if (key == "phase") {
-        lbCurCategoryColorTitle_->setText("Phase");
+        lbCurCategoryColorTitle_->setText(texts.getText("kTextPT_Phase", "Periodic Table", "Phase"));
         for (int i = 0; i < 3; ++i) add(kPhaseNames[static_cast<std::size_t>(i)], i);
         add(kNotAvailable, kNotAvailableColorIndex);
     } else if (key == "block") {
-        lbCurCategoryColorTitle_->setText("Block");
+        lbCurCategoryColorTitle_->setText(texts.getText("kTextPT_Block", "Periodic Table", "Block"));
         for (int i = 0; i < 4; ++i) add(std::string(kBlockNames[static_cast<std::size_t>(i)]) + "-block", i);
         add(kNotAvailable, kNotAvailableColorIndex);
     } else if (key == "electronegativity") {
-        lbCurCategoryColorTitle_->setText("Electronegativity(Pauling scale)");
+        lbCurCategoryColorTitle_->setText(
+            texts.getText("kTextPT_ElectronegativityPauling", "Periodic Table", "Electronegativity(Pauling scale)"));
         for (int i = 0; i < 6; ++i)
             add(legendRange(i == 0 ? kElectronegativityLegendStart : kElectronegativityBins[static_cast<std::size_t>(i - 1)],
                             kElectronegativityBins[static_cast<std::size_t>(i)]),
@@ -167,7 +172,8 @@ void ZRPTTableView::updateLegend() {
         add(kNotAvailable, kNotAvailableColorIndex);
     } else if (IsTemperatureCategory(key)) {
         const bool melting = key == "meltingPointC";
-        lbCurCategoryColorTitle_->setText(melting ? "Melting Point" : "Boiling Point");
+        lbCurCategoryColorTitle_->setText(melting ? texts.getText("kTextPT_MeltingPoint", "Periodic Table", "Melting Point")
+                                                  : texts.getText("kTextPT_BoilingPoint", "Periodic Table", "Boiling Point"));
         int unit = CurrentTemperatureUnit();
         if (unit != kTemperatureKelvin && unit != kTemperatureFahrenheit) unit = kTemperatureCelsius;
         const std::string suffix = kTemperatureUnits[static_cast<std::size_t>(unit)].suffix;
@@ -175,13 +181,13 @@ void ZRPTTableView::updateLegend() {
                                                   : std::vector<float>(kBoilingPointBins.begin(), kBoilingPointBins.end());
         for (std::size_t i = 0; i < bounds.size(); ++i) {
             const float high = ConvertCelsius(bounds[i], unit);
-            add(i == 0 ? "Below " + DecimalText(high) + suffix
+            add(i == 0 ? texts.getText("kTextPT_Below", "Periodic Table", "Below ") + DecimalText(high) + suffix
                        : legendRange(ConvertCelsius(bounds[i - 1], unit), high, suffix),
                 static_cast<int>(i));
         }
         add(kNotAvailable, kNotAvailableColorIndex);
     } else {
-        lbCurCategoryColorTitle_->setText("Category");
+        lbCurCategoryColorTitle_->setText(texts.getText("kTextPT_Category", "Periodic Table", "Category"));
         for (int i = 0; i < 10; ++i) add(kCategoryNames[static_cast<std::size_t>(i)], i);
     }
     for (int k = 0; k < kLegendEntries; ++k) {

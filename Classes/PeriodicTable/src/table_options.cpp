@@ -72,7 +72,15 @@ std::shared_ptr<ui::TableViewCell> ZRPTOptionViewController::cellForRowAtIndexPa
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
     const bool colors = path.section == 0;
     const auto row = static_cast<std::size_t>(path.row);
-    cell->textLabel()->setText(colors ? kColorCategories[row].title : kTemperatureUnits[row].title);
+    static const LanguageText kColorTitles[kColorCategories.size()] = {
+        {"kTextPT_Category", "Periodic Table"},     {"kTextPT_Phase", "Periodic Table"},
+        {"kTextPT_MeltingPoint", "Periodic Table"}, {"kTextPT_BoilingPoint", "Periodic Table"},
+        {"kTextPT_Electronegativity", "Periodic Table"}, {"kTextPT_Block", "Periodic Table"}};
+    static const LanguageText kUnitTitles[kTemperatureUnits.size()] = {
+        {"kTextPT_Celsius", "Periodic Table"}, {"kTextPT_Kelvin", "Periodic Table"}, {"kTextPT_Fahrenheit", "Periodic Table"}};
+    const LanguageText& text = colors ? kColorTitles[row] : kUnitTitles[row];
+    cell->textLabel()->setText(LanguageManager::shared().getText(
+        text.key, text.module, colors ? kColorCategories[row].title : kTemperatureUnits[row].title));
     const int chosen = colors ? nIndexCurColorCategory_ : nIndexCurTemperature_;
     cell->setAccessoryType(path.row == chosen ? ui::TableViewCellAccessoryType::Checkmark
                                               : ui::TableViewCellAccessoryType::None);

@@ -159,3 +159,18 @@ void LoadCurrentLanguage() {
     if (SettingsDictionary) language = SettingsDictionary->getString(kSetting_Language, language);
     LoadLanguageWithFallback(LanguageManager::shared(), language);
 }
+
+namespace {
+// "de" of "de_DE.UTF-8", "en" of "en-US"; the C locale writes English.
+std::string languagePart(const std::string& identifier) {
+    const std::string part = identifier.substr(0, identifier.find_first_of("_-.@"));
+    return part.empty() || part == "C" || part == "POSIX" ? "en" : part;
+}
+}  // namespace
+
+foundation::Locale DateWordsLocale(const LanguageManager& texts) {
+    const foundation::Locale device = foundation::Locale::current();
+    const std::string wanted = texts.getText("kLocale", "More");
+    if (wanted.empty() || languagePart(wanted) == languagePart(device.identifier())) return device;
+    return foundation::Locale(wanted);
+}

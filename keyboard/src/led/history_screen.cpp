@@ -173,19 +173,23 @@ void UIHistoryCalcViewController::layoutBottomBar() {
 }
 
 void UIHistoryCalcViewController::setSizeView(int mode) {
+    struct Button {
+        LanguageText text;
+        const char* english;
+    };
     struct Look {
         int mode;
         const char* titleKey;
         const char* title;
-        const char* b1;
-        const char* b2;
-        const char* b3;
+        Button b1, b2, b3;
     };
+    static constexpr Button kEdit{{"kEdit", "More"}, "Edit"}, kDelete{{"kDelete", "More"}, "Delete"},
+        kAction{{"kAction", "UILED"}, "Action"}, kSend{{"kSend", "UILED"}, "Send"}, kNone{{nullptr, nullptr}, ""};
     static const Look kLooks[] = {
-        {kHistory, "kHistory", "History", "Edit", "Delete", "Clear all"},
-        {kMemory, "kUILED_ExtendedMemory", "Extended Memory", "Edit", "Delete", "Store"},
-        {kSelectMemory, "kUILEDMod_SelectMemory", "Select Memory To Send", "Action", "Send", ""},
-        {kSelectHistory, "kUILEDMod_SelectHistory", "Select History To Send", "Action", "Send", ""},
+        {kHistory, "kHistory", "History", kEdit, kDelete, {{"kClearAll", "UILED"}, "Clear all"}},
+        {kMemory, "kUILED_ExtendedMemory", "Extended Memory", kEdit, kDelete, {{"kStore", "UILED"}, "Store"}},
+        {kSelectMemory, "kUILEDMod_SelectMemory", "Select Memory To Send", kAction, kSend, kNone},
+        {kSelectHistory, "kUILEDMod_SelectHistory", "Select History To Send", kAction, kSend, kNone},
     };
     const Look* look = nullptr;
     for (const Look& l : kLooks)
@@ -194,9 +198,12 @@ void UIHistoryCalcViewController::setSizeView(int mode) {
     m_iMode = mode;
     view();
     setTitleView(text(look->titleKey, "UILED", look->title));
-    const char* titles[] = {look->b1, look->b2, look->b3};
-    for (int i = 0; i < 3; ++i)
-        static_cast<ui::Button*>(m_pArrBtnView[static_cast<size_t>(i)].get())->setTitle(titles[i], ui::kControlStateNormal);
+    const Button* buttons[] = {&look->b1, &look->b2, &look->b3};
+    for (int i = 0; i < 3; ++i) {
+        const Button& b = *buttons[i];
+        const std::string title = b.text.key ? text(b.text.key, b.text.module, b.english) : std::string();
+        static_cast<ui::Button*>(m_pArrBtnView[static_cast<size_t>(i)].get())->setTitle(title, ui::kControlStateNormal);
+    }
     // Editing survives between openings; the first button says so.
     if (m_bModeEdit && (mode == kHistory || mode == kMemory))
         bottomButton(kLeftButton)->setTitle(text("kDone", "More", "Done"), ui::kControlStateNormal);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "shell/language_manager.h"
 #include "keyboard/lists/constant_reader.h"
 #include "shell/settings_store.h"
 #include "ui/label.h"
@@ -26,7 +27,7 @@ bool validUtf8(const std::string& s) {
 
 ConstantListController::ConstantListController(int mode) : constMode_(mode) {
     setPaths();
-    setTitle("Constants");
+    setTitle(LanguageManager::shared().getText("kConstants", "UILED", "Constants"));
     if (constMode_ == 0) initRootData();
 }
 

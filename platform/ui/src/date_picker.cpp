@@ -288,8 +288,12 @@ public:
                                      std::shared_ptr<View> reusing) override {
         const Column column = columns.at(static_cast<size_t>(component));
         auto label = std::dynamic_pointer_cast<Label>(reusing);
-        if (!label) {
-            const Size size = picker.rowSizeForComponent(component);
+        const Size size = picker.rowSizeForComponent(component);
+        if (label) {
+            // A row kept from before a new locale reordered the wheels is
+            // sized for the wheel it came from.
+            label->setFrame(Rect(0, 0, size.width, size.height));
+        } else {
             label = std::make_shared<Label>(Rect(0, 0, size.width, size.height));
             label->setBackgroundColor(std::nullopt);
             label->setOpaque(false);

@@ -30,6 +30,15 @@ enum BioDayKind : int {
 };
 inline constexpr int kBioDayKindCount = 7;
 
+// The words around the advice: the cycles' names, the two row titles, the
+// day kinds (as DayKindWord orders them) and the trend's two directions.
+struct BioCommentWords {
+    std::array<std::string, 4> cycles{"Physical", "Emotional", "Intellectual", "Intuitional"};
+    std::string trend = "Trend", advice = "Advice";
+    std::array<std::string, kBioDayKindCount> kinds{"Critical", "Critical", "Medium", "High", "Low", "Maximum", "Minimum"};
+    std::string increase = ", Increase", decrease = ", Decrease";
+};
+
 class CBioComment {
 public:
     static constexpr int kMaxTextsPerKind = 50;
@@ -41,6 +50,8 @@ public:
     // Reads the comment file; false (nothing changed) when it cannot be opened.
     bool LoadFile(const std::string& path);
     void SetValues(float physical, float emotional, float intellectual, float intuitional);
+    // The words of the page in the reader's language (English until set).
+    void SetWords(BioCommentWords words) { m_words = std::move(words); }
 
     bool IsHighDay(int dayCount, int period) const;
     bool IsLowDay(int dayCount, int period) const;
@@ -68,4 +79,5 @@ private:
     // number is the count the random pick divides by.
     std::array<std::array<std::vector<std::string>, kBioDayKindCount>, 4> m_szComment;
     std::mt19937 m_random;
+    BioCommentWords m_words;
 };

@@ -8,6 +8,7 @@
 // quarter and below three quarters of the period), not the chart's extremes.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,21 +24,23 @@ struct BioReportEntry {
 
 struct ReportCycle {
     int period;
-    const char* name;  // with its trailing comma and blank
     int highDay, lowDay;
 };
 inline constexpr ReportCycle kReportCycles[] = {
-    {23, "Physical, ", 5, 17},
-    {28, "Emotional, ", 6, 20},
-    {33, "Intellectual, ", 8, 24},
-    {38, "Intuitional, ", 9, 28},
+    {23, 5, 17},
+    {28, 6, 20},
+    {33, 8, 24},
+    {38, 9, 28},
 };
+inline const std::array<std::string, 4> kReportCycleNames{"Physical", "Emotional", "Intellectual", "Intuitional"};
 
 // The search stops once this many entries exist.
 inline constexpr int kMaxReportEntries = 5990;
 
 // Days after `todayCount` (0 when negative) up to, not including, `endCount`,
 // in date order; a day both good and bad gives two entries, the good first.
-std::vector<BioReportEntry> searchGoodBadDays(int todayCount, int endCount, bool good, bool bad);
+// Each entry names its cycles by `names` (the four in kReportCycles' order).
+std::vector<BioReportEntry> searchGoodBadDays(int todayCount, int endCount, bool good, bool bad,
+                                              const std::array<std::string, 4>& names = kReportCycleNames);
 
 }  // namespace biorhythm

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <array>
+
+#include "biorhythm/bio_comment.h"
 #include "biorhythm/bio_cycles.h"
 #include "foundation/value.h"
 #include "ui/label.h"
@@ -53,9 +56,15 @@ ui::Color cycleTextColor(int cycleIndex);
 // A label on a clear background.
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const ui::Font& font, const ui::Color& color,
                                      ui::TextAlignment alignment = ui::TextAlignment::Left);
+// A cycle's name (0-3) in the current language.
+std::string cycleName(int cycleIndex);
+std::array<std::string, 4> cycleNames();
+// The comment page's words in the current language.
+BioCommentWords commentWords();
 // "Physical: 87.3%" and the like.
 std::string percentageText(int cycleIndex, float percentage);
-// Medium date style without time, current locale.
+// Medium date style without time, in the locale whose month names the
+// current language reads (see DateWordsLocale).
 std::string mediumDateText(foundation::Date date);
 // "Done" / "Cancel" in the current language.
 std::string doneTitle();

@@ -33,6 +33,15 @@ AddSubtractResult CalculateAddSubtract(foundation::Date start, const std::array<
 inline constexpr int kDifferenceBoxCount = 8;
 inline constexpr int kIncludeEndDateBox = 7;
 
-// "1 Year, 2 Months, 5 Days"; nullopt while either date is unset.
+// The seven units' names, years to seconds: singular (a count of -1, 0 or
+// 1) and plural.
+struct DifferenceUnitWords {
+    std::array<std::string, 7> singular{"Year", "Month", "Week", "Day", "Hour", "Minute", "Second"};
+    std::array<std::string, 7> plural{"Years", "Months", "Weeks", "Days", "Hours", "Minutes", "Seconds"};
+};
+
+// "1 Year, 2 Months, 5 Days" with the default words; nullopt while either
+// date is unset.
 std::optional<std::string> DifferenceText(const DateTimerEngine& from, const DateTimerEngine& to,
-                                          const std::array<bool, kDifferenceBoxCount>& ticked, int outputMode);
+                                          const std::array<bool, kDifferenceBoxCount>& ticked, int outputMode,
+                                          const DifferenceUnitWords& words = {});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "datecalc/event_model.h"
 #include "ui/button.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
@@ -27,5 +28,7 @@ std::shared_ptr<ui::Button> DateCalcMenuButton(double x);
 // which is no way back: Escape leaves it alone.
 void SetDateCalcMenuButton(ui::NavigationItem& item, double x);
 double DateCalcScreenHeight();
+// The counters' detail line words in the current language.
+CounterUnitWords CounterWordsInLanguage();
 // The rectangle grown by `by` points on every side.
 ui::Rect Grown(const ui::Rect& r, double by);

@@ -22,6 +22,8 @@ public:
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
     void updateInfoDateTime(foundation::Date date);
     void calculatorTimeBetween();
+    // The result's unit names in the current language.
+    static DifferenceUnitWords unitWords();
     void updateLangugage();
     void updateSettingChanges();
 

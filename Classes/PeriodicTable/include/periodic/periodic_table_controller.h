@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "shell/language_manager.h"
 #include "foundation/notification_center.h"
 #include "modules/module_controller.h"
 #include "periodic/element_data.h"
@@ -26,8 +27,9 @@ class ZRPeriodicTableMainViewController : public ZRModuleController,
 public:
     // The copy menu's properties, in button order (button k is row k - 1).
     struct CopyProperty {
-        const char* title;
+        const char* title;  // in English
         const char* key;
+        LanguageText text;  // the title in the current language
     };
     static const std::array<CopyProperty, 7> kCopyProperties;
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/locale.h"
 #include "foundation/value.h"
 
 // A key and its module, for tables of texts. Write every lookup with a
@@ -110,3 +111,9 @@ std::string LoadLanguageWithFallback(LanguageManager& manager, const std::string
 // settings hold none) into the shared manager, with the fallbacks above.
 // The stored setting is left as it is.
 void LoadCurrentLanguage();
+
+// The locale whose month names the date wheels show: the device's own when it
+// already speaks the pack's language, otherwise the pack's "kLocale" (module
+// "More"), so that German words never sit beside English month names. The
+// device's locale when the pack names none.
+foundation::Locale DateWordsLocale(const LanguageManager& texts = LanguageManager::shared());

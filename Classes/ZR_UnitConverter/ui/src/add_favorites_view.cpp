@@ -29,7 +29,8 @@ void UnitConverterAddFavoritesView::initViews() {
     navigationBar_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, 45));
     navigationBar_->setBarStyle(ui::BarStyle::Black);
     auto item = std::make_shared<ui::NavigationItem>();
-    item->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>("Done", ui::BarButtonItemStyle::Bordered,
+    item->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kDone", "More", "Done"),
+                                                                    ui::BarButtonItemStyle::Bordered,
                                                                     [this](ui::BarButtonItem&) { onClickDone(); }));
     navigationBar_->setItems({item}, false);
     addSubview(navigationBar_);

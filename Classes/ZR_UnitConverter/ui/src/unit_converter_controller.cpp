@@ -139,17 +139,20 @@ void ZRUnitConverterController::loadView() {
     page->addSubview(m_pBtnCancel_);
 
     struct Tab {
-        const char* title;
+        LanguageText title;
+        const char* english;
         double x, width;
         void (ZRUnitConverterController::*action)();
     };
-    const Tab tabs[] = {{"Cate", 2, 64, &ZRUnitConverterController::onAll},
-                        {"Fav", 66, 63, &ZRUnitConverterController::onFavorites},
-                        {"His", 129, 63, &ZRUnitConverterController::onRecent},
-                        {"Convert", 192, 126, &ZRUnitConverterController::onClickConvert}};
+    const Tab tabs[] = {{LanguageText{"kTabCategories", "UnitConverter"}, "Cate", 2, 64, &ZRUnitConverterController::onAll},
+                        {LanguageText{"kTabFavorites", "UnitConverter"}, "Fav", 66, 63, &ZRUnitConverterController::onFavorites},
+                        {LanguageText{"kTabHistory", "UnitConverter"}, "His", 129, 63, &ZRUnitConverterController::onRecent},
+                        {LanguageText{"kConvert", "UnitConverter"}, "Convert", 192, 126,
+                         &ZRUnitConverterController::onClickConvert}};
     for (std::size_t i = 0; i < 4; ++i) {
         auto button = std::make_shared<ui::Button>(ui::Rect(tabs[i].x, h - 51, tabs[i].width, 46));
-        button->setTitle(tabs[i].title, ui::kControlStateNormal);
+        button->setTitle(LanguageManager::shared().getText(tabs[i].title.key, tabs[i].title.module, tabs[i].english),
+                         ui::kControlStateNormal);
         button->titleLabel()->setFont(ui::Font::boldSystem(16.3));
         button->setTitleColor(i == 1 ? ui::Color::whiteColor() : kTabGrey, ui::kControlStateNormal);
         auto action = tabs[i].action;
@@ -306,7 +309,8 @@ void ZRUnitConverterController::selectTab(int newMode) {
     } else {
         searchBarBgrV_->setHidden(true);
         editBtn_->setHidden(false);
-        showTitle(newMode == kModeFavorites ? "Favorites" : "History", ui::Rect(48, 0, 210, 44), ui::Font::boldSystem(18));
+        showTitle(newMode == kModeFavorites ? LanguageManager::shared().getText("kFavorites", "UnitConverter", "Favorites")
+                                            : LanguageManager::shared().getText("kHistory", "UnitConverter", "History"), ui::Rect(48, 0, 210, 44), ui::Font::boldSystem(18));
     }
     updateCurrentMode();
     quickHelpStateChanged();
