@@ -352,7 +352,7 @@ const ShownWords kScreens[] = {
          t.pager().presentModalViewController(std::make_shared<ui::NavigationController>(web), false);
          t.settle();
      },
-     {"Lexikon\nElementdaten\nVideos"},
+     {"Lexikon\nDaten\nVideos"},
      {"Encyclopedia\nElement Info\nVideos"}},
     // The four cycles' German names before each percentage.
     {"biorhythm's percentages",
@@ -425,6 +425,18 @@ const ShownWords kScreens[] = {
      },
      {"Jahr\tMonat\tTilgung\tZinsen\tSaldo", "1\tJan\t*", "1\tMär\t*", "1\tMai\t*"},
      {"Year\tMonth\tPrincipal\tInterest\tBalance", "1\tMar\t*", "1\tMay\t*"}},
+    // The loan's schedule: its column titles, each short enough for its column.
+    {"finance's loan schedule",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleFinance);
+         t.settle();
+         ZRFinanceController& finance = *t.pager().financeController();
+         finance.showLoanCalc();
+         t.settle();
+         finance.loanView()->calculateLoan();
+     },
+     {"Nr.\tJahre\tSaldo\tZinsen\tTilgung"},
+     {"Period\tYears\tBalance\tInterest\tPrincipal", "Periode"}},
     {"date's clock skins",
      [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
      {"Zufälliges Zifferblatt "},
