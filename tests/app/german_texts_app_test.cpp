@@ -40,6 +40,8 @@
 #include "periodic/table_grid.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "ui/drawn_text_log.h"
+#include "ui/switch.h"
 #include "foundation/notification_center.h"
 #include "ui/label.h"
 #include "ui/navigation_controller.h"
@@ -510,6 +512,41 @@ TEST_P(GermanReminderTest, AsksInGerman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanReminderTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+void collectSwitches(ui::View& view, std::vector<const ui::Switch*>& switches) {
+    if (view.isHidden()) return;
+    if (const auto* s = dynamic_cast<const ui::Switch*>(&view)) switches.push_back(s);
+    for (const auto& sub : view.subviews()) collectSwitches(*sub, switches);
+}
+
+// The settings page's on/off switches, with German chosen: their tracks say
+// EIN and AUS, read from what each switch drew.
+using GermanSwitchesTest = GermanTextsAppTest;
+
+TEST_P(GermanSwitchesTest, SayEinAndAus) {
+    ui::DrawnTextLog drawn;
+    pager().pressMenu();
+    settle();
+    pager().menuViewController()->didSelItemMenuAtIndex(kMenuSettings);
+    host->finishAnimations();
+    settle();
+    host->snapshot();
+    std::vector<const ui::Switch*> switches;
+    collectSwitches(host->window(), switches);
+    ASSERT_FALSE(switches.empty());
+    for (const ui::Switch* s : switches) {
+        ASSERT_EQ(drawn.textsOf(*s).size(), 1u);
+        EXPECT_EQ(drawn.textsOf(*s).front().asked, s->isOn() ? "EIN" : "AUS");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanSwitchesTest,
                          ::testing::Combine(::testing::Values<std::size_t>(0),
                                             ::testing::Values(ui::ScreenHeight::Phone480)));
 

@@ -216,6 +216,7 @@ std::shared_ptr<ui::TableViewCell> ModuleOrderController::cellForRowAtIndexPath(
         }, ui::kControlEventValueChanged);
         cell->setAccessoryView(toggle);
     }
+    toggle->setWords(SwitchOnWord(), SwitchOffWord());  // the language may have changed since
     const foundation::Dictionary item = getTextandImage(id);
     ui::Label* text = cell->textLabel();
     text->setText(item.getString(MenuNameKey));

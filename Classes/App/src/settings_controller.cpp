@@ -288,6 +288,7 @@ std::shared_ptr<ui::TableViewCell> ZRSettingsController::switchCell(ui::TableVie
         cell->setAccessoryView(toggle);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     }
+    toggle->setWords(SwitchOnWord(), SwitchOffWord());  // the language may have changed since
     const int tag = tagOf(path.section, path.row);
     toggle->setTag(tag);
     for (const SwitchRow& row : kSwitchRows)

@@ -82,6 +82,7 @@ void UITaxViewController::loadView() {
 
     m_pSwitchTax = std::make_shared<ui::Switch>(ui::Rect(228, 146, 120, 60));
     m_pSwitchTax->sizeToFit();
+    m_pSwitchTax->setWords(SwitchOnWord(), SwitchOffWord());
     m_pSwitchTax->setOn(storedOption());
     m_pSwitchTax->addTarget(this, [this](ui::Control&, const ui::Event*) { onSwitchOnOffTax(); },
                             ui::kControlEventValueChanged);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -61,6 +62,13 @@ void Switch::endTracking(const Touch*, const Event& event) {
     if (now != was) sendActionsForControlEvents(kControlEventValueChanged, &event);
 }
 
+void Switch::setWords(std::string onWord, std::string offWord) {
+    if (onWord == onWord_ && offWord == offWord_) return;
+    onWord_ = std::move(onWord);
+    offWord_ = std::move(offWord);
+    setNeedsDisplay();
+}
+
 void Switch::cancelTracking(const Event&) { slideTo(on_ ? 1 : 0, true); }
 
 void Switch::draw(gfx::Context& ctx, const Rect&) {
@@ -87,12 +95,12 @@ void Switch::draw(gfx::Context& ctx, const Rect&) {
     // not drawn at all.
     if (knob.minX() > b.minX() + 0.5) {
         ctx.setFillColor(Color::whiteColor());
-        ctx.drawText("ON", Rect(knob.minX() - onWidth, textY, onWidth, b.height()), font, LineBreakMode::Clip,
+        ctx.drawText(onWord_, Rect(knob.minX() - onWidth, textY, onWidth, b.height()), font, LineBreakMode::Clip,
                      TextAlignment::Center);
     }
     if (knob.maxX() < b.maxX() - 0.5) {
         ctx.setFillColor(Color::white(0.5));
-        ctx.drawText("OFF", Rect(knob.maxX(), textY, onWidth, b.height()), font, LineBreakMode::Clip,
+        ctx.drawText(offWord_, Rect(knob.maxX(), textY, onWidth, b.height()), font, LineBreakMode::Clip,
                      TextAlignment::Center);
     }
     ctx.restore();

@@ -49,6 +49,10 @@ private:
     foundation::Dictionary pack_;
 };
 
+// The words on the track of an on/off switch, in the pack's language.
+inline std::string SwitchOnWord() { return LanguageManager::shared().getText("kSwitchOn", "Settings", "ON"); }
+inline std::string SwitchOffWord() { return LanguageManager::shared().getText("kSwitchOff", "Settings", "OFF"); }
+
 // The files of a pack folder.
 inline constexpr const char* kLanguagesConfigFile = "languages_config.plist";
 inline constexpr const char* kLanguagesListFile = "languages.plist";

@@ -3,6 +3,8 @@
 // "value changed" is sent when the value changed.
 #pragma once
 
+#include <string>
+
 #include "ui/control.h"
 
 namespace ui {
@@ -17,6 +19,8 @@ public:
     bool isOn() const { return on_; }
     std::string accessibilityValue() const override { return on_ ? "on" : "off"; }
     void setOn(bool on, bool animated = false);
+    // The words on the track, in the user's language ("ON" and "OFF" unless set).
+    void setWords(std::string onWord, std::string offWord);
     // Where the knob is, 0 (off) to 1 (on), including while it slides.
     double knobPosition() const { return position_; }
 
@@ -31,6 +35,8 @@ public:
 private:
     void slideTo(double position, bool animated);
 
+    std::string onWord_ = "ON";
+    std::string offWord_ = "OFF";
     bool on_ = false;
     double position_ = 0;
     double touchStartX_ = 0;
