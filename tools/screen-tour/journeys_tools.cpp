@@ -26,6 +26,33 @@ ZRFinanceController* finance(TourApp& app) {
     return page(app, kModuleFinance) ? app.pager().financeController() : nullptr;
 }
 
+// The finance form `show` opens, once it is on screen; nullptr when it did not open.
+template <class Form>
+Form* financeForm(TourApp& app, void (ZRFinanceController::*show)(), Form* (ZRFinanceController::*form)() const) {
+    ZRFinanceController* f = finance(app);
+    if (!f) return nullptr;
+    (f->*show)();
+    app.settle();
+    return (f->*form)();
+}
+
+LoanCalcView* loanForm(TourApp& app) {
+    return financeForm(app, &ZRFinanceController::showLoanCalc, &ZRFinanceController::loanView);
+}
+
+MortCalcView* mortgageForm(TourApp& app) {
+    return financeForm(app, &ZRFinanceController::showMortCalc, &ZRFinanceController::mortView);
+}
+
+// The schedule form with its defaults calculated and the result sliding in.
+template <class Form>
+bool calculated(TourApp& app, Form* form) {
+    if (!form) return false;
+    form->calculateLoan();
+    app.settle();
+    return true;
+}
+
 ZRDateCalculatorController* dateTab(TourApp& app, int tab) {
     if (!page(app, kModuleDateTime)) return nullptr;
     ZRDateCalculatorController* date = app.pager().dateCalculatorController();
@@ -74,62 +101,16 @@ ZRUnitConverterController* length(TourApp& app) {
 std::vector<Journey> ToolJourneys() {
     return {
         {"Finance/TVM", kShowsNumbers,
-         [](TourApp& app) {
-             ZRFinanceController* f = finance(app);
-             if (!f) return false;
-             f->showTVMCalc();
-             app.settle();
-             return f->tvmView() != nullptr;
-         }},
-        {"Finance/mortgage", kShowsNumbers,
-         [](TourApp& app) {
-             ZRFinanceController* f = finance(app);
-             if (!f) return false;
-             f->showMortCalc();
-             app.settle();
-             return f->mortView() != nullptr;
-         }},
-        {"Finance/loan", kShowsNumbers,
-         [](TourApp& app) {
-             ZRFinanceController* f = finance(app);
-             if (!f) return false;
-             f->showLoanCalc();
-             app.settle();
-             return f->loanView() != nullptr;
-         }},
-        {"Finance/loan result", kShowsNumbers,
-         [](TourApp& app) {
-             ZRFinanceController* f = finance(app);
-             if (!f) return false;
-             f->showLoanCalc();
-             app.settle();
-             if (!f->loanView()) return false;
-             f->loanView()->calculateLoan();
-             app.settle();
-             return true;
-         }},
-        {"Finance/mortgage result", kShowsNumbers,
-         [](TourApp& app) {
-             ZRFinanceController* f = finance(app);
-             if (!f) return false;
-             f->showMortCalc();
-             app.settle();
-             if (!f->mortView()) return false;
-             f->mortView()->calculateLoan();
-             app.settle();
-             return true;
-         }},
+         [](TourApp& app) { return financeForm(app, &ZRFinanceController::showTVMCalc, &ZRFinanceController::tvmView); }},
+        {"Finance/mortgage", kShowsNumbers, [](TourApp& app) { return mortgageForm(app) != nullptr; }},
+        {"Finance/loan", kShowsNumbers, [](TourApp& app) { return loanForm(app) != nullptr; }},
+        {"Finance/loan result", kShowsNumbers, [](TourApp& app) { return calculated(app, loanForm(app)); }},
+        {"Finance/mortgage result", kShowsNumbers, [](TourApp& app) { return calculated(app, mortgageForm(app)); }},
         {"Finance/mail", kPlain,
          [](TourApp& app) {
-             ZRFinanceController* f = finance(app);
-             if (!f) return false;
-             f->showLoanCalc();
-             app.settle();
-             if (!f->loanView()) return false;
-             f->loanView()->calculateLoan();
-             app.settle();
-             if (!f->loanView()->resultOnScreen()) return false;
-             f->loanView()->sendEmail();
+             LoanCalcView* loan = loanForm(app);
+             if (!calculated(app, loan) || !loan->resultOnScreen()) return false;
+             loan->sendEmail();
              app.settle();
              return true;
          }},
