@@ -354,8 +354,8 @@ const ShownWords kScreens[] = {
          t.pager().presentModalViewController(std::make_shared<ui::NavigationController>(web), false);
          t.settle();
      },
-     {"Lexikon\nDaten\nVideos"},
-     {"Encyclopedia\nElement Info\nVideos"}},
+     {"Lexikon\nDaten\nVideos", "Fertig"},
+     {"Encyclopedia\nElement Info\nVideos", "Done"}},
     // The four cycles' German names before each percentage.
     {"biorhythm's percentages",
      [](GermanTextsAppTest& t) {

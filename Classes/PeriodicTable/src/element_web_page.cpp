@@ -134,7 +134,8 @@ void ZRPTElementInfoWebViewController::loadView() {
     indicator_ = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::White);
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(indicator_));
     navigationItem().setLeftBarButtonItem(
-        std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done, [this](ui::BarButtonItem&) { done(); }));
+        std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kDone", "More", "Done"),
+                                            ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { done(); }));
 
     webDisplayURL_ = std::make_shared<services::WebView>(ui::Rect(0, 0, 320, 392));
     webDisplayURL_->setScalesPageToFit(true);
