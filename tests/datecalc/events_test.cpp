@@ -126,12 +126,18 @@ TEST_F(CounterTest, AnotherEventsAlarmLeavesTheShownEventCounting) {
     EXPECT_EQ(down().secondLabel().text(), "93,783");
 }
 
-TEST_F(CounterTest, AnAlarmWithoutASoundOnlyZeroesTheCounter) {
-    writeEvents(kCounterModeDown, Array{event("Due", Later(kSpan))});
+// New events start without a sound: passing, such an event says so and
+// moves behind the dated ones like any other, in silence.
+TEST_F(CounterTest, AnEventWithoutASoundPassesLikeAnyOtherInSilence) {
+    writeEvents(kCounterModeDown,
+                Array{event("Due", Later(kSpan), nullptr), event("U1", std::nullopt), event("U2", std::nullopt)});
     start();
-    page().handleReceivedNotification(Dictionary{{kEventSoundKey, ""}, {kEventTimeKey, Later(kSpan)}});
+    page().handleReceivedNotification(Dictionary{{kEventTimeKey, Later(kSpan)}});
     EXPECT_EQ(down().span(), ITEM_COUNTDOWN{});
-    EXPECT_EQ(down().m_iCurEvent, 0);
+    EXPECT_EQ(down().messageLabel().text(), "This event is passed!");
+    std::vector<std::string> names;
+    for (const auto& e : down().m_pArrEvent()) names.push_back(e.asDictionary()->getString(kEventNameKey));
+    EXPECT_EQ(names, (std::vector<std::string>{"U1", "Due", "U2"}));
     EXPECT_TRUE(plays().empty());
 }
 
