@@ -303,6 +303,43 @@ TEST_F(AddSubtractTest, TypingLimitsClearingAndMovingBetweenAmounts) {
     EXPECT_TRUE(page().isKeyboardHidden());
 }
 
+// Samoa skipped Friday 30 December 2011 (from UTC-10 to UTC+14): whole days
+// and weeks count on the local date, so two weeks keep the weekday. Worked by
+// hand, checked with Python's zoneinfo: 24/12/2011 is a Saturday, fourteen
+// calendar days later is Saturday 07/01/2012 (13 days of elapsed time).
+TEST_F(AddSubtractTest, DaysAndWeeksOverSamoasSkippedDayKeepTheWeekday) {
+    zone.reset();
+    zone.emplace(*foundation::TimeZone::named("Pacific/Apia"));
+    pickDate(*foundation::Calendar().dateFromComponents(foundation::DateComponents{.year = 2011, .month = 12, .day = 24}));
+    page().touchAt(page().amountLabel(kAmountDays).frame().center());
+    keys({1, 4});
+    EXPECT_EQ(page().resultLabel()->text(), "Saturday, 01/07/2012, 12:00:00 AM");
+    keys({17});
+    page().touchAt(page().amountLabel(kAmountWeeks).frame().center());
+    keys({2});
+    EXPECT_EQ(page().resultLabel()->text(), "Saturday, 01/07/2012, 12:00:00 AM");
+    // And back: the same two weeks subtracted.
+    pickDate(*foundation::Calendar().dateFromComponents(
+        foundation::DateComponents{.year = 2012, .month = 1, .day = 7}));
+    page().segmentedControl()->setSelectedSegmentIndex(1);
+    page().onSegmentAction();
+    EXPECT_EQ(page().resultLabel()->text(), "Saturday, 12/24/2011, 12:00:00 AM");
+}
+
+// After 2037 the zone follows its file's footer rule: in 2105 New York's
+// daylight time starts on Sunday 8 March (second Sunday, by hand; zoneinfo
+// agrees), so 48 hours after midnight on Saturday 14 March is midnight on
+// Monday (a rule of 28 years earlier would start it on 15 March: 01:00).
+TEST_F(AddSubtractTest, FortyEightHoursIn2105FollowTheRulesInForce) {
+    zone.reset();
+    zone.emplace(*foundation::TimeZone::named("America/New_York"));
+    pickDate(*foundation::Calendar().dateFromComponents(
+        foundation::DateComponents{.year = 2105, .month = 3, .day = 14}));
+    page().touchAt(page().amountLabel(kAmountHours).frame().center());
+    keys({4, 8});
+    EXPECT_EQ(page().resultLabel()->text(), "Monday, 03/16/2105, 12:00:00 AM");
+}
+
 TEST_F(AddSubtractTest, AnOutputModeChangeRegroupsTheAmountsButNotTheAnswer) {
     pickDate(berlin(2012, 1, 1));
     page().m_iCurModeInput = static_cast<int>(AddSubTrackViewCtrl::kInputYears) + kAmountMinutes;

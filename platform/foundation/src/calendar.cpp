@@ -139,7 +139,20 @@ std::optional<Date> Calendar::dateByAddingComponents(const DateComponents& c, Da
     cal->setTime(millis, status);
     for (const auto& step : kCalendarSteps) {
         const auto& amount = c.*step.member;
-        if (amount && *amount != 0) cal->add(step.field, static_cast<int32_t>(*amount), status);
+        if (!amount || *amount == 0) continue;
+        if (step.field == UCAL_YEAR || step.field == UCAL_MONTH) {
+            cal->add(step.field, static_cast<int32_t>(*amount), status);
+            continue;
+        }
+        // Days and weeks count on the local date, the wall time kept: ICU's
+        // own add keeps the wall time only across changes shorter than a day,
+        // so where a zone skipped a whole day (Samoa at the end of 2011) two
+        // weeks would land on another weekday.
+        const std::int64_t days = *amount * (step.field == UCAL_WEEK_OF_YEAR ? 7 : 1);
+        const std::int64_t day = cal->get(UCAL_JULIAN_DAY, status) + days;
+        if (day > std::numeric_limits<std::int32_t>::max() || day < std::numeric_limits<std::int32_t>::min())
+            return std::nullopt;
+        cal->set(UCAL_JULIAN_DAY, static_cast<int32_t>(day));
     }
     if (U_FAILURE(status)) return std::nullopt;
     millis = cal->getTime(status);
