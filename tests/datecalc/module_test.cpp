@@ -13,6 +13,7 @@
 #include "datecalc/stopwatch_page.h"
 #include "foundation/property_list.h"
 #include "shell/app_notifications.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/tab_bar_controller.h"
 
@@ -236,6 +237,27 @@ TEST_F(ModuleTest, DifferenceShowsOnceBothDatesAreSetAndFollowsTheBoxes) {
     SettingsDictionary->set(kSetting_OutputMode, 2);
     foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateLEDSettingChanged);
     EXPECT_EQ(page.m_pLblResult->text(), "7 749 Days");
+}
+
+// The application in German on a device set to English (en_US): the
+// difference page's fields name their weekdays in German, like its month
+// wheel; so does the add and subtract page's answer. 1 January 2020 was a
+// Wednesday (Mittwoch), 15 January 2020 too.
+TEST_F(ModuleTest, InGermanOnAnEnglishDeviceTheDatesWeekdaysAreGerman) {
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(berlin(2020, 1, 1));
+    EXPECT_EQ(page.m_pLblDate1->text(), "Mittwoch 01/01/2020");
+    selectTab(ZRDateCalculatorController::kTabAddSubtract);
+    AddSubTrackViewCtrl& add = *controller->addSubtractPage();
+    add.touchAt(add.m_pLblDate->frame().center());
+    controller->sendInfoDate(berlin(2020, 1, 1));
+    add.touchAt(add.amountLabel(kAmountWeeks).frame().center());
+    add.didPressKey(add.keyboard(), 2);
+    EXPECT_EQ(add.resultLabel()->text().rfind("Mittwoch, 01/15/2020", 0), 0u) << add.resultLabel()->text();
 }
 
 // ---------------------------------------------------------------- add and subtract

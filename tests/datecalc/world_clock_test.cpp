@@ -8,6 +8,8 @@
 #include "foundation/property_list.h"
 #include "ui/navigation_bar.h"
 #include "world_clock_support.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
 
 using foundation::Date;
 
@@ -89,6 +91,18 @@ TEST_F(WorldClockTest, SettingHanoiTo10ShowsThatInstantInWashingtonAcrossDayligh
         EXPECT_TRUE(clock(0).isTicking());
         EXPECT_TRUE(clock(1).isTicking());
     }
+}
+
+// The application in German on a device set to English (en_US): the clocks'
+// weekdays are German like the rest of the screen ("So." is Sunday's short
+// name in German).
+TEST_F(WorldClockTest, InGermanOnAnEnglishDeviceTheClocksWeekdaysAreGerman) {
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    openWorldClock();
+    pickDate(0, wall(2024, 1, 15, 12));
+    pickTime(0, wall(2024, 1, 1, 10));
+    EXPECT_EQ(clock(1)._displayDate->text(), "So. 01/14/2024");
+    EXPECT_EQ(clock(0)._displayDate->text(), "Mo. 01/15/2024");
 }
 
 // Hanoi keeps GMT+7 all year; Washington DC (New York's rules) turned from
