@@ -216,6 +216,31 @@ TEST_F(ListTest, DeleteRulesInBothModes) {
     }
 }
 
+// The add button sits over the list's lower right corner: scrolled to its
+// end, the list leaves the last row's breakdown whole above the button.
+TEST_F(ListTest, TheLastRowsBreakdownEndsAboveTheAddButton) {
+    Array events;
+    for (int i = 0; i < 8; ++i) events.append(event("Event " + std::to_string(i), Later((i + 1) * kSpan)));
+    writeEvents(kCounterModeDown, events);
+    start();
+    openList();
+    ASSERT_FALSE(list().addButton().isHidden());
+    // Drag the list up as a finger does, twice, to its end.
+    const ui::Rect table = list().tableView().convertRect(list().tableView().bounds(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        host->drag(ui::Point(table.x() + 100, table.maxY() - 20), ui::Point(table.x() + 100, table.y() + 20), 0.3);
+        run(2);
+    }
+    ui::TableViewCell* last = list().tableView().cellForRowAtIndexPath(ui::IndexPath::forRow(7, 0));
+    ASSERT_TRUE(last);
+    auto* item = dynamic_cast<UIItemEventView*>(last->contentView()->viewWithTag(kEventViewTag));
+    ASSERT_TRUE(item);
+    const ui::Rect detail = item->detailLabel().convertRect(item->detailLabel().bounds(), nullptr);
+    const ui::Rect button = list().addButton().convertRect(list().addButton().bounds(), nullptr);
+    EXPECT_LE(detail.maxY(), button.y()) << item->detailLabel().text();
+    EXPECT_LE(detail.maxY(), table.maxY());
+}
+
 // While the list is edited each row makes room for its delete control, and
 // its texts stay whole and on the screen.
 TEST_F(ListTest, EditingKeepsEveryRowAndItsBreakdownOnTheScreen) {
