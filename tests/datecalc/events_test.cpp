@@ -216,6 +216,38 @@ TEST_F(ListTest, DeleteRulesInBothModes) {
     }
 }
 
+// With its event deleted the counter says what to do instead of showing an
+// empty panel, in both modes; so does a counter with no event chosen yet.
+TEST_F(ListTest, ACounterWhoseEventWasDeletedSaysHowToPickAnother) {
+    writeEvents(kCounterModeDown, Array{event("A", Later(kDay)), event("B", Later(2 * kDay))});
+    writeSettings(Dictionary{{kCurIndexCountdownKey, 0}});
+    start();
+    EXPECT_EQ(down().nameLabel().text(), "A");
+    openList();
+    remove(0);
+    page().onFlipView();
+    run(1.2);
+    EXPECT_FALSE(down().isPanelShown());
+    EXPECT_FALSE(down().messageLabel().isHidden());
+    EXPECT_EQ(down().messageLabel().text(), "No event is chosen. Tap here to pick one from the list.");
+    for (const auto& line : down().messageLabel().displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-counter-no-event");
+    // As it says, a tap there shows the list.
+    host->tap(&down().messageLabel());
+    run(1.2);
+    EXPECT_TRUE(page().isListShown());
+    page().onFlipView();
+    run(1.2);
+
+    // The count-up counter, never given an event.
+    page().segmentedControl()->setSelectedSegmentIndex(1);
+    page().onSegmentAction();
+    run(0.5);
+    EXPECT_FALSE(up().messageLabel().isHidden());
+    EXPECT_EQ(up().messageLabel().text(), "No event is chosen. Tap here to pick one from the list.");
+}
+
 // The add button sits over the list's lower right corner: scrolled to its
 // end, the list leaves the last row's breakdown whole above the button.
 TEST_F(ListTest, TheLastRowsBreakdownEndsAboveTheAddButton) {
