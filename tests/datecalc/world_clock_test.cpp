@@ -296,6 +296,32 @@ TEST_F(WorldClockTest, EditReadsDoneWhileEditing) {
     EXPECT_FALSE(page().tableView()->isEditing());
 }
 
+// In edit mode each row's delete control stands clear of the clock's dial,
+// and the clock's texts stay on the screen; leaving edit mode puts the
+// clocks back. The dial's rim lies 72 points around its centre, 88 points
+// from the row's left edge (16 points from it), measured on the pictures.
+TEST_F(WorldClockTest, InEditModeTheDeleteControlsStandClearOfTheDials) {
+    openWorldClock();
+    ASSERT_TRUE(host->tap(page().editButton()));
+    run(0.6);
+    ui::TableView& table = *page().tableView();
+    for (int row = 0; row < 2; ++row) {
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell && cell->editingControl());
+        const ui::Rect control = cell->editingControl()->convertRect(cell->editingControl()->bounds(), nullptr);
+        Clock& c = clock(static_cast<size_t>(row));
+        const ui::Rect rim = c.convertRect(ui::Rect(16, 20, 144, 144), nullptr);
+        EXPECT_LE(control.maxX(), rim.x()) << row;
+        const ui::Rect time = c._displayAM->convertRect(c._displayAM->bounds(), nullptr);
+        EXPECT_LE(time.maxX(), host->window().bounds().width()) << row;
+        EXPECT_GE(time.x(), rim.maxX()) << row;
+    }
+    ASSERT_TRUE(host->tap(page().editButton()));
+    run(0.6);
+    EXPECT_EQ(clock(0).convertRect(clock(0).bounds(), nullptr).x(), 0);
+    EXPECT_EQ(clock(0).convertRect(clock(0).bounds(), nullptr).width(), 320);
+}
+
 TEST_F(WorldClockTest, AScrollComesToRestOnAWholeClock) {
     ASSERT_TRUE(foundation::writePropertyList(
         WorldClockFilePath(), foundation::Array{kHanoi, "Japan - Tokyo", kWashington, "Germany - Berlin"}));
