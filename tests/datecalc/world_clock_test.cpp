@@ -93,6 +93,20 @@ TEST_F(WorldClockTest, SettingHanoiTo10ShowsThatInstantInWashingtonAcrossDayligh
     }
 }
 
+// Past 2037 a clock follows its zone's rule in force: Nuuk has kept UTC-2
+// in winter since 2023, so 10:00 AM in Hanoi (UTC+7) on 15 January 2040 is
+// 01:00 AM there (Python's zoneinfo agrees; a rule of 28 years earlier
+// would give UTC-3, 12:00 AM).
+TEST_F(WorldClockTest, NuukIn2040FollowsTheRuleInForce) {
+    ASSERT_TRUE(foundation::writePropertyList(WorldClockFilePath(), foundation::Array{kHanoi, "Greenland - Nuuk"}));
+    openWorldClock();
+    pickDate(0, wall(2040, 1, 15, 12));
+    pickTime(0, wall(2040, 1, 1, 10));
+    EXPECT_EQ(clock(0)._displayAM->text(), "10:00 AM");
+    EXPECT_EQ(clock(1)._displayAM->text(), "01:00 AM");
+    EXPECT_EQ(clock(1)._displayDate->text(), "Sun 01/15/2040");
+}
+
 // The application in German on a device set to English (en_US): the clocks'
 // weekdays are German like the rest of the screen ("So." is Sunday's short
 // name in German).
