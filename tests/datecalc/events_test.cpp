@@ -14,6 +14,7 @@
 #include "foundation/folders.h"
 #include "services/local_notification_center.h"
 #include "shell/app_notifications.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 
 using foundation::Array;
@@ -246,6 +247,19 @@ TEST_F(ListTest, ACounterWhoseEventWasDeletedSaysHowToPickAnother) {
     run(0.5);
     EXPECT_FALSE(up().messageLabel().isHidden());
     EXPECT_EQ(up().messageLabel().text(), "No event is chosen. Tap here to pick one from the list.");
+}
+
+// The same words in German, whole on the short screen.
+TEST_F(ListTest, InGermanACounterWithoutAnEventSaysSoInGerman) {
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    writeEvents(kCounterModeDown, Array{event("A", Later(kDay))});
+    writeSettings(Dictionary{{kCurIndexCountdownKey, -1}});
+    start();
+    EXPECT_FALSE(down().messageLabel().isHidden());
+    EXPECT_EQ(down().messageLabel().text(), "Kein Ereignis gew\u00e4hlt. Hier tippen, um eines aus der Liste zu w\u00e4hlen.");
+    for (const auto& line : down().messageLabel().displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-counter-no-event-de");
 }
 
 // The add button sits over the list's lower right corner: scrolled to its
