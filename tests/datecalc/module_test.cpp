@@ -260,6 +260,48 @@ TEST_F(ModuleTest, InGermanOnAnEnglishDeviceTheDatesWeekdaysAreGerman) {
     EXPECT_EQ(add.resultLabel()->text().rfind("Mittwoch, 01/15/2020", 0), 0u) << add.resultLabel()->text();
 }
 
+// Samoa skipped 30 December 2011: from 24 December 2011 to 7 January 2012 is
+// 14 calendar days (13 days of elapsed time, by hand), and the page says it
+// counts calendar days; across an ordinary change of the clocks it says
+// nothing.
+TEST_F(ModuleTest, AcrossSamoasSkippedDayTheDifferenceSaysItCountsCalendarDays) {
+    zone.reset();
+    zone.emplace(*foundation::TimeZone::named("Pacific/Apia"));
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    const auto day = [](int y, int m, int d) {
+        return *foundation::Calendar().dateFromComponents(foundation::DateComponents{.year = y, .month = m, .day = d});
+    };
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(day(2011, 12, 24));
+    page.touchAt(page.m_pLblDate2->frame().center());
+    controller->sendInfoDate(day(2012, 1, 7));
+    // Days only: untick years, months, weeks, hours, minutes and seconds.
+    for (int box : {0, 1, 2, 4, 5, 6}) page.touchAt(page.m_arrRect[static_cast<std::size_t>(box)].center());
+    EXPECT_EQ(page.m_pLblResult->text(), "14 Days");
+    ASSERT_TRUE(page.m_pLblCalendarDays);
+    EXPECT_FALSE(page.m_pLblCalendarDays->isHidden());
+    EXPECT_EQ(page.m_pLblCalendarDays->text(), "In calendar days: a day was skipped here");
+    for (const auto& line : page.m_pLblCalendarDays->displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-difference-calendar-days");
+    // The same in German.
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    page.updateLangugage();
+    EXPECT_EQ(page.m_pLblCalendarDays->text(), "In Kalendertagen: hier fiel ein Tag aus");
+    for (const auto& line : page.m_pLblCalendarDays->displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-difference-calendar-days-de");
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/English.plist");
+    page.updateLangugage();
+    // Both dates after the skip: nothing to say.
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(day(2012, 1, 1));
+    EXPECT_EQ(page.m_pLblResult->text(), "6 Days");
+    EXPECT_TRUE(page.m_pLblCalendarDays->isHidden());
+}
+
 // ---------------------------------------------------------------- add and subtract
 
 class AddSubtractTest : public DateModuleTest {
