@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editors/formula_names.h"
+#include "foundation/file_system.h"
 #include "library/formula_engine.h"
 #include "library/item_to_record.h"
 #include "library/module_state.h"
@@ -152,12 +153,10 @@ std::uint32_t NextFormulaId(const CTreeDataFormula& tree) {
 }
 
 int getUserDefineFormulaCount() {
-    std::FILE* file = std::fopen(BookFilePathFor(kUserDefineBook, "indexfor.dat").c_str(), "rb");
-    if (!file) return 0;
-    unsigned char bytes[4] = {0, 0, 0, 0};
-    const std::size_t got = std::fread(bytes, 1, 4, file);
-    std::fclose(file);
-    if (got != 4) return 0;
+    const foundation::FileContents contents =
+        foundation::readFileContents(BookFilePathFor(kUserDefineBook, "indexfor.dat"));
+    if (contents.status != foundation::FileReadStatus::Read || contents.bytes.size() < 4) return 0;
+    const std::uint8_t* bytes = contents.bytes.data();
     return static_cast<int>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<unsigned>(bytes[3]) << 24));
 }
 
