@@ -36,6 +36,31 @@ void showLimitAlert() {
     alert->show();
 }
 
+// Names the pasted words that are not numbers (the first few of them).
+void showRefusedAlert(const std::vector<std::string>& refused) {
+    constexpr size_t kShown = 5;
+    std::string words;
+    for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
+        if (i) words += ", ";
+        std::string word = refused[i];
+        // A long word is named by its start.
+        if (word.size() > 24) {
+            size_t cut = 24;
+            while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+            word = word.substr(0, cut) + "\u2026";
+        }
+        words += "\u201C" + word + "\u201D";
+    }
+    if (refused.size() > kShown) words += ", \u2026";
+    auto alert = std::make_shared<ui::AlertView>(
+        LanguageManager::shared().getText("kStatisticData", "Statistics", "Data Set"),
+        LanguageManager::shared().getText("kStatisticDataNotNumbers", "Statistics",
+                                          "Not numbers, so left out of the data set:") +
+            " " + words,
+        nullptr, std::string("OK"));
+    alert->show();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- text view
@@ -53,11 +78,17 @@ void MyUITextView::cut() {
 
 void MyUITextView::insertText(std::string_view text) {
     if (!onKey) return;
-    for (char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         if (ch >= '0' && ch <= '9') onKey(ch - '0');
         else if (ch == '.' || ch == ',') onKey(KeyPoint);
         else if (ch == '-') onKey(KeyNegative);
+        else if (ch == 'e' || ch == 'E') onKey(KeyExponent);
         else if (ch == ' ' || ch == '\n' || ch == '\t' || ch == ';') onKey(KeyStatNext);
+        else if (text.compare(i, 3, "\xE2\x88\x92") == 0) {  // the Unicode minus
+            onKey(KeyNegative);
+            i += 2;
+        }
     }
 }
 
@@ -80,7 +111,11 @@ StatisticLedView::StatisticLedView(const ui::Rect& frame) : ui::View(frame) {
     // Only the editor's pad types: the system keyboard never shows.
     m_pTextView->setInputView(std::make_shared<ui::View>());
     m_pTextView->setDelegate(this);
-    m_pTextView->onKey = [this](int code) { InputCommand(code); };
+    m_pTextView->onKey = [this](int code) {
+        InputCommand(code);
+        // Keys typed on the desktop keyboard count as the pad's do.
+        foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticUpdateCount, this);
+    };
     addSubview(m_pTextView);
     auto& centre = foundation::NotificationCenter::defaultCenter();
     pasteObserver_ = centre.addObserver(
@@ -138,6 +173,7 @@ void StatisticLedView::pastedString(const std::string& pasted) {
     centre.post(kNotifyStatisticChangeSpace, this, {{"separator", m_pStrSpace()}});
     centre.post(kNotifyStatisticUpdateCount, this);
     if (outcome.truncated) showLimitAlert();
+    if (!outcome.refused.empty()) showRefusedAlert(outcome.refused);
 }
 
 void StatisticLedView::cutString() {
@@ -219,33 +255,39 @@ void ZRStatisticDataViewController::initData() {
 }
 
 bool ZRStatisticDataViewController::loadData(const std::string& path) {
-    std::optional<std::vector<double>> values;
+    std::optional<std::vector<std::string>> values;
+    // A damaged file (cut short, or holding what is not a number) is moved
+    // aside as ".damaged" by the reader and the user is told; it is never
+    // read as data, so the next entry cannot save its zeros over it.
     const auto file = foundation::readUserFile(path, [&](std::span<const std::uint8_t> bytes) {
         values = ParseStatisticDataFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return values.has_value();
     });
     if (file.status != foundation::UserFileStatus::Read) return false;
-    m_data.Clear();
-    m_nDataSize = static_cast<int>(values->size());
-    m_data.Resize(m_nDataSize, 1, kStatisticDataRegister);
-    for (int i = 0; i < m_nDataSize; ++i) m_data.SetAt(i, 0, (*values)[static_cast<size_t>(i)]);
+    fileItems_ = std::move(*values);
+    std::vector<QNumber> decimals;
+    decimals.reserve(fileItems_.size());
+    for (const std::string& text : fileItems_) decimals.push_back(StatisticDecimalOfText(text));
+    m_data.SetDecimals(decimals);
+    m_nDataSize = m_data.GetRowCount();
+    fileItems_.resize(static_cast<size_t>(m_nDataSize));
     return true;
 }
 
 bool ZRStatisticDataViewController::saveData(const std::string& path) {
-    std::vector<double> values(static_cast<size_t>(m_data.GetRowCount()));
-    for (size_t i = 0; i < values.size(); ++i) values[i] = m_data.GetAt(static_cast<int>(i), 0);
-    return foundation::writeUserFile(path, StatisticDataFileText(values));
+    // The texts as typed, so that every digit comes back after a restart.
+    const size_t count = std::min(arrItemStr.size(), static_cast<size_t>(std::max(m_data.GetRowCount(), 0)));
+    return foundation::writeUserFile(
+        path, StatisticDataFileText(std::vector<std::string>(arrItemStr.begin(), arrItemStr.begin() + static_cast<long>(count))));
 }
 
 void ZRStatisticDataViewController::addDataToItemsList() {
-    const int rows = m_data.GetRowCount();
-    arrItemStr.reserve(arrItemStr.size() + static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) arrItemStr.push_back(FormatStatisticValue(m_data.GetAt(i, 0)));
+    arrItemStr.insert(arrItemStr.end(), fileItems_.begin(), fileItems_.end());
+    fileItems_.clear();
 }
 
 void ZRStatisticDataViewController::getItemData() {
-    if (_statisticLed) arrItemStr = _statisticLed->model().items();
+    if (_statisticLed) arrItemStr = _statisticLed->model().values();
 }
 
 void ZRStatisticDataViewController::updateStatisticData() {
