@@ -1,10 +1,13 @@
 #include "calculators/statistic_data_editor.h"
 
+#include <algorithm>
+
 #include "calculators/led_page_layout.h"
 #include "engine/zorvex_core.h"
 #include "foundation/file_system.h"
 #include "foundation/image.h"
 #include "foundation/user_file.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/language_manager.h"
@@ -136,7 +139,24 @@ void StatisticLedView::readSelection() {
 }
 
 void StatisticLedView::showModel() {
-    if (m_pTextView->text() != model_.text()) m_pTextView->setText(model_.text());
+    const std::string& shown = m_pTextView->text();
+    const std::string& text = model_.text();
+    if (shown != text) {
+        // Only what changed goes to the display, so that a key in a long
+        // data set lays out its own line, not the whole text again.
+        size_t prefix = 0;
+        const size_t common = std::min(shown.size(), text.size());
+        while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
+        size_t suffix = 0;
+        while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+        // Whole characters only.
+        while (prefix > 0 && prefix < text.size() && (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80) --prefix;
+        while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80) --suffix;
+        const std::string_view before(shown.data() + prefix, shown.size() - prefix - suffix);
+        const std::string_view after(text.data() + prefix, text.size() - prefix - suffix);
+        const size_t location = gfx::utf8Length(std::string_view(text.data(), prefix));
+        m_pTextView->replaceText({location, gfx::utf8Length(before)}, std::string(after));
+    }
     const auto selection = model_.selection();
     m_pTextView->setSelectedRange({selection.location, selection.length});
     m_pTextView->scrollRangeToVisible({selection.location, 0});

@@ -55,7 +55,12 @@ bool StatisticTextModel::isValueItem(std::string_view item) {
     // Every item the pad can make holds a digit exactly when it is a number;
     // the full check is for what a cut leaves ("e5").
     if (item.find_first_of("0123456789") == std::string_view::npos) return false;
-    return !StatisticValueTextOfItem(item).empty();
+    // As StatisticValueTextOfItem reads it, without making a string: this
+    // runs over every item at every key.
+    const size_t e = item.find_first_of("eE");
+    if (e != std::string_view::npos && item.find_first_not_of("+-", e + 1) == std::string_view::npos)
+        item = item.substr(0, e);
+    return IsStatisticValueText(item);
 }
 
 std::vector<std::string> StatisticTextModel::items() const {
