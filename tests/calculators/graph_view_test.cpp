@@ -99,6 +99,26 @@ TEST_F(GraphViewTest, PinchZoomsByWholePointsAfterTheFirstMove) {
     host->touchUp({110, 200}, 0);
 }
 
+// A slow drag moves the plot by the whole way the finger went: 40 points in
+// 400 steps of a tenth of a point pan 40 points (each step alone is less
+// than one). A slow pinch likewise: 10 points more between the fingers in
+// steps of a twentieth zoom by 9 or 10 (the first move only takes the
+// distance), not by nothing.
+TEST_F(GraphViewTest, ASlowDragAndASlowPinchAddUpTheirFractions) {
+    start();
+    auto plot = openPlot();
+    CGraphic& g = plot->graph();
+    const int offset = g.m_nOffsetX;
+    host->drag({200, 200}, {160, 200}, 4.0, 400);
+    run(0.1);
+    EXPECT_EQ(g.m_nOffsetX, offset - 40);
+    ASSERT_EQ(g.m_nScaleX, 8);
+    host->pinch({160, 200}, 100, 110, 2.0, 100);
+    run(0.1);
+    EXPECT_GE(g.m_nScaleX, 8 + 9);
+    EXPECT_LE(g.m_nScaleX, 8 + 10);
+}
+
 // The wheel zooms about the pointer, a notch as one zoom button press (scale
 // 8 to 10): the plane point under the pointer stays put. Worked by hand at
 // 480 points: the origin at (160, 235); the pointer at (200, 155) is plane
