@@ -130,6 +130,10 @@ TEST_F(EquationSolverAppTest, PolynomialAndRowsComeBackAfterARestart) {
     tapKeyCode(page().keyboard(), KeySelectEquation);
     ASSERT_EQ(page().input().equationType(), 1);
     typeKeys("1 1 3");
+    // The add button sits beside the row being typed, not over its end.
+    const ui::Rect row = page().editor()->convertRect(page().editor()->bounds(), nullptr);
+    const ui::Rect add = page().addButton()->convertRect(page().addButton()->bounds(), nullptr);
+    EXPECT_LE(row.maxX(), add.x());
     host->tap(page().addButton());
     host->advance(0.2);
     typeKeys("1 -1 1");

@@ -438,6 +438,10 @@ void ZREquationSolverController::showInterface(int type) {
     const bool system = type == EquationSolverInput::kSystem;
     m_tblEquations->setHidden(!system);
     m_pBtnNext->setHidden(!system);
+    // The row being typed ends where the add button begins, so the button
+    // never covers its end.
+    if (m_ledEquationEdit)
+        m_ledEquationEdit->setFrame(ui::Rect(2, p - 249, system ? m_pBtnNext->frame().x() - 2 : 316, 44));
     m_pScrollHeaderView->setHidden(system);
     m_pBtnGraph->setHidden(system);
     if (system) {
