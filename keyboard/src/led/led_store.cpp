@@ -425,6 +425,11 @@ void UILEDView::modeTableSelectionChanged(int index) {
         // A paste longer than an expression may be is refused.
         if (ToUtf32(text).size() > kMaxExpressionBytes) {
             PlayErrorSound();
+            // Said at once, as "=" says it of a typed one.
+            if (curInputMode_ == 0) {
+                sResultOutput_ = "Overlength expression";
+                updateDisplayStringModeResult();
+            }
             return;
         }
         insertNumbers(text);
