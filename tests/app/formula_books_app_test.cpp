@@ -27,6 +27,10 @@
 #include "screens/formula_view_controller.h"
 #include "store/book_sources.h"
 #include "ui/action_sheet.h"
+#include "ui/image_view.h"
+#include "keyboard/latex/latex_views.h"
+#include "screens/detail_view.h"
+#include <cmath>
 #include "ui/alert_view.h"
 #include "ui/label.h"
 #include "ui/navigation_bar.h"
@@ -633,6 +637,81 @@ TEST_F(FormulaBooksAppTest, TheExplorerAndTheCategoryEditorFollowTheTurnedScreen
     EXPECT_GT(box.width(), 400);
     EXPECT_LE(box.maxX(), host->window().bounds().maxX());
     writeSnapshotFile("formula-category-editor-landscape.png");
+}
+
+// The list's screen faults: the item sheet and the remove question are
+// opaque; every row below a two-line row starts on a whole point; step 2 of
+// the editor lists pictures only (a built-in formula's worked example is TeX,
+// no picture to delete); the detail page keeps every typeset line and picture
+// inside its width.
+TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
+    launch();
+    showPage();
+    browse({"Dynamics and Mechanics", "Kinematics"});
+    ui::TableView& table = *list().tableView();
+    table.layoutIfNeeded();
+    const int rows = table.numberOfRowsInSection(0);
+    ASSERT_GT(rows, 1);
+    for (int row = 0; row < rows; ++row) {
+        ui::TableViewCell* cell = shownCell(table, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->frame().y(), std::floor(cell->frame().y())) << "row " << row;
+        EXPECT_EQ(cell->frame().height(), std::floor(cell->frame().height())) << "row " << row;
+    }
+
+    upToTheBooks();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_NE(ui::ActionSheet::visibleSheet()->actionSheetStyle(), ui::ActionSheetStyle::BlackTranslucent);
+    ASSERT_TRUE(tapLabel("Remove"));
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_NE(ui::ActionSheet::visibleSheet()->actionSheetStyle(), ui::ActionSheetStyle::BlackTranslucent);
+    ASSERT_TRUE(tapLabel("No"));
+
+    // Heron's formula has the picture heron.png and a worked example in TeX
+    // (math.yaml and its check values).
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Edit"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 1);
+    Form2& step2 = *page->m_pForm2();
+    ui::TableView& pictures = *step2.m_pTableView();
+    pictures.layoutIfNeeded();
+    std::vector<std::string> listed;
+    for (int row = 1; row < pictures.numberOfRowsInSection(0); ++row)
+        if (ui::TableViewCell* cell = pictures.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)))
+            listed.push_back(cell->textLabel()->text());
+    EXPECT_EQ(listed, (std::vector<std::string>{"heron.png"}));
+    host->pressKey(ui::Key::Escape);
+    calm();
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    // The detail page of every formula of the book: nothing past its right edge.
+    for (const std::string& name : {"Heron's formula", "Area of a triangle"}) {
+        SCOPED_TRACE(name);
+        if (rowOf(name) < 0) continue;
+        browse({name});
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        formula().showDetail();
+        calm();
+        DetailView* detail = formula().detailView();
+        ASSERT_NE(detail, nullptr);
+        const double width = detail->bounds().width();
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            for (const auto& sub : view.subviews()) {
+                if (dynamic_cast<MIMEView*>(sub.get()) || dynamic_cast<ui::ImageView*>(sub.get()))
+                    EXPECT_LE(sub->frame().maxX(), width) << sub->accessibilityValue();
+                walk(*sub);
+            }
+        };
+        walk(*detail);
+        host->pressKey(ui::Key::Escape);
+        calm();
+        host->pressKey(ui::Key::Escape);
+        calm();
+    }
 }
 
 }  // namespace
