@@ -14,7 +14,9 @@
 #include "graphics/text_metrics.h"
 #include "shell/settings_store.h"
 #include "app_test_support.h"
+#include "editors/context_help.h"
 #include "editors/formula_editors.h"
+#include "services/web_view.h"
 #include "editors/new_formula_view_controller.h"
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
@@ -712,6 +714,28 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
         host->pressKey(ui::Key::Escape);
         calm();
     }
+}
+
+// The wizard's help, German chosen: the step's page is the German one (its
+// title written here by hand).
+TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(host->tap(wizard->m_helpButton()));
+    calm();
+    host->advance(1);
+    calm();
+    ContextHelpViewController* help = wizard->contextHelp();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->helpView(), nullptr);
+    services::WebView* page = help->helpView()->_webView();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->url().ends_with("/Help/de/Step1_Help.htm")) << page->url();
+    EXPECT_EQ(page->title(), "Schritt 1: Name und Art");
 }
 
 }  // namespace
