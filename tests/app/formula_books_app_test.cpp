@@ -29,6 +29,7 @@
 #include "screens/formula_view_controller.h"
 #include "store/book_sources.h"
 #include "ui/action_sheet.h"
+#include "ui/button.h"
 #include "ui/image_view.h"
 #include "keyboard/latex/latex_views.h"
 #include "screens/detail_view.h"
@@ -736,6 +737,30 @@ TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->url().ends_with("/Help/de/Step1_Help.htm")) << page->url();
     EXPECT_EQ(page->title(), "Schritt 1: Name und Art");
+}
+
+// Step 2 of the editor on Heron's formula (its picture heron.png, math.yaml):
+// the picture row's "Löschen" shows whole, not "Lö…en".
+TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 1);
+    host->snapshot();
+    ui::View* button = labelled("L\u00F6schen");
+    ASSERT_NE(button, nullptr);
+    auto* title = dynamic_cast<ui::Label*>(button);
+    if (!title)
+        if (auto* asButton = dynamic_cast<ui::Button*>(button)) title = asButton->titleLabel();
+    ASSERT_NE(title, nullptr);
+    const double needed = gfx::defaultTextMetrics().measureLine(title->text(), title->font()).width;
+    EXPECT_LE(needed, title->bounds().width());
+    EXPECT_EQ(title->displayLayout().block.lines.size(), 1u);
+    EXPECT_EQ(title->displayLayout().block.lines.front(), "L\u00F6schen");
 }
 
 }  // namespace
