@@ -260,6 +260,13 @@ void Form2::renderPreview(const std::string& tex) {
     const std::string shown = blank && mode_ == WizardViewMode::Create ? std::string(kExampleTex) : tex;
     previewText_ = FitsTexRenderer(shown, "\\large") ? shown : std::string();
     preview_->renderExpression(previewText_.c_str(), "\\large");
+    // A long formula is typeset smaller until it fits the box whole, rather
+    // than cut at its ends.
+    const double room = preview_->bounds().width() - 20;
+    for (const char* size : {"\\normalsize", "\\small", "\\footnotesize", "\\scriptsize", "\\tiny"}) {
+        if (preview_->m_bmWidth() <= room) break;
+        preview_->renderExpression(previewText_.c_str(), size);
+    }
 }
 
 // Each snippet typeset on its own line, centred; the largest size at which

@@ -516,6 +516,15 @@ TEST_F(FormulaBooksAppTest, StepTwoOfANewFormulaPreviewsTheExample) {
         }
     writeSnapshotFile("formula-wizard-step2-example.png");
     EXPECT_GT(dark, 50) << "the preview box is empty";
+
+    // A long formula shows whole inside the box: the picture, drawn 10
+    // points in, ends inside the box.
+    ASSERT_TRUE(host->tap(step2.m_pTxtView()));
+    host->typeText("E = m c^2 + a_1 x_1 + a_2 x_2 + a_3 x_3 + a_4 x_4 + a_5 x_5 + a_6 x_6 + a_7 x_7");
+    host->advance(0.5);
+    MIMEView& preview = *step2.m_pMimeView();
+    EXPECT_GT(preview.m_bmWidth(), 0);
+    EXPECT_LE(preview.m_bmWidth() + 10, preview.bounds().width());
 }
 
 // With German chosen, the item sheet's remove question and its answers, the
