@@ -102,12 +102,17 @@ void ZRFormulaController::libraryDidChange() {
     const auto live = libraryItemWithUUID(node->formulaUUID());
     if (live && live->sameObject(*node)) return;
     if (live) {
-        // Edited or moved: the page shows the library's version.
+        // Edited or moved: the page shows the library's version, and the
+        // user stays on the tab they saved from (the list, after an edit).
         const std::uint32_t form = curForm();
+        const int shown = mode_;
         setCurNode(live);
         if (form < static_cast<std::uint32_t>(live->formulaFormArray().value_or(foundation::Array()).size()))
             calculation_.curForm = form;
         if (isViewLoaded()) displayCaculated();
+        if (shown != kFormulaTabCalculate && mode_ == kFormulaTabCalculate && shown >= kFormulaTabFormulas &&
+            shown <= kFormulaTabHistory)
+            showListTab(shown);
         updateButtonState();
         return;
     }
