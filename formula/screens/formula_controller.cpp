@@ -430,6 +430,11 @@ bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
                 if (MyLedViewLite* field = startTyping()) field->pasteToSelection();
                 return true;
             }
+            // Tab (Shift+Tab back) moves to the next parameter to type into.
+            if (key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) {
+                selectNextTypedRow((key.modifiers & ui::kModShift) ? -1 : 1);
+                return true;
+            }
             if (pad->pressDesktopKey(key)) return true;
         }
         return ZRModuleController::keyDown(key);
