@@ -291,11 +291,27 @@ void ZRTipCalcView::insertText(std::string_view text) {
 }
 
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
+    // Backspace takes back the last character typed, of the bill or of the
+    // tax dialog's rate, as the pad has no key of its own for it.
+    if (key.key == ui::Key::Backspace && key.modifiers == 0) {
+        backspace();
+        return true;
+    }
     const bool clear = (key.key == ui::Key::Escape || key.key == ui::Key::Delete) && key.modifiers == 0;
     if (!clear) return ui::ImageView::keyDown(key);
     for (int i = 0; i < 12; ++i)
         if (tipcalc::kTipPadCodes[i] == tipcalc::kTipKeyClear) pressButton(i);
     return true;
+}
+
+void ZRTipCalcView::backspace() {
+    const bool dialog = taxDialogShown();
+    ui::Label* target = dialog ? m_pTaxViewCtrl->rateLabel() : m_pBillAmountValue.get();
+    std::string plain = stringByRemovingSeperator(target->text(), outputMode());
+    if (!plain.empty()) plain.pop_back();
+    if (plain.empty() || plain == "-") plain = "0";
+    target->setText(fixTextDisplay(plain));
+    if (!dialog) setBillAmount(std::atof(plain.c_str()));
 }
 
 void ZRTipCalcView::setBillAmount(double bill) {
