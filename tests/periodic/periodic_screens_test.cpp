@@ -546,6 +546,11 @@ TEST_F(PeriodicModule, WebPageOpensEachSourceAndStopsItsIndicator) {
     page->setElementInfo(elementNamed(m, 6));
     pager->presentModalViewController(navigation, false);
     settle();
+    // Nothing opens before a source is picked.
+    EXPECT_TRUE(opener->urls().empty());
+    page->segmentedControl()->setSelectedSegmentIndex(0);
+    page->segmentAction();
+    settle();
     ASSERT_FALSE(opener->urls().empty());
     EXPECT_EQ(opener->urls().back(), "https://en.wikipedia.org/wiki/Carbon");
     EXPECT_FALSE(page->indicator()->isAnimating());
