@@ -33,6 +33,8 @@
 #include "ui/alert_view.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 #include "ui/text_field.h"
@@ -64,6 +66,12 @@ protected:
         for (ui::View* v = shown; v; v = v->superview())
             if (dynamic_cast<ui::Control*>(v)) return v;
         return nullptr;
+    }
+    // A view on screen whose accessibility label is `label`.
+    ui::View* labelledView(const std::string& label) {
+        ui::View* found = findView(host->window(), [&](ui::View& v) { return v.accessibilityLabel() == label; });
+        EXPECT_NE(found, nullptr) << label;
+        return found;
     }
     void typeKeys(const std::string& text) {
         for (char c : text) {
@@ -285,14 +293,8 @@ TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) 
     typeKeys("0.001");
     host->advance(0.2);
     const std::string nm = valueOfRow(length, "NM");
-    EXPECT_NEAR(shownNumber(nm), 1.609344 / 1852, 5e-7) << nm;
-    int significant = 0;
-    bool started = false;
-    for (char c : nm) {
-        if (c >= '1' && c <= '9') started = true;
-        if (started && c >= '0' && c <= '9') ++significant;
-    }
-    EXPECT_GE(significant, 4) << nm;
+    // Four significant digits: 0.0008690 (its last zero may go), never 0.0009.
+    EXPECT_NEAR(shownNumber(nm), 1.609344 / 1852, 5e-8) << nm;
 }
 
 // ---------------------------------------------------------------- finance
@@ -667,6 +669,54 @@ TEST_F(ModulePagesAppTest, TabMovesBetweenTheFormulasParameters) {
     press(ui::Key::Return);
     EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), 6, 1e-12) << fieldText(formula, 2);  // 12 V / 2 A
     resetFormulaModuleState();
+}
+
+// ---------------------------------------------------------------- screens
+
+// The tip page with tax at 999.99 %: "Amount pre-tax" and "Tax (999.99%)"
+// end before their amounts begin, and the results stay inside their boxes
+// with room at both sides, on both screens.
+TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
+    for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+        screen = height;
+        writeAllModulesOn();
+        launch();
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        SettingsDictionary->set(kSetting_ModeTax, true);
+        SettingsDictionary->set(kValueTaxDefault, 999.99);
+        pager().displayModule(kModuleTip);
+        settle();
+        ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+        tip.updateSettingChanges();
+        tip.pressDoneTaxView();
+        pickTip(tip, 50, 0);
+        typeKeys("9999999.99");
+        host->advance(0.2);
+        host->snapshot();
+        auto textEnd = [](ui::Label& label) {
+            const ui::Label::DisplayLayout shown = label.displayLayout();
+            const double width = gfx::measureText(gfx::defaultTextMetrics(), label.text(), shown.font,
+                                                  ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                     .width;
+            return label.convertRect(label.bounds(), nullptr).x() + width;
+        };
+        ui::Label& billCaption = *dynamic_cast<ui::Label*>(labelledView("Amount pre-tax"));
+        ui::Label& taxCaption = *dynamic_cast<ui::Label*>(labelledView("Tax (999.99%)"));
+        const double amountsStart = tip.billLabel()->convertRect(tip.billLabel()->bounds(), nullptr).x();
+        EXPECT_LE(textEnd(billCaption), amountsStart - 4);
+        EXPECT_LE(textEnd(taxCaption), amountsStart - 4);
+        for (ui::Label* result : {tip.totalLabel(), tip.tipLabel(), tip.totalPerPersonLabel(), tip.tipPerPersonLabel()}) {
+            const double width = gfx::measureText(gfx::defaultTextMetrics(), result->text(), result->displayLayout().font,
+                                                  ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                     .width;
+            EXPECT_LE(width, result->bounds().width() - 8) << result->text();
+        }
+        writeSnapshotFile(std::string("tip-tax-") + (height == ui::ScreenHeight::Phone568 ? "568" : "480") + ".png");
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+    }
 }
 
 }  // namespace

@@ -100,11 +100,15 @@ std::string ConvertedValueText(double value, int digits, bool inputRow) {
     // A value below the decimals' reach is not zero: it shows in
     // exponent form, as values too large for the row do.
     if (text.find_first_of("123456789") == std::string::npos) return printed("%0.12e", value);
-    // The decimals alone would leave one or two digits of a small value
-    // (a US gallon as "0.0038" m3): it keeps at least four.
-    if (significantDigits(text) < kLeastSignificantDigits) {
+    // The decimals alone would leave one or two digits of a value below one
+    // (a US gallon as "0.0038" m3): it keeps at least four, without the
+    // zeros that end an exact one ("0.0015").
+    if (magnitude < 1 && significantDigits(text) < kLeastSignificantDigits) {
         const int wanted = kLeastSignificantDigits - 1 - static_cast<int>(std::floor(std::log10(magnitude)));
         text = fixed(value, wanted);
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+        return text;
     }
     if (!inputRow) TrimZero(text);
     return text;
