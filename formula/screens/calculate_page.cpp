@@ -462,6 +462,7 @@ void ZRFormulaController::popoverControllerDidDismissPopover(ui::PopoverControll
         if (const foundation::Dictionary* chosen = formulaFormList_->dataArray().at(form).asDictionary())
             name = FormulaStringForKey(*chosen, "Name").value_or("");
         if (btnForm) btnForm->setTitle(name, ui::kControlStateNormal);
+        fitFormButtonTitle();
         displayCaculated();
     }
 }

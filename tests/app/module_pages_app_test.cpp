@@ -719,4 +719,23 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
     }
 }
 
+// Electric power's form button names its form whole: every line of "From
+// voltage and current" shows inside the button, none cut ("From voltage and"
+// was all that showed, for two forms alike), and the title keeps clear.
+TEST_F(ModulePagesAppTest, TheFormButtonShowsTheWholeFormName) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Electric power");
+    ui::Button& button = *formula.formButton();
+    const std::string title = button.titleForState(ui::kControlStateNormal);
+    ASSERT_EQ(title, "From voltage and current");
+    button.layoutIfNeeded();
+    const ui::Label::DisplayLayout shown = button.titleLabel()->displayLayout();
+    std::string joined;
+    for (const std::string& line : shown.block.lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, title);
+    EXPECT_LE(shown.block.size.height, button.bounds().height());
+    resetFormulaModuleState();
+}
+
 }  // namespace
