@@ -61,6 +61,8 @@ void ZRFormulaController::addHistory(const QMFormulaDictionary& item) {
     }
     if (const int old = indexOfItem(history, item); old >= 0) children->removeAt(static_cast<std::size_t>(old));
     children->insert(0, foundation::Value(item.dictionary()));
+    // Written as it changes (atomically), so a process that dies keeps it.
+    saveData();
 }
 
 bool ZRFormulaController::isExistInFavoriteList(const QMFormulaDictionary& item) const {
@@ -86,6 +88,7 @@ void ZRFormulaController::addFavorite() {
         addToFavoriteList(*node);
     updateButtonState();
     if (_favoritesViewCtrl) _favoritesViewCtrl->ReloadData();
+    saveData();
 }
 
 void ZRFormulaController::updateButtonState() {
