@@ -430,11 +430,11 @@ void UILEDView::modeTableSelectionChanged(int index) {
         insertNumbers(text);
     };
     if (curInputMode_ == 0) {
-        if (index == 0) board.setString(CopiedExpressionText(getCurExpressionString()));
-        else if (index == 1) board.setString(sResultOutput_);
+        if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_);
+        else if (index == 1) CopyCalculatorText(sResultOutput_, curOutputMode_);
         else if (index == 2) paste();
     } else {
-        if (index == 0) board.setString(getLastResultForStoreM());
+        if (index == 0) CopyCalculatorText(getLastResultForStoreM(), curOutputMode_);
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
