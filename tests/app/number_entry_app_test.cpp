@@ -5,6 +5,9 @@
 // are worked by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -420,4 +423,186 @@ TEST_F(NumberEntryAppTest, TabAndDownMoveToTheNextGraphInput) {
     EXPECT_EQ(graph->input(0)->shownText(), "sin(x)");
     EXPECT_EQ(graph->input(1)->shownText(), "x^2\u00F74+1");
     EXPECT_EQ(graph->input(2)->shownText(), "3");
+}
+
+namespace {
+
+// A shown number as a value: the output mode's group marks out, its decimal
+// mark a point, the display's minus sign a hyphen.
+double shownValue(std::string text, const Mode& m) {
+    const size_t colon = text.find(": ");  // an RPN row
+    if (colon != std::string::npos) text = text.substr(colon + 2);
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\u2212") == 0) {
+            plain += '-';
+            i += 2;
+        } else if (text[i] == m.group[0]) {
+            continue;
+        } else {
+            plain += text[i] == m.decimal ? '.' : text[i];
+        }
+    }
+    char* end = nullptr;
+    const double v = std::strtod(plain.c_str(), &end);
+    return end && *end == '\0' && !plain.empty() ? v : std::nan("");
+}
+
+bool sameValue(double shown, double expected) {
+    return std::fabs(shown - expected) <= 1e-12 * std::fabs(expected) || shown == expected;
+}
+
+}  // namespace
+
+// The whole class at once: on each calculator page, in each output mode, a
+// table of values is typed key by key, read back from the page, copied with
+// Ctrl+C and pasted with Ctrl+V into another page, and read again after a
+// quit and a restart. Every read gives the table's value.
+//
+// Pages still to join the table, where other work changes them: the
+// equation solver's line and the statistics data editor (their typed sign,
+// paste and saved values), and the graph inputs with exponents.
+TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
+    struct Value {
+        const char* usa;     // as the USA mode writes it, "e" for the exponent
+        double expected;     // the value, by hand
+        bool typedAsIs;      // no sign and no exponent
+    };
+    const Value values[] = {
+        {"12345678", 12345678.0, true},       {"0.1234567890123", 0.1234567890123, true},
+        {"1e-30", 1e-30, false},              {"1e300", 1e300, false},
+        {"-42.5", -42.5, false},              {"6.02e23", 6.02e23, false},
+    };
+    struct Page {
+        const char* name;
+        int module;
+        const char* inputMode;  // the strip's label for the input mode to pick, or null
+        // How the page shows its value.
+        enum { Expression, Standard, Rpn } display;
+    };
+    const Page pages[] = {
+        {"basic (standard)", kModuleBasic, nullptr, Page::Standard},
+        {"scientific (expression)", kModuleScientific, "STR - String", Page::Expression},
+        {"base conversion (decimal)", kModuleBaseConversion, nullptr, Page::Expression},
+        {"statistics", kModuleStatistics, nullptr, Page::Expression},
+        {"finance", kModuleFinance, nullptr, Page::Expression},
+        {"scientific (standard)", kModuleScientific, "STD - Standard", Page::Standard},
+        {"scientific (RPN)", kModuleScientific, "RPN", Page::Rpn},
+    };
+    // What a page shows, as text.
+    const auto read = [&](const Page& p) {
+        switch (p.display) {
+            case Page::Expression: return result();
+            case Page::Standard: return standardNumber();
+            default: {
+                const std::string stack = rpnStack();
+                const size_t last = stack.rfind('\n');
+                return last == std::string::npos ? stack : stack.substr(last + 1);
+            }
+        }
+    };
+    // The value typed as a user types it in that input: a negative value as
+    // 0 minus it (RPN: 0, Enter, the digits, minus).
+    const auto typeValue = [&](const Page& p, const Value& v, const Mode& m) {
+        std::string digits = v.usa[0] == '-' ? v.usa + 1 : v.usa;
+        for (char& c : digits)
+            if (c == '.') c = m.decimal;
+        if (v.usa[0] == '-') typeKeys(p.display == Page::Rpn ? "0\n" + digits + "-" : "0-" + digits + "\n");
+        else typeKeys(digits + "\n");
+    };
+    const auto pickMode = [&](const Page& p) {
+        if (!p.inputMode) return;
+        const std::string now = expression() != "(none)" ? "STR" : standardNumber() != "(none)" ? "STD" : "RPN";
+        if (std::string(p.inputMode).rfind(now, 0) != 0) pickInputMode(now.c_str(), p.inputMode);
+    };
+    for (const Mode& m : kModes) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(m.name) + " " + v.usa);
+            TearDown();
+            SetUp();
+            startIn(m.mode);
+            // The scientific page's input mode is one for the page: its
+            // two inputs take their turn, each read before the next.
+            std::vector<std::string> shownBefore;
+            for (const Page& p : pages) {
+                SCOPED_TRACE(p.name);
+                open(p.module);
+                pickMode(p);
+                host->pressKey(ui::Key::Escape);
+                typeValue(p, v, m);
+                const std::string typed = read(p);
+                EXPECT_TRUE(sameValue(shownValue(typed, m), v.expected)) << "typed, shows " << typed;
+                // Copied, and pasted on the basic page (or, from there, the scientific page).
+                ctrl(ui::Key::Copy);
+                const bool fromBasic = p.module == kModuleBasic;
+                open(fromBasic ? kModuleScientific : kModuleBasic);
+                if (fromBasic) pickMode(pages[1]);
+                host->pressKey(ui::Key::Escape);
+                ctrl(ui::Key::Paste);
+                const std::string pasted = fromBasic ? expression() : standardNumber();
+                EXPECT_TRUE(sameValue(shownValue(pasted, m), v.expected)) << "pasted, shows " << pasted;
+                open(p.module);
+                pickMode(p);
+                shownBefore.push_back(read(p));
+            }
+            // The last input of each page is kept across a restart; the
+            // scientific page's last one was RPN.
+            restart();
+            for (const Page& p : pages) {
+                if (p.module == kModuleScientific && p.display != Page::Rpn) continue;
+                SCOPED_TRACE(std::string(p.name) + " after a restart");
+                open(p.module);
+                // An expression page keeps its expression: Return works it out again.
+                if (p.display == Page::Expression) typeKeys("\n");
+                const std::string again = read(p);
+                EXPECT_TRUE(sameValue(shownValue(again, m), v.expected)) << "restarted, shows " << again;
+            }
+        }
+    }
+}
+
+// The shortest ways found to two of these faults, kept as scripts for the
+// headless host (scripts/*.zs, run from a first start in output mode 0, as
+// under a German locale): the pasted result and the typed exponent.
+TEST_F(NumberEntryAppTest, TheScriptsThatFoundTheFaultsGiveTheValue) {
+    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
+    const std::string folder = (source ? std::string(source) + "/tests/app" : std::string("../../tests/app")) + "/scripts/";
+    struct Script {
+        const char* file;
+        std::function<std::string()> shown;
+        const char* expected;
+    };
+    const Script scripts[] = {
+        // 1234567.5 + 2 = 1234569.5, copied and pasted back.
+        {"paste-output-mode-0.zs", [&] { return expression(); }, "1.234.569,5"},
+        // 6.02e23 * 2 = 1.204e24.
+        {"typed-exponent-basic.zs", [&] { return standardNumber(); }, "1,204E24"},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.file);
+        TearDown();
+        SetUp();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_OutputMode, 0);
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        // The first start's reminder, which the script's first tap answers
+        // on the window, is answered here: the recording services show it
+        // on no window.
+        launch();
+        std::ifstream in(folder + s.file);
+        ASSERT_TRUE(in) << folder + s.file;
+        std::vector<std::string> lines;
+        bool reminder = true;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("dump", 0) == 0) continue;  // read here instead
+            if (reminder && line.rfind("tap ", 0) == 0) {
+                reminder = false;
+                continue;
+            }
+            lines.push_back(line);
+        }
+        runScriptLines(lines, 0);
+        EXPECT_EQ(s.shown(), s.expected);
+    }
 }

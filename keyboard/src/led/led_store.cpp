@@ -431,10 +431,11 @@ void UILEDView::modeTableSelectionChanged(int index) {
     };
     if (curInputMode_ == 0) {
         if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_);
-        else if (index == 1) CopyCalculatorText(sResultOutput_, curOutputMode_);
+        else if (index == 1) CopyCalculatorText(CopiedExpressionText(sResultOutput_), curOutputMode_);
         else if (index == 2) paste();
     } else {
-        if (index == 0) CopyCalculatorText(getLastResultForStoreM(), curOutputMode_);
+        // Written with "E" for the exponent, as other programs read it.
+        if (index == 0) CopyCalculatorText(ExpToE(getLastResultForStoreM(), GetBase() == 147), curOutputMode_);
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
