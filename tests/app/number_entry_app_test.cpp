@@ -461,7 +461,8 @@ bool sameValue(double shown, double expected) {
 //
 // Pages still to join the table, where other work changes them: the
 // equation solver's line and the statistics data editor (their typed sign,
-// paste and saved values), and the graph inputs with exponents.
+// paste and saved values). The graph's inputs join with the values they
+// take (no exponent: "e" there is the constant).
 TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
     struct Value {
         const char* usa;     // as the USA mode writes it, "e" for the exponent
@@ -478,7 +479,7 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
         int module;
         const char* inputMode;  // the strip's label for the input mode to pick, or null
         // How the page shows its value.
-        enum { Expression, Standard, Rpn } display;
+        enum { Expression, Standard, Rpn, GraphInput } display;
     };
     const Page pages[] = {
         {"basic (standard)", kModuleBasic, nullptr, Page::Standard},
@@ -488,12 +489,14 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
         {"finance", kModuleFinance, nullptr, Page::Expression},
         {"scientific (standard)", kModuleScientific, "STD - Standard", Page::Standard},
         {"scientific (RPN)", kModuleScientific, "RPN", Page::Rpn},
+        {"graph input", kModuleGraph, nullptr, Page::GraphInput},
     };
     // What a page shows, as text.
     const auto read = [&](const Page& p) {
         switch (p.display) {
             case Page::Expression: return result();
             case Page::Standard: return standardNumber();
+            case Page::GraphInput: return shown("MyLedViewLite");
             default: {
                 const std::string stack = rpnStack();
                 const size_t last = stack.rfind('\n');
@@ -507,7 +510,13 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
         std::string digits = v.usa[0] == '-' ? v.usa + 1 : v.usa;
         for (char& c : digits)
             if (c == '.') c = m.decimal;
-        if (v.usa[0] == '-') typeKeys(p.display == Page::Rpn ? "0\n" + digits + "-" : "0-" + digits + "\n");
+        if (p.display == Page::GraphInput) {
+            // The first input, picked by a tap and cleared by the pad's clear.
+            host->tap(pager().graphController()->input(0));
+            host->advance(0.3);
+            host->pressKey(ui::Key::Escape);
+            typeKeys((v.usa[0] == '-' ? "-" : "") + digits);
+        } else if (v.usa[0] == '-') typeKeys(p.display == Page::Rpn ? "0\n" + digits + "-" : "0-" + digits + "\n");
         else typeKeys(digits + "\n");
     };
     const auto pickMode = [&](const Page& p) {
@@ -516,19 +525,26 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
         if (std::string(p.inputMode).rfind(now, 0) != 0) pickInputMode(now.c_str(), p.inputMode);
     };
     for (const Mode& m : kModes) {
+        TearDown();
+        SetUp();
+        startIn(m.mode);
+        // Each value goes on from the restart of the one before.
         for (const Value& v : values) {
             SCOPED_TRACE(std::string(m.name) + " " + v.usa);
-            TearDown();
-            SetUp();
-            startIn(m.mode);
             // The scientific page's input mode is one for the page: its
             // two inputs take their turn, each read before the next.
             std::vector<std::string> shownBefore;
+            // The graph's inputs take an expression of x: an exponent there is
+            // the constant e, so they take the values written without one.
+            const auto takes = [&](const Page& p) {
+                return p.display != Page::GraphInput || std::string(v.usa).find('e') == std::string::npos;
+            };
             for (const Page& p : pages) {
+                if (!takes(p)) continue;
                 SCOPED_TRACE(p.name);
                 open(p.module);
                 pickMode(p);
-                host->pressKey(ui::Key::Escape);
+                if (p.display != Page::GraphInput) host->pressKey(ui::Key::Escape);
                 typeValue(p, v, m);
                 const std::string typed = read(p);
                 EXPECT_TRUE(sameValue(shownValue(typed, m), v.expected)) << "typed, shows " << typed;
@@ -549,7 +565,7 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
             // scientific page's last one was RPN.
             restart();
             for (const Page& p : pages) {
-                if (p.module == kModuleScientific && p.display != Page::Rpn) continue;
+                if ((p.module == kModuleScientific && p.display != Page::Rpn) || !takes(p)) continue;
                 SCOPED_TRACE(std::string(p.name) + " after a restart");
                 open(p.module);
                 // An expression page keeps its expression: Return works it out again.
