@@ -180,14 +180,7 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
             error = "type takes the text to type";
             return false;
         }
-        // One text per character, as a keyboard sends them (a UTF-8
-        // sequence stays whole).
-        for (size_t i = 0; i < text.size();) {
-            size_t n = 1;
-            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-            host_.typeText(text.substr(i, n));
-            i += n;
-        }
+        host_.typeText(text);
     } else if (command == "rotate") {
         // The phone turned, as Ctrl+R turns it in the window.
         const bool landscape = w.size() == 2 && w[1] == "landscape";
