@@ -435,11 +435,12 @@ void UILEDView::modeTableSelectionChanged(int index) {
         insertNumbers(text);
     };
     if (curInputMode_ == 0) {
-        if (index == 0) board.setString(CopiedExpressionText(getCurExpressionString()));
-        else if (index == 1) board.setString(sResultOutput_);
+        if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_);
+        else if (index == 1) CopyCalculatorText(CopiedExpressionText(sResultOutput_), curOutputMode_);
         else if (index == 2) paste();
     } else {
-        if (index == 0) board.setString(getLastResultForStoreM());
+        // Written with "E" for the exponent, as other programs read it.
+        if (index == 0) CopyCalculatorText(ExpToE(getLastResultForStoreM(), GetBase() == 147), curOutputMode_);
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
