@@ -180,13 +180,35 @@ int ZorvexCore::EntryFactorial(ComplexQ* operands, int* count, int first) {
         return 0;
     }
     static const QNumber limit = QFromDouble(kFactorialLimit);
-    if (IsNegative(z.r) || qcompare(&z.r, &limit) > 0) {
+    if (qcompare(&z.r, &limit) > 0) {
         m_nError = kErrInvalidParameter;
         return 0;
     }
-    ComplexQ product;
-    FactorialQ(&product, &z.r);
-    z = product;
+    int quadrant = 0;
+    const bool whole = WholeQuadrant(z.r, &quadrant);
+    if (whole && IsNegative(z.r)) {
+        // The poles of the gamma function: no value at all.
+        m_nError = kErrInvalidParameter;
+        return 0;
+    }
+    if (whole) {
+        // Whole numbers keep the exact product.
+        ComplexQ product;
+        FactorialQ(&product, &z.r);
+        z = product;
+        return 1;
+    }
+    // Between the whole numbers n! is the gamma function at n + 1, so 0.5!
+    // is sqrt(pi)/2 and not 0! = 1.
+    ComplexQ result = ComplexZero();
+    QNumber shifted;
+    qadd(&z.r, &kQOne, &shifted);
+    qgamma(&shifted, &result.r);
+    if (qerrorflag()) {
+        m_nError = kErrInvalidParameter;
+        return 0;
+    }
+    z = result;
     return 1;
 }
 

@@ -292,17 +292,29 @@ int ZorvexCore::EntryFactorialD(ComplexD* operands, int* count, int first) {
         return 0;
     }
     const double n = z.x;
-    if (!IsWhole32(n)) {
-        m_nError = kErrNotWholeNumber;
-        return 0;
+    if (std::floor(n) == n) {
+        if (n < 0) {
+            // The poles of the gamma function: no value at all.
+            m_nError = kErrInvalidParameter;
+            return 0;
+        }
+        if (n > kLargestFactorial) {
+            m_nError = kErrOutOfRange;
+            return 0;
+        }
+        double product = 1;
+        for (int k = 2; k <= static_cast<int>(n); ++k) product *= k;
+        z = {product, 0};
+        return 1;
     }
-    if (n < 0 || n > kLargestFactorial) {
+    // Between the whole numbers n! is the gamma function at n + 1, as in the
+    // expression engine.
+    const double value = std::tgamma(n + 1);
+    if (!std::isfinite(value)) {
         m_nError = kErrOutOfRange;
         return 0;
     }
-    double product = 1;
-    for (int k = 2; k <= static_cast<int>(n); ++k) product *= k;
-    z = {product, 0};
+    z = {value, 0};
     return 1;
 }
 

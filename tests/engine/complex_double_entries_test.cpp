@@ -218,8 +218,11 @@ TEST_F(ComplexDoubleEntries, Factorial) {
     EXPECT_EQ(Result("!", {{0, 0}}).x, 1);
     EXPECT_NEAR(Result("!", {{170, 0}}).x / 7.257415615307994e306, 1, 1e-14);
     EXPECT_EQ(Apply("!", {{171, 0}}).error, kErrOutOfRange);
-    EXPECT_EQ(Apply("!", {{-1, 0}}).error, kErrOutOfRange);
-    EXPECT_EQ(Apply("!", {{2.5, 0}}).error, kErrNotWholeNumber);
+    EXPECT_EQ(Apply("!", {{-1, 0}}).error, kErrInvalidParameter);  // a pole of gamma(n + 1)
+    // Between the whole numbers n! is gamma(n + 1), as in the expression
+    // engine (mpmath.gamma(3.5) = 3.3233509704478425512).
+    EXPECT_NEAR(Result("!", {{2.5, 0}}).x, 3.3233509704478425512, 1e-14);
+    EXPECT_NEAR(Result("!", {{-0.5, 0}}).x, 1.7724538509055160273, 1e-14);
     EXPECT_EQ(Apply("!", {{1, 1}}).error, kErrComplexNotSupported);
     EXPECT_EQ(Apply("!", {{1e10, 0}}).operands.size(), 1u);  // refused before the operand is taken
 }
