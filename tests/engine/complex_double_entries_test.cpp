@@ -112,21 +112,21 @@ TEST_F(ComplexDoubleEntries, PoleTable) {
     EXPECT_EQ(Apply("ctan", {{0, 0}}).error, kErrCotan);
 }
 
-TEST_F(ComplexDoubleEntries, ComplexArgumentsSwitchToRadiansForGood) {
+TEST_F(ComplexDoubleEntries, ComplexArgumentsAreInRadiansAndTheModeStays) {
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD r = Result("sin", {{1, 2}});
     EXPECT_NEAR(r.x, std::sin(1.0) * std::cosh(2.0), 1e-12);
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-    // A following sine of 30 is the sine of 30 radians.
-    EXPECT_EQ(Result("sin", {{30, 0}}).x, std::round(std::sin(30.0) * 1e12) / 1e12);
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    // A following sine of 30 is still in degrees.
+    EXPECT_EQ(Result("sin", {{30, 0}}).x, 0.5);
 
-    // "asin" of 2 is complex: left in radians, and the engine switches.
+    // "asin" of 2 is complex: left in radians, and the mode stays.
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD asin2 = Result("asin", {{2, 0}});
     EXPECT_NEAR(asin2.x, kPi / 2, 1e-12);
     EXPECT_NE(asin2.y, 0);
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-    // "acos" of 2 switches only for a complex argument, so degrees stay.
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    // "acos" of 2 likewise.
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD acos2 = Result("acos", {{2, 0}});
     EXPECT_NE(acos2.y, 0);
@@ -139,9 +139,11 @@ TEST_F(ComplexDoubleEntries, ComplexArgumentsSwitchToRadiansForGood) {
     EXPECT_NEAR(Result("acot", {{0, 0}}).x, 90, 1e-12);
     EXPECT_NEAR(Result("asec", {{2, 0}}).x, 60, 1e-12);
     EXPECT_NEAR(Result("acsc", {{2, 0}}).x, 30, 1e-12);
-    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 27.571406627702984, 1e-9);
+    // A hyperbolic inverse has no angle: asinh(1/2) = 0.48121182505960344750
+    // (mpmath) in every mode, as in the expression engine.
+    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);
     engine->SetAngleMode(kAngleGrads);
-    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);  // not converted
+    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);
     EXPECT_NEAR(Result("acos", {{0, 0}}).x, 100, 1e-12);
 }
 

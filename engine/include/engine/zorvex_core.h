@@ -367,8 +367,8 @@ public:
 
     // ---- Complex double table entries (complex_double_entries.cpp) ---------
     // Rows of ComplexFunctionTable, with the table's entry convention. The
-    // circular rows follow m_nAngleMode and switch it to radians for good on a
-    // complex value; sin, cos, tan, sec, csc, ln and lg round their real part
+    // circular rows follow m_nAngleMode and read a complex value in radians
+    // (the mode itself is left as it is); sin, cos, tan, sec, csc, ln and lg round their real part
     // to 12 decimals; tan, sec and csc refuse real arguments at their poles.
     int EntryPercentD(ComplexD* operands, int* count, int first);
     int EntryAddD(ComplexD* operands, int* count, int first);
