@@ -284,6 +284,13 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
             }
             return RepeatLastOperation();
         }
+        if (m_nInputState == 1 && m_nStackCount > 0 && m_pPendingOperators->text != nullptr &&
+            IsStandardBinaryOperator(m_pPendingOperators->text)) {
+            // An operator with no second number takes the first as the
+            // second: 2 x = is 2 x 2, and a further "=" repeats it.
+            if (!PushStackValue(TopOrZero(), kErrSyntax)) return FinishStandardCommand();
+            m_nInputState = -1;
+        }
         while (m_pPendingOperators != nullptr) {
             ClearError();
             ApplyPendingHead();
