@@ -17,15 +17,13 @@ ComplexQ Ten() { return ComplexFromDouble(10); }
 }  // namespace
 
 int ZorvexCore::BinaryQEntry(ComplexQ* operands, int* count, int first, BinaryCompute compute,
-                             SavedOperand saved, bool snapRealPart) {
+                             SavedOperand saved) {
     if (!HasOperands(count, first, 2)) return 0;
     const ComplexQ x = operands[*count - 2];
     const ComplexQ y = operands[*count - 1];
     *count -= 2;
+    // Residue of sums that cancel (0.1+0.2-0.3) is set to 0 by RunQEntry.
     ComplexQ result = compute(*this, x, y);
-    // Sums that cancel leave a residue far below any shown digit: 0.1+0.2-0.3
-    // must be exactly 0.
-    if (snapRealPart && IsBelowTolerance(result.r)) qzero(&result.r);
     operands[(*count)++] = result;
     if (saved == SavedOperand::kLeft) m_pendingOperand = x;
     if (saved == SavedOperand::kRight) m_pendingOperand = y;
@@ -69,7 +67,7 @@ ComplexQ ZorvexCore::Log10Q(ComplexQ z) {
 int ZorvexCore::EntryAdd(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexAddQ(x, y); },
-                        SavedOperand::kRight, true);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntrySubtract(ComplexQ* operands, int* count, int first) {
@@ -79,31 +77,30 @@ int ZorvexCore::EntrySubtract(ComplexQ* operands, int* count, int first) {
         ComplexQ zero = ComplexZero();
         ComplexQ negated;
         qcsub(&z, &zero, &negated);
-        if (IsBelowTolerance(negated.r)) qzero(&negated.r);
         z = negated;
         return 1;
     }
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexSubQ(x, y); },
-                        SavedOperand::kRight, true);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryMultiply(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, y); },
-                        SavedOperand::kRight, false);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryDivide(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexDivQ(x, y); },
-                        SavedOperand::kRight, false);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryPower(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, y); },
-                        SavedOperand::kRight, false);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryRoot(ComplexQ* operands, int* count, int first) {
@@ -111,7 +108,7 @@ int ZorvexCore::EntryRoot(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(y, e.ComplexReciprocalQ(x)); },
-        SavedOperand::kLeft, false);
+        SavedOperand::kLeft);
 }
 
 int ZorvexCore::EntryIRoot(ComplexQ* operands, int* count, int first) {
@@ -119,21 +116,21 @@ int ZorvexCore::EntryIRoot(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, e.ComplexReciprocalQ(y)); },
-        SavedOperand::kRight, false);
+        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryExp(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, e.ComplexPowQ(Ten(), y)); },
-        SavedOperand::kNone, false);
+        SavedOperand::kNone);
 }
 
 int ZorvexCore::EntryIExp(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, e.ComplexPowQ(Ten(), y)); },
-        SavedOperand::kRight, false);
+        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntrySqrt(ComplexQ* operands, int* count, int first) {
@@ -238,7 +235,6 @@ int ZorvexCore::EntryPercentChange(ComplexQ* operands, int* count, int first) {
         m_nError = kErrComplexNotSupported;
         return 0;
     }
-    if (IsBelowTolerance(change.r)) qzero(&change.r);
     operands[(*count)++] = change;
     m_pendingOperand = x;
     return 1;
