@@ -54,7 +54,7 @@ TEST_F(EngineExpression, ValuesAndErrors) {
         {"2 \xE2\x88\x86% 3", 10, Value("0.5")},
         {"foo+1", 10, Error(kErrSyntax)},
         {"ctan 1", 10, Error(kErrSyntax)},       // accepted word without a table row
-        {"log 10", 10, Error(kErrSyntax)},
+        {"log 10", 10, Value("1")},  // log is the base-10 logarithm, as lg
         {"1#2", 10, Error(kErrSyntax)},
         {"FF+1", 16, Value("256")},
         {"ff+1", 16, Value("256")},
