@@ -38,14 +38,24 @@ TEST(DifferentialTest, EngineAndFunctionOfXAgreeWithMpmathOnRandomExpressions) {
         for (char angle : {'R', 'D', 'G'}) {
             for (int k = 0; k < 150; ++k, ++id) {
                 const differential::GeneratedExpression e = generator.Next();
-                out << differential::CheckLine(id, angle, e, differential::EngineResult(*engine, e.engineText, angle),
+                out << differential::CheckLine(id, std::string(1, angle), e,
+                                               differential::EngineResult(*engine, e.engineText, angle),
                                                differential::FunctionOfXResult(*engine, e.engineText, angle));
             }
+        }
+        // Whole numbers in radix 2, 8 and 16, shown cut to each word size.
+        for (int k = 0; k < 60; ++k, ++id) {
+            const int radix = (k % 3 == 0) ? 2 : (k % 3 == 1) ? 8 : 16;
+            const int wordSize = 8 << (k % 4);
+            const differential::GeneratedExpression e = generator.NextWord(radix);
+            out << differential::CheckLine(id, differential::WordMode(radix, wordSize), e,
+                                           differential::EngineWordResult(*engine, e.engineText, radix, wordSize),
+                                           "-");
         }
     }
     const std::string report = RunChecker(input);
     EXPECT_NE(report.find("disagreed 0 function-of-x disagreed 0"), std::string::npos) << report;
-    EXPECT_NE(report.find("checked 450 "), std::string::npos) << report;
+    EXPECT_NE(report.find("checked 510 "), std::string::npos) << report;
 }
 
 }  // namespace

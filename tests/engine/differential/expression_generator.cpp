@@ -104,6 +104,36 @@ ExpressionGenerator::Node ExpressionGenerator::Make(int depth) {
             a.forFunctionOfX && factorial};
 }
 
+ExpressionGenerator::Node ExpressionGenerator::MakeWord(int radix, int depth) {
+    if (depth <= 0 || Chance(30)) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        std::string digits;
+        const int n = 1 + Below(radix == 2 ? 12 : radix == 8 ? 5 : 4);
+        for (int k = 0; k < n; ++k) digits += kDigits[Below(radix)];
+        return {digits, "WN('" + digits + "', " + std::to_string(radix) + ")", 9};
+    }
+    struct WordOperator {
+        const char* engine;
+        const char* check;
+        int level;
+    };
+    static const WordOperator kOperators[] = {
+        {"+", "ADD", 2}, {"-", "SUB", 2}, {"*", "MUL", 4}, {" and ", "WAND", 1}, {" or ", "WOR", 1},
+        {" xor ", "WXOR", 1},
+    };
+    const WordOperator& op = kOperators[Below(static_cast<int>(std::size(kOperators)))];
+    Node a = MakeWord(radix, depth - 1);
+    Node b = MakeWord(radix, depth - 1);
+    std::string left = a.level < op.level ? Parenthesized(a.engine) : a.engine;
+    std::string right = b.level <= op.level ? Parenthesized(b.engine) : b.engine;
+    return {left + op.engine + right, std::string(op.check) + "(" + a.check + ", " + b.check + ")", op.level};
+}
+
+GeneratedExpression ExpressionGenerator::NextWord(int radix, int depth) {
+    Node n = MakeWord(radix, depth);
+    return {n.engine, n.check, false};
+}
+
 GeneratedExpression ExpressionGenerator::Next(int depth) {
     Node n = Make(depth);
     return {n.engine, n.check, n.forFunctionOfX};
@@ -155,9 +185,25 @@ std::string FunctionOfXResult(ZorvexCore& engine, const std::string& text, char 
     return out;
 }
 
-std::string CheckLine(std::uint64_t id, char angle, const GeneratedExpression& e, const std::string& engineResult,
-                      const std::string& functionOfXResult) {
-    return std::to_string(id) + "\t" + angle + "\t" + e.checkText + "\t" + engineResult + "\t" +
+std::string EngineWordResult(ZorvexCore& engine, const std::string& text, int radix, int wordSize) {
+    engine.ClearError();
+    engine.m_nWordSize = wordSize;
+    const REG result = engine.Calculate(text.c_str(), 0, radix);
+    const int error = engine.GetError();
+    engine.ClearError();
+    if (error != 0) return "E" + std::to_string(error);
+    const int baseId = radix == 16 ? kBaseHexadecimal : radix == 8 ? kBaseOctal : kBaseBinary;
+    char digits[kFormatTextSize] = {};
+    char exponent[kFormatTextSize] = {};
+    engine.FormatRegister(digits, exponent, baseId, 0, &result.dblVal, kNotationNormal, 20, 0);
+    return digits;
+}
+
+std::string WordMode(int radix, int wordSize) { return "W" + std::to_string(radix) + ":" + std::to_string(wordSize); }
+
+std::string CheckLine(std::uint64_t id, const std::string& mode, const GeneratedExpression& e,
+                      const std::string& engineResult, const std::string& functionOfXResult) {
+    return std::to_string(id) + "\t" + mode + "\t" + e.checkText + "\t" + engineResult + "\t" +
            (e.forFunctionOfX ? functionOfXResult : std::string("-")) + "\t" + e.engineText + "\n";
 }
 

@@ -22,6 +22,9 @@ public:
     explicit ExpressionGenerator(std::uint64_t seed) : random_(seed) {}
     // One expression of at most `depth` levels of operators.
     GeneratedExpression Next(int depth = 4);
+    // One whole-number expression for radix 2, 8 or 16: digits of that radix,
+    // + - * and the bitwise words, shown cut to the word size.
+    GeneratedExpression NextWord(int radix, int depth = 3);
 
 private:
     struct Node {
@@ -31,6 +34,7 @@ private:
         bool forFunctionOfX = true;
     };
     Node Make(int depth);
+    Node MakeWord(int radix, int depth);
     Node Number();
     Node Atom();
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
@@ -52,8 +56,13 @@ std::string EngineResult(ZorvexCore& engine, const std::string& text, char angle
 // The function-of-x evaluator's result for the same text (no variable), in
 // the same form with 17 significant digits.
 std::string FunctionOfXResult(ZorvexCore& engine, const std::string& text, char angle);
+// The engine's result of a radix 2, 8 or 16 text as the page shows it (the
+// word's digits), "E<code>" for an error. wordSize is 8, 16, 32 or 64.
+std::string EngineWordResult(ZorvexCore& engine, const std::string& text, int radix, int wordSize);
+// The mode field of a word line: "W<radix>:<word size>".
+std::string WordMode(int radix, int wordSize);
 // One input line of mpmath_check.py.
-std::string CheckLine(std::uint64_t id, char angle, const GeneratedExpression& e, const std::string& engineResult,
+std::string CheckLine(std::uint64_t id, const std::string& mode, const GeneratedExpression& e, const std::string& engineResult,
                       const std::string& functionOfXResult);
 
 }  // namespace differential

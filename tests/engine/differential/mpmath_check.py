@@ -19,6 +19,10 @@ on whole numbers only with the floored remainder, x% = x/100, a exp b =
 a*10^b, a root b = b^(1/a), a negative real base raised to a fraction p/q
 with q odd (q <= 1000) is the real root, powers beyond the double range and
 values beyond 1e4800 are errors, branch cuts are taken from above.
+
+A line whose angle field is "W<radix>:<word size>" holds a whole-number
+expression in radix 2, 8 or 16; its exact value, cut to the word size, must be
+the word the engine shows.
 """
 import sys
 from fractions import Fraction
@@ -35,13 +39,15 @@ class Doubtful(Exception):
     """Too close to a pole, a range limit or a rounding edge to judge."""
 
 
-STATE = {"angle": "R", "scale": mpf(0)}
+STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1}
 RANGE = mpf(10) ** 4800
 DOUBLE_MAX = mpf("1.7976931348623157e308")
 
 
 def note(v):
     """Records the size of an intermediate value and checks the range."""
+    if isinstance(v, int):
+        return word_note(v)
     a = abs(v)
     if not mpmath.isfinite(a):
         raise NoValue()
@@ -296,6 +302,45 @@ def MOD(a, b):
     return note(x - y * mpmath.floor(x / y))
 
 
+def WN(text, radix):
+    """A number typed in radix 2, 8 or 16: the engine keeps its word."""
+    return int(text, radix) & STATE["mask"]
+
+
+def word_note(v):
+    # Beyond 2^63 the engine's word of a value saturates: not judged.
+    if abs(v) >= 2 ** 63:
+        raise Doubtful()
+    return v
+
+
+def WAND(a, b):
+    return word_note((a & STATE["mask"]) & (b & STATE["mask"]))
+
+
+def WOR(a, b):
+    return word_note((a & STATE["mask"]) | (b & STATE["mask"]))
+
+
+def WXOR(a, b):
+    return word_note((a & STATE["mask"]) ^ (b & STATE["mask"]))
+
+
+def check_word(mode, expression, engine_text):
+    """None when the engine shows the word of the exact value, else the
+    disagreement; Doubtful when an intermediate value leaves 63 bits."""
+    radix, size = (int(part) for part in mode[1:].split(":"))
+    STATE["mask"] = (1 << size) - 1
+    mp.dps = 40
+    value = eval(expression)
+    if not isinstance(value, int) or abs(value) >= 2 ** 63:
+        raise Doubtful()
+    expected = value & STATE["mask"]
+    if engine_text.startswith("E-") or int(engine_text, radix) != expected:
+        return f"word {expected:x} (hex), engine {engine_text}"
+    return None
+
+
 def evaluate(expression, angle, dps):
     mp.dps = dps
     STATE["angle"] = angle
@@ -366,6 +411,17 @@ def main():
             continue
         ident, angle, expression, engine_text, fx_text, engine_expression = line.split("\t")
         checked += 1
+        if angle.startswith("W"):
+            try:
+                problem = check_word(angle, expression, engine_text)
+            except Doubtful:
+                skipped += 1
+                continue
+            compared += 1
+            if problem:
+                disagreed += 1
+                print(f"{ident}\t{angle}\t{engine_expression}\t{problem}")
+            continue
         engine = parse_engine(engine_text)
         where = f"{ident}\t{angle}\t{engine_expression}\t"
         try:
