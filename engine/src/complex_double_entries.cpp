@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPowerRangeLimit = 305;   // ln|a| * |b| at or above: out of range
+constexpr double kPowerRangeLimit = 709.78;  // ln|a| * |b| at or above: beyond the double range
 constexpr double kLargestFactorial = 170;  // largest n with a finite n!
 constexpr double kRootResidue = 1e-12;     // imaginary residue of "root" dropped below this
 constexpr int kRoundedDecimals = 12;
@@ -109,6 +109,8 @@ bool IsAtPole(double radians, Pole pole) {
     const double q = std::fabs(radians) / (pole == Pole::kPi ? kPi : kHalfPi);
     if (!(q < 2147483648.0)) return false;  // no whole turn count fits an int: never a pole
     const auto k = static_cast<std::int32_t>(std::nearbyint(q));
+    // The pole at 0 is 0 itself: a tiny angle has a value (csc 1E-20).
+    if (k == 0) return q == 0 && pole == Pole::kPi;
     if (RoundToDecimalPlaces(q, 13) != static_cast<double>(k)) return false;
     return pole == Pole::kPi || k % 2 != 0;
 }

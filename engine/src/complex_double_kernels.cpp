@@ -43,6 +43,9 @@ ComplexD ZorvexCore::ComplexMulD(ComplexD a, ComplexD b) {
 
 ComplexD ZorvexCore::ComplexReciprocalD(ComplexD z) {
     // Unscaled on purpose: 1/0 is NaN, which the entries report as an error.
+    // A real value is inverted directly, so 1/cosh 800 is 0 and not
+    // infinity over infinity.
+    if (z.y == 0 && z.x != 0) return {1 / z.x, 0};
     const double d = z.x * z.x + z.y * z.y;
     return {z.x / d, -z.y / d};
 }

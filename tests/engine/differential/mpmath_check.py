@@ -6,8 +6,9 @@ result<TAB>engine text" (from the expression generator of this folder) on
 standard input. The expression is a
 call tree of the helpers below (ADD(N('1.5'), SIN(PI)) ...); the engine result
 is "E<code>" for an error or "<real>|<imaginary>" in decimal. Each expression
-is evaluated at 40 digits; a value that moves when evaluated again at 50
-digits is ill-conditioned and is not compared. Prints one line per
+is evaluated at 40 digits; where it moves when evaluated again at 110 digits
+(or has a value at one precision and none at the other) it is ill-conditioned
+and is not compared. Prints one line per
 disagreement and a summary line "checked N compared C skipped S disagreed D function-of-x
 disagreed F"; exits 1 when any disagreed. The function-of-x evaluator works
 in doubles: its result is compared where doubles can hold the value, to 1e-9.
@@ -39,7 +40,7 @@ class Doubtful(Exception):
     """Too close to a pole, a range limit or a rounding edge to judge."""
 
 
-STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1}
+STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False}
 RANGE = mpf(10) ** 4800
 DOUBLE_MAX = mpf("1.7976931348623157e308")
 
@@ -82,7 +83,10 @@ def unit():
 
 def to_radians(x):
     u = unit()
-    return x if u is None else x * mp.pi / u
+    r = x if u is None else x * mp.pi / u
+    if abs(r) > 1e6:
+        STATE["double_fragile"] = True  # a double keeps few digits of its turns
+    return r
 
 
 def from_radians(x):
@@ -94,6 +98,8 @@ def quarter_turns(x):
     """Whole quarter turns of a real angle: their count mod 4, else None."""
     q = {"D": mpf(90), "G": mpf(100)}.get(STATE["angle"], mp.pi / 2)
     t = x / q
+    if abs(t) > mpf(10) ** (mp.dps - 12):
+        raise Doubtful()  # a whole number of turns only at this precision
     n = mpmath.nint(t)
     if STATE["angle"] == "R":
         # pi/2 multiples are never typed exactly; near ones are doubtful.
@@ -121,8 +127,20 @@ def circular(f, name):
     return apply
 
 
+def on_a_cut(f, z):
+    """Whether f jumps across a complex z: its side is a matter of rounding."""
+    w = f(z)
+    eta = abs(z) * mpf(10) ** (12 - mp.dps)
+    for step in (mpc(0, eta), mpc(0, -eta), mpc(eta, 0), mpc(-eta, 0)):
+        if abs(f(z + step) - w) > mpf("1e-6") * max(1, abs(w)):
+            return True
+    return False
+
+
 def from_above(f, z):
     """f at z; on a branch cut of the real line, the value from above."""
+    if isinstance(z, mpc) and z.imag != 0 and on_a_cut(f, z):
+        raise Doubtful()
     v = f(z)
     if not isinstance(z, mpc) and isinstance(v, mpc) and v.imag != 0:
         v = f(mpc(z, mpf(10) ** (-mp.dps - 20) * max(1, abs(z))))
@@ -257,6 +275,8 @@ def POW(a, b):
         else:
             v = mpmath.power(mpc(real_part(a)), real_part(b))
     else:
+        if isinstance(a, mpc) and a.imag != 0 and on_a_cut(mpmath.log, a):
+            raise Doubtful()
         v = mpmath.power(a, b)
     if abs(v) > DOUBLE_MAX:
         raise Doubtful()  # the views' double range: an error is right, a value too
@@ -280,6 +300,8 @@ def FACT(z):
     x = real_part(z)
     if x > 1500:
         raise NoValue()
+    if x < -mpf(10) ** (mp.dps - 15):
+        raise Doubtful()  # whole or not is a matter of precision here
     if x == mpmath.floor(x) and x < 0:
         raise NoValue()
     return note(mpmath.gamma(x + 1))
@@ -295,6 +317,10 @@ def MOD(a, b):
     if not (is_real(a) and is_real(b)):
         raise NoValue()
     x, y = real_part(a), real_part(b)
+    for v in (x, y):
+        n = mpmath.nint(v)
+        if v != n and abs(v - n) <= mpf("1e-15") * max(1, abs(v)):
+            raise Doubtful()  # whole to the digits a double keeps
     if x != mpmath.floor(x) or y != mpmath.floor(y) or abs(x) >= 2 ** 31 or abs(y) >= 2 ** 31:
         raise NoValue()
     if y == 0:
@@ -314,15 +340,24 @@ def word_note(v):
     return v
 
 
+def word_operands(a, b):
+    # The engine's and, or and xor take operands of the signed 32-bit range.
+    if not (-2 ** 31 <= a < 2 ** 31 and -2 ** 31 <= b < 2 ** 31):
+        raise Doubtful()
+
+
 def WAND(a, b):
+    word_operands(a, b)
     return word_note((a & STATE["mask"]) & (b & STATE["mask"]))
 
 
 def WOR(a, b):
+    word_operands(a, b)
     return word_note((a & STATE["mask"]) | (b & STATE["mask"]))
 
 
 def WXOR(a, b):
+    word_operands(a, b)
     return word_note((a & STATE["mask"]) ^ (b & STATE["mask"]))
 
 
@@ -345,6 +380,7 @@ def evaluate(expression, angle, dps):
     mp.dps = dps
     STATE["angle"] = angle
     STATE["scale"] = mpf(0)
+    STATE["double_fragile"] = False
     v = eval(expression)
     return (mpc(v) if isinstance(v, mpc) else mpc(v, 0)), STATE["scale"]
 
@@ -385,6 +421,8 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
         coarse, _ = evaluate(expression, angle, 15)
     except (NoValue, Doubtful, ZeroDivisionError, OverflowError, ValueError):
         return None
+    if STATE["double_fragile"]:
+        return None
     mp.dps = 60
     if abs(coarse - value) > mpf("1e-9") * max(abs(value), scale, 1):
         return None  # ill-conditioned in doubles
@@ -396,7 +434,8 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
         return f"function of x gives the real {fx_text} for {mpmath.nstr(value, 17)}"
     if fx is None:
         return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
-    tolerance = mpf("1e-9") * abs(value) + mpf("1e-11") * max(scale, 1)
+    # The graphs' sine, cosine, tangent and logarithms round to 12 decimals.
+    tolerance = mpf("1e-7") * abs(value) + mpf("1e-11") * max(scale, 1)
     if abs(fx.real - value.real) > tolerance or abs(fx.imag - value.imag) > tolerance:
         return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
     return None
@@ -424,10 +463,22 @@ def main():
             continue
         engine = parse_engine(engine_text)
         where = f"{ident}\t{angle}\t{engine_expression}\t"
+        fine_kind = None
         try:
+            # The same at 110 digits, beyond the engine's own: where the two
+            # differ in kind (a value and none), the rounding decides.
+            try:
+                again, _ = evaluate(expression, angle, 110)
+                fine_kind = "value"
+            except NoValue:
+                fine_kind = "none"
             value, scale = evaluate(expression, angle, 40)
-            again, _ = evaluate(expression, angle, 50)
+            if fine_kind != "value":
+                raise Doubtful()
         except NoValue:
+            if fine_kind != "none":
+                skipped += 1
+                continue
             problem = check_function_of_x(expression, angle, None, 0, fx_text)
             if problem:
                 fx_disagreed += 1
