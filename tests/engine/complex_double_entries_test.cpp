@@ -160,18 +160,18 @@ TEST_F(ComplexDoubleEntries, PowerThroughRoot) {
     EXPECT_EQ(cube.x, 8);
     EXPECT_EQ(cube.y, 0);
     const ComplexD tenth = Result("^", {{2, 0}, {10, 0}});
-    EXPECT_NE(tenth.x, 1024);  // the exponent comes back as 9.999999999999998
-    EXPECT_NEAR(tenth.x, 1024 - 1.4e-12, 1e-12);
+    EXPECT_EQ(tenth.x, 1024);  // the real exponent comes back as 10 exactly
     EXPECT_EQ(Result("^", {{0, 0}, {0, 0}}).x, 1);
     EXPECT_EQ(Result("^", {{5, 0}, {0, 0}}).x, 1);
     EXPECT_EQ(Result("^", {{std::nan(""), 0}, {0, 0}}).x, 1);
     EXPECT_EQ(Result("^", {{0, 0}, {2, 0}}).x, 0);
-    EXPECT_TRUE(std::isfinite(Result("^", {{10, 0}, {132, 0}}).x));
-    const Applied tooBig = Apply("^", {{10, 0}, {133, 0}});
+    // Up to the double range (ln of the largest double is 709.78).
+    EXPECT_TRUE(std::isfinite(Result("^", {{10, 0}, {308, 0}}).x));
+    const Applied tooBig = Apply("^", {{10, 0}, {309, 0}});
     EXPECT_EQ(tooBig.error, kErrOutOfRange);
     ASSERT_EQ(tooBig.operands.size(), 2u);  // the array is unchanged
     EXPECT_EQ(tooBig.operands[0].x, 10);
-    EXPECT_EQ(tooBig.operands[1].x, 133);
+    EXPECT_EQ(tooBig.operands[1].x, 309);
 
     const ComplexD square = Result("^", {{-2, 0}, {2, 0}});
     EXPECT_NEAR(square.x, 4, 1e-14);
@@ -279,6 +279,24 @@ TEST_F(ComplexDoubleEntries, NaNResultsBecomeTheRowsErrors) {
     EXPECT_EQ(Apply("asec", {{0, 0}}).error, kErrArcSec);
     EXPECT_EQ(Apply("csch", {{0, 0}}).error, kErrCsch);
     EXPECT_EQ(Apply("sqrt", {{std::nan(""), 0}}).error, kErrSquareRoot);
+}
+
+}  // namespace
+
+namespace {
+
+// Values the graphs read at the edges of the double range, worked by hand:
+// csc of a tiny angle is its reciprocal, 10^200 is within the range, and
+// 1/cosh 800 underflows to 0.
+class ComplexDoubleEdges : public ComplexDoubleEntries {};
+
+TEST_F(ComplexDoubleEdges, TinyAnglesLargePowersAndUnderflow) {
+    engine->SetAngleMode(kAngleRadians);
+    EXPECT_NEAR(Result("csc", {{1e-20, 0}}).x, 1e20, 1e6);
+    EXPECT_EQ(Apply("csc", {{0, 0}}).error, kErrCsc);
+    EXPECT_NEAR(Result("^", {{10, 0}, {200, 0}}).x / 1e200, 1, 1e-12);
+    EXPECT_EQ(Result("sech", {{800, 0}}).x, 0);
+    EXPECT_EQ(Result("csch", {{-800, 0}}).x, 0);
 }
 
 }  // namespace
