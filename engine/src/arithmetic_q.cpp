@@ -1,5 +1,7 @@
 // Function-table rows for the basic operations, powers, roots, logarithms,
 // factorial, percent and percent change, on extended-precision complex values.
+#include <cmath>
+
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
@@ -13,6 +15,44 @@ const QNumber& Hundred() {
 }
 
 ComplexQ Ten() { return ComplexFromDouble(10); }
+
+// gamma(x + 1) for an x that is no whole number. The kit's gamma is slow for
+// large arguments, so it is taken only on [1, 2) and carried from there by
+// the recurrence gamma(y + 1) = y gamma(y), one product per unit of distance
+// (as the whole factorials are). Below -2000 the value is under the kit's
+// smallest magnitude: 0.
+bool GammaOfShifted(const QNumber& x, QNumber* out) {
+    static const QNumber farBelow = QFromDouble(-2000);
+    if (qcompare(&x, &farBelow) < 0) {
+        qzero(out);
+        return true;
+    }
+    QNumber y;
+    qadd(&x, &kQOne, &y);
+    // f = y - floor(y) + 1 lies in [1, 2); steps = floor(y) - 1 may be negative.
+    const double whole = std::floor(DoubleFromQ(y));
+    const QNumber shift = QFromDouble(whole - 1);
+    QNumber f;
+    qsub(&shift, &y, &f);  // y - shift
+    QNumber value;
+    qgamma(&f, &value);
+    if (qerrorflag()) return false;
+    const long steps = static_cast<long>(whole) - 1;
+    QNumber k = f;
+    if (steps > 0) {
+        for (long n = 0; n < steps; ++n) {  // gamma(f + n + 1) = (f + n) gamma(f + n)
+            qmul(&value, &k, &value);
+            qadd(&k, &kQOne, &k);
+        }
+    } else {
+        for (long n = 0; n < -steps; ++n) {  // gamma(f - n - 1) = gamma(f - n) / (f - n - 1)
+            qsub(&kQOne, &k, &k);              // k - 1
+            qdiv(&k, &value, &value);          // value / k
+        }
+    }
+    *out = value;
+    return !qerrorflag();
+}
 
 }  // namespace
 
@@ -198,10 +238,7 @@ int ZorvexCore::EntryFactorial(ComplexQ* operands, int* count, int first) {
     // Between the whole numbers n! is the gamma function at n + 1, so 0.5!
     // is sqrt(pi)/2 and not 0! = 1.
     ComplexQ result = ComplexZero();
-    QNumber shifted;
-    qadd(&z.r, &kQOne, &shifted);
-    qgamma(&shifted, &result.r);
-    if (qerrorflag()) {
+    if (!GammaOfShifted(z.r, &result.r)) {
         m_nError = kErrInvalidParameter;
         return 0;
     }

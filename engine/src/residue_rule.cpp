@@ -70,9 +70,11 @@ int ZorvexCore::RunQEntry(const QFunctionEntry* entry, ComplexQ* operands, int* 
     };
     if (!suspect(result.r) && !suspect(result.i)) return done;
 
-    // The sensitivity: the sum over the operand parts of |f(moved) - f| / step.
+    // The sensitivity of each part of the result: the sum over the operand
+    // parts of |f(moved) - f| / step in that part, so 348! + i keeps its i.
     const ComplexQ savedPending = m_pendingOperand;
-    QNumber sensitivity = kQZero;
+    QNumber sensitivityR = kQZero;
+    QNumber sensitivityI = kQZero;
     bool measured = false;
     for (int k = 0; k < arity; ++k) {
         for (int part = 0; part < 2; ++part) {
@@ -92,9 +94,10 @@ int ZorvexCore::RunQEntry(const QFunctionEntry* entry, ComplexQ* operands, int* 
             }
             ComplexQ difference;
             qcsub(&result, &moved[0], &difference);  // moved - result
-            QNumber size;
-            qcabs(&difference, &size);
-            qadd(&sensitivity, &size, &sensitivity);
+            qabsolute(&difference.r);
+            qabsolute(&difference.i);
+            qadd(&sensitivityR, &difference.r, &sensitivityR);
+            qadd(&sensitivityI, &difference.i, &sensitivityI);
             measured = true;
         }
     }
@@ -102,8 +105,11 @@ int ZorvexCore::RunQEntry(const QFunctionEntry* entry, ComplexQ* operands, int* 
     ClearError();
     if (!measured) return done;
     // |f(moved) - f| / step, compared by binary exponents.
-    const int limit = BinaryExponentOf(sensitivity) + kStepPlaces - kResiduePlaces;
-    if (!qiszero(&result.r) && BinaryExponentOf(result.r) < limit) qzero(&result.r);
-    if (!qiszero(&result.i) && BinaryExponentOf(result.i) < limit) qzero(&result.i);
+    auto isResidue = [](const QNumber& part, const QNumber& sensitivity) {
+        return !qiszero(&part) && !qiszero(&sensitivity) &&
+               BinaryExponentOf(part) < BinaryExponentOf(sensitivity) + kStepPlaces - kResiduePlaces;
+    };
+    if (isResidue(result.r, sensitivityR)) qzero(&result.r);
+    if (isResidue(result.i, sensitivityI)) qzero(&result.i);
     return done;
 }

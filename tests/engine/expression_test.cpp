@@ -59,6 +59,8 @@ TEST_F(EngineExpression, ValuesAndErrors) {
         {"sqrt(9)!", 10, Value("6")},
         {"abs(0-3)!+sqrt(16)%", 10, Value("6.04")},
         {"2^3!", 10, Value("64")},     // 2^(3!): the sign binds to its operand
+        // Residue is judged part by part: the i beside a huge real part stays.
+        {"(1e120+i)-1e120", 10, Value("0", "1")},
         {"1#2", 10, Error(kErrSyntax)},
         {"FF+1", 16, Value("256")},
         {"ff+1", 16, Value("256")},
