@@ -3,11 +3,12 @@
 // engine and by the function-of-x evaluator, checked against Python's mpmath
 // at 40 digits by several checker processes at once.
 //
-//   engine_differential_bench [--count N] [--seed S] [--shards K] [--out DIR]
+//   engine_differential_bench [--count N] [--seed S] [--shards K] [--out DIR] [--lines]
 //
 // N defaults to 1000000, K to 4 (the checkers are the slow side); each
 // checker's disagreements go to DIR/shard-k.txt (DIR defaults to the current
-// folder), and the summed counts are printed at the end.
+// folder), and the summed counts are printed at the end. --lines writes the
+// checker's input lines to standard output instead.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +33,13 @@ int main(int argc, char** argv) {
         else if (option == "--shards") shards = std::max(1, std::atoi(argv[k + 1]));
         else if (option == "--out") out = argv[k + 1];
     }
+    // --lines: the checker's input on standard output instead, no checker run.
+    bool linesOnly = false;
+    for (int k = 1; k < argc; ++k) linesOnly = linesOnly || std::string(argv[k]) == "--lines";
     std::vector<FILE*> checkers;
-    for (int k = 0; k < shards; ++k) {
+    if (linesOnly) shards = 1;
+    for (int k = 0; k < shards && linesOnly; ++k) checkers.push_back(stdout);
+    for (int k = 0; k < shards && !linesOnly; ++k) {
         const std::string command = std::string("/usr/bin/python3 ") + ZORVEX_DIFFERENTIAL_CHECKER + " > " + out +
                                     "/shard-" + std::to_string(k) + ".txt";
         FILE* pipe = popen(command.c_str(), "w");
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
         }
         std::fputs(line.c_str(), checkers[static_cast<std::size_t>(id % shards)]);
     }
+    if (linesOnly) return 0;
     for (FILE* pipe : checkers) pclose(pipe);
 
     long long totals[5] = {};
