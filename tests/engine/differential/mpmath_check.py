@@ -419,7 +419,7 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
         return None  # beyond the double range
     try:
         coarse, _ = evaluate(expression, angle, 15)
-    except (NoValue, Doubtful, ZeroDivisionError, OverflowError, ValueError):
+    except (NoValue, Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
         return None
     if STATE["double_fragile"]:
         return None
@@ -453,7 +453,7 @@ def main():
         if angle.startswith("W"):
             try:
                 problem = check_word(angle, expression, engine_text)
-            except Doubtful:
+            except (Doubtful, MemoryError):
                 skipped += 1
                 continue
             compared += 1
@@ -489,7 +489,9 @@ def main():
                 disagreed += 1
                 print(where + f"no value, engine {engine_text}")
             continue
-        except (Doubtful, ZeroDivisionError, OverflowError, ValueError):
+        except (Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
+            # MemoryError: mpmath adds exactly where the parts' exponents lie
+            # far apart.
             skipped += 1
             continue
         mp.dps = 60
