@@ -184,6 +184,15 @@ def plain(f):
     return apply
 
 
+def plain_inverse(f):
+    """An inverse hyperbolic function: the engine keeps its argument's tiny
+    imaginary part and drops a negligible one of the result."""
+    def apply(z):
+        w = f(z)
+        return note(real_part(w) if is_real(w) else w)
+    return apply
+
+
 def nonzero(f):
     def apply(z):
         if z == 0:
@@ -207,11 +216,11 @@ COSH = plain(mpmath.cosh)
 TANH = plain(mpmath.tanh)
 SECH = plain(lambda z: 1 / mpmath.cosh(z))
 CSCH = plain(nonzero(lambda z: 1 / mpmath.sinh(z)))
-ASINH = plain(above(mpmath.asinh))
-ACOSH = plain(above(mpmath.acosh))
-ATANH = plain(above(lambda z: mpmath.atanh(z) if z not in (1, -1) else (_ for _ in ()).throw(NoValue())))
-ASECH = plain(reciprocal_of(mpmath.acosh))
-ACSCH = plain(reciprocal_of(mpmath.asinh))
+ASINH = plain_inverse(above(mpmath.asinh))
+ACOSH = plain_inverse(above(mpmath.acosh))
+ATANH = plain_inverse(above(lambda z: mpmath.atanh(z) if z not in (1, -1) else (_ for _ in ()).throw(NoValue())))
+ASECH = plain_inverse(reciprocal_of(mpmath.acosh))
+ACSCH = plain_inverse(reciprocal_of(mpmath.asinh))
 SQRT = plain(above(mpmath.sqrt))
 ABS = lambda z: note(abs(z))
 
