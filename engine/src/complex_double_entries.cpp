@@ -153,6 +153,7 @@ int ApplyUnaryRow(ZorvexCore& engine, ComplexD* operands, int* count, int first,
         case Angle::kResultSwitchBefore: {
             if (z.y != 0) mode = kAngleRadians;
             ComplexD r = row.kernel(z);
+            if (r.y != 0) mode = kAngleRadians;  // a complex result stays in radians (acos 3)
             if (!HasNaNPart(r)) r.x = FromRadians(r.x, mode);
             return StoreUnary(engine, operands, count, r, row);
         }

@@ -126,7 +126,9 @@ TEST_F(ComplexDoubleEntries, ComplexArgumentsAreInRadiansAndTheModeStays) {
     EXPECT_NEAR(asin2.x, kPi / 2, 1e-12);
     EXPECT_NE(asin2.y, 0);
     EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
-    // "acos" of 2 likewise.
+    // "acos" of 2 likewise: its real part 0 is not converted either, and
+    // acos(-11.496) keeps its real part pi (mpmath.acos(-11.496)).
+    EXPECT_NEAR(Result("acos", {{-11.496, 0}}).x, 3.141592653589793, 1e-12);
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD acos2 = Result("acos", {{2, 0}});
     EXPECT_NE(acos2.y, 0);
