@@ -457,7 +457,10 @@ def main():
         line = line.rstrip("\n")
         if not line:
             continue
-        ident, angle, expression, engine_text, fx_text, engine_expression = line.split("\t")
+        fields = line.split("\t")
+        if len(fields) != 6:
+            continue  # a line cut short by a stopped run
+        ident, angle, expression, engine_text, fx_text, engine_expression = fields
         checked += 1
         if angle.startswith("W"):
             try:
