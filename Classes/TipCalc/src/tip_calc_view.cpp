@@ -344,7 +344,7 @@ void ZRTipCalcView::onShowTaxView() {
 void ZRTipCalcView::pressDoneTaxView() {
     if (m_pTaxViewCtrl) m_pTaxViewCtrl->view()->setHidden(true);
     updateLayout();
-    m_pLblTextTax->setText("Tax (" + fixTextDisplay(TaxRateText(taxRate())) + "%)");
+    m_pLblTextTax->setText(taxCaptionText());  // in the user's language, as at the start
     calcTip();
 }
 
