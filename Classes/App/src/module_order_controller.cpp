@@ -134,7 +134,9 @@ void ModuleOrderController::viewWillDisappear(bool animated) {
     reOrder();
     // The pages follow the new order as soon as the page is left, not at
     // the next start.
-    if (ModuleOrderChanged) foundation::NotificationCenter::defaultCenter().post(kUpdateStatusBar);
+    if (!ModuleOrderChanged) return;
+    ModuleOrderChanged = false;  // applied: the settings page has nothing left to post
+    foundation::NotificationCenter::defaultCenter().post(kUpdateStatusBar);
 }
 
 bool ModuleOrderController::reOrder() { return writeMenuItems(arrMenuOption_); }

@@ -359,8 +359,12 @@ bool WindowHost::open() {
     // A scale asked for on the command line, else the one that fits the display.
     double zoom = d.displayScale(rememberedWindowScale());
     if (d.options.zoom > 0) {
+        // Only a real display has a title bar to keep on screen; the dummy
+        // one of the tests reports an invented size.
+        const char* driver = sdl->GetCurrentVideoDriver();
+        const bool realDisplay = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
         SDL_Rect usable{0, 0, 0, 0};
-        if (sdl->GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        if (!realDisplay || sdl->GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
         zoom = askedWindowScale(d.options.zoom, usable.w, usable.h, screen.width(), screen.height());
     }
     d.options.zoom = zoom;
