@@ -12,6 +12,7 @@
 
 #include "desktop_keys.h"
 #include "foundation/file_system.h"
+#include "ui/view_controller.h"
 
 namespace host {
 
@@ -188,7 +189,15 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
             error = "rotate takes portrait or landscape";
             return false;
         }
-        host_.rotate(landscape ? ui::InterfaceOrientation::Landscape : ui::InterfaceOrientation::Portrait);
+        // The window turns only to a way up the screen in front accepts
+        // (Ctrl+R does nothing on an upright-only page); a script asking for
+        // another is told so rather than shown a page no user can see.
+        const auto wanted = landscape ? ui::InterfaceOrientation::Landscape : ui::InterfaceOrientation::Portrait;
+        if (!ui::InterfaceOrientationAllowed(host_.window().topSupportedInterfaceOrientations(), wanted)) {
+            error = std::string("the screen in front does not turn ") + (landscape ? "to landscape" : "upright");
+            return false;
+        }
+        host_.rotate(wanted);
     } else if (command == "snapshot") {
         std::string path;
         if (!fileArgument(path)) return false;

@@ -43,7 +43,9 @@ public:
 
     std::string currentTitle() const { return titleForState(state()); }
     Color currentTitleColor() const { return titleColorForState(state()); }
-    std::string accessibilityLabel() const override { return currentTitle(); }
+    std::string accessibilityLabel() const override {
+        return accessibilityName().empty() ? currentTitle() : accessibilityName();
+    }
     Image currentImage() const { return imageForState(state()); }
     Image currentBackgroundImage() const { return backgroundImageForState(state()); }
 
