@@ -12,6 +12,7 @@
 #include "keyboard/key_faces.h"
 #include "shell/audio_fx.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
 
@@ -375,7 +376,7 @@ void ZRKeyboard::layoutUI() {
         button->setKeyInfo(key);
         button->setKeyIdx(k);
         // The face is a picture: the key is named by the text drawn on it.
-        button->setAccessibilityName(std::string(KeyFaceText(currentCode(key))));
+        ui::SetAccessibilityName(*button, std::string(KeyFaceText(currentCode(key))));
         auto own = delegate_ ? delegate_->imageForKeyAtIndex(this, k) : std::nullopt;
         const ui::Image picture = own ? *own : imageForKey(key);
         if (!button->imageForState(ui::kControlStateNormal).sharesPixelsWith(picture))

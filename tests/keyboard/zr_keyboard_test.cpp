@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/accessibility_name.h"
 #include "host/headless_host.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/zr_keyboard.h"
@@ -151,7 +152,7 @@ TEST_F(ZRKeyboardTest, ADisabledKeyShowsItsFaceFadedAndTakesNoTouch) {
     ASSERT_NE(key->imageView(), nullptr);
     EXPECT_LT(key->imageView()->alpha(), 0.5);
     EXPECT_GT(key->imageView()->alpha(), 0.2);
-    EXPECT_EQ(key->accessibilityLabel(), "%");
+    EXPECT_EQ(ui::SpokenLabel(*key), "%");
     EXPECT_FALSE(key->backgroundImageForState(ui::kControlStateNormal).isNull());
     host->tap(key->convertPoint(key->bounds().center(), nullptr));
     EXPECT_TRUE(recorder.codes.empty());

@@ -19,22 +19,6 @@ namespace tour {
 
 namespace {
 
-ZRSettingsController* settings(TourApp& app) {
-    ZRMenuViewController* m = menu(app);
-    if (!m) return nullptr;
-    m->didSelItemMenuAtIndex(kMenuSettings);
-    app.settle();
-    return m->settingsController();
-}
-
-bool settingsRow(TourApp& app, int section, int row = 0) {
-    ZRSettingsController* s = settings(app);
-    if (!s) return false;
-    s->didSelectRowAtIndexPath(*s->tableView(), ui::IndexPath::forRow(row, section));
-    app.settle();
-    return true;
-}
-
 Journey modulePage(const std::string& name, int module, unsigned traits) {
     return {name, traits, [module](TourApp& app) { return page(app, module); }};
 }

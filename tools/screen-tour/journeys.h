@@ -17,6 +17,8 @@ enum JourneyTraits : unsigned {
     kSkinned = 1,     // colours come from the skin: visited in every skin
     kShowsNumbers = 2,  // shows numbers: visited in every output mode
     kTurns = 4,       // allows landscape: visited turned as well
+    kPopup = 8,       // a list or pop-over: left by a pick or by Escape, no back control of its own
+    kStays = 16,      // a state of the page, not a screen over it: nothing to leave
 };
 
 struct Journey {

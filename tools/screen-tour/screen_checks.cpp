@@ -9,6 +9,7 @@
 
 #include "host/script_runner.h"
 #include "services/web_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/control.h"
@@ -131,7 +132,7 @@ size_t lettersIn(const std::string& text) {
 }
 
 std::string describe(const ui::View& view) {
-    std::string text = view.accessibilityLabel();
+    std::string text = ui::SpokenLabel(view);
     if (text.empty()) text = view.accessibilityValue();
     std::replace(text.begin(), text.end(), '\n', ' ');
     if (text.size() > 48) text = text.substr(0, 45) + "...";
@@ -506,9 +507,11 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                 if (contrast >= 0 && contrast < 3.0)
                     out.push_back({FindingKind::Contrast, describe(view),
                                    "its picture " + figure(contrast) + ":1, needs 3:1"});
-            } else if (!button->accessibilityName().empty() && button->currentTitle().empty() &&
-                       (!face || face->isHidden() || face->image().isNull() || face->alpha() < 0.05)) {
-                // Named for its picture, yet showing none: a blank key.
+            } else if (!ui::AccessibilityName(view).empty() && button->currentTitle().empty() &&
+                       (!face || face->isHidden() || face->image().isNull() || face->alpha() < 0.05) &&
+                       InkContrast(frame, e.full.insetBy(e.full.width() / 4, e.full.height() / 4)) < 1.5) {
+                // Named for its picture, yet its middle shows nothing (a bare
+                // cap, no sign on it): a blank key.
                 out.push_back({FindingKind::Contrast, describe(view), "shows no face: a blank key"});
             }
         }

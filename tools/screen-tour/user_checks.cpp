@@ -7,9 +7,11 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "host/script_runner.h"
+#include "ui/accessibility_name.h"
 #include "ui/control.h"
 #include "ui/drawn_text_log.h"
 #include "ui/label.h"
+#include "ui/navigation_bar.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view_cell.h"
 
@@ -67,6 +69,11 @@ ui::Rect visibleRect(const ui::View& view) {
     return r;
 }
 
+void layoutTree(ui::View& view) {
+    view.layoutIfNeeded();
+    for (const auto& sub : view.subviews()) layoutTree(*sub);
+}
+
 bool isAncestor(const ui::View* ancestor, const ui::View* view) {
     for (const ui::View* v = view; v; v = v->superview())
         if (v == ancestor) return true;
@@ -79,7 +86,7 @@ bool takesTaps(const ui::View* v) {
 
 void collectLabelled(ui::View& view, const std::vector<std::string>& labels, std::vector<ui::View*>& out) {
     if (view.isHidden() || view.alpha() < 0.05) return;
-    const std::string label = view.accessibilityLabel();
+    const std::string label = ui::SpokenLabel(view);
     if (!label.empty() && std::find(labels.begin(), labels.end(), label) != labels.end()) out.push_back(&view);
     for (const auto& sub : view.subviews()) collectLabelled(*sub, labels, out);
 }
@@ -91,12 +98,15 @@ std::string masked(std::string text) {
     return text;
 }
 
+// The screens in front: the views their controllers own, in paint order,
+// and the title each navigation bar shows; not what scrolls or passes (rows
+// reused, a scroll bar fading, a caret).
 void signature(const ui::View& view, std::string& out) {
     if (view.isHidden() || view.alpha() < 0.05) return;
-    out += host::ViewClassName(view);
-    const std::string label = view.accessibilityLabel();
-    if (!label.empty()) out += " \"" + masked(label) + "\"";
-    out += "\n";
+    if (view.viewController()) out += host::ViewClassName(view) + "\n";
+    if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
+        if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
+            out += "title \"" + masked(title->text()) + "\"\n";
     for (const auto& sub : view.subviews()) signature(*sub, out);
 }
 
@@ -113,6 +123,18 @@ void texts(const ui::View& view, std::set<std::string>& out) {
     if (const ui::DrawnTextLog* log = ui::DrawnTextLog::current())
         for (const gfx::DrawnText& t : log->textsOf(view)) out.insert(masked(t.asked));
     for (const auto& sub : view.subviews()) texts(*sub, out);
+}
+
+// The back button a navigation bar shows (named by the screen it goes back
+// to), the one on top.
+ui::View* navigationBack(ui::View& view) {
+    if (view.isHidden() || view.alpha() < 0.05) return nullptr;
+    ui::View* found = nullptr;
+    if (auto* bar = dynamic_cast<ui::NavigationBar*>(&view))
+        if (ui::View* back = bar->backButton(); back && shown(*back)) found = back;
+    for (const auto& sub : view.subviews())
+        if (ui::View* b = navigationBack(*sub)) found = b;
+    return found;
 }
 
 }  // namespace
@@ -132,6 +154,8 @@ ui::Point Middle(const ui::View& view) {
 }
 
 ui::View* FindLabelled(ui::View& root, const std::vector<std::string>& labels) {
+    // Where the next frame puts them: rows and cells laid out as drawn.
+    layoutTree(root);
     std::vector<ui::View*> found;
     collectLabelled(root, labels, found);
     const ui::Rect window = root.convertRect(root.bounds(), nullptr);
@@ -179,10 +203,11 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
     const std::string here = ScreenSignature(host.window());
     if (control) {
         ui::View* back = FindLabelled(host.window(), LeavingWords());
+        if (!back) back = navigationBack(host.window());
         if (!back) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
         } else {
-            const std::string name = host::ViewClassName(*back) + " \"" + back->accessibilityLabel() + "\"";
+            const std::string name = host::ViewClassName(*back) + " \"" + ui::SpokenLabel(*back) + "\"";
             host.tap(Middle(*back));
             settle();
             if (ScreenSignature(host.window()) != from) {

@@ -33,9 +33,9 @@ ui::View* FindLabelled(ui::View& root, const std::vector<std::string>& labels);
 // The middle of the view's visible part, in window points.
 ui::Point Middle(const ui::View& view);
 
-// What identifies the screen in front, from its dump: the classes and
-// labels of the views shown, in paint order, with digits masked (a clock
-// that ticked is the same screen).
+// What identifies the screens in front, from the view tree: the views the
+// screens' controllers own, in paint order, and the navigation bars'
+// titles (digits masked: a clock that ticked is the same screen).
 std::string ScreenSignature(const ui::View& root);
 
 // The words that take a user back from a screen, in every language: Back,

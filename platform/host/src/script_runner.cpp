@@ -12,6 +12,7 @@
 
 #include "desktop_keys.h"
 #include "foundation/file_system.h"
+#include "ui/accessibility_name.h"
 #include "ui/view_controller.h"
 
 namespace host {
@@ -78,7 +79,7 @@ void describe(const ui::View& view, int depth, std::string& out) {
            formatNumber(f.height()) + ")";
     if (view.isHidden()) out += " hidden";
     // What the view reports it shows: its name, then " = " and its value.
-    const std::string label = view.accessibilityLabel();
+    const std::string label = ui::SpokenLabel(view);
     const std::string value = view.accessibilityValue();
     if (!label.empty()) out += " " + quotedText(label);
     if (!value.empty()) out += " = " + quotedText(value);

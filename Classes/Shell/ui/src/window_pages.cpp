@@ -1,6 +1,8 @@
 #include "shell_ui/window_pages.h"
 
 #include "foundation/image.h"
+#include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/image_loading.h"
@@ -27,6 +29,8 @@ std::shared_ptr<ui::BarButtonItem> MakeBackBarButtonItem(std::function<void()> a
     const ui::Image image = ui::imageFrom(foundation::Image::resourceImageNamed("images/back_btn.png"));
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, image.size().width, image.size().height});
     button->setBackgroundImage(image, ui::kControlStateNormal);
+    // The arrow is a picture: the button is named for what it does.
+    ui::SetAccessibilityName(*button, LanguageManager::shared().getText("kBack", "Menu", "Back"));
     button->addTarget(button.get(), [action = std::move(action)](ui::Control&, const ui::Event*) {
         if (action) action();
     }, ui::kControlEventTouchUpInside);

@@ -43,9 +43,7 @@ public:
 
     std::string currentTitle() const { return titleForState(state()); }
     Color currentTitleColor() const { return titleColorForState(state()); }
-    std::string accessibilityLabel() const override {
-        return accessibilityName().empty() ? currentTitle() : accessibilityName();
-    }
+    std::string accessibilityLabel() const override { return currentTitle(); }
     Image currentImage() const { return imageForState(state()); }
     Image currentBackgroundImage() const { return backgroundImageForState(state()); }
 

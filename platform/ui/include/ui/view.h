@@ -191,11 +191,7 @@ public:
     // reading order. A view that draws text of its own answers with the
     // texts it draws, so a screen reader and a scripted check can read what
     // a person sees; the base says nothing.
-    virtual std::string accessibilityLabel() const { return accessibilityName_; }
-    // The name of a control that shows a picture instead of words (a back
-    // arrow, a menu icon): what a screen reader says and a script taps by.
-    void setAccessibilityName(std::string name) { accessibilityName_ = std::move(name); }
-    const std::string& accessibilityName() const { return accessibilityName_; }
+    virtual std::string accessibilityLabel() const { return {}; }
     virtual std::string accessibilityValue() const { return {}; }
     // Text that may shorten by design (a user's long name in a list row):
     // the screen checks do not count its "…" as text that does not fit.
@@ -260,7 +256,6 @@ private:
     bool multipleTouchEnabled_ = false;
     bool autoresizesSubviews_ = true;
     bool textMayShorten_ = false;
-    std::string accessibilityName_;
     unsigned autoresizingMask_ = kAutoresizingNone;
     int tag_ = 0;
 
