@@ -107,6 +107,14 @@ bool menuItem(TourApp& app, int item) {
     return menu(app) && tapLabel(app, menuName(item));
 }
 
+bool menuItemByCall(TourApp& app, int item) {
+    ZRMenuViewController* m = menu(app);
+    if (!m) return false;
+    m->didSelItemMenuAtIndex(item);
+    app.settle();
+    return true;
+}
+
 ZRSettingsController* settings(TourApp& app) {
     ZRMenuViewController* m = menu(app);
     if (!m || !tapLabel(app, menuName(kMenuSettings))) return nullptr;
@@ -119,6 +127,20 @@ bool settingsRow(TourApp& app, int section, int row) {
     if (section == ZRSettingsController::kSectionOrder) return tapLabel(app, "Module Order");
     // The other rows read their current choice (a skin's, a sound's name):
     // the finger goes where the row is.
+    // A row below the list's edge is dragged into sight first.
+    for (int drags = 0; drags < 6; ++drags) {
+        ui::TableView* table = s->tableView();
+        table->layoutIfNeeded();
+        ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section));
+        const ui::Rect list = table->convertRect(table->bounds(), nullptr);
+        if (cell) {
+            const ui::Rect r = cell->convertRect(cell->bounds(), nullptr);
+            if (r.minY() >= list.minY() && r.maxY() <= list.maxY()) break;
+        }
+        app.host().drag(ui::Point{list.midX(), list.minY() + list.height() * 0.8},
+                        ui::Point{list.midX(), list.minY() + list.height() * 0.3}, 0.4);
+        app.settle();
+    }
     return app.takeStep("settings row", [section, row](TourApp& a) {
         ZRMenuViewController* m = a.pager().menuViewController();
         ZRSettingsController* here = m ? m->settingsController() : nullptr;

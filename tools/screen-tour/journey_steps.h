@@ -41,6 +41,9 @@ bool page(TourApp& app, int module);
 bool quickHelp(TourApp& app, int module);
 ZRMenuViewController* menu(TourApp& app);
 bool menuItem(TourApp& app, int item);
+// The item chosen by a call, for items the menu shows only with a server
+// set up (feedback, rating, telling friends), which the tour runs without.
+bool menuItemByCall(TourApp& app, int item);
 ZRSettingsController* settings(TourApp& app);
 // The settings page's row (section, row) tapped.
 bool settingsRow(TourApp& app, int section, int row = 0);

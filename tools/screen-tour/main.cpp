@@ -176,7 +176,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
                                     host::DescribeViewTree(app.host().window()));
     // A screen over a page is left as a user leaves it: by its back or close
     // control and by Escape, each bringing back the screen it came from.
-    const bool over = j.screen.find('/') != std::string::npos && !(j.traits & tour::kStays) && !v.landscape;
+    const bool over = (j.traits & (tour::kLeaves | tour::kPopup)) && !v.landscape;
     if (over) {
         const auto& step = app.lastStep();
         if (!step || step->after != tour::ScreenSignature(app.host().window())) {

@@ -103,7 +103,10 @@ std::string masked(std::string text) {
 // reused, a scroll bar fading, a caret).
 void signature(const ui::View& view, std::string& out) {
     if (view.isHidden() || view.alpha() < 0.05) return;
-    if (view.viewController()) out += host::ViewClassName(view) + "\n";
+    // The window's own layers (a page, an alert, a pop-up laid over all)
+    // and each controller's view.
+    const bool layer = view.superview() && !view.superview()->superview();
+    if (view.viewController() || layer) out += host::ViewClassName(view) + "\n";
     if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
         if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
             out += "title \"" + masked(title->text()) + "\"\n";
@@ -202,8 +205,10 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
     std::vector<Finding> out;
     const std::string here = ScreenSignature(host.window());
     if (control) {
-        ui::View* back = FindLabelled(host.window(), LeavingWords());
-        if (!back) back = navigationBack(host.window());
+        // A navigation bar's back button first: a screen pushed in a
+        // navigation keeps the close control of the one below in its bar.
+        ui::View* back = navigationBack(host.window());
+        if (!back) back = FindLabelled(host.window(), LeavingWords());
         if (!back) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
         } else {
