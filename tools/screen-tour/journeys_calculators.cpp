@@ -60,8 +60,8 @@ std::vector<Journey> CalculatorJourneys() {
     using namespace KeyCode;
     return {
         // The strip's buttons read the choice in force: a fresh start's.
-        {"Scientific/input modes", kSkinned | kPopup,
-         [](TourApp& app) { return scientific(app) && tapLabel(app, "STD") && strip(app.pager().scientificController())->openListController(); }},
+        {"Scientific/input modes", kSkinned,
+         [](TourApp& app) { return stripList(app, scientific(app), 0); }},
         {"Scientific/angles", kSkinned | kPopup,
          [](TourApp& app) { return scientific(app) && tapLabel(app, "DEG") && strip(app.pager().scientificController())->openListController(); }},
         {"Scientific/notations", kSkinned | kPopup,

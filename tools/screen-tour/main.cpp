@@ -186,7 +186,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
             auto again = step->step;
             for (const Finding& f :
                  tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
-                                    !(j.traits & tour::kPopup)))
+                                    !(j.traits & tour::kPopup), app.passed()))
                 records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
         }
     }

@@ -99,6 +99,7 @@ void TourApp::settle() {
 
 bool TourApp::takeStep(const std::string& what, std::function<bool(TourApp&)> step) {
     StepRecord record{what, step, ScreenSignature(host_->window()), {}};
+    passed_.push_back(record.before);
     if (!step(*this)) return false;
     record.after = ScreenSignature(host_->window());
     lastStep_ = std::move(record);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_delegate.h"
 #include "app/main_view_controller.h"
@@ -58,6 +59,8 @@ public:
         std::string after;   // and after it
     };
     const std::optional<StepRecord>& lastStep() const { return lastStep_; }
+    // The screens in front before each step, in order.
+    const std::vector<std::string>& passed() const { return passed_; }
     // Does the screen on top allow landscape?
     bool turns();
     // Turns the phone; false when the screen on top stays upright.
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<ZorvexAppDelegate> delegate_;
     bool launched_ = false;
     std::optional<StepRecord> lastStep_;
+    std::vector<std::string> passed_;
 };
 
 }  // namespace tour

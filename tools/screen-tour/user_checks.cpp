@@ -201,21 +201,26 @@ const std::vector<std::string>& LeavingWords() {
 }
 
 std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<void()>& settle,
-                                  const std::function<bool()>& reopen, const std::string& from, bool control) {
+                                  const std::function<bool()>& reopen, const std::string& from, bool control,
+                                  const std::vector<std::string>& earlier) {
     std::vector<Finding> out;
+    auto back = [&] {
+        const std::string now = ScreenSignature(host.window());
+        return now == from || std::find(earlier.begin(), earlier.end(), now) != earlier.end();
+    };
     const std::string here = ScreenSignature(host.window());
     if (control) {
         // A navigation bar's back button first: a screen pushed in a
         // navigation keeps the close control of the one below in its bar.
-        ui::View* back = navigationBack(host.window());
-        if (!back) back = FindLabelled(host.window(), LeavingWords());
-        if (!back) {
+        ui::View* control = navigationBack(host.window());
+        if (!control) control = FindLabelled(host.window(), LeavingWords());
+        if (!control) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
         } else {
-            const std::string name = host::ViewClassName(*back) + " \"" + ui::SpokenLabel(*back) + "\"";
-            host.tap(Middle(*back));
+            const std::string name = host::ViewClassName(*control) + " \"" + ui::SpokenLabel(*control) + "\"";
+            host.tap(Middle(*control));
             settle();
-            if (ScreenSignature(host.window()) != from) {
+            if (!back()) {
                 out.push_back({FindingKind::NoWayBack, name, "tapped, the screen it came from is not in front"});
                 // Somewhere else now: Escape is tried where the user is.
                 if (ScreenSignature(host.window()) != here) return out;
@@ -227,7 +232,7 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
     }
     host.pressKey(ui::Key::Escape);
     settle();
-    if (ScreenSignature(host.window()) != from)
+    if (!back())
         out.push_back({FindingKind::NoWayBack, "Escape", "pressed, the screen it came from is not in front"});
     return out;
 }

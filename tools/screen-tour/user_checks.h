@@ -47,8 +47,11 @@ const std::vector<std::string>& LeavingWords();
 // (a ScreenSignature) must be in front again. `settle` lets transitions end.
 // `control` false: the screen is a pop-up with no back control of its own
 // (a list picked from), left by Escape only.
+// `earlier`: the screens the user passed on the way; one of them in front
+// again is a way back too (a menu that closed as its item opened).
 std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<void()>& settle,
-                                  const std::function<bool()>& reopen, const std::string& from, bool control = true);
+                                  const std::function<bool()>& reopen, const std::string& from, bool control = true,
+                                  const std::vector<std::string>& earlier = {});
 
 // The texts on screen that are English where German has its own words:
 // a label, title or drawn text equal to an English text of the packs whose
