@@ -361,9 +361,11 @@ double PictureContrast(const gfx::Image& frame, const ui::ImageView& picture) {
                 ++grounds;
             }
         }
-    // A picture with no see-through ground carries its own: the text in it
+    // A picture with no see-through ground, or mostly solid (a sign on a
+    // plate of its own, a cross on a disc), carries its own ground: the sign
     // stands out from its most common colour.
-    if (grounds < 4 || inks < 4) return InkContrast(frame, area);
+    const double solid = static_cast<double>(inks) / ((x1 - x0) * (y1 - y0));
+    if (grounds < 4 || inks < 4 || solid > 0.35) return InkContrast(frame, area);
     const gfx::Color a(ink[0] / inks / 255, ink[1] / inks / 255, ink[2] / inks / 255);
     const gfx::Color b(ground[0] / grounds / 255, ground[1] / grounds / 255, ground[2] / grounds / 255);
     return ContrastRatio(a, b);
