@@ -224,6 +224,10 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
                 out.push_back({FindingKind::NoWayBack, name, "tapped, the screen it came from is not in front"});
                 // Somewhere else now: Escape is tried where the user is.
                 if (ScreenSignature(host.window()) != here) return out;
+            } else if (ScreenSignature(host.window()) != from) {
+                // Back further than the last step (the menu closed as its
+                // item opened): the step cannot be taken again from here.
+                return out;
             } else if (!reopen() || (settle(), ScreenSignature(host.window()) != here)) {
                 out.push_back({FindingKind::NoWayBack, "-", "the screen did not open again by the same step"});
                 return out;
