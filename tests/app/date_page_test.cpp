@@ -11,6 +11,7 @@
 #include "audio/backend.h"
 #include "datecalc/counter_page.h"
 #include "datecalc/date_calculator_controller.h"
+#include "datecalc/event_editor.h"
 #include "datecalc/event_list_view.h"
 #include "datecalc/event_model.h"
 #include "datecalc/countdown_timers.h"
@@ -100,6 +101,59 @@ TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
     const auto left = services::LocalNotificationCenter::shared().scheduledLocalNotifications();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].userInfo.getInt("index", -1), 0);
+}
+
+// New events start without a sound, so this is the common path: the event
+// passes as one with a sound does (alert, "passed", moved behind the dated
+// ones in the list and in the file), only silent.
+TEST_F(DatePageTest, AnEventWithoutASoundPassesSaysSoAndMovesInSilence) {
+    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown),
+                                              foundation::Array{foundation::Dictionary{{kEventNameKey, "U1"}},
+                                                                foundation::Dictionary{{kEventNameKey, "U2"}}}));
+    launch();
+    pager().displayModule(7);
+    settle();
+    run(0.6);
+    alerts->clear();
+    UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
+    const double now = foundation::currentClock().wallTime();
+    counters.onFlipView();
+    run(1.2);
+    ASSERT_TRUE(counters.listView());
+    counters.listView()->onAddNewEvent();
+    counters.listView()->onClickDone(foundation::Dictionary{{kEventNameKey, "Soon"},
+                                                            {kEventTimeKey, foundation::Date{std::floor(now) + 120}},
+                                                            {kEventBackgroundKey, 0}});
+    // The form's Done hands the event over, as above, and closes the form.
+    ASSERT_TRUE(counters.listView()->editor());
+    if (ui::NavigationController* form = counters.listView()->editor()->navigationController())
+        form->dismissModalViewController(false);
+    run(1.2);
+    // Picked in the list, it shows on the counter; then it passes.
+    int row = -1;
+    const auto& listed = counters.counter(kCounterModeDown)->m_pArrEvent();
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed.at(i).asDictionary()->getString(kEventNameKey) == "Soon") row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    tapTableRow(counters.listView()->tableView(), row);
+    run(1.2);
+    EXPECT_EQ(counters.counter(kCounterModeDown)->nameLabel().text(), "Soon");
+    run(122);
+
+    ASSERT_EQ(alerts->visible().size(), 1u);
+    EXPECT_EQ(alerts->visible()[0].message, "Event \"Soon\" is now happening");
+    CounterEngineView& down = *counters.counter(kCounterModeDown);
+    EXPECT_EQ(down.messageLabel().text(), "This event is passed!");
+    std::vector<std::string> names;
+    for (const auto& e : down.m_pArrEvent()) names.push_back(e.asDictionary()->getString(kEventNameKey));
+    EXPECT_EQ(names, (std::vector<std::string>{"U1", "Soon", "U2"}));
+    EXPECT_TRUE(sound->plays().empty());
+    host->enterBackground();
+    const auto stored = foundation::readPropertyList(EventFilePath(kCounterModeDown));
+    ASSERT_TRUE(stored && stored->asArray());
+    ASSERT_EQ(stored->asArray()->size(), 3u);
+    EXPECT_EQ(stored->asArray()->at(0).asDictionary()->getString(kEventNameKey), "U1");
+    EXPECT_EQ(stored->asArray()->at(1).asDictionary()->getString(kEventNameKey), "Soon");
 }
 
 // Three sessions: the count-up event picked in the first stays through a

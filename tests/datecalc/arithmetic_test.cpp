@@ -89,6 +89,24 @@ TEST_F(ArithmeticTest, DifferenceInTheTickedUnits) {
     EXPECT_EQ(DifferenceText(Day(2012, 1, 1), DateTimerEngine{}, Boxes({3}), 1), std::nullopt);
 }
 
+// Samoa skipped Friday 30 December 2011: the difference counts local dates,
+// as adding does, so 24 December 2011 to 7 January 2012 is 14 days, two
+// weeks (13 days of elapsed time); by hand on the calendar.
+TEST_F(ArithmeticTest, DifferenceAcrossSamoasSkippedDayCountsCalendarDays) {
+    foundation::ScopedSystemTimeZone apia{*foundation::TimeZone::named("Pacific/Apia")};
+    const struct {
+        DateTimerEngine from, to;
+        std::array<bool, kDifferenceBoxCount> boxes;
+        const char* text;
+    } cases[] = {
+        {Day(2011, 12, 24), Day(2012, 1, 7), Boxes({3}), "14 Days"},
+        {Day(2011, 12, 24), Day(2012, 1, 7), Boxes({2, 3}), "2 Weeks, 0 Day"},
+        {Day(2011, 12, 29), Day(2011, 12, 31), Boxes({3, 4}), "2 Days, 0 Hour"},
+        {Day(2012, 1, 7), Day(2011, 12, 24), Boxes({3}), "-14 Days"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DifferenceText(c.from, c.to, c.boxes, 1), c.text);
+}
+
 TEST_F(ArithmeticTest, TimesJoinTheirDates) {
     DateTimerEngine from = Day(2012, 1, 1), to = Day(2012, 1, 1);
     to.m_iHour = 5, to.m_iMin = 6, to.m_iSec = 7;

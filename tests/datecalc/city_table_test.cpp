@@ -3,8 +3,13 @@
 // unknown zones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "datecalc/city_table.h"
 #include "foundation/file_system.h"
@@ -84,6 +89,48 @@ TEST(CityTableFile, CitiesWhoseRulesChangedLatelyHaveTodaysRules) {
         EXPECT_EQ(table.at(i).offset.toInt(), c.offset) << c.city;
         EXPECT_EQ(table.at(i).daylight, c.daylight) << c.city;
     }
+}
+
+// Every city's flag and standard offset against Python's zoneinfo: a zone
+// keeps daylight saving time in the table's year when its offset at noon GMT
+// differs between days of that year; its standard offset is then the smaller
+// one (daylight saving time puts the clocks ahead). Namibia (Windhoek) has
+// kept UTC+2 all year since 2017.
+TEST(CityTableFile, EveryCitysFlagAndOffsetAgreeWithZoneinfoForTheTablesYear) {
+    const std::string script =
+        "import datetime as dt, plistlib, sys, zoneinfo\n"
+        "year = int(sys.argv[2])\n"
+        "for name in sorted({c['timeZone'] for c in plistlib.load(open(sys.argv[1], 'rb'))}):\n"
+        "    z = zoneinfo.ZoneInfo(name)\n"
+        "    start = dt.datetime(year, 1, 1, 12, tzinfo=dt.timezone.utc)\n"
+        "    days = (dt.datetime(year + 1, 1, 1, tzinfo=dt.timezone.utc) - start).days + 1\n"
+        "    seen = {int((start + dt.timedelta(days=d)).astimezone(z).utcoffset().total_seconds()) for d in range(days)}\n"
+        "    print(name, min(seen), 1 if len(seen) > 1 else 0)\n";
+    const std::filesystem::path file = std::filesystem::path(foundation::resourcePath()) / kCityTableFile;
+    const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "' " +
+                                std::to_string(kCityTableReferenceYear);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::map<std::string, std::pair<int, bool>> expected;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe.get())) {
+        std::istringstream fields(line);
+        std::string name;
+        int offset = 0, daylight = 0;
+        if (fields >> name >> offset >> daylight) expected[name] = {offset, daylight != 0};
+    }
+    ASSERT_EQ(pclose(pipe.release()), 0);
+    const CityTable table = Bundled();
+    ASSERT_GT(expected.size(), 200u);
+    for (int i = 0; i < table.size(); ++i) {
+        const CityEntry& e = table.at(i);
+        ASSERT_TRUE(expected.count(e.timeZone)) << e.timeZone;
+        EXPECT_EQ(e.offset.toInt(), expected[e.timeZone].first) << e.city;
+        EXPECT_EQ(e.daylight, expected[e.timeZone].second) << e.city;
+    }
+    const int windhoek = table.indexOf("Namibia - Windhoek");
+    ASSERT_GE(windhoek, 0);
+    EXPECT_FALSE(table.at(windhoek).daylight);
 }
 
 // The clocks follow the zone's rules of the day, whatever the table says:

@@ -14,6 +14,7 @@
 #include "foundation/folders.h"
 #include "services/local_notification_center.h"
 #include "shell/app_notifications.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 
 using foundation::Array;
@@ -126,12 +127,18 @@ TEST_F(CounterTest, AnotherEventsAlarmLeavesTheShownEventCounting) {
     EXPECT_EQ(down().secondLabel().text(), "93,783");
 }
 
-TEST_F(CounterTest, AnAlarmWithoutASoundOnlyZeroesTheCounter) {
-    writeEvents(kCounterModeDown, Array{event("Due", Later(kSpan))});
+// New events start without a sound: passing, such an event says so and
+// moves behind the dated ones like any other, in silence.
+TEST_F(CounterTest, AnEventWithoutASoundPassesLikeAnyOtherInSilence) {
+    writeEvents(kCounterModeDown,
+                Array{event("Due", Later(kSpan), nullptr), event("U1", std::nullopt), event("U2", std::nullopt)});
     start();
-    page().handleReceivedNotification(Dictionary{{kEventSoundKey, ""}, {kEventTimeKey, Later(kSpan)}});
+    page().handleReceivedNotification(Dictionary{{kEventTimeKey, Later(kSpan)}});
     EXPECT_EQ(down().span(), ITEM_COUNTDOWN{});
-    EXPECT_EQ(down().m_iCurEvent, 0);
+    EXPECT_EQ(down().messageLabel().text(), "This event is passed!");
+    std::vector<std::string> names;
+    for (const auto& e : down().m_pArrEvent()) names.push_back(e.asDictionary()->getString(kEventNameKey));
+    EXPECT_EQ(names, (std::vector<std::string>{"U1", "Due", "U2"}));
     EXPECT_TRUE(plays().empty());
 }
 
@@ -208,6 +215,76 @@ TEST_F(ListTest, DeleteRulesInBothModes) {
         run(1.2);
         EXPECT_FALSE(page().counter(mode)->isPanelShown());
     }
+}
+
+// With its event deleted the counter says what to do instead of showing an
+// empty panel, in both modes; so does a counter with no event chosen yet.
+TEST_F(ListTest, ACounterWhoseEventWasDeletedSaysHowToPickAnother) {
+    writeEvents(kCounterModeDown, Array{event("A", Later(kDay)), event("B", Later(2 * kDay))});
+    writeSettings(Dictionary{{kCurIndexCountdownKey, 0}});
+    start();
+    EXPECT_EQ(down().nameLabel().text(), "A");
+    openList();
+    remove(0);
+    page().onFlipView();
+    run(1.2);
+    EXPECT_FALSE(down().isPanelShown());
+    EXPECT_FALSE(down().messageLabel().isHidden());
+    EXPECT_EQ(down().messageLabel().text(), "No event is chosen. Tap here to pick one from the list.");
+    for (const auto& line : down().messageLabel().displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-counter-no-event");
+    // As it says, a tap there shows the list.
+    host->tap(&down().messageLabel());
+    run(1.2);
+    EXPECT_TRUE(page().isListShown());
+    page().onFlipView();
+    run(1.2);
+
+    // The count-up counter, never given an event.
+    page().segmentedControl()->setSelectedSegmentIndex(1);
+    page().onSegmentAction();
+    run(0.5);
+    EXPECT_FALSE(up().messageLabel().isHidden());
+    EXPECT_EQ(up().messageLabel().text(), "No event is chosen. Tap here to pick one from the list.");
+}
+
+// The same words in German, whole on the short screen.
+TEST_F(ListTest, InGermanACounterWithoutAnEventSaysSoInGerman) {
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    writeEvents(kCounterModeDown, Array{event("A", Later(kDay))});
+    writeSettings(Dictionary{{kCurIndexCountdownKey, -1}});
+    start();
+    EXPECT_FALSE(down().messageLabel().isHidden());
+    EXPECT_EQ(down().messageLabel().text(), "Kein Ereignis gew\u00e4hlt. Hier tippen, um eines aus der Liste zu w\u00e4hlen.");
+    for (const auto& line : down().messageLabel().displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-counter-no-event-de");
+}
+
+// The add button sits over the list's lower right corner: scrolled to its
+// end, the list leaves the last row's breakdown whole above the button.
+TEST_F(ListTest, TheLastRowsBreakdownEndsAboveTheAddButton) {
+    Array events;
+    for (int i = 0; i < 8; ++i) events.append(event("Event " + std::to_string(i), Later((i + 1) * kSpan)));
+    writeEvents(kCounterModeDown, events);
+    start();
+    openList();
+    ASSERT_FALSE(list().addButton().isHidden());
+    // Drag the list up as a finger does, twice, to its end.
+    const ui::Rect table = list().tableView().convertRect(list().tableView().bounds(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        host->drag(ui::Point(table.x() + 100, table.maxY() - 20), ui::Point(table.x() + 100, table.y() + 20), 0.3);
+        run(2);
+    }
+    ui::TableViewCell* last = list().tableView().cellForRowAtIndexPath(ui::IndexPath::forRow(7, 0));
+    ASSERT_TRUE(last);
+    auto* item = dynamic_cast<UIItemEventView*>(last->contentView()->viewWithTag(kEventViewTag));
+    ASSERT_TRUE(item);
+    const ui::Rect detail = item->detailLabel().convertRect(item->detailLabel().bounds(), nullptr);
+    const ui::Rect button = list().addButton().convertRect(list().addButton().bounds(), nullptr);
+    EXPECT_LE(detail.maxY(), button.y()) << item->detailLabel().text();
+    EXPECT_LE(detail.maxY(), table.maxY());
 }
 
 // While the list is edited each row makes room for its delete control, and

@@ -13,6 +13,7 @@
 #include "datecalc/stopwatch_page.h"
 #include "foundation/property_list.h"
 #include "shell/app_notifications.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/tab_bar_controller.h"
 
@@ -238,6 +239,69 @@ TEST_F(ModuleTest, DifferenceShowsOnceBothDatesAreSetAndFollowsTheBoxes) {
     EXPECT_EQ(page.m_pLblResult->text(), "7 749 Days");
 }
 
+// The application in German on a device set to English (en_US): the
+// difference page's fields name their weekdays in German, like its month
+// wheel; so does the add and subtract page's answer. 1 January 2020 was a
+// Wednesday (Mittwoch), 15 January 2020 too.
+TEST_F(ModuleTest, InGermanOnAnEnglishDeviceTheDatesWeekdaysAreGerman) {
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(berlin(2020, 1, 1));
+    EXPECT_EQ(page.m_pLblDate1->text(), "Mittwoch 01/01/2020");
+    selectTab(ZRDateCalculatorController::kTabAddSubtract);
+    AddSubTrackViewCtrl& add = *controller->addSubtractPage();
+    add.touchAt(add.m_pLblDate->frame().center());
+    controller->sendInfoDate(berlin(2020, 1, 1));
+    add.touchAt(add.amountLabel(kAmountWeeks).frame().center());
+    add.didPressKey(add.keyboard(), 2);
+    EXPECT_EQ(add.resultLabel()->text().rfind("Mittwoch, 01/15/2020", 0), 0u) << add.resultLabel()->text();
+}
+
+// Samoa skipped 30 December 2011: from 24 December 2011 to 7 January 2012 is
+// 14 calendar days (13 days of elapsed time, by hand), and the page says it
+// counts calendar days; across an ordinary change of the clocks it says
+// nothing.
+TEST_F(ModuleTest, AcrossSamoasSkippedDayTheDifferenceSaysItCountsCalendarDays) {
+    zone.reset();
+    zone.emplace(*foundation::TimeZone::named("Pacific/Apia"));
+    start();
+    selectTab(ZRDateCalculatorController::kTabDifference);
+    auto& page = *controller->differencePage();
+    const auto day = [](int y, int m, int d) {
+        return *foundation::Calendar().dateFromComponents(foundation::DateComponents{.year = y, .month = m, .day = d});
+    };
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(day(2011, 12, 24));
+    page.touchAt(page.m_pLblDate2->frame().center());
+    controller->sendInfoDate(day(2012, 1, 7));
+    // Days only: untick years, months, weeks, hours, minutes and seconds.
+    for (int box : {0, 1, 2, 4, 5, 6}) page.touchAt(page.m_arrRect[static_cast<std::size_t>(box)].center());
+    EXPECT_EQ(page.m_pLblResult->text(), "14 Days");
+    ASSERT_TRUE(page.m_pLblCalendarDays);
+    EXPECT_FALSE(page.m_pLblCalendarDays->isHidden());
+    EXPECT_EQ(page.m_pLblCalendarDays->text(), "In calendar days: a day was skipped here");
+    for (const auto& line : page.m_pLblCalendarDays->displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-difference-calendar-days");
+    // The same in German.
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    page.updateLangugage();
+    EXPECT_EQ(page.m_pLblCalendarDays->text(), "In Kalendertagen: hier fiel ein Tag aus");
+    for (const auto& line : page.m_pLblCalendarDays->displayLayout().block.lines)
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+    snapshot("date-difference-calendar-days-de");
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/English.plist");
+    page.updateLangugage();
+    // Both dates after the skip: nothing to say.
+    page.touchAt(page.m_pLblDate1->frame().center());
+    controller->sendInfoDate(day(2012, 1, 1));
+    EXPECT_EQ(page.m_pLblResult->text(), "6 Days");
+    EXPECT_TRUE(page.m_pLblCalendarDays->isHidden());
+}
+
 // ---------------------------------------------------------------- add and subtract
 
 class AddSubtractTest : public DateModuleTest {
@@ -301,6 +365,43 @@ TEST_F(AddSubtractTest, TypingLimitsClearingAndMovingBetweenAmounts) {
     EXPECT_EQ(page().resultLabel()->text(), "Sunday, 01/01/2012, 12:00:05 AM");
     keys({218});
     EXPECT_TRUE(page().isKeyboardHidden());
+}
+
+// Samoa skipped Friday 30 December 2011 (from UTC-10 to UTC+14): whole days
+// and weeks count on the local date, so two weeks keep the weekday. Worked by
+// hand, checked with Python's zoneinfo: 24/12/2011 is a Saturday, fourteen
+// calendar days later is Saturday 07/01/2012 (13 days of elapsed time).
+TEST_F(AddSubtractTest, DaysAndWeeksOverSamoasSkippedDayKeepTheWeekday) {
+    zone.reset();
+    zone.emplace(*foundation::TimeZone::named("Pacific/Apia"));
+    pickDate(*foundation::Calendar().dateFromComponents(foundation::DateComponents{.year = 2011, .month = 12, .day = 24}));
+    page().touchAt(page().amountLabel(kAmountDays).frame().center());
+    keys({1, 4});
+    EXPECT_EQ(page().resultLabel()->text(), "Saturday, 01/07/2012, 12:00:00 AM");
+    keys({17});
+    page().touchAt(page().amountLabel(kAmountWeeks).frame().center());
+    keys({2});
+    EXPECT_EQ(page().resultLabel()->text(), "Saturday, 01/07/2012, 12:00:00 AM");
+    // And back: the same two weeks subtracted.
+    pickDate(*foundation::Calendar().dateFromComponents(
+        foundation::DateComponents{.year = 2012, .month = 1, .day = 7}));
+    page().segmentedControl()->setSelectedSegmentIndex(1);
+    page().onSegmentAction();
+    EXPECT_EQ(page().resultLabel()->text(), "Saturday, 12/24/2011, 12:00:00 AM");
+}
+
+// After 2037 the zone follows its file's footer rule: in 2105 New York's
+// daylight time starts on Sunday 8 March (second Sunday, by hand; zoneinfo
+// agrees), so 48 hours after midnight on Saturday 14 March is midnight on
+// Monday (a rule of 28 years earlier would start it on 15 March: 01:00).
+TEST_F(AddSubtractTest, FortyEightHoursIn2105FollowTheRulesInForce) {
+    zone.reset();
+    zone.emplace(*foundation::TimeZone::named("America/New_York"));
+    pickDate(*foundation::Calendar().dateFromComponents(
+        foundation::DateComponents{.year = 2105, .month = 3, .day = 14}));
+    page().touchAt(page().amountLabel(kAmountHours).frame().center());
+    keys({4, 8});
+    EXPECT_EQ(page().resultLabel()->text(), "Monday, 03/16/2105, 12:00:00 AM");
 }
 
 TEST_F(AddSubtractTest, AnOutputModeChangeRegroupsTheAmountsButNotTheAnswer) {

@@ -8,6 +8,8 @@
 #include "foundation/property_list.h"
 #include "ui/navigation_bar.h"
 #include "world_clock_support.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
 
 using foundation::Date;
 
@@ -89,6 +91,32 @@ TEST_F(WorldClockTest, SettingHanoiTo10ShowsThatInstantInWashingtonAcrossDayligh
         EXPECT_TRUE(clock(0).isTicking());
         EXPECT_TRUE(clock(1).isTicking());
     }
+}
+
+// Past 2037 a clock follows its zone's rule in force: Nuuk has kept UTC-2
+// in winter since 2023, so 10:00 AM in Hanoi (UTC+7) on 15 January 2040 is
+// 01:00 AM there (Python's zoneinfo agrees; a rule of 28 years earlier
+// would give UTC-3, 12:00 AM).
+TEST_F(WorldClockTest, NuukIn2040FollowsTheRuleInForce) {
+    ASSERT_TRUE(foundation::writePropertyList(WorldClockFilePath(), foundation::Array{kHanoi, "Greenland - Nuuk"}));
+    openWorldClock();
+    pickDate(0, wall(2040, 1, 15, 12));
+    pickTime(0, wall(2040, 1, 1, 10));
+    EXPECT_EQ(clock(0)._displayAM->text(), "10:00 AM");
+    EXPECT_EQ(clock(1)._displayAM->text(), "01:00 AM");
+    EXPECT_EQ(clock(1)._displayDate->text(), "Sun 01/15/2040");
+}
+
+// The application in German on a device set to English (en_US): the clocks'
+// weekdays are German like the rest of the screen ("So." is Sunday's short
+// name in German).
+TEST_F(WorldClockTest, InGermanOnAnEnglishDeviceTheClocksWeekdaysAreGerman) {
+    LanguageManager::shared().loadLanguage(ResourcePath + "/languages/German.plist");
+    openWorldClock();
+    pickDate(0, wall(2024, 1, 15, 12));
+    pickTime(0, wall(2024, 1, 1, 10));
+    EXPECT_EQ(clock(1)._displayDate->text(), "So. 01/14/2024");
+    EXPECT_EQ(clock(0)._displayDate->text(), "Mo. 01/15/2024");
 }
 
 // Hanoi keeps GMT+7 all year; Washington DC (New York's rules) turned from
@@ -280,6 +308,32 @@ TEST_F(WorldClockTest, EditReadsDoneWhileEditing) {
     ASSERT_TRUE(host->tap(page().editButton()));
     EXPECT_EQ(page().editButton()->titleForState(ui::kControlStateNormal), "Edit");
     EXPECT_FALSE(page().tableView()->isEditing());
+}
+
+// In edit mode each row's delete control stands clear of the clock's dial,
+// and the clock's texts stay on the screen; leaving edit mode puts the
+// clocks back. The dial's rim lies 72 points around its centre, 88 points
+// from the row's left edge (16 points from it), measured on the pictures.
+TEST_F(WorldClockTest, InEditModeTheDeleteControlsStandClearOfTheDials) {
+    openWorldClock();
+    ASSERT_TRUE(host->tap(page().editButton()));
+    run(0.6);
+    ui::TableView& table = *page().tableView();
+    for (int row = 0; row < 2; ++row) {
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell && cell->editingControl());
+        const ui::Rect control = cell->editingControl()->convertRect(cell->editingControl()->bounds(), nullptr);
+        Clock& c = clock(static_cast<size_t>(row));
+        const ui::Rect rim = c.convertRect(ui::Rect(16, 20, 144, 144), nullptr);
+        EXPECT_LE(control.maxX(), rim.x()) << row;
+        const ui::Rect time = c._displayAM->convertRect(c._displayAM->bounds(), nullptr);
+        EXPECT_LE(time.maxX(), host->window().bounds().width()) << row;
+        EXPECT_GE(time.x(), rim.maxX()) << row;
+    }
+    ASSERT_TRUE(host->tap(page().editButton()));
+    run(0.6);
+    EXPECT_EQ(clock(0).convertRect(clock(0).bounds(), nullptr).x(), 0);
+    EXPECT_EQ(clock(0).convertRect(clock(0).bounds(), nullptr).width(), 320);
 }
 
 TEST_F(WorldClockTest, AScrollComesToRestOnAWholeClock) {

@@ -1,11 +1,17 @@
 // The world clock's conversions around every change of the clocks in
 // 2020-2027, against data/zone_transitions.txt: the wall clocks of several
 // zones at each instant, made with Python's zoneinfo over the system's time
-// zone database (tools/zonecheck/make_zone_transitions.py).
+// zone database (tools/zonecheck/make_zone_transitions.py). And every zone of
+// the city table at every change from 1970 to 2200, as zoneinfo reads them
+// at test time (tools/zonecheck/zone_changes.py).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +139,82 @@ TEST(ZoneConversions, AReadingThatOccursTwiceIsItsLaterInstantAndASkippedOneLand
     for (const auto& c : cases) {
         EXPECT_EQ(DateTimerEngine::instantOfShifted(Date{c.shifted}, newYork).secondsSince1970, c.instant) << c.what;
     }
+}
+
+// The city table's zones at every change of their clocks from 1970 to 2200,
+// against Python's zoneinfo reading the same system database: past 2037 the
+// files leave the changes to a rule in their footer, which both must follow.
+TEST(ZoneConversions, EveryCityZoneAtEveryChangeFrom1970To2200ReadsAsZoneinfoHasIt) {
+    const std::string command = std::string("/usr/bin/python3 ") + ZORVEX_SOURCE_ROOT +
+                                "/tools/zonecheck/zone_changes.py " + ZORVEX_SOURCE_ROOT +
+                                "/resources/timeZone.plist";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe) << command;
+    std::string output;
+    char buffer[1 << 16];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
+    ASSERT_EQ(pclose(pipe.release()), 0) << command;
+
+    std::istringstream lines(output);
+    std::string line, name;
+    std::optional<TimeZone> zone;
+    double since = 0;     // the last change seen of the zone (or 1970)
+    int current = 0;      // its offset from then on
+    int zones = 0, changes = 0, failures = 0, after2037 = 0;
+    // Between two changes the offset holds: checked in the middle.
+    const auto holds = [&](double until) {
+        const double middle = std::floor((since + until) / 2);
+        if (zone && zone->offsetFromGMT(Date{middle}) != current && ++failures <= 20)
+            ADD_FAILURE() << name << " at " << middle << ": " << zone->offsetFromGMT(Date{middle}) << ", expected "
+                          << current;
+    };
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "zone" || first == "end") {
+            double end = 0;
+            if (first == "end") fields >> end;
+            if (zone) holds(first == "end" ? end : since + 1);
+            if (first == "end") break;
+            fields >> name >> current;
+            zone = TimeZone::named(name);
+            EXPECT_TRUE(zone) << name;
+            since = 0;
+            ++zones;
+            if (zone && zone->offsetFromGMT(Date{0}) != current && ++failures <= 20)
+                ADD_FAILURE() << name << " in 1970: " << zone->offsetFromGMT(Date{0}) << ", expected " << current;
+            continue;
+        }
+        if (!zone) continue;
+        const double t = std::stod(first);
+        int before = 0, after = 0;
+        fields >> before >> after;
+        holds(t);
+        ++changes;
+        if (t >= 2145916800) ++after2037;  // 2038-01-01
+        if (zone->offsetFromGMT(Date{t - 1}) != before && ++failures <= 20)
+            ADD_FAILURE() << name << " before the change at " << t << ": " << zone->offsetFromGMT(Date{t - 1})
+                          << ", expected " << before;
+        if (zone->offsetFromGMT(Date{t}) != after && ++failures <= 20)
+            ADD_FAILURE() << name << " at the change at " << t << ": " << zone->offsetFromGMT(Date{t})
+                          << ", expected " << after;
+        // Wall readings around the change, read back as instants.
+        for (double wall, instant; fields >> wall >> instant;) {
+            const double got = DateTimerEngine::instantOfShifted(Date{wall}, *zone).secondsSince1970;
+            if (got != instant && ++failures <= 20)
+                ADD_FAILURE() << name << " reading " << GmtText(Date{wall}) << " near the change at " << t << ": "
+                              << got << ", expected " << instant;
+        }
+        since = t;
+        current = after;
+    }
+    EXPECT_EQ(failures, 0);
+    // The whole table was read: hundreds of zones, tens of thousands of
+    // changes, many of them after 2037.
+    EXPECT_GT(zones, 200);
+    EXPECT_GT(changes, 20000);
+    EXPECT_GT(after2037, 10000);
 }
 
 }  // namespace

@@ -37,15 +37,21 @@ std::string BundleFolder() { return ResourcePath.empty() ? foundation::resourceP
 
 ZoneFacts ZoneFactsForYear(const foundation::TimeZone& zone, int year) {
     // Noon of every day of the year: daylight saving periods last weeks, and
-    // the offset outside them is the standard one.
+    // the offset outside them is the standard one. A zone keeps daylight
+    // saving time that year only if its clocks change in it: the database
+    // marks some periods as daylight time behind their neighbours (negative
+    // daylight saving, as Namibia had until 2017), which can leave a zone
+    // that no longer changes its clocks reading as on daylight time all year.
     const foundation::Calendar gmt(foundation::TimeZone::gmt());
     foundation::DateComponents c;
     c.year = year, c.month = 1, c.day = 1, c.hour = 12;
     const foundation::Date start = gmt.dateFromComponents(c).value_or(foundation::Date{0});
     ZoneFacts facts;
-    bool haveStandard = false;
+    bool haveStandard = false, changes = false;
+    const int first = zone.offsetFromGMT(start);
     for (int day = 0; day < 366; ++day) {
         const foundation::Date d{start.secondsSince1970 + day * 86400.0};
+        changes = changes || zone.offsetFromGMT(d) != first;
         if (zone.isDaylightSavingTime(d)) {
             facts.observesDaylightSaving = true;
         } else if (!haveStandard) {
@@ -53,7 +59,8 @@ ZoneFacts ZoneFactsForYear(const foundation::TimeZone& zone, int year) {
             haveStandard = true;
         }
     }
-    if (!haveStandard) facts.standardOffset = zone.offsetFromGMT(start);
+    if (!changes) return ZoneFacts{first, false};
+    if (!haveStandard) facts.standardOffset = first;
     return facts;
 }
 

@@ -23,6 +23,9 @@ const LanguageText kInFuture{"kUIDateTimeCount_evendisable", "DateCal"};
 constexpr const char* kNotCompletedDefault = "This event is not completed! Event date not specified";
 constexpr const char* kPassedDefault = "This event is passed!";
 constexpr const char* kInFutureDefault = "This event is in future, counting up is disable";
+// Said by a counter with no event on show (none chosen yet, or the shown one deleted).
+const LanguageText kNoEvent{"kUIDateTimeCount_noevent", "DateCal"};
+constexpr const char* kNoEventDefault = "No event is chosen. Tap here to pick one from the list.";
 
 bool Tall() { return DateCalcScreenHeight() >= 568; }
 
@@ -213,7 +216,7 @@ void CounterEngineView::activeForm(bool active) {
             m_bRefreshCalc = true;
             stopTimer();
             m_iOldSecond = -1;
-            showMessage("");
+            showMessage(LanguageManager::shared().getText(kNoEvent.key, kNoEvent.module, kNoEventDefault));
             return;
         }
         const foundation::Value& event = events_.at(static_cast<std::size_t>(index));
@@ -352,11 +355,10 @@ void CounterEngineView::didDeleteCurEvent(int index) {
         createAllNotification();
         loadImgBgr();
         for (const auto& l : {m_pLblDate, m_pLblTime, m_pLblNameEvent, m_pLblError}) l->setText("");
-        m_pLblError->setHidden(true);
         storeCurrentIndex("-1");
         stopTimer();
         m_pDateTimerEngine.reset();
-        m_pViewBgr->setHidden(true);
+        showMessage(LanguageManager::shared().getText(kNoEvent.key, kNoEvent.module, kNoEventDefault));
         m_iCurEvent = -1;
         curEventSet_ = true;
         return;

@@ -99,9 +99,10 @@ void UICounterViewCtrl::resetCounter() {
 void UICounterViewCtrl::handleReceivedNotification(const foundation::Dictionary& info) {
     if (!m_pCounterDownView) return;
     m_pCounterDownView->resetCounter();
+    // An event without a sound passes like one with: only the alarm is left out.
     const std::string sound = info.getString(kEventSoundKey);
     const auto* date = info.get(kEventTimeKey).asDate();
-    if (sound.empty() || !date) return;
+    if (!date) return;
     m_pCounterDownView->finishNotification(sound, *date);
     // The list shows the moved event at once.
     if (m_bShowList && m_pListEventView) m_pListEventView->tableView().reloadData();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/calendar.h"
+#include "foundation/time_zone.h"
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
 
@@ -119,4 +120,20 @@ std::optional<std::string> DifferenceText(const DateTimerEngine& from, const Dat
         text += part;
     }
     return text;
+}
+
+bool DayChangeBetween(const DateTimerEngine& from, const DateTimerEngine& to) {
+    if (!from.checkDateIsValid() || !to.checkDateIsValid()) return false;
+    const auto moment = [](const DateTimerEngine& e) {
+        foundation::DateComponents c;
+        c.year = e.m_iYear, c.month = e.m_iMonth, c.day = e.m_iDay;
+        c.hour = e.m_iHour, c.minute = e.m_iMin, c.second = e.m_iSec;
+        return foundation::Calendar().dateFromComponents(c);
+    };
+    const auto a = moment(from), b = moment(to);
+    if (!a || !b) return false;
+    // Daylight saving moves the clocks by an hour or two; a day skipped or
+    // repeated moves them by about a day.
+    const foundation::TimeZone zone = foundation::Calendar().timeZone();
+    return std::abs(zone.offsetFromGMT(*b) - zone.offsetFromGMT(*a)) >= 12 * 3600;
 }

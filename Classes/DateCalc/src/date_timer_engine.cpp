@@ -10,6 +10,7 @@
 #include "foundation/clock.h"
 #include "foundation/date_formatter.h"
 #include "foundation/locale.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 
 bool Use24HourClock = false;
@@ -25,9 +26,13 @@ using foundation::TimeZone;
 
 // The counters and clocks format several dates a second; a formatter costs
 // far more to make than to use, so they are kept by pattern, locale and zone.
-const foundation::DateFormatter& Formatter(const std::string& pattern, const TimeZone& zone) {
+// Names of weekdays and months (`words`) are in the application's language,
+// so a screen reads in one language whatever the device's locale; numeric
+// fields keep the device's locale, whose week start the weekday numbers ("e")
+// follow.
+const foundation::DateFormatter& Formatter(const std::string& pattern, const TimeZone& zone, bool words = false) {
     static std::map<std::string, foundation::DateFormatter> cache;
-    const foundation::Locale locale = foundation::Locale::current();
+    const foundation::Locale locale = words ? DateWordsLocale() : foundation::Locale::current();
     std::string key = pattern + '\x1f' + locale.identifier() + '\x1f' + zone.name();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -40,6 +45,11 @@ const foundation::DateFormatter& Formatter(const std::string& pattern, const Tim
 
 std::string Format(const std::string& pattern, Date date, const TimeZone& zone = TimeZone::system()) {
     return Formatter(pattern, zone).format(date);
+}
+
+// A weekday or month name, in the application's language.
+std::string FormatWords(const std::string& pattern, Date date, const TimeZone& zone = TimeZone::system()) {
+    return Formatter(pattern, zone, true).format(date);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -198,12 +208,12 @@ int GetYearOfDate(Date date) { return ToInt(Format("yyyy", date)); }
 
 int CompareDates(Date a, Date b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-std::string GetShortWeekdayName(Date date) { return Format("EE", date); }
+std::string GetShortWeekdayName(Date date) { return FormatWords("EE", date); }
 
-std::string GetFullWeekdayName(Date date) { return Format("EEEE", date); }
+std::string GetFullWeekdayName(Date date) { return FormatWords("EEEE", date); }
 
 std::string GetShortWeekdayNameInZone(Date shifted, const TimeZone& zone) {
-    return Format("EE", DateTimerEngine::convertDate(shifted, zone, TimeZone::gmt()), zone);
+    return FormatWords("EE", DateTimerEngine::convertDate(shifted, zone, TimeZone::gmt()), zone);
 }
 
 std::string FormatTime(Date date, bool use24Hour) { return Format(use24Hour ? "HH:mm:ss" : "hh:mm:ss a", date); }

@@ -121,6 +121,12 @@ void UIDateTimeDifferenceViewController::loadView() {
                              ui::Font::system(14));
     m_pLblResult->setNumberOfLines(tall ? 4 : 2);
     root->addSubview(m_pLblResult);
+    m_pLblCalendarDays = MakeLabel(112, 170, 320 - 112 - 8, 30, "", ui::Color(1, 0.8, 0.3),
+                                   std::nullopt, ui::Font::system(12));
+    m_pLblCalendarDays->setTextAlignment(ui::TextAlignment::Right);
+    m_pLblCalendarDays->setNumberOfLines(2);
+    m_pLblCalendarDays->setHidden(true);
+    root->addSubview(m_pLblCalendarDays);
 
     const ui::Image tickBox = DateCalcImage("images/DateCalc/Difference/tick_box.png");
     auto tickBoxView =
@@ -232,6 +238,14 @@ void UIDateTimeDifferenceViewController::calculatorTimeBetween() {
     const auto text =
         DifferenceText(m_pDateTimeEngineFrom, m_pDateTimeEngineTo, m_arrCheckItem, CurrentOutputMode(), unitWords());
     if (text && m_pLblResult) m_pLblResult->setText(*text);
+    if (m_pLblCalendarDays) {
+        const bool countsDays = m_arrCheckItem[2] || m_arrCheckItem[3];
+        const bool note = text && countsDays && DayChangeBetween(m_pDateTimeEngineFrom, m_pDateTimeEngineTo);
+        m_pLblCalendarDays->setText(note ? LanguageManager::shared().getText(
+                                               "kDiffCalendarDays", "DateCal", "In calendar days: a day was skipped here")
+                                         : std::string());
+        m_pLblCalendarDays->setHidden(!note);
+    }
 }
 
 DifferenceUnitWords UIDateTimeDifferenceViewController::unitWords() {
@@ -260,6 +274,9 @@ void UIDateTimeDifferenceViewController::updateLangugage() {
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(kStripCaptionTag + i)))
             label->setText(texts.getText(kStripCaptions[i]));
     if (auto* titleLabel = dynamic_cast<ui::Label*>(navigationItem().titleView().get())) titleLabel->setText(title());
+    if (m_pLblCalendarDays && !m_pLblCalendarDays->isHidden())
+        m_pLblCalendarDays->setText(
+            texts.getText("kDiffCalendarDays", "DateCal", "In calendar days: a day was skipped here"));
 }
 
 void UIDateTimeDifferenceViewController::updateSettingChanges() {

@@ -109,6 +109,12 @@ UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(fra
     m_pAddBtn->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddNewEvent(); }, ui::kControlEventTouchUpInside);
     m_pAddBtn->setHidden(true);
     addSubview(m_pAddBtn);
+    // Room below the last row as tall as the add button, so the list
+    // scrolls its last row clear of the button.
+    auto room = std::make_shared<ui::View>(ui::Rect(0, 0, std::floor(frame.width()), 40));
+    room->setBackgroundColor(std::nullopt);
+    room->setOpaque(false);
+    m_pTableView->setTableFooterView(room);
 }
 
 UIListEventView::~UIListEventView() {

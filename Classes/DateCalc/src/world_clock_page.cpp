@@ -156,6 +156,20 @@ void UIWorldClockViewController::editTable() {
         _btnEdit->setTitle(Text("kEdit", "DateCal"), ui::kControlStateNormal);
         m_pTableClock->setEditing(false, true);
     }
+    fitClocksToEditing();
+}
+
+void UIWorldClockViewController::fitClocksToEditing() {
+    // The dial fills the row's left part, where the delete control goes, and
+    // the texts reach its right edge, so the row cannot simply be indented:
+    // the whole clock is drawn 10% smaller against the right edge instead
+    // (32 points, the control's width, freed on the left).
+    const bool editing = m_pTableClock && m_pTableClock->isEditing();
+    const double scale = (320.0 - ui::TableViewCell::kEditingIndent) / 320.0;
+    const ui::AffineTransform fitted =
+        ui::AffineTransform::scaling(scale, scale).concat(ui::AffineTransform::translation(ui::TableViewCell::kEditingIndent / 2, 0));
+    for (const auto& clock : m_pArrClock)
+        if (clock) clock->setTransform(editing ? fitted : ui::AffineTransform::identity());
 }
 
 void UIWorldClockViewController::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
@@ -318,6 +332,7 @@ std::shared_ptr<ui::TableViewCell> UIWorldClockViewController::cellForRowAtIndex
     for (ui::View* v : old) v->removeFromSuperview();
     if (path.row >= 0 && path.row < static_cast<int>(m_pArrClock.size()))
         content->addSubview(m_pArrClock[static_cast<size_t>(path.row)]);
+    fitClocksToEditing();
     return cell;
 }
 

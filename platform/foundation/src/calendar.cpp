@@ -139,7 +139,20 @@ std::optional<Date> Calendar::dateByAddingComponents(const DateComponents& c, Da
     cal->setTime(millis, status);
     for (const auto& step : kCalendarSteps) {
         const auto& amount = c.*step.member;
-        if (amount && *amount != 0) cal->add(step.field, static_cast<int32_t>(*amount), status);
+        if (!amount || *amount == 0) continue;
+        if (step.field == UCAL_YEAR || step.field == UCAL_MONTH) {
+            cal->add(step.field, static_cast<int32_t>(*amount), status);
+            continue;
+        }
+        // Days and weeks count on the local date, the wall time kept: ICU's
+        // own add keeps the wall time only across changes shorter than a day,
+        // so where a zone skipped a whole day (Samoa at the end of 2011) two
+        // weeks would land on another weekday.
+        const std::int64_t days = *amount * (step.field == UCAL_WEEK_OF_YEAR ? 7 : 1);
+        const std::int64_t day = cal->get(UCAL_JULIAN_DAY, status) + days;
+        if (day > std::numeric_limits<std::int32_t>::max() || day < std::numeric_limits<std::int32_t>::min())
+            return std::nullopt;
+        cal->set(UCAL_JULIAN_DAY, static_cast<int32_t>(day));
     }
     if (U_FAILURE(status)) return std::nullopt;
     millis = cal->getTime(status);
@@ -166,9 +179,39 @@ DateComponents Calendar::components(CalendarUnit units, Date from, Date to) cons
     // its position that far, so the next unit counts only what is left.
     for (std::size_t i = 0; i < std::size(kCalendarSteps); ++i) {
         if (!hasUnit(units, kCalendarUnits[i])) continue;
+        const UCalendarDateFields field = kCalendarSteps[i].field;
+        if (field == UCAL_YEAR || field == UCAL_MONTH) {
+            UErrorCode s = U_ZERO_ERROR;
+            const int32_t n = cal->fieldDifference(toMillis, field, s);
+            out.*kCalendarSteps[i].member = U_SUCCESS(s) ? n : 0;
+            continue;
+        }
+        // Weeks and days count local dates, as dateByAddingComponents adds
+        // them: from 24 to 31 December 2011 in Samoa, which skipped the 30th,
+        // is a week (six days of elapsed time).
+        const std::int64_t length = field == UCAL_WEEK_OF_YEAR ? 7 : 1;
         UErrorCode s = U_ZERO_ERROR;
-        const int32_t n = cal->fieldDifference(toMillis, kCalendarSteps[i].field, s);
-        out.*kCalendarSteps[i].member = U_SUCCESS(s) ? n : 0;
+        auto target = makeCalendar(zone_, locale_);
+        if (!target) continue;
+        target->setTime(toMillis, s);
+        const std::int64_t fromDay = cal->get(UCAL_JULIAN_DAY, s);
+        const std::int64_t toDay = target->get(UCAL_JULIAN_DAY, s);
+        if (U_FAILURE(s)) continue;
+        std::int64_t n = (toDay - fromDay) / length;
+        std::unique_ptr<icu::Calendar> moved;
+        // The last whole step may overshoot by the time of day: one back.
+        for (int tries = 0; tries < 3; ++tries) {
+            moved.reset(cal->clone());
+            UErrorCode m = U_ZERO_ERROR;
+            moved->set(UCAL_JULIAN_DAY, static_cast<int32_t>(fromDay + n * length));
+            const double at = moved->getTime(m);
+            if (U_FAILURE(m)) break;
+            if (n > 0 && at > toMillis) --n;
+            else if (n < 0 && at < toMillis) ++n;
+            else break;
+        }
+        if (moved) cal.reset(moved.release());
+        out.*kCalendarSteps[i].member = n;
     }
     double position = cal->getTime(status);
     if (U_FAILURE(status)) position = fromMillis;

@@ -1,13 +1,13 @@
 #include "tzdb_zone.h"
 
-#include <date/tz.h>
+#include <absl/time/civil_time.h>
+#include <absl/time/time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <unicode/calendar.h>
 
@@ -17,18 +17,6 @@ namespace foundation {
 
 namespace {
 
-using Seconds = std::chrono::seconds;
-using SysSeconds = date::sys_time<Seconds>;
-using LocalSeconds = date::local_time<Seconds>;
-
-// The database files list explicit transitions up to 2037 and leave later
-// years to a rule the reader here does not interpret. A zone still changing
-// its clocks in that last year keeps the same calendar rule afterwards, so a
-// later instant reads the rules of a year a whole number of 28-year cycles
-// earlier: within 1901-2099 such a year has the same dates on the same
-// weekdays.
-constexpr std::int64_t kCycleSeconds = std::int64_t{10227} * 86400;  // 28 years
-constexpr std::int64_t kLastListedYearStart = 2114380800;            // 2037-01-01 00:00 GMT
 // Far beyond any calendar in use; keeps the arithmetic below within 64 bits.
 constexpr double kLimitSeconds = 1e14;
 
@@ -37,41 +25,50 @@ std::int64_t WholeSeconds(UDate millis) {
     return static_cast<std::int64_t>(std::clamp(s, -kLimitSeconds, kLimitSeconds));
 }
 
+const absl::CivilSecond kCivilEpoch(1970, 1, 1, 0, 0, 0);
+
+// Abseil's time-zone library reads the compiled files of the system database
+// (/usr/share/zoneinfo) completely: the listed transitions and, for the years
+// after the last of them (2037 in Debian's files), the rule in each file's
+// footer, so far-future dates follow the rules in force today.
 class SystemDatabaseZone final : public icu::TimeZone {
 public:
-    SystemDatabaseZone(const date::time_zone* zone, const icu::UnicodeString& id)
-        : icu::TimeZone(id), zone_(zone) {
-        const date::sys_info last = zone_->get_info(SysSeconds::max() - Seconds{1});
-        recurringFrom_ = last.begin.time_since_epoch().count() >= kLastListedYearStart
-                             ? last.begin.time_since_epoch().count()
-                             : INT64_MAX;
-    }
+    SystemDatabaseZone(const absl::TimeZone& zone, const icu::UnicodeString& id) : icu::TimeZone(id), zone_(zone) {}
 
     void getOffset(UDate date, UBool local, int32_t& rawOffset, int32_t& dstOffset,
                    UErrorCode& ec) const override {
         if (U_FAILURE(ec)) return;
         const std::int64_t seconds = WholeSeconds(date);
-        const std::int64_t shift = cycleShift(seconds);
-        date::sys_info info;
+        absl::Time at;
         if (local) {
-            const date::local_info found = zone_->get_info(LocalSeconds{Seconds{seconds - shift}});
-            // A wall time that occurs twice is the later instant; one that
-            // is skipped reads with the offset before the change, so it lands
-            // after it. This is what ICU's own zones do by default.
-            info = found.result == date::local_info::ambiguous ? found.second : found.first;
+            const absl::TimeZone::TimeInfo found = zone_.At(kCivilEpoch + seconds);
+            switch (found.kind) {
+                case absl::TimeZone::TimeInfo::SKIPPED:
+                    // A skipped wall time reads with the offset before the
+                    // change, so it lands after it. This is what ICU's own
+                    // zones do by default.
+                    at = found.trans - absl::Seconds(1);
+                    break;
+                case absl::TimeZone::TimeInfo::REPEATED:
+                    at = found.post;  // a wall time that occurs twice is the later instant
+                    break;
+                default:
+                    at = found.pre;
+                    break;
+            }
         } else {
-            info = zone_->get_info(SysSeconds{Seconds{seconds - shift}});
+            at = absl::FromUnixSeconds(seconds);
         }
-        split(info, rawOffset, dstOffset);
+        split(at, rawOffset, dstOffset);
     }
 
     int32_t getOffset(uint8_t era, int32_t year, int32_t month, int32_t day, uint8_t /*dayOfWeek*/,
                       int32_t millis, UErrorCode& status) const override {
         if (U_FAILURE(status)) return 0;
-        const int y = era == 0 ? 1 - year : year;  // era 0: before Christ
-        const date::sys_days days{date::year{y} / date::month{static_cast<unsigned>(month + 1)} /
-                                  date::day{static_cast<unsigned>(day)}};
-        const UDate local = static_cast<double>(days.time_since_epoch().count()) * 86400000.0 + millis;
+        const std::int64_t y = era == 0 ? 1 - year : year;  // era 0: before Christ
+        const absl::CivilDay civil(y, month + 1, day);
+        const double days = static_cast<double>(civil - absl::CivilDay(1970, 1, 1));
+        const UDate local = days * 86400000.0 + millis;
         int32_t raw = 0, dst = 0;
         getOffset(local, true, raw, dst, status);
         return raw + dst;
@@ -124,30 +121,31 @@ public:
     }
 
 private:
-    std::int64_t cycleShift(std::int64_t seconds) const {
-        if (seconds < recurringFrom_) return 0;
-        return ((seconds - recurringFrom_) / kCycleSeconds + 1) * kCycleSeconds;
-    }
+    // The instant of a change the library reports by its wall times.
+    absl::Time instantOf(const absl::TimeZone::CivilTransition& change) const { return zone_.At(change.to).trans; }
 
     // The database marks daylight saving time per period; the standard
     // offset of a daylight period is that of its neighbour outside one. A
     // "daylight" period behind its neighbour (Dublin's winter) counts as
     // standard time, the summer one as daylight time, as people read them.
-    void split(const date::sys_info& info, int32_t& rawOffset, int32_t& dstOffset) const {
-        const int total = static_cast<int>(info.offset.count());
-        const bool marked = info.save != std::chrono::minutes{0};
-        const auto neighbour = [&](bool wantMarked) -> std::optional<int> {
-            std::vector<SysSeconds> around;
-            if (info.begin > SysSeconds::min() + Seconds{1}) around.push_back(info.begin - Seconds{1});
-            if (info.end < SysSeconds::max()) around.push_back(info.end);
-            for (const SysSeconds at : around) {
-                const date::sys_info other = zone_->get_info(at);
-                if ((other.save != std::chrono::minutes{0}) == wantMarked) return static_cast<int>(other.offset.count());
+    void split(absl::Time at, int32_t& rawOffset, int32_t& dstOffset) const {
+        const absl::TimeZone::CivilInfo info = zone_.At(at);
+        const int total = info.offset;
+        const auto neighbour = [&](bool wantDaylight) -> std::optional<int> {
+            absl::TimeZone::CivilTransition change;
+            // The period's first instant is the last change at or before `at`.
+            if (zone_.PrevTransition(at + absl::Seconds(1), &change)) {
+                const absl::TimeZone::CivilInfo before = zone_.At(instantOf(change) - absl::Seconds(1));
+                if (before.is_dst == wantDaylight) return before.offset;
+            }
+            if (zone_.NextTransition(at, &change)) {
+                const absl::TimeZone::CivilInfo after = zone_.At(instantOf(change));
+                if (after.is_dst == wantDaylight) return after.offset;
             }
             return std::nullopt;
         };
         int standard = total;
-        if (marked) {
+        if (info.is_dst) {
             if (auto s = neighbour(false); s && *s < total) standard = *s;
         } else if (auto d = neighbour(true); d && *d < total) {
             standard = *d;
@@ -156,20 +154,20 @@ private:
         dstOffset = (total - standard) * 1000;
     }
 
-    const date::time_zone* zone_;
-    std::int64_t recurringFrom_ = INT64_MAX;
+    absl::TimeZone zone_;
 };
 
 }  // namespace
 
 std::unique_ptr<icu::TimeZone> makeSystemDatabaseZone(std::string_view name) {
-    try {
-        const date::time_zone* zone = date::locate_zone(name);
-        return std::make_unique<SystemDatabaseZone>(zone, toUnicode(name));
-    } catch (...) {
-        // Unknown name, or no readable database on this machine.
+    // Names of the database only: no paths out of it, no host-specific
+    // "localtime" (the device zone is found by its name elsewhere).
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos || name == "localtime")
         return nullptr;
-    }
+    absl::TimeZone zone;
+    // False for an unknown name, or when the machine has no readable database.
+    if (!absl::LoadTimeZone(std::string(name), &zone)) return nullptr;
+    return std::make_unique<SystemDatabaseZone>(zone, toUnicode(name));
 }
 
 }  // namespace foundation

@@ -45,3 +45,7 @@ struct DifferenceUnitWords {
 std::optional<std::string> DifferenceText(const DateTimerEngine& from, const DateTimerEngine& to,
                                           const std::array<bool, kDifferenceBoxCount>& ticked, int outputMode,
                                           const DifferenceUnitWords& words = {});
+// True when the device's zone skipped (or repeated) a whole day between the
+// two moments, as Samoa skipped 30 December 2011: days and weeks then count
+// calendar dates, not 24-hour spans, and the page says so.
+bool DayChangeBetween(const DateTimerEngine& from, const DateTimerEngine& to);

@@ -32,6 +32,8 @@ public:
 
     std::shared_ptr<ui::ImageView> m_pImgSelArea;
     std::shared_ptr<ui::Label> m_pLblDate1, m_pLblDate2, m_pLblTime1, m_pLblTime2, m_pLblResult;
+    // Beside the heading, shown while a skipped day lies between the dates.
+    std::shared_ptr<ui::Label> m_pLblCalendarDays;
     std::array<ui::Rect, kDifferenceBoxCount> m_arrRect;
     std::array<std::shared_ptr<ui::ImageView>, kDifferenceBoxCount> m_pArrTickView;
     std::array<bool, kDifferenceBoxCount> m_arrCheckItem{};

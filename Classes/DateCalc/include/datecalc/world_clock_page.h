@@ -80,6 +80,9 @@ public:
 private:
     std::shared_ptr<Clock> makeClock(const std::string& cityKey);
     void snapToWholeClock();
+    // While the table is edited each clock shrinks towards its right edge,
+    // clearing the row's left edge for the delete control.
+    void fitClocksToEditing();
     void showSkinButton();
     ui::Rect pickerRect(Clock& clock, bool date);
     void askPicker(Clock& clock, bool date);
