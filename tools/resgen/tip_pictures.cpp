@@ -173,15 +173,21 @@ void taxButton(Context& ctx, Size s) {
     centeredText(ctx, "TAX", {s.width / 2, tag.maxY() - 10}, Font::named("Verdana-Bold", 9));
 }
 
+// The card hangs from the top of the page with square upper corners: it
+// hides the page's menu button whole, where a rounded corner let a sliver of
+// the button show through, too faint to read and too small to tap.
 void taxCard(Context& ctx, Size s) {
     const Rect card{4, 2, s.width - 8, s.height - 6};
+    constexpr unsigned kLowerCorners = gfx::kCornerBottomLeft | gfx::kCornerBottomRight;
     ctx.save();
     ctx.setShadow({0, 3}, 6, Color(0, 0, 0, 0.5));
-    gradientRoundedRect(ctx, card, 12, kPaperTop, kPaperBottom);
+    ctx.beginPath();
+    ctx.addRoundedRect(card, 12, kLowerCorners);
+    ctx.fillPathWithLinearGradient(gfx::Gradient::evenly({kPaperTop, kPaperBottom}), {0, card.y()}, {0, card.maxY()});
     ctx.restore();
     ctx.save();
     ctx.beginPath();
-    ctx.addRoundedRect(card, 12);
+    ctx.addRoundedRect(card, 12, kLowerCorners);
     ctx.clip();
     ctx.drawLinearGradient(gfx::Gradient::evenly({Color::rgb255(255, 214, 130), Color::rgb255(236, 170, 70)}),
                            {0, card.y()}, {0, card.y() + 34}, false, false);
@@ -193,7 +199,7 @@ void taxCard(Context& ctx, Size s) {
     ctx.setFillColor(kRim.withAlpha(0.6));
     ctx.fillRect({14, 132, s.width - 28, 1});
     ctx.beginPath();
-    ctx.addRoundedRect(card.insetBy(0.5, 0.5), 12);
+    ctx.addRoundedRect(card.insetBy(0.5, 0.5), 12, kLowerCorners);
     strokeWith(ctx, Color::rgb255(150, 130, 100), 1);
 }
 
