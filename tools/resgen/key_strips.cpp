@@ -292,11 +292,13 @@ void writeKeyboardPictures(Output& out) {
     for (const bool ticked : {false, true}) {
         out.picture(ticked ? "images/history/tickRandom.png" : "images/history/tick-box.png", {34, 34},
                     [ticked](Context& ctx, Size) {
+                        // An open box with a firm rim: the row shows through,
+                        // and the rim stands out from the white row as a box
+                        // to tick (a pale filled box read as a smudge).
                         const Rect box{8, 8, 18, 18};
-                        gradientRoundedRect(ctx, box, 3, Color::rgb255(252, 252, 252), Color::rgb255(222, 226, 232));
                         ctx.beginPath();
-                        ctx.addRoundedRect(box.insetBy(0.5, 0.5), 3);
-                        strokeWith(ctx, Color::rgb255(120, 126, 136), 1);
+                        ctx.addRoundedRect(box.insetBy(1, 1), 3);
+                        strokeWith(ctx, Color::rgb255(84, 90, 100), 2);
                         if (!ticked) return;
                         ctx.beginPath();
                         ctx.moveTo({11.5, 17});
