@@ -30,9 +30,11 @@ constexpr const char* kToolbarFontFamily = "Liberation Sans";
 
 ui::Font toolbarFont(double size) { return ui::Font::named(kToolbarFontFamily, size); }
 
-ui::Image skinImage(const std::string& format) {
+// `skin` names the skin whose picture is wanted; empty: the skin in use.
+ui::Image skinImage(const std::string& format, const std::string& skin = {}) {
     std::string path = format;
-    if (const auto at = path.find("%@"); at != std::string::npos) path.replace(at, 2, GetSkinName(SkinDictionary));
+    if (const auto at = path.find("%@"); at != std::string::npos)
+        path.replace(at, 2, skin.empty() ? GetSkinName(SkinDictionary) : skin);
     return ui::imageFrom(foundation::Image::resourceImageNamed(path));
 }
 
@@ -197,7 +199,9 @@ void RemainToolbarItemViewController::setArrayData(const std::vector<ToolbarItem
             b->setShowsTouchWhenHighlighted(true);
             b->setBackgroundColor(std::nullopt);
             if (picture) {
-                b->setImage(skinImage(t == kToolbarAlignment && aligned ? item.imagePath2 : item.imagePath),
+                // The popover is white in every skin: the dark-inked pictures
+                // read on it, where a dark skin's pale ones would vanish.
+                b->setImage(skinImage(t == kToolbarAlignment && aligned ? item.imagePath2 : item.imagePath, "Default"),
                             ui::kControlStateNormal);
             } else {
                 b->setTitleColor(ui::Color::rgb255(128, 128, 128), ui::kControlStateNormal);
