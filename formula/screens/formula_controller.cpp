@@ -20,6 +20,7 @@
 #include "screens/parameter_data_list.h"
 #include "shell/settings_store.h"
 #include "tree/formula_tree.h"
+#include "ui/accessibility_name.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/page_control.h"
@@ -219,6 +220,9 @@ void ZRFormulaController::initBarButton() {
             button->setTitleColor(kPlainTitleColor, ui::kControlStateNormal);
         } else {
             button->setImage(FormulaResourceImage("fImages/menu.png"), ui::kControlStateNormal);
+            // Named as the calculators' menu key reads, so the menu is found
+            // on this page as on every other.
+            ui::SetAccessibilityName(*button, "\u2630");
         }
         auto action = b.action;
         button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },

@@ -7,6 +7,7 @@
 #include "periodic/element_cell.h"
 #include "periodic/periodic_words.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/gesture_recognizer.h"
@@ -94,6 +95,9 @@ void ZRPTElementListViewController::loadView() {
     auto menu = ui::Button::create(ui::ButtonType::Custom, {-5, 8, image.size().width, image.size().height});
     menu->setImage(image, ui::kControlStateNormal);
     menu->addTarget(this, [this](ui::Control&, const ui::Event*) { onMenu(); }, ui::kControlEventTouchUpInside);
+    // Named as the calculators' menu key reads, so the menu is found on this
+    // page as on every other.
+    ui::SetAccessibilityName(*menu, "\u2630");
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(menu));
     navigationItem().setRightBarButtonItem(
         std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));

@@ -9,6 +9,7 @@
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "ui/accessibility_name.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 #include "unitconverter/uc_images.h"
@@ -134,6 +135,9 @@ void ZRUnitConverterController::loadView() {
 
     menuBtn_ = std::make_shared<ui::Button>(ui::Rect(5, 5, 42, 34));
     menuBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickMenu(); }, ui::kControlEventTouchUpInside);
+    // Named as the calculators' menu key reads, so the menu is found on this
+    // page as on every other.
+    ui::SetAccessibilityName(*menuBtn_, "\u2630");
     page->addSubview(menuBtn_);
     m_pBtnCancel_ = std::make_shared<ui::Button>(ui::Rect(260, 5, 52, 35));
     m_pBtnCancel_->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickCancel(); }, ui::kControlEventTouchUpInside);
