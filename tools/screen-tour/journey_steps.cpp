@@ -8,6 +8,7 @@
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
+#include "shell/language_names.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/scroll_view.h"
@@ -149,10 +150,15 @@ bool settingsRow(TourApp& app, int section, int row) {
 }
 
 bool chooseLanguage(TourApp& app, const std::string& language) {
-    if (!settingsRow(app, ZRSettingsController::kSectionLanguage)) return false;
+    // The settings list shows the language row by the language in force,
+    // named in its own words: the finger finds that row by what it reads,
+    // as a user does, scrolling the list down to it.
+    if (!settings(app)) return false;
+    const std::string current = SettingsDictionary ? SettingsDictionary->getString(kSetting_Language, "English")
+                                                   : std::string("English");
+    if (!tapLabel(app, LanguageOwnName(current))) return false;
     // The list names each language in its own words.
-    const char* own = language == "German" ? "Deutsch" : language.c_str();
-    if (!tapLabel(app, own) && !tapLabel(app, language)) return false;
+    if (!tapLabel(app, LanguageOwnName(language)) && !tapLabel(app, language)) return false;
     // Back to the pages, as a user closes the settings.
     for (int i = 0; i < 4; ++i) {
         app.host().pressKey(ui::Key::Escape);
