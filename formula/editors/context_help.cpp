@@ -11,7 +11,10 @@
 
 std::string ContextHelpPage(int contentId) {
     if (static_cast<unsigned>(contentId) > 3) return "Help/source_mimetextutorial.htm";
-    return "Help/Step" + std::to_string(formulaModuleState().m_nWizardStep + 1) + "_Help.htm";
+    // The step pages are written in each language the texts come in; the
+    // language's texts name their folder.
+    const std::string folder = LanguageManager::shared().getText("kFormulaHelpFolder", "Formula", "Help");
+    return folder + "/Step" + std::to_string(formulaModuleState().m_nWizardStep + 1) + "_Help.htm";
 }
 
 ContextHelpView::ContextHelpView(const ui::Rect& frame) : ui::View(frame) {

@@ -8,12 +8,14 @@
 
 #include "editors/image_picker.h"
 #include "foundation/run_loop.h"
+#include "graphics/text_metrics.h"
 #include "shell/language_manager.h"
 #include "keyboard/latex/latex_views.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "store/formula_records.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/event.h"
 #include "ui/table_view_cell.h"
 
@@ -251,10 +253,20 @@ void Form2::renderPreview(const std::string& tex) {
         renderSnippets(tex);
         return;
     }
-    // A text the renderer's buffer cannot hold shows no preview rather than
-    // a cut one.
-    previewText_ = FitsTexRenderer(tex, "\\large") ? tex : std::string();
+    // A new formula with no TeX yet shows the example the page offers, not
+    // an empty box. A text the renderer's buffer cannot hold shows no
+    // preview rather than a cut one.
+    const bool blank = TrimCopy(tex, " \t\r\n").empty();
+    const std::string shown = blank && mode_ == WizardViewMode::Create ? std::string(kExampleTex) : tex;
+    previewText_ = FitsTexRenderer(shown, "\\large") ? shown : std::string();
     preview_->renderExpression(previewText_.c_str(), "\\large");
+    // A long formula is typeset smaller until it fits the box whole, rather
+    // than cut at its ends.
+    const double room = preview_->bounds().width() - 20;
+    for (const char* size : {"\\normalsize", "\\small", "\\footnotesize", "\\scriptsize", "\\tiny"}) {
+        if (preview_->m_bmWidth() <= room) break;
+        preview_->renderExpression(previewText_.c_str(), size);
+    }
 }
 
 // Each snippet typeset on its own line, centred; the largest size at which
@@ -302,8 +314,20 @@ void Form2::setFormInfo(const FORM2_INFO& info) {
 
 // The list is as tall as its rows ("Tap here" and one per picture), and the
 // page scrolls far enough to show its last row.
+// The entries of the list that are pictures; the others are TeX lines (a
+// worked example) that the detail page typesets: they are kept as they are
+// but are no pictures to list or delete here.
+std::vector<std::size_t> Form2::pictureIndices() const {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < images_.size(); ++i) {
+        const std::string name = ToLowerString(images_[i]);
+        if (name.ends_with(".png") || name.ends_with(".jpg") || name.ends_with(".jpeg")) indices.push_back(i);
+    }
+    return indices;
+}
+
 void Form2::fitImageList() {
-    const double height = 41 + 40 * static_cast<double>(images_.size());
+    const double height = 41 + 40 * static_cast<double>(pictureIndices().size());
     const ui::Rect f = table_->frame();
     table_->setFrame(ui::Rect(f.x(), f.y(), f.width(), height));
     setContentSize(ui::Size(bounds().size.width, std::max(bounds().size.height, kListTop + height + 10)));
@@ -334,7 +358,7 @@ void Form2::onAddImage() {
 
 void Form2::imagePickerClose() {
     images_.push_back(formulaModuleState().m_strPickedImageName);
-    const double n = static_cast<double>(images_.size());
+    const double n = static_cast<double>(pictureIndices().size());
     fitImageList();
     setContentOffset(ui::Point(0, std::max(0.0, 40 * n - 34)), true);
 }
@@ -368,7 +392,7 @@ void Form2::textViewDidBeginEditing(ui::TextView&) { setContentOffset(ui::Point(
 
 void Form2::textViewDidEndEditing(ui::TextView&) { setContentOffset(ui::Point(0, 0), true); }
 
-int Form2::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(images_.size()) + 1; }
+int Form2::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(pictureIndices().size()) + 1; }
 
 std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     static const std::string kIdentifier = "ImageRow";
@@ -383,14 +407,24 @@ std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& t
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
         return cell;
     }
-    cell->textLabel()->setText(images_[static_cast<std::size_t>(row - 1)]);
+    const std::vector<std::size_t> pictures = pictureIndices();
+    if (static_cast<std::size_t>(row - 1) >= pictures.size()) return cell;
+    const std::size_t index = pictures[static_cast<std::size_t>(row - 1)];
+    cell->textLabel()->setText(images_[index]);
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     auto* button = dynamic_cast<ui::Button*>(cell->accessoryView());
     if (!button) {
+        // As wide as its word needs ("Löschen" in German), never narrower
+        // than before.
+        const std::string word = LanguageManager::shared().getText("kFormulaDelete", "Formula", "Delete");
         auto made = ui::Button::create(ui::ButtonType::RoundedRect, ui::Rect(0, 0, 64, 32));
         button = made.get();
-        button->setTitle(LanguageManager::shared().getText("kFormulaDelete", "Formula", "Delete"), ui::kControlStateNormal);
+        button->setTitle(word, ui::kControlStateNormal);
+        if (ui::Label* title = button->titleLabel()) {
+            const double needed = std::ceil(gfx::defaultTextMetrics().measureLine(word, title->font()).width) + 20;
+            if (needed > 64) button->setFrame(ui::Rect(0, 0, needed, 32));
+        }
         button->setTitleColor(ui::Color::black(), ui::kControlStateNormal);
         button->setBackgroundColor(ui::Color::clear());
         ui::Button* raw = button;
@@ -399,7 +433,7 @@ std::shared_ptr<ui::TableViewCell> Form2::cellForRowAtIndexPath(ui::TableView& t
                           ui::kControlEventTouchDown);
         cell->setAccessoryView(made);
     }
-    button->setTag(row - 1);
+    button->setTag(static_cast<int>(index));
     return cell;
 }
 
@@ -499,11 +533,17 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     configureField(*unit_);
     unit_->setDelegate(this);
     addSubview(unit_);
-    addSubview(MakeFormLabel({5, 175, 310, 20}, LanguageManager::shared().getText("kFormulaPreviewColon", "Formula", "Preview:"), ui::Font::system(15)));
-    auto unitFrame = std::make_shared<UIRoundRectView>(ui::Rect(65, 165, 250, 40));
+    // The box starts a gap right of its label, however long the word is in
+    // the user's language ("Vorschau:" is wider than "Preview:").
+    const std::string previewWord = LanguageManager::shared().getText("kFormulaPreviewColon", "Formula", "Preview:");
+    const double previewWidth =
+        std::ceil(gfx::defaultTextMetrics().measureLine(previewWord, ui::Font::system(15)).width);
+    const double boxLeft = std::max(65.0, 5 + previewWidth + 8);
+    addSubview(MakeFormLabel({5, 175, previewWidth + 2, 20}, previewWord, ui::Font::system(15)));
+    auto unitFrame = std::make_shared<UIRoundRectView>(ui::Rect(boxLeft, 165, 315 - boxLeft, 40));
     unitFrame->setRoundRect(false);
     addSubview(unitFrame);
-    preview_ = std::make_shared<MIMEView>(ui::Rect(65, 165, 250, 40));
+    preview_ = std::make_shared<MIMEView>(ui::Rect(boxLeft, 165, 315 - boxLeft, 40));
     preview_->setBackgroundColor(ui::Color::clear());
     addSubview(preview_);
     renderPreview("\\text{N/A}");

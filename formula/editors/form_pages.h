@@ -132,6 +132,10 @@ public:
     // The preview's last TeX as typeset ("" after a refusal).
     const std::string& previewText() const { return previewText_; }
 
+    // The positions in the list of the entries that are pictures (the
+    // rows after "Tap here"), in order.
+    std::vector<std::size_t> pictureIndices() const;
+
 private:
     void didDeselectedRow();
     void fitImageList();

@@ -78,7 +78,8 @@ bool IsFormulaCalculable(const std::string& testExpression, const std::u16string
     return false;
 }
 
-bool checkFormulaInfo(const WizardRecords& records, FormulaNameKind kind, std::string& message) {
+bool checkFormulaInfo(const WizardRecords& records, FormulaNameKind kind, std::string& message,
+                      std::int32_t keptTheoryCount) {
     const FORM1_INFO& info1 = records.m_pFormInfo1;
     if (info1.m_strName.empty()) {
         message = kMsgCheckEmptyName;
@@ -96,7 +97,7 @@ bool checkFormulaInfo(const WizardRecords& records, FormulaNameKind kind, std::s
             message = kMsgCheckCalculableCount;
             return false;
         }
-    } else if (count != 0) {
+    } else if (count != 0 && count != keptTheoryCount) {
         message = kMsgCheckTheoryCount;
         return false;
     }

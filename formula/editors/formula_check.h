@@ -6,6 +6,7 @@
 // and not the parameter's own. The first failed test gives its message.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "editors/form_records.h"
@@ -33,8 +34,11 @@ enum class FormulaNameKind {
 };
 
 // True when every test passes (the message untouched); false with the
-// message of the first failed test.
-bool checkFormulaInfo(const WizardRecords& records, FormulaNameKind kind, std::string& message);
+// message of the first failed test. A theory has no parameters, except one
+// being edited, which may keep the `keptTheoryCount` it was stored with (a
+// built-in theory describes its symbols as parameters).
+bool checkFormulaInfo(const WizardRecords& records, FormulaNameKind kind, std::string& message,
+                      std::int32_t keptTheoryCount = 0);
 
 // The trial: up to 50 evaluations of the test expression with random values
 // in place of its placeholders (UTF-8 characters, in order); true at the

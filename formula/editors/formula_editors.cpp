@@ -100,6 +100,11 @@ void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& ite
     }
 }
 
+std::int32_t EditFormulaViewController::storedParameterCount() const {
+    const _tag_formula_detail* det = editing_.m_NodeInfo.pFormulasDet;
+    return det ? static_cast<std::int32_t>(std::min<std::uint32_t>(det->m_nParamCount, kMaxFormulaParameters)) : 0;
+}
+
 bool EditFormulaViewController::donePathChanged() const {
     if (!isUserBook()) return false;
     auto parts = FormulaNameParts(records_.m_pFormInfo1.m_strName);
@@ -127,22 +132,11 @@ void EditFormulaViewController::storeCollected() {
 void EditFormulaViewController::editNormal(const std::string& name, bool lossesAccepted) {
     std::string message;
     const FormulaNameKind kind = isUserBook() ? FormulaNameKind::Path : FormulaNameKind::Plain;
-    if (!checkFormulaInfo(records_, kind, message)) {
+    if (!checkFormulaInfo(records_, kind, message, storedParameterCount())) {
         ShowEditorWarning(message);
         return;
     }
-    if (!lossesAccepted) {
-        const std::string lost = LostExtrasMessage(editing_, records_);
-        if (!lost.empty()) {
-            pendingName_ = name;
-            lossAlert_ = std::make_shared<ui::AlertView>(
-                LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), lost, this,
-                LanguageManager::shared().getText("kCancel", "More", "Cancel"),
-                std::vector<std::string>{LanguageManager::shared().getText("kSave", "More", "Save")});
-            lossAlert_->show();
-            return;
-        }
-    }
+    if (!lossesAccepted && askBeforeLoss(name, false)) return;
     const SaveResult saved = SaveEditedFormula(editing_, records_, name);
     if (!saved.ok) {
         ShowEditorWarning(saved.message);
@@ -153,19 +147,37 @@ void EditFormulaViewController::editNormal(const std::string& name, bool lossesA
     closeSelf();
 }
 
+bool EditFormulaViewController::askBeforeLoss(const std::string& name, bool moving) {
+    const std::string lost = LostExtrasMessage(editing_, records_);
+    if (lost.empty()) return false;
+    pendingName_ = name;
+    pendingMove_ = moving;
+    lossAlert_ = std::make_shared<ui::AlertView>(
+        LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), lost, this,
+        LanguageManager::shared().getText("kCancel", "More", "Cancel"),
+        std::vector<std::string>{LanguageManager::shared().getText("kSave", "More", "Save")});
+    lossAlert_->show();
+    return true;
+}
+
 void EditFormulaViewController::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (&alert != lossAlert_.get()) return;
     const bool save = index == alert.firstOtherButtonIndex();
     lossAlert_.reset();
-    if (save) editNormal(pendingName_, true);
+    if (!save) return;
+    if (pendingMove_) editSpecial(true);
+    else editNormal(pendingName_, true);
 }
 
-void EditFormulaViewController::editSpecial() {
+void EditFormulaViewController::editSpecial(bool lossesAccepted) {
     std::string message;
-    if (!checkFormulaInfo(records_, FormulaNameKind::Path, message)) {
+    if (!checkFormulaInfo(records_, FormulaNameKind::Path, message, storedParameterCount())) {
         ShowEditorWarning(message);
         return;
     }
+    // A move converts the record anew, as an edit in place does: what the
+    // record cannot hold is named before anything is written.
+    if (!lossesAccepted && askBeforeLoss({}, true)) return;
     const SaveResult saved = MoveUserFormula(editing_, records_);
     if (!saved.ok) {
         ShowEditorWarning(saved.message);
@@ -192,13 +204,16 @@ void EditDirFormulaViewController::loadView() {
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
         LanguageManager::shared().getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { onDone(); }));
     navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeSelf(); }));
-    table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 400), ui::TableViewStyle::Grouped);
+    // The list and its name field take the screen's width, turned or not.
+    table_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Grouped);
+    table_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     table_->setBackgroundColor(ui::Color::clear());
     table_->setRowHeight(40);
     table_->setDelegate(this);
     table_->setDataSource(this);
     root->addSubview(table_);
     nameField_ = std::make_shared<ui::TextField>(ui::Rect(15, 2, 295, 36));
+    nameField_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
     nameField_->setBackgroundColor(ui::Color::clear());
     nameField_->setFont(ui::Font::system(19));
     nameField_->setTextColor(ui::Color::black());

@@ -33,7 +33,8 @@ public:
     bool donePathChanged() const;
 
     void editNormal(const std::string& name, bool lossesAccepted = false);
-    void editSpecial();
+    // Moves the formula to the place its new path name spells.
+    void editSpecial(bool lossesAccepted = false);
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
 protected:
@@ -41,9 +42,15 @@ protected:
 
 private:
     bool isUserBook() const;
+    // The number of parameters the edited record was stored with.
+    std::int32_t storedParameterCount() const;
+    // Shows what a save would drop and waits for the answer (true), or
+    // returns false when nothing would be lost.
+    bool askBeforeLoss(const std::string& name, bool moving);
 
     FORMULA_NODE_INFO editing_{};
     std::string pendingName_;
+    bool pendingMove_ = false;
     std::shared_ptr<ui::AlertView> lossAlert_;
 };
 

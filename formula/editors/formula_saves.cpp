@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "editors/formula_names.h"
+#include "foundation/file_system.h"
+#include "shell/language_manager.h"
 #include "library/formula_engine.h"
 #include "library/item_to_record.h"
 #include "library/module_state.h"
@@ -26,10 +28,23 @@ std::string bookOf(const FORMULA_NODE_INFO& info) { return std::string(FieldText
 
 // A book read whole for a change: a missing book is an empty one; an
 // unreadable or damaged one is never the base of a write.
-bool readBookForChange(const std::string& book, CTreeDataFormula& tree) {
+bool readBookForChange(const std::string& book, CTreeDataFormula& tree, ReadStatus* status = nullptr) {
     const ReadReport report = ReadBookTree(book, tree);
     tree.m_strBookName = book;
-    return report.ok() || report.status == ReadStatus::Missing;
+    if (status) *status = tree.m_bDamaged && report.ok() ? ReadStatus::Damaged : report.status;
+    return (report.ok() && !tree.m_bDamaged) || report.status == ReadStatus::Missing;
+}
+
+// A refused change says why: the book that is damaged or cannot be read,
+// and that nothing was changed; any other failure keeps its own words.
+SaveResult refusedFor(const std::string& book, const char* otherwise, std::optional<ReadStatus> known = std::nullopt) {
+    ReadStatus status = known.value_or(ReadStatus::Ok);
+    if (!known) {
+        CTreeDataFormula tree;
+        readBookForChange(book, tree, &status);
+    }
+    const std::string message = BookProblemMessage(book, status);
+    return SaveResult::refused(message.empty() ? std::string(otherwise) : message);
 }
 
 // The open book shows the file again after a commit that wrote it.
@@ -112,6 +127,23 @@ std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
 
 }  // namespace
 
+std::string BookProblemMessage(const std::string& book, ReadStatus status) {
+    const char* key = nullptr;
+    const char* english = nullptr;
+    if (status == ReadStatus::Damaged) {
+        key = "kFormulaBookDamaged";
+        english = "The book \"%s\" is damaged. Nothing was changed.";
+    } else if (status == ReadStatus::Unreadable) {
+        key = "kFormulaBookUnreadable";
+        english = "The book \"%s\" could not be read. Nothing was changed.";
+    } else {
+        return {};
+    }
+    std::string text = LanguageManager::shared().getText(key, "Formula", english);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, book);
+    return text;
+}
+
 void FillFormulaRecords(const WizardRecords& records, const std::string& name, _tag_formula_des& des,
                         _tag_formula_detail& det) {
     des.m_strName = name;
@@ -152,12 +184,10 @@ std::uint32_t NextFormulaId(const CTreeDataFormula& tree) {
 }
 
 int getUserDefineFormulaCount() {
-    std::FILE* file = std::fopen(BookFilePathFor(kUserDefineBook, "indexfor.dat").c_str(), "rb");
-    if (!file) return 0;
-    unsigned char bytes[4] = {0, 0, 0, 0};
-    const std::size_t got = std::fread(bytes, 1, 4, file);
-    std::fclose(file);
-    if (got != 4) return 0;
+    const foundation::FileContents contents =
+        foundation::readFileContents(BookFilePathFor(kUserDefineBook, "indexfor.dat"));
+    if (contents.status != foundation::FileReadStatus::Read || contents.bytes.size() < 4) return 0;
+    const std::uint8_t* bytes = contents.bytes.data();
     return static_cast<int>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<unsigned>(bytes[3]) << 24));
 }
 
@@ -165,7 +195,9 @@ SaveResult saveNewFormula2(const WizardRecords& records) {
     const std::vector<std::string> parts = FormulaNameParts(records.m_pFormInfo1.m_strName);
     if (const std::string problem = CheckNameParts(parts); !problem.empty()) return SaveResult::refused(problem);
     CTreeDataFormula tree;
-    if (!readBookForChange(kUserDefineBook, tree)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    ReadStatus status = ReadStatus::Ok;
+    if (!readBookForChange(kUserDefineBook, tree, &status))
+        return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed, status);
     _fornode node = newFormulaNode(records, parts);
     const std::uint32_t id = NextFormulaId(tree);
     node.pFormulasDes->m_nID = id;
@@ -176,7 +208,7 @@ SaveResult saveNewFormula2(const WizardRecords& records) {
     }
     const bool inserted = tree.InsertNodeAtPath(node, parts) != nullptr;
     freeNode(node);
-    if (!inserted || !SaveBookTree(tree, kUserDefineBook)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    if (!inserted || !SaveBookTree(tree, kUserDefineBook)) return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed);
     reloadOpenBook(kUserDefineBook);
     return SaveResult::saved();
 }
@@ -196,7 +228,7 @@ SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecor
         bool readable = true;
         const bool taken = siblingNamed(book, std::string(traceOf(was)),
                                         static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name, nameOf(was), readable);
-        if (!readable) return SaveResult::refused(kMsgSaveFormulaFailed);
+        if (!readable) return refusedFor(book, kMsgSaveFormulaFailed);
         if (taken) return SaveResult::refused(kMsgFormulaNameTaken);
     }
     ClearEditedItemInfo();
@@ -215,7 +247,7 @@ SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecor
     edited.m_NodeInfo.pFormulasDet->m_nID = detId;
     if (!UpdateNodeInBook(editing, edited)) {
         ClearEditedItemInfo();
-        return SaveResult::refused(kMsgSaveFormulaFailed);
+        return refusedFor(book, kMsgSaveFormulaFailed);
     }
     return SaveResult::saved();
 }
@@ -224,7 +256,9 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
     const std::vector<std::string> parts = FormulaNameParts(records.m_pFormInfo1.m_strName);
     if (const std::string problem = CheckNameParts(parts); !problem.empty()) return SaveResult::refused(problem);
     CTreeDataFormula tree;
-    if (!readBookForChange(kUserDefineBook, tree)) return SaveResult::refused(kMsgSaveFormulaFailed);
+    ReadStatus status = ReadStatus::Ok;
+    if (!readBookForChange(kUserDefineBook, tree, &status))
+        return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed, status);
     _fornode node = newFormulaNode(records, parts);
     // A moved formula keeps its ids.
     const _fornode& was = editing.m_NodeInfo;
@@ -249,8 +283,9 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
         {kUserDefineBook, std::string(traceOf(was)), std::string(nameOf(was)), was.m_uiNodeType},
         {kUserDefineBook, TraceOfParts(parts), parts.back(), node.m_uiNodeType}};
     freeNode(node);
-    if (tree.m_bDamaged || !CommitBookChanges({{kUserDefineBook, &tree}}, {relocation}).ok())
-        return SaveResult::refused(kMsgSaveFormulaFailed);
+    if (tree.m_bDamaged) return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed, ReadStatus::Damaged);
+    if (!CommitBookChanges({{kUserDefineBook, &tree}}, {relocation}).ok())
+        return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed);
     reloadOpenBook(kUserDefineBook);
     return SaveResult::saved();
 }
@@ -264,7 +299,7 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& t
     const std::string book = bookOf(editing);
     bool readable = true;
     const bool taken = siblingNamed(book, std::string(traceOf(was)), kFormulaNodeCategory, name, nameOf(was), readable);
-    if (!readable) return SaveResult::refused(kMsgSaveCategoryFailed);
+    if (!readable) return refusedFor(book, kMsgSaveCategoryFailed);
     if (taken) return SaveResult::refused(kMsgCategoryTaken);
     ClearEditedItemInfo();
     FORMULA_NODE_INFO& edited = formulaModuleState().m_SelectedItemInfo;
@@ -273,7 +308,7 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& t
     CopyTextToField(edited.m_NodeInfo.m_szNodeName, kNodeNameSize, name);
     if (!UpdateNodeInBook(editing, edited)) {
         ClearEditedItemInfo();
-        return SaveResult::refused(kMsgSaveCategoryFailed);
+        return refusedFor(book, kMsgSaveCategoryFailed);
     }
     return SaveResult::saved();
 }

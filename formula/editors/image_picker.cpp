@@ -131,9 +131,12 @@ void ZRImagePicker::open(ui::View& page) {
     candidates_ = CandidateImages();
     if (candidates_.empty()) {
         // A list holding only "Cancel" would leave the user guessing.
-        auto alert = std::make_shared<ui::AlertView>(
-            "No pictures", "Put PNG or JPEG pictures in " + PicturesFolder() + " to add them to a formula.", nullptr,
-            "OK");
+        const LanguageManager& texts = LanguageManager::shared();
+        std::string hint = texts.getText("kFormulaNoPicturesHint", "Formula",
+                                         "Put PNG or JPEG pictures in %s to add them to a formula.");
+        if (const std::size_t at = hint.find("%s"); at != std::string::npos) hint.replace(at, 2, PicturesFolder());
+        auto alert = std::make_shared<ui::AlertView>(texts.getText("kFormulaNoPictures", "Formula", "No pictures"), hint,
+                                                     nullptr, "OK");
         alert->show();
         return;
     }

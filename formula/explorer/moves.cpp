@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kPathTooLong = "The destination path is too long.";
 constexpr const char* kRefusedIntoItself =
-    "You can't not move in this loaction because you cannot paste an item into itself.";
+    "You cannot move a category into itself or into a category inside it.";
 constexpr const char* kCommitFailed = "The books could not be saved. Nothing was changed.";
 constexpr const char* kNotFound = "This item was not found in its book.";
 
@@ -118,7 +118,7 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
     if (category) {
         const std::string ownPath = std::string(item.m_szTrace) + item.m_szNodeName + "/";
         if (sameBook && ToLowerString(destinationTrace).starts_with(ToLowerString(ownPath))) {
-            showAlert(kRefusedIntoItself, "YES", {}, 0);
+            showAlert(kRefusedIntoItself, "OK", {}, 0);
             return MoveOutcome::Refused;
         }
         CTreeDataFormula::CollectSubtree(&state.m_vecBookNodes, movedNode->m_pChild);

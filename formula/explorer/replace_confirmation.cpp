@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* kRefusedIntoItself =
-    "You can't not move in this loaction because you cannot paste an item into itself.";
+    "You cannot move a category into itself or into a category inside it.";
 constexpr const char* kCommitFailed = "The books could not be saved. Nothing was changed.";
 
 std::string traceOf(const std::vector<std::string>& categories) {
@@ -61,7 +61,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         const std::string ownPath = std::string(moved.m_NodeInfo.m_szTrace) + name + "/";
         if (ToLowerString(destinationTrace).starts_with(ToLowerString(ownPath))) {
             ClearNodeList(state.m_vecBookNodes);
-            showAlert(kRefusedIntoItself, "YES", {}, 0);
+            showAlert(kRefusedIntoItself, "OK", {}, 0);
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "explorer/tree_view.h"
 
+#include <algorithm>
+
 #include "shell/language_manager.h"
 #include "explorer/item_content_view.h"
 #include "explorer/path_bar.h"
@@ -61,14 +63,16 @@ void TreeView::initView(const ui::Rect& frame) {
                                                       [this](ui::BarButtonItem&) { onDone(); });
     _toolbar->setItems({backItem_, ui::BarButtonItem::flexibleSpace(), chooseItem_},
                        false);
-    _toolbar->setFrame(ui::Rect(0, 0, kToolbarWidth, kToolbarHeight));
+    _toolbar->setFrame(ui::Rect(0, 0, frame.size.width, kToolbarHeight));
+    _toolbar->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
     addSubview(_toolbar);
 
     const double width = frame.size.width, height = frame.size.height;
     _tableViewManager = std::make_shared<ui::TableView>(
-        ui::Rect(frame.origin.x, kToolbarHeight, width, height - kToolbarHeight - StatusbarView::kHeight),
+        ui::Rect(0, kToolbarHeight, width, height - kToolbarHeight - StatusbarView::kHeight),
         ui::TableViewStyle::Plain);
     table_ = _tableViewManager;
+    _tableViewManager->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     _tableViewManager->setDataSource(this);
     _tableViewManager->setDelegate(this);
     _tableViewManager->setRowHeight(kRowHeight);
@@ -78,8 +82,20 @@ void TreeView::initView(const ui::Rect& frame) {
     addSubview(_tableViewManager);
 
     _pStatusBar = std::make_shared<StatusbarView>(
-        ui::Rect(frame.origin.x, height - StatusbarView::kHeight, width, StatusbarView::kHeight));
+        ui::Rect(0, height - StatusbarView::kHeight, width, StatusbarView::kHeight));
+    _pStatusBar->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleTopMargin);
     addSubview(_pStatusBar);
+}
+
+void TreeView::layoutSubviews() {
+    // Turned, the toolbar, the list and the path bar take the new width, and
+    // the path bar stays along the bottom edge.
+    const double width = bounds().size.width, height = bounds().size.height;
+    if (_toolbar) _toolbar->setFrame(ui::Rect(0, 0, width, kToolbarHeight));
+    if (_tableViewManager)
+        _tableViewManager->setFrame(
+            ui::Rect(0, kToolbarHeight, width, std::max(0.0, height - kToolbarHeight - StatusbarView::kHeight)));
+    if (_pStatusBar) _pStatusBar->setFrame(ui::Rect(0, height - StatusbarView::kHeight, width, StatusbarView::kHeight));
 }
 
 const ItemTree* TreeView::rowAt(int index) const {
@@ -116,6 +132,8 @@ void TreeView::loadItem(int level) {
         m_nLevel = 0;
         mArrItem.clear();
         if (pNodeList) pNodeList->m_pSecondNode = nullptr;
+        // Back at the books no book is chosen: "Choose" asks for one.
+        if (_pStatusBar) _pStatusBar->setBook("");
         for (const char* book : kBuiltInBookList) {
             ItemTree row;
             row.m_nItemKind = kItemTreeBook;
@@ -150,6 +168,14 @@ void TreeView::loadItem(int level) {
         if (current && current->m_pParent) current = current->m_pParent;
         if (!current) current = pNodeList->m_pRoot;
         pNodeList->m_pSecondNode = current;
+        // The path bar follows the user up, so "Choose" targets the level
+        // shown, not the one opened last.
+        if (_pStatusBar) {
+            _pStatusBar->resetPath();
+            for (const CTreeNode* up = current; up; up = up->m_pParent)
+                if (up != pNodeList->m_pRoot && !up->m_strNodeName.empty()) _pStatusBar->addText(up->m_strNodeName);
+            _pStatusBar->setNeedsDisplay();
+        }
         showChildren(current);
         break;
     }
@@ -298,7 +324,7 @@ void TreeView::onDone() {
     const std::string book = state.PathBarBook;
     std::vector<std::string> path = state.PathBarNodes;
     if (book.empty()) {
-        showAlert("You must select book to ", "OK", {}, 0);
+        showAlert("Please choose a book first.", "OK", {}, 0);
         return;
     }
     path.emplace_back(state.m_SelectedItemInfo.m_NodeInfo.m_szNodeName);
@@ -331,7 +357,28 @@ bool TreeView::isLeaf(const _fornode& item, const CTreeNode* start) const {
 
 void TreeView::showAlert(const std::string& message, const std::string& cancel, std::vector<std::string> others,
                          int tag) {
-    alert_ = std::make_shared<ui::AlertView>("Warning!", message, this, cancel, std::move(others));
+    // The explorer's sentences in the user's language.
+    static const std::pair<const char*, const char*> kKeys[] = {
+        {"Please choose a book first.", "kFormulaChooseBookFirst"},
+        {"You cannot move a category into itself or into a category inside it.", "kFormulaMoveIntoItself"},
+        {"The books could not be saved. Nothing was changed.", "kFormulaBooksNotSaved"},
+        {"This item was not found in its book.", "kFormulaItemNotFound"},
+        {"The destination path is too long.", "kFormulaPathTooLong"},
+        {"Do you really want to replace this item?", "kFormulaReplaceQuestion"},
+    };
+    const LanguageManager& texts = LanguageManager::shared();
+    std::string shown = message;
+    for (const auto& [english, key] : kKeys)
+        if (message == english) shown = texts.getText(key, "Formula", english);
+    auto answer = [&](const std::string& word) {
+        if (word == "OK") return word;
+        if (word == "YES") return texts.getText("kYes", "More", "Yes");
+        if (word == "NO") return texts.getText("kNo", "More", "No");
+        return word;
+    };
+    for (std::string& other : others) other = answer(other);
+    alert_ = std::make_shared<ui::AlertView>(texts.getText("kFormulaWarning", "Formula", "Warning!"), shown, this,
+                                             answer(cancel), std::move(others));
     alert_->setTag(tag);
     alert_->show();
 }

@@ -62,6 +62,7 @@ public:
 
     explicit TreeView(const ui::Rect& frame);
     ~TreeView() override;
+    void layoutSubviews() override;
 
     // Builds the rows of a level: 0 the books, 1 the open book's top level,
     // 2 the selected category's sub-categories, 3 the level above.

@@ -3,7 +3,12 @@
 #include "explorer/tree_view.h"
 #include "ui/screen.h"
 
-void TreeViewController::loadView() { setView(makeTreeView(ui::Screen::main().applicationFrame())); }
+void TreeViewController::loadView() {
+    // It fills the screen in either orientation and follows it when turned.
+    auto tree = makeTreeView(ui::Screen::main().applicationFrame());
+    tree->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
+    setView(tree);
+}
 
 std::shared_ptr<TreeView> TreeViewController::makeTreeView(const ui::Rect& frame) {
     return std::make_shared<TreeView>(frame);

@@ -101,16 +101,17 @@ int CCommon::compareDataVersionWithAppVersion() {
 
 void LoadFormulaSettings() {
     int& precision = formulaModuleState().m_nDefaultPrecision;
-    std::FILE* file = std::fopen(documentsFile("FormulasSettings.sav").c_str(), "rb");
-    if (!file) {
+    // Through the guarded reader: a FIFO or a folder in the file's place is
+    // refused at once (a blocking open would freeze the page for good).
+    const foundation::FileContents contents = foundation::readFileContents(documentsFile("FormulasSettings.sav"));
+    if (contents.status != foundation::FileReadStatus::Read) {
         precision = 5;
         return;
     }
     // The stored int32 is read over the current value: a short file replaces
     // only the bytes it has.
-    unsigned char bytes[4];
-    std::size_t got = std::fread(bytes, 1, 4, file);
-    std::fclose(file);
+    const std::uint8_t* bytes = contents.bytes.data();
+    const std::size_t got = std::min<std::size_t>(contents.bytes.size(), 4);
     std::uint32_t value = static_cast<std::uint32_t>(precision);
     for (std::size_t i = 0; i < got; ++i)
         value = (value & ~(0xFFu << (8 * i))) | (static_cast<std::uint32_t>(bytes[i]) << (8 * i));

@@ -312,7 +312,13 @@ std::string FormulaCalculation::formatResult(const void* realPart, const Formula
         significant = std::max(kResultSignificantDigits, static_cast<int>(std::floor(std::log10(magnitude))) + 1 + digits);
     // A value whose first digit lies past the decimals shown would read as
     // nothing but zeros ("0.00000" for 6.7e-8): it shows in exponent form.
-    const bool belowTheDecimals = magnitude > 0 && magnitude < std::pow(10.0, -digits);
+    // So does a small value the decimals would leave with fewer than four
+    // digits ("0.00001" for 1.0417e-5), so that results just above and just
+    // below the decimals' reach keep their digits alike; from 0.001 up the
+    // fixed form stays, as amounts with few decimals want.
+    const bool belowTheDecimals =
+        magnitude > 0 && (magnitude < std::pow(10.0, -digits) ||
+                          (magnitude < kSmallResultLimit && magnitude < std::pow(10.0, kFewestFixedDigits - 1 - digits)));
     char mantissa[512] = {};
     char exponent[512] = {};
     calcCore->FormatRegister(mantissa, exponent, kBaseDecimal, 32, static_cast<const QNumber*>(realPart),

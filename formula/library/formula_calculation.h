@@ -118,6 +118,10 @@ private:
 
     static constexpr int kResultSignificantDigits = 12;
     static constexpr int kFewestExponentDigits = 3;
+    // A result below kSmallResultLimit shows at least this many digits in
+    // fixed form, else it goes to exponent form.
+    static constexpr int kFewestFixedDigits = 4;
+    static constexpr double kSmallResultLimit = 1e-3;
     void alert(bool live, const std::string& title, const std::string& message);
 
     FormulaCalculationDelegate* delegate_;

@@ -131,10 +131,11 @@ foundation::Array FormulaEngine::searchInItem(const QMFormulaDictionary& item, s
 
 void FormulaEngine::searchInItem(const QMFormulaDictionary& item, std::string_view text, Array& result,
                                  const std::optional<Array>& trace) {
-    const std::string needle = ToLowerString(text);
+    // Letter case is ignored in every script, as the rows' marks ignore it.
+    const std::string needle = FoldCaseUtf8(text);
     walkBelow(item, trace ? copyOfPath(*trace) : Array(), [&](const QMFormulaDictionary& hit, const Array& path) {
         auto name = hit.formulaName();
-        if (name && ToLowerString(*name).find(needle) != std::string::npos)
+        if (name && FoldCaseUtf8(*name).find(needle) != std::string::npos)
             result.append(Dictionary{{"Formula", hit.dictionary()}, {"Trace", copyOfPath(path)}});
         return true;
     });

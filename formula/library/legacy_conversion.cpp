@@ -124,7 +124,9 @@ QMFormulaDictionary FormulaEngine::dictionaryForNode(const _fornode& node) {
             parameter.setParameterUnit(legacyText(p.m_strUnit));
             if (!p.m_strValue.empty())
                 parameter.setParameterValueArray(Array{Dictionary{{"Value", legacyText(p.m_strValue)}, {"Name", ""}}});
-            if (i < det->m_vecFormulas.size()) {
+            // An empty formula entry is the record's way of saying "none":
+            // the parameter is only given, never solved for.
+            if (i < det->m_vecFormulas.size() && !det->m_vecFormulas[i].empty()) {
                 parameter.setParameterFormula(legacyText(det->m_vecFormulas[i]));
                 parameter.setParameterType(kParameterTypeCalculable);
             }

@@ -37,6 +37,8 @@ struct FormulaModuleState {
 
     // ---- Book store -----------------------------------------------------
     std::string m_strCurrentBook;
+    // The damaged books were named to the user in this run.
+    bool m_bDamagedBooksTold = false;
     std::unique_ptr<CTreeDataFormula> m_pOpenBookTree;
     _tag_formula_des* m_pCurrentDes = nullptr;
     _tag_formula_detail* m_pCurrentDet = nullptr;

@@ -1,5 +1,6 @@
 #include "library/start_up.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 
@@ -164,7 +165,15 @@ void InitFormulaModule() {
     });
     foundation::keepOnlySoundManagedFile(documentsFile("FormulasVersion.ver"),
                                          [](std::span<const std::uint8_t> bytes) { return bytes.size() == 4; });
-    const std::vector<std::string> refresh = loadLibrary(state);
+    std::vector<std::string> refresh = loadLibrary(state);
+    // A book held only as compiled files in the documents folder (as older
+    // versions wrote the user's book) is read into the library like a book
+    // file, so its formulas show from the first start; the commit gives it
+    // its book file.
+    for (const char* book : kBuiltInBookList)
+        if (FindBookSource(book) == BookSource::DocumentsCompiled &&
+            std::find(refresh.begin(), refresh.end(), book) == refresh.end())
+            refresh.emplace_back(book);
     LoadFormulaSettings();
     initApplication();
     if (!refresh.empty()) refreshBooks(refresh);

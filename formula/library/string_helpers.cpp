@@ -1,5 +1,9 @@
 #include "library/string_helpers.h"
 
+#include <unicode/uchar.h>
+
+#include "foundation/utf8.h"
+
 namespace {
 
 bool inSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -86,4 +90,20 @@ std::string ToUpperString(std::string_view text) {
     for (char& c : result)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return result;
+}
+
+char32_t FoldCaseCodePoint(char32_t c) {
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
+
+std::u32string FoldCaseText(std::u32string text) {
+    for (char32_t& c : text) c = FoldCaseCodePoint(c);
+    return text;
+}
+
+std::string FoldCaseUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) foundation::appendUtf8(out, FoldCaseCodePoint(foundation::decodeUtf8At(text, i)));
+    return out;
 }

@@ -38,4 +38,11 @@ std::vector<std::string> CheatSheetSnippets(std::string_view text);
 
 // Only the ASCII letters change case.
 std::string ToLowerString(std::string_view text);
+
+// Unicode simple case folding (ICU's default folding), one code point to
+// one, so a folded text keeps its length in code points: "Über" and "über",
+// "ΑΒΓ" and "αβγ" fold alike. Searches and their row marks both use it.
+char32_t FoldCaseCodePoint(char32_t c);
+std::u32string FoldCaseText(std::u32string text);
+std::string FoldCaseUtf8(std::string_view text);
 std::string ToUpperString(std::string_view text);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
@@ -32,6 +34,73 @@ constexpr int kFormulaKeyboardFirstPage = 34;
 constexpr int kFormulaKeyboardFunctionsPage = 35;
 
 bool hasType(const FormulaParameterDictionary& p, const char* type) { return p.parameterType() == std::string(type); }
+
+// ---- the (-) key: a sign of the number being typed, in a closed bracket ----
+
+// A digit or a decimal mark: part of a number being typed.
+bool isNumberObject(const std::string& o) {
+    return (o.size() == 1 && ((o[0] >= '0' && o[0] <= '9') || o[0] == '.' || o[0] == ',')) || o == "\xC2\xB8";
+}
+
+// The number around the caret: objects [first, end).
+void numberAround(const std::vector<std::string>& objects, int caret, int* first, int* end) {
+    const int n = static_cast<int>(objects.size());
+    int j = std::clamp(caret, 0, n), e = j;
+    while (j > 0 && isNumberObject(objects[static_cast<std::size_t>(j - 1)])) --j;
+    while (e < n && isNumberObject(objects[static_cast<std::size_t>(e)])) ++e;
+    *first = j;
+    *end = e;
+}
+
+// Whether the caret stands just inside the ")" of a "(-" bracket around a
+// number (or nothing yet): the bracket the (-) key made.
+bool caretBeforeSignClose(const std::vector<std::string>& objects, int caret) {
+    const int n = static_cast<int>(objects.size());
+    if (caret < 0 || caret >= n || objects[static_cast<std::size_t>(caret)] != ")") return false;
+    int first = 0, end = 0;
+    numberAround(objects, caret, &first, &end);
+    return end == caret && first > 0 && objects[static_cast<std::size_t>(first - 1)] == "(-";
+}
+
+// The (-) key negates the number being typed: "(-" before it and ")" after
+// it, so the field never holds an open bracket that a following operator
+// would fall into ("3×(-2+10" reads as 3×(−2+10)). Pressed again on a
+// negated number it takes the sign away.
+void negateNumberAtCaret(MyLedViewLite& field) {
+    const std::vector<std::string> objects = field.objects();
+    const int n = static_cast<int>(objects.size());
+    const int caret = field.state().iCaretIndex;
+    int first = 0, end = 0;
+    numberAround(objects, caret, &first, &end);
+    int wanted = caret;
+    if (first > 0 && end < n && objects[static_cast<std::size_t>(first - 1)] == "(-" &&
+        objects[static_cast<std::size_t>(end)] == ")") {
+        field.DeleteObject(end);
+        field.DeleteObject(first - 1);
+        wanted = caret - 1;
+    } else {
+        if (!field.InsertObject(end, ")")) return;
+        if (!field.InsertObject(first, "(-")) {
+            field.DeleteObject(end);
+            return;
+        }
+        wanted = caret + 1;
+    }
+    // The editor moves its caret on with every insert: it goes back to
+    // where the number's digits continue.
+    for (int guard = 0; field.state().iCaretIndex > wanted && guard < n + 2; ++guard)
+        field.InputCommand(static_cast<unsigned>(KeyCode::KeyCaretLeft));
+    for (int guard = 0; field.state().iCaretIndex < wanted && guard < n + 2; ++guard)
+        field.InputCommand(static_cast<unsigned>(KeyCode::KeyCaretRight));
+}
+
+// Keys that go on with the number being typed, or only move and delete.
+bool continuesNumber(int code) {
+    using namespace KeyCode;
+    return (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative || code == KeyDelete ||
+           code == KeyCaretLeft || code == KeyCaretRight || code == KeyCaretLeft10 || code == KeyCaretRight10 ||
+           code == KeyClear;
+}
 
 // The text typeset at the top right of a row: the name and its unit (a
 // quantity without a unit shows no empty brackets).
@@ -273,6 +342,24 @@ void ZRFormulaController::selectRowField(int r) {
     scrollRowIntoView(r);
 }
 
+void ZRFormulaController::selectNextTypedRow(int step) {
+    const auto& types = boxTypes();
+    std::vector<int> typed;
+    for (int r = 0; r < rowCount(); ++r) {
+        const int type = static_cast<std::size_t>(r) < types.size() ? types[r] : kBoxInputOnly;
+        if (type == kBoxChosen || type == kBoxTogetherOn || type == kBoxTogetherOff || isFixedRow(r)) continue;
+        const FormulaParameterDictionary p = parameterAt(r);
+        if (hasType(p, kParameterTypeCheckBox) || hasType(p, kParameterTypeValueList)) continue;
+        typed.push_back(r);
+    }
+    if (typed.empty()) return;
+    const int now = getCurrentSelectedLedIndex();
+    const auto at = std::find(typed.begin(), typed.end(), now);
+    const int n = static_cast<int>(typed.size());
+    const int next = at == typed.end() ? (step > 0 ? 0 : n - 1) : (static_cast<int>(at - typed.begin()) + step + n) % n;
+    selectRowField(typed[static_cast<std::size_t>(next)]);
+}
+
 void ZRFormulaController::scrollRowIntoView(int r) {
     if (!m_pTableView || r < 0 || r >= rowCount()) return;
     const ui::Rect rect = m_pTableView->rectForRowAtIndexPath(ui::IndexPath::forRow(r, 0));
@@ -375,6 +462,7 @@ void ZRFormulaController::popoverControllerDidDismissPopover(ui::PopoverControll
         if (const foundation::Dictionary* chosen = formulaFormList_->dataArray().at(form).asDictionary())
             name = FormulaStringForKey(*chosen, "Name").value_or("");
         if (btnForm) btnForm->setTitle(name, ui::kControlStateNormal);
+        fitFormButtonTitle();
         displayCaculated();
     }
 }
@@ -399,7 +487,17 @@ void ZRFormulaController::keyPressed(int keyCode) {
         case kKeyHideKeyboard: hideKeyboard(); return;
         default: break;
     }
-    if (MyLedViewLite* field = startTyping()) field->InputCommand(static_cast<unsigned>(keyCode));
+    MyLedViewLite* field = startTyping();
+    if (!field) return;
+    if (keyCode == KeyCode::KeyNegative) {
+        negateNumberAtCaret(*field);
+        field->setNeedsDisplay();
+        return;
+    }
+    // An operator after a negated number goes after its bracket.
+    if (!continuesNumber(keyCode) && caretBeforeSignClose(field->objects(), field->state().iCaretIndex))
+        field->InputCommand(static_cast<unsigned>(KeyCode::KeyCaretRight));
+    field->InputCommand(static_cast<unsigned>(keyCode));
 }
 
 MyLedViewLite* ZRFormulaController::startTyping() {

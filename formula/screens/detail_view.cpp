@@ -89,6 +89,18 @@ std::shared_ptr<MIMEView> latexPiece(const std::string& latex, const char* size)
 
 ui::Size bitmapSize(const MIMEView& view) { return {double(view.m_bmWidth()), double(view.m_bmHeight())}; }
 
+// The piece typeset at the first size, or at the first smaller one at which
+// it fits `width`, else at the smallest: the page never cuts a line.
+std::shared_ptr<MIMEView> fittedLatexPiece(const std::string& latex, const char* first, double width) {
+    auto piece = latexPiece(latex, first);
+    if (bitmapSize(*piece).width <= width) return piece;
+    for (const char* size : {"\\normalsize", "\\small", "\\footnotesize", "\\scriptsize", "\\tiny"}) {
+        piece = latexPiece(latex, size);
+        if (bitmapSize(*piece).width <= width) break;
+    }
+    return piece;
+}
+
 }  // namespace
 
 DetailView::DetailView(const ui::Rect& frame) : ui::View(frame) {
@@ -150,14 +162,20 @@ void DetailView::loadAllPages() {
 
 void DetailView::layoutFormula(Flow& flow) {
     flow.height = bounds().size.height;
-    auto box = latexPiece(formulaBoxLatex(*formulaInfo_, curForm_), kLatexSize);
-    const ui::Size boxSize = bitmapSize(*box);
-    box->setFrame({kMargin, kMargin, boxSize.width, boxSize.height});
-    scrollView_->addSubview(box);
-    ++m_nPageCount;
-    flow.height = std::max(flow.height, boxSize.height);
-    flow.width = boxSize.width + 2 * kMargin;
-    const double y = boxSize.height + 2 * kMargin;
+    // A theory with no TeX has no formula to frame: the page starts with its
+    // description instead of "Formula:" over an empty box.
+    const bool hasTex = !TrimCopy(formulaInfo_->formulaMimeForForm(curForm_).value_or(""), " \t\r\n").empty();
+    double y = kMargin;
+    if (hasTex) {
+        auto box = fittedLatexPiece(formulaBoxLatex(*formulaInfo_, curForm_), kLatexSize, flow.bounds - 2 * kMargin);
+        const ui::Size boxSize = bitmapSize(*box);
+        box->setFrame({kMargin, kMargin, boxSize.width, boxSize.height});
+        scrollView_->addSubview(box);
+        ++m_nPageCount;
+        flow.height = std::max(flow.height, boxSize.height);
+        flow.width = boxSize.width + 2 * kMargin;
+        y = boxSize.height + 2 * kMargin;
+    }
     flow.rowTop = y;
 
     const std::string description = formulaInfo_->formulaDescription().value_or("");
@@ -193,7 +211,7 @@ void DetailView::layoutCheatSheet(Flow& flow) {
         flow.rowTop = std::trunc(size.height + 2 * kMargin);
     }
     for (const std::string& page : pages) {
-        auto piece = latexPiece(page, nullptr);
+        auto piece = fittedLatexPiece(page, nullptr, flow.bounds - 2 * kMargin);
         const ui::Size size = bitmapSize(*piece);
         placePiece(flow, piece, size);
         ++m_nPageCount;
@@ -244,12 +262,19 @@ void DetailView::flowIllustrations(Flow& flow) {
             const ui::Image picture = ui::imageFrom(foundation::Image::imageWithPath(picturePath(*name)));
             if (picture.isNull()) continue;
             auto view = std::make_shared<ui::ImageView>(picture);
-            placePiece(flow, view, view->bounds().size);
+            // A picture wider than the page is shown whole, scaled down.
+            ui::Size size = view->bounds().size;
+            const double room = flow.bounds - 2 * kMargin;
+            if (size.width > room && size.width > 0) {
+                size = {room, std::floor(size.height * room / size.width)};
+                view->setContentMode(ui::ContentMode::ScaleAspectFit);
+            }
+            placePiece(flow, view, size);
             ++m_nPageCount;
         } else if (name->find(book + "_") != std::string::npos) {
             continue;
         } else {
-            auto piece = latexPiece(*name, kLatexSize);
+            auto piece = fittedLatexPiece(*name, kLatexSize, flow.bounds - 2 * kMargin);
             const ui::Size size = bitmapSize(*piece);
             placePiece(flow, piece, size);
             ++m_nPageCount;

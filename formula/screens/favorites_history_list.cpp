@@ -174,7 +174,11 @@ void FormulaItemList::commitEditingStyle(ui::TableView& table, ui::TableViewCell
     table.deleteRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::Right);
     table.endUpdates();
     table.reloadData();
-    if (ZRFormulaController* controller = ActiveFormulaController()) controller->updateButtonState();
+    if (ZRFormulaController* controller = ActiveFormulaController()) {
+        controller->updateButtonState();
+        // The lists are kept on disk as they change, not only at quit.
+        controller->saveData();
+    }
 }
 
 void FormulaItemList::edit() {
@@ -200,6 +204,7 @@ void FormulaItemList::deleteAll() {
     list.setFormulaChildArray(foundation::Array());
     ReloadData();
     didDeleteAll();
+    if (ZRFormulaController* controller = ActiveFormulaController()) controller->saveData();
 }
 
 QMFormulaDictionary FavoriteCtrl::root() const { return formulaModuleState().m_pFavoritesRoot; }

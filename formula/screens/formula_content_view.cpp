@@ -5,6 +5,7 @@
 #include "explorer/list_char_size.h"
 #include "foundation/utf8.h"
 #include "library/module_state.h"
+#include "library/string_helpers.h"
 #include "library/wide_string.h"
 
 namespace {
@@ -13,27 +14,9 @@ constexpr double kWrap = FormulaContentView::kFormulaWrapWidth;
 
 std::string oneCharacter(char32_t c) { return foundation::encodeUtf8(std::u32string_view(&c, 1)); }
 
-// Case folding for the search marks: one code point to one, so a match keeps
-// the length of the search text. Covers ASCII, Latin-1, Latin Extended-A
-// pairs, Greek and Cyrillic, the letters formula names use.
-char32_t foldCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149) {
-        const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        return oddPairs ? (c % 2 == 1 ? c + 1 : c) : (c % 2 == 0 ? c + 1 : c);
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    return c;
-}
-
-std::u32string folded(std::u32string text) {
-    for (char32_t& c : text) c = foldCase(c);
-    return text;
-}
+// The search marks fold case as the search does (ICU's simple folding, one
+// code point to one), so a match keeps the length of the search text.
+std::u32string folded(std::u32string text) { return FoldCaseText(std::move(text)); }
 
 // Rule shared by both measures: words end at a blank or at the last
 // character; a word that would carry the line past the wrap width starts a

@@ -13,6 +13,8 @@
 // a row exists agrees with what the row draws.
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +43,11 @@ public:
     // The height of a row (and of the view) for a text of that height: the
     // padding keeps a second line's descenders clear of the row's
     // separator, whatever the text's height.
+    // Whole points: a row that ended at a fraction would start every row
+    // below it between pixels, leaving faint seams.
     static double heightForTextHeight(double textHeight) {
-        return textHeight + kRowPadding < kMinimumRowHeight ? kMinimumRowHeight : textHeight + kRowPadding;
+        const double height = std::ceil(textHeight + kRowPadding);
+        return height < kMinimumRowHeight ? kMinimumRowHeight : height;
     }
 
     explicit FormulaContentView(const ui::Rect& frame = ui::Rect());

@@ -1,5 +1,8 @@
 #include "screens/formula_controller.h"
 
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+
 #include "shell/language_manager.h"
 #include "editors/image_picker.h"
 
@@ -430,6 +433,11 @@ bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
                 if (MyLedViewLite* field = startTyping()) field->pasteToSelection();
                 return true;
             }
+            // Tab (Shift+Tab back) moves to the next parameter to type into.
+            if (key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) {
+                selectNextTypedRow((key.modifiers & ui::kModShift) ? -1 : 1);
+                return true;
+            }
             if (pad->pressDesktopKey(key)) return true;
         }
         return ZRModuleController::keyDown(key);
@@ -490,6 +498,24 @@ void ZRFormulaController::layOutHeader(bool namesAForm) {
             cut = cut || line.find(gfx::kEllipsis) != std::string::npos;
         if (!cut) break;
     }
+    fitFormButtonTitle();
+}
+
+// The form's name wraps inside its button and shrinks until every line fits
+// the bar's height: at one size "From voltage and current" and "From voltage
+// and resistance" both lost their last line and read alike.
+void ZRFormulaController::fitFormButtonTitle() {
+    if (!btnForm) return;
+    constexpr double kLargest = 12, kSmallest = 8, kStep = 0.5;
+    const std::string title = btnForm->titleForState(ui::kControlStateNormal);
+    const ui::Rect frame = btnForm->frame();
+    double size = kLargest;
+    for (; size > kSmallest; size -= kStep) {
+        const gfx::Size taken = gfx::measureText(gfx::defaultTextMetrics(), title, ui::Font::boldSystem(size),
+                                                 gfx::Size(frame.width(), 1e6), gfx::LineBreakMode::WordWrap);
+        if (taken.height <= frame.height() && taken.width <= frame.width()) break;
+    }
+    btnForm->titleLabel()->setFont(ui::Font::boldSystem(size));
 }
 
 void ZRFormulaController::displayCaculated() {

@@ -246,7 +246,12 @@ private:
     void createCellObjects();
     void releaseCellObjects();
     void createCalculatePage();
+    // Shrinks the form button's title until all its lines fit the button.
+    void fitFormButtonTitle();
     void layOutHeader(bool namesAForm);
+    // Tab: selects the field of the next (step 1) or previous (-1) row
+    // the user types into, round the rows.
+    void selectNextTypedRow(int step);
     void selectRowField(int row);
     void scrollRowIntoView(int row);
     void presentList(std::shared_ptr<FORParameterDataList>& list, const std::string& title, int selected, int row,

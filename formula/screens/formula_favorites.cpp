@@ -61,6 +61,8 @@ void ZRFormulaController::addHistory(const QMFormulaDictionary& item) {
     }
     if (const int old = indexOfItem(history, item); old >= 0) children->removeAt(static_cast<std::size_t>(old));
     children->insert(0, foundation::Value(item.dictionary()));
+    // Written as it changes (atomically), so a process that dies keeps it.
+    saveData();
 }
 
 bool ZRFormulaController::isExistInFavoriteList(const QMFormulaDictionary& item) const {
@@ -86,6 +88,7 @@ void ZRFormulaController::addFavorite() {
         addToFavoriteList(*node);
     updateButtonState();
     if (_favoritesViewCtrl) _favoritesViewCtrl->ReloadData();
+    saveData();
 }
 
 void ZRFormulaController::updateButtonState() {
@@ -102,12 +105,17 @@ void ZRFormulaController::libraryDidChange() {
     const auto live = libraryItemWithUUID(node->formulaUUID());
     if (live && live->sameObject(*node)) return;
     if (live) {
-        // Edited or moved: the page shows the library's version.
+        // Edited or moved: the page shows the library's version, and the
+        // user stays on the tab they saved from (the list, after an edit).
         const std::uint32_t form = curForm();
+        const int shown = mode_;
         setCurNode(live);
         if (form < static_cast<std::uint32_t>(live->formulaFormArray().value_or(foundation::Array()).size()))
             calculation_.curForm = form;
         if (isViewLoaded()) displayCaculated();
+        if (shown != kFormulaTabCalculate && mode_ == kFormulaTabCalculate && shown >= kFormulaTabFormulas &&
+            shown <= kFormulaTabHistory)
+            showListTab(shown);
         updateButtonState();
         return;
     }

@@ -45,7 +45,10 @@ void FormulaViewController::showItemSheet(int row) {
     state.m_nActionRow = row;
     if (!rowHasRecord(row)) {
         const std::string problem = rowProblem(row);
-        auto alert = std::make_shared<ui::AlertView>("Warning!", problem.empty() ? kItemNotFound : problem, nullptr, "OK");
+        const LanguageManager& texts = LanguageManager::shared();
+        auto alert = std::make_shared<ui::AlertView>(
+            texts.getText("kFormulaWarning", "Formula", "Warning!"),
+            problem.empty() ? texts.getText("kFormulaItemNotFound", "Formula", kItemNotFound) : problem, nullptr, "OK");
         alert->show();
         return;
     }
@@ -64,14 +67,18 @@ void FormulaViewController::showItemSheet(int row) {
     auto sheet = std::make_shared<ui::ActionSheet>(key->name, this, texts.getText("kCancel", "More", "Cancel"),
                                                    std::nullopt, std::move(buttons));
     sheet->setTag(whole ? kFullSheetTag : kShortSheetTag);
-    sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
+    sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);
     if (view()) sheet->showInView(*view());
 }
 
 void FormulaViewController::askToRemove(const char* question) {
-    auto sheet = std::make_shared<ui::ActionSheet>(question, this, "No", std::nullopt, std::vector<std::string>{"Yes"});
+    const LanguageManager& texts = LanguageManager::shared();
+    const bool category = question == std::string_view(kRemoveCategoryQuestion);
+    auto sheet = std::make_shared<ui::ActionSheet>(
+        texts.getText(category ? "kFormulaRemoveCategoryQuestion" : "kFormulaRemoveQuestion", "Formula", question), this,
+        texts.getText("kNo", "More", "No"), std::nullopt, std::vector<std::string>{texts.getText("kYes", "More", "Yes")});
     sheet->setTag(kConfirmTag);
-    sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
+    sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);
     if (view()) sheet->showInView(*view());
 }
 

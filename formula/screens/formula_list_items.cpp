@@ -2,6 +2,7 @@
 // opening its editor, and the bridge that gives the rows on screen their
 // book records: an item is found by book, trace, name and type, never by
 // name alone.
+#include "shell/language_manager.h"
 #include <algorithm>
 #include <map>
 
@@ -69,7 +70,8 @@ public:
         }
         const Book& book = it->second;
         if (!book.ok) {
-            problem = "The book \"" + key.book + "\" could not be read.";
+            problem = LanguageManager::shared().getText("kFormulaBookNotRead", "Formula", "The book \"%s\" could not be read.");
+            if (const std::size_t at = problem.find("%s"); at != std::string::npos) problem.replace(at, 2, key.book);
             return nullptr;
         }
         const _fornode* found = nullptr;
@@ -86,7 +88,7 @@ public:
             }
             found = &r;
         }
-        if (!found) problem = kItemNotFound;
+        if (!found) problem = LanguageManager::shared().getText("kFormulaItemNotFound", "Formula", kItemNotFound);
         return found;
     }
 
@@ -262,7 +264,10 @@ std::optional<FORMULA_NODE_INFO> FormulaViewController::resolveRowItem(int row, 
 // ---------------------------------------------------------------- removing
 
 void FormulaViewController::showRemoveFailure() {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", "Failed to remove the item!", nullptr, "OK");
+    const LanguageManager& texts = LanguageManager::shared();
+    auto alert = std::make_shared<ui::AlertView>(texts.getText("kFormulaWarning", "Formula", "Warning!"),
+                                                 texts.getText("kFormulaRemoveFailed", "Formula", "Failed to remove the item!"),
+                                                 nullptr, "OK");
     alert->show();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/module_state.h"
+#include "library/string_helpers.h"
 #include "screens/formula_view_controller.h"
 #include "store/book_sources.h"
 #include "store/byte_cursor.h"
@@ -31,12 +32,13 @@ void FormulaViewController::searchAllBooks(const char* text) {
         DeleteFormulaDes(&r.m_NodeInfo.pFormulasDes);
     }
     state.m_vecSearchResults.clear();
-    const std::string_view wanted = text ? text : "";
+    // Letter case is ignored in every script, as the library's search does.
+    const std::string wanted = FoldCaseUtf8(text ? text : "");
     for (const char* book : kBuiltInBookList) {
         std::vector<_fornode> records;
         ReadBookNodes(book, records, false);
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (AsciiCaseFind(FieldText(records[i].m_szNodeName, kNodeNameSize), wanted) == std::string_view::npos)
+            if (FoldCaseUtf8(FieldText(records[i].m_szNodeName, kNodeNameSize)).find(wanted) == std::string::npos)
                 continue;
             BookSearchResult result;
             CopyNodeRecord(&result.m_NodeInfo, records[i]);

@@ -65,7 +65,7 @@ FormulaViewController::FormulaViewController() {
         // The commit has found the navigator's category again; a running
         // search is run again on the new library.
         if (isSearching())
-            onSearch(searchText_);
+            runSearch();
         else
             reload();
     });
@@ -203,6 +203,7 @@ void FormulaViewController::viewWillAppear(bool animated) {
 void FormulaViewController::loadData() {
     loadLastSession();
     FormulaModuleState& state = formulaModuleState();
+    warnOfDamagedBooks();
     if (!state.m_strCurrentBook.empty()) OpenCurrentBook();
     const bool noNode = m_Node.m_nLevelNode == -1 && m_Node.m_uiNodeType == 0xFFFFFFFFu;
     if (noNode) {
@@ -215,6 +216,33 @@ void FormulaViewController::loadData() {
         }
     }
     reload();
+}
+
+void FormulaViewController::warnOfDamagedBooks() {
+    FormulaModuleState& state = formulaModuleState();
+    if (state.m_bDamagedBooksTold) return;
+    state.m_bDamagedBooksTold = true;
+    // Only books the user has changed live in the documents folder; the
+    // bundle's are checked when it is built.
+    std::string message;
+    for (const char* book : kBuiltInBookList) {
+        const BookSource source = FindBookSource(book);
+        if (source != BookSource::BookFile && source != BookSource::DocumentsCompiled) continue;
+        std::vector<_fornode> records;
+        const ReadReport report = ReadBookNodes(book, records, false);
+        ClearNodeList(records);
+        if (report.status != ReadStatus::Damaged && report.status != ReadStatus::Unreadable) continue;
+        std::string text = LanguageManager::shared().getText(
+            "kFormulaBookDamagedAtStart", "Formula",
+            "The book \"%s\" is damaged. It is kept as it is, and changes to it are refused.");
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, book);
+        message += (message.empty() ? "" : "\n") + text;
+    }
+    if (message.empty()) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    auto alert = std::make_shared<ui::AlertView>(texts.getText("kFormulaWarning", "Formula", "Warning!"), message,
+                                                 nullptr, "OK");
+    alert->show();
 }
 
 void FormulaViewController::getBooks(std::vector<std::int32_t>* ids) const {
@@ -257,11 +285,50 @@ std::optional<QMFormulaDictionary> FormulaViewController::itemAtRow(int row) con
     return FormulaItemFromValue(value);
 }
 
+namespace {
+
+// The item with that UUID anywhere below `root`.
+std::optional<QMFormulaDictionary> itemWithUUID(const QMFormulaDictionary& root, const std::string& uuid) {
+    std::vector<QMFormulaDictionary> pending{root};
+    while (!pending.empty()) {
+        const QMFormulaDictionary item = pending.back();
+        pending.pop_back();
+        for (const foundation::Value& value : item.formulaChildArray().value_or(foundation::Array())) {
+            auto child = FormulaItemFromValue(value);
+            if (!child) continue;
+            if (child->formulaUUID() == uuid) return child;
+            pending.push_back(*child);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void FormulaViewController::onSearch(const std::string& text) {
     searchText_ = text;
-    searchMode_ = !text.empty();
+    // The search covers what lies below the category shown when it was run;
+    // run again after a change, it covers that category wherever it is now.
+    searchBase_.reset();
+    if (FormulaEngine* engine = navigator()) {
+        const QMFormulaDictionary shown = engine->curNode();
+        if (!shown.sameObject(engine->root())) searchBase_ = shown.formulaUUID();
+    }
+    runSearch();
+}
+
+void FormulaViewController::runSearch() {
+    searchMode_ = !searchText_.empty();
     FormulaEngine* engine = navigator();
-    arrSearchResult = engine && searchMode_ ? WithoutRepeatedCategory(engine->searchText(text)) : foundation::Array();
+    arrSearchResult = foundation::Array();
+    if (engine && searchMode_) {
+        // Each hit's trace is its real place in the library, whatever
+        // formula was opened from the hits since.
+        std::optional<QMFormulaDictionary> base;
+        if (searchBase_) base = itemWithUUID(engine->root(), *searchBase_);
+        arrSearchResult = WithoutRepeatedCategory(base ? engine->searchInItem(*base, searchText_)
+                                                       : engine->searchInRootWithText(searchText_));
+    }
     reload();
 }
 

@@ -75,6 +75,9 @@ public:
     // Reads the last session, opens the current book's tree (writing
     // nothing) and shows the books or the stored node's siblings.
     void loadData();
+    // Once a run: an alert naming each book of the documents folder that is
+    // damaged or cannot be read (such a book is never written over).
+    void warnOfDamagedBooks();
     // -1 to -7, then -8 when the user's book has its book file.
     void getBooks(std::vector<std::int32_t>* ids) const;
     // Index into m_arrImages for an item "Type".
@@ -148,6 +151,8 @@ public:
     // The search: the hits for a non-empty text below the shown category,
     // in search mode; an empty text ends search mode. Run on the search key.
     void onSearch(const std::string& text);
+    // The last search again, over the library as it is now.
+    void runSearch();
     // Up one category; a search ends.
     void onUp();
     // The keyboard goes; the text and the rows stay.
@@ -219,6 +224,8 @@ private:
     ui::Button* addButton_ = nullptr;
     std::shared_ptr<ui::NavigationController> editorPage_;
     std::string searchText_;
+    // The UUID of the category the search was run in; none for the root.
+    std::optional<std::string> searchBase_;
     bool searchMode_ = false;
     std::vector<bool> rowFound_;
     std::vector<std::string> rowProblems_;

@@ -159,54 +159,90 @@ bool recordsEqual(const QMFormulaDictionary& oldItem, const QMFormulaDictionary&
 // The keys of a form that its book record holds (and an edit may change).
 bool isRecordFormKey(const std::string& key) { return key == "Mime" || key == "Parameters" || key == "Images"; }
 
-// An edited item keeps its UUID, its forms beyond the first and, of each
-// form-0 parameter whose alias, name and unit did not change, the kind,
-// value list and precision the record cannot hold.
-QMFormulaDictionary mergeEdited(const QMFormulaDictionary& oldItem, QMFormulaDictionary edited) {
-    if (auto uuid = oldItem.formulaUUID()) edited.setFormulaUUID(*uuid);
+// An edited item keeps everything its book record cannot hold: its UUID,
+// its forms beyond the first, the keys of form 0 and of the item the record
+// has no field for and, of each form-0 parameter whose alias, name and unit
+// did not change, the kind, value list and precision. An edit changes what
+// the user changed and nothing else: a parameter whose formula text is
+// unchanged keeps its old kind and formula entry as they were.
+QMFormulaDictionary mergeEdited(const QMFormulaDictionary& oldItem, const QMFormulaDictionary& edited) {
+    QMFormulaDictionary merged(oldItem.dictionary().deepCopy());
+    for (const char* key : {"Name", "Type", "Description"}) {
+        if (const Value* v = edited.dictionary().find(key)) merged.dictionary().set(key, v->deepCopy());
+        else merged.dictionary().remove(key);
+    }
     auto oldForms = oldItem.formulaFormArray();
     auto newForms = edited.formulaFormArray();
-    if (!oldForms || oldForms->size() == 0 || !newForms || newForms->size() == 0) return edited;
-    const Dictionary* oldForm0 = oldForms->at(0).asDictionary();
+    if (!newForms || newForms->size() == 0) {
+        merged.dictionary().remove("Forms");
+        return merged;
+    }
     const Dictionary* newForm0 = newForms->at(0).asDictionary();
-    if (!oldForm0 || !newForm0) return edited;
-    Array merged = oldForms->deepCopy();
-    Dictionary form = newForm0->deepCopy();
-    // The record holds only form 0's TeX, parameters and pictures; whatever
-    // else the form carried (its name, shown beside the star and in the
-    // forms list) cannot have been edited and stays.
-    for (const auto& [key, value] : *oldForm0)
-        if (!form.find(key) && !isRecordFormKey(key)) form.set(key, value.deepCopy());
+    const Dictionary* oldForm0 = oldForms && oldForms->size() > 0 ? oldForms->at(0).asDictionary() : nullptr;
+    if (!oldForm0 || !newForm0) {
+        merged.setFormulaFormArray(newForms->deepCopy());
+        return merged;
+    }
+    Array forms = oldForms->deepCopy();
+    Dictionary form = oldForm0->deepCopy();
+    // Of form 0 the record holds the TeX, the parameters and the pictures.
+    for (const char* key : {"Mime", "Images"}) {
+        const Value* now = newForm0->find(key);
+        const Value* was = oldForm0->find(key);
+        if (now) form.set(key, now->deepCopy());
+        else if (was && std::string(key) == "Images") {
+            // No pictures in the record: an old empty list stays as it was.
+            const Array* list = was->asArray();
+            if (!list || list->size() != 0) form.remove(key);
+        } else form.remove(key);
+    }
     const Array oldParameters = oldForm0->getArray("Parameters").value_or(Array());
-    if (auto parameters = form.getArray("Parameters")) {
-        for (std::size_t i = 0; i < parameters->size(); ++i) {
-            const Dictionary* d = parameters->at(i).asDictionary();
-            if (!d) continue;
-            FormulaParameterDictionary now(*d);
-            for (const Value& value : oldParameters) {
-                const Dictionary* od = value.asDictionary();
-                if (!od) continue;
-                FormulaParameterDictionary was(*od);
-                if (!AsciiCaseEqual(was.parameterAlias().value_or(""), now.parameterAlias().value_or("")) ||
-                    was.parameterName() != now.parameterName() || was.parameterUnit() != now.parameterUnit())
-                    continue;
-                Dictionary keep = now.dictionary();
-                for (const char* key : {"Type", "Values", "Precision", "Formula"}) {
-                    if (std::string(key) == "Formula" && was.parameterType() != std::string(kParameterTypeValueList) &&
-                        was.parameterType() != std::string(kParameterTypeCheckBox))
-                        continue;
-                    if (std::string(key) == "Type" && was.parameterType() != std::string(kParameterTypeValueList) &&
-                        was.parameterType() != std::string(kParameterTypeCheckBox))
-                        continue;
-                    if (const Value* v = od->find(key)) keep.set(key, v->deepCopy());
-                }
+    Array parameters;
+    for (const Value& value : newForm0->getArray("Parameters").value_or(Array())) {
+        const Dictionary* d = value.asDictionary();
+        if (!d) {
+            parameters.append(value.deepCopy());
+            continue;
+        }
+        FormulaParameterDictionary now(*d);
+        const Dictionary* match = nullptr;
+        for (const Value& old : oldParameters) {
+            const Dictionary* od = old.asDictionary();
+            if (!od) continue;
+            FormulaParameterDictionary was(*od);
+            if (AsciiCaseEqual(was.parameterAlias().value_or(""), now.parameterAlias().value_or("")) &&
+                was.parameterName() == now.parameterName() && was.parameterUnit() == now.parameterUnit()) {
+                match = od;
                 break;
             }
         }
+        if (!match) {
+            parameters.append(Value(d->deepCopy()));
+            continue;
+        }
+        Dictionary keep = match->deepCopy();
+        FormulaParameterDictionary was(*match);
+        // The book file keeps aliases lower-cased: a case-only difference is
+        // the file's, not the user's.
+        if (was.parameterAlias().value_or("") != now.parameterAlias().value_or("") &&
+            !AsciiCaseEqual(was.parameterAlias().value_or(""), now.parameterAlias().value_or("")))
+            keep.set("Alias", now.parameterAlias().value_or(""));
+        if (const Value* v = d->find("Description")) keep.set("Description", v->deepCopy());
+        else keep.remove("Description");
+        const auto type = was.parameterType();
+        const bool selector = type == std::string(kParameterTypeValueList) || type == std::string(kParameterTypeCheckBox);
+        if (!selector && now.parameterFormula().value_or("") != was.parameterFormula().value_or("")) {
+            for (const char* key : {"Type", "Formula"}) {
+                if (const Value* v = d->find(key)) keep.set(key, v->deepCopy());
+                else keep.remove(key);
+            }
+        }
+        parameters.append(Value(std::move(keep)));
     }
-    merged.set(0, form);
-    edited.setFormulaFormArray(merged);
-    return edited;
+    form.set("Parameters", std::move(parameters));
+    forms.set(0, Value(std::move(form)));
+    merged.setFormulaFormArray(std::move(forms));
+    return merged;
 }
 
 // A shallow copy: a new dictionary whose values are the old ones.

@@ -1,5 +1,7 @@
 #include "store/node_lists.h"
 
+#include "library/string_helpers.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -70,7 +72,8 @@ void SearchNodeList(std::vector<_fornode>& list, const CTreeNode* start, const c
         start = tree ? tree->m_pRoot : nullptr;
     }
     if (!start || !text) return;
-    const std::string_view needle(text);
+    // Letter case is ignored in every script, as the library's search does.
+    const std::string needle = FoldCaseUtf8(text);
     // Post-order without recursion: a node is tested once everything below it
     // has been, and the hits below a sibling come before the next sibling.
     struct Step {
@@ -88,7 +91,7 @@ void SearchNodeList(std::vector<_fornode>& list, const CTreeNode* start, const c
             continue;
         }
         pending.pop_back();
-        if (!node->m_strNodeName.empty() && AsciiCaseFind(node->m_strNodeName, needle) != std::string_view::npos)
+        if (!node->m_strNodeName.empty() && FoldCaseUtf8(node->m_strNodeName).find(needle) != std::string::npos)
             list.push_back(recordFromNode(node));
         if (node->m_pNext) pending.push_back({node->m_pNext, false});
     }

@@ -18,6 +18,7 @@
 #include "store/compiled_book.h"
 #include "store/favorites_file.h"
 #include "store/node_lists.h"
+#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
 #include "store/record_codec.h"
 #include "store/session_file.h"

@@ -553,6 +553,16 @@ int ZRKeyboard::equalsCode() const {
     return KeyCode::KeyEquals;
 }
 
+namespace {
+
+// The decimal mark the pads show: a comma in output modes 0 and 2.
+bool decimalCommaShown() {
+    const std::int64_t mode = SettingsDictionary ? SettingsDictionary->getInt(kSetting_OutputMode, 1) : 1;
+    return mode == 0 || mode == 2;
+}
+
+}  // namespace
+
 void ZRKeyboard::insertText(std::string_view text) {
     std::string letters;
     for (char c : text) {
@@ -564,7 +574,12 @@ void ZRKeyboard::insertText(std::string_view text) {
         int code = -1;
         if (c >= '0' && c <= '9') code = c - '0';
         switch (c) {
+            // The point is the decimal mark in every output mode (what
+            // programs copy, a keypad's decimal key); the comma too where
+            // the pads show a decimal comma. In output mode 1 a comma is the
+            // group separator, which a typed number does without.
             case '.': code = KeyCode::KeyPoint; break;
+            case ',': code = decimalCommaShown() ? KeyCode::KeyPoint : -1; break;
             case '+': code = KeyCode::KeyPlus; break;
             case '-': code = KeyCode::KeyMinus; break;
             case '*': code = KeyCode::KeyMultiply; break;
@@ -615,6 +630,7 @@ bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
     }
     switch (key.key) {
         case ui::Key::Return: pressCode(equalsCode()); return true;
+        case ui::Key::DecimalMark: pressCode(KeyCode::KeyPoint); return true;
         case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
         case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
         case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;

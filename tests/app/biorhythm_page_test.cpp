@@ -173,6 +173,61 @@ TEST_F(BiorhythmPageTest, TheMouseWheelScrollsTheDetailsTextAndTurnsTheBirthdayW
     EXPECT_EQ(birthday.date(), utc(1990, 4, 3));
 }
 
+// The profiles list's reorder grips move their rows on the page as it lies
+// in the pager: the pages held a grip's touch back and took it for their own
+// drag, so the rows never moved. A drag of the top row's grip below the
+// second puts it second, and the order is kept over a restart.
+TEST_F(BiorhythmPageTest, AProfileGripDragMovesItsRowInsideThePages) {
+    launch();
+    host->clock()->setWallTime(1715335200.0);
+    pager().displayModule(13);
+    settle();
+    run(0.6);
+    host->tap(bio().profileButton());
+    run(0.5);
+    addProfile("Ann", utc(1925, 6, 15));
+    addProfile("Bob", utc(1990, 3, 1));
+    auto& profiles = *bio().profileController();
+    host->tap(profiles.editButton());
+    run(0.5);
+    profiles.tableView()->layoutIfNeeded();
+    auto rowLabel = [&](int r) {
+        auto* cell = dynamic_cast<UIProfileTableViewCell*>(
+            profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(r, 0)));
+        return cell ? cell->nameLabel()->text() : std::string("(none)");
+    };
+    const std::string first = rowLabel(0), second = rowLabel(1);
+    ASSERT_NE(first, second);
+    ui::TableViewCell* top = profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(top && top->reorderControl());
+    const ui::Rect grip = top->reorderControl()->convertRect(top->reorderControl()->bounds(), nullptr);
+    const ui::Rect below = profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))->convertRect(
+        profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))->bounds(), nullptr);
+    const ui::Point from{grip.x() + grip.width() / 2, grip.y() + grip.height() / 2};
+    host->drag(from, {from.x, below.y() + below.height() * 0.8}, 1.0, 20);
+    run(0.6);
+    profiles.tableView()->layoutIfNeeded();
+    EXPECT_EQ(rowLabel(0), second);
+    EXPECT_EQ(rowLabel(1), first);
+    EXPECT_EQ(pager().biorhythmController(), &bio());  // the pages stayed
+
+    host->terminate();
+    delegate.reset();
+    host.reset();
+    ui::Application::shared().reset();
+    launch();
+    pager().displayModule(13);
+    settle();
+    run(0.6);
+    host->tap(bio().profileButton());
+    run(0.6);
+    bio().profileController()->tableView()->layoutIfNeeded();
+    auto* now = dynamic_cast<UIProfileTableViewCell*>(
+        bio().profileController()->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->nameLabel()->text(), second);
+}
+
 // ---- every legend reads whole, on every skin and screen --------------------
 
 // The biorhythm legends in every skin, measured on the rendered screen: each

@@ -261,7 +261,7 @@ const ShownWords kScreens[] = {
          t.host->advance(0.5);
      },
      {"Profil", "Zum Datum", "Übersicht"},
-     {"Profile", "Go to date", "Sumary"}},
+     {"Profile", "Go to date", "Summary"}},
     {"biorhythm's profile editor",
      [](GermanTextsAppTest& t) {
          ZRBiorhythmController& bio = t.biorhythm();

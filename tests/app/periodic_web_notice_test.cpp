@@ -19,6 +19,7 @@
 #include "services/web_view.h"
 #include "shell/module_catalogue.h"
 #include "ui/label.h"
+#include "ui/segmented_control.h"
 #include "ui/table_view.h"
 
 namespace {
@@ -80,6 +81,14 @@ TEST_F(PeriodicWebNoticeTest, TheBrowsersNoticeReadsOnTheBlackPage) {
     host->finishAnimations();
     settle();
     ASSERT_NE(detail->webPage(), nullptr);
+    // Nothing goes to the browser before the user picks a source.
+    EXPECT_TRUE(browser->urls().empty());
+    ui::View* segments = detail->webPage()->segmentedControl();
+    ASSERT_NE(segments, nullptr);
+    const ui::Rect bar = segments->convertRect(segments->bounds(), nullptr);
+    host->tap(ui::Point{bar.x() + bar.width() / 6, bar.y() + bar.height() / 2});  // its first segment
+    host->finishAnimations();
+    settle();
     ASSERT_EQ(browser->urls().size(), 1u);
     EXPECT_EQ(browser->urls()[0].rfind("https://", 0), 0u) << browser->urls()[0];
 

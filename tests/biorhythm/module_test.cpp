@@ -29,7 +29,7 @@ TEST_F(ModuleTest, OpensOnTheDetailsPage) {
     EXPECT_EQ(controller->transitionView()->subviews()[0], controller->detailsController()->view());
     EXPECT_EQ(controller->detailsButton()->titleColorForState(ui::kControlStateNormal), kActiveTitle);
     EXPECT_EQ(controller->reportButton()->titleColorForState(ui::kControlStateNormal), kGreyText);
-    EXPECT_EQ(controller->reportButton()->titleForState(ui::kControlStateNormal), "Sumary");
+    EXPECT_EQ(controller->reportButton()->titleForState(ui::kControlStateNormal), "Summary");
     EXPECT_EQ(controller->reportController(), nullptr);
 }
 

@@ -225,7 +225,7 @@ TEST_F(CalculatorPageTest, SolverTypesThroughTheEditor) {
     press(*page, {KeyNegative, KeyPoint});
     EXPECT_EQ(page->editor()->GetRawInputString(), "0,0 -0,");
     press(*page, {KeyClear, 1, 2, 3, 4, 5, 6});
-    EXPECT_EQ(page->editor()->GetRawInputString(), "12345");
+    EXPECT_EQ(page->editor()->GetRawInputString(), "123456");
     press(*page, {KeyClear, 1, KeyNegative, 2});
     EXPECT_EQ(page->editor()->GetRawInputString(), "12");
 }

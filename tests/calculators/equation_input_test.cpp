@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "equation/equation_solver_input.h"
+#include "equation/equation_tokens.h"
 #include "foundation/file_system.h"
 #include "keyboard/key_codes.h"
 
@@ -84,7 +85,7 @@ TEST(EquationInput, TypingRules) {
         {{KeyPoint}, "0."},                                  // a point starts with 0
         {{1, KeySpace, KeyPoint}, "1 0."},
         {{KeyNegative, KeyPoint}, "-0."},
-        {{1, 2, 3, 4, 5, 6}, "12345"},                       // five characters a coefficient
+        {{1, 2, 3, 4, 5, 6}, "123456"},                      // no coefficient cut at five characters
         {{1, 2, 3, 4, 5, KeySpace, 6}, "12345 6"},
         {{1, KeySpace, 2, KeySpace, 3, KeySpace, 4, KeySpace, 5, KeySpace, 6}, "1 2 3 4 5 "},
         {{1, KeyDivide, 2, KeyDivide, 3}, "1/23"},           // 1/2/3 refused
@@ -92,7 +93,7 @@ TEST(EquationInput, TypingRules) {
         {{KeyNegative, KeyNegative, 1}, "-1"},               // --1 refused
         {{1, KeyNegative, 2}, "12"},                         // 1-2 refused
         {{KeyNegative, 1, KeyDivide, KeyNegative, 2}, "-1/-2"},
-        {{1, KeyPoint, 5, KeyDivide, 2, KeyPoint, 5}, "1.5/2."},  // a sixth character is refused
+        {{1, KeyPoint, 5, KeyDivide, 2, KeyPoint, 5}, "1.5/2.5"},
         {{KeySpace}, ""},
     };
     for (const Case& c : cases) {
@@ -211,7 +212,7 @@ TEST(EquationInput, OutputModeChangeConvertsTheEditorAndPictures) {
     EXPECT_NE(page.recorder.equation.find("1{,}5"), std::string::npos);
 }
 
-TEST(EquationInput, InfoFileKeepsTheTypeOnly) {
+TEST(EquationInput, InfoFileKeepsTheTypeAndTheFocus) {
     foundation::TemporaryFolder folder("zorvex-eq");
     std::string path = (folder.path() / "EquationSolverInfo.inf").string();
     EXPECT_EQ(loadInfo(path).equationType, 0);
@@ -219,12 +220,47 @@ TEST(EquationInput, InfoFileKeepsTheTypeOnly) {
     EXPECT_EQ(std::filesystem::file_size(path), 8u);
     EquationSolverInfo info = loadInfo(path);
     EXPECT_EQ(info.equationType, 1);
-    EXPECT_EQ(info.focusedRow, 0);
+    EXPECT_EQ(info.focusedRow, 3);
     // Damaged files read as the defaults.
     for (std::string bytes : {std::string("\x01\x00", 2), std::string(8, '\xff'), std::string()}) {
         ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
         EXPECT_EQ(loadInfo(path).equationType, 0);
     }
+}
+
+// Coefficients are taken whole up to the length the engine reads; the key
+// past it is refused with a word instead of a coefficient silently cut.
+TEST(EquationInput, LongCoefficientsAreKeptOrRefusedAtTheKey) {
+    Page page(1);
+    page.keys({KeyMinusSign, 0, KeyPoint, 0, 0, 3, KeySpace, 1, 2, 3, 4, 5, 6, KeySpace, 1, KeyPoint, 5, KeySlash, 2,
+               KeyPoint, 5});
+    EXPECT_EQ(page.input.equation(), "-0.003 123456 1.5/2.5");
+    Page full(1);
+    for (size_t i = 0; i < equation::kMaxCoefficientLength; ++i) full.input.didPressKey(7);
+    EXPECT_EQ(full.input.equation(), std::string(equation::kMaxCoefficientLength, '7'));
+    full.input.didPressKey(7);
+    EXPECT_EQ(full.input.equation(), std::string(equation::kMaxCoefficientLength, '7'));
+    EXPECT_EQ(full.recorder.help, std::string("kEquationSolver_CoefficientTooLong"));
+    // The next coefficient starts afresh.
+    full.keys({KeySpace, 7});
+    EXPECT_EQ(full.input.equation(), std::string(equation::kMaxCoefficientLength, '7') + " 7");
+}
+
+// The desktop keyboard's "-" is the sign, its "+" adds nothing.
+TEST(EquationInput, TypedMinusAndPlus) {
+    Page page(1);
+    page.keys({1, KeySpace, KeyMinus, 3, KeySpace, KeyPlus, 2});
+    EXPECT_EQ(page.input.equation(), "1 -3 2");
+}
+
+TEST(EquationInput, RestoredTextsAreCheckedAndTheFocusClamped) {
+    Page page(1);
+    page.input.restore("1 -3 2", {"1 2 3", "x y", " "}, 7);
+    EXPECT_EQ(page.input.equation(), "1 -3 2");
+    EXPECT_EQ(page.input.rows(), (std::vector<std::string>{"1 2 3", " ", " "}));
+    EXPECT_EQ(page.input.focusedRow(), 2);
+    page.input.restore("1 x 2", {}, 0);
+    EXPECT_EQ(page.input.equation(), "");
 }
 
 }  // namespace

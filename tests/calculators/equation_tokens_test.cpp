@@ -38,13 +38,6 @@ TEST(EquationTokens, FinalChecks) {
     for (const Case& c : cases) EXPECT_EQ(FinalValidateParameters(c.text, false), c.accepted) << '"' << c.text << '"';
 }
 
-TEST(EquationTokens, ACoefficientTakesFiveCharacters) {
-    EXPECT_TRUE(isOkInputLed("1234"));
-    EXPECT_FALSE(isOkInputLed("12345"));
-    EXPECT_FALSE(isOkInputLed("1 -1.25"));  // six characters
-    EXPECT_TRUE(isOkInputLed("12345 1"));
-}
-
 TEST(EquationTokens, TextHelpers) {
     std::string mixed = "1 2/3";
     processFraction(mixed);

@@ -1,6 +1,8 @@
 // The plot view, its go-to panel and the colour picker on the headless host.
 #include <gtest/gtest.h>
 
+#include "ui/drawn_text_log.h"
+
 #include <cmath>
 
 #include "calculators_test_support.h"
@@ -97,6 +99,49 @@ TEST_F(GraphViewTest, PinchZoomsByWholePointsAfterTheFirstMove) {
     host->touchMove({110, 200}, 0);
     EXPECT_EQ(g.m_nOffsetX, offset + 7);
     host->touchUp({110, 200}, 0);
+}
+
+// The crosshair's read-out ends inside the plot for a 5- and a 6-digit x
+// (it used to start at three quarters of the plot and run past its edge).
+TEST_F(GraphViewTest, ThePointerReadOutFitsForLongCoordinates) {
+    start();
+    auto plot = openPlot();
+    ui::DrawnTextLog log;
+    for (double x : {-12354.0, 123446.0, -123456.0}) {
+        SCOPED_TRACE(x);
+        plot->MoveToXY(x, 0);
+        plot->setNeedsDisplay();
+        run(0.1);
+        host->window().renderFrame();
+        int readOuts = 0;
+        for (const gfx::DrawnText& t : log.textsOf(*plot)) {
+            if (t.asked.rfind("X=", 0) != 0 && t.asked.rfind("Y=", 0) != 0) continue;
+            ++readOuts;
+            EXPECT_LE(t.ink.maxX(), t.clip.maxX()) << t.asked;
+            EXPECT_GE(t.ink.minX(), t.clip.minX()) << t.asked;
+        }
+        EXPECT_EQ(readOuts, 2);
+    }
+}
+
+// A slow drag moves the plot by the whole way the finger went: 40 points in
+// 400 steps of a tenth of a point pan 40 points (each step alone is less
+// than one). A slow pinch likewise: 10 points more between the fingers in
+// steps of a twentieth zoom by 9 or 10 (the first move only takes the
+// distance), not by nothing.
+TEST_F(GraphViewTest, ASlowDragAndASlowPinchAddUpTheirFractions) {
+    start();
+    auto plot = openPlot();
+    CGraphic& g = plot->graph();
+    const int offset = g.m_nOffsetX;
+    host->drag({200, 200}, {160, 200}, 4.0, 400);
+    run(0.1);
+    EXPECT_EQ(g.m_nOffsetX, offset - 40);
+    ASSERT_EQ(g.m_nScaleX, 8);
+    host->pinch({160, 200}, 100, 110, 2.0, 100);
+    run(0.1);
+    EXPECT_GE(g.m_nScaleX, 8 + 9);
+    EXPECT_LE(g.m_nScaleX, 8 + 10);
 }
 
 // The wheel zooms about the pointer, a notch as one zoom button press (scale

@@ -12,18 +12,20 @@
 
 namespace {
 
-using Values = std::vector<double>;
+using Texts = std::vector<std::string>;
 
 TEST(StatisticDataFile, ValuesRoundTripExactly) {
-    const Values values = {0.1, 1e-9, -3, 2.5, 1e300, 0.123456789, 5};
+    // Every digit as typed: no double between the text and the file.
+    const Texts values = {"0.1", "0.000000001", "-3", "2.5", "1" + std::string(300, '0'),
+                          "0.12345678901234567891", "123456789012345678901", "1" + std::string(400, '0'), "5."};
     const std::string text = StatisticDataFileText(values);
-    EXPECT_EQ(text.substr(0, 3), "7\r\n");
-    // Plain decimals, never an exponent form the editor could not read back.
-    EXPECT_EQ(text.substr(3), "0.1 0.000000001 -3 2.5 1" + std::string(300, '0') + " 0.123456789 5 \r\n");
+    EXPECT_EQ(text.substr(0, 3), "9\r\n");
+    std::string line;
+    for (const std::string& v : values) line += v + " ";
+    EXPECT_EQ(text.substr(3), line + "\r\n");
     const auto back = ParseStatisticDataFile(text);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), values.size());
-    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ((*back)[i], values[i]) << i;
+    EXPECT_EQ(*back, values);
     EXPECT_EQ(StatisticDataFileText({}), "");
 }
 
@@ -31,11 +33,14 @@ TEST(StatisticDataFile, ReadCases) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::optional<Values> expected;
+        std::optional<Texts> expected;
     };
     const Case cases[] = {
-        {"count above the values", "3\r\n7 8 \r\n", Values{7, 8, 0}},
-        {"count below the values", "2\r\n5 6 7 \r\n", Values{5, 6}},
+        // A count that does not match the values is a damaged file, never
+        // a data set padded with zeros or cut short.
+        {"count above the values (a file cut short)", "3\r\n7 8 \r\n", std::nullopt},
+        {"cut in the middle of the values", "3\r\n2 ", std::nullopt},
+        {"count below the values", "2\r\n5 6 7 \r\n", std::nullopt},
         {"count 0", "0\r\n1 2 \r\n", std::nullopt},
         {"negative count", "-1\r\n1 2 \r\n", std::nullopt},
         {"count beyond 16 bits", "70000\r\n1 2 \r\n", std::nullopt},
@@ -43,13 +48,14 @@ TEST(StatisticDataFile, ReadCases) {
         {"no second line", "2\r\n", std::nullopt},
         {"no line end at all", "2", std::nullopt},
         {"not a number", "abc\r\n1 \r\n", std::nullopt},
-        {"0-byte file: the emptied data set", "", Values{}},
-        {"old eight-decimal file", "3\r\n4 4.25000000 -1 \r\n", Values{4, 4.25, -1}},
-        {"old file with zero written long", "2\r\n0.00000000 -0.00000000 \r\n", Values{0, -0.0}},
-        {"LF only and extra blanks", " 2\n 1.5  2 \n9 9 \n", Values{1.5, 2}},
-        {"token without a number reads 0", "2\r\nx 3 \r\n", Values{0, 3}},
-        {"decimal comma ends the number", "1\r\n1,5 \r\n", Values{1}},
-        {"third line never read", "2\r\n1 \r\n2 \r\n", Values{1, 0}},
+        {"a value that is not a number", "2\r\nx 3 \r\n", std::nullopt},
+        {"an infinity written by an older version", "1\r\ninf \r\n", std::nullopt},
+        {"decimal comma", "1\r\n1,5 \r\n", std::nullopt},
+        {"0-byte file: the emptied data set", "", Texts{}},
+        {"eight-decimal file", "3\r\n4 4.25000000 -1 \r\n", Texts{"4", "4.25000000", "-1"}},
+        {"zero written long", "2\r\n0.00000000 -0.00000000 \r\n", Texts{"0.00000000", "-0.00000000"}},
+        {"LF only and extra blanks", " 2\n 1.5  2 \n9 9 \n", Texts{"1.5", "2"}},
+        {"exponent forms", "2\r\n1e-3 2.5E+400 \r\n", Texts{"1e-3", "2.5E+400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +65,18 @@ TEST(StatisticDataFile, ReadCases) {
             EXPECT_EQ(*got, *c.expected);
         }
     }
+}
+
+TEST(StatisticDataFile, ValueItems) {
+    for (const char* good : {"5", "-5", "5.", ".5", "-0.5", "1e3", "1E-3", "2.5e+10", "007"})
+        EXPECT_TRUE(IsStatisticValueText(good)) << good;
+    for (const char* bad : {"", "-", ".", "-.", "e5", "1e", "1e-", "1..5", "1.2.3", "+5", "1 ", "inf", "nan", "0x10",
+                            "1,5", "--5"})
+        EXPECT_FALSE(IsStatisticValueText(bad)) << bad;
+    EXPECT_EQ(StatisticValueTextOfItem("1e"), "1");
+    EXPECT_EQ(StatisticValueTextOfItem("1e-"), "1");
+    EXPECT_EQ(StatisticValueTextOfItem("-"), "");
+    EXPECT_EQ(StatisticValueTextOfItem("-2.5e7"), "-2.5e7");
 }
 
 TEST(StatisticDataFile, ValueTexts) {

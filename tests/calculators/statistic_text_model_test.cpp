@@ -46,13 +46,23 @@ TEST(StatisticTextModelTest, KeySequences) {
         {"point in an item that has one", "2.5\n", {1, 0}, {KeyPoint}, "2.5\n", 1, 1},
         {"point after a point", "2.\n", {2, 0}, {KeyPoint}, "2.\n", 2, 1},
         {"point later in an item with one", "2.5\n", {3, 0}, {KeyPoint}, "2.5\n", 3, 1},
-        {"sign twice", "7\n", {1, 0}, {KeyNegative, KeyNegative}, "7\n", 0, 1},
-        {"sign once", "7\n", {1, 0}, {KeyNegative}, "-7\n", 1, 1},
-        {"sign after the last separator", "7\n", {kEnd, 0}, {KeyNegative}, "7\n-", 3, 2},
+        // The sign key keeps the caret among the value's digits.
+        {"sign twice", "7\n", {1, 0}, {KeyNegative, KeyNegative}, "7\n", 1, 1},
+        {"sign once", "7\n", {1, 0}, {KeyNegative}, "-7\n", 2, 1},
+        {"sign, separator, next value", "", {0, 0}, {5, KeyNegative, KeyStatNext, 7}, "-5\n7", 4, 2},
+        {"sign in the middle of typing", "", {0, 0}, {1, 2, KeyNegative, 3, KeyStatNext, 4}, "-123\n4", 6, 2},
+        {"sign with the caret before the value", "12\n", {0, 0}, {KeyNegative}, "-12\n", 1, 1},
+        {"sign off with the caret before the value", "-12\n", {0, 0}, {KeyNegative}, "12\n", 0, 1},
+        // A lone sign is not yet a value.
+        {"sign after the last separator", "7\n", {kEnd, 0}, {KeyNegative}, "7\n-", 3, 1},
+        {"typed exponent", "", {0, 0}, {1, KeyExponent, KeyNegative, 3, KeyStatNext}, "1e-3\n", 5, 1},
+        {"exponent only after a digit", "", {0, 0}, {KeyExponent, 1, KeyExponent, KeyExponent}, "1e", 2, 1},
+        {"no point in an exponent", "", {0, 0}, {2, KeyExponent, 5, KeyPoint}, "2e5", 3, 1},
+        {"no separator after an unfinished exponent", "", {0, 0}, {2, KeyExponent, KeyStatNext}, "2e", 2, 1},
         {"separator repeats the item", "5\n", {kEnd, 0}, {KeyStatNext}, "5\n5\n", 4, 2},
         {"separator repeats nothing after an empty item", "\n", {kEnd, 0}, {KeyStatNext}, "\n", 1, 0},
         {"separator completes a point", "5.", {kEnd, 0}, {KeyStatNext}, "5.0", 3, 1},
-        {"separator after a sign", "-", {kEnd, 0}, {KeyStatNext}, "-", 1, 1},
+        {"separator after a sign", "-", {kEnd, 0}, {KeyStatNext}, "-", 1, 0},
         {"separator before a digit", "5\n6\n", {2, 0}, {KeyStatNext}, "5\n\n6\n", 3, 2},
         {"separator splits an item", "56\n", {1, 0}, {KeyStatNext}, "5\n6\n", 2, 2},
         {"separator at the start", "5\n", {0, 0}, {KeyStatNext}, "5\n", 0, 1},
@@ -85,25 +95,36 @@ TEST(StatisticTextModelTest, PasteCases) {
         std::string expected;
         char separator;
         size_t caret;
+        std::vector<std::string> refused;
     };
     const size_t kEnd = std::string::npos;
     const Case cases[] = {
-        {"first paste brings its separator", "", {0, 0}, "1;2;3", 1, "1;2;3;", ';', 6},
-        {"a minus that starts a value stays", "", {0, 0}, "-4,5 7ab", 0, "-4.5 7 ", ' ', 7},
-        {"other minus signs go", "", {0, 0}, "4-5\n--6", 1, "45\n-6\n", '\n', 6},
-        {"group comma in mode 1", "", {0, 0}, "1,234.5", 1, "1234.5\n", '\n', 7},
-        {"group point in mode 0", "", {0, 0}, "1.234,5", 0, "1234.5\n", '\n', 7},
-        {"decimal comma in mode 2", "", {0, 0}, "2,5", 2, "2.5\n", '\n', 4},
-        {"one decimal point", "", {0, 0}, "3.1.4", 1, "3.14\n", '\n', 5},
-        {"pasted separator becomes the text's", "9\n", {kEnd, 0}, "1;2", 1, "9\n1\n2\n", '\n', 6},
-        {"inside an item rebuilds it", "12\n34\n", {1, 0}, "5", 1, "152\n34\n", '\n', 2},
-        {"over a selection inside an item", "12\n34\n", {1, 3}, "7;8", 1, "17\n84\n", '\n', 4},
-        {"at the end of a last item", "12", {1, 0}, "5", 1, "152\n", '\n', 2},
-        {"letters only", "1\n", {kEnd, 0}, "abc", 1, "1\n", '\n', 2},
+        {"first paste brings its separator", "", {0, 0}, "1;2;3", 1, "1;2;3;", ';', 6, {}},
+        {"a minus that starts a value stays", "", {0, 0}, "-4,5 7ab", 0, "-4.5 ", ' ', 5, {"7ab"}},
+        // Words are read whole: never merged, never a sign dropped.
+        {"a minus inside a word", "", {0, 0}, "4-5\n--6", 1, "", '\n', 0, {"4-5", "--6"}},
+        {"a fraction and other values", "", {0, 0}, "1/2 -3 4.5", 1, "-3 4.5 ", ' ', 7, {"1/2"}},
+        {"a difference", "", {0, 0}, "5-3", 1, "", '\n', 0, {"5-3"}},
+        {"the Unicode minus", "", {0, 0}, "\xE2\x88\x92" "4", 1, "-4\n", '\n', 3, {}},
+        {"rows and columns of a table", "", {0, 0}, "1\t2\n3\t4", 1, "1\t2\t3\t4\t", '\t', 8, {}},
+        {"Windows line ends", "", {0, 0}, "1\r\n2\r\n", 1, "1\n2\n", '\n', 4, {}},
+        {"group comma in mode 1", "", {0, 0}, "1,234.5", 1, "1234.5\n", '\n', 7, {}},
+        {"a comma that is no group mark in mode 1", "", {0, 0}, "1,5", 1, "", '\n', 0, {"1,5"}},
+        {"group point in mode 0", "", {0, 0}, "1.234,5", 0, "1234.5\n", '\n', 7, {}},
+        {"decimal comma in mode 2", "", {0, 0}, "2,5", 2, "2.5\n", '\n', 4, {}},
+        {"a point alone is the decimal mark in mode 0", "", {0, 0}, "2.5", 0, "2.5\n", '\n', 4, {}},
+        {"two decimal points", "", {0, 0}, "3.1.4", 1, "", '\n', 0, {"3.1.4"}},
+        {"pasted separator becomes the text's", "9\n", {kEnd, 0}, "1;2", 1, "9\n1\n2\n", '\n', 6, {}},
+        {"inside an item rebuilds it", "12\n34\n", {1, 0}, "5", 1, "152\n34\n", '\n', 2, {}},
+        {"over a selection inside an item", "12\n34\n", {1, 3}, "7;8", 1, "17\n84\n", '\n', 4, {}},
+        {"at the end of a last item", "12", {1, 0}, "5", 1, "152\n", '\n', 2, {}},
+        // A word refused inside a value leaves that value as it was.
+        {"not a number inside an item", "12\n34\n", {1, 0}, "x", 1, "12\n34\n", '\n', 1, {"1x2"}},
+        {"letters only", "1\n", {kEnd, 0}, "abc", 1, "1\n", '\n', 2, {"abc"}},
         // Exponent forms are read as their values, not as their digits
         // (1e-04 used to become 104).
-        {"exponent forms", "", {0, 0}, "1e-04\n2.5\n-1e-05\n2.5E+3", 1, "0.0001\n2.5\n-0.00001\n2500\n", '\n', 25},
-        {"an e without exponent digits", "", {0, 0}, "7e", 1, "7\n", '\n', 2},
+        {"exponent forms", "", {0, 0}, "1e-04\n2.5\n-1e-05\n2.5E+3", 1, "0.0001\n2.5\n-0.00001\n2500\n", '\n', 25, {}},
+        {"an e without exponent digits", "", {0, 0}, "7e", 1, "", '\n', 0, {"7e"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +135,7 @@ TEST(StatisticTextModelTest, PasteCases) {
         EXPECT_EQ(outcome.separatorChanged, c.separator != '\n');
         EXPECT_EQ(model.selection(), (Range{c.caret, 0}));
         EXPECT_EQ(model.count(), StatisticTextModel::countItems(c.expected, c.separator));
+        EXPECT_EQ(outcome.refused, c.refused);
         EXPECT_FALSE(outcome.truncated);
     }
 }

@@ -491,7 +491,10 @@ TEST_F(FinancePageTest, MailWritesTheScheduleAsHtml) {
     ASSERT_FALSE(eml.empty());
     std::stringstream text;
     text << std::ifstream(eml).rdbuf();
-    const std::string mail = text.str();
+    // The body is quoted-printable: its soft line breaks go, as a mail
+    // reader takes them away.
+    std::string mail = text.str();
+    for (std::size_t at = mail.find("=\r\n"); at != std::string::npos; at = mail.find("=\r\n", at)) mail.erase(at, 3);
     EXPECT_NE(mail.find("text/html"), std::string::npos);
     EXPECT_NE(mail.find("ScheduleTable"), std::string::npos);
     EXPECT_NE(mail.find("#99CCFF"), std::string::npos);
@@ -502,10 +505,16 @@ TEST_F(FinancePageTest, MailWritesTheScheduleAsHtml) {
 
 TEST_F(FinancePageTest, NumberColumnsShrinkButNotBelowNinePoints) {
     startFinance();
-    RowView narrow({0, 0, 320, 25}, {"1", "Jan", "123456789012.34", "1.00", "2.00"}, {30, 40, 80, 83, 87},
+    RowView narrow({0, 0, 320, 25}, {"1", "Jan", "123456789.34", "1.00", "2.00"}, {30, 40, 80, 83, 87},
                    ui::Color(0, 0, 0, 1), ui::Color(1, 1, 1, 1));
     EXPECT_LT(narrow.numberFontSize(), 13);
     EXPECT_GT(narrow.numberFontSize(), 8.99);
+    // An amount the forms accept that nine points cannot hold goes smaller
+    // still to stay whole.
+    RowView trillion({0, 0, 320, 25}, {"1", "Jan", "123456789012.34", "1.00", "2.00"}, {30, 40, 80, 83, 87},
+                     ui::Color(0, 0, 0, 1), ui::Color(1, 1, 1, 1));
+    EXPECT_LT(trillion.numberFontSize(), 9);
+    EXPECT_GE(trillion.numberFontSize(), 6.6 - 1e-9);
     RowView huge({0, 0, 320, 25}, {"1", "Jan", "1", "1", "123456789012345678901234567890.00"}, {30, 40, 80, 83, 87},
                  ui::Color(0, 0, 0, 1), ui::Color(1, 1, 1, 1));
     EXPECT_NEAR(huge.numberFontSize(), 9, 0.21);

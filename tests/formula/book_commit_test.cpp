@@ -21,6 +21,7 @@
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
+#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
 #include "tree/formula_tree.h"
 

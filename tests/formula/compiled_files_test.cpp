@@ -12,6 +12,7 @@
 #include "store/compiled_book.h"
 #include "store/compiled_book_writer.h"
 #include "store/node_lists.h"
+#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
 #include "tree/formula_tree.h"
 

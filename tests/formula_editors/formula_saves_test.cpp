@@ -86,7 +86,8 @@ TEST_F(FormulaSaves, AnUnreadableUserBookIsNeverReplaced) {
     ASSERT_TRUE(foundation::writeFileAtomically(Documents("User Define_formula.dat"), damaged));
     const SaveResult r = saveNewFormula2(SpeedRecords("Speed"));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, kMsgSaveFormulaFailed);
+    // The refusal names the book and says nothing changed.
+    EXPECT_EQ(r.message, "The book \"User Define\" is damaged. Nothing was changed.");
     EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), damaged);
 }
 

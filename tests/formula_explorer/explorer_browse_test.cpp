@@ -64,17 +64,20 @@ TEST_F(BrowseTest, ListsTheEightBooksThenABooksCategoriesLevelByLevel) {
     EXPECT_EQ(view.level(), 3);
     EXPECT_EQ(view.pathBar()->getArrPathNode(), (std::vector<std::string>{"A", "b"}));
 
-    // ".." goes up without touching the bar.
+    // ".." goes up and the bar follows, so "Choose" targets the level shown.
     tapRow(0);
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"..", "b"}));
     EXPECT_EQ(view.level(), 2);
+    EXPECT_EQ(view.pathBar()->getArrPathNode(), (std::vector<std::string>{"A"}));
     tapRow(0);
     EXPECT_EQ(view.level(), 1);
     EXPECT_EQ(rowNames().size(), 5u);
+    EXPECT_EQ(view.pathBar()->getArrPathNode(), (std::vector<std::string>{}));
     tapRow(0);
     EXPECT_EQ(rowNames(), kBooks);
     EXPECT_EQ(view.level(), 0);
-    EXPECT_EQ(view.pathBar()->getArrPathNode(), (std::vector<std::string>{"A", "b"}));
+    EXPECT_EQ(view.pathBar()->getArrPathNode(), (std::vector<std::string>{}));
+    EXPECT_EQ(std::string(view.pathBar()->getBook()), "");
 }
 
 TEST_F(BrowseTest, NamesEqualButForCaseOpenTheirOwnCategory) {

@@ -36,7 +36,7 @@ TEST_F(ChooseTest, WithoutABookItWarnsAndMovesNothing) {
     press(view.chooseItem());
     ASSERT_NE(view.currentAlert(), nullptr);
     EXPECT_EQ(view.currentAlert()->title(), "Warning!");
-    EXPECT_EQ(view.currentAlert()->message(), "You must select book to ");
+    EXPECT_EQ(view.currentAlert()->message(), "Please choose a book first.");
     EXPECT_EQ(view.currentAlert()->numberOfButtons(), 1);
     EXPECT_EQ(view.currentAlert()->buttonTitleAtIndex(0), "OK");
     EXPECT_EQ(state.m_bMovedInBook, 1);

@@ -163,7 +163,7 @@ TEST_F(MoveTest, ACategoryIsRefusedOnlyAPlaceInsideItself) {
         MoveTo("Math", c.destination);
         if (c.refused) {
             EXPECT_EQ(Alert(explorer()),
-                      "You can't not move in this loaction because you cannot paste an item into itself.");
+                      "You cannot move a category into itself or into a category inside it.");
             EXPECT_EQ(DocumentsSnapshot(), filesBefore);
             EXPECT_TRUE(formulaModuleState().m_vecBookNodes.empty());
             EXPECT_TRUE(explorerShowing());

@@ -176,7 +176,7 @@ TEST_F(ReplaceConfirmationTest, TheRefusalIsTheMovesOwnWarning) {
     answerAlert(0);
     ASSERT_NE(view.currentAlert(), nullptr);
     EXPECT_EQ(view.currentAlert()->message(),
-              "You can't not move in this loaction because you cannot paste an item into itself.");
+              "You cannot move a category into itself or into a category inside it.");
     EXPECT_TRUE(formulaModuleState().m_vecBookNodes.empty());
 }
 

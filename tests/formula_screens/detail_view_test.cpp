@@ -126,13 +126,20 @@ TEST_F(DetailPage, OnlyDescribedParametersAreListedInTheBox) {
     EXPECT_GT(two.height, one.height);
 }
 
-TEST_F(DetailPage, AFormWithoutTexTextFramesAnEmptyText) {
+// A theory with no TeX has nothing to frame: no "Formula:" over an empty
+// box; its description starts the page.
+TEST_F(DetailPage, AFormWithoutTexShowsNoEmptyBox) {
     QMFormulaDictionary item;
     item.setFormulaType(kFormulaTypeUncalculableLeaf);
     auto view = show(item);
-    ASSERT_EQ(pieces<MIMEView>(*view).size(), 1u);
-    EXPECT_EQ(pieces<MIMEView>(*view)[0]->frame().origin, ui::Point(20, 20));
-    EXPECT_EQ(view->getPages(), 1);
+    EXPECT_TRUE(pieces<MIMEView>(*view).empty());
+    EXPECT_EQ(view->getPages(), 0);
+    item.setFormulaDescription("Notes only.");
+    view = show(item);
+    EXPECT_TRUE(pieces<MIMEView>(*view).empty());
+    const std::vector<ui::Label*> labels = pieces<ui::Label>(*view);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->frame().origin, ui::Point(20, 20));
 }
 
 TEST_F(DetailPage, PicturesFlowInRowsTwentyPointsApart) {
@@ -154,16 +161,19 @@ TEST_F(DetailPage, PicturesFlowInRowsTwentyPointsApart) {
     EXPECT_EQ(view->m_pScrollView()->contentSize().height, top + 160 + 30 + 20);
 }
 
-TEST_F(DetailPage, APictureWiderThanThePageStandsAloneOnItsRow) {
+// A picture wider than the page is scaled down to the page's width less
+// its margins, whole: 320 - 2 * 20 = 280 wide, 60 * 280 / 400 = 42 high
+// (by hand); it stands alone on its row.
+TEST_F(DetailPage, APictureWiderThanThePageStandsAloneOnItsRowScaledToFit) {
     WritePicture(bookImage("huge.png"), 400, 60);
     WritePicture(bookImage("small.png"), 40, 40);
     auto view = show(formula({"huge.png", "small.png"}));
     const double top = pieces<MIMEView>(*view)[0]->m_bmHeight() + 40;
     const std::vector<ui::ImageView*> pictures = pieces<ui::ImageView>(*view);
     ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[0]->frame(), ui::Rect(20, top, 400, 60));
-    EXPECT_EQ(pictures[1]->frame(), ui::Rect(20, top + 80, 40, 40));
-    EXPECT_EQ(view->m_pScrollView()->contentSize().width, 420);
+    EXPECT_EQ(pictures[0]->frame(), ui::Rect(20, top, 280, 42));
+    EXPECT_EQ(pictures[1]->frame(), ui::Rect(20, top + 62, 40, 40));
+    EXPECT_LE(view->m_pScrollView()->contentSize().width, 320);
 }
 
 TEST_F(DetailPage, TheDescriptionComesBelowTheBoxAndTheRowsBelowIt) {

@@ -129,7 +129,9 @@ TEST_F(ContentViewMeasure, ATwoLineTextAlwaysGetsItsPadding) {
     view.setContent(std::string_view("ab cd"));
     EXPECT_EQ(view.frame().size.height, 40);
     view.setContent(kTwoLines);
-    EXPECT_DOUBLE_EQ(view.frame().size.height, 39.9 + 20);
+    // 39.9 + 20 = 59.9, taken up to the whole point 60 so that the rows
+    // below start on whole points.
+    EXPECT_DOUBLE_EQ(view.frame().size.height, 60);
 }
 
 TEST_F(ContentViewMeasure, NoTextKeepsEverythingAndAnEmptyTextClearsTheMarks) {

@@ -108,7 +108,9 @@ TEST_F(FormulaPageSnapshot, TheDetailPageACheatSheetTheFavouritesAndAnAlert) {
         tapView(*m.favoritesViewController()->deleteAllButton());
         ASSERT_NE(ui::AlertView::visibleAlert(), nullptr);
         writeSnapshot(std::string("alert-delete-all-") + s.suffix);
-        ui::AlertView::visibleAlert()->pressButtonAtIndex(0);
+        // Yes: the favourites are on disk as they change, so the next screen
+        // starts from none again.
+        ui::AlertView::visibleAlert()->pressButtonAtIndex(1);
         settle();
     }
 }

@@ -50,4 +50,23 @@ TEST(ClipboardText, AnExpressionFieldsPasteLosesOnlyTheGroupingOfDigits) {
     for (const Case& c : cases) EXPECT_EQ(PastedExpressionText(c.pasted, c.outputMode), c.taken) << c.pasted;
 }
 
+// The marks of a number in either convention: the output mode's own read as
+// it writes them, a mark that cannot part digits in threes as the decimal
+// mark, and a lone mark before three digits by the output mode.
+TEST(ClipboardText, NumbersAreReadByTheirMarks) {
+    struct Case {
+        const char* text;
+        int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
+        const char* read;
+    };
+    const Case cases[] = {
+        {"1.234.569,5", 0, "1234569.5"}, {"1234569.5", 0, "1234569.5"}, {"1.234", 0, "1234"},
+        {"1.234", 1, "1.234"},           {"1,234", 1, "1234"},          {"1,234", 0, "1.234"},
+        {"2,5*4", 1, "2.5*4"},           {"2.5*4", 0, "2.5*4"},         {"1 234,5", 2, "1234.5"},
+        {"1.204E24", 0, "1.204E24"},     {"-0,25+1.5", 2, "-0.25+1.5"}, {"log2(8)", 1, "log2(8)"},
+        {"1.2.3", 1, "1.2.3"},  // no reading: left for the page to refuse
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadNumberMarks(c.text, c.outputMode), c.read) << c.text;
+}
+
 }  // namespace

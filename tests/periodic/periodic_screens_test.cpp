@@ -477,6 +477,15 @@ TEST_F(PeriodicModule, OptionsAreStoredWhenTapped) {
     EXPECT_EQ(table.cellForRowAtIndexPath({0, 5})->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
     EXPECT_EQ(CurrentColorCategory(), "block");
     EXPECT_EQ(heard, (std::vector<std::string>{"colour"}));
+    // The unit rows read as spelled: "Kevin(K)" and "Farenheit(°F)" were shown.
+    const char* const units[] = {"Celsius (°C)", "Kelvin (K)", "Fahrenheit (°F)"};
+    for (int row = 0; row < 3; ++row) {
+        table.scrollToRowAtIndexPath({1, row}, ui::TableViewScrollPosition::Middle, false);
+        table.layoutIfNeeded();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath({1, row});
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->textLabel()->text(), units[row]);
+    }
     options.didSelectRowAtIndexPath(table, {1, 2});  // Fahrenheit
     EXPECT_EQ(heard, (std::vector<std::string>{"colour", "unit"}));
     auto stored = foundation::readDictionary(PeriodicSettingsPath());
@@ -545,6 +554,11 @@ TEST_F(PeriodicModule, WebPageOpensEachSourceAndStopsItsIndicator) {
     auto navigation = std::make_shared<ui::NavigationController>(page);
     page->setElementInfo(elementNamed(m, 6));
     pager->presentModalViewController(navigation, false);
+    settle();
+    // Nothing opens before a source is picked.
+    EXPECT_TRUE(opener->urls().empty());
+    page->segmentedControl()->setSelectedSegmentIndex(0);
+    page->segmentAction();
     settle();
     ASSERT_FALSE(opener->urls().empty());
     EXPECT_EQ(opener->urls().back(), "https://en.wikipedia.org/wiki/Carbon");

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/user_defaults.h"
+#include "foundation/user_file.h"
 #include "unit_test_support.h"
 #include "unitconverter/unit_converter_db.h"
 
@@ -134,6 +136,53 @@ TEST_F(UnitDatabase, ADamagedFileIsSetAsideAndReplaced) {
     auto db = open();
     EXPECT_GT(db->getCategories().size(), 60u);
     EXPECT_EQ(foundation::readFileText(workingPath() + ".damaged").value_or(""), damagedBytes);
+}
+
+// A database cut in half (or random, empty, a folder) loses the installed
+// update with it: the user is told, and the installed version is forgotten,
+// so that the next check fetches the update again instead of trusting a
+// version file that no longer matches the units.
+TEST_F(UnitDatabase, ADamagedFileIsToldAndItsInstalledUpdateFetchedAgain) {
+    const std::string version = foundation::applicationDocumentsPath() + "/version.txt";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"cut in half",
+         [](const std::string& path) {
+             auto bytes = *foundation::readFileBytes(path);
+             bytes.resize(bytes.size() / 2);
+             ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
+         }},
+        {"random bytes",
+         [](const std::string& path) {
+             ASSERT_TRUE(foundation::writeFileAtomically(path, std::string(5000, '\x5a')));
+         }},
+        {"a folder",
+         [](const std::string& path) {
+             foundation::removeItem(path);
+             ASSERT_TRUE(foundation::createDirectories(path));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::resetUserFilesForTesting();
+        foundation::removeItem(workingPath() + ".damaged");
+        foundation::removeItem(workingPath());
+        open();  // a sound database holding the bundle's units
+        ASSERT_TRUE(foundation::writeFileAtomically(version, std::string_view("2\n")));
+        c.spoil(workingPath());
+        std::vector<std::string> told;
+        foundation::setUserFileReporter({.fileReset = [&](const std::string& path) { told.push_back(path); }});
+        auto db = open();
+        foundation::setUserFileReporter({});
+        EXPECT_GT(db->getCategories().size(), 60u);
+        EXPECT_TRUE(foundation::fileExists(workingPath() + ".damaged") ||
+                    foundation::directoryExists(workingPath() + ".damaged"));
+        EXPECT_EQ(told, std::vector<std::string>{workingPath()});
+        EXPECT_FALSE(foundation::fileExists(version)) << "the update would never be fetched again";
+    }
 }
 
 // Whatever stands in the database's place is kept, and the open never waits

@@ -285,6 +285,49 @@ std::vector<std::uint8_t> randomBytes() {
     return bytes;
 }
 
+// The bundle's database, whose layout passes every check, with one value
+// spoilt by `sql`.
+std::vector<std::uint8_t> bundleWith(const char* sql) {
+    foundation::TemporaryFolder folder;
+    const std::string path = (folder.path() / "update.db").string();
+    foundation::writeFileAtomically(path, *foundation::readFileBytes(bundledUnitDatabase()));
+    {
+        SqliteDatabase db;
+        db.open(path);
+        EXPECT_TRUE(db.exec(sql)) << sql;
+    }
+    return *foundation::readFileBytes(path);
+}
+
+Fault spoilt(const char* name, const char* sql) {
+    return Fault{name, [sql](httplib::Response& res, LoopbackServer&) {
+                     auto bytes = bundleWith(sql);
+                     res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+                 }};
+}
+
+#define IN_LENGTH " AND cateid=(SELECT id FROM categories WHERE name='Length')"
+
+INSTANTIATE_TEST_SUITE_P(
+    BadValues, UnitDatabaseUpdateFault,
+    ::testing::Values(spoilt("FactorNotANumber", "UPDATE units SET factor='abc' WHERE symbol='Ym'" IN_LENGTH),
+                      spoilt("FactorZero", "UPDATE units SET factor='0' WHERE symbol='Zm'" IN_LENGTH),
+                      spoilt("FactorBeyondDouble", "UPDATE units SET factor='1e999' WHERE symbol='km'" IN_LENGTH),
+                      spoilt("FactorEmpty", "UPDATE units SET factor='' WHERE symbol='m'" IN_LENGTH),
+                      spoilt("OffsetNotANumber", "UPDATE units SET offset='warm' WHERE symbol='km'" IN_LENGTH),
+                      spoilt("CategoryWithoutName", "UPDATE categories SET name='' WHERE name='Area'"),
+                      spoilt("UnitWithoutName", "UPDATE units SET name=' ' WHERE symbol='km'" IN_LENGTH),
+                      spoilt("TwoCategoriesOneName", "UPDATE categories SET name='Length' WHERE name='Area'"),
+                      // A table made without the key that keeps ids apart.
+                      spoilt("TwoUnitsOneId",
+                             "CREATE TABLE loose AS SELECT * FROM units; DROP TABLE units;"
+                             "ALTER TABLE loose RENAME TO units;"
+                             "UPDATE units SET id=(SELECT MIN(id) FROM units) WHERE symbol='km'" IN_LENGTH),
+                      spoilt("TwoUnitsOneName",
+                             "UPDATE units SET name=(SELECT name FROM units WHERE symbol='m'" IN_LENGTH
+                             ") WHERE symbol='km'" IN_LENGTH)),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnitDatabaseUpdateFault,
     ::testing::Values(

@@ -310,7 +310,7 @@ TEST_F(ConverterScreen, CopyAndPasteGoThroughThePasteboard) {
     openLength();
     pressAll({2, 5});
     converter().copyRow(1);
-    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "0.0250");
+    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "0.025");  // 25 m, exact
     ui::Pasteboard::general().setString("3");
     converter().pasteRow(1);
     EXPECT_EQ(converter().selectedUnit()->symbol, "km");

@@ -17,7 +17,16 @@ TEST(ConverterValueText, ConvertedValuesTakeTheirForms) {
         {2, 4, false, "2.0"},
         {123, 4, true, "123.0000"},      // the input row keeps four decimals
         {0, 4, false, "0"},
-        {1e-13, 4, false, "0"},
+        {1e-13, 4, false, "1.000000000000e-13"},   // tiny is not nothing
+        {-4.450490e-26, 4, false, "-4.450490000000e-26"},
+        {1.234567e-7, 4, true, "1.234567000000e-07"},  // the input row too
+        {0.003785411784, 4, false, "0.003785"},      // four significant digits at least
+        {0.000868976, 4, false, "0.000869"},         // 0.0008690, its last zero dropped
+        {0.0015, 4, false, "0.0015"},
+        {0.0005, 4, true, "0.0005"},
+        {0.5, 4, false, "0.50"},                     // an exact value keeps its short form
+        {0.00099996, 4, false, "0.001"},            // rounds up to 0.001000
+        {123.456, 2, false, "123.46"},               // at and above one the decimals chosen stay
         {1e12, 4, false, "1.000000000000e+12"},
         {-3.25, 2, false, "-3.25"},
         {0.000123, 8, false, "0.0001230"},

@@ -72,7 +72,7 @@ void ZRBiorhythmController::loadView() {
 
     m_pBtnProfile = barButton(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"), 2, &ZRBiorhythmController::pressProfileButton);
     m_pBtnDetails = barButton(LanguageManager::shared().getText("kDetails", "Biorhythm", "Details"), 108, &ZRBiorhythmController::pressDetailsButton);
-    m_pBtnReport = barButton(LanguageManager::shared().getText("kSummary", "Biorhythm", "Sumary"), 214, &ZRBiorhythmController::pressReportButton);
+    m_pBtnReport = barButton(LanguageManager::shared().getText("kSummary", "Biorhythm", "Summary"), 214, &ZRBiorhythmController::pressReportButton);
     for (const auto& b : {m_pBtnProfile, m_pBtnDetails, m_pBtnReport}) root->addSubview(b);
     updateLayoutBtnWithCurMode(kModeDetails);
 

@@ -47,8 +47,12 @@ void ZRFinanceController::refreshKeyboard() {
 }
 
 void ZRFinanceController::saveData() {
-    // The forms save themselves when they close.
     if (m_pLEDView) m_pLEDView->saveData();
+    // The forms save themselves when they close; one still open when the
+    // window closes (or the application quits) keeps what was typed too.
+    if (tvmView_ && tvmView_->window()) tvmView_->saveData();
+    if (mortView_ && mortView_->window()) mortView_->saveData();
+    if (loanView_ && loanView_->window()) loanView_->saveData();
 }
 
 void ZRFinanceController::updateSkin() {

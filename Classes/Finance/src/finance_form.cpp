@@ -1,5 +1,7 @@
 #include "finance/finance_form.h"
 
+#include <algorithm>
+
 #include "finance/box_editing.h"
 #include "foundation/folders.h"
 #include "foundation/image.h"
@@ -143,6 +145,18 @@ bool FinanceFormView::keyDown(const ui::KeyPress& key) {
         escape();
         return true;
     }
+    // Return (and the keypad's Enter) is the pad's CALC key; Tab and Down go
+    // to the next box, Shift+Tab and Up to the one before, as in any form.
+    if (key.key == ui::Key::Return && (key.modifiers & ~ui::kModShift) == 0) {
+        calculateKey();
+        return true;
+    }
+    if ((key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) ||
+        ((key.key == ui::Key::Down || key.key == ui::Key::Up) && key.modifiers == 0)) {
+        const bool back = key.key == ui::Key::Up || (key.key == ui::Key::Tab && (key.modifiers & ui::kModShift));
+        focusNextBox(back ? -1 : 1);
+        return true;
+    }
     // The pad takes the keys it has; the rest go up from the form, never
     // back through the pad (which would hand them up to the form again).
     if (m_pKeyboard && m_pKeyboard->pressDesktopKey(key)) return true;
@@ -176,6 +190,17 @@ void FinanceFormView::typeKey(const std::string& key) {
     const std::string before = internalText(*curFocusBox_);
     const std::string after = finance::EditBoxText(before, key, maxWholeForBox(curFocusBox_));
     if (after != before) setInternalText(*curFocusBox_, after);
+}
+
+void FinanceFormView::focusNextBox(int step) {
+    std::vector<UITextBox*> boxes;
+    for (UITextBox* box : allBoxes())
+        if (box && box->superview() && !box->isHidden()) boxes.push_back(box);
+    if (boxes.empty()) return;
+    const auto at = std::find(boxes.begin(), boxes.end(), curFocusBox_);
+    const long n = static_cast<long>(boxes.size());
+    long next = at == boxes.end() ? (step > 0 ? 0 : n - 1) : ((at - boxes.begin()) + step + n) % n;
+    boxes[static_cast<size_t>(next)]->setFocus();
 }
 
 void FinanceFormView::selectTextBox(UITextBox* box) {

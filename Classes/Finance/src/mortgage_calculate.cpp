@@ -20,17 +20,26 @@ void CMortgageCalculate::Calculate(double amountIn, double annualRateIn, double 
     if (std::isfinite(months) && months >= 1) count = months >= kMaxMonths ? kMaxMonths : static_cast<int>(months);
     rows.assign(static_cast<size_t>(count), MortgageScheduleRow{});
     double balance = amount;
-    for (MortgageScheduleRow& row : rows) {
+    for (size_t k = 0; k < rows.size(); ++k) {
+        MortgageScheduleRow& row = rows[k];
         const double interest = balance * r;
         row.interest = row.interestCopy = interest;
-        row.principal = p - interest;
-        row.principalShare = p != 0 ? RoundToDigits((p - interest) / p * 100, 2) : 0;
-        balance -= p - interest;
+        // The last month settles what is left, as a loan's last period
+        // does: a length with a part month (2.55 years) has fewer whole
+        // months than the payment was spread over, and the mortgage must
+        // still end repaid.
+        const bool last = k + 1 == rows.size();
+        const double principal = last ? balance : p - interest;
+        const double paid = principal + interest;
+        row.principal = principal;
+        row.principalShare = paid != 0 ? RoundToDigits(principal / paid * 100, 2) : 0;
+        balance = last ? 0 : balance - principal;
         row.balance = row.balanceCopy = balance;
         totalInterest += interest;
     }
     totalPayments = amount + totalInterest;
-    averageMonthlyInterest = RoundToDigits(totalInterest / months, 2);
+    // The mean over the months that are paid.
+    averageMonthlyInterest = count > 0 ? RoundToDigits(totalInterest / count, 2) : 0;
     monthlyPayment = p;
 }
 

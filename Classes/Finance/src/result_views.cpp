@@ -92,10 +92,16 @@ void ScheduleResultView::buildContent() {
     buildSchedule(outputModeNow());
 
     for (size_t i = 0; i < summaryLabels_.size(); ++i) {
+        summaryLabels_[i].reset();
+        if (summary_[i].empty()) continue;
         auto label = std::make_shared<ui::Label>(ui::Rect(10, 50 + 30.0 * static_cast<double>(i), 300, 25));
         label->setBackgroundColor(std::nullopt);
         label->setOpaque(false);
-        label->setNumberOfLines(0);
+        label->setNumberOfLines(1);
+        // The forms take amounts up to a trillion: such a line shrinks to
+        // stay whole rather than lose its last digits.
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(8);
         label->setTextColor(ui::Color(0.91, 0.91, 0.91, 1));
         label->setTextAlignment(ui::TextAlignment::Left);
         label->setFont(gfx::Font::system(16));
@@ -104,7 +110,8 @@ void ScheduleResultView::buildContent() {
         summaryLabels_[i] = label;
     }
 
-    myTable_ = std::make_shared<ui::View>(ui::Rect(0, 170, 320, bounds().height() - 170));
+    const double top = tableTop();
+    myTable_ = std::make_shared<ui::View>(ui::Rect(0, top, 320, bounds().height() - top));
     myTable_->setBackgroundColor(std::nullopt);
     addSubview(myTable_);
     header_ = std::make_shared<RowView>(ui::Rect(0, 0, 320, 25), headerTexts(), columnWidths(), ui::Color(1, 1, 1, 1),
@@ -120,11 +127,14 @@ void ScheduleResultView::buildContent() {
     tableView_->reloadData();
 }
 
+double ScheduleResultView::tableTop() const { return summary_.back().empty() ? 170 : 200; }
+
 void ScheduleResultView::layoutSubviews() {
     buildContentIfNeeded();
     const ui::Rect b = bounds();
-    if (myTable_) myTable_->setFrame({0, 170, 320, b.height() - 170});
-    if (tableView_) tableView_->setFrame({0, 25, 320, b.height() - 170 - 25});
+    const double top = tableTop();
+    if (myTable_) myTable_->setFrame({0, top, 320, b.height() - top});
+    if (tableView_) tableView_->setFrame({0, 25, 320, b.height() - top - 25});
 }
 
 // Not the base draw(): the renderer takes a view whose draw() reaches the
@@ -199,7 +209,12 @@ void LoanResultView::buildSchedule(int mode) {
     summary_ = {summaryLine("kZR_Finance_LOAN_Interestrate", loan.GetRatePerPeriod(), 4, mode),
                 summaryLine("kZR_Finance_LOAN_Paymentper", loan.GetPayment(), 2, mode),
                 summaryLine("kZR_Finance_LOAN_TotalPayments", loan.GetTotalPayments(), 2, mode),
-                summaryLine("kZR_Finance_LOAN_TotalInterest", loan.GetTotalInterest(), 2, mode)};
+                summaryLine("kZR_Finance_LOAN_TotalInterest", loan.GetTotalInterest(), 2, mode),
+                // A payment too small for the periods leaves a balance: the
+                // schedule says so rather than end as if it were repaid.
+                loan.GetRemainingBalance() != 0
+                    ? summaryLine("kZR_Finance_LOAN_Unpaid", loan.GetRemainingBalance(), 2, mode)
+                    : std::string()};
 }
 
 std::string LoanResultView::mailSummary() {
@@ -207,12 +222,17 @@ std::string LoanResultView::mailSummary() {
     loan.Calculate(m_dbLA, m_dbAIR, m_dbPPY, m_dbNPER, m_dbPMT);
     std::string s = text("kZR_Finance_LOAN_Amount") + ": " + plain(m_dbLA) + " <br>" + text("kZR_Finance_LOAN_Rate") +
                     "(%): " + plain(m_dbAIR) + " <br>" + text("kZR_Finance_LOAN_PeriodsYear") + ": " + plain(m_dbPPY) +
-                    " <br>" + text("kZR_Finance_LOAN_TotalNumber") + ": " + plain(m_dbNPER) + " <br>" +
-                    text("kZR_Finance_LOAN_Paymentper") + " " + plain(m_dbPMT);
-    s += "<br>" + text("kZR_Finance_LOAN_Interestrate") + " " + plain(loan.GetRatePerPeriod()) + " <br>" +
-         text("kZR_Finance_LOAN_TotalPayments") + " " + plain(loan.GetTotalPayments()) + " <br>" +
+                    " <br>" + text("kZR_Finance_LOAN_TotalNumber") + ": " + plain(m_dbNPER);
+    // A payment left to be computed is no input of the user's: the mail
+    // names the payment once, with its computed amount.
+    if (m_dbPMT != CLoanCalculate::kComputePayment) s += " <br>" + text("kZR_Finance_LOAN_Paymentper") + " " + plain(m_dbPMT);
+    // The rate per period with the four decimals the screen shows.
+    s += "<br>" + text("kZR_Finance_LOAN_Interestrate") + " " + finance::FixedText(loan.GetRatePerPeriod(), 4) + " <br>" +
          text("kZR_Finance_LOAN_Paymentper") + " " + plain(loan.GetPayment()) + " <br>" +
+         text("kZR_Finance_LOAN_TotalPayments") + " " + plain(loan.GetTotalPayments()) + " <br>" +
          text("kZR_Finance_LOAN_TotalInterest") + " " + plain(loan.GetTotalInterest());
+    if (loan.GetRemainingBalance() != 0)
+        s += " <br>" + text("kZR_Finance_LOAN_Unpaid") + " " + plain(loan.GetRemainingBalance());
     return s + "<br><br>";
 }
 
@@ -243,7 +263,7 @@ void MortResultView::buildSchedule(int mode) {
     summary_ = {summaryLine("kZR_Finance_MORT_Monthlypayment", mortgage.GetMonthlyPayment(), 2, mode),
                 summaryLine("kZR_Finance_MORT_Avgmonthly", mortgage.GetAverageMonthlyInterest(), 2, mode),
                 summaryLine("kZR_Finance_MORT_TotalPayments", mortgage.GetTotalPayments(), 2, mode),
-                summaryLine("kZR_Finance_MORT_TotalInterest", mortgage.GetTotalInterest(), 2, mode)};
+                summaryLine("kZR_Finance_MORT_TotalInterest", mortgage.GetTotalInterest(), 2, mode), std::string()};
 }
 
 std::string MortResultView::mailSummary() {

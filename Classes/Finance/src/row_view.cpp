@@ -10,6 +10,8 @@ namespace {
 constexpr int kBaseDecimal = 148;
 constexpr double kLargestSize = 13;
 constexpr double kSmallestSize = 9;
+// The least size a whole amount is drawn at before it is cut.
+constexpr double kWholeNumberSize = 6.6;
 constexpr double kShrinkStep = 0.2;
 constexpr ui::Color kGridColor(0.776, 0.788, 0.808, 1);
 
@@ -43,16 +45,25 @@ void RowView::setData(const Texts& texts, ui::Color text, ui::Color background) 
 }
 
 double RowView::numberFontSize() const {
-    const bool third = characterCount(texts_[2]) > characterCount(texts_[4]);
-    const std::string& text = third ? texts_[2] : texts_[4];
-    const double width = third ? widths_[2] : widths_[4];
     const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    // Every amount column must hold its number whole (a balance of a
+    // trillion too): the size is the largest at which all of them fit.
+    const auto fits = [&](double size) {
+        for (size_t i = 2; i < texts_.size(); ++i)
+            if (metrics.measureLine(texts_[i], gfx::Font::system(size)).width > widths_[i] - 2) return false;
+        return true;
+    };
     // Counted in whole steps, so the sizes are exact and the floor is met.
     int steps = 0;
     const int maxSteps = static_cast<int>((kLargestSize - kSmallestSize) / kShrinkStep + 0.5);
-    while (steps < maxSteps && metrics.measureLine(text, gfx::Font::system(kLargestSize - steps * kShrinkStep)).width > width)
-        ++steps;
-    return kLargestSize - steps * kShrinkStep;
+    while (steps < maxSteps && !fits(kLargestSize - steps * kShrinkStep)) ++steps;
+    const double size = kLargestSize - steps * kShrinkStep;
+    if (fits(size)) return size;
+    // Amounts the forms accept (a balance near a trillion) may go a little
+    // smaller still to stay whole; what no size holds keeps the floor.
+    for (double smaller = size - kShrinkStep; smaller >= kWholeNumberSize - 1e-9; smaller -= kShrinkStep)
+        if (fits(smaller)) return smaller;
+    return size;
 }
 
 void RowView::draw(gfx::Context& ctx, const ui::Rect&) {

@@ -97,12 +97,12 @@ std::string ScheduleMailHtml(const std::string& summary, const ColumnTexts& head
     html += "<table id=\"ScheduleTable\" class=\"ctq\" style=\"border: 1px solid rgb(0, 53, 123);\" border=\"1\" "
             "bordercolor=\"#00357b\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">";
     html += "<TR align=middle height=18>";
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (i > 0) html += "\t";
+    // Header and rows are written alike, with no blanks between the cells,
+    // so a reader of the mail's text sees the same columns in both.
+    for (size_t i = 0; i < header.size(); ++i)
         html += std::string("<td class=\"th5\"  ") + (i == 3 ? "colspan=1" : "rowSpan=1") + " BGCOLOR=\"#99CCFF\">" +
                 header[i] + "</td>";
-    }
-    html += "\t\t</tr>";
+    html += "</tr>";
     for (const ScheduleRowTexts& row : rows) {
         const char* cell = row.total ? "<td align=middle BGCOLOR=\"#99CCFF\">" : "<td align=middle>";
         html += "<tr>";

@@ -37,7 +37,8 @@ void ZRPTElementCellButton::initViews() {
     lbSecondElementProperty_->setTextAlignment(ui::TextAlignment::Center);
     lbSecondElementProperty_->setFont(ui::Font::system(11));
     lbSecondElementProperty_->setAdjustsFontSizeToFitWidth(true);
-    lbSecondElementProperty_->setMinimumFontSize(9);
+    // An atomic weight of eleven characters ("22.98976928") stays whole.
+    lbSecondElementProperty_->setMinimumFontSize(6.5);
     lbSecondElementProperty_->setTextColor(ui::Color::black());
     lbSecondElementProperty_->setBackgroundColor(ui::Color::clear());
     lbSecondElementProperty_->setText(dictElementInfo_.getString("atomicWeight"));

@@ -50,6 +50,8 @@ void ZRPTElementInfoPopoverController::loadView() {
     lbSymbol_ = cardLabel({0, r, w, 2 * r}, ui::Font::boldSystem(20));
     lbName_ = cardLabel({0, 3 * r, w, r}, ui::Font::named("Arial", 13));
     lbOption_ = cardLabel({0, 4 * r, w, r}, ui::Font::named("Arial", 12));
+    // An atomic weight of eleven characters ("22.98976928") stays whole.
+    lbOption_->setMinimumFontSize(6.5);
     for (const auto& label : {lbNumber_, lbSymbol_, lbName_, lbOption_}) view->addSubview(label);
     lbNumber_->setText(std::to_string(dictElement_.getInt("atomicNumber")));
     lbSymbol_->setText(dictElement_.getString("symbol"));

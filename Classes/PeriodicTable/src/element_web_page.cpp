@@ -181,13 +181,11 @@ void ZRPTElementInfoWebViewController::viewWillAppear(bool animated) {
 void ZRPTElementInfoWebViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     applySegmentStates();
-    segmentedControl_->setSelectedSegmentIndex(kSegmentEncyclopedia);
-    const std::string address = addressForSegment(kSegmentEncyclopedia);
-    if (address.empty())
-        showNotice(LanguageManager::shared().getText("kTextPT_NoArticle", "Periodic Table",
-                                                     "No encyclopedia article is known for this element."));
-    else
-        displayWebURL(address);
+    // Nothing is opened before the user picks a source: each source is a
+    // web address the desktop's browser opens.
+    segmentedControl_->setSelectedSegmentIndex(-1);
+    showNotice(LanguageManager::shared().getText("kTextPT_PickSource", "Periodic Table",
+                                                 "Pick a source below to open it in the web browser."));
 }
 
 void ZRPTElementInfoWebViewController::showNotice(const std::string& text) {
@@ -197,8 +195,12 @@ void ZRPTElementInfoWebViewController::showNotice(const std::string& text) {
 }
 
 void ZRPTElementInfoWebViewController::segmentAction() {
-    const std::string address = addressForSegment(segmentedControl_->selectedSegmentIndex());
+    const int segment = segmentedControl_->selectedSegmentIndex();
+    const std::string address = addressForSegment(segment);
     if (!address.empty()) displayWebURL(address);
+    else if (segment == kSegmentEncyclopedia)
+        showNotice(LanguageManager::shared().getText("kTextPT_NoArticle", "Periodic Table",
+                                                     "No encyclopedia article is known for this element."));
 }
 
 void ZRPTElementInfoWebViewController::displayWebURL(const std::string& address) {

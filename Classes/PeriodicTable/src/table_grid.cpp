@@ -115,7 +115,11 @@ void ZRPTTableView::initViews() {
         addSubview(emptyLabel_);
     }
 
-    lbCurCategoryColorTitle_ = std::make_shared<ui::Label>(ui::Rect(76, 2, 200, 25));
+    // As wide as the legend's two columns; a long heading
+    // ("Electronegativity(Pauling scale)", German ones) shrinks to stay whole.
+    lbCurCategoryColorTitle_ = std::make_shared<ui::Label>(ui::Rect(76, 2, 290, 25));
+    lbCurCategoryColorTitle_->setAdjustsFontSizeToFitWidth(true);
+    lbCurCategoryColorTitle_->setMinimumFontSize(9);
     lbCurCategoryColorTitle_->setTextColor(ui::Color::whiteColor());
     lbCurCategoryColorTitle_->setFont(ui::Font::boldSystem(12));
     lbCurCategoryColorTitle_->setTextAlignment(ui::TextAlignment::Left);

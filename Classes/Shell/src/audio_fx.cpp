@@ -52,6 +52,13 @@ void PlayErrorSound() {
     playOnMainThread(gErrorEffect);
 }
 
+void ReleaseSoundEffects() {
+    for (auto* effect : {&KeyClickSound, &gErrorEffect}) {
+        if (*effect) (*effect)->stop();
+        effect->reset();
+    }
+}
+
 void ResetSoundEffectsForTesting() {
     gSessionReady = false;
     gErrorEffectTried = false;

@@ -1,6 +1,7 @@
 #include "shell/sound_backend.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -37,6 +38,9 @@ void setSoundBackend(std::shared_ptr<SoundBackend> backend) {
 }
 
 bool looksLikeSoundFile(const std::string& path) {
+    // Regular files only: opening a FIFO for reading would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     char header[12] = {};
     if (!in.read(header, sizeof header)) return false;

@@ -23,8 +23,9 @@ void reportFailedSave(const std::string& path) {
 }
 
 void reportReset(const std::string& path) {
+    // The copy is what the user may want back: its name is the one shown.
     showFileAlert("kFileReset", "This file was damaged and has been reset. A copy was kept beside it:",
-                  path);
+                  path + kDamagedFileSuffix);
 }
 
 }  // namespace

@@ -23,8 +23,12 @@ constexpr double kResultFontSize = 25;
 // and 50 % on top, with tax) shows whole in its 130 points.
 constexpr double kResultFontFloor = 9;
 // The bill and the tax amount end short of the tax button (x 264).
-constexpr double kAmountWidth = 142;
-constexpr double kResultWidth = 130;
+constexpr double kAmountWidth = 140;
+// The results keep clear of their boxes' edges (130 points wide).
+constexpr double kResultWidth = 118;
+// The captions beside the bill and the tax amount end short of the amounts.
+constexpr double kCaptionWidth = 110;
+constexpr double kAmountX = 124;
 constexpr ui::Color kHeadingColor = ui::Color::rgb255(108, 94, 72);
 constexpr ui::Color kCaptionColor = ui::Color::rgb255(50, 37, 22);
 constexpr int kTipHeadingTag = 28052009;
@@ -235,13 +239,16 @@ void ZRTipCalcView::setKeyPressed(int index, bool pressed) {
 
 void ZRTipCalcView::updateLayout() {
     const bool on = taxOption();
-    m_pLblTextBillAmount->setFrame(on ? ui::Rect(6, 168, 115, 32) : ui::Rect(6, 168, 115, 64));
+    m_pLblTextBillAmount->setFrame(on ? ui::Rect(6, 168, kCaptionWidth, 32) : ui::Rect(6, 168, kCaptionWidth, 64));
     m_pLblTextBillAmount->setFont(gfx::Font::system(on ? 15.6 : 25));
     m_pLblTextBillAmount->setText(on ? tipText("kTipBill2", "Amount pre-tax") : tipText("kTipBill1", "Amount"));
-    m_pLblTextTax->setFrame({6, 200, 115, 32});
+    m_pLblTextTax->setFrame({6, 200, kCaptionWidth, 32});
     m_pLblTextTax->setHidden(!on);
-    m_pBillAmountValue->setFrame(on ? ui::Rect(120, 168, kAmountWidth, 32) : ui::Rect(120, 168, kAmountWidth, 64));
-    m_pLblTaxValue->setFrame({120, 200, kAmountWidth, 32});
+    // "Amount pre-tax" and "Tax (999.99%)" shrink rather than run into
+    // their amounts.
+    for (ui::Label* caption : {m_pLblTextBillAmount.get(), m_pLblTextTax.get()}) caption->setMinimumFontSize(9);
+    m_pBillAmountValue->setFrame(on ? ui::Rect(kAmountX, 168, kAmountWidth, 32) : ui::Rect(kAmountX, 168, kAmountWidth, 64));
+    m_pLblTaxValue->setFrame({kAmountX, 200, kAmountWidth, 32});
     m_pLblTaxValue->setHidden(!on);
 }
 
@@ -291,11 +298,27 @@ void ZRTipCalcView::insertText(std::string_view text) {
 }
 
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
+    // Backspace takes back the last character typed, of the bill or of the
+    // tax dialog's rate, as the pad has no key of its own for it.
+    if (key.key == ui::Key::Backspace && key.modifiers == 0) {
+        backspace();
+        return true;
+    }
     const bool clear = (key.key == ui::Key::Escape || key.key == ui::Key::Delete) && key.modifiers == 0;
     if (!clear) return ui::ImageView::keyDown(key);
     for (int i = 0; i < 12; ++i)
         if (tipcalc::kTipPadCodes[i] == tipcalc::kTipKeyClear) pressButton(i);
     return true;
+}
+
+void ZRTipCalcView::backspace() {
+    const bool dialog = taxDialogShown();
+    ui::Label* target = dialog ? m_pTaxViewCtrl->rateLabel() : m_pBillAmountValue.get();
+    std::string plain = stringByRemovingSeperator(target->text(), outputMode());
+    if (!plain.empty()) plain.pop_back();
+    if (plain.empty() || plain == "-") plain = "0";
+    target->setText(fixTextDisplay(plain));
+    if (!dialog) setBillAmount(std::atof(plain.c_str()));
 }
 
 void ZRTipCalcView::setBillAmount(double bill) {
@@ -344,7 +367,7 @@ void ZRTipCalcView::onShowTaxView() {
 void ZRTipCalcView::pressDoneTaxView() {
     if (m_pTaxViewCtrl) m_pTaxViewCtrl->view()->setHidden(true);
     updateLayout();
-    m_pLblTextTax->setText("Tax (" + fixTextDisplay(TaxRateText(taxRate())) + "%)");
+    m_pLblTextTax->setText(taxCaptionText());  // in the user's language
     calcTip();
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/file_system.h"
+
 namespace {
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -283,11 +285,19 @@ bool CUnitConvert::Convert(const std::string& fromText, const std::string& toTex
 }
 
 void CUnitConvert::ReadFirstLine(const std::string& path, char* buffer) {
+    // Through the guarded reader: a FIFO at the rate file's place must not
+    // hold the page in open() waiting for a writer.
     buffer[0] = '\0';
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return;
-    if (!std::fgets(buffer, 256, file)) buffer[0] = '\0';
-    std::fclose(file);
+    const foundation::FileContents contents = foundation::readFileContents(path);
+    if (contents.status != foundation::FileReadStatus::Read) return;
+    std::size_t length = 0;
+    // As fgets into 256 bytes: the first line with its end, at most 255 bytes.
+    while (length < contents.bytes.size() && length < 255) {
+        const char c = static_cast<char>(contents.bytes[length]);
+        buffer[length++] = c;
+        if (c == '\n') break;
+    }
+    buffer[length] = '\0';
 }
 
 double ApplyConversion(double value, double factor, double offset, bool inverse) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <map>
 
@@ -64,6 +66,33 @@ bool isSoundDatabase(const std::string& path) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+// Removes the installed update's version file when it is the program's own
+// (a regular file); anything else in its place is the user's and stays.
+void forgetInstalledUpdateVersion() {
+    const std::string file = foundation::applicationDocumentsPath() + "/version.txt";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) foundation::removeItem(file);
+}
+
+// Categories of this type list sizes ("vals") instead of a factor.
+constexpr std::int64_t kValueListCategoryType = 2;
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The whole text as one finite number, in the C locale's notation.
+std::optional<double> finiteNumber(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 const char* const kCategoryColumns[] = {"id", "name", "type", "baseunit"};
 const char* const kUnitColumns[] = {"id", "name", "symbol", "factor", "offset", "vals", "cateid"};
 
@@ -109,11 +138,39 @@ std::optional<UnitDatabaseContent> ReadUnitDatabaseContent(const std::string& pa
                                  units.integer("cateid")});
     if (units.failed()) return fail("units unreadable");
     if (content.categories.empty() || content.units.empty()) return fail("has no categories or no units");
-    std::set<std::int64_t> categoryIds;
-    for (const auto& c : content.categories) categoryIds.insert(c.id);
-    for (const auto& u : content.units)
-        if (!categoryIds.count(u.cateid)) return fail("a unit names a missing category");
+    if (const char* problem = FirstUnitDatabaseValueProblem(content)) return fail(problem);
     return content;
+}
+
+const char* FirstUnitDatabaseValueProblem(const UnitDatabaseContent& content) {
+    // A downloaded database can have the right layout and still hold values
+    // that would make every conversion in a category wrong (a factor of 0 or
+    // "abc", 1e999 read as infinity), a category or unit with no name, or two
+    // rows under one id or name: each is refused before it replaces anything.
+    std::map<std::int64_t, std::int64_t> typeOfCategory;
+    std::set<std::string> categoryNames;
+    for (const auto& c : content.categories) {
+        if (trimmed(c.name).empty()) return "a category has no name";
+        if (!typeOfCategory.emplace(c.id, c.type).second) return "two categories share an id";
+        if (!categoryNames.insert(c.name).second) return "two categories share a name";
+    }
+    std::set<std::int64_t> unitIds;
+    std::set<std::pair<std::int64_t, std::string>> unitNames;
+    for (const auto& u : content.units) {
+        const auto category = typeOfCategory.find(u.cateid);
+        if (category == typeOfCategory.end()) return "a unit names a missing category";
+        if (trimmed(u.name).empty()) return "a unit has no name";
+        if (!unitIds.insert(u.id).second) return "two units share an id";
+        if (!unitNames.emplace(u.cateid, u.name).second) return "two units of a category share a name";
+        if (category->second == kValueListCategoryType) {
+            if (trimmed(u.vals).empty()) return "a size unit has no values";
+            continue;
+        }
+        const std::optional<double> factor = finiteNumber(u.factor);
+        if (!factor || *factor == 0) return "a unit's factor is not a finite number other than 0";
+        if (!trimmed(u.offset).empty() && !finiteNumber(u.offset)) return "a unit's offset is not a finite number";
+    }
+    return nullptr;
 }
 
 std::string UnitConverterDB::workingPath() { return foundation::appDataPath() + "/unitConverter.db"; }
@@ -125,8 +182,14 @@ UnitConverterDB::UnitConverterDB(const std::string& path, const std::string& bun
     bool exists = foundation::fileExists(path);
     if (exists && !bundlePath.empty() && !isSoundDatabase(path)) {
         // Keep the damaged file (or whatever stands in its place) for
-        // inspection and start again from the bundle.
+        // inspection and start again from the bundle. The user hears of it,
+        // and the installed update went with the file: its version is
+        // forgotten, so the next check fetches the update again.
         exists = !foundation::moveAsideAsDamaged(path);
+        if (!exists) {
+            foundation::reportUserFileReset(path);
+            forgetInstalledUpdateVersion();
+        }
     }
     bool copied = false;
     if (!exists && !bundlePath.empty()) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -44,6 +45,8 @@ public:
 
     // Lines longer than the reader's buffer would silently read as two.
     bool checkLineLengths(const std::string& file, std::size_t limit) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path(file), ec)) return fail(file, 0, "is not a file");
         std::ifstream in(path(file), std::ios::binary);
         if (!in) return fail(file, 0, "cannot be read");
         std::string line;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/file_system.h"
+
 namespace {
 
 struct FileCloser {
@@ -14,6 +16,20 @@ struct FileCloser {
     }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The tables are read through the guarded reader (regular files only, never a
+// blocking open: a FIFO in a table's place is refused at once) and handed to
+// the line reader as a stream over the bytes read.
+FilePtr openForReading(const std::string& path) {
+    foundation::FileContents contents = foundation::readFileContents(path);
+    if (contents.status != foundation::FileReadStatus::Read) return nullptr;
+    FilePtr file(fmemopen(nullptr, contents.bytes.size() + 1, "w+"));
+    if (!file) return nullptr;
+    if (std::fwrite(contents.bytes.data(), 1, contents.bytes.size(), file.get()) != contents.bytes.size())
+        return nullptr;
+    std::rewind(file.get());
+    return file;
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -156,7 +172,7 @@ void CUnits::SetBaseUnit(UnitRecord& record, const std::string& baseUnitText) {
 bool CUnits::ReadUnits(const std::string& sectionName, std::vector<UnitRecord>& records, int& count,
                        int capacity) {
     count = 0;
-    FilePtr file(std::fopen(path_.c_str(), "r"));
+    FilePtr file = openForReading(path_);
     if (!file) {
         errorLine = -1;
         return false;
@@ -213,7 +229,7 @@ bool CUnits::ReadUnitsFrom(std::FILE* file, const std::string& sectionName,
 bool CUnits::ReadGroups(std::vector<UnitGroupRecord>& groups, int& count,
                         const std::string& groupFilePath, int capacity) {
     count = 0;
-    FilePtr file(std::fopen(groupFilePath.c_str(), "r"));
+    FilePtr file = openForReading(groupFilePath);
     if (!file) {
         errorLine = -1;
         return false;
@@ -263,7 +279,7 @@ bool CUnits::ReadGroupsFrom(std::FILE* file, std::vector<UnitGroupRecord>& group
 bool CUnits::ReadClothingSizes(const std::string& sectionName, std::vector<UnitRecord>& records,
                                int& count, int capacity) {
     count = 0;
-    FilePtr file(std::fopen(path_.c_str(), "r"));
+    FilePtr file = openForReading(path_);
     if (!file) {
         errorLine = -1;
         return false;
@@ -327,7 +343,7 @@ bool CUnits::ReadClothingSizesFrom(std::FILE* file, const std::string& sectionNa
 
 bool CUnits::ListSections(std::vector<UnitSectionInfo>& sections) {
     sections.clear();
-    FilePtr file(std::fopen(path_.c_str(), "r"));
+    FilePtr file = openForReading(path_);
     if (!file) {
         errorLine = -1;
         return false;

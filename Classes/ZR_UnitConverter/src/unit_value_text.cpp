@@ -57,6 +57,9 @@ std::string replacedIgnoringCase(std::string text, std::string_view key, const s
     return text;
 }
 
+// The fewest significant digits a converted value shows.
+constexpr int kLeastSignificantDigits = 4;
+
 }  // namespace
 
 void TrimZero(std::string& text) {
@@ -76,19 +79,39 @@ void TrimZero(std::string& text) {
     if (!text.empty() && text.back() == '.') text.pop_back();
 }
 
+// How many significant digits a fixed text shows: from its first non-zero
+// digit to its end, trailing zeros included ("0.0038" two, "1.5000" five).
+static int significantDigits(const std::string& text) {
+    const std::size_t first = text.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    int count = 0;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (text[i] >= '0' && text[i] <= '9') ++count;
+    return count;
+}
+
 std::string ConvertedValueText(double value, int digits, bool inputRow) {
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e-12) return "0";
-    if (magnitude < 1e12) {
-        if (inputRow) return printed("%.4f", value);
-        std::string text = fixed(value, digits < 0 ? 0 : (digits > 30 ? 30 : digits));
-        // A value below the decimals' reach is not zero: it shows in
-        // exponent form, as values too large for the row do.
-        if (text.find_first_of("123456789") == std::string::npos) return printed("%0.12e", value);
-        TrimZero(text);
+    if (magnitude == 0) return "0";
+    // Tiny values are still values: 1 eV in kWh is 4.45e-26, not nothing.
+    if (magnitude >= 1e12 || magnitude < 1e-12) return printed("%0.12e", value);
+    const int decimals = inputRow ? 4 : (digits < 0 ? 0 : (digits > 30 ? 30 : digits));
+    std::string text = fixed(value, decimals);
+    // A value below the decimals' reach is not zero: it shows in
+    // exponent form, as values too large for the row do.
+    if (text.find_first_of("123456789") == std::string::npos) return printed("%0.12e", value);
+    // The decimals alone would leave one or two digits of a value below one
+    // (a US gallon as "0.0038" m3): it keeps at least four, without the
+    // zeros that end an exact one ("0.0015").
+    if (magnitude < 1 && significantDigits(text) < kLeastSignificantDigits) {
+        const int wanted = kLeastSignificantDigits - 1 - static_cast<int>(std::floor(std::log10(magnitude)));
+        text = fixed(value, wanted);
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
         return text;
     }
-    return printed("%0.12e", value);
+    if (!inputRow) TrimZero(text);
+    return text;
 }
 
 std::string CurrencyValueText(double value, bool inputRow) {

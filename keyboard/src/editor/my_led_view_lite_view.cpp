@@ -337,7 +337,9 @@ void MyLedViewLite::copySelection() {
     else std::erase(out, u'.');
     std::replace(out.begin(), out.end(), u'\u00B8', u'.');
     std::replace(out.begin(), out.end(), u',', u'.');
-    ui::Pasteboard::general().setString(EditorUtf8(out));
+    const std::string written = EditorUtf8(out);
+    ui::Pasteboard::general().setString(written);
+    RememberCopiedText(written, written);
 }
 
 void MyLedViewLite::pasteToSelection() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 #include "foundation/image.h"
 #include "foundation/notification_center.h"
@@ -303,40 +304,38 @@ void UILEDExpressionView::updateExpression(const std::vector<std::string>& items
 
     const bool tall = UILEDView::IsTallScreen();
     const double sizes[3] = {tall ? 35.0 : 30.0, tall ? 30.0 : 25.0, tall ? 25.0 : 20.0};
-    auto countLines = [&](const ui::Font& font, int limit) {
+    // The first size at which the whole expression fits one line, else the
+    // smallest. Only the items of the first line are measured: a long
+    // expression must not be laid out once per line it fills.
+    auto fitsOneLine = [&](const ui::Font& font) {
         double w = 0;
-        int m = 1;
-        for (size_t i = 0; i < order.size() && m <= limit; ++i) {
+        for (size_t i = 0; i < order.size(); ++i) {
             const double iw = textWidth(order[i], font);
             w += iw;
-            if (w > kLineWidth && w > iw) {  // an item wider than a line stands alone
-                ++m;
-                w = iw;
-            }
+            if (w > kLineWidth && w > iw) return false;  // an item wider than a line stands alone
         }
-        return m;
+        return true;
     };
     ui::Font chosen = LEDFont(sizes[2]);
-    for (int limit = 1;; ++limit) {
-        bool found = false;
-        for (int f = limit == 1 ? 0 : 2; f < 3; ++f) {
-            if (countLines(LEDFont(sizes[f]), limit) <= limit) {
-                chosen = LEDFont(sizes[f]);
-                found = true;
-                break;
-            }
+    for (int f = 0; f < 3; ++f) {
+        if (fitsOneLine(LEDFont(sizes[f]))) {
+            chosen = LEDFont(sizes[f]);
+            break;
         }
-        if (found || limit > static_cast<int>(order.size())) break;
     }
     currFont_ = chosen;
     currOperatorFont_ = chosen;
 
-    // Fill the lines.
+    // Fill the lines. Each distinct item is measured once: an expression of
+    // thousands of digits has a dozen different items.
+    std::unordered_map<std::string_view, double> measured;
     lines_.assign(1, {});
     double w = 0;
     const int caretAt = carretIndex_ + carretIndexDelta_;
     for (size_t o = 0; o < order.size(); ++o) {
-        const double iw = textWidth(order[o], chosen);
+        auto [known, fresh] = measured.try_emplace(order[o], 0.0);
+        if (fresh) known->second = textWidth(order[o], chosen);
+        const double iw = known->second;
         if (w + iw > kLineWidth && !lines_.back().empty()) {
             lines_.emplace_back();
             w = 0;

@@ -129,8 +129,62 @@ void UILEDView::sendStandard(const char* word, bool digitBase) {
     displayed_ = calcCore_->RunStandardCommand(word, digitBase ? GetBase() : 148);
 }
 
+void UILEDView::showStandardExponent() {
+    if (!uiLEDStandardView_) return;
+    const std::string mantissa = GetNotation() == 135 || GetNotation() == 137
+                                     ? stringByAddingSeperator(standardMantissa_, curOutputMode_, 148)
+                                     : standardMantissa_;
+    uiLEDStandardView_->updateExpression(SplitCharacters(mantissa + "E" + standardExponentDigits_));
+}
+
+bool UILEDView::standardExponentKey(int code) {
+    using namespace KeyCode;
+    if (!standardExponent_) return false;
+    std::string& digits = standardExponentDigits_;
+    const bool signOnly = digits.empty() || digits == "-";
+    if (code >= KeyDigit0 && code <= KeyDigit9) {
+        if (digits.size() < 12) digits += static_cast<char>('0' + code);
+    } else if ((code == KeyMinus || code == KeyNegative) && signOnly) {
+        // A minus right after the E is the exponent's sign.
+        digits = digits.empty() ? "-" : "";
+    } else if (code == KeyPlus && signOnly) {
+        digits.clear();
+    } else if (code == KeyNegative) {
+        digits = digits[0] == '-' ? digits.substr(1) : "-" + digits;
+    } else if (code == KeyDelete) {
+        if (digits.empty()) {
+            standardExponent_ = false;
+            updateDisplayStandardModeInputNumbers();
+            return true;
+        }
+        digits.pop_back();
+    } else if (code == KeyClear) {
+        standardExponent_ = false;
+        return false;
+    } else {
+        finishStandardExponent();
+        return false;
+    }
+    showStandardExponent();
+    return true;
+}
+
+void UILEDView::finishStandardExponent() {
+    standardExponent_ = false;
+    std::string exponent = standardExponentDigits_;
+    if (exponent.empty() || exponent == "-") exponent = "0";
+    addNumbersToStack(standardMantissa_ + "E" + exponent, 0);
+    standardTail();
+}
+
 void UILEDView::inputCommandInputModeStandard(int code) {
     using namespace KeyCode;
+    // A digit after a value entered whole starts a number of its own, as
+    // after a result.
+    if (standardEnteredWhole_ && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint))
+        calcCore_->m_nInputState = -1;
+    standardEnteredWhole_ = false;
+    if (standardExponentKey(code)) return;
     calcCore_->ClearError();
     if (code >= KeyDigit0 && code <= KeyDigit9) {
         Clear();
@@ -263,6 +317,7 @@ std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
     }
     displayed_ = R;
     seedLastResult(R);
+    standardEnteredWhole_ = true;
     return updateNotation().value_or(std::string());
 }
 
@@ -274,7 +329,8 @@ void UILEDView::updateDisplayStandardModeInputNumbers() {
     auto show = [grouped, mode](const std::string& t) { return grouped ? stringByAddingSeperator(t, mode, 148) : t; };
     std::string text = sStandardInputNumbers_;
     // Decimals being typed show the zeros the user typed (1.0 before 1.05).
-    const bool typingDecimals = calcCore_->m_nInputState == 2 && text.find_first_of("eE") == std::string::npos;
+    const bool typingDecimals =
+        calcCore_->m_nInputState == 2 && !standardEnteredWhole_ && text.find_first_of("eE") == std::string::npos;
     if (!typingDecimals && fitsResultToLine(text))
         text = LEDFitResultText(text, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99),
                                 UILEDStandardView::kNumberWidth, show);
@@ -333,6 +389,9 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         std::memcpy(calcCore_->m_stack, snapshot.stack.get(), sizeof(ComplexQ) * kStackCapacity);
     };
 
+    // A minus right after the E of a number being typed is the exponent's sign.
+    if (code == KeyMinus && !bIsAddedInputTopToStack_ && !sRPNInputString_.empty() && sRPNInputString_.back() == 'E')
+        code = KeyNegative;
     const bool entryKey = (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative ||
                           code == KeyExp || code == KeyDelete || code == KeyExponent;
     if (entryKey) {

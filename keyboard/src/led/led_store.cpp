@@ -425,16 +425,22 @@ void UILEDView::modeTableSelectionChanged(int index) {
         // A paste longer than an expression may be is refused.
         if (ToUtf32(text).size() > kMaxExpressionBytes) {
             PlayErrorSound();
+            // Said at once, as "=" says it of a typed one.
+            if (curInputMode_ == 0) {
+                sResultOutput_ = "Overlength expression";
+                updateDisplayStringModeResult();
+            }
             return;
         }
         insertNumbers(text);
     };
     if (curInputMode_ == 0) {
-        if (index == 0) board.setString(CopiedExpressionText(getCurExpressionString()));
-        else if (index == 1) board.setString(sResultOutput_);
+        if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_);
+        else if (index == 1) CopyCalculatorText(CopiedExpressionText(sResultOutput_), curOutputMode_);
         else if (index == 2) paste();
     } else {
-        if (index == 0) board.setString(getLastResultForStoreM());
+        // Written with "E" for the exponent, as other programs read it.
+        if (index == 0) CopyCalculatorText(ExpToE(getLastResultForStoreM(), GetBase() == 147), curOutputMode_);
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);

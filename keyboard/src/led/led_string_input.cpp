@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "keyboard/key_codes.h"
@@ -10,8 +11,10 @@
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "shell/audio_fx.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "shell/shell_services.h"
 
 namespace {
 
@@ -157,6 +160,10 @@ void UILEDView::moveCaretTo(int index) {
 }
 
 void UILEDView::standardBackspace() {
+    if (standardExponent_) {
+        InputCommand(KeyCode::KeyDelete);
+        return;
+    }
     // While a number is being typed, its last character goes and the rest
     // is entered again; otherwise the pad's delete key sets the number to 0.
     const int state = calcCore_->m_nInputState;
@@ -171,6 +178,7 @@ void UILEDView::standardBackspace() {
         return;
     }
     addNumbersToStack(shorter, 0);
+    standardEnteredWhole_ = false;  // typed, one character less
     standardTail();
     nPrevCommand_ = KeyCode::KeyDelete;
 }
@@ -284,6 +292,35 @@ void UILEDView::startNumberAfterResult() {
     } else {
         Clear();
     }
+    // What follows goes on with the new expression: the next letter of a
+    // name typed a key at a time must not start yet another.
+    nPrevCommand_ = -1;
+}
+
+void UILEDView::typeLetters(const std::string& letters) {
+    using namespace KeyCode;
+    if (letters.empty()) return;
+    if (curInputMode_ == 0) {
+        insertNumbers(letters);
+        return;
+    }
+    for (char c : letters) {
+        if (c != 'e' && c != 'E') continue;
+        if (GetBase() != 148) continue;
+        if (curInputMode_ == 1) {
+            const int state = calcCore_->m_nInputState;
+            const bool typing = (state == 0 || state == 2) && nPrevCommand_ != KeyEquals && !standardExponent_ &&
+                                sStandardInputNumbers_.find_first_of("eE") == std::string::npos &&
+                                IsSingleNumberText(sStandardInputNumbers_, 10);
+            if (!typing) continue;
+            standardExponent_ = true;
+            standardMantissa_ = sStandardInputNumbers_;
+            standardExponentDigits_.clear();
+            showStandardExponent();
+        } else if (!bIsAddedInputTopToStack_ && sRPNInputString_.find('E') == std::string::npos) {
+            InputCommand(KeyExp);
+        }
+    }
 }
 
 void UILEDView::insertConstant(const std::string& number) {
@@ -295,9 +332,50 @@ void UILEDView::insertConstant(const std::string& number) {
     insertExpressionItems({LongNumberItem(number)});
 }
 
+std::optional<std::string> UILEDView::valueOfExpression(const std::string& text) {
+    const std::string engineText = convertExpressionToCalculatedByCore(text);
+    if (engineText.empty() || engineText.size() >= kMaxExpressionBytes) return std::nullopt;
+    // An engine of its own: the page's engine holds the pending operation and
+    // the stack of the input in hand.
+    ZorvexCore engine;
+    engine.m_nWordSize = calcCore_->m_nWordSize;
+    engine.SetAngleMode(calcCore_->m_nAngleMode);
+    engine.ClearError();
+    REG value = engine.Calculate(engineText.c_str(), 0, GetNumBaseDigit());
+    std::optional<std::string> out;
+    if (engine.GetError() == 0 && value.nType == kValueReal) {
+        std::string t = formatValue(value.dblVal, GetBase() == 148 ? 136 : 135, 4, nullptr);
+        const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        if (a != std::string::npos) out = t.substr(a, b - a + 1);
+    }
+    ZorvexCore::FreeRegister(&value);
+    return out;
+}
+
+void UILEDView::tellNoValue(const std::string& text) {
+    PlayErrorSound();
+    LanguageManager& lm = LanguageManager::shared();
+    std::string message = lm.getText("kUILEDView_NoValueMessage", "UILED",
+                                     "%@ has no value to enter here. Expression input (STR) takes it as it is.");
+    const std::string shown = text.size() > 40 ? text.substr(0, 40) + "\u2026" : text;
+    if (const size_t at = message.find("%@"); at != std::string::npos) message.replace(at, 2, shown);
+    alertPresenter().showAlert(
+        AlertRequest::simple(lm.getText("kUILEDView_NoValue", "UILED", "No value"), message, lm.getText("kOK", "More", "OK")));
+}
+
 void UILEDView::insertNumbers(const std::string& number) {
     if (number.empty()) return;
-    const std::string text = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(number);
+    std::string text = stringByRemoveMeaninglessZerosAfterDecimalSeparatorOfUnlocaledNumber(number);
+    if (curInputMode_ != 0 && !IsSingleNumberText(ExpToE(text, GetBase() == 147), GetNumBaseDigit())) {
+        // Standard and RPN input take one number: an expression goes in as
+        // its value, and one without a value is refused with a word.
+        auto value = valueOfExpression(text);
+        if (!value) {
+            tellNoValue(number);
+            return;
+        }
+        text = *value;
+    }
     if (curInputMode_ == 0) {
         startNumberAfterResult();
         std::string copy = text;

@@ -2,8 +2,11 @@
 
 #include <strings.h>
 
-#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
+
+#include "foundation/file_system.h"
 
 namespace {
 
@@ -42,11 +45,13 @@ std::string spaced(std::string word) {
 enum class Step { Continue, Stop, Fail };
 
 bool walk(const std::string& path, int& errorLine, const std::function<Step(const Line&, int depth)>& step) {
-    std::ifstream in(path);
-    if (!in) {
+    // Through the guarded reader: regular files only, never a blocking open.
+    const std::optional<std::string> bytes = foundation::readFileText(path);
+    if (!bytes) {
         errorLine = -1;
         return false;
     }
+    std::istringstream in(*bytes);
     errorLine = 0;
     std::string text;
     int number = 0, depth = 0;

@@ -124,8 +124,11 @@ RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {}
 RunLoop::~RunLoop() { clear(); }
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: objects that outlive main() (sound effects, timers held
+    // by globals) may still cancel their timers from a destructor at exit, and
+    // must find a live loop, not a freed one. closeMainLoop() empties it.
+    static RunLoop* loop = new RunLoop;
+    return *loop;
 }
 
 Clock& RunLoop::clock() const { return impl_->currentClockRef(); }

@@ -72,6 +72,10 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
     return file;
 }
 
+void reportUserFileReset(const std::filesystem::path& path) {
+    reportOnce(&State::resetReported, &UserFileReporter::fileReset, path.string());
+}
+
 bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const std::string key = path.string();
     bool refused;

@@ -29,6 +29,12 @@ constexpr KeyMapping kEditShortcuts[] = {{SDLK_x, ui::Key::Cut, "X"},
                                          {SDLK_v, ui::Key::Paste, "V"},
                                          {SDLK_a, ui::Key::SelectAll, "A"}};
 
+// The number pad's decimal key, a point or a comma by the layout, with Num
+// Lock on (off, it is a Delete key and types nothing).
+constexpr KeyMapping kKeypadMarks[] = {{SDLK_KP_PERIOD, ui::Key::DecimalMark, "KP_Decimal"},
+                                       {SDLK_KP_COMMA, ui::Key::DecimalMark, "KP_Separator"},
+                                       {SDLK_KP_DECIMAL, ui::Key::DecimalMark, "KP_DecimalSeparator"}};
+
 struct ModifierName {
     const char* name;
     Uint16 modifier;
@@ -59,6 +65,9 @@ bool sameText(std::string_view a, std::string_view b) {
 std::optional<ui::KeyPress> desktopKeyPress(SDL_Keycode key, Uint16 modifiers) {
     for (const KeyMapping& k : kKeys)
         if (k.sdl == key) return ui::KeyPress{k.key, uiModifiers(modifiers)};
+    if (modifiers & KMOD_NUM)
+        for (const KeyMapping& k : kKeypadMarks)
+            if (k.sdl == key) return ui::KeyPress{k.key, uiModifiers(modifiers)};
     if (modifiers & (KMOD_CTRL | KMOD_GUI))
         for (const KeyMapping& k : kEditShortcuts)
             if (k.sdl == key) return ui::KeyPress{k.key, uiModifiers(modifiers)};
@@ -83,6 +92,8 @@ std::optional<NamedKey> desktopKeyNamed(std::string_view name) {
         if (sameText(name, k.name)) return NamedKey{k.sdl, modifiers};
     for (const KeyMapping& k : kEditShortcuts)
         if (sameText(name, k.name)) return NamedKey{k.sdl, modifiers};
+    for (const KeyMapping& k : kKeypadMarks)
+        if (sameText(name, k.name)) return NamedKey{k.sdl, static_cast<Uint16>(modifiers | KMOD_NUM)};
     return std::nullopt;
 }
 

@@ -165,7 +165,10 @@ struct WindowHost::Impl {
                     shortcutText = true;
                     break;
                 }
-                if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) w->sendKey(*press);
+                if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) {
+                    // The pad's decimal key types its text where nothing takes it as the mark.
+                    if (w->sendKey(*press) && press->key == ui::Key::DecimalMark) shortcutText = true;
+                }
                 // Ctrl+R turns the phone, when the screen on top accepts the other way up.
                 if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_r && w) {
                     const ui::InterfaceOrientation turned =

@@ -97,7 +97,22 @@ void TextView::relayout() {
     std::vector<text_editing::Line> wrapped =
         text_editing::wrap(gfx::defaultTextMetrics(), text_, font_, width, wrapCache_.get());
     lines_.clear();
-    for (auto& l : wrapped) lines_.push_back({l.start, l.end});
+    lines_.reserve(wrapped.size());
+    // One walk through the text gives every line its bytes (the lines come
+    // in order).
+    size_t character = 0, byte = 0;
+    auto byteOf = [&](size_t index) {
+        while (character < index && byte < text_.size()) {
+            ++byte;
+            while (byte < text_.size() && (static_cast<unsigned char>(text_[byte]) & 0xC0) == 0x80) ++byte;
+            ++character;
+        }
+        return byte;
+    };
+    for (auto& l : wrapped) {
+        const size_t startByte = byteOf(l.start);
+        lines_.push_back({l.start, l.end, startByte, byteOf(l.end)});
+    }
     double height = std::max(b.height(), std::ceil(lines_.size() * lineHeight() + 2 * kPadding));
     setContentSize({b.width(), height});
     placeContent();
@@ -129,12 +144,87 @@ void TextView::layoutSubviews() {
     if (content_->frame().width() != bounds().width()) relayout();
 }
 
+std::string_view TextView::lineText(const LineInfo& l, size_t to) const {
+    to = std::clamp(to, l.start, l.end);
+    // Lines are laid out again after every change of the text; the clamp
+    // only guards a stale line from reading past the end.
+    const size_t from = std::min(l.startByte, text_.size());
+    const std::string_view line(text_.data() + from, std::min(l.endByte, text_.size()) - from);
+    return line.substr(0, gfx::utf8Offset(line, to - l.start));
+}
+
+size_t TextView::lineContaining(size_t index) const {
+    // The last line that starts at or before the index.
+    auto after = std::upper_bound(lines_.begin(), lines_.end(), index,
+                                  [](size_t i, const LineInfo& l) { return i < l.start; });
+    return after == lines_.begin() ? 0 : static_cast<size_t>(after - lines_.begin()) - 1;
+}
+
+void TextView::replaceText(TextRange range, std::string_view replacement) {
+    if (lines_.empty() || text_.empty()) {
+        std::string text = text_;
+        text_editing::replace(text, text_editing::clamp(range, length()), std::string(replacement));
+        const TextRange kept = selection_;
+        setText(std::move(text));
+        selection_ = text_editing::clamp(kept, length());
+        return;
+    }
+    const size_t total = lines_.back().end;
+    range = text_editing::clamp(range, total);
+    // The paragraphs the change touches: from the start of the one holding
+    // the range's start to the end of the one holding its end.
+    size_t first = lineContaining(range.location);
+    while (first > 0 && text_[lines_[first].startByte - 1] != '\n') --first;
+    size_t last = lineContaining(range.end());
+    while (last + 1 < lines_.size() && lines_[last].endByte < text_.size() && text_[lines_[last].endByte] != '\n')
+        ++last;
+    const size_t spanStart = lines_[first].startByte, spanEnd = lines_[last].endByte;
+    const size_t fromByte = lines_[first].startByte +
+                            gfx::utf8Offset(std::string_view(text_).substr(spanStart), range.location - lines_[first].start);
+    const size_t toByte =
+        fromByte + gfx::utf8Offset(std::string_view(text_).substr(fromByte), range.length);
+    text_.replace(fromByte, toByte - fromByte, replacement);
+    const long byteDelta = static_cast<long>(replacement.size()) - static_cast<long>(toByte - fromByte);
+    const long charDelta = static_cast<long>(gfx::utf8Length(replacement)) - static_cast<long>(range.length);
+    // Lay out the span again and put its lines in place of the old ones.
+    const std::string span = text_.substr(spanStart, static_cast<size_t>(static_cast<long>(spanEnd) + byteDelta) - spanStart);
+    const double width = std::max(1.0, bounds().width() - 2 * kPadding);
+    const std::vector<text_editing::Line> wrapped =
+        text_editing::wrap(gfx::defaultTextMetrics(), span, font_, width, nullptr);
+    std::vector<LineInfo> fresh;
+    fresh.reserve(wrapped.size());
+    const size_t base = lines_[first].start;
+    size_t character = 0, byte = 0;
+    auto byteOf = [&](size_t index) {
+        while (character < index && byte < span.size()) {
+            ++byte;
+            while (byte < span.size() && (static_cast<unsigned char>(span[byte]) & 0xC0) == 0x80) ++byte;
+            ++character;
+        }
+        return byte;
+    };
+    for (const auto& l : wrapped) {
+        const size_t startByte = byteOf(l.start);
+        fresh.push_back({base + l.start, base + l.end, spanStart + startByte, spanStart + byteOf(l.end)});
+    }
+    for (size_t i = last + 1; i < lines_.size(); ++i) {
+        LineInfo& l = lines_[i];
+        l.start = static_cast<size_t>(static_cast<long>(l.start) + charDelta);
+        l.end = static_cast<size_t>(static_cast<long>(l.end) + charDelta);
+        l.startByte = static_cast<size_t>(static_cast<long>(l.startByte) + byteDelta);
+        l.endByte = static_cast<size_t>(static_cast<long>(l.endByte) + byteDelta);
+    }
+    lines_.erase(lines_.begin() + static_cast<long>(first), lines_.begin() + static_cast<long>(last) + 1);
+    lines_.insert(lines_.begin() + static_cast<long>(first), fresh.begin(), fresh.end());
+    selection_ = text_editing::clamp(selection_, lines_.back().end);
+    const Rect b = bounds();
+    setContentSize({b.width(), std::max(b.height(), std::ceil(lines_.size() * lineHeight() + 2 * kPadding))});
+    placeContent();
+    content_->setNeedsDisplay();
+}
+
 double TextView::xOf(size_t line, size_t index) const {
-    const LineInfo& l = lines_[line];
-    size_t to = std::clamp(index, l.start, l.end);
-    return gfx::defaultTextMetrics()
-        .measureLine(text_editing::substring(text_, {l.start, to - l.start}), font_)
-        .width;
+    return gfx::defaultTextMetrics().measureLine(lineText(lines_[line], index), font_).width;
 }
 
 double TextView::lineLeft(size_t line) const {
@@ -200,7 +290,7 @@ void TextView::drawContent(gfx::Context& ctx, const Rect& dirty) {
             }
         }
         ctx.setFillColor(textColor_);
-        ctx.drawText(text_editing::substring(text_, {l.start, l.end - l.start}), Point(left, y), font_);
+        ctx.drawText(lineText(l, l.end), Point(left, y), font_);
     }
     if (editing_ && caretOn_ && selection_.length == 0) {
         ctx.setFillColor(kCaret);

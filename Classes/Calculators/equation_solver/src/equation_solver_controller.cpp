@@ -45,6 +45,10 @@ private:
 
 namespace {
 
+// The settings keys of the page's input (saved with the settings).
+constexpr const char* kSettingEquationPolynomial = "Setting_EquationSolverPolynomial";
+constexpr const char* kSettingEquationRows = "Setting_EquationSolverRows";
+
 // The model writes its failure lines in English; the screen shows them in
 // the current language. Each phrase as the model writes it, and its text.
 struct ShownPhrase {
@@ -133,7 +137,17 @@ ZREquationSolverController::ZREquationSolverController()
     : ZRModuleController(kModuleEquationSolver), editorAccess_(std::make_unique<LedEquationEditor>()) {
     input_ = std::make_unique<EquationSolverInput>(*editorAccess_, *this);
     input_->setOutputMode(currentOutputMode());
-    input_->setEquationType(loadInfo(infoPath()).equationType);
+    const EquationSolverInfo info = loadInfo(infoPath());
+    input_->setEquationType(info.equationType);
+    // The polynomial and the rows come back as the user left them, as every
+    // other page keeps its input.
+    if (SettingsDictionary) {
+        std::vector<std::string> rows;
+        if (auto stored = SettingsDictionary->getArray(kSettingEquationRows))
+            for (const foundation::Value& row : *stored)
+                if (const std::string* text = row.asString()) rows.push_back(*text);
+        input_->restore(SettingsDictionary->getString(kSettingEquationPolynomial), rows, info.focusedRow);
+    }
     settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
 }
@@ -219,6 +233,15 @@ void ZREquationSolverController::loadView() {
 
 void ZREquationSolverController::saveData() {
     saveInfo(infoPath(), {input_->focusedRow(), input_->equationType()});
+    if (SettingsDictionary) {
+        // A failure line is no input to keep.
+        const std::string& polynomial = input_->equation();
+        SettingsDictionary->set(kSettingEquationPolynomial,
+                                polynomial.find('\\') == std::string::npos ? polynomial : std::string());
+        foundation::Array rows;
+        for (const std::string& row : input_->rows()) rows.append(row);
+        SettingsDictionary->set(kSettingEquationRows, rows);
+    }
 }
 
 void ZREquationSolverController::updateSkin() { refreshKeyboard(); }
@@ -415,6 +438,10 @@ void ZREquationSolverController::showInterface(int type) {
     const bool system = type == EquationSolverInput::kSystem;
     m_tblEquations->setHidden(!system);
     m_pBtnNext->setHidden(!system);
+    // The row being typed ends where the add button begins, so the button
+    // never covers its end.
+    if (m_ledEquationEdit)
+        m_ledEquationEdit->setFrame(ui::Rect(2, p - 249, system ? m_pBtnNext->frame().x() - 2 : 316, 44));
     m_pScrollHeaderView->setHidden(system);
     m_pBtnGraph->setHidden(system);
     if (system) {

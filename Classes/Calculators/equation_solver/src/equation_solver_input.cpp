@@ -17,6 +17,13 @@ bool endsWith(const std::string& text, char c) { return !text.empty() && text.ba
 
 bool isBlankOnly(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// A text the keys could have typed: coefficients of digits, points, signs
+// and fraction bars.
+bool isTypedText(const std::string& text, bool allowMany) {
+    return text.find_first_not_of("0123456789.-/ ") == std::string::npos &&
+           equation::ValidateParameters(text, allowMany);
+}
+
 }  // namespace
 
 EquationSolverInput::EquationSolverInput(EquationEditor& editor, EquationSolverInputDelegate& delegate)
@@ -56,7 +63,11 @@ void EquationSolverInput::storeRow(const std::string& text) {
 void EquationSolverInput::didPressKey(int code) {
     if (m_bShowResult) hideResults();
     switch (code) {
+        // The pad's sign key and the desktop keyboard's "-" are one sign;
+        // a typed "+" before a coefficient changes nothing.
         case KeyCode::KeyNegative: code = KeyCode::KeyMinusSign; break;
+        case KeyCode::KeyMinus: code = KeyCode::KeyMinusSign; break;
+        case KeyCode::KeyPlus: return;
         case KeyCode::KeyEquals: onCalc(); return;
         case KeyCode::KeySelectEquation: onSelEquation(); return;
         case KeyCode::KeyMenu: delegate_.pressMenu(); return;
@@ -67,7 +78,15 @@ void EquationSolverInput::didPressKey(int code) {
     const size_t n = shown.size();
     // A blank after a trailing separator first completes the number with 0.
     if (n >= 2 && endsWith(shown, separator()) && code == KeyCode::KeySpace) editor_.sendKey(KeyCode::KeyDigit0);
-    if (isDigit(code) && n >= 3 && !endsWith(shown, ' ') && !equation::isOkInputLed(shown)) return;
+    // A coefficient is as long as the engine reads one; a key past that is
+    // refused with a word, never taken and then cut.
+    const size_t lastBlank = shown.rfind(' ');
+    const size_t tokenLength = lastBlank == std::string::npos ? n : n - lastBlank - 1;
+    if ((isDigit(code) || code == KeyCode::KeyPoint || code == KeyCode::KeySlash) &&
+        tokenLength >= equation::kMaxCoefficientLength) {
+        delegate_.showHelp("kEquationSolver_CoefficientTooLong");
+        return;
+    }
     // A number never starts with its decimal point.
     if (code == KeyCode::KeyPoint && (shown.empty() || endsWith(shown, ' ') || endsWith(shown, '-')))
         editor_.sendKey(KeyCode::KeyDigit0);
@@ -95,6 +114,17 @@ void EquationSolverInput::didPressKey(int code) {
     }
     m_sEquation = text;
     showEquation();
+}
+
+void EquationSolverInput::restore(const std::string& equation, const std::vector<std::string>& rows, int focusedRow) {
+    // Only texts the keys could have typed: a damaged setting is dropped.
+    m_sEquation = equation.empty() || isTypedText(equation, false) ? equation : std::string();
+    m_arrExpresssionStrings.clear();
+    for (const std::string& row : rows)
+        m_arrExpresssionStrings.push_back(isBlankOnly(row) || isTypedText(row, true) ? row : " ");
+    m_nFocusedID = m_arrExpresssionStrings.empty()
+                       ? 0
+                       : std::clamp(focusedRow, 0, static_cast<int>(m_arrExpresssionStrings.size()) - 1);
 }
 
 void EquationSolverInput::onCalc() {
@@ -281,8 +311,7 @@ EquationSolverInfo loadInfo(const std::string& path) {
         return fields[0] >= 0 && (fields[1] == 0 || fields[1] == 1);
     });
     if (file.status != foundation::UserFileStatus::Read) return info;
-    // The focus is read and let go: rows are not kept across a restart.
-    info.focusedRow = 0;
+    info.focusedRow = fields[0];
     info.equationType = fields[1] == 1 ? 1 : 0;
     return info;
 }

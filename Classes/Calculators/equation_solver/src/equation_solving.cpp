@@ -1,8 +1,13 @@
 // Solving: polynomials up to degree 4 and square linear systems, through the
 // model's own engine.
+#include <gmp.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/zorvex_core.h"
 #include "equation/equation_solver_model.h"
@@ -30,14 +35,238 @@ struct Root {
     std::string exact;  // LaTeX of the exact form, or empty
 };
 
+// ---- exact rationals: decimal coefficients are exact fractions ----
+
+struct Integer {
+    mpz_t v;
+    Integer() { mpz_init(v); }
+    ~Integer() { mpz_clear(v); }
+    Integer(const Integer&) = delete;
+    Integer& operator=(const Integer&) = delete;
+    std::string text() const {
+        std::string out(mpz_sizeinbase(v, 10) + 2, '\0');
+        mpz_get_str(out.data(), 10, v);
+        out.resize(std::strlen(out.c_str()));
+        return out;
+    }
+    size_t digits() const { return mpz_sizeinbase(v, 10); }
+};
+
+struct Rational {
+    mpq_t v;
+    Rational() { mpq_init(v); }
+    ~Rational() { mpq_clear(v); }
+    Rational(const Rational&) = delete;
+    Rational& operator=(const Rational&) = delete;
+};
+
+// "-12.50" exactly.
+bool DecimalValue(std::string_view text, mpq_t out) {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    std::string digits;
+    unsigned long decimals = 0;
+    bool point = false;
+    for (char c : text) {
+        if (c == '.') {
+            if (point) return false;
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits += c;
+            if (point) ++decimals;
+        } else {
+            return false;
+        }
+    }
+    if (digits.empty()) return false;
+    Integer numerator, denominator;
+    mpz_set_str(numerator.v, digits.c_str(), 10);
+    if (negative) mpz_neg(numerator.v, numerator.v);
+    mpz_ui_pow_ui(denominator.v, 10, decimals);
+    mpq_set_num(out, numerator.v);
+    mpq_set_den(out, denominator.v);
+    mpq_canonicalize(out);
+    return true;
+}
+
+// A coefficient ("-0.5", "1.5/2.5", "-1/-2") exactly; false for anything
+// else or a zero denominator.
+bool CoefficientValue(const std::string& token, mpq_t out) {
+    const size_t slash = token.find('/');
+    if (slash == std::string::npos) return DecimalValue(token, out);
+    Rational numerator, denominator;
+    if (!DecimalValue(std::string_view(token).substr(0, slash), numerator.v) ||
+        !DecimalValue(std::string_view(token).substr(slash + 1), denominator.v) || mpq_sgn(denominator.v) == 0)
+        return false;
+    mpq_div(out, numerator.v, denominator.v);
+    return true;
+}
+
+// An exact form is shown only while it stays readable.
+constexpr size_t kLongestExactNumber = 15;
+
+// A rational as the engine writes one: "3", "-1/3".
+std::string RationalText(const mpq_t value) {
+    Integer numerator, denominator;
+    mpq_get_num(numerator.v, value);
+    mpq_get_den(denominator.v, value);
+    if (numerator.digits() > kLongestExactNumber || denominator.digits() > kLongestExactNumber) return "";
+    if (mpz_cmp_ui(denominator.v, 1) == 0) return numerator.text();
+    return numerator.text() + "/" + denominator.text();
+}
+
+// (p + q·√m) / s with s > 0 and m > 1, as the engine writes it.
+std::string SurdText(const Integer& p, const Integer& q, const Integer& s, const Integer& m) {
+    for (const Integer* n : {&p, &q, &s, &m})
+        if (n->digits() > kLongestExactNumber) return "";
+    const std::string root = "sqrt(" + m.text() + ")";
+    Integer absQ;
+    mpz_abs(absQ.v, q.v);
+    const bool oneQ = mpz_cmp_ui(absQ.v, 1) == 0;
+    const bool oneS = mpz_cmp_ui(s.v, 1) == 0;
+    const bool negativeQ = mpz_sgn(q.v) < 0;
+    const std::string term = oneQ ? root : absQ.text() + "*" + root;
+    std::string top;
+    if (mpz_sgn(p.v) != 0)
+        top = "(" + p.text() + (negativeQ ? "-" : "+") + term + ")";
+    else
+        top = std::string("(") + (negativeQ ? "-" : "") + term + ")";
+    return oneS ? top : top + "/(" + s.text() + ")";
+}
+
+// The exact real roots of a·x² + b·x + c, lowest first, as engine texts
+// (an empty text where a root is too long to read). False for complex
+// roots or coefficients that are not exact numbers. Every form is exactly
+// the root: the discriminant is worked out in whole numbers, never in
+// doubles.
+bool ExactQuadraticRoots(const std::vector<std::string>& tokens, std::string* low, std::string* high) {
+    if (tokens.size() != 3) return false;
+    Rational coefficient[3];
+    for (int k = 0; k < 3; ++k)
+        if (!CoefficientValue(tokens[static_cast<size_t>(k)], coefficient[k].v)) return false;
+    if (mpq_sgn(coefficient[0].v) == 0) return false;
+    // Whole numbers A, B, C with no common factor.
+    Integer common, whole[3];
+    mpz_set_ui(common.v, 1);
+    for (auto& c : coefficient) mpz_lcm(common.v, common.v, mpq_denref(c.v));
+    for (int k = 0; k < 3; ++k) {
+        mpz_divexact(whole[k].v, common.v, mpq_denref(coefficient[k].v));
+        mpz_mul(whole[k].v, whole[k].v, mpq_numref(coefficient[k].v));
+    }
+    Integer divisor;
+    mpz_gcd(divisor.v, whole[0].v, whole[1].v);
+    mpz_gcd(divisor.v, divisor.v, whole[2].v);
+    for (auto& w : whole) mpz_divexact(w.v, w.v, divisor.v);
+    // D = B² − 4AC.
+    Integer d, fourAC;
+    mpz_mul(d.v, whole[1].v, whole[1].v);
+    mpz_mul(fourAC.v, whole[0].v, whole[2].v);
+    mpz_mul_ui(fourAC.v, fourAC.v, 4);
+    mpz_sub(d.v, d.v, fourAC.v);
+    if (mpz_sgn(d.v) < 0) return false;
+    Integer p, s;
+    mpz_neg(p.v, whole[1].v);
+    mpz_mul_ui(s.v, whole[0].v, 2);
+    if (mpz_perfect_square_p(d.v)) {
+        Integer r, top;
+        mpz_sqrt(r.v, d.v);
+        Rational roots[2];
+        for (int k = 0; k < 2; ++k) {
+            k == 0 ? mpz_sub(top.v, p.v, r.v) : mpz_add(top.v, p.v, r.v);
+            mpq_set_num(roots[k].v, top.v);
+            mpq_set_den(roots[k].v, s.v);
+            // mpq wants a positive denominator.
+            if (mpz_sgn(s.v) < 0) {
+                mpz_neg(mpq_numref(roots[k].v), mpq_numref(roots[k].v));
+                mpz_neg(mpq_denref(roots[k].v), mpq_denref(roots[k].v));
+            }
+            mpq_canonicalize(roots[k].v);
+        }
+        const bool ordered = mpq_cmp(roots[0].v, roots[1].v) <= 0;
+        *low = RationalText(roots[ordered ? 0 : 1].v);
+        *high = RationalText(roots[ordered ? 1 : 0].v);
+        return true;
+    }
+    // D = k²·m: the square factors that small divisors find come out of the
+    // root (what stays under it may keep a large one: still exact).
+    Integer k, m, square;
+    mpz_set_ui(k.v, 1);
+    mpz_set(m.v, d.v);
+    for (unsigned long f = 2; f <= 100000; ++f) {
+        mpz_set_ui(square.v, f * f);
+        if (mpz_cmp(square.v, m.v) > 0) break;
+        while (mpz_divisible_p(m.v, square.v)) {
+            mpz_divexact(m.v, m.v, square.v);
+            mpz_mul_ui(k.v, k.v, f);
+        }
+    }
+    if (mpz_sgn(s.v) < 0) {
+        mpz_neg(s.v, s.v);
+        mpz_neg(p.v, p.v);
+    }
+    Integer g;
+    mpz_gcd(g.v, p.v, k.v);
+    mpz_gcd(g.v, g.v, s.v);
+    mpz_divexact(p.v, p.v, g.v);
+    mpz_divexact(k.v, k.v, g.v);
+    mpz_divexact(s.v, s.v, g.v);
+    // With s > 0 the root with −k√m is the lower one.
+    Integer minusK;
+    mpz_neg(minusK.v, k.v);
+    *low = SurdText(p, minusK, s, m);
+    *high = SurdText(p, k, s, m);
+    return true;
+}
+
+// The exact root of a·x + b: −b/a.
+std::string ExactLinearRoot(const std::vector<std::string>& tokens) {
+    if (tokens.size() != 2) return "";
+    Rational a, b, root;
+    if (!CoefficientValue(tokens[0], a.v) || !CoefficientValue(tokens[1], b.v) || mpq_sgn(a.v) == 0) return "";
+    mpq_div(root.v, b.v, a.v);
+    mpq_neg(root.v, root.v);
+    return RationalText(root.v);
+}
+
+// A root's decimals: twelve places, fewer for a large root (a double holds
+// fifteen digits, and digits past them would be noise), more for a small
+// one so that its twelve leading digits show; never "-0" for a root that
+// is not zero.
+std::string RootDecimal(double value) {
+    if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : TrimmedDecimal(value, kPolynomialDecimals);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int places = magnitude >= 0 ? std::clamp(14 - magnitude, 0, 12) : std::min(11 - magnitude, 330);
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%dlf", places);
+    return TrimmedDecimal(value, format);
+}
+
 }  // namespace
+
+namespace equation {
+
+std::string EngineCoefficients(const std::string& text) {
+    std::vector<std::string> tokens = SplitTokens(text);
+    // A fraction's parts go in parentheses: the engine reads "-1/-2" only
+    // as (-1)/(-2).
+    for (std::string& token : tokens) {
+        const size_t slash = token.find('/');
+        if (slash != std::string::npos) token = "(" + token.substr(0, slash) + ")/(" + token.substr(slash + 1) + ")";
+    }
+    return JoinTokens(tokens);
+}
+
+}  // namespace equation
 
 EquationSolverModel::EquationSolverModel() : core_(std::make_unique<ZorvexCore>()) {}
 EquationSolverModel::~EquationSolverModel() = default;
 
 bool EquationSolverModel::EvaluateToken(const std::string& token, double* value) {
     core_->ClearError();
-    double v = core_->EvaluateAt(0, token.c_str());
+    double v = core_->EvaluateAt(0, equation::EngineCoefficients(token).c_str());
     if (core_->GetError() != 0) return false;
     *value = v;
     return true;
@@ -75,7 +304,6 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
     std::string coefficients;
     int degree = getEquationDegree(typed, coefficients);
     std::vector<Root> roots;
-    bool solved = true;
     if (degree == 0) {
         // Zero coefficients before a constant c leave c = 0, which holds for
         // no X. A single coefficient c alone is read as c X = 0.
@@ -87,25 +315,20 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
         degree = 1;
     }
     if (degree == 1) {
-        int count = 0;
-        EngineText exact{core_->GetExactText(coefficients.c_str(), 0, &count)};
         std::vector<std::string> tokens = SplitTokens(coefficients);
         double a = 0;
         double b = 0;
-        if (exact.hasText()) {
-            core_->ClearError();
-            roots.push_back({core_->EvaluateAt(0, exact.text), ExactRootLatex(exact.text)});
-        } else if (tokens.size() == 2 && EvaluateToken(tokens[0], &a) && EvaluateToken(tokens[1], &b) && a != 0) {
-            roots.push_back({-b / a, ""});
-        } else {
-            solved = false;
-        }
-        if (solved) {
-            const Root& r = roots.front();
+        if (tokens.size() == 2 && EvaluateToken(tokens[0], &a) && EvaluateToken(tokens[1], &b) && a != 0) {
+            const std::string exact = ExactLinearRoot(tokens);
+            double value = -b / a;
+            if (!exact.empty()) {
+                core_->ClearError();
+                value = core_->EvaluateAt(0, exact.c_str());
+            }
             std::string line = "X=";
-            if (!r.exact.empty()) line += r.exact + "=";
-            out.lines.push_back(line + TrimmedDecimal(r.value, kPolynomialDecimals));
-            out.roots.push_back(r.value);
+            if (!exact.empty()) line += ExactRootLatex(exact.c_str()) + "=";
+            out.lines.push_back(line + RootDecimal(value));
+            out.roots.push_back(value);
         } else {
             out.lines.push_back(kCannotSolveLine);
         }
@@ -117,8 +340,9 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
     }
     if (degree == 3 || degree == 4) {
         char texts[4][256] = {};
-        int mask = degree == 3 ? core_->SolveCubic(coefficients.c_str(), texts[0], texts[1], texts[2])
-                               : core_->SolveQuartic(coefficients.c_str(), texts[0], texts[1], texts[2], texts[3]);
+        const std::string engineText = equation::EngineCoefficients(coefficients);
+        int mask = degree == 3 ? core_->SolveCubic(engineText.c_str(), texts[0], texts[1], texts[2])
+                               : core_->SolveQuartic(engineText.c_str(), texts[0], texts[1], texts[2], texts[3]);
         for (int i = 0; i < degree; ++i)
             if (mask & (1 << i)) roots.push_back({std::strtod(texts[i], nullptr), ""});
         if (roots.empty()) {
@@ -138,43 +362,25 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
 }
 
 void EquationSolverModel::SolveQuadraticInto(const std::string& coefficients, PolynomialSolution& out) {
-    std::vector<Root> roots;
-    for (int i = 0; i < 2; ++i) {
-        int count = 0;
-        EngineText exact{core_->GetExactText(coefficients.c_str(), i, &count)};
-        if (i == 0 && count == 2) {
-            // The engine found the leading coefficient to be zero: one root.
-            if (!exact.hasText()) {
-                out.lines.push_back(kCannotSolveLine);
-                return;
-            }
-            core_->ClearError();
-            double value = core_->EvaluateAt(0, exact.text);
-            out.lines.push_back("X=" + ExactRootLatex(exact.text) + "=" + TrimmedDecimal(value, kPolynomialDecimals));
-            out.roots.push_back(value);
-            return;
-        }
-        if (exact.hasText()) {
-            core_->ClearError();
-            roots.push_back({core_->EvaluateAt(0, exact.text), ExactRootLatex(exact.text)});
-            continue;
-        }
-        double r1 = 0;
-        double r2 = 0;
-        core_->ClearError();
-        if (core_->SolveQuadratic(coefficients.c_str(), &r1, &r2) != 1) {
-            out.lines.assign(1, kCannotSolveLine);
-            out.roots.clear();
-            return;
-        }
-        roots.push_back({i == 0 ? r1 : r2, ""});
+    // The decimals are the engine's, worked in its extended precision; the
+    // exact forms are worked in whole numbers, so each equals its root.
+    double r1 = 0;
+    double r2 = 0;
+    core_->ClearError();
+    if (core_->SolveQuadratic(equation::EngineCoefficients(coefficients).c_str(), &r1, &r2) != 1) {
+        out.lines.assign(1, kCannotSolveLine);
+        out.roots.clear();
+        return;
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& l, const Root& r) { return l.value < r.value; });
+    std::string low;
+    std::string high;
+    if (!ExactQuadraticRoots(SplitTokens(coefficients), &low, &high)) low = high = "";
+    const Root roots[2] = {{std::min(r1, r2), low}, {std::max(r1, r2), high}};
     int k = 1;
     for (const Root& r : roots) {
         std::string line = "X_" + std::to_string(k++) + "=";
-        if (!r.exact.empty()) line += r.exact + "=";
-        out.lines.push_back(line + TrimmedDecimal(r.value, kPolynomialDecimals));
+        if (!r.exact.empty()) line += ExactRootLatex(r.exact.c_str()) + "=";
+        out.lines.push_back(line + RootDecimal(r.value));
         out.roots.push_back(r.value);
     }
 }

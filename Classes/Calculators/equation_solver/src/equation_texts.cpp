@@ -162,7 +162,7 @@ std::string EquationSolverModel::ResultLatex(const std::string& line, int output
 }
 
 std::string EquationSolverModel::MakePolynomialGraphText(const std::string& text) {
-    std::vector<std::string> t = equation::SplitTokens(text);
+    std::vector<std::string> t = equation::SplitTokens(equation::EngineCoefficients(text));
     switch (t.size()) {
         case 1: return t[0] + "*x";
         case 2: return t[0] + "*x + (" + t[1] + ")";

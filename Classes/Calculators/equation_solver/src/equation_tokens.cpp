@@ -75,13 +75,6 @@ bool ValidateParameters(const std::string& text, bool allowMany) {
     return CheckTokens(text, allowMany, ValidateOneParameter, false);
 }
 
-bool isOkInputLed(const std::string& text) {
-    std::vector<std::string> tokens = SplitTokens(text);
-    if (tokens.empty()) return true;
-    size_t length = tokens.back().size();
-    return !(length % 6 == 5 || length % 6 == 0);
-}
-
 bool FinalValidateOneParameter(const std::string& token) {
     if (token.empty()) return false;
     char first = token.front();

@@ -273,7 +273,9 @@ void DrawGraphView::touchesMoved(const ui::TouchList&, const ui::Event& event) {
         }
         int k = static_cast<int>(std::trunc(d - initialDistance_));
         graph_->Zoom(k, k);
-        initialDistance_ = d;
+        // Only the whole points used are spent: a slow pinch adds up its
+        // fractions instead of losing each one.
+        initialDistance_ += static_cast<float>(k);
         panReady_ = false;
         setNeedsDisplay();
     } else if (all.size() == 1) {
@@ -284,8 +286,13 @@ void DrawGraphView::touchesMoved(const ui::TouchList&, const ui::Event& event) {
             panReady_ = true;
             return;
         }
-        graph_->Pan(static_cast<int>(std::trunc(p.x - prevPt_.x)), static_cast<int>(std::trunc(p.y - prevPt_.y)));
-        prevPt_ = p;
+        const int dx = static_cast<int>(std::trunc(p.x - prevPt_.x));
+        const int dy = static_cast<int>(std::trunc(p.y - prevPt_.y));
+        graph_->Pan(dx, dy);
+        // The fraction of a point stays for the next move: a slow drag (or a
+        // mouse at window scale 2, half a point a step) moves the plot too.
+        prevPt_.x += dx;
+        prevPt_.y += dy;
         setNeedsDisplay();
     }
 }

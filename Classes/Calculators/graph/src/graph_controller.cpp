@@ -198,6 +198,18 @@ void ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) 
 
 bool ZRGraphController::keyDown(const ui::KeyPress& key) {
     if (selectedGraphFunc && selectedGraphFunc->clipboardKey(key)) return true;
+    // Tab and Down go to the next input, Shift+Tab and Up to the one before,
+    // round from the last to the first.
+    const bool back = key.key == ui::Key::Up || (key.key == ui::Key::Tab && (key.modifiers & ui::kModShift));
+    if ((key.key == ui::Key::Tab || key.key == ui::Key::Down || key.key == ui::Key::Up) && graphFunc_[0]) {
+        int at = 0;
+        for (size_t k = 0; k < graphFunc_.size(); ++k)
+            if (graphFunc_[k].get() == selectedGraphFunc) at = static_cast<int>(k);
+        const int count = static_cast<int>(graphFunc_.size());
+        const int next = selectedGraphFunc ? (at + (back ? count - 1 : 1)) % count : 0;
+        if (MyLedViewLite* field = graphFunc_[static_cast<size_t>(next)].get()) selectedMyLedViewLite(field);
+        return true;
+    }
     return ZRModuleController::keyDown(key);
 }
 

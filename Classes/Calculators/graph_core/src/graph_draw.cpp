@@ -1,5 +1,6 @@
 // Drawing: frame, background, axes with whole-unit ticks and labels, the
 // crosshair with its read-out, and the curves. Drawing never evaluates.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,12 +150,18 @@ void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor bor
     const int everyX = LabelSpacingX();
     const int everyY = LabelSpacingY();
     if (drawPointer) {
-        double textX = rx + (3 * m_nWidth) / 4;
-        double textY = ry + (3 * m_nHeight) / 4;
+        char second[48];
         std::snprintf(text, sizeof text, "X=%.2lf", PointerPlaneX());
+        std::snprintf(second, sizeof second, "Y=%.2lf", PointerPlaneY());
+        // The read-out starts at three quarters of the plot, or further left
+        // so that its longer line ends inside the plot (a 5- or 6-digit x).
+        const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+        const double widest = std::max(metrics.measureLine(text, font).width, metrics.measureLine(second, font).width);
+        const double textX = std::max(static_cast<double>(rx) + 4,
+                                      std::min(static_cast<double>(rx + (3 * m_nWidth) / 4), rx + w - 4 - widest));
+        double textY = ry + (3 * m_nHeight) / 4;
         context.drawText(text, {textX, textY}, font);
-        std::snprintf(text, sizeof text, "Y=%.2lf", PointerPlaneY());
-        context.drawText(text, {textX, textY + 20}, font);
+        context.drawText(second, {textX, textY + 20}, font);
     }
 
     context.beginPath();

@@ -1,5 +1,7 @@
 #include "calculators/base_conversion_page.h"
 
+#include <utility>
+
 #include "calculators/led_page_layout.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
@@ -105,6 +107,21 @@ void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
         refreshKeyboard();
         if (auto* toolbar = m_pLEDView->toolbarView()) toolbar->updateToolbarView(inputModeSetting());
     }
+}
+
+void ZRBaseConversionController::didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+    if (!m_pLEDView) return;
+    std::string rest;
+    for (char c : letters) {
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (m_pLEDView->GetBase() == KeyRadixHex && lower >= 'a' && lower <= 'f') {
+            if (!rest.empty()) m_pLEDView->typeLetters(std::exchange(rest, std::string()));
+            didPressKey(keyboard, KeyHexA + (lower - 'a'));
+        } else {
+            rest += c;
+        }
+    }
+    if (!rest.empty()) m_pLEDView->typeLetters(rest);
 }
 
 void ZRBaseConversionController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {

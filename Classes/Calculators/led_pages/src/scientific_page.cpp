@@ -69,7 +69,7 @@ void ZRScientificController::updateViewAppear() {
 }
 
 void ZRScientificController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
-    if (m_pLEDView && m_pLEDView->_curInputMode() == 0) m_pLEDView->insertNumbers(letters);
+    if (m_pLEDView) m_pLEDView->typeLetters(letters);
 }
 
 void ZRScientificController::didPressEditingKey(ZRKeyboard*, ui::Key key) {

@@ -1,10 +1,13 @@
 #include "calculators/statistic_data_editor.h"
 
+#include <algorithm>
+
 #include "calculators/led_page_layout.h"
 #include "engine/zorvex_core.h"
 #include "foundation/file_system.h"
 #include "foundation/image.h"
 #include "foundation/user_file.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/language_manager.h"
@@ -36,6 +39,31 @@ void showLimitAlert() {
     alert->show();
 }
 
+// Names the pasted words that are not numbers (the first few of them).
+void showRefusedAlert(const std::vector<std::string>& refused) {
+    constexpr size_t kShown = 5;
+    std::string words;
+    for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
+        if (i) words += ", ";
+        std::string word = refused[i];
+        // A long word is named by its start.
+        if (word.size() > 24) {
+            size_t cut = 24;
+            while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+            word = word.substr(0, cut) + "\u2026";
+        }
+        words += "\u201C" + word + "\u201D";
+    }
+    if (refused.size() > kShown) words += ", \u2026";
+    auto alert = std::make_shared<ui::AlertView>(
+        LanguageManager::shared().getText("kStatisticData", "Statistics", "Data Set"),
+        LanguageManager::shared().getText("kStatisticDataNotNumbers", "Statistics",
+                                          "Not numbers, so left out of the data set:") +
+            " " + words,
+        nullptr, std::string("OK"));
+    alert->show();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- text view
@@ -53,11 +81,17 @@ void MyUITextView::cut() {
 
 void MyUITextView::insertText(std::string_view text) {
     if (!onKey) return;
-    for (char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         if (ch >= '0' && ch <= '9') onKey(ch - '0');
         else if (ch == '.' || ch == ',') onKey(KeyPoint);
         else if (ch == '-') onKey(KeyNegative);
+        else if (ch == 'e' || ch == 'E') onKey(KeyExponent);
         else if (ch == ' ' || ch == '\n' || ch == '\t' || ch == ';') onKey(KeyStatNext);
+        else if (text.compare(i, 3, "\xE2\x88\x92") == 0) {  // the Unicode minus
+            onKey(KeyNegative);
+            i += 2;
+        }
     }
 }
 
@@ -80,7 +114,11 @@ StatisticLedView::StatisticLedView(const ui::Rect& frame) : ui::View(frame) {
     // Only the editor's pad types: the system keyboard never shows.
     m_pTextView->setInputView(std::make_shared<ui::View>());
     m_pTextView->setDelegate(this);
-    m_pTextView->onKey = [this](int code) { InputCommand(code); };
+    m_pTextView->onKey = [this](int code) {
+        InputCommand(code);
+        // Keys typed on the desktop keyboard count as the pad's do.
+        foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticUpdateCount, this);
+    };
     addSubview(m_pTextView);
     auto& centre = foundation::NotificationCenter::defaultCenter();
     pasteObserver_ = centre.addObserver(
@@ -101,7 +139,24 @@ void StatisticLedView::readSelection() {
 }
 
 void StatisticLedView::showModel() {
-    if (m_pTextView->text() != model_.text()) m_pTextView->setText(model_.text());
+    const std::string& shown = m_pTextView->text();
+    const std::string& text = model_.text();
+    if (shown != text) {
+        // Only what changed goes to the display, so that a key in a long
+        // data set lays out its own line, not the whole text again.
+        size_t prefix = 0;
+        const size_t common = std::min(shown.size(), text.size());
+        while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
+        size_t suffix = 0;
+        while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+        // Whole characters only.
+        while (prefix > 0 && prefix < text.size() && (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80) --prefix;
+        while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80) --suffix;
+        const std::string_view before(shown.data() + prefix, shown.size() - prefix - suffix);
+        const std::string_view after(text.data() + prefix, text.size() - prefix - suffix);
+        const size_t location = gfx::utf8Length(std::string_view(text.data(), prefix));
+        m_pTextView->replaceText({location, gfx::utf8Length(before)}, std::string(after));
+    }
     const auto selection = model_.selection();
     m_pTextView->setSelectedRange({selection.location, selection.length});
     m_pTextView->scrollRangeToVisible({selection.location, 0});
@@ -138,6 +193,7 @@ void StatisticLedView::pastedString(const std::string& pasted) {
     centre.post(kNotifyStatisticChangeSpace, this, {{"separator", m_pStrSpace()}});
     centre.post(kNotifyStatisticUpdateCount, this);
     if (outcome.truncated) showLimitAlert();
+    if (!outcome.refused.empty()) showRefusedAlert(outcome.refused);
 }
 
 void StatisticLedView::cutString() {
@@ -219,33 +275,39 @@ void ZRStatisticDataViewController::initData() {
 }
 
 bool ZRStatisticDataViewController::loadData(const std::string& path) {
-    std::optional<std::vector<double>> values;
+    std::optional<std::vector<std::string>> values;
+    // A damaged file (cut short, or holding what is not a number) is moved
+    // aside as ".damaged" by the reader and the user is told; it is never
+    // read as data, so the next entry cannot save its zeros over it.
     const auto file = foundation::readUserFile(path, [&](std::span<const std::uint8_t> bytes) {
         values = ParseStatisticDataFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return values.has_value();
     });
     if (file.status != foundation::UserFileStatus::Read) return false;
-    m_data.Clear();
-    m_nDataSize = static_cast<int>(values->size());
-    m_data.Resize(m_nDataSize, 1, kStatisticDataRegister);
-    for (int i = 0; i < m_nDataSize; ++i) m_data.SetAt(i, 0, (*values)[static_cast<size_t>(i)]);
+    fileItems_ = std::move(*values);
+    std::vector<QNumber> decimals;
+    decimals.reserve(fileItems_.size());
+    for (const std::string& text : fileItems_) decimals.push_back(StatisticDecimalOfText(text));
+    m_data.SetDecimals(decimals);
+    m_nDataSize = m_data.GetRowCount();
+    fileItems_.resize(static_cast<size_t>(m_nDataSize));
     return true;
 }
 
 bool ZRStatisticDataViewController::saveData(const std::string& path) {
-    std::vector<double> values(static_cast<size_t>(m_data.GetRowCount()));
-    for (size_t i = 0; i < values.size(); ++i) values[i] = m_data.GetAt(static_cast<int>(i), 0);
-    return foundation::writeUserFile(path, StatisticDataFileText(values));
+    // The texts as typed, so that every digit comes back after a restart.
+    const size_t count = std::min(arrItemStr.size(), static_cast<size_t>(std::max(m_data.GetRowCount(), 0)));
+    return foundation::writeUserFile(
+        path, StatisticDataFileText(std::vector<std::string>(arrItemStr.begin(), arrItemStr.begin() + static_cast<long>(count))));
 }
 
 void ZRStatisticDataViewController::addDataToItemsList() {
-    const int rows = m_data.GetRowCount();
-    arrItemStr.reserve(arrItemStr.size() + static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) arrItemStr.push_back(FormatStatisticValue(m_data.GetAt(i, 0)));
+    arrItemStr.insert(arrItemStr.end(), fileItems_.begin(), fileItems_.end());
+    fileItems_.clear();
 }
 
 void ZRStatisticDataViewController::getItemData() {
-    if (_statisticLed) arrItemStr = _statisticLed->model().items();
+    if (_statisticLed) arrItemStr = _statisticLed->model().values();
 }
 
 void ZRStatisticDataViewController::updateStatisticData() {

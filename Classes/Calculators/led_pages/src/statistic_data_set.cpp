@@ -192,20 +192,51 @@ double StatisticValueOfText(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string StatisticDataFileText(const std::vector<double>& values) {
+bool IsStatisticValueText(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, digits = true;
+    }
+    if (!digits) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const size_t exponentStart = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == exponentStart) return false;
+    }
+    return i == text.size();
+}
+
+std::string StatisticValueTextOfItem(std::string_view item) {
+    // An exponent the user has begun but not yet given digits counts for
+    // nothing: "1e-" is the value 1.
+    const size_t e = item.find_first_of("eE");
+    if (e != std::string_view::npos && item.find_first_not_of("+-", e + 1) == std::string_view::npos)
+        item = item.substr(0, e);
+    return IsStatisticValueText(item) ? std::string(item) : std::string();
+}
+
+std::string StatisticDataFileText(const std::vector<std::string>& values) {
     if (values.empty()) return {};
     std::string text = std::to_string(values.size()) + "\r\n";
-    text.reserve(text.size() + values.size() * 8 + 2);
-    for (double x : values) {
-        text += FormatStatisticValue(x);
+    size_t length = text.size() + 2;
+    for (const std::string& value : values) length += value.size() + 1;
+    text.reserve(length);
+    for (const std::string& value : values) {
+        text += value;
         text += ' ';
     }
     text += "\r\n";
     return text;
 }
 
-std::optional<std::vector<double>> ParseStatisticDataFile(std::string_view bytes) {
-    if (bytes.empty()) return std::vector<double>{};
+std::optional<std::vector<std::string>> ParseStatisticDataFile(std::string_view bytes) {
+    if (bytes.empty()) return std::vector<std::string>{};
     const size_t firstEnd = bytes.find('\n');
     if (firstEnd == std::string_view::npos || firstEnd + 1 >= bytes.size()) return std::nullopt;
     // The count: leading blanks, an optional sign, decimal digits. Read as a
@@ -221,19 +252,27 @@ std::optional<std::vector<double>> ParseStatisticDataFile(std::string_view bytes
 
     std::string_view second = bytes.substr(firstEnd + 1);
     const size_t secondEnd = second.find('\n');
-    if (secondEnd != std::string_view::npos) second = second.substr(0, secondEnd + 1);
-    std::vector<double> values(static_cast<size_t>(count), 0.0);
-    size_t row = 0;
+    if (secondEnd != std::string_view::npos) second = second.substr(0, secondEnd);
+    if (!second.empty() && second.back() == '\r') second.remove_suffix(1);
+    std::vector<std::string> values;
+    values.reserve(static_cast<size_t>(count));
     size_t pos = 0;
-    while (row < values.size() && pos < second.size()) {
+    while (pos < second.size()) {
         // Blanks alone cut the line; runs of them make no empty values.
         while (pos < second.size() && second[pos] == ' ') ++pos;
         if (pos >= second.size()) break;
         size_t end = second.find(' ', pos);
         if (end == std::string_view::npos) end = second.size();
-        values[row++] = StatisticValueOfText(second.substr(pos, end - pos));
+        const std::string_view value = second.substr(pos, end - pos);
+        // A value that is not a number, or more values than the count, is a
+        // file written by something else or damaged: never read as data.
+        if (!IsStatisticValueText(value) || values.size() == static_cast<size_t>(count)) return std::nullopt;
+        values.emplace_back(value);
         pos = end;
     }
+    // Fewer values than the count: the file was cut short. Reading the
+    // missing ones as zeros would save them as data at the next entry.
+    if (values.size() != static_cast<size_t>(count)) return std::nullopt;
     return values;
 }
 

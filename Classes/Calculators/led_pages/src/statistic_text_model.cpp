@@ -41,16 +41,26 @@ void StatisticTextModel::setSelection(Range range) {
 
 int StatisticTextModel::countItems(std::string_view text, char separator) {
     int count = 0;
-    bool inItem = false;
-    for (char ch : text) {
-        if (ch == separator) {
-            inItem = false;
-        } else if (!inItem) {
-            inItem = true;
-            ++count;
-        }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && isValueItem(text.substr(start, end - start))) ++count;
+        start = end + 1;
     }
     return count;
+}
+
+bool StatisticTextModel::isValueItem(std::string_view item) {
+    // Every item the pad can make holds a digit exactly when it is a number;
+    // the full check is for what a cut leaves ("e5").
+    if (item.find_first_of("0123456789") == std::string_view::npos) return false;
+    // As StatisticValueTextOfItem reads it, without making a string: this
+    // runs over every item at every key.
+    const size_t e = item.find_first_of("eE");
+    if (e != std::string_view::npos && item.find_first_not_of("+-", e + 1) == std::string_view::npos)
+        item = item.substr(0, e);
+    return IsStatisticValueText(item);
 }
 
 std::vector<std::string> StatisticTextModel::items() const {
@@ -60,6 +70,21 @@ std::vector<std::string> StatisticTextModel::items() const {
         size_t end = text_.find(separator_, start);
         if (end == std::string::npos) end = text_.size();
         if (end > start) result.emplace_back(text_, start, end - start);
+        start = end + 1;
+    }
+    return result;
+}
+
+std::vector<std::string> StatisticTextModel::values() const {
+    std::vector<std::string> result;
+    size_t start = 0;
+    while (start < text_.size()) {
+        size_t end = text_.find(separator_, start);
+        if (end == std::string::npos) end = text_.size();
+        if (end > start) {
+            std::string value = StatisticValueTextOfItem(std::string_view(text_).substr(start, end - start));
+            if (!value.empty()) result.push_back(std::move(value));
+        }
         start = end + 1;
     }
     return result;
@@ -110,17 +135,45 @@ void StatisticTextModel::InputCommand(int code) {
         refreshCount();
         return;
     }
+    const size_t caret = std::min(selection_.location, text_.size());
+    const char beforeCaret = caret > 0 ? text_[caret - 1] : c;
+    const bool afterExponentMark = beforeCaret == 'e' || beforeCaret == 'E';
     if (code == KeyNegative) {
-        const size_t s = itemStart(selection_.location);
+        // Right after the exponent's "e" the sign is the exponent's: typed
+        // "1e-3" is a thousandth.
+        if (afterExponentMark && selection_.length == 0) {
+            insertAtSelection("-");
+            refreshCount();
+            return;
+        }
+        // Otherwise the sign of the value the caret is in. The caret keeps
+        // its place among the digits, so typing goes on where it was:
+        // 5 (-) NEXT 7 is -5 and 7.
+        const size_t s = itemStart(caret);
         if (s < text_.size() && text_[s] == '-') {
-            erase(s, 1);
-        } else if (s < text_.size()) {
+            text_.erase(s, 1);
+            if (selection_.location > s) --selection_.location;
+            else if (selection_.length > 0) --selection_.length;
+        } else if (s < text_.size() && text_[s] != c) {
+            text_.insert(s, 1, '-');
+            if (selection_.location >= s) ++selection_.location;
+        } else {
+            // At the end of the text after a separator (or in an empty
+            // text, or on an empty item): the sign starts a new value.
             text_.insert(s, 1, '-');
             selection_ = {s + 1, 0};
-        } else {
-            selection_ = {text_.size(), 0};
-            insertAtSelection("-");
         }
+        setSelection(selection_);
+        refreshCount();
+        return;
+    }
+    if (code == KeyExponent) {
+        // "e" after a digit of a value that has no exponent yet.
+        if (selection_.length > 0 || caret == 0 || !isDigit(beforeCaret)) return;
+        const size_t s = itemStart(caret), e = itemEnd(caret);
+        const std::string_view item = std::string_view(text_).substr(s, e - s);
+        if (item.find_first_of("eE") != std::string_view::npos) return;
+        insertAtSelection("e");
         refreshCount();
         return;
     }
@@ -133,9 +186,14 @@ void StatisticTextModel::InputCommand(int code) {
         insertAtSelection(std::string(1, static_cast<char>('0' + code)));
     } else if (code == KeyPoint) {
         // At the start of a value (the start of the text too) the point
-        // comes with its zero, unless the value has a point already.
+        // comes with its zero, unless the value has a point already. An
+        // exponent takes no point.
         const char before = loc == 0 ? c : text_[loc - 1];
-        if (before == c) {
+        const size_t itemFrom = itemStart(loc);
+        const size_t exponentMark = text_.find_first_of("eE", itemFrom);
+        if (exponentMark < loc && exponentMark < itemEnd(loc)) {
+            // in the exponent
+        } else if (before == c) {
             const size_t e = itemEnd(loc);
             if (text_.find('.', loc) >= e) insertAtSelection("0.");
         } else if (before != '.') {
@@ -146,8 +204,8 @@ void StatisticTextModel::InputCommand(int code) {
         if (loc == 0) return refreshCount();
         const size_t p = loc - 1;
         const char before = text_[p];
-        if (before == '-') {
-            // a value cannot end in a lone sign
+        if (before == '-' || before == 'e' || before == 'E') {
+            // a value cannot end in a lone sign or an unfinished exponent
         } else if (before == c) {
             if (loc < text_.size() && isDigit(text_[loc])) {
                 insertAtSelection(std::string(1, c));
@@ -167,86 +225,116 @@ void StatisticTextModel::InputCommand(int code) {
 
 namespace {
 
-// Numbers written with an exponent ("1e-04", "2.5E+3") become plain
-// decimals before the filter keeps only digits, points and signs: the "e"
-// alone would be dropped and 1e-04 read as 104.
-std::string ExpandExponentForms(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const bool numberStart = isDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isDigit(text[i + 1]));
-        if (!numberStart) {
-            out += text[i++];
-            continue;
-        }
-        size_t j = i;
-        while (j < text.size() && (isDigit(text[j]) || text[j] == '.')) ++j;
-        size_t end = j;
-        if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
-            size_t k = j + 1;
-            if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-            const size_t digits = k;
-            while (k < text.size() && isDigit(text[k])) ++k;
-            if (k > digits) end = k;
-        }
-        out += end > j ? PlainDecimalOfExponentForm(std::string_view(text).substr(i, end - i)) : text.substr(i, j - i);
-        i = end;
+// The integer digits "1,234,567" written with group marks: the first group
+// of one to three digits, every other of exactly three.
+bool IsGroupedInteger(std::string_view digits, char group) {
+    if (digits.find(group) == std::string_view::npos) return true;
+    size_t start = 0;
+    bool first = true;
+    while (true) {
+        size_t end = digits.find(group, start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = digits.size();
+        const size_t length = end - start;
+        if (first ? (length < 1 || length > 3) : length != 3) return false;
+        first = false;
+        if (last) return true;
+        start = end + 1;
     }
-    return out;
 }
+
+// One pasted word as the plain decimal the data set keeps, or empty when
+// it is not a number. The output mode says which mark is the decimal one:
+// in mode 1 the point, with commas as group marks; in modes 0 and 2 the
+// comma, with points as group marks (a number with no comma may still use
+// the point as its decimal mark). The Unicode minus is a minus; a value is
+// never merged with its neighbour and never loses its sign.
+std::string ReadPastedNumber(std::string_view word, int outputMode) {
+    std::string text;
+    bool negative = false;
+    if (word.rfind("\xE2\x88\x92", 0) == 0) {
+        negative = true;
+        word.remove_prefix(3);
+    } else if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
+        negative = word[0] == '-';
+        word.remove_prefix(1);
+    }
+    // The mantissa, then an exponent with digits.
+    size_t exponentAt = word.find_first_of("eE");
+    std::string_view mantissa = word.substr(0, exponentAt);
+    std::string exponent;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view rest = word.substr(exponentAt + 1);
+        if (rest.rfind("\xE2\x88\x92", 0) == 0) {
+            exponent = "-";
+            rest.remove_prefix(3);
+        } else if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
+            if (rest[0] == '-') exponent = "-";
+            rest.remove_prefix(1);
+        }
+        if (rest.empty() || rest.find_first_not_of("0123456789") != std::string_view::npos) return {};
+        exponent.append(rest);
+    }
+    if (mantissa.empty() || mantissa.find_first_not_of("0123456789.,") != std::string_view::npos) return {};
+    const bool commaDecimal = outputMode != 1 && mantissa.find(',') != std::string_view::npos;
+    const char decimal = outputMode == 1 || !commaDecimal ? '.' : ',';
+    const char group = decimal == '.' ? ',' : '.';
+    const size_t point = mantissa.find(decimal);
+    if (point != std::string_view::npos && mantissa.find(decimal, point + 1) != std::string_view::npos) return {};
+    const std::string_view integer = mantissa.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+    if (fraction.find(group) != std::string_view::npos) return {};
+    if (outputMode != 1 && !commaDecimal && integer.find(',') != std::string_view::npos) return {};
+    if (!IsGroupedInteger(integer, group)) return {};
+    if (!integer.empty() && (integer.front() == group || integer.back() == group)) return {};
+    for (char ch : integer)
+        if (ch != group) text += ch;
+    if (point != std::string_view::npos) {
+        text += '.';
+        text.append(fraction);
+    }
+    if (text.find_first_of("0123456789") == std::string::npos) return {};
+    if (!exponent.empty()) text = PlainDecimalOfExponentForm(text + "e" + exponent);
+    text = (negative ? "-" : "") + text;
+    return IsStatisticValueText(text) ? text : std::string();
+}
+
+bool isPastedSeparator(char ch) { return isSeparatorKind(ch) || ch == '\r'; }
 
 }  // namespace
 
-std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, bool* separatorChanged) {
-    pasted = ExpandExponentForms(pasted);
+std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, bool* separatorChanged,
+                                            std::vector<std::string>* refused) {
     // The first separator kind in the text is the pasted text's separator.
     char q = 0;
     for (char ch : pasted)
-        if (isSeparatorKind(ch)) {
-            q = ch;
+        if (isPastedSeparator(ch)) {
+            q = ch == '\r' ? '\n' : ch;
             break;
         }
-    const char kept = q ? q : separator_;
-    std::string filtered;
-    filtered.reserve(pasted.size());
-    for (char ch : pasted)
-        if (isDigit(ch) || ch == '.' || ch == ',' || ch == '-' || ch == kept) filtered += ch;
-    if (q) {
-        if (!text_.empty()) {
-            std::replace(filtered.begin(), filtered.end(), q, separator_);
-        } else if (q != separator_) {
-            // A first paste into an empty text brings its separator along.
-            separator_ = q;
-            *separatorChanged = true;
-        }
+    // A first paste into an empty text brings its separator along.
+    if (q && text_.empty() && q != separator_) {
+        separator_ = q;
+        *separatorChanged = true;
     }
-
+    // Every separator kind separates: the rows and columns of a table
+    // ("1\t2\n3\t4") are four values, never "1", "23", "4".
     std::string result;
-    result.reserve(filtered.size() + 1);
+    result.reserve(pasted.size() + 1);
     size_t start = 0;
-    while (start <= filtered.size()) {
-        size_t end = filtered.find(separator_, start);
-        if (end == std::string::npos) end = filtered.size();
-        std::string piece = filtered.substr(start, end - start);
-        start = end + 1;
-        // A minus sign only where it starts the value.
-        std::string value;
-        for (size_t i = 0; i < piece.size(); ++i)
-            if (piece[i] != '-' || value.empty()) value += piece[i];
-        // Decimal comma or group marks, by the output mode.
-        if (outputMode == 1) {
-            std::erase(value, ',');
-        } else if (value.find(',') != std::string::npos) {
-            std::erase(value, '.');
-            const size_t comma = value.find(',');
-            value[comma] = '.';
-            std::erase(value, ',');
+    while (start < pasted.size()) {
+        while (start < pasted.size() && isPastedSeparator(pasted[start])) ++start;
+        if (start >= pasted.size()) break;
+        size_t end = start;
+        while (end < pasted.size() && !isPastedSeparator(pasted[end])) ++end;
+        const std::string_view word = std::string_view(pasted).substr(start, end - start);
+        start = end;
+        const std::string value = ReadPastedNumber(word, outputMode);
+        if (value.empty()) {
+            if (refused) refused->emplace_back(word);
+            continue;
         }
-        // One decimal point: "3.1.4" reads 3.14.
-        const size_t point = value.find('.');
-        if (point != std::string::npos) value.erase(std::remove(value.begin() + point + 1, value.end(), '.'), value.end());
-        if (value.empty()) continue;
         result += value;
         result += separator_;
     }
@@ -261,18 +349,32 @@ StatisticTextModel::PasteResult StatisticTextModel::paste(std::string_view paste
     std::string suffix;
     size_t insertAt = loc;
     bool separatorFollows = false;
+    const std::string before = text_;
+    const Range selectionBefore = selection_;
+    const char separatorBefore = separator_;
+    std::string prefix;
     if (loc < text_.size()) {
         // The value the paste lands in is rebuilt around it.
         const size_t s = itemStart(loc);
         const size_t e = itemEnd(loc + len);
-        const std::string prefix = text_.substr(s, loc - s);
+        prefix = text_.substr(s, loc - s);
         suffix = text_.substr(loc + len, e > loc + len ? e - (loc + len) : 0);
         text = prefix + text + suffix;
         text_.erase(s, e - s);
         insertAt = s;
         separatorFollows = s < text_.size();
     }
-    text = cleanPasted(std::move(text), outputMode, &outcome.separatorChanged);
+    text = cleanPasted(std::move(text), outputMode, &outcome.separatorChanged, &outcome.refused);
+    if (!outcome.refused.empty() && (!prefix.empty() || !suffix.empty())) {
+        // The value the paste landed in would go with the refused word: the
+        // text stays as it was and the user hears why.
+        text_ = before;
+        selection_ = selectionBefore;
+        separator_ = separatorBefore;
+        outcome.separatorChanged = false;
+        refreshCount();
+        return outcome;
+    }
     const bool endsWithSeparator = !text.empty() && text.back() == separator_;
     // The old value's own separator still follows: no empty item.
     if (separatorFollows && endsWithSeparator) text.pop_back();
@@ -305,19 +407,15 @@ void StatisticTextModel::changeSeparator(char separator) {
 bool StatisticTextModel::limitValues(int limit) {
     if (count_ <= limit) return false;
     int seen = 0;
-    bool inItem = false;
-    for (size_t i = 0; i < text_.size(); ++i) {
-        const char ch = text_[i];
-        if (ch == separator_) {
-            if (inItem && seen == limit) {
-                text_.erase(i + 1);
-                break;
-            }
-            inItem = false;
-        } else if (!inItem) {
-            inItem = true;
-            ++seen;
+    size_t start = 0;
+    while (start < text_.size()) {
+        size_t end = text_.find(separator_, start);
+        if (end == std::string::npos) end = text_.size();
+        if (end > start && isValueItem(std::string_view(text_).substr(start, end - start)) && ++seen == limit) {
+            if (end < text_.size()) text_.erase(end + 1);
+            break;
         }
+        start = end + 1;
     }
     setSelection(selection_);
     refreshCount();

@@ -32,6 +32,10 @@ public:
     // ---- keyboard ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
+    // Typed letters spell function names, as on the scientific page.
+    void didTypeLetters(ZRKeyboard*, const std::string& letters) override {
+        if (m_pLEDView) m_pLEDView->typeLetters(letters);
+    }
 
     // ---- the forms, made on first use and kept ----
     void showTVMCalc();

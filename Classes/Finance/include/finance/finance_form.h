@@ -61,6 +61,8 @@ public:
     // The pad's calculate key.
     virtual void calculateKey() = 0;
     void selectTextBox(UITextBox* box) override;
+    // Focuses the box `step` places on (wrapping round): Tab, Down and Up.
+    void focusNextBox(int step);
 
     UITextBox* focusedBox() const { return curFocusBox_; }
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }

@@ -39,7 +39,8 @@ public:
 
     // ---- what is on screen ----
     const std::vector<finance::ScheduleRowTexts>& rows() const { return rows_; }
-    const std::array<std::string, 4>& summaryLines() const { return summary_; }
+    // The summary's lines; the fifth is empty unless a loan is left unpaid.
+    const std::array<std::string, 5>& summaryLines() const { return summary_; }
     ui::TableView* tableView() const { return tableView_.get(); }
     ui::NavigationBar* navigationBar() const { return navbar_.get(); }
     int contentBuilds() const { return contentBuilds_; }
@@ -60,7 +61,7 @@ protected:
     virtual const char* reuseIdentifier() const = 0;
 
     std::vector<finance::ScheduleRowTexts> rows_;
-    std::array<std::string, 4> summary_;
+    std::array<std::string, 5> summary_;
 
 private:
     void buildContent();
@@ -68,7 +69,9 @@ private:
     bool stale_ = true;
     int contentBuilds_ = 0;
     std::shared_ptr<ui::NavigationBar> navbar_;
-    std::array<std::shared_ptr<ui::Label>, 4> summaryLabels_;
+    std::array<std::shared_ptr<ui::Label>, 5> summaryLabels_;
+    // Where the table starts: under the summary lines that have text.
+    double tableTop() const;
     std::shared_ptr<ui::View> myTable_;
     std::shared_ptr<RowView> header_;
     std::shared_ptr<ui::TableView> tableView_;

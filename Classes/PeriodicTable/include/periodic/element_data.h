@@ -60,13 +60,13 @@ inline constexpr std::array<ColorCategory, 6> kColorCategories{{
 
 enum TemperatureUnitType { kTemperatureCelsius = 0, kTemperatureKelvin = 1, kTemperatureFahrenheit = 2 };
 struct TemperatureUnit {
-    const char* title;   // the options page's row (the texts are the shipped ones)
+    const char* title;   // the options page's row
     const char* suffix;  // after a value or a legend bound
 };
 inline constexpr std::array<TemperatureUnit, 3> kTemperatureUnits{{
-    {"Celsius(°C)", "°C"},
-    {"Kevin(K)", " K"},
-    {"Farenheit(°F)", "°F"},
+    {"Celsius (°C)", "°C"},
+    {"Kelvin (K)", " K"},
+    {"Fahrenheit (°F)", "°F"},
 }};
 
 inline constexpr std::array<const char*, 10> kCategoryNames{

@@ -57,6 +57,9 @@ void PlayKeyClickSound();
 // Makes the error effect on first use; when key sounds are on, stops the key
 // click and plays the error tone.
 void PlayErrorSound();
+// Stops and drops the key click and the error effect. The program calls it
+// when its loop has stopped, so no effect is left for static destruction.
+void ReleaseSoundEffects();
 // Forgets the error effect and the session set-up, so the next use starts
 // afresh (tests that switch backends).
 void ResetSoundEffectsForTesting();

@@ -45,6 +45,8 @@ public:
     // ---- desktop keys: the pad's keys typed (digits, the decimal mark,
     // Escape or Delete for clear) ----
     bool canBecomeFirstResponder() const override { return true; }
+    // Backspace: the last character typed goes.
+    void backspace();
     void insertText(std::string_view text) override;
     bool keyDown(const ui::KeyPress& key) override;
 

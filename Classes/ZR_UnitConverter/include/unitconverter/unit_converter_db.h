@@ -44,9 +44,14 @@ struct UnitDatabaseContent {
 // Opens the database at `path` read-only and reads its categories and units,
 // after checking that it is sound: quick_check passes, both tables have every
 // column read here, there is at least one category and one unit, and every
-// unit's category exists. Safe on any thread. nullopt (with `why`) otherwise.
+// unit's category exists, and its values pass FirstUnitDatabaseValueProblem.
+// Safe on any thread. nullopt (with `why`) otherwise.
 std::optional<UnitDatabaseContent> ReadUnitDatabaseContent(const std::string& path,
                                                            std::string* why = nullptr);
+// What is wrong with the values of a database's rows, or nullptr when every
+// category and unit is named, no id or name is taken twice, and every factor
+// (and offset) is a finite number, the factor not 0.
+const char* FirstUnitDatabaseValueProblem(const UnitDatabaseContent& content);
 
 class UnitConverterDB : public std::enable_shared_from_this<UnitConverterDB> {
 public:

@@ -18,9 +18,11 @@
 // characters, without a trailing point.
 void TrimZero(std::string& text);
 
-// A value converted for a listed unit: "0" below 1e-12; fixed with `digits`
-// decimals then trimmed below 1e12 ("%.4f" untrimmed for the input row),
-// unless those decimals would show it as zero; else "%0.12e".
+// A value converted for a listed unit: "0" only for zero; fixed with
+// `digits` decimals then trimmed from 1e-12 to below 1e12 (four decimals
+// untrimmed for the input row), with more decimals where those would show
+// fewer than four significant digits, unless they would show it as zero;
+// else "%0.12e".
 std::string ConvertedValueText(double value, int digits, bool inputRow);
 // The same for the rate-file currency and the quotes: fixed with 4 decimals
 // between 1e-10 and 1e10 (unless they would show it as zero), "0" below

@@ -107,6 +107,12 @@ void UnitConverterAddFavoritesView::textFieldDidEndEditing(ui::TextField& field)
 
 bool UnitConverterAddFavoritesView::keyDown(const ui::KeyPress& key) {
     if (key.key != ui::Key::Escape || key.modifiers != 0) return ui::View::keyDown(key);
+    // Escape in the search field ends the search's typing first (its
+    // keyboard goes); the next one closes the picker, as Done does.
+    if (searchBar_ && searchBar_->isFirstResponder()) {
+        searchBar_->resignFirstResponder();
+        return true;
+    }
     onClickDone();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "unitconverter/uc_images.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_database_update.h"
+#include "unitconverter/unit_value_text.h"
 
 using namespace KeyCode;
 
@@ -785,6 +786,15 @@ bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
         if (converterView_ && converterView_->addFavoritesView()) {
             converterView_->addFavoritesView()->onClickDone();
             return true;
+        }
+        // Escape is the pad's clear while a value is typed; on a cleared
+        // converter it goes back to the categories.
+        if (showsConverterView() && converterView_->selectedUnit()) {
+            const std::string& typed = converterView_->selectedUnit()->resultvalue;
+            if (!typed.empty() && LeadingNumber(typed) != 0) {
+                converterView_->inputCommand(KeyCode::KeyClear);
+                return true;
+            }
         }
         const std::string tab = foundation::UserDefaults::standard().string(kLastCategoryTabKey);
         if (tab == "recent") selectTab(kModeRecent);

@@ -508,11 +508,16 @@ void UnitConverterView::didSelectRowAtIndexPath(ui::TableView& table, const ui::
 
 void UnitConverterView::unitConverterAddFavoritesDelegateDidClickDone() {
     if (ucAddFavView_) {
+        // The search field goes with the picker: left as the first
+        // responder it would take the typed keys meant for the pad.
+        if (ucAddFavView_->searchBar() && ucAddFavView_->searchBar()->isFirstResponder())
+            ucAddFavView_->searchBar()->resignFirstResponder();
         ucAddFavView_->removeFromSuperview();
         ucAddFavView_->setDelegate(nullptr);
         ucAddFavView_.reset();
     }
     inputCommand(KeyUnitSelect);
+    if (window()) becomeFirstResponder();
 }
 
 void UnitConverterView::unitConverterAddFavoritesDelegateDidClickButton(ui::View* sender, const ConverterUnitRef& unit) {

@@ -10,14 +10,34 @@
 // write them: "×" as "*", "÷" as "/" and the minus sign as "-".
 std::string CopiedExpressionText(std::string_view shown);
 
+// Writes a value (engine text: a point for the decimal mark) to the clipboard
+// with the output mode's decimal mark, as the display shows it ("2,5*4" in
+// mode 0), and remembers it: a paste of that text gives this value back in
+// every output mode.
+void CopyCalculatorText(std::string_view value, int outputMode);
+// Remembers that `written`, put on the clipboard by a field of our own,
+// stands for `value`.
+void RememberCopiedText(std::string_view written, std::string_view value);
+
+// The numbers of a text read with their marks: a group mark is dropped and
+// the decimal mark becomes a point. The output mode's marks read as it
+// writes them ("1.234,5" in mode 0, "1,234.5" in mode 1, "1 234,5" in mode
+// 2); a mark that cannot part digits in threes is the decimal mark, point or
+// comma ("1234.5" and "2,5" in every mode). Only one mark before exactly three
+// digits ("1.234") is ambiguous: it is a group mark where the output mode
+// groups with it and the decimal mark otherwise. Marks that fit no reading
+// stay as they are, for the page to refuse.
+std::string ReadNumberMarks(std::string_view text, int outputMode);
+
 // A pasted text as the calculator takes it: the spaces, tabs and line ends
-// around it dropped, and the output mode's group separators taken out (the
-// decimal mark becomes a point): " 1,234.5\n" in mode 1 is "1234.5".
+// around it dropped and its numbers read by ReadNumberMarks; the text our own
+// last copy wrote gives back the value copied.
 std::string PastedCalculatorText(std::string_view pasted, int outputMode);
 
 // A pasted text as the expression fields take it (the graph's inputs, the
 // formula's parameters): the blanks around it dropped, and the output mode's
 // group separator taken out where it parts digits in threes ("1,234.5" in
 // mode 1 is "1234.5"). A point always stays: those fields copy their decimal
-// mark as a point in every mode, so in mode 0 it is the decimal mark.
+// mark as a point in every mode, so in mode 0 it is the decimal mark. The
+// text our own last copy wrote gives back the value copied.
 std::string PastedExpressionText(std::string_view pasted, int outputMode);

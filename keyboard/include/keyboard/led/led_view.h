@@ -57,6 +57,11 @@ public:
     // ---- messages from the page ----
     void InputCommand(int keyCode);
     void insertNumbers(const std::string& number);
+    // Letters typed on the desktop keyboard, in order with the typed keys:
+    // in an expression they spell names (sqrt, pi), kept whole also when
+    // typed one key at a time after a result; in standard and RPN input an
+    // "e" or "E" after a mantissa is the exponent key.
+    void typeLetters(const std::string& letters);
     // A value from the constants list: as insertNumbers, except that in an
     // expression a long number goes in as one item (LongNumberItem).
     void insertConstant(const std::string& number);
@@ -206,8 +211,20 @@ private:
     void startNumberAfterResult();
     // The caret to an expression index, as the arrow keys move it.
     void moveCaretTo(int index);
+    // The value of an expression handed to standard or RPN input (a paste,
+    // a formula's constant), worked out on an engine of its own; nullopt
+    // when it has none.
+    std::optional<std::string> valueOfExpression(const std::string& text);
+    // Says that `text` has no value to enter.
+    void tellNoValue(const std::string& text);
     // Backspace in standard mode.
     void standardBackspace();
+    // Standard mode's typed exponent ("6.02e23"): the mantissa is on the
+    // engine; the exponent's digits are kept here until a key that is no
+    // part of it enters the whole number.
+    bool standardExponentKey(int code);
+    void finishStandardExponent();
+    void showStandardExponent();
     std::string randomNumberText();
     std::string formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent);
 
@@ -250,6 +267,12 @@ private:
     std::string sStandardInputNumbers_;
     std::string sStandardCurOperator_;
     std::string sStandardResult_;
+    bool standardExponent_ = false;
+    // The standard display's number was entered whole (restored, recalled,
+    // pasted) rather than typed: it is shown shortened as a result is.
+    bool standardEnteredWhole_ = false;
+    std::string standardMantissa_;
+    std::string standardExponentDigits_;
     std::string sRPNInputString_;
     QNumber m_dLastResult{};
     REG m_regLastResultStringMode{};

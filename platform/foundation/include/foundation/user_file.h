@@ -65,6 +65,9 @@ struct UserFileReporter {
     std::function<void(const std::string& path)> saveFailed;
 };
 void setUserFileReporter(UserFileReporter reporter);
+// Tells of a file that its owner moved aside itself (a database reset from
+// the bundle): the same one alert a damaged property list gives.
+void reportUserFileReset(const std::filesystem::path& path);
 
 // Every user file read so far in this run, sorted: what a test of all of
 // them walks through.

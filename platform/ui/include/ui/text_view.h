@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/run_loop.h"
@@ -63,6 +64,11 @@ public:
     const std::string& text() const { return text_; }
     std::string accessibilityValue() const override { return text_; }
     void setText(std::string text);
+    // Replaces characters [range) with `replacement` from code (not a user
+    // edit: no delegate calls); only the paragraphs it touches are laid out
+    // again, so a key in a long text costs what its paragraph costs. The
+    // selection is left to the caller.
+    void replaceText(TextRange range, std::string_view replacement);
     const Font& font() const { return font_; }
     void setFont(const Font& font);
     Color textColor() const { return textColor_; }
@@ -127,7 +133,14 @@ private:
     foundation::TimerId blink_ = 0;
     struct LineInfo {
         size_t start = 0, end = 0;
+        // Where the line starts and ends in the text's bytes: a line is
+        // measured and drawn without walking the text from its start.
+        size_t startByte = 0, endByte = 0;
     };
+    // The line holding character `index` (the last line for the end).
+    size_t lineContaining(size_t index) const;
+    // Characters [line.start, to) of a line, to clamped to the line.
+    std::string_view lineText(const LineInfo& line, size_t to) const;
     std::vector<LineInfo> lines_;
     // Paragraphs already broken into lines: an edit re-measures only its own.
     std::unique_ptr<text_editing::WrapCache> wrapCache_;

@@ -68,6 +68,10 @@ public:
     bool showsResults() const { return m_bShowResult; }
     const std::vector<std::string>& results() const { return m_arrResultStrings; }
 
+    // The polynomial and the system's rows as the last run left them; the
+    // focus is clamped to the rows.
+    void restore(const std::string& equation, const std::vector<std::string>& rows, int focusedRow);
+
     // ---- what the user does ----
     void didPressKey(int keyCode);
     void onCalc();
@@ -120,6 +124,6 @@ struct EquationSolverInfo {
     int focusedRow = 0;
     int equationType = 0;
 };
-// Missing, short or unreadable: type 0 (and the focus is never restored).
+// Missing, short or unreadable: type 0, focus 0.
 EquationSolverInfo loadInfo(const std::string& path);
 bool saveInfo(const std::string& path, const EquationSolverInfo& info);

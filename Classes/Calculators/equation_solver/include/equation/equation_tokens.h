@@ -3,6 +3,7 @@
 // lenient (a half-typed token passes); the final check before solving is not.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ std::string JoinTokens(const std::vector<std::string>& tokens);
 // five of them unless allowMany (a system row takes any number).
 bool ValidateParameters(const std::string& text, bool allowMany);
 bool ValidateOneParameter(const std::string& token);
-// Whether a digit may still extend the last token (at most five characters).
-bool isOkInputLed(const std::string& text);
+// The longest coefficient the engine reads (its coefficient slot, with the
+// parentheses a fraction is given for it).
+inline constexpr std::size_t kMaxCoefficientLength = 120;
 
 // Before solving: every token complete (no trailing "/", "." or "-").
 bool FinalValidateParameters(const std::string& text, bool allowMany);
@@ -33,6 +35,10 @@ void processFraction(std::string& text);
 // A decimal value as the results show it: printf format, then trailing zeros
 // and a lone point removed; "-0" becomes "0".
 std::string TrimmedDecimal(double value, const char* format);
+
+// The coefficients as the engine reads them: each fraction's parts in
+// parentheses ("-1/-2" becomes "(-1)/(-2)").
+std::string EngineCoefficients(const std::string& text);
 
 void ReplaceAll(std::string& text, const std::string& pattern, const std::string& replacement);
 

@@ -41,7 +41,8 @@ public:
     void updateSkin() override;
     void updateViewAppear() override;
     ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
-    // Ctrl+C and Ctrl+V copy and paste the picked input, from the pad's chain.
+    // Ctrl+C and Ctrl+V copy and paste the picked input, from the pad's
+    // chain; Tab and Down pick the next input, Shift+Tab and Up the one before.
     bool keyDown(const ui::KeyPress& key) override;
     void refreshKeyboard();
 

@@ -37,6 +37,8 @@ public:
     // Backspace, Delete, Home, End, Up and Down edit at the display's caret.
     bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
     void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
+    // In hexadecimal the letters a to f (either case) are its digit keys.
+    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
     void keyboardDidLayoutUI(ZRKeyboard* keyboard) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
 

@@ -161,6 +161,8 @@ private:
     ZorvexCore* m_calcCore = nullptr;
     CMatrixData m_data;
     std::vector<std::string> arrItemStr;
+    // The value texts the data file held, until they join the items.
+    std::vector<std::string> fileItems_;
     std::string _strSpalce = "\n";
     std::shared_ptr<ui::Label> m_pLblNumber;
     std::shared_ptr<ui::Label> m_pLblSpace;

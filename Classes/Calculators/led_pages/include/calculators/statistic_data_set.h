@@ -10,7 +10,9 @@
 //   data.SetAt(0, 0, 4.0);
 //
 // The file is a count line, then one line of values, each followed by a
-// blank, lines ended by CR LF:  "3\r\n4 4.25 -1 \r\n".
+// blank, lines ended by CR LF:  "3\r\n4 4.25 -1 \r\n". The values are the
+// decimals as the user typed them, every digit kept: a double would turn
+// 0.12345678901234567891 into 0.12345678901234568.
 #pragma once
 
 #include <optional>
@@ -70,12 +72,24 @@ QNumber StatisticDecimalOfText(std::string_view text);
 // there is none: "1,5" gives 1, "-" gives 0. Never depends on the locale.
 double StatisticValueOfText(std::string_view text);
 
-// The file's bytes for these values; empty for no values.
-std::string StatisticDataFileText(const std::vector<double>& values);
-// The values a file holds. nullopt means no data set: a count below 1 or
-// above 65,535, or no second line. A 0-byte file is the emptied data set:
-// an empty list. Fewer values than the count leave zeros; more are ignored.
-std::optional<std::vector<double>> ParseStatisticDataFile(std::string_view bytes);
+// True for a decimal number as the data set keeps it: an optional "-",
+// digits with at most one point (".5" and "5." too), and an optional
+// exponent with digits ("1e-3"). Nothing else: no blanks, "inf" or "nan".
+bool IsStatisticValueText(std::string_view text);
+// The value an item of the editor stands for: the item itself, less an
+// exponent still being typed ("1e", "1e-"); empty when the item holds no
+// number (a lone "-" or ".").
+std::string StatisticValueTextOfItem(std::string_view item);
+
+// The file's bytes for these value texts, written as they are; empty for
+// no values.
+std::string StatisticDataFileText(const std::vector<std::string>& values);
+// The value texts a file holds. A 0-byte file is the emptied data set: an
+// empty list. nullopt means the file is damaged and holds no data set to
+// trust: a count below 1 or above 65,535, no second line, a count that does
+// not match the values on it (a file cut short), or a value that is not a
+// number.
+std::optional<std::vector<std::string>> ParseStatisticDataFile(std::string_view bytes);
 
 // Where the data file lives: the documents folder.
 std::string StatisticDataFilePath();

@@ -35,14 +35,20 @@ public:
     // Clamped to the text.
     void setSelection(Range range);
 
-    // The number of non-empty items.
+    // The number of items that are values: non-empty and a number (a lone
+    // "-" is not the value 0).
     int count() const { return count_; }
     static int countItems(std::string_view text, char separator);
+    static bool isValueItem(std::string_view item);
     // The non-empty items, in order.
     std::vector<std::string> items() const;
+    // The values of the items that are numbers, in order, as the data set
+    // keeps them (an unfinished exponent left off).
+    std::vector<std::string> values() const;
 
     // A key of the editor's pad: digits, point (22), sign (23), the
-    // separator key (220), delete (54), clear (17); others do nothing.
+    // separator key (220), delete (54), clear (17); and of the desktop
+    // keyboard: the exponent's "e" (246). Others do nothing.
     void InputCommand(int code);
 
     // What a paste did: the separator it set, and whether values beyond
@@ -50,10 +56,14 @@ public:
     struct PasteResult {
         bool separatorChanged = false;
         bool truncated = false;
+        // The pasted words that are not numbers and were left out.
+        std::vector<std::string> refused;
     };
     // Pastes a text at the selection; the value the selection lands in is
-    // rebuilt around it. outputMode is "Setting_OutputMode": in 0 and 2 a
-    // comma is the decimal point, in 1 a group mark.
+    // rebuilt around it. Every blank, tab, line end or ";" separates values;
+    // each word is read whole as a number or left out (and listed), never
+    // merged with its neighbour. outputMode is "Setting_OutputMode": in 0
+    // and 2 a comma is the decimal point, in 1 a group mark.
     PasteResult paste(std::string_view pasted, int outputMode);
     // The text view has cut `removed` at `location`; the model follows, and
     // drops the separator of an item left empty. False when `removed` is not
@@ -78,7 +88,8 @@ private:
     size_t itemStart(size_t location) const;
     size_t itemEnd(size_t location) const;
     void refreshCount() { count_ = countItems(text_, separator_); }
-    std::string cleanPasted(std::string pasted, int outputMode, bool* separatorChanged);
+    std::string cleanPasted(std::string pasted, int outputMode, bool* separatorChanged,
+                            std::vector<std::string>* refused);
 
     std::string text_;
     char separator_ = '\n';

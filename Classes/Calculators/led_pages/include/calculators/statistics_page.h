@@ -49,6 +49,10 @@ public:
     // Backspace, Delete, Home, End, Up and Down edit at the display's caret.
     bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
     void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
+    // Typed letters spell function names, as on the scientific page.
+    void didTypeLetters(ZRKeyboard*, const std::string& letters) override {
+        if (m_pLEDView) m_pLEDView->typeLetters(letters);
+    }
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     // A distribution chosen in the list acts as its key.
     void listController(ZRListController& list, int keyCode) override;

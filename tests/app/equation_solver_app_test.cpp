@@ -1,0 +1,156 @@
+// The equation solver as a desktop user meets it: coefficients typed on the
+// computer's keyboard one key event a character, Return for "=", the
+// equation picture read as the dump shows it (its LaTeX value), and the
+// polynomial and the system's rows kept across a restart. Expected roots
+// come from Python's mpmath at 60 digits, rounded to the places the page
+// shows (see each case), or are worked by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "equation/equation_solver_controller.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/latex/latex_views.h"
+#include "modules/module_controllers.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class EquationSolverAppTest : public RealPagesAppTest {
+protected:
+    void start() {
+        writeOrder({{kModuleEquationSolver, true}});
+        launch();
+        showPage();
+    }
+    void showPage() {
+        pager().displayModule(kModuleEquationSolver);
+        settle();
+    }
+    void restart() {
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+        launch();
+        showPage();
+    }
+    ZREquationSolverController& page() { return *pager().equationSolverController(); }
+    // One key event a character, as the window host delivers typing.
+    void typeKeys(const std::string& text) {
+        for (char c : text) host->typeText(std::string(1, c));
+        host->advance(0.05);
+    }
+    void solve(const std::string& coefficients) {
+        host->pressKey(ui::Key::Escape);  // the pad's clear
+        typeKeys(coefficients);
+        host->pressKey(ui::Key::Return);
+        host->advance(0.1);
+    }
+    // The equation picture as the dump shows it: its LaTeX.
+    std::string shownEquation() { return page().equationView()->accessibilityValue(); }
+    // The one-line editor as the dump shows it.
+    std::string shownInput() { return page().editor()->accessibilityValue(); }
+};
+
+TEST_F(EquationSolverAppTest, TypedSignsAndLongCoefficientsAreTakenWhole) {
+    start();
+    // x^2 - 3x + 2 = (x - 1)(x - 2): the roots 1 and 2, by hand.
+    solve("1 -3 2");
+    EXPECT_NE(shownEquation().find("X_1=1=1"), std::string::npos) << shownEquation();
+    EXPECT_NE(shownEquation().find("X_2=2=2"), std::string::npos) << shownEquation();
+    // A typed "+" adds nothing: the same equation.
+    solve("+1 -3 +2");
+    EXPECT_NE(shownEquation().find("X_2=2=2"), std::string::npos) << shownEquation();
+    // Coefficients longer than five characters are kept whole.
+    host->pressKey(ui::Key::Escape);
+    typeKeys("-0.003 123456 1.5/2.5");
+    EXPECT_EQ(shownInput(), "-0.003 123456 1.5/2.5");
+    // -1/-2 is a half: x/2 + 1 = 0 at x = -2, by hand.
+    solve("-1/-2 1");
+    EXPECT_NE(shownEquation().find("X=-2=-2"), std::string::npos) << shownEquation();
+    EXPECT_EQ(shownEquation().find("Invalid"), std::string::npos) << shownEquation();
+}
+
+// The page's roots are the engine's decimals; an exact form is shown only
+// when it is the root exactly; never "-0".
+TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
+    start();
+    struct Case {
+        const char* coefficients;
+        const char* low;   // mpmath, rounded to the places shown
+        const char* high;
+        const char* exactHigh;  // worked by hand, or empty: none shown
+    };
+    const Case cases[] = {
+        // 1000·(0.001x² + 999x + 0.001) = x² + 999000x + 1: the roots are
+        // -499500 ± √(499500² - 1) = -499500 ± √249500249999.
+        {"0.001 999 0.001", "-998999.999998999", "-0.000001001001001", "\\sqrt{249500249999}"},
+        // f(0) = 0.001: no root is zero. x² + 99999000x + 1: D = 99999000² - 4
+        // = 4·121·20660743803719, so the roots are -49999500 ± 11√20660743803719.
+        {"0.001 99999 0.001", "-99999000", "-0.000000010000100001", "11\\sqrt{20660743803719}"},
+        // D = 99999² - 4 = 9999799997 = 19²·27700277.
+        {"1 99999 1", "-99998.9999899999", "-0.000010000100002", "19\\sqrt{27700277}"},
+        // Fractions: 9·(x² - x/3 - 1/9) = 9x² - 3x - 1, D = 9 + 36 = 45 = 3²·5,
+        // so the roots are (3 ± 3√5)/18 = (1 ± √5)/6.
+        {"1 -1/3 -1/9", "-0.206011329583", "0.539344662917", "\\sqrt{5}"},
+        {"1 0 -2", "-1.414213562373", "1.414213562373", "\\sqrt{2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coefficients);
+        solve(c.coefficients);
+        const std::string shown = shownEquation();
+        EXPECT_NE(shown.find(std::string("=") + c.low + "\\\\"), std::string::npos) << shown;
+        const std::string highEnd = std::string("=") + c.high;
+        EXPECT_EQ(shown.compare(shown.size() - highEnd.size(), highEnd.size(), highEnd), 0) << shown;
+        EXPECT_EQ(shown.find("-0="), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("=-0\\"), std::string::npos) << shown;
+        const size_t second = shown.find("X_2=");
+        ASSERT_NE(second, std::string::npos) << shown;
+        if (*c.exactHigh) {
+            EXPECT_NE(shown.find(c.exactHigh, second), std::string::npos) << shown;
+        } else {
+            // X_2 = decimal, nothing between.
+            EXPECT_EQ(shown.substr(second), "X_2" + highEnd) << shown;
+        }
+    }
+}
+
+TEST_F(EquationSolverAppTest, PolynomialAndRowsComeBackAfterARestart) {
+    start();
+    host->pressKey(ui::Key::Escape);
+    typeKeys("2 -3 1");
+    restart();
+    EXPECT_EQ(shownInput(), "2 -3 1");
+    // The system: two rows, the second in the editor.
+    tapKeyCode(page().keyboard(), KeySelectEquation);
+    ASSERT_EQ(page().input().equationType(), 1);
+    typeKeys("1 1 3");
+    // The add button sits beside the row being typed, not over its end.
+    const ui::Rect row = page().editor()->convertRect(page().editor()->bounds(), nullptr);
+    const ui::Rect add = page().addButton()->convertRect(page().addButton()->bounds(), nullptr);
+    EXPECT_LE(row.maxX(), add.x());
+    host->tap(page().addButton());
+    host->advance(0.2);
+    typeKeys("1 -1 1");
+    restart();
+    EXPECT_EQ(page().input().equationType(), 1);
+    EXPECT_EQ(page().input().rows(), (std::vector<std::string>{"1 1 3", "1 -1 1"}));
+    EXPECT_EQ(shownInput(), "1 -1 1");
+    // x + y = 3, x - y = 1: x = 2, y = 1, by hand.
+    host->pressKey(ui::Key::Return);
+    host->advance(0.2);
+    const std::vector<std::string> results = page().input().results();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], "X_1=2=2");
+    EXPECT_EQ(results[1], "X_2=1=1");
+    // Back to the polynomial: still there.
+    tapKeyCode(page().keyboard(), KeySelectEquation);
+    EXPECT_EQ(shownInput(), "2 -3 1");
+}
+
+}  // namespace

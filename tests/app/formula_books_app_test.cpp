@@ -1,0 +1,775 @@
+// The formula books inside the application, driven as a user drives them:
+// rows tapped where they show, the item sheet's and alerts' buttons tapped
+// by the words they show, text typed one key at a time, the explorer's rows
+// and "Choose" tapped. Expectations come from the bundled books' source text
+// (resources/Formulas/source/*.yaml), read by eye.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_view_controller.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+#include "shell/settings_store.h"
+#include "app_test_support.h"
+#include "editors/context_help.h"
+#include "editors/formula_editors.h"
+#include "services/web_view.h"
+#include "editors/new_formula_view_controller.h"
+#include "explorer/path_bar.h"
+#include "explorer/tree_view.h"
+#include "explorer/tree_view_controller.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "library/formula_engine.h"
+#include "library/module_state.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "store/book_sources.h"
+#include "ui/action_sheet.h"
+#include "ui/button.h"
+#include "ui/image_view.h"
+#include "keyboard/latex/latex_views.h"
+#include "screens/detail_view.h"
+#include <cmath>
+#include "ui/alert_view.h"
+#include "ui/label.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/scroll_view.h"
+#include "ui/segmented_control.h"
+#include "ui/search_bar.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
+#include "ui/toolbar.h"
+#include "ui/window.h"
+
+namespace {
+
+class FormulaBooksAppTest : public FormulaAppTest {
+protected:
+    ZRFormulaController& formula() { return *pager().formulaController(); }
+    FormulaViewController& list() { return *formula().formulaViewController(); }
+    void showPage() {
+        pager().displayModule(kModuleFormula);
+        settle();
+        host->finishAnimations();
+    }
+    void calm() {
+        host->finishAnimations();
+        host->advance(0.5);
+        host->finishAnimations();
+    }
+    // The visible view whose accessibility label is `text`, the last one in
+    // drawing order (the one on top), searched from the window.
+    ui::View* labelled(const std::string& text) {
+        ui::View* found = nullptr;
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            if (view.isHidden() || view.alpha() <= 0) return;
+            if (view.accessibilityLabel() == text && !view.bounds().isEmpty()) found = &view;
+            for (const auto& sub : view.subviews()) walk(*sub);
+        };
+        walk(host->window());
+        return found;
+    }
+    bool tapLabel(const std::string& text) {
+        host->snapshot();  // laid out as the frame the user sees
+        ui::View* view = labelled(text);
+        EXPECT_NE(view, nullptr) << "nothing shows \"" << text << "\"";
+        if (!view) return false;
+        const ui::Rect r = view->convertRect(view->bounds(), nullptr);
+        EXPECT_TRUE(host->tap(view)) << text << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        calm();
+        return true;
+    }
+    // Every label shown, for messages.
+    std::string shownLabels() {
+        std::string out;
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            if (view.isHidden()) return;
+            if (!view.accessibilityLabel().empty()) out += "[" + view.accessibilityLabel() + "] ";
+            for (const auto& sub : view.subviews()) walk(*sub);
+        };
+        walk(host->window());
+        return out;
+    }
+    int rowOf(const std::string& name) {
+        const int count = list().tableView()->numberOfRowsInSection(0);
+        for (int row = 0; row < count; ++row) {
+            const auto item = list().itemAtRow(row);
+            if (item && item->formulaName() == name) return row;
+        }
+        return -1;
+    }
+    ui::TableViewCell* shownCell(ui::TableView& table, int row) {
+        table.layoutIfNeeded();
+        table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
+        table.layoutIfNeeded();
+        host->runPending();
+        return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    }
+    // Taps the rows of these names in the list, one level after the other.
+    void browse(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const int row = rowOf(name);
+            ASSERT_GE(row, 0) << name;
+            ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+            ASSERT_NE(cell, nullptr);
+            const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+            host->tap(ui::Point{r.x() + 5, r.y() + 5});
+            calm();
+        }
+    }
+    // Taps the type icon of the row of that name: its item sheet shows.
+    void tapIcon(const std::string& name) {
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0) << name;
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->accessoryView(), nullptr);
+        ASSERT_TRUE(host->tap(cell->accessoryView()));
+        calm();
+    }
+    void search(const std::string& text) {
+        ASSERT_TRUE(host->tap(list().searchBar()));
+        // What an earlier search left is selected and typed over.
+        host->pressKey(ui::Key::SelectAll);
+        host->pressKey(ui::Key::Backspace);
+        host->typeText(text);
+        host->pressKey(ui::Key::Return);
+        host->advance(0.2);
+        list().searchBar()->resignFirstResponder();
+        calm();
+    }
+    // Back at the books: Escape goes up one category at a time.
+    void upToTheBooks() {
+        for (int i = 0; i < 6 && rowOf("Math") < 0; ++i) {
+            host->pressKey(ui::Key::Escape);
+            calm();
+        }
+        ASSERT_GE(rowOf("Math"), 0);
+    }
+
+    TreeView* explorer() {
+        std::function<TreeView*(ui::View&)> walk = [&](ui::View& view) -> TreeView* {
+            if (auto* tree = dynamic_cast<TreeView*>(&view); tree && !tree->released()) return tree;
+            for (const auto& sub : view.subviews())
+                if (TreeView* found = walk(*sub)) return found;
+            return nullptr;
+        };
+        return walk(host->window());
+    }
+    // Taps the explorer's row of that name ("..": the way up).
+    void tapExplorerRow(const std::string& name) {
+        TreeView* tree = explorer();
+        ASSERT_NE(tree, nullptr);
+        int index = -1;
+        for (std::size_t i = 0; i < tree->rows().size(); ++i)
+            if (tree->rows()[i].m_szItemName == name) index = static_cast<int>(i);
+        if (name == ".." && index < 0 && !tree->rows().empty()) index = 0;
+        ASSERT_GE(index, 0) << name;
+        ui::TableViewCell* cell = shownCell(*tree->table(), index);
+        ASSERT_NE(cell, nullptr);
+        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+        host->tap(ui::Point{r.x() + 5, r.y() + 5});
+        calm();
+    }
+    std::vector<std::string> explorerRowNames() {
+        std::vector<std::string> names;
+        if (TreeView* tree = explorer())
+            for (const auto& row : tree->rows()) names.push_back(row.m_szItemName);
+        return names;
+    }
+
+    ui::AlertView* alert() { return ui::AlertView::visibleAlert(); }
+
+    // The library item at these names from the root, book first.
+    static std::optional<QMFormulaDictionary> libraryItem(const std::vector<std::string>& path) {
+        std::optional<QMFormulaDictionary> current = formulaModuleState().m_pFormulaEngine->root();
+        for (const std::string& name : path) {
+            std::optional<QMFormulaDictionary> next;
+            for (const foundation::Value& value : current->formulaChildArray().value_or(foundation::Array()))
+                if (auto item = FormulaItemFromValue(value); item && item->formulaName() == name) next = item;
+            if (!next) return std::nullopt;
+            current = next;
+        }
+        return current;
+    }
+    static std::string documents(const std::string& name) {
+        return foundation::applicationDocumentsPath() + "/" + name;
+    }
+    static std::string fileText(const std::string& path) { return foundation::readFileText(path).value_or(""); }
+
+    // The editor page the list shows, if any.
+    EditFormulaViewController* editor() {
+        ui::NavigationController* page = list().editorPage();
+        if (!page || page->viewControllers().empty()) return nullptr;
+        return dynamic_cast<EditFormulaViewController*>(page->viewControllers().front().get());
+    }
+    // Shows the wizard's page `index` (0: step 1) as the page dots do.
+    void showWizardPage(NewFormulaViewController& wizard, int index) {
+        ui::ScrollView& pages = *wizard.m_pScrollView();
+        pages.setContentOffset(ui::Point{index * pages.bounds().width(), 0}, false);
+        calm();
+    }
+    // Goes to the last step, where " Done " is enabled, and taps it.
+    void tapDone() {
+        ui::NavigationController* page = list().editorPage();
+        ASSERT_NE(page, nullptr);
+        auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+        ASSERT_NE(wizard, nullptr);
+        showWizardPage(*wizard, wizard->m_nPageCount() - 1);
+        ui::View* done = nullptr;
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            if (view.isHidden()) return;
+            if (view.accessibilityLabel().find("Done") != std::string::npos && !view.bounds().isEmpty()) done = &view;
+            for (const auto& sub : view.subviews()) walk(*sub);
+        };
+        walk(page->navigationBar());
+        ASSERT_NE(done, nullptr);
+        host->tap(done);
+        calm();
+    }
+    // Moves the formula of that row, in the list shown, to the book and
+    // categories named, through the item sheet and the explorer.
+    void moveThroughTheExplorer(const std::string& name, const std::vector<std::string>& destination) {
+        tapIcon(name);
+        ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+        ASSERT_TRUE(tapLabel("Move"));
+        ASSERT_NE(explorer(), nullptr) << shownLabels() << " sheet " << (ui::ActionSheet::visibleSheet() != nullptr)
+                                       << " pending " << formulaModuleState().m_nPendingMove;
+        for (const std::string& level : destination) tapExplorerRow(level);
+        ASSERT_TRUE(tapLabel("Choose"));
+        calm();
+    }
+};
+
+// A formula moved into the user's book, then edited there with a new path
+// (a category in front of its name) and a changed unit of ρ: the edit both
+// moves it and drops ρ's material list, which the record cannot hold. Before
+// anything is written the user reads what will be lost; Cancel writes
+// nothing, Save moves it. (ρ's list: electric.yaml, "Resistance of a wire".)
+TEST_F(FormulaBooksAppTest, APathChangingEditNamesWhatWillBeLostBeforeItSaves) {
+    launch();
+    showPage();
+    browse({"Electric Engineering", "DC circuits"});
+    moveThroughTheExplorer("Resistance of a wire", {"User Define"});
+    ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
+    // The moved formula keeps its material list.
+    {
+        const auto moved = libraryItem({"User Define", "Resistance of a wire"});
+        const auto parameters = moved->formulaParameterArray().value_or(foundation::Array());
+        ASSERT_EQ(parameters.size(), 4u);
+        FormulaParameterDictionary rho(*parameters.at(1).asDictionary());
+        ASSERT_TRUE(rho.parameterValueArray());
+        EXPECT_EQ(rho.nameForParameterValuesAtIndex(0).value_or(""), "Silver");
+    }
+    upToTheBooks();
+    browse({"User Define"});
+    tapIcon("Resistance of a wire");
+    ASSERT_TRUE(tapLabel("Edit"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    // Step 1: "Metal/" in front of the name.
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
+    host->pressKey(ui::Key::Home);
+    host->typeText("Metal/");
+    host->pressKey(ui::Key::Return);
+    calm();
+    // Step 4, parameter 2 (ρ): "\,x" after its unit.
+    showWizardPage(*page, 4);
+    Form4* rho = page->parameterPage(1);
+    ASSERT_NE(rho, nullptr);
+    ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
+    host->pressKey(ui::Key::End);
+    host->typeText("\\,x");
+    host->advance(0.2);
+    const std::string bookBefore = fileText(documents("User Define_formula.dat"));
+    ASSERT_FALSE(bookBefore.empty());
+    tapDone();
+
+    ASSERT_NE(alert(), nullptr) << "no warning before the loss";
+    EXPECT_EQ(alert()->message(), "These will be lost: the value list of \u03C1.");
+    ASSERT_TRUE(tapLabel("Cancel"));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(fileText(documents("User Define_formula.dat")), bookBefore);
+    EXPECT_TRUE(libraryItem({"User Define", "Resistance of a wire"}));
+
+    tapDone();
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_TRUE(tapLabel("Save"));
+    EXPECT_FALSE(libraryItem({"User Define", "Resistance of a wire"}));
+    EXPECT_TRUE(libraryItem({"User Define", "Metal", "Resistance of a wire"}));
+}
+
+// The user's book as an older version left it: only its four compiled
+// files, holding the category "Geometry" with the formula "Sq" (a^2, one
+// parameter "a", formula "a*a"). The bytes are the layout's, written out by
+// hand: 32-bit little-endian counts and ids, length-prefixed strings.
+TEST_F(FormulaBooksAppTest, AUserBookHeldOnlyAsCompiledFilesShowsFromTheFirstStart) {
+    using Bytes = std::vector<std::uint8_t>;
+    const std::string base = foundation::applicationDocumentsPath() + "/User Define_";
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    const std::string tree = ".1 =Geometry= 2\r\n.1.1 =Sq= 1\r\n";
+    ASSERT_TRUE(foundation::writeFileAtomically(base + "fortree.dat", Bytes(tree.begin(), tree.end())));
+    ASSERT_TRUE(foundation::writeFileAtomically(base + "indexfor.dat",
+                                                Bytes{1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(foundation::writeFileAtomically(
+        base + "fordes.dat", Bytes{0, 0, 1, 1, 2, 0, 0, 0, 0x53, 0x71, 0, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x5e, 0x32, 0, 0, 0, 0}));
+    ASSERT_TRUE(foundation::writeFileAtomically(
+        base + "fordetail.dat", Bytes{0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0x61, 4, 0, 0, 0, 0x73, 0x69, 0x64, 0x65, 1, 0, 0,
+                                      0, 0x61, 0, 0, 0, 0, 1, 0, 0, 0, 0x30, 1, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x2a, 0x61}));
+    launch();
+    showPage();
+    ASSERT_GE(rowOf("User Define"), 0) << "the user's book is not listed";
+    browse({"User Define", "Geometry"});
+    EXPECT_GE(rowOf("Sq"), 0);
+}
+
+// A user book whose file is damaged: the first showing of the formulas says
+// so, naming the book; a new formula saved into it is refused with the same
+// news, and the file stays byte for byte.
+TEST_F(FormulaBooksAppTest, ADamagedUserBookIsNamedAtStartAndASaveSaysWhyItIsRefused) {
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    // A record count of 5 over two bytes of records: the book file is cut short.
+    const std::vector<std::uint8_t> damaged{5, 0, 0, 0, 1, 2};
+    const std::string path = documents("User Define_formula.dat");
+    ASSERT_TRUE(foundation::writeFileAtomically(path, damaged));
+    launch();
+    showPage();
+    ASSERT_NE(alert(), nullptr) << "no word of the damaged book";
+    EXPECT_EQ(alert()->message(),
+              "The book \"User Define\" is damaged. It is kept as it is, and changes to it are refused.");
+    ASSERT_TRUE(tapLabel("OK"));
+
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    ui::NavigationController* page = list().editorPage();
+    ASSERT_NE(page, nullptr);
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    // A theory needs no parameters.
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap({box.x() + box.width() / 2, box.midY()});
+    calm();
+    ASSERT_EQ(type->selectedSegmentIndex(), 1);
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    host->typeText("Note");
+    tapDone();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), "The book \"User Define\" is damaged. Nothing was changed.");
+    EXPECT_EQ(foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>{}), damaged);
+}
+
+// A formula found by a search, opened, then moved from the list of hits:
+// its row follows it, so its icon opens the item sheet of the moved
+// formula, not "This item was not found in its book." (Heron's formula
+// stands in Math/Geometry: math.yaml.)
+TEST_F(FormulaBooksAppTest, AfterAMoveFromASearchTheRowFollowsItsItem) {
+    launch();
+    showPage();
+    search("heron");
+    ASSERT_EQ(rowOf("Heron's formula"), 0);
+    browse({"Heron's formula"});
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    ASSERT_TRUE(host->tap(formula().tabButton(kFormulaTabFormulas)));
+    calm();
+    ASSERT_EQ(formula().mode(), kFormulaTabFormulas);
+    ASSERT_EQ(rowOf("Heron's formula"), 0);
+    moveThroughTheExplorer("Heron's formula", {"Math", "Algebra"});
+    ASSERT_EQ(explorer(), nullptr);
+    ASSERT_TRUE(libraryItem({"Math", "Algebra", "Heron's formula"}));
+    ASSERT_GE(rowOf("Heron's formula"), 0);
+    tapIcon("Heron's formula");
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Heron's formula");
+    // Moved back through the sheet, it lands where it came from.
+    ASSERT_TRUE(tapLabel("Move"));
+    tapExplorerRow("Math");
+    tapExplorerRow("Geometry");
+    ASSERT_TRUE(tapLabel("Choose"));
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+    EXPECT_FALSE(libraryItem({"Math", "Algebra", "Heron's formula"}));
+}
+
+// In the explorer, ".." takes the path bar up with the user, and "Choose"
+// moves to where the path bar says: after Math, Algebra, "..", the formula
+// lands at Math's top level; after "..", ".." at the books, Choose asks for
+// a book and moves nothing.
+TEST_F(FormulaBooksAppTest, AfterGoingUpThePathBarAndChooseTargetTheLevelShown) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Move"));
+    tapExplorerRow("Math");
+    tapExplorerRow("Algebra");
+    EXPECT_EQ(formulaModuleState().PathBarNodes, (std::vector<std::string>{"Algebra"}));
+    tapExplorerRow("..");
+    EXPECT_EQ(formulaModuleState().PathBarBook, "Math");
+    EXPECT_EQ(formulaModuleState().PathBarNodes, (std::vector<std::string>{}));
+    tapExplorerRow("..");
+    EXPECT_EQ(explorerRowNames().front(), "Astrophysic");
+    ASSERT_TRUE(tapLabel("Choose"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), "Please choose a book first.");
+    ASSERT_TRUE(tapLabel("OK"));
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+
+    tapExplorerRow("Math");
+    tapExplorerRow("Algebra");
+    tapExplorerRow("..");
+    ASSERT_TRUE(tapLabel("Choose"));
+    EXPECT_EQ(explorer(), nullptr);
+    EXPECT_TRUE(libraryItem({"Math", "Heron's formula"}));
+    EXPECT_FALSE(libraryItem({"Math", "Algebra", "Heron's formula"}));
+    EXPECT_FALSE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+}
+
+// The formula open on the calculate tab, edited from the list: Done returns
+// to the list (as a Move does), and the calculate tab shows the new text.
+TEST_F(FormulaBooksAppTest, SavingAnEditOfTheOpenFormulaReturnsToTheList) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry", "Heron's formula"});
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    ASSERT_TRUE(host->tap(formula().tabButton(kFormulaTabFormulas)));
+    calm();
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Edit"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
+    host->pressKey(ui::Key::End);
+    host->typeText(" Edited.");
+    tapDone();
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(list().editorPage(), nullptr);
+    EXPECT_EQ(formula().mode(), kFormulaTabFormulas);
+    EXPECT_GE(rowOf("Heron's formula"), 0);
+    const auto edited = libraryItem({"Math", "Geometry", "Heron's formula"});
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(edited->formulaDescription().value_or("").ends_with(" Edited."));
+    ASSERT_TRUE(formula().curNode());
+    EXPECT_TRUE(formula().curNode()->formulaDescription().value_or("").ends_with(" Edited."));
+}
+
+// Searches ignore letter case in every script, as the rows' marks do: a user
+// formula "Überprüfung αβγ" is found by "über", "ÜBER", "ΑΒΓ" and "αβγ"
+// (U+00DC/U+00FC and U+0391-0393/U+03B1-03B3 are case pairs in Unicode's
+// CaseFolding.txt).
+TEST_F(FormulaBooksAppTest, SearchIgnoresLetterCaseBeyondAscii) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    ui::NavigationController* page = list().editorPage();
+    ASSERT_NE(page, nullptr);
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap({box.x() + box.width() / 2, box.midY()});  // a theory
+    calm();
+    ASSERT_EQ(type->selectedSegmentIndex(), 1);
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    host->typeText("Überprüfung αβγ");
+    tapDone();
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    ASSERT_TRUE(libraryItem({"User Define", "Überprüfung αβγ"}));
+    for (const char* text : {"über", "ÜBER", "ΑΒΓ", "αβγ"}) {
+        SCOPED_TRACE(text);
+        upToTheBooks();
+        search(text);
+        EXPECT_EQ(rowOf("Überprüfung αβγ"), 0);
+        // Up ends the search.
+        ASSERT_TRUE(host->tap(list().upButton()));
+        calm();
+    }
+}
+
+// Step 2 of a new formula shows the example it offers typeset in the
+// preview box until the user types TeX of their own: the box holds dark ink.
+TEST_F(FormulaBooksAppTest, StepTwoOfANewFormulaPreviewsTheExample) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    ui::NavigationController* page = list().editorPage();
+    ASSERT_NE(page, nullptr);
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    host->drag({300, 200}, {20, 200}, 0.3, 18);
+    calm();
+    Form2& step2 = *wizard->m_pForm2();
+    const ui::Rect box = step2.m_pMimeView()->convertRect(step2.m_pMimeView()->bounds(), nullptr);
+    const gfx::Image frame = host->snapshot();
+    int dark = 0;
+    for (int y = int(box.y() * frame.scale()) + 2; y < int(box.maxY() * frame.scale()) - 2; ++y)
+        for (int x = int(box.x() * frame.scale()) + 2; x < int(box.maxX() * frame.scale()) - 2; ++x) {
+            const std::uint32_t p = frame.pixel(x, y);
+            if ((p >> 16 & 0xFF) < 100 && (p >> 8 & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+        }
+    writeSnapshotFile("formula-wizard-step2-example.png");
+    EXPECT_GT(dark, 50) << "the preview box is empty";
+
+    // A long formula shows whole inside the box: the picture, drawn 10
+    // points in, ends inside the box.
+    ASSERT_TRUE(host->tap(step2.m_pTxtView()));
+    host->typeText("E = m c^2 + a_1 x_1 + a_2 x_2 + a_3 x_3 + a_4 x_4 + a_5 x_5 + a_6 x_6 + a_7 x_7");
+    host->advance(0.5);
+    MIMEView& preview = *step2.m_pMimeView();
+    EXPECT_GT(preview.m_bmWidth(), 0);
+    EXPECT_LE(preview.m_bmWidth() + 10, preview.bounds().width());
+}
+
+// With German chosen, the item sheet's remove question and its answers, the
+// not-found alert and step 4's preview read in German, and the word
+// "Vorschau:" shows whole beside its box (German words by hand).
+class FormulaBooksGermanAppTest : public FormulaBooksAppTest {
+protected:
+    void SetUp() override {
+        FormulaBooksAppTest::SetUp();
+        ResetSettingsForTesting();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_Language, "German");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+    }
+};
+
+TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Entfernen"));
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Soll diese Formel wirklich entfernt werden?");
+    EXPECT_NE(labelled("Ja"), nullptr);
+    ASSERT_TRUE(tapLabel("Nein"));
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+
+    // The explorer's refusal at the books.
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Verschieben"));
+    ASSERT_TRUE(tapLabel("Ausw\u00E4hlen"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->title(), "Warnung!");
+    EXPECT_EQ(alert()->message(), "Bitte zuerst ein Buch w\u00E4hlen.");
+    ASSERT_TRUE(tapLabel("OK"));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+}
+
+TEST_F(FormulaBooksGermanAppTest, StepFoursPreviewWordShowsWholeBesideItsBox) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    // Step 3: one parameter, typed.
+    showWizardPage(*wizard, 2);
+    ASSERT_TRUE(host->tap(wizard->m_pForm3()->m_pEditNumberParameter()));
+    host->typeText("1");
+    host->pressKey(ui::Key::Return);
+    calm();
+    Form4* step4 = wizard->parameterPage(0);
+    ASSERT_NE(step4, nullptr);
+    ui::Label* word = nullptr;
+    for (const auto& sub : step4->subviews())
+        if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text() == "Vorschau:") word = label;
+    ASSERT_NE(word, nullptr);
+    const ui::Rect box = step4->m_pMimeView()->frame();
+    const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), word->text(), word->font(),
+                                                 ui::Size{1000, 100}, gfx::LineBreakMode::Clip);
+    // The whole word fits its label, and the label ends a gap before the box.
+    EXPECT_LE(block.size.width, word->bounds().width());
+    EXPECT_LE(word->frame().maxX() + 4, box.x());
+}
+
+// The explorer turned while open, and opened turned: its list takes the
+// window's width and its path bar stays along the window's bottom edge, in
+// view. The category editor's name field takes the turned width too.
+TEST_F(FormulaBooksAppTest, TheExplorerAndTheCategoryEditorFollowTheTurnedScreen) {
+    launch();
+    showPage();
+    browse({"Math"});
+    auto checkExplorer = [&](const char* when) {
+        SCOPED_TRACE(when);
+        TreeView* tree = explorer();
+        ASSERT_NE(tree, nullptr);
+        const ui::Rect window = host->window().bounds();
+        const ui::Rect list = tree->table()->convertRect(tree->table()->bounds(), nullptr);
+        const ui::Rect bar = tree->pathBar()->convertRect(tree->pathBar()->bounds(), nullptr);
+        EXPECT_EQ(list.width(), window.width());
+        EXPECT_EQ(bar.width(), window.width());
+        EXPECT_EQ(bar.maxY(), window.maxY());
+        EXPECT_GE(bar.y(), list.maxY());
+        host->snapshot();  // laid out as a frame draws it
+        ui::View* chooseView = labelled("Choose");
+        ASSERT_NE(chooseView, nullptr);
+        const ui::Rect choose = chooseView->convertRect(chooseView->bounds(), nullptr);
+        EXPECT_LE(choose.maxX(), window.maxX());
+    };
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Move"));
+    host->rotate(ui::InterfaceOrientation::Landscape);
+    calm();
+    checkExplorer("turned while open");
+    writeSnapshotFile("formula-explorer-landscape.png");
+    ASSERT_TRUE(tapLabel("Back"));
+    ASSERT_EQ(explorer(), nullptr);
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Move"));
+    checkExplorer("opened turned");
+    host->rotate(ui::InterfaceOrientation::Portrait);
+    calm();
+    checkExplorer("turned back");
+    host->pressKey(ui::Key::Escape);
+    calm();
+    ASSERT_EQ(explorer(), nullptr);
+
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Edit"));
+    host->rotate(ui::InterfaceOrientation::Landscape);
+    calm();
+    ui::NavigationController* page = list().editorPage();
+    ASSERT_NE(page, nullptr);
+    auto* editor = dynamic_cast<EditDirFormulaViewController*>(page->viewControllers().front().get());
+    ASSERT_NE(editor, nullptr);
+    ui::TextField* field = editor->m_pEditFormulaName();
+    host->snapshot();
+    const ui::Rect box = field->convertRect(field->bounds(), nullptr);
+    // The grouped row leaves 10 points each side; the field 15 points in.
+    EXPECT_GT(box.width(), 400);
+    EXPECT_LE(box.maxX(), host->window().bounds().maxX());
+    writeSnapshotFile("formula-category-editor-landscape.png");
+}
+
+// The list's screen faults: the item sheet and the remove question are
+// opaque; every row below a two-line row starts on a whole point; step 2 of
+// the editor lists pictures only (a built-in formula's worked example is TeX,
+// no picture to delete); the detail page keeps every typeset line and picture
+// inside its width.
+TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
+    launch();
+    showPage();
+    browse({"Dynamics and Mechanics", "Kinematics"});
+    ui::TableView& table = *list().tableView();
+    table.layoutIfNeeded();
+    const int rows = table.numberOfRowsInSection(0);
+    ASSERT_GT(rows, 1);
+    for (int row = 0; row < rows; ++row) {
+        ui::TableViewCell* cell = shownCell(table, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->frame().y(), std::floor(cell->frame().y())) << "row " << row;
+        EXPECT_EQ(cell->frame().height(), std::floor(cell->frame().height())) << "row " << row;
+    }
+
+    upToTheBooks();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_NE(ui::ActionSheet::visibleSheet()->actionSheetStyle(), ui::ActionSheetStyle::BlackTranslucent);
+    ASSERT_TRUE(tapLabel("Remove"));
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_NE(ui::ActionSheet::visibleSheet()->actionSheetStyle(), ui::ActionSheetStyle::BlackTranslucent);
+    ASSERT_TRUE(tapLabel("No"));
+
+    // Heron's formula has the picture heron.png and a worked example in TeX
+    // (math.yaml and its check values).
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Edit"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 1);
+    Form2& step2 = *page->m_pForm2();
+    ui::TableView& pictures = *step2.m_pTableView();
+    pictures.layoutIfNeeded();
+    std::vector<std::string> listed;
+    for (int row = 1; row < pictures.numberOfRowsInSection(0); ++row)
+        if (ui::TableViewCell* cell = pictures.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)))
+            listed.push_back(cell->textLabel()->text());
+    EXPECT_EQ(listed, (std::vector<std::string>{"heron.png"}));
+    host->pressKey(ui::Key::Escape);
+    calm();
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    // The detail page of every formula of the book: nothing past its right edge.
+    for (const std::string& name : {"Heron's formula", "Area of a triangle"}) {
+        SCOPED_TRACE(name);
+        if (rowOf(name) < 0) continue;
+        browse({name});
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        formula().showDetail();
+        calm();
+        DetailView* detail = formula().detailView();
+        ASSERT_NE(detail, nullptr);
+        const double width = detail->bounds().width();
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            for (const auto& sub : view.subviews()) {
+                if (dynamic_cast<MIMEView*>(sub.get()) || dynamic_cast<ui::ImageView*>(sub.get()))
+                    EXPECT_LE(sub->frame().maxX(), width) << sub->accessibilityValue();
+                walk(*sub);
+            }
+        };
+        walk(*detail);
+        host->pressKey(ui::Key::Escape);
+        calm();
+        host->pressKey(ui::Key::Escape);
+        calm();
+    }
+}
+
+// The wizard's help, German chosen: the step's page is the German one (its
+// title written here by hand).
+TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(host->tap(wizard->m_helpButton()));
+    calm();
+    host->advance(1);
+    calm();
+    ContextHelpViewController* help = wizard->contextHelp();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->helpView(), nullptr);
+    services::WebView* page = help->helpView()->_webView();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->url().ends_with("/Help/de/Step1_Help.htm")) << page->url();
+    EXPECT_EQ(page->title(), "Schritt 1: Name und Art");
+}
+
+// Step 2 of the editor on Heron's formula (its picture heron.png, math.yaml):
+// the picture row's "Löschen" shows whole, not "Lö…en".
+TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 1);
+    host->snapshot();
+    ui::View* button = labelled("L\u00F6schen");
+    ASSERT_NE(button, nullptr);
+    auto* title = dynamic_cast<ui::Label*>(button);
+    if (!title)
+        if (auto* asButton = dynamic_cast<ui::Button*>(button)) title = asButton->titleLabel();
+    ASSERT_NE(title, nullptr);
+    const double needed = gfx::defaultTextMetrics().measureLine(title->text(), title->font()).width;
+    EXPECT_LE(needed, title->bounds().width());
+    EXPECT_EQ(title->displayLayout().block.lines.size(), 1u);
+    EXPECT_EQ(title->displayLayout().block.lines.front(), "L\u00F6schen");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Long input pasted with Ctrl+V as a desktop user pastes it: an expression
+// of thousands of characters on the scientific page, one longer than an
+// expression may be (refused at once with a word), and a data set of 20,000
+// values in the statistics data editor. Results are worked by hand; what
+// the screen shows is read as the dump shows it. No time is measured here
+// (bench/app/long_input_bench does).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app_test_support.h"
+#include "calculators/statistic_data_editor.h"
+#include "calculators/statistics_page.h"
+#include "foundation/file_system.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "modules/module_controllers.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/pasteboard.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class LongInputAppTest : public RealPagesAppTest {
+protected:
+    static ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& match) {
+        if (!root.isHidden() && match(root)) return &root;
+        for (const auto& child : root.subviews())
+            if (ui::View* found = child && !child->isHidden() ? findView(*child, match) : nullptr) return found;
+        return nullptr;
+    }
+    void paste(const std::string& text) {
+        ui::Pasteboard::general().setString(text);
+        host->pressKey(ui::Key::Paste);
+        host->advance(0.2);
+    }
+    // The expression display as the dump shows it: label and value.
+    std::string shownExpression() {
+        ui::View* v = findView(host->window(), [](ui::View& view) {
+            return dynamic_cast<UILEDExpressionView*>(&view) != nullptr;
+        });
+        return v ? v->accessibilityLabel() : "(no display)";
+    }
+    std::string shownResult() {
+        ui::View* v = findView(host->window(), [](ui::View& view) {
+            return dynamic_cast<UILEDExpressionView*>(&view) != nullptr;
+        });
+        return v ? v->accessibilityValue() : "(no display)";
+    }
+};
+
+TEST_F(LongInputAppTest, AnExpressionOfThousandsOfCharactersAndOneTooLong) {
+    writeOrder({{kModuleScientific, true}});
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    // 1234567+1234567+... with 375 terms: 2,999 characters (the engine's
+    // value stack bounds the number of terms, not their length); the sum
+    // 375·1234567 = 462962625, by hand.
+    std::string terms = "1234567";
+    for (int i = 1; i < 375; ++i) terms += "+1234567";
+    ASSERT_EQ(terms.size(), 2999u);
+    paste(terms);
+    host->pressKey(ui::Key::Return);
+    host->advance(0.3);
+    std::string digits;
+    for (char c : shownResult())
+        if (c >= '0' && c <= '9') digits += c;
+    EXPECT_EQ(digits, "462962625") << shownResult();
+    // 5,000 characters are more than an expression holds: refused at once,
+    // with a word, and the expression is left as it was.
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    std::string twos = "2";
+    while (twos.size() < 5000) twos += "+2";
+    paste(twos);
+    EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
+    EXPECT_EQ(shownExpression().find("2+2"), std::string::npos);
+}
+
+TEST_F(LongInputAppTest, ADataSetOf20000Values) {
+    writeOrder({{kModuleStatistics, true}});
+    launch();
+    pager().displayModule(kModuleStatistics);
+    settle();
+    ZRStatisticsController& page = *pager().statisticsController();
+    tapKeyCode(page.keyboard(), KeyStatData);
+    settle();
+    ASSERT_TRUE(page.isDataEditorShown());
+    std::string values;
+    for (int i = 1; i <= 20000; ++i) values += std::to_string(i) + "\n";
+    paste(values);
+    ui::View* count = findView(host->window(), [](ui::View& v) {
+        return dynamic_cast<ui::Label*>(&v) && v.accessibilityLabel().rfind("n: ", 0) == 0;
+    });
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->accessibilityLabel(), "n: 20000");
+    // A key typed at the end still lands there.
+    host->typeText("7");
+    host->typeText("\n");
+    host->advance(0.1);
+    EXPECT_EQ(count->accessibilityLabel(), "n: 20001");
+    // Left by its back control.
+    ui::View* back = findView(host->window(), [](ui::View& v) {
+        auto* button = dynamic_cast<ui::Button*>(&v);
+        if (!button) return false;
+        const ui::Rect r = button->convertRect(button->bounds(), nullptr);
+        return r.y() < 70 && r.x() < 60 && r.width() > 20;
+    });
+    ASSERT_NE(back, nullptr);
+    host->tap(back);
+    settle();
+    ASSERT_FALSE(page.isDataEditorShown());
+    const std::string file = foundation::readFileText(home.str() + "/Documents/zorvex-statistic-data.dat").value_or("");
+    ASSERT_EQ(file.substr(0, 7), "20001\r\n");
+    EXPECT_TRUE(file.ends_with(" 19999 20000 7 \r\n"));
+    // Σx = 20000·20001/2 + 7 = 200010007, by hand.
+    tapKeyCode(page.keyboard(), KeyStatSum);
+    host->pressKey(ui::Key::Return);
+    host->advance(0.3);
+    std::string digits;
+    for (char c : shownResult())
+        if (c >= '0' && c <= '9') digits += c;
+    EXPECT_EQ(digits, "200010007") << shownResult();
+}
+
+}  // namespace

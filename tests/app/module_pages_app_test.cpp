@@ -1,0 +1,741 @@
+// The unit converter, finance, formula, tip, biorhythm and periodic table
+// pages driven as a user drives them: taps on what the screen shows, one key
+// event per typed character, and the numbers read back from the screen.
+// Expected values are worked by hand or come from published factors (SI
+// Brochure, NIST SP 811) and mpmath, as each case says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "finance/finance_controller.h"
+#include "finance/loan_mort_forms.h"
+#include "finance/result_views.h"
+#include "finance/tvm_view.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/zr_keyboard.h"
+#include "modules/module_controllers.h"
+#include "screens/favorites_history_list.h"
+#include "screens/formula_controller.h"
+#include "screens/ui_image_control.h"
+#include "library/module_state.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
+#include "ui/application.h"
+#include "shell/settings_store.h"
+#include "ui/alert_view.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
+#include "ui/text_field.h"
+#include "unitconverter/add_favorites_view.h"
+#include "unitconverter/uc_table_view_cell.h"
+#include "unitconverter/unit_converter_controller.h"
+#include "unitconverter/unit_converter_view.h"
+#include "ui/drawn_text_log.h"
+#include "screen_checks.h"
+
+namespace {
+
+// The first view under `root` (itself included), shown on screen, that
+// `wanted` accepts.
+ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& wanted) {
+    if (root.isHidden()) return nullptr;
+    if (wanted(root)) return &root;
+    for (const auto& sub : root.subviews())
+        if (ui::View* found = findView(*sub, wanted)) return found;
+    return nullptr;
+}
+
+class ModulePagesAppTest : public RealPagesAppTest {
+protected:
+    // A control on screen whose accessibility label is `label`, or that
+    // holds a text with it (a bar button's title).
+    ui::View* labelled(const std::string& label) {
+        ui::View* shown = findView(host->window(), [&](ui::View& v) { return v.accessibilityLabel() == label; });
+        for (ui::View* v = shown; v; v = v->superview())
+            if (dynamic_cast<ui::Control*>(v)) return v;
+        return nullptr;
+    }
+    // A view on screen whose accessibility label is `label`.
+    ui::View* labelledView(const std::string& label) {
+        ui::View* found = findView(host->window(), [&](ui::View& v) { return v.accessibilityLabel() == label; });
+        EXPECT_NE(found, nullptr) << label;
+        return found;
+    }
+    void typeKeys(const std::string& text) {
+        for (char c : text) {
+            host->typeText(std::string(1, c));
+            host->advance(0.05);
+        }
+    }
+    void press(ui::Key key, unsigned modifiers = 0) {
+        host->pressKey(key, modifiers);
+        host->advance(0.1);
+    }
+
+    // ---- unit converter ----
+    ZRUnitConverterController& converterPage() {
+        pager().displayModule(kModuleUnitConverter);
+        settle();
+        return *pager().unitConverterController();
+    }
+    // Opens a category from the list of all, with a tap on its row.
+    UnitConverterView* openCategory(const std::string& name) {
+        ZRUnitConverterController& page = converterPage();
+        int row = -1;
+        for (std::size_t r = 0; r < page.tableDataArray().size(); ++r)
+            if (page.tableDataArray().at(r).asDictionary()->getString("name") == name) row = static_cast<int>(r);
+        if (row < 0) {
+            std::string names;
+            for (std::size_t r = 0; r < page.tableDataArray().size(); ++r)
+                names += page.tableDataArray().at(r).asDictionary()->getString("name") + "|";
+            ADD_FAILURE() << name << " not among " << names;
+            return nullptr;
+        }
+        page.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Middle, false);
+        host->advance(0.1);
+        tapTableRow(*page.tableView(), row);
+        settle();
+        return page.converterView();
+    }
+    // In the open picker: each unit found with the search field and starred
+    // with a tap on its row; the search is emptied with Backspace after each.
+    void pickUnits(UnitConverterView& view, const std::vector<std::string>& names) {
+        UnitConverterAddFavoritesView* picker = view.addFavoritesView();
+        ASSERT_NE(picker, nullptr);
+        for (const std::string& name : names) {
+            ASSERT_TRUE(host->tap(picker->searchBar()));
+            host->advance(0.1);
+            typeKeys(name);
+            int row = -1;
+            for (std::size_t r = 0; r < picker->rows().size(); ++r)
+                if (picker->rows()[r]->name == name) row = static_cast<int>(r);
+            ASSERT_GE(row, 0) << name;
+            tapTableRow(*picker->tableView(), row);
+            for (std::size_t i = 0; i < name.size(); ++i) press(ui::Key::Backspace);
+        }
+    }
+    void tapDone() {
+        ui::View* done = labelled("Done");
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(host->tap(done));
+        settle();
+    }
+    // The converter's rows as shown: "symbol name" -> value.
+    static std::vector<std::pair<std::string, std::string>> shownRows(UnitConverterView& view) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        view.tableView()->layoutIfNeeded();
+        for (ui::TableViewCell* cell : view.tableView()->visibleCells())
+            rows.emplace_back(cell->accessibilityLabel(), cell->accessibilityValue());
+        return rows;
+    }
+    static std::string valueOfRow(UnitConverterView& view, const std::string& symbol) {
+        for (const auto& [label, value] : shownRows(view))
+            if (label.rfind(symbol + " ", 0) == 0) return value;
+        return "(no row " + symbol + ")";
+    }
+    void tapConverterRow(UnitConverterView& view, const std::string& symbol) {
+        view.tableView()->layoutIfNeeded();
+        int row = 0;
+        for (ui::TableViewCell* cell : view.tableView()->visibleCells()) {
+            if (cell->accessibilityLabel().rfind(symbol + " ", 0) == 0) {
+                auto path = view.tableView()->indexPathForCell(cell);
+                ASSERT_TRUE(path);
+                row = path->row;
+                tapTableRow(*view.tableView(), row);
+                return;
+            }
+        }
+        FAIL() << "no row " << symbol;
+    }
+
+    // ---- finance ----
+    ZRFinanceController& financePage() {
+        pager().displayModule(kModuleFinance);
+        settle();
+        return *pager().financeController();
+    }
+    // Opens a form with its key on the finance pad (167 TVM, 168 mortgage,
+    // 169 loan).
+    void openForm(ZRFinanceController& finance, int key) {
+        tapKeyCode(finance.keyboard(), key);
+        host->advance(0.5);
+    }
+    // Each box tapped, cleared with the pad's C and typed into.
+    void fillBoxes(FinanceFormView& form, const std::vector<std::pair<UITextBox*, std::string>>& boxes) {
+        for (const auto& [box, text] : boxes) {
+            ASSERT_TRUE(host->tap(box));
+            tapKeyCode(form.keyboard(), 17);
+            typeKeys(text);
+        }
+    }
+    // Every cut or shortened text of the screen part under `root`, texts a
+    // view draws itself included (drawn while `drawn` is open).
+    std::vector<std::string> cutTexts(ui::View& root) {
+        std::vector<std::string> cut;
+        root.setNeedsDisplay();
+        for (ui::View* v : allViews(root)) v->setNeedsDisplay();
+        const gfx::Image frame = host->snapshot();
+        for (const tour::Finding& f : tour::CheckScreen(root, frame))
+            if (f.kind == tour::FindingKind::CutText) cut.push_back(f.view + " " + f.detail);
+        return cut;
+    }
+    static std::vector<ui::View*> allViews(ui::View& root) {
+        std::vector<ui::View*> out{&root};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (const auto& sub : out[i]->subviews()) out.push_back(sub.get());
+        return out;
+    }
+
+    // ---- formula page ----
+    // Picks a row's field for typing with a tap on its row, and empties it
+    // with the pad's C key.
+    void typeIntoRow(ZRFormulaController& formula, int row, const std::vector<int>& keys) {
+        // A calculation scrolls its result to the top: the row is brought
+        // back into sight first, as a finger would.
+        formula.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Top,
+                                                    false);
+        host->advance(0.1);
+        tapTableRow(*formula.tableView(), row);
+        tapKeyCode(formula.keyboard(), KeyCode::KeyClear);
+        for (int code : keys) tapKeyCode(formula.keyboard(), code);
+    }
+    static std::string fieldText(ZRFormulaController& formula, int row) {
+        std::string text;
+        formula.rowViews(row).m_pLEDView->OutputParsedString(text);
+        return text;
+    }
+    // A result field's number: "1.04*10^(-5)" is 1.04e-5.
+    static double fieldNumber(const std::string& text) {
+        char* end = nullptr;
+        double mantissa = std::strtod(text.c_str(), &end);
+        const std::string rest = end;
+        if (rest.rfind("*10^(", 0) == 0) mantissa *= std::pow(10.0, std::strtod(rest.c_str() + 5, nullptr));
+        return mantissa;
+    }
+    // The significant digits of a field's mantissa.
+    static int mantissaDigits(const std::string& text) {
+        int count = 0;
+        bool started = false;
+        for (char c : text) {
+            if (c == '*') break;
+            if (c >= '1' && c <= '9') started = true;
+            if (started && c >= '0' && c <= '9') ++count;
+        }
+        return count;
+    }
+};
+
+// The value a converter row shows, read as a number.
+double shownNumber(const std::string& text) {
+    std::string plain;
+    for (char c : text)
+        if (c != ',') plain += c;
+    return std::strtod(plain.c_str(), nullptr);
+}
+
+// ---------------------------------------------------------------- converter
+
+// 1 eV = 1.602176634e-19 J exactly (SI Brochure 2019); 1 kWh = 3.6e6 J and
+// 1 kcal (IT) = 4186.8 J exactly (NIST SP 811 App. B). Such small values
+// show in exponent form, never as "0", and the typed row keeps its digits.
+TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
+    writeAllModulesOn();
+    launch();
+    UnitConverterView* opened = openCategory("Energy");
+    ASSERT_NE(opened, nullptr);
+    UnitConverterView& energy = *opened;
+    pickUnits(energy, {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"});
+    tapDone();
+    tapConverterRow(energy, "eV");
+    typeKeys("1");
+    host->advance(0.2);
+    const double kWh = 1.602176634e-19 / 3.6e6;
+    const double kcal = 1.602176634e-19 / 4186.8;
+    const std::string shownKWh = valueOfRow(energy, "kWh");
+    EXPECT_NE(shownKWh.find('e'), std::string::npos) << shownKWh;
+    EXPECT_NEAR(shownNumber(shownKWh) / kWh, 1, 1e-9) << shownKWh;
+    const std::string shownKcal = valueOfRow(energy, "kcal");
+    EXPECT_NEAR(shownNumber(shownKcal) / kcal, 1, 1e-9) << shownKcal;
+}
+
+// 1 mi = 1.609344 km exactly; 1 US gal = 231 in^3 = 0.003785411784 m^3
+// exactly; 1 NM = 1852 m exactly. Values below one keep four significant
+// digits, the typed row too.
+TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) {
+    writeAllModulesOn();
+    launch();
+    UnitConverterView* opened = openCategory("Length");
+    ASSERT_NE(opened, nullptr);
+    UnitConverterView& length = *opened;
+    pickUnits(length, {"Mile", "Kilometre", "Nautical mile"});
+    tapDone();
+    tapConverterRow(length, "mi");
+    typeKeys("0.0000001234567");
+    host->advance(0.2);
+    const std::string typed = valueOfRow(length, "mi");
+    EXPECT_NEAR(shownNumber(typed) / 1.234567e-7, 1, 1e-6) << typed;
+    const std::string km = valueOfRow(length, "km");
+    EXPECT_NEAR(shownNumber(km) / (1.234567e-7 * 1.609344), 1, 1e-9) << km;
+    // 0.001 mi in nautical miles: 1.609344 / 1852 = 0.000868976...
+    for (int i = 0; i < 20; ++i) press(ui::Key::Backspace);
+    typeKeys("0.001");
+    host->advance(0.2);
+    const std::string nm = valueOfRow(length, "NM");
+    // Four significant digits: 0.0008690 (its last zero may go), never 0.0009.
+    EXPECT_NEAR(shownNumber(nm), 1.609344 / 1852, 5e-8) << nm;
+}
+
+// ---------------------------------------------------------------- finance
+
+// 10000 at 6 % over 2.55 years: 30 whole months of the payment spread over
+// 30.6 (353.249365, mpmath), so the 30th month settles the rest: it repays
+// 561.55 with 2.81 interest and leaves 0.00; the totals are those of the
+// rows (10,808.59 paid, 808.59 interest; mpmath, cents rounded).
+TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    ZRFinanceController& finance = financePage();
+    openForm(finance, 168);
+    MortCalcView* mort = finance.mortView();
+    ASSERT_TRUE(mort && mort->window());
+    fillBoxes(*mort, {{mort->box(MortCalcView::kAmount), "10000"},
+                      {mort->box(MortCalcView::kRate), "6"},
+                      {mort->box(MortCalcView::kYears), "2.55"}});
+    tapKeyCode(mort->keyboard(), 231);
+    host->advance(0.5);
+    MortResultView* result = mort->resultView();
+    ASSERT_TRUE(result && result->window());
+    result->layoutIfNeeded();
+    const auto& rows = result->rows();
+    ASSERT_FALSE(rows.empty());
+    const auto& last = rows.back().table;
+    EXPECT_EQ(last[1], "Jun");
+    EXPECT_EQ(last[2], "561.55");
+    EXPECT_EQ(last[3], "2.81");
+    EXPECT_EQ(last[4], "0.00");
+    EXPECT_EQ(result->summaryLines()[0], "Monthly payment: 353.25");
+    EXPECT_EQ(result->summaryLines()[2], "Total payments: 10,808.59");
+    EXPECT_EQ(result->summaryLines()[3], "Total interest: 808.59");
+    // 0.09 years (1.08 months): one month, 10000 repaid with 50.00 interest.
+    result->goBackView();
+    host->advance(0.5);
+    fillBoxes(*mort, {{mort->box(MortCalcView::kYears), "0.09"}});
+    tapKeyCode(mort->keyboard(), 231);
+    host->advance(0.5);
+    result = mort->resultView();
+    result->layoutIfNeeded();
+    ASSERT_EQ(result->rows().size(), 1u);
+    EXPECT_EQ(result->rows()[0].table[2], "10000.00");
+    EXPECT_EQ(result->rows()[0].table[3], "50.00");
+    EXPECT_EQ(result->rows()[0].table[4], "0.00");
+}
+
+// 1000 at 7 % a year, 12 payments a year, 12 periods, 50 each: month by month
+// with the interest rounded to the cent (worked with Python's decimal) 452.67
+// is left, and the summary says so.
+TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    ZRFinanceController& finance = financePage();
+    openForm(finance, 169);
+    LoanCalcView* loan = finance.loanView();
+    ASSERT_TRUE(loan && loan->window());
+    fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "1000"},
+                      {loan->box(LoanCalcView::kRate), "7"},
+                      {loan->box(LoanCalcView::kPerYear), "12"},
+                      {loan->box(LoanCalcView::kPeriods), "12"},
+                      {loan->box(LoanCalcView::kPayment), "50"}});
+    tapKeyCode(loan->keyboard(), 231);
+    host->advance(0.5);
+    LoanResultView* result = loan->resultView();
+    ASSERT_TRUE(result && result->window());
+    result->layoutIfNeeded();
+    EXPECT_EQ(result->summaryLines()[4], "Balance left unpaid: 452.67");
+    EXPECT_NE(findView(*result, [](ui::View& v) { return v.accessibilityLabel() == "Balance left unpaid: 452.67"; }),
+              nullptr);
+}
+
+// The forms take amounts up to a trillion: the summary and the schedule show
+// them whole. 999,999,999,999 at 12 % over 360 months pays
+// 10,286,125,969.24 a month (mpmath: P*i/(1-(1+i)^-360), i = 1 %), left for
+// the form to compute (its payment box keeps -1).
+TEST_F(ModulePagesAppTest, TheSchedulesShowLargeAmountsWhole) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    ZRFinanceController& finance = financePage();
+    openForm(finance, 169);
+    LoanCalcView* loan = finance.loanView();
+    ASSERT_TRUE(loan && loan->window());
+    fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "999999999999"},
+                      {loan->box(LoanCalcView::kRate), "12"},
+                      {loan->box(LoanCalcView::kPerYear), "12"},
+                      {loan->box(LoanCalcView::kPeriods), "360"}});
+    tapKeyCode(loan->keyboard(), 231);
+    host->advance(0.5);
+    LoanResultView* result = loan->resultView();
+    ASSERT_TRUE(result && result->window());
+    result->layoutIfNeeded();
+    EXPECT_EQ(result->summaryLines()[1], "Payment per period: 10,286,125,969.24");
+    ui::DrawnTextLog drawn;
+    const std::vector<std::string> cut = cutTexts(*result);
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    writeSnapshotFile("loan-large-amounts.png");
+}
+
+// ---------------------------------------------------------------- formula page
+
+// Kirchhoff's current law, I = I1 + I2, with I1 typed as 3 × (−) 2 + 10 and
+// I2 = 0: the (−) key negates the 2 alone, so I = 3 × (−2) + 10 = 4 (by
+// hand), and the field never shows an open bracket.
+TEST_F(ModulePagesAppTest, TheNegativeKeyNegatesOnlyTheNumberBeingTyped) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Kirchhoff's current");
+    ASSERT_TRUE(host->tap(formula.rowViews(0).m_pCheckboxView.get()));  // solve for I
+    host->advance(0.2);
+    using namespace KeyCode;
+    typeIntoRow(formula, 1, {3, KeyMultiply, KeyNegative, 2, KeyPlus, 1, 0});
+    const std::string typed = formula.rowViews(1).m_pLEDView->GetRawInputString();
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), '('), std::count(typed.begin(), typed.end(), ')')) << typed;
+    typeIntoRow(formula, 2, {0});
+    tapKeyCode(formula.keyboard(), KeyEquals);
+    EXPECT_NEAR(fieldNumber(fieldText(formula, 0)), 4, 1e-9) << fieldText(formula, 0);
+    // Pressed twice the sign goes again: 3 × 2 + 10 = 16.
+    typeIntoRow(formula, 1, {3, KeyMultiply, KeyNegative, 2, KeyNegative, KeyPlus, 1, 0});
+    tapKeyCode(formula.keyboard(), KeyEquals);
+    EXPECT_NEAR(fieldNumber(fieldText(formula, 0)), 16, 1e-9) << fieldText(formula, 0);
+    // Pressed after the digits it negates them too: 5 (−) − 1 = −6.
+    typeIntoRow(formula, 1, {5, KeyNegative, KeyMinus, 1});
+    tapKeyCode(formula.keyboard(), KeyEquals);
+    EXPECT_NEAR(fieldNumber(fieldText(formula, 0)), -6, 1e-9) << fieldText(formula, 0);
+}
+
+// Parallax distance d = 1/p: results on both sides of 1e-5 keep their
+// digits (1/96000 = 1.0416...e-5, 1/14749 = 6.7801...e-5, 1/101000 =
+// 9.9009...e-6, by hand), while 1/2 stays 0.5 in fixed form.
+TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Parallax");
+    ASSERT_TRUE(host->tap(formula.rowViews(0).m_pCheckboxView.get()));  // solve for d
+    host->advance(0.2);
+    const std::pair<std::vector<int>, double> cases[] = {
+        {{9, 6, 0, 0, 0}, 96000}, {{1, 4, 7, 4, 9}, 14749}, {{1, 0, 1, 0, 0, 0}, 101000}};
+    for (const auto& [keys, p] : cases) {
+        typeIntoRow(formula, 1, keys);
+        tapKeyCode(formula.keyboard(), KeyCode::KeyEquals);
+        const std::string shown = fieldText(formula, 0);
+        EXPECT_GE(mantissaDigits(shown), 6) << p << ": " << shown;
+        EXPECT_NEAR(fieldNumber(shown) * p, 1, 1e-5) << p << ": " << shown;
+    }
+    typeIntoRow(formula, 1, {2});
+    tapKeyCode(formula.keyboard(), KeyCode::KeyEquals);
+    EXPECT_EQ(fieldText(formula, 0).find("10^"), std::string::npos) << fieldText(formula, 0);
+    EXPECT_NEAR(fieldNumber(fieldText(formula, 0)), 0.5, 1e-12);
+}
+
+// Cartesian to polar: the angle of (x, y) in every quadrant and on the axes
+// but the negative x one, atan2(y, x) in degrees (mpmath: degrees(atan2(4,
+// -3)) = 126.869897645844).
+TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Cartesian to polar");
+    using namespace KeyCode;
+    struct Case {
+        std::vector<int> x, y;
+        double r, angle;
+    } cases[] = {
+        {{3}, {4}, 5, 53.130102354156},
+        {{KeyNegative, 3}, {4}, 5, 126.869897645844},
+        {{KeyNegative, 3}, {KeyNegative, 4}, 5, -126.869897645844},
+        {{3}, {KeyNegative, 4}, 5, -53.130102354156},
+        {{0}, {4}, 4, 90},
+        {{2}, {0}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        typeIntoRow(formula, 0, c.x);
+        typeIntoRow(formula, 1, c.y);
+        tapKeyCode(formula.keyboard(), KeyEquals);
+        EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), c.r, 1e-9) << c.angle;
+        EXPECT_NEAR(fieldNumber(fieldText(formula, 3)), c.angle, 1e-5) << fieldText(formula, 3);
+        ASSERT_EQ(findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }),
+                  nullptr)
+            << "an alert for the angle " << c.angle;
+    }
+}
+
+// ---------------------------------------------------------------- nothing lost
+
+// Typed into the loan form, and the window closed with the form still open:
+// the next start shows what was typed.
+TEST_F(ModulePagesAppTest, AnOpenFinanceFormKeepsWhatWasTypedWhenTheWindowCloses) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    {
+        ZRFinanceController& finance = financePage();
+        openForm(finance, 169);
+        LoanCalcView* loan = finance.loanView();
+        ASSERT_TRUE(loan && loan->window());
+        fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "5555"}, {loan->box(LoanCalcView::kRate), "3"}});
+    }
+    host->terminate();
+    delegate.reset();
+    host.reset();
+    ui::Application::shared().reset();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    ZRFinanceController& finance = financePage();
+    openForm(finance, 169);
+    LoanCalcView* loan = finance.loanView();
+    ASSERT_TRUE(loan && loan->window());
+    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "5,555");
+    EXPECT_EQ(loan->box(LoanCalcView::kRate)->getText(), "3");
+}
+
+// A starred formula and the history are on disk as soon as they change: a
+// process that dies without quitting (nothing saved at its end) keeps them.
+TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Ohm");
+    ASSERT_TRUE(host->tap(formula.favoriteButton()));
+    host->advance(0.3);
+    // Killed: no terminate, no background; the state in memory is gone.
+    delegate.reset();
+    host.reset();
+    ui::Application::shared().reset();
+    resetFormulaModuleState();
+    launch();
+    pager().displayModule(kModuleFormula);
+    settle();
+    ZRFormulaController& again = *pager().formulaController();
+    ASSERT_TRUE(host->tap(again.tabButton(kFormulaTabFavorites)));
+    host->advance(0.5);
+    ASSERT_NE(again.favoritesViewController(), nullptr);
+    EXPECT_EQ(again.favoritesViewController()->tableView()->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(host->tap(again.tabButton(kFormulaTabHistory)));
+    host->advance(0.5);
+    ASSERT_NE(again.historyViewController(), nullptr);
+    EXPECT_EQ(again.historyViewController()->tableView()->numberOfRowsInSection(0), 1);
+    resetFormulaModuleState();
+}
+
+// Length, "+", a unit found with the picker's search, Done: the pad takes
+// the typed keys at once. Escape in the search field puts its keyboard away
+// and keeps the search; Return keeps it too. Escape on the converter clears
+// what was typed, then goes back to the categories.
+TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
+    writeAllModulesOn();
+    launch();
+    UnitConverterView* opened = openCategory("Length");
+    ASSERT_NE(opened, nullptr);
+    UnitConverterView& length = *opened;
+    pickUnits(length, {"Mile", "Kilometre"});
+    tapDone();
+    ZRUnitConverterController& page = *pager().unitConverterController();
+    ASSERT_TRUE(host->tap(page.addUnitsButton()));
+    settle();
+    UnitConverterAddFavoritesView* picker = length.addFavoritesView();
+    ASSERT_TRUE(picker && picker->window());
+    ASSERT_TRUE(host->tap(picker->searchBar()));
+    typeKeys("yard");
+    press(ui::Key::Return);
+    EXPECT_EQ(picker->searchBar()->text(), "yard");
+    EXPECT_FALSE(picker->searchBar()->isFirstResponder());
+    ASSERT_TRUE(host->tap(picker->searchBar()));
+    press(ui::Key::Escape);
+    EXPECT_FALSE(picker->searchBar()->isFirstResponder());
+    EXPECT_TRUE(picker->window());
+    EXPECT_EQ(picker->searchBar()->text(), "yard");
+    ASSERT_TRUE(host->tap(picker->searchBar()));
+    int row = -1;
+    for (std::size_t r = 0; r < picker->rows().size(); ++r)
+        if (picker->rows()[r]->name == "Yard") row = static_cast<int>(r);
+    ASSERT_GE(row, 0);
+    tapTableRow(*picker->tableView(), row);
+    tapDone();
+    ASSERT_TRUE(!length.addFavoritesView());
+    tapConverterRow(length, "yd");
+    typeKeys("7");
+    host->advance(0.2);
+    EXPECT_EQ(valueOfRow(length, "yd"), "7");
+    // 7 yd = 6.4008 m exactly = 0.0064008 km.
+    EXPECT_NEAR(shownNumber(valueOfRow(length, "km")), 0.0064008, 5e-7) << valueOfRow(length, "km");
+    press(ui::Key::Escape);
+    EXPECT_EQ(shownNumber(valueOfRow(length, "yd")), 0) << valueOfRow(length, "yd");
+    EXPECT_TRUE(page.showsConverterView());
+    press(ui::Key::Escape);
+    settle();
+    EXPECT_FALSE(page.showsConverterView());
+}
+
+// ---------------------------------------------------------------- keyboard
+
+// On the loan form Tab and Down go to the next box, Up back, and Return
+// presses CALC: 1000 Tab 12 fills two boxes, not "1,000,12".
+TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    ZRFinanceController& finance = financePage();
+    openForm(finance, 169);
+    LoanCalcView* loan = finance.loanView();
+    ASSERT_TRUE(loan && loan->window());
+    ASSERT_TRUE(host->tap(loan->box(LoanCalcView::kAmount)));
+    tapKeyCode(loan->keyboard(), 17);
+    typeKeys("1000");
+    press(ui::Key::Tab);
+    EXPECT_TRUE(loan->box(LoanCalcView::kRate)->isFocused());
+    tapKeyCode(loan->keyboard(), 17);
+    typeKeys("12");
+    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "1,000");
+    EXPECT_EQ(loan->box(LoanCalcView::kRate)->getText(), "12");
+    press(ui::Key::Down);
+    EXPECT_TRUE(loan->box(LoanCalcView::kPerYear)->isFocused());
+    press(ui::Key::Up);
+    EXPECT_TRUE(loan->box(LoanCalcView::kRate)->isFocused());
+    press(ui::Key::Tab, ui::kModShift);
+    EXPECT_TRUE(loan->box(LoanCalcView::kAmount)->isFocused());
+    press(ui::Key::Return);
+    host->advance(0.5);
+    ASSERT_TRUE(loan->resultView() && loan->resultView()->window());
+    // Escape takes the schedule away, then the form.
+    press(ui::Key::Escape);
+    host->advance(0.5);
+    press(ui::Key::Escape);
+    host->advance(0.5);
+    EXPECT_EQ(loan->window(), nullptr);
+
+    // The mortgage and TVM forms take Return as CALC too.
+    openForm(finance, 168);
+    MortCalcView* mort = finance.mortView();
+    ASSERT_TRUE(mort && mort->window());
+    press(ui::Key::Return);
+    host->advance(0.5);
+    EXPECT_TRUE(mort->resultView() && mort->resultView()->window());
+}
+
+// Backspace on the tip page takes back the last digit typed: 1 2 5
+// Backspace is 12, and 15 % of 12 for one is 1.80 (by hand).
+TEST_F(ModulePagesAppTest, BackspaceOnTheTipPageTakesBackTheLastDigit) {
+    writeAllModulesOn();
+    launch();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    pager().displayModule(kModuleTip);
+    settle();
+    ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+    pickTip(tip, 15, 0);
+    typeKeys("125");
+    press(ui::Key::Backspace);
+    EXPECT_EQ(tip.billLabel()->text(), "12");
+    EXPECT_EQ(tip.tipLabel()->text(), "1.80");
+    press(ui::Key::Backspace);
+    press(ui::Key::Backspace);
+    EXPECT_EQ(tip.billLabel()->text(), "0");
+}
+
+// Tab on the formula page moves to the next parameter to type into: in
+// Ohm's law solving for R, from V to I and round to V again.
+TEST_F(ModulePagesAppTest, TabMovesBetweenTheFormulasParameters) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Ohm");
+    ASSERT_TRUE(host->tap(formula.rowViews(2).m_pCheckboxView.get()));  // solve for R
+    host->advance(0.2);
+    tapTableRow(*formula.tableView(), 0);
+    typeKeys("12");
+    press(ui::Key::Tab);
+    EXPECT_TRUE(formula.rowViews(1).m_pLEDView->getSelectedState());
+    typeKeys("2");
+    press(ui::Key::Tab);
+    EXPECT_TRUE(formula.rowViews(0).m_pLEDView->getSelectedState());
+    press(ui::Key::Return);
+    EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), 6, 1e-12) << fieldText(formula, 2);  // 12 V / 2 A
+    resetFormulaModuleState();
+}
+
+// ---------------------------------------------------------------- screens
+
+// The tip page with tax at 999.99 %: "Amount pre-tax" and "Tax (999.99%)"
+// end before their amounts begin, and the results stay inside their boxes
+// with room at both sides, on both screens.
+TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
+    for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+        screen = height;
+        writeAllModulesOn();
+        launch();
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        SettingsDictionary->set(kSetting_ModeTax, true);
+        SettingsDictionary->set(kValueTaxDefault, 999.99);
+        pager().displayModule(kModuleTip);
+        settle();
+        ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+        tip.updateSettingChanges();
+        tip.pressDoneTaxView();
+        pickTip(tip, 50, 0);
+        typeKeys("9999999.99");
+        host->advance(0.2);
+        host->snapshot();
+        auto textEnd = [](ui::Label& label) {
+            const ui::Label::DisplayLayout shown = label.displayLayout();
+            const double width = gfx::measureText(gfx::defaultTextMetrics(), label.text(), shown.font,
+                                                  ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                     .width;
+            return label.convertRect(label.bounds(), nullptr).x() + width;
+        };
+        ui::Label& billCaption = *dynamic_cast<ui::Label*>(labelledView("Amount pre-tax"));
+        ui::Label& taxCaption = *dynamic_cast<ui::Label*>(labelledView("Tax (999.99%)"));
+        const double amountsStart = tip.billLabel()->convertRect(tip.billLabel()->bounds(), nullptr).x();
+        EXPECT_LE(textEnd(billCaption), amountsStart - 4);
+        EXPECT_LE(textEnd(taxCaption), amountsStart - 4);
+        for (ui::Label* result : {tip.totalLabel(), tip.tipLabel(), tip.totalPerPersonLabel(), tip.tipPerPersonLabel()}) {
+            const double width = gfx::measureText(gfx::defaultTextMetrics(), result->text(), result->displayLayout().font,
+                                                  ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                     .width;
+            EXPECT_LE(width, result->bounds().width() - 8) << result->text();
+        }
+        writeSnapshotFile(std::string("tip-tax-") + (height == ui::ScreenHeight::Phone568 ? "568" : "480") + ".png");
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+    }
+}
+
+// Electric power's form button names its form whole: every line of "From
+// voltage and current" shows inside the button, none cut ("From voltage and"
+// was all that showed, for two forms alike), and the title keeps clear.
+TEST_F(ModulePagesAppTest, TheFormButtonShowsTheWholeFormName) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    ZRFormulaController& formula = openFormulaFoundBy("Electric power");
+    ui::Button& button = *formula.formButton();
+    const std::string title = button.titleForState(ui::kControlStateNormal);
+    ASSERT_EQ(title, "From voltage and current");
+    button.layoutIfNeeded();
+    const ui::Label::DisplayLayout shown = button.titleLabel()->displayLayout();
+    std::string joined;
+    for (const std::string& line : shown.block.lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, title);
+    EXPECT_LE(shown.block.size.height, button.bounds().height());
+    resetFormulaModuleState();
+}
+
+}  // namespace

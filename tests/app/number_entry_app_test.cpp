@@ -1,0 +1,624 @@
+// The number the user typed, pasted or stored is the number the calculator
+// pages compute with: typed as the window delivers keys (one text event per
+// character), read from what the page shows (its part of the dump), copied
+// and pasted with Ctrl+C and Ctrl+V, in every output mode. Expected values
+// are worked by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_test_support.h"
+#include "app/main_view_controller.h"
+#include "app/module_view.h"
+#include "graph/graph_controller.h"
+#include "host/script_runner.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+#include "ui/pasteboard.h"
+#include "ui/table_view.h"
+
+namespace {
+
+// One output mode's separators, for writing the expected texts.
+struct Mode {
+    int mode;
+    const char* name;
+    char decimal;
+    const char* group;
+};
+constexpr Mode kModes[] = {{0, "Europa", ',', "."}, {1, "USA", '.', ","}, {2, "France", ',', " "}};
+
+// A number written by hand with "." and "," for the decimal and group marks,
+// in the marks of an output mode.
+std::string inMode(std::string_view usa, const Mode& m) {
+    std::string out;
+    for (char c : usa) {
+        if (c == '.') out += m.decimal;
+        else if (c == ',') out += m.group;
+        else out += c;
+    }
+    return out;
+}
+
+class NumberEntryAppTest : public RealPagesAppTest {
+protected:
+    // A start with every module on and this output mode chosen.
+    void startIn(int outputMode) {
+        LoadSettings();
+        SettingsDictionary->set(kSetting_OutputMode, outputMode);
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        writeAllModulesOn();
+        launch();
+    }
+    // Quit (the app goes to the background and ends) and start again in
+    // the same home.
+    void restart() {
+        host->enterBackground();
+        host->advance(0.2);
+        TearDown();
+        SetUp();
+        launch();
+    }
+    void open(int module) {
+        pager().displayModule(module);
+        settle();
+    }
+    // Typed as the window delivers keys: one text per character; a line end
+    // is the Return key.
+    void typeKeys(std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                host->pressKey(ui::Key::Return);
+            } else {
+                size_t n = 1;
+                while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+                host->typeText(text.substr(i, n));
+                i += n - 1;
+            }
+            host->advance(0.02);
+        }
+        host->advance(0.1);
+    }
+    void ctrl(ui::Key key) {
+        host->pressKey(key, ui::kModControl);
+        host->advance(0.1);
+    }
+    // The current page's part of the dump.
+    std::string dump() {
+        ui::View* v = pager().pageDisplayedAtIndex(pager().currentPageIndex());
+        return v ? host::DescribeViewTree(*v) : std::string("(no page)");
+    }
+    // What the dump says a view of this class shows: its label when `label`,
+    // else its value; "(none)" when no such view is in the page.
+    std::string shown(const std::string& viewClass, bool label = false) {
+        const std::string d = dump();
+        const std::string key = " " + viewClass + " (";
+        for (size_t at = d.find(key); at != std::string::npos; at = d.find(key, at + 1)) {
+            const size_t start = d.rfind('\n', at) + 1;
+            if (d.compare(start, at + 1 - start, std::string(at + 1 - start, ' ')) != 0) continue;
+            const size_t end = d.find('\n', at);
+            std::string line = d.substr(at, end - at);
+            if (line.find(") hidden") != std::string::npos) continue;
+            const size_t equals = line.find(" = \"");
+            std::string part = label ? line.substr(0, equals) : (equals == std::string::npos ? "" : line.substr(equals + 3));
+            const size_t q = part.find('"');
+            if (q == std::string::npos) return "";
+            part = part.substr(q + 1);
+            if (!part.empty() && part.back() == '"') part.pop_back();
+            std::string out;
+            for (size_t k = 0; k < part.size(); ++k) {
+                if (part[k] == '\\' && k + 1 < part.size()) {
+                    out += part[k + 1] == 'n' ? '\n' : part[k + 1];
+                    ++k;
+                } else {
+                    out += part[k];
+                }
+            }
+            return out;
+        }
+        return "(none)";
+    }
+    // The expression display's result line without its "= ".
+    std::string result() {
+        const std::string r = shown("UILEDExpressionView");
+        return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    }
+    std::string expression() { return shown("UILEDExpressionView", true); }
+    std::string standardNumber() { return shown("UILEDStandardView"); }
+    std::string rpnStack() { return shown("UILEDRPNView"); }
+    // Taps the visible view whose accessibility label is `label`, as a finger does.
+    bool tapLabelled(const std::string& label) {
+        // Laid out as the window draws it: a list shows its rows.
+        std::function<void(ui::View&)> layout = [&](ui::View& v) {
+            v.layoutIfNeeded();
+            for (const auto& sub : v.subviews()) layout(*sub);
+        };
+        layout(host->window());
+        std::function<ui::View*(ui::View&)> find = [&](ui::View& v) -> ui::View* {
+            if (v.isHidden()) return nullptr;
+            for (auto it = v.subviews().rbegin(); it != v.subviews().rend(); ++it)
+                if (ui::View* hit = find(**it)) return hit;
+            return v.accessibilityLabel() == label ? &v : nullptr;
+        };
+        ui::View* hit = find(host->window());
+        if (!hit) return false;
+        host->tap(hit);
+        host->finishAnimations();
+        host->advance(0.3);
+        return true;
+    }
+    // The calculator's input mode picked from the strip's list, as a finger does.
+    void pickInputMode(const char* shownNow, const char* row) {
+        ASSERT_TRUE(tapLabelled(shownNow)) << shownNow;
+        ASSERT_TRUE(tapLabelled(row)) << row;
+    }
+    // The display held, then a row of its copy and paste menu tapped.
+    void displayMenu(const char* row) {
+        host->longPress({160, 60}, 0.8);
+        host->finishAnimations();
+        host->advance(0.3);
+        ASSERT_TRUE(tapLabelled(row)) << row;
+    }
+};
+
+}  // namespace
+
+// Ctrl+C, Escape, Ctrl+V gives back the value copied, in every output mode;
+// so does the display's copy and paste menu, for the result and for the
+// expression.
+TEST_F(NumberEntryAppTest, WhatAPageCopiesPastesBackAsTheSameValueInEveryOutputMode) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        TearDown();
+        SetUp();
+        startIn(m.mode);
+        open(kModuleScientific);
+        // 1234567.5 + 2 = 1234569.5
+        typeKeys("1234567.5+2\n");
+        EXPECT_EQ(result(), inMode("1,234,569.5", m));
+        ctrl(ui::Key::Copy);
+        host->pressKey(ui::Key::Escape);
+        ctrl(ui::Key::Paste);
+        EXPECT_EQ(expression(), inMode("1,234,569.5", m));
+        typeKeys("*2\n");
+        EXPECT_EQ(result(), inMode("2,469,139", m));
+
+        // The expression through the menu: 2.5 * 4 = 10.
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string("2") + m.decimal + "5*4");
+        displayMenu("Copy expression");
+        host->pressKey(ui::Key::Escape);
+        displayMenu("Paste expression");
+        typeKeys("\n");
+        EXPECT_EQ(result(), "10");
+
+        // The basic page (standard input): the value back, and again with
+        // the page's own copy.
+        open(kModuleBasic);
+        host->pressKey(ui::Key::Escape);
+        typeKeys("1234567.5+2\n");
+        ctrl(ui::Key::Copy);
+        host->pressKey(ui::Key::Escape);
+        ctrl(ui::Key::Paste);
+        EXPECT_EQ(standardNumber(), inMode("1,234,569.5", m));
+        typeKeys("+0.5\n");
+        EXPECT_EQ(standardNumber(), inMode("1,234,570", m));
+    }
+}
+
+// A pasted text in either convention: the output mode's marks read as the
+// mode writes them, and a mark that cannot part digits in threes is the
+// decimal mark.
+TEST_F(NumberEntryAppTest, APastedNumberIsReadByItsMarks) {
+    struct Case {
+        const char* pasted;
+        int mode;
+        const char* value;  // the value pasted, plus 1, as the USA mode writes it
+    };
+    const Case cases[] = {
+        {"1.234.569,5", 0, "1,234,570.5"}, {"1234569.5", 0, "1,234,570.5"}, {"1234569,5", 0, "1,234,570.5"},
+        {"1.234", 0, "1,235"},             {"1,234.5", 1, "1,235.5"},        {"1,234", 1, "1,235"},
+        {"2,5", 1, "3.5"},                 {"1234,5", 1, "1,235.5"},         {"1 234,5", 2, "1,235.5"},
+        {"1.5", 2, "2.5"},                 {"12.345", 2, "13.345"},          {"-0,25", 0, "0.75"},
+    };
+    for (const Mode& m : kModes) {
+        TearDown();
+        SetUp();
+        startIn(m.mode);
+        open(kModuleScientific);
+        for (const Case& c : cases) {
+            if (c.mode != m.mode) continue;
+            SCOPED_TRACE(std::string(m.name) + " " + c.pasted);
+            host->pressKey(ui::Key::Escape);
+            ui::Pasteboard::general().setString(c.pasted);
+            ctrl(ui::Key::Paste);
+            typeKeys("+1\n");
+            EXPECT_EQ(result(), inMode(c.value, m));
+        }
+    }
+}
+
+// The decimal mark the display shows is the one the keyboard types, and the
+// number pad's decimal key always is; a point is the decimal mark in every
+// output mode.
+TEST_F(NumberEntryAppTest, TheDecimalMarkTheDisplayShowsIsTheOneTheKeyboardTypes) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        TearDown();
+        SetUp();
+        startIn(m.mode);
+        for (int module : {kModuleScientific, kModuleBasic}) {
+            SCOPED_TRACE(module == kModuleBasic ? "basic" : "scientific");
+            open(module);
+            const auto answer = [&] { return module == kModuleBasic ? standardNumber() : result(); };
+            // 1.5 * 2 = 3, with the mode's mark, then the point.
+            host->pressKey(ui::Key::Escape);
+            typeKeys(std::string("1") + m.decimal + "5*2\n");
+            EXPECT_EQ(answer(), "3");
+            host->pressKey(ui::Key::Escape);
+            typeKeys("1.5*2\n");
+            EXPECT_EQ(answer(), "3");
+            // The pad's decimal key, as a German (comma) or English (point) layout names it.
+            for (const char* padKey : {"key KP_Separator", "key KP_Decimal"}) {
+                SCOPED_TRACE(padKey);
+                host->pressKey(ui::Key::Escape);
+                typeKeys("1");
+                runScriptLines({padKey});
+                typeKeys("25*4\n");
+                EXPECT_EQ(answer(), "5");
+            }
+        }
+    }
+}
+
+// e or E after a mantissa is the EXP key in standard and RPN input.
+TEST_F(NumberEntryAppTest, ATypedExponentIsTheExpKey) {
+    startIn(1);
+    open(kModuleBasic);  // standard input
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    // 6.02e23 * 2 = 1.204e24; 1.5e3 = 1500; 2.5E-3 * 4 = 0.01.
+    const Case standard[] = {{"6.02e23*2\n", "1.204E24"}, {"1.5e3\n", "1,500"}, {"2.5E-3*4\n", "0.01"}};
+    for (const Case& c : standard) {
+        SCOPED_TRACE(c.typed);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(c.typed);
+        EXPECT_EQ(standardNumber(), c.shown);
+    }
+    open(kModuleScientific);
+    pickInputMode("STR", "RPN");
+    // 2E3 entered, then 5 typed and added: 2005.
+    host->pressKey(ui::Key::Escape);
+    typeKeys("2E3\n5+");
+    EXPECT_EQ(rpnStack(), "1: 2,005");
+}
+
+// Function names typed one key at a time after a result, and on the
+// statistics and finance pages, are kept whole.
+TEST_F(NumberEntryAppTest, TypedFunctionNamesAreKeptWholeOnEveryExpressionPage) {
+    startIn(1);
+    open(kModuleScientific);
+    // sin 30° = 0.5; then the square root of 2 * 8 = 4, typed after that result.
+    typeKeys("sin(30)\n");
+    EXPECT_EQ(result(), "0.5");
+    typeKeys("sqrt(2*8)\n");
+    EXPECT_EQ(result(), "4");
+    for (int module : {kModuleStatistics, kModuleFinance}) {
+        SCOPED_TRACE(module);
+        open(module);
+        // sqrt(16) + 1 = 5, at first and after a result.
+        host->pressKey(ui::Key::Escape);
+        typeKeys("sqrt(16)+1\n");
+        EXPECT_EQ(result(), "5");
+        typeKeys("sqrt(9)+1\n");
+        EXPECT_EQ(result(), "4");
+    }
+}
+
+// In hexadecimal the letters a to f are digits, typed as the pad's keys.
+TEST_F(NumberEntryAppTest, HexDigitsAreTypedOnTheBaseConversionPage) {
+    startIn(1);
+    open(kModuleBaseConversion);
+    ASSERT_TRUE(tapLabelled("DEC"));
+    ASSERT_TRUE(tapLabelled("HEX"));
+    // ff + 1 = 0x100; FF * A = 255 * 10 = 2550 = 0x9F6.
+    host->pressKey(ui::Key::Escape);
+    typeKeys("ff+1\n");
+    EXPECT_EQ(result(), "0x00000100");  // a 32-bit word
+    host->pressKey(ui::Key::Escape);
+    typeKeys("FF*A\n");
+    EXPECT_EQ(result(), "0x000009F6");
+}
+
+// Standard input shows a restored, switched or recalled value as it shows a
+// value just worked out: shortened to fit, never cut on the left.
+TEST_F(NumberEntryAppTest, AStandardValueEnteredWholeIsShownAsAResultIs) {
+    startIn(1);
+    open(kModuleBasic);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("1/7\n");
+    const std::string fresh = standardNumber();
+    // 1/7 = 0.142857142857…
+    EXPECT_EQ(fresh.rfind("0.142857", 0), 0u) << fresh;
+    restart();
+    open(kModuleBasic);
+    EXPECT_EQ(standardNumber(), fresh);
+    // Over to expression input and back.
+    pickInputMode("STD", "STR - String");
+    pickInputMode("STR", "STD - Standard");
+    EXPECT_EQ(standardNumber(), fresh);
+    // 2/3 added to a cleared memory, the display cleared, and recalled.
+    typeKeys("2/3\n");
+    const std::string twoThirds = standardNumber();
+    EXPECT_EQ(twoThirds.rfind("0.666666", 0), 0u) << twoThirds;
+    ZRKeyboard* pad = pager().basicController()->keyboard();
+    tapKeyCode(pad, KeyCode::KeyMemoryClear);
+    tapKeyCode(pad, KeyCode::KeyMemoryPlus);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    tapKeyCode(pad, KeyCode::KeyMemoryRecall);
+    EXPECT_EQ(standardNumber(), twoThirds);
+}
+
+// Standard and RPN input take an expression as its value, and say so when
+// it has none (a formula's letters); nothing enters a silent 0.
+TEST_F(NumberEntryAppTest, AnExpressionGivenToStandardOrRpnInputEntersItsValueOrSaysWhyNot) {
+    startIn(1);
+    open(kModuleBasic);  // standard input
+    // 12 * 3 - 4 = 32, then + 1 = 33.
+    host->pressKey(ui::Key::Escape);
+    ui::Pasteboard::general().setString("12*3-4");
+    ctrl(ui::Key::Paste);
+    EXPECT_EQ(standardNumber(), "32");
+    typeKeys("+1\n");
+    EXPECT_EQ(standardNumber(), "33");
+
+    open(kModuleScientific);
+    pickInputMode("STR", "RPN");
+    host->pressKey(ui::Key::Escape);
+    ctrl(ui::Key::Paste);
+    EXPECT_EQ(rpnStack(), "1: 32");
+
+    // The parallelogram's area b*h from the constants list has no value.
+    pickInputMode("RPN", "STD - Standard");
+    host->pressKey(ui::Key::Escape);
+    typeKeys("7");
+    const size_t alertsBefore = alerts->shown().size();
+    tapKeyCode(pager().scientificController()->keyboard(), KeyCode::KeyConstants, 0.6);
+    ASSERT_TRUE(tapLabelled("Area Formula"));
+    ASSERT_TRUE(tapLabelled("Parallelogram (base b, height h)"));
+    ASSERT_EQ(alerts->shown().size(), alertsBefore + 1);
+    EXPECT_NE(alerts->shown().back().message.find("b*h"), std::string::npos) << alerts->shown().back().message;
+    EXPECT_EQ(standardNumber(), "7");
+}
+
+// Tab and Down move to the next graph input, Shift+Tab and Up back.
+TEST_F(NumberEntryAppTest, TabAndDownMoveToTheNextGraphInput) {
+    startIn(1);
+    open(kModuleGraph);
+    ZRGraphController* graph = pager().graphController();
+    ASSERT_NE(graph, nullptr);
+    host->tap(graph->input(0));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("sin(x)");
+    host->pressKey(ui::Key::Tab);
+    typeKeys("x^2/4");
+    host->pressKey(ui::Key::Down);
+    typeKeys("3");
+    host->pressKey(ui::Key::Up);
+    typeKeys("+1");
+    EXPECT_EQ(graph->input(0)->shownText(), "sin(x)");
+    EXPECT_EQ(graph->input(1)->shownText(), "x^2\u00F74+1");
+    EXPECT_EQ(graph->input(2)->shownText(), "3");
+}
+
+namespace {
+
+// A shown number as a value: the output mode's group marks out, its decimal
+// mark a point, the display's minus sign a hyphen.
+double shownValue(std::string text, const Mode& m) {
+    const size_t colon = text.find(": ");  // an RPN row
+    if (colon != std::string::npos) text = text.substr(colon + 2);
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\u2212") == 0) {
+            plain += '-';
+            i += 2;
+        } else if (text[i] == m.group[0]) {
+            continue;
+        } else {
+            plain += text[i] == m.decimal ? '.' : text[i];
+        }
+    }
+    char* end = nullptr;
+    const double v = std::strtod(plain.c_str(), &end);
+    return end && *end == '\0' && !plain.empty() ? v : std::nan("");
+}
+
+bool sameValue(double shown, double expected) {
+    return std::fabs(shown - expected) <= 1e-12 * std::fabs(expected) || shown == expected;
+}
+
+}  // namespace
+
+// The whole class at once: on each calculator page, in each output mode, a
+// table of values is typed key by key, read back from the page, copied with
+// Ctrl+C and pasted with Ctrl+V into another page, and read again after a
+// quit and a restart. Every read gives the table's value.
+//
+// Pages still to join the table, where other work changes them: the
+// equation solver's line and the statistics data editor (their typed sign,
+// paste and saved values). The graph's inputs join with the values they
+// take (no exponent: "e" there is the constant).
+TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
+    struct Value {
+        const char* usa;     // as the USA mode writes it, "e" for the exponent
+        double expected;     // the value, by hand
+        bool typedAsIs;      // no sign and no exponent
+    };
+    const Value values[] = {
+        {"12345678", 12345678.0, true},       {"0.1234567890123", 0.1234567890123, true},
+        {"1e-30", 1e-30, false},              {"1e300", 1e300, false},
+        {"-42.5", -42.5, false},              {"6.02e23", 6.02e23, false},
+    };
+    struct Page {
+        const char* name;
+        int module;
+        const char* inputMode;  // the strip's label for the input mode to pick, or null
+        // How the page shows its value.
+        enum { Expression, Standard, Rpn, GraphInput } display;
+    };
+    const Page pages[] = {
+        {"basic (standard)", kModuleBasic, nullptr, Page::Standard},
+        {"scientific (expression)", kModuleScientific, "STR - String", Page::Expression},
+        {"base conversion (decimal)", kModuleBaseConversion, nullptr, Page::Expression},
+        {"statistics", kModuleStatistics, nullptr, Page::Expression},
+        {"finance", kModuleFinance, nullptr, Page::Expression},
+        {"scientific (standard)", kModuleScientific, "STD - Standard", Page::Standard},
+        {"scientific (RPN)", kModuleScientific, "RPN", Page::Rpn},
+        {"graph input", kModuleGraph, nullptr, Page::GraphInput},
+    };
+    // What a page shows, as text.
+    const auto read = [&](const Page& p) {
+        switch (p.display) {
+            case Page::Expression: return result();
+            case Page::Standard: return standardNumber();
+            case Page::GraphInput: return shown("MyLedViewLite");
+            default: {
+                const std::string stack = rpnStack();
+                const size_t last = stack.rfind('\n');
+                return last == std::string::npos ? stack : stack.substr(last + 1);
+            }
+        }
+    };
+    // The value typed as a user types it in that input: a negative value as
+    // 0 minus it (RPN: 0, Enter, the digits, minus).
+    const auto typeValue = [&](const Page& p, const Value& v, const Mode& m) {
+        std::string digits = v.usa[0] == '-' ? v.usa + 1 : v.usa;
+        for (char& c : digits)
+            if (c == '.') c = m.decimal;
+        if (p.display == Page::GraphInput) {
+            // The first input, picked by a tap and cleared by the pad's clear.
+            host->tap(pager().graphController()->input(0));
+            host->advance(0.3);
+            host->pressKey(ui::Key::Escape);
+            typeKeys((v.usa[0] == '-' ? "-" : "") + digits);
+        } else if (v.usa[0] == '-') typeKeys(p.display == Page::Rpn ? "0\n" + digits + "-" : "0-" + digits + "\n");
+        else typeKeys(digits + "\n");
+    };
+    const auto pickMode = [&](const Page& p) {
+        if (!p.inputMode) return;
+        const std::string now = expression() != "(none)" ? "STR" : standardNumber() != "(none)" ? "STD" : "RPN";
+        if (std::string(p.inputMode).rfind(now, 0) != 0) pickInputMode(now.c_str(), p.inputMode);
+    };
+    for (const Mode& m : kModes) {
+        TearDown();
+        SetUp();
+        startIn(m.mode);
+        // Each value goes on from the restart of the one before.
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(m.name) + " " + v.usa);
+            // The scientific page's input mode is one for the page: its
+            // two inputs take their turn, each read before the next.
+            std::vector<std::string> shownBefore;
+            // The graph's inputs take an expression of x: an exponent there is
+            // the constant e, so they take the values written without one.
+            const auto takes = [&](const Page& p) {
+                return p.display != Page::GraphInput || std::string(v.usa).find('e') == std::string::npos;
+            };
+            for (const Page& p : pages) {
+                if (!takes(p)) continue;
+                SCOPED_TRACE(p.name);
+                open(p.module);
+                pickMode(p);
+                if (p.display != Page::GraphInput) host->pressKey(ui::Key::Escape);
+                typeValue(p, v, m);
+                const std::string typed = read(p);
+                EXPECT_TRUE(sameValue(shownValue(typed, m), v.expected)) << "typed, shows " << typed;
+                // Copied, and pasted on the basic page (or, from there, the scientific page).
+                ctrl(ui::Key::Copy);
+                const bool fromBasic = p.module == kModuleBasic;
+                open(fromBasic ? kModuleScientific : kModuleBasic);
+                if (fromBasic) pickMode(pages[1]);
+                host->pressKey(ui::Key::Escape);
+                ctrl(ui::Key::Paste);
+                const std::string pasted = fromBasic ? expression() : standardNumber();
+                EXPECT_TRUE(sameValue(shownValue(pasted, m), v.expected)) << "pasted, shows " << pasted;
+                open(p.module);
+                pickMode(p);
+                shownBefore.push_back(read(p));
+            }
+            // The last input of each page is kept across a restart; the
+            // scientific page's last one was RPN.
+            restart();
+            for (const Page& p : pages) {
+                if ((p.module == kModuleScientific && p.display != Page::Rpn) || !takes(p)) continue;
+                SCOPED_TRACE(std::string(p.name) + " after a restart");
+                open(p.module);
+                // An expression page keeps its expression: Return works it out again.
+                if (p.display == Page::Expression) typeKeys("\n");
+                const std::string again = read(p);
+                EXPECT_TRUE(sameValue(shownValue(again, m), v.expected)) << "restarted, shows " << again;
+            }
+        }
+    }
+}
+
+// The shortest ways found to two of these faults, kept as scripts for the
+// headless host (scripts/*.zs, run from a first start in output mode 0, as
+// under a German locale): the pasted result and the typed exponent.
+TEST_F(NumberEntryAppTest, TheScriptsThatFoundTheFaultsGiveTheValue) {
+    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
+    const std::string folder = (source ? std::string(source) + "/tests/app" : std::string("../../tests/app")) + "/scripts/";
+    struct Script {
+        const char* file;
+        std::function<std::string()> shown;
+        const char* expected;
+    };
+    const Script scripts[] = {
+        // 1234567.5 + 2 = 1234569.5, copied and pasted back.
+        {"paste-output-mode-0.zs", [&] { return expression(); }, "1.234.569,5"},
+        // 6.02e23 * 2 = 1.204e24.
+        {"typed-exponent-basic.zs", [&] { return standardNumber(); }, "1,204E24"},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.file);
+        TearDown();
+        SetUp();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_OutputMode, 0);
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        // The first start's reminder, which the script's first tap answers
+        // on the window, is answered here: the recording services show it
+        // on no window.
+        launch();
+        std::ifstream in(folder + s.file);
+        ASSERT_TRUE(in) << folder + s.file;
+        std::vector<std::string> lines;
+        bool reminder = true;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("dump", 0) == 0) continue;  // read here instead
+            if (reminder && line.rfind("tap ", 0) == 0) {
+                reminder = false;
+                continue;
+            }
+            lines.push_back(line);
+        }
+        runScriptLines(lines, 0);
+        EXPECT_EQ(s.shown(), s.expected);
+    }
+}

@@ -1,0 +1,234 @@
+// The statistics data editor as a desktop user meets it: values typed on the
+// pad and on the computer's keyboard (one key event a character), pasted
+// with Ctrl+V, kept across a restart digit for digit, and a data file cut
+// short kept aside instead of read as zeros. What the screen shows is read
+// as the dump shows it: the text area's value and the count label. Expected
+// values are worked by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "calculators/statistic_data_editor.h"
+#include "calculators/statistics_page.h"
+#include "foundation/file_system.h"
+#include "keyboard/key_codes.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+#include "ui/alert_view.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/pasteboard.h"
+#include "ui/text_view.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class StatisticsDataAppTest : public RealPagesAppTest {
+protected:
+    std::string dataFile() const { return home.str() + "/Documents/zorvex-statistic-data.dat"; }
+
+    void start() {
+        writeOrder({{kModuleStatistics, true}});
+        launch();
+        pager().displayModule(kModuleStatistics);
+        settle();
+    }
+    // The application quits and starts again in the same home.
+    void restart() {
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+        launch();
+        pager().displayModule(kModuleStatistics);
+        settle();
+    }
+    ZRStatisticsController& page() { return *pager().statisticsController(); }
+    // The statistics page's data key, tapped where the pad shows it.
+    void openEditor() {
+        tapKeyCode(page().keyboard(), KeyStatData);
+        settle();
+        ASSERT_TRUE(page().isDataEditorShown());
+    }
+    void pad(std::initializer_list<int> codes) {
+        for (int code : codes) tapKeyCode(page().dataEditor()->keyboard(), code);
+    }
+    // One key event a character, as the window host delivers typing.
+    void typeKeys(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            size_t length = 1;
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead >= 0xF0) length = 4;
+            else if (lead >= 0xE0) length = 3;
+            else if (lead >= 0xC0) length = 2;
+            host->typeText(text.substr(i, length));
+            i += length;
+        }
+        host->advance(0.05);
+    }
+    void paste(const std::string& text) {
+        ui::Pasteboard::general().setString(text);
+        host->pressKey(ui::Key::Paste);
+        host->advance(0.1);
+    }
+    // The back control of the editor's bar, tapped.
+    void leaveByBack() {
+        ui::View* back = findView(host->window(), [](ui::View& v) {
+            auto* button = dynamic_cast<ui::Button*>(&v);
+            if (!button) return false;
+            const ui::Rect r = button->convertRect(button->bounds(), nullptr);
+            return r.y() < 70 && r.x() < 60 && r.width() > 20;
+        });
+        ASSERT_NE(back, nullptr);
+        host->tap(back);
+        settle();
+        EXPECT_FALSE(page().isDataEditorShown());
+    }
+
+    static ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& match) {
+        if (!root.isHidden() && match(root)) return &root;
+        for (const auto& child : root.subviews())
+            if (ui::View* found = child && !child->isHidden() ? findView(*child, match) : nullptr) return found;
+        return nullptr;
+    }
+    // The alert in front, as the dump shows it; null when none.
+    ui::AlertView* shownAlert() {
+        return static_cast<ui::AlertView*>(
+            findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }));
+    }
+    // Taps the button labelled `label` (as the dump names it).
+    void tapLabel(const std::string& label) {
+        ui::View* button = findView(host->window(), [&](ui::View& v) {
+            return dynamic_cast<ui::Button*>(&v) && v.accessibilityLabel() == label;
+        });
+        ASSERT_NE(button, nullptr) << label;
+        host->tap(button);
+        settle();
+    }
+    std::string allAlertMessages() const {
+        std::string all;
+        for (const auto& alert : alerts->shown()) all += alert.title + ": " + alert.message + "\n";
+        return all;
+    }
+    // What the dump shows of the text area: its value.
+    std::string shownText() {
+        ui::View* text = findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
+        return text ? text->accessibilityValue() : "(no text area)";
+    }
+    // The count label as the dump shows it ("n: 3").
+    std::string shownCount() {
+        ui::View* label = findView(host->window(), [](ui::View& v) {
+            return dynamic_cast<ui::Label*>(&v) && v.accessibilityLabel().rfind("n: ", 0) == 0;
+        });
+        return label ? label->accessibilityLabel() : "(no count)";
+    }
+};
+
+TEST_F(StatisticsDataAppTest, TheSignKeyKeepsTheCaretAndALoneSignIsNoValue) {
+    start();
+    openEditor();
+    // 5 (−) NEXT 7: the values -5 and 7.
+    pad({5, KeyNegative, KeyStatNext, 7, KeyStatNext});
+    EXPECT_EQ(shownText(), "-5\n7\n");
+    EXPECT_EQ(shownCount(), "n: 2");
+    // 1 2 (−) 3 NEXT 4: -123 and 4.
+    pad({1, 2, KeyNegative, 3, KeyStatNext, 4, KeyStatNext});
+    EXPECT_EQ(shownText(), "-5\n7\n-123\n4\n");
+    EXPECT_EQ(shownCount(), "n: 4");
+    // A lone sign is not yet a value.
+    pad({KeyNegative});
+    EXPECT_EQ(shownText(), "-5\n7\n-123\n4\n-");
+    EXPECT_EQ(shownCount(), "n: 4");
+    pad({KeyDelete});
+    leaveByBack();
+    // Kept as typed: the file holds the four values.
+    EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "4\r\n-5 7 -123 4 \r\n");
+}
+
+TEST_F(StatisticsDataAppTest, TypedKeysCountAndTypedExponentsAreRead) {
+    start();
+    openEditor();
+    // The computer's keyboard: the count follows every value typed.
+    typeKeys("12 ");
+    EXPECT_EQ(shownCount(), "n: 1");
+    typeKeys("1e-3\n");
+    EXPECT_EQ(shownText(), "12\n1e-3\n");
+    EXPECT_EQ(shownCount(), "n: 2");
+    // The Unicode minus is the sign key; a lone "-" counts for nothing.
+    typeKeys("\xE2\x88\x92" "4 -");
+    EXPECT_EQ(shownText(), "12\n1e-3\n-4\n-");
+    EXPECT_EQ(shownCount(), "n: 3");
+    host->pressKey(ui::Key::Backspace);
+    host->advance(0.05);
+    EXPECT_EQ(shownCount(), "n: 3");
+    leaveByBack();
+    EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "3\r\n12 1e-3 -4 \r\n");
+}
+
+TEST_F(StatisticsDataAppTest, PasteReadsWholeWordsAndNamesWhatItLeftOut) {
+    start();
+    openEditor();
+    // Rows and columns of a table: four values, in the order read.
+    paste("1\t2\n3\t4");
+    EXPECT_EQ(shownText(), "1\t2\t3\t4\t");
+    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_EQ(shownAlert(), nullptr);
+    // A fraction and a difference are no numbers: left out, and said so;
+    // the signed values keep their signs. The Unicode minus is a minus.
+    paste("1/2 -3 4.5 5-3 \xE2\x88\x92" "4");
+    EXPECT_EQ(shownText(), "1\t2\t3\t4\t-3\t4.5\t-4\t");
+    EXPECT_EQ(shownCount(), "n: 7");
+    ui::AlertView* alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    const std::string message = alert->message();
+    EXPECT_NE(message.find("1/2"), std::string::npos) << message;
+    EXPECT_NE(message.find("5-3"), std::string::npos) << message;
+    EXPECT_EQ(message.find("4.5"), std::string::npos) << message;
+    tapLabel("OK");
+    EXPECT_EQ(shownAlert(), nullptr);
+    leaveByBack();
+}
+
+// Every digit typed comes back after a restart, and so does a value past
+// the largest double (which used to be saved as "inf" and read as 0).
+TEST_F(StatisticsDataAppTest, ValuesComeBackAfterARestartAsTyped) {
+    start();
+    openEditor();
+    const std::string huge = "1" + std::string(309, '0');
+    typeKeys("0.12345678901234567891\n123456789012345678901\n" + huge + "\n");
+    EXPECT_EQ(shownCount(), "n: 3");
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.2);
+    if (page().isDataEditorShown()) leaveByBack();
+    restart();
+    openEditor();
+    EXPECT_EQ(shownText(), "0.12345678901234567891\n123456789012345678901\n" + huge + "\n");
+    EXPECT_EQ(shownCount(), "n: 3");
+    EXPECT_EQ(allAlertMessages().find("statistic"), std::string::npos) << allAlertMessages();
+    EXPECT_EQ(shownAlert(), nullptr);
+    leaveByBack();
+}
+
+// A file cut short ("3\r\n2 " of {2, 4, 9}) is damage: it is kept aside as
+// ".damaged", the user is told, and no zeros are read or saved over it.
+TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
+    foundation::createDirectories(home.str() + "/Documents");
+    ASSERT_TRUE(foundation::writeFileAtomically(dataFile(), std::string("3\r\n2 ")));
+    start();
+    EXPECT_NE(allAlertMessages().find("zorvex-statistic-data.dat"), std::string::npos) << allAlertMessages();
+    while (!alerts->visible().empty()) alerts->press(0);
+    EXPECT_EQ(foundation::readFileText(dataFile() + ".damaged").value_or(""), "3\r\n2 ");
+    openEditor();
+    EXPECT_EQ(shownText(), "");
+    EXPECT_EQ(shownCount(), "n: 0");
+    pad({5, KeyStatNext});
+    leaveByBack();
+    EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "1\r\n5 \r\n");
+    EXPECT_EQ(foundation::readFileText(dataFile() + ".damaged").value_or(""), "3\r\n2 ");
+}
+
+}  // namespace
