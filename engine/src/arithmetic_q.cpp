@@ -1,5 +1,7 @@
 // Function-table rows for the basic operations, powers, roots, logarithms,
 // factorial, percent and percent change, on extended-precision complex values.
+#include <cmath>
+
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
@@ -14,18 +16,54 @@ const QNumber& Hundred() {
 
 ComplexQ Ten() { return ComplexFromDouble(10); }
 
+// gamma(x + 1) for an x that is no whole number. The kit's gamma is slow for
+// large arguments, so it is taken only on [1, 2) and carried from there by
+// the recurrence gamma(y + 1) = y gamma(y), one product per unit of distance
+// (as the whole factorials are). Below -2000 the value is under the kit's
+// smallest magnitude: 0.
+bool GammaOfShifted(const QNumber& x, QNumber* out) {
+    static const QNumber farBelow = QFromDouble(-2000);
+    if (qcompare(&x, &farBelow) < 0) {
+        qzero(out);
+        return true;
+    }
+    QNumber y;
+    qadd(&x, &kQOne, &y);
+    // f = y - floor(y) + 1 lies in [1, 2); steps = floor(y) - 1 may be negative.
+    const double whole = std::floor(DoubleFromQ(y));
+    const QNumber shift = QFromDouble(whole - 1);
+    QNumber f;
+    qsub(&shift, &y, &f);  // y - shift
+    QNumber value;
+    qgamma(&f, &value);
+    if (qerrorflag()) return false;
+    const long steps = static_cast<long>(whole) - 1;
+    QNumber k = f;
+    if (steps > 0) {
+        for (long n = 0; n < steps; ++n) {  // gamma(f + n + 1) = (f + n) gamma(f + n)
+            qmul(&value, &k, &value);
+            qadd(&k, &kQOne, &k);
+        }
+    } else {
+        for (long n = 0; n < -steps; ++n) {  // gamma(f - n - 1) = gamma(f - n) / (f - n - 1)
+            qsub(&kQOne, &k, &k);              // k - 1
+            qdiv(&k, &value, &value);          // value / k
+        }
+    }
+    *out = value;
+    return !qerrorflag();
+}
+
 }  // namespace
 
 int ZorvexCore::BinaryQEntry(ComplexQ* operands, int* count, int first, BinaryCompute compute,
-                             SavedOperand saved, bool snapRealPart) {
+                             SavedOperand saved) {
     if (!HasOperands(count, first, 2)) return 0;
     const ComplexQ x = operands[*count - 2];
     const ComplexQ y = operands[*count - 1];
     *count -= 2;
+    // Residue of sums that cancel (0.1+0.2-0.3) is set to 0 by RunQEntry.
     ComplexQ result = compute(*this, x, y);
-    // Sums that cancel leave a residue far below any shown digit: 0.1+0.2-0.3
-    // must be exactly 0.
-    if (snapRealPart && IsBelowTolerance(result.r)) qzero(&result.r);
     operands[(*count)++] = result;
     if (saved == SavedOperand::kLeft) m_pendingOperand = x;
     if (saved == SavedOperand::kRight) m_pendingOperand = y;
@@ -69,7 +107,7 @@ ComplexQ ZorvexCore::Log10Q(ComplexQ z) {
 int ZorvexCore::EntryAdd(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexAddQ(x, y); },
-                        SavedOperand::kRight, true);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntrySubtract(ComplexQ* operands, int* count, int first) {
@@ -79,31 +117,30 @@ int ZorvexCore::EntrySubtract(ComplexQ* operands, int* count, int first) {
         ComplexQ zero = ComplexZero();
         ComplexQ negated;
         qcsub(&z, &zero, &negated);
-        if (IsBelowTolerance(negated.r)) qzero(&negated.r);
         z = negated;
         return 1;
     }
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexSubQ(x, y); },
-                        SavedOperand::kRight, true);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryMultiply(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, y); },
-                        SavedOperand::kRight, false);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryDivide(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexDivQ(x, y); },
-                        SavedOperand::kRight, false);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryPower(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(operands, count, first,
                         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, y); },
-                        SavedOperand::kRight, false);
+                        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryRoot(ComplexQ* operands, int* count, int first) {
@@ -111,7 +148,7 @@ int ZorvexCore::EntryRoot(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(y, e.ComplexReciprocalQ(x)); },
-        SavedOperand::kLeft, false);
+        SavedOperand::kLeft);
 }
 
 int ZorvexCore::EntryIRoot(ComplexQ* operands, int* count, int first) {
@@ -119,21 +156,21 @@ int ZorvexCore::EntryIRoot(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, e.ComplexReciprocalQ(y)); },
-        SavedOperand::kRight, false);
+        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntryExp(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, e.ComplexPowQ(Ten(), y)); },
-        SavedOperand::kNone, false);
+        SavedOperand::kNone);
 }
 
 int ZorvexCore::EntryIExp(ComplexQ* operands, int* count, int first) {
     return BinaryQEntry(
         operands, count, first,
         [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexMulQ(x, e.ComplexPowQ(Ten(), y)); },
-        SavedOperand::kRight, false);
+        SavedOperand::kRight);
 }
 
 int ZorvexCore::EntrySqrt(ComplexQ* operands, int* count, int first) {
@@ -180,13 +217,32 @@ int ZorvexCore::EntryFactorial(ComplexQ* operands, int* count, int first) {
         return 0;
     }
     static const QNumber limit = QFromDouble(kFactorialLimit);
-    if (IsNegative(z.r) || qcompare(&z.r, &limit) > 0) {
+    if (qcompare(&z.r, &limit) > 0) {
         m_nError = kErrInvalidParameter;
         return 0;
     }
-    ComplexQ product;
-    FactorialQ(&product, &z.r);
-    z = product;
+    int quadrant = 0;
+    const bool whole = WholeQuadrant(z.r, &quadrant);
+    if (whole && IsNegative(z.r)) {
+        // The poles of the gamma function: no value at all.
+        m_nError = kErrInvalidParameter;
+        return 0;
+    }
+    if (whole) {
+        // Whole numbers keep the exact product.
+        ComplexQ product;
+        FactorialQ(&product, &z.r);
+        z = product;
+        return 1;
+    }
+    // Between the whole numbers n! is the gamma function at n + 1, so 0.5!
+    // is sqrt(pi)/2 and not 0! = 1.
+    ComplexQ result = ComplexZero();
+    if (!GammaOfShifted(z.r, &result.r)) {
+        m_nError = kErrInvalidParameter;
+        return 0;
+    }
+    z = result;
     return 1;
 }
 
@@ -216,7 +272,6 @@ int ZorvexCore::EntryPercentChange(ComplexQ* operands, int* count, int first) {
         m_nError = kErrComplexNotSupported;
         return 0;
     }
-    if (IsBelowTolerance(change.r)) qzero(&change.r);
     operands[(*count)++] = change;
     m_pendingOperand = x;
     return 1;

@@ -23,7 +23,8 @@ QNumber QPowerOfTwo(int e);
 // evaluation count and a limit on processor time, so that an integrand that
 // never settles ends in an error rather than a frozen calculator. The
 // outermost scope (Calculate, or a calculus call made directly) sets the
-// budget; nested scopes share it.
+// budget; nested scopes share it. The time limit runs from the first
+// evaluation a calculus routine spends, so plain texts never read the clock.
 class CalculusBudget {
 public:
     static constexpr long kEvaluations = 20000;

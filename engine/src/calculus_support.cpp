@@ -23,6 +23,10 @@ std::chrono::nanoseconds ThreadTime() {
 thread_local int t_budgetDepth = 0;
 thread_local long t_evaluationsLeft = 0;
 thread_local std::chrono::nanoseconds t_deadline{0};
+// The processor clock is read (a system call) from the first evaluation of
+// a calculus routine on: a text with no integral, derivative or root never
+// pays for it.
+thread_local bool t_clockStarted = false;
 thread_local bool t_exhausted = false;
 
 // log2 |v| to a few digits: enough to count decimal digits.
@@ -66,7 +70,7 @@ CalculusBudget::CalculusBudget() : outermost_(t_budgetDepth == 0) {
     ++t_budgetDepth;
     if (!outermost_) return;
     t_evaluationsLeft = kEvaluations;
-    t_deadline = ThreadTime() + kTime;
+    t_clockStarted = false;
     t_exhausted = false;
 }
 
@@ -75,6 +79,10 @@ CalculusBudget::~CalculusBudget() { --t_budgetDepth; }
 bool CalculusBudget::Spend() {
     if (t_exhausted) return false;
     if (t_budgetDepth == 0) return true;  // a routine called outside any calculus call
+    if (!t_clockStarted) {
+        t_clockStarted = true;
+        t_deadline = ThreadTime() + kTime;
+    }
     // The clock is read every few evaluations only: it costs more than a
     // simple integrand.
     if (--t_evaluationsLeft < 0 || (t_evaluationsLeft % 16 == 0 && ThreadTime() > t_deadline)) {
@@ -88,7 +96,9 @@ bool CalculusBudget::Exhausted() { return t_exhausted; }
 
 std::chrono::nanoseconds CalculusBudget::Now() { return ThreadTime(); }
 
-void CalculusBudget::Forgive(std::chrono::nanoseconds spent) { t_deadline += spent; }
+void CalculusBudget::Forgive(std::chrono::nanoseconds spent) {
+    if (t_clockStarted) t_deadline += spent;  // before the first evaluation nothing was counted
+}
 
 RadiansScope::RadiansScope(ZorvexCore& engine) : engine_(engine), saved_(engine.m_nAngleMode) {
     engine_.m_nAngleMode = kAngleRadians;

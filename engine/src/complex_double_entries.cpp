@@ -3,8 +3,8 @@
 // result or an error code.
 //
 // What sets them apart from plain complex arithmetic: the circular rows follow
-// the angle mode (and switch the engine to radians for good when they meet a
-// complex value), some rows round their real part to 12 decimals so that
+// the angle mode (a complex argument or result is read in radians for that one
+// row; the mode itself is the user's and never changes here), some rows round their real part to 12 decimals so that
 // sin 180 degrees is 0 and sin 30 degrees exactly 0.5, tan, sec and csc refuse
 // real arguments at their poles, and "^" goes through "root".
 #include <cmath>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPowerRangeLimit = 305;   // ln|a| * |b| at or above: out of range
+constexpr double kPowerRangeLimit = 709.78;  // ln|a| * |b| at or above: beyond the double range
 constexpr double kLargestFactorial = 170;  // largest n with a finite n!
 constexpr double kRootResidue = 1e-12;     // imaginary residue of "root" dropped below this
 constexpr int kRoundedDecimals = 12;
@@ -29,9 +29,8 @@ constexpr int kRoundedDecimals = 12;
 enum class Angle {
     kNone,
     kArgument,            // the real part of the argument is an angle
-    kResultSwitchBefore,  // a complex argument switches to radians first
-    kResultSwitchAfter,   // a complex result switches to radians
-    kResultDegreesOnly,   // as above, converted only in degrees ("acsch")
+    kResultSwitchBefore,  // a complex argument is read in radians
+    kResultSwitchAfter,   // a complex result is given in radians
 };
 
 // Real arguments where a row has a pole.
@@ -64,7 +63,7 @@ constexpr UnaryRow kAtanRow  {&Z::ComplexAtanD,  kErrArctan,    Angle::kResultSw
 constexpr UnaryRow kAcotRow  {&Z::ComplexAcotD,  kErrArccot,    Angle::kResultSwitchBefore, false, Pole::kNone};
 constexpr UnaryRow kAsecRow  {&Z::ComplexAsecD,  kErrArcSec,    Angle::kResultSwitchAfter,  false, Pole::kNone};
 constexpr UnaryRow kAcscRow  {&Z::ComplexAcscD,  kErrArcCsc,    Angle::kResultSwitchAfter,  false, Pole::kNone};
-constexpr UnaryRow kAcschRow {&Z::ComplexAcschD, kErrArcCsch,   Angle::kResultDegreesOnly,  false, Pole::kNone};
+constexpr UnaryRow kAcschRow {&Z::ComplexAcschD, kErrArcCsch,   Angle::kNone,               false, Pole::kNone};
 constexpr UnaryRow kSqrtRow  {&Z::ComplexSqrtD,  kErrSquareRoot, Angle::kNone,              false, Pole::kNone};
 constexpr UnaryRow kLnRow    {&Z::ComplexLogD,   0,             Angle::kNone,               true,  Pole::kNone};
 constexpr UnaryRow kLgRow    {&Z::ComplexLog10D, 0,             Angle::kNone,               true,  Pole::kNone};
@@ -110,6 +109,8 @@ bool IsAtPole(double radians, Pole pole) {
     const double q = std::fabs(radians) / (pole == Pole::kPi ? kPi : kHalfPi);
     if (!(q < 2147483648.0)) return false;  // no whole turn count fits an int: never a pole
     const auto k = static_cast<std::int32_t>(std::nearbyint(q));
+    // The pole at 0 is 0 itself: a tiny angle has a value (csc 1E-20).
+    if (k == 0) return q == 0 && pole == Pole::kPi;
     if (RoundToDecimalPlaces(q, 13) != static_cast<double>(k)) return false;
     return pole == Pole::kPi || k % 2 != 0;
 }
@@ -130,7 +131,8 @@ int StoreUnary(ZorvexCore& engine, ComplexD* operands, int* count, ComplexD r, c
 int ApplyUnaryRow(ZorvexCore& engine, ComplexD* operands, int* count, int first, const UnaryRow& row) {
     if (!HasOperandsD(engine, count, first, 1)) return 0;
     ComplexD z = operands[*count - 1];
-    int& mode = engine.m_nAngleMode;
+    // The mode of this one row: radians where a complex value is met.
+    int mode = engine.m_nAngleMode;
 
     switch (row.angle) {
         case Angle::kNone:
@@ -138,7 +140,7 @@ int ApplyUnaryRow(ZorvexCore& engine, ComplexD* operands, int* count, int first,
 
         case Angle::kArgument:
             // The imaginary part is never converted: a complex argument is read
-            // in radians, and the engine stays in radians from then on.
+            // in radians.
             if (z.y != 0) mode = kAngleRadians;
             z.x = ToRadians(z.x, mode);
             if (row.pole != Pole::kNone && z.y == 0 && IsAtPole(z.x, row.pole)) {
@@ -151,16 +153,16 @@ int ApplyUnaryRow(ZorvexCore& engine, ComplexD* operands, int* count, int first,
         case Angle::kResultSwitchBefore: {
             if (z.y != 0) mode = kAngleRadians;
             ComplexD r = row.kernel(z);
+            if (r.y != 0) mode = kAngleRadians;  // a complex result stays in radians (acos 3)
             if (!HasNaNPart(r)) r.x = FromRadians(r.x, mode);
             return StoreUnary(engine, operands, count, r, row);
         }
 
-        case Angle::kResultSwitchAfter:
-        case Angle::kResultDegreesOnly: {
+        case Angle::kResultSwitchAfter: {
             ComplexD r = row.kernel(z);
             if (HasNaNPart(r)) return StoreUnary(engine, operands, count, r, row);
             if (r.y != 0) mode = kAngleRadians;
-            if (row.angle == Angle::kResultSwitchAfter || mode == kAngleDegrees) r.x = FromRadians(r.x, mode);
+            r.x = FromRadians(r.x, mode);
             return StoreUnary(engine, operands, count, r, row);
         }
     }
@@ -292,17 +294,29 @@ int ZorvexCore::EntryFactorialD(ComplexD* operands, int* count, int first) {
         return 0;
     }
     const double n = z.x;
-    if (!IsWhole32(n)) {
-        m_nError = kErrNotWholeNumber;
-        return 0;
+    if (std::floor(n) == n) {
+        if (n < 0) {
+            // The poles of the gamma function: no value at all.
+            m_nError = kErrInvalidParameter;
+            return 0;
+        }
+        if (n > kLargestFactorial) {
+            m_nError = kErrOutOfRange;
+            return 0;
+        }
+        double product = 1;
+        for (int k = 2; k <= static_cast<int>(n); ++k) product *= k;
+        z = {product, 0};
+        return 1;
     }
-    if (n < 0 || n > kLargestFactorial) {
+    // Between the whole numbers n! is the gamma function at n + 1, as in the
+    // expression engine.
+    const double value = std::tgamma(n + 1);
+    if (!std::isfinite(value)) {
         m_nError = kErrOutOfRange;
         return 0;
     }
-    double product = 1;
-    for (int k = 2; k <= static_cast<int>(n); ++k) product *= k;
-    z = {product, 0};
+    z = {value, 0};
     return 1;
 }
 

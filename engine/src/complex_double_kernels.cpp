@@ -43,6 +43,9 @@ ComplexD ZorvexCore::ComplexMulD(ComplexD a, ComplexD b) {
 
 ComplexD ZorvexCore::ComplexReciprocalD(ComplexD z) {
     // Unscaled on purpose: 1/0 is NaN, which the entries report as an error.
+    // A real value is inverted directly, so 1/cosh 800 is 0 and not
+    // infinity over infinity.
+    if (z.y == 0 && z.x != 0) return {1 / z.x, 0};
     const double d = z.x * z.x + z.y * z.y;
     return {z.x / d, -z.y / d};
 }
@@ -172,6 +175,9 @@ ComplexD ZorvexCore::ComplexCschD(ComplexD z) { return ComplexReciprocalD(Comple
 // arguments on the axes, where the formulas break down), then the formula.
 
 ComplexD ZorvexCore::ComplexAsinD(ComplexD z) {
+    // On the real line inside the domain the value is real: the library's
+    // own function, with no imaginary residue from the logarithm below.
+    if (z.y == 0 && std::fabs(z.x) <= 1) return {std::asin(z.x), 0};
     const double x = z.x;
     const double y = z.y;
     if (NearZero(y)) {
@@ -190,6 +196,7 @@ ComplexD ZorvexCore::ComplexAsinD(ComplexD z) {
 }
 
 ComplexD ZorvexCore::ComplexAcosD(ComplexD z) {
+    if (z.y == 0 && std::fabs(z.x) <= 1) return {std::acos(z.x), 0};  // real, as for asin
     const double x = z.x;
     const double y = z.y;
     if (NearZero(y)) {
@@ -208,6 +215,7 @@ ComplexD ZorvexCore::ComplexAcosD(ComplexD z) {
 }
 
 ComplexD ZorvexCore::ComplexAtanD(ComplexD z) {
+    if (z.y == 0 && std::isfinite(z.x)) return {std::atan(z.x), 0};  // real, as for asin
     const double x = z.x;
     const double y = z.y;
     if (NearZero(y)) {
@@ -224,6 +232,8 @@ ComplexD ZorvexCore::ComplexAtanD(ComplexD z) {
 }
 
 ComplexD ZorvexCore::ComplexAsinhD(ComplexD z) {
+    // Real arguments keep every digit (ln(x + sqrt(x^2 + 1)) loses tiny ones).
+    if (z.y == 0 && std::isfinite(z.x)) return {std::asinh(z.x), 0};
     const double x = z.x;
     const double y = z.y;
     if (NearZero(y) && InfinitySign(x) != 0) return {x, 0};
@@ -238,6 +248,7 @@ ComplexD ZorvexCore::ComplexAsinhD(ComplexD z) {
 }
 
 ComplexD ZorvexCore::ComplexAcoshD(ComplexD z) {
+    if (z.y == 0 && z.x >= 1 && std::isfinite(z.x)) return {std::acosh(z.x), 0};  // real, as for asinh
     const double x = z.x;
     const double y = z.y;
     if (NearZero(y)) {
@@ -255,6 +266,7 @@ ComplexD ZorvexCore::ComplexAcoshD(ComplexD z) {
 }
 
 ComplexD ZorvexCore::ComplexAtanhD(ComplexD z) {
+    if (z.y == 0 && std::fabs(z.x) < 1) return {std::atanh(z.x), 0};  // real, as for asinh
     const double x = z.x;
     const double y = z.y;
     if (NearZero(y)) {

@@ -90,7 +90,7 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
 
         if (const QFunctionEntry* entry = FindQFunction(token)) {
             const int first = bases.empty() ? 0 : bases.back();
-            (this->*entry->operation)(operands, &count, first);
+            RunQEntry(entry, operands, &count, first);
             if (view == "^" && count > 0) {
                 // Powers may leave the double range the views convert to.
                 double ignored;

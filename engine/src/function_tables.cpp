@@ -64,6 +64,7 @@ const QFunctionEntry QFunctionTable[kQFunctionRows] = {
     {"iexp", &Z::EntryIExp},
     {"abs", &Z::EntryAbs},
     {kPercentChangeName, &Z::EntryPercentChange},
+    {"log", &Z::EntryLg},  // the name typed and pasted for the base-10 logarithm "lg"
 };
 
 const ComplexFunctionEntry ComplexFunctionTable[kComplexFunctionRows] = {
@@ -119,6 +120,7 @@ const ComplexFunctionEntry ComplexFunctionTable[kComplexFunctionRows] = {
     {"iexp", &Z::EntryIExpD},
     {"abs", &Z::EntryAbsD},
     {kPercentChangeName, &Z::EntryPercentChangeD},
+    {"log", &Z::EntryLgD},
 };
 
 const MatrixOperatorEntry MatrixOperatorTable[kMatrixOperatorRows] = {

@@ -17,8 +17,10 @@ std::int64_t ZorvexCore::IntegerMod(std::int64_t a, std::int64_t b) {
     // Every integer leaves remainder 0 by -1; the division itself would
     // overflow for the most negative value.
     if (b == -1) return 0;
+    // The floored remainder: a = q b + r with q = floor(a / b), so r takes
+    // the sign of b and |r| < |b| ((-7) mod 3 is 2, 7 mod -3 is -2).
     std::int64_t r = a % b;
-    return r < 0 ? r + b : r;
+    return r != 0 && (r < 0) != (b < 0) ? r + b : r;
 }
 
 std::int64_t ZorvexCore::Gcd(std::int64_t a, std::int64_t b) {

@@ -185,6 +185,13 @@ int ZorvexCore::CheckSyntax(char* tokens) {
             }
             output.push_back(token);
             operators.pop_back();
+            // A function whose parentheses just closed has its argument: it
+            // applies before any postfix sign, so sin(30)! is (sin 30)! and
+            // not sin(30!).
+            if (!operators.empty() && KindOf(operators.back().token).prefix) {
+                output.push_back(operators.back().token);
+                operators.pop_back();
+            }
         } else if (kind.prefix) {
             operators.push_back({token, kind.priority});
             afterBinary = false;

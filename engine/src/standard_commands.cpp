@@ -57,7 +57,7 @@ bool ZorvexCore::PushStackValue(const ComplexQ& value, int fullError) {
 void ZorvexCore::ApplyFunctionToStack(const char* name) {
     const QFunctionEntry* entry = FindQFunction(name);
     if (entry != nullptr && entry->operation != nullptr) {
-        (this->*entry->operation)(m_stack, &m_nStackCount, 0);
+        RunQEntry(entry, m_stack, &m_nStackCount, 0);
     }
 }
 
@@ -207,12 +207,12 @@ ComplexQ ZorvexCore::RepeatLastOperation() {
     int count = 2;
     const char* name = m_szPendingFunction;
     if (const QFunctionEntry* entry = FindQFunction(name); entry != nullptr && entry->operation != nullptr) {
-        (this->*entry->operation)(operands, &count, 0);
+        RunQEntry(entry, operands, &count, 0);
         // A one-operand function acted on the pending operand; apply it to
         // the last result as well.
         if (count > 1 && GetError() == 0) {
             count = 1;
-            (this->*entry->operation)(operands, &count, 0);
+            RunQEntry(entry, operands, &count, 0);
         }
     }
     if (GetError() != 0) {
@@ -283,6 +283,13 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
                 return FinishStandardCommand();
             }
             return RepeatLastOperation();
+        }
+        if (m_nInputState == 1 && m_nStackCount > 0 && m_pPendingOperators->text != nullptr &&
+            IsStandardBinaryOperator(m_pPendingOperators->text)) {
+            // An operator with no second number takes the first as the
+            // second: 2 x = is 2 x 2, and a further "=" repeats it.
+            if (!PushStackValue(TopOrZero(), kErrSyntax)) return FinishStandardCommand();
+            m_nInputState = -1;
         }
         while (m_pPendingOperators != nullptr) {
             ClearError();

@@ -15,7 +15,7 @@ namespace {
 
 // Words accepted besides numbers, register names and the variable name.
 const char* const kTokenizerWords[] = {
-    "SQRT",  "SIN",   "COS",  "TAN",  "LG",   "LN",   "CTAN",  "ASIN",  "ACOS",  "ATAN",  "ACTAN",
+    "SQRT",  "SIN",   "COS",  "TAN",  "LG",   "LOG",  "LN",   "CTAN",  "ASIN",  "ACOS",  "ATAN",  "ACTAN",
     "AND",   "NAND",  "OR",   "NOR",  "XOR",  "EXP",  "SINH",  "COSH",  "TANH",  "CTANH", "SEC",
     "CSC",   "SECH",  "CSCH", "ACOT", "ASINH", "ACOSH", "ATANH", "ACOTH", "ASEC", "ACSC", "ASECH",
     "ACSCH", "INV",   "TRANS", "DET", "ROOT", "RANK", "EIGL",  "EIGV",  "DIAG",  "ORTH",  "TRI",
@@ -49,6 +49,23 @@ bool IsNumberLikeWord(const std::string& word) {
     return std::all_of(word.begin(), word.end(), [](char c) {
         return IsDigit(c) || c == '.' || c == 'E' || c == 'P' || c == 'I' || c == '+' || c == '-';
     });
+}
+
+// Digits with at most one point, then a lone "E" ("2E", "1.5E").
+bool IsNumberTimesE(const std::string& word) {
+    if (word.size() < 2 || word.back() != 'E') return false;
+    int digits = 0;
+    int points = 0;
+    for (std::size_t k = 0; k + 1 < word.size(); ++k) {
+        if (IsDigit(word[k])) {
+            ++digits;
+        } else if (word[k] == '.') {
+            ++points;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && points <= 1;
 }
 
 // Trailing blanks, closing signs and postfix operators may end a text; what
@@ -119,6 +136,14 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
             i = j;
             if (radix == 10) {
                 if (!IsNumberLikeWord(word) && !isNamedWord(word)) return 0;
+                if (IsNumberTimesE(word)) {
+                    // An "E" with no exponent after it is the constant e as a
+                    // factor: 2e^3 is 2*e^3, as 2pi is 2*pi.
+                    append(std::string_view(word).substr(0, word.size() - 1));
+                    append("*");
+                    append("E");
+                    continue;
+                }
                 append(word);
             } else if (std::all_of(word.begin(), word.end(), [&](char d) { return IsDigitInRadix(d, radix); })) {
                 // The word's value, cut to the word size and carried exactly.

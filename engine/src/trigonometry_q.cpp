@@ -1,7 +1,7 @@
 // Function-table rows for the circular and hyperbolic functions and their
 // inverses. Circular arguments and inverse results follow the angle mode; a
-// complex value cannot be read in degrees or grads, so meeting one switches the
-// engine to radians until its owner sets the mode again.
+// complex argument or result is read in radians for that one function, and the
+// angle mode itself changes only when the user changes it.
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
@@ -96,8 +96,6 @@ int ZorvexCore::AngleArgumentEntry(ComplexQ* operands, int* count, int first, Ci
             return 1;
         }
         ToRadians(&z.r, m_nAngleMode);
-    } else {
-        m_nAngleMode = kAngleRadians;
     }
     if (kind == Circular::kTan && real && IsRightAngle(z.r)) {
         m_nError = kErrInvalidParameter;
@@ -123,8 +121,6 @@ int ZorvexCore::AngleResultEntry(ComplexQ* operands, int* count, int first,
     if (IsRealQ(w)) {
         qzero(&w.i);
         FromRadians(&w.r, m_nAngleMode);
-    } else {
-        m_nAngleMode = kAngleRadians;
     }
     operands[(*count)++] = w;
     return 1;

@@ -8,6 +8,7 @@
 #include "library/common.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
+#include "shell/language_manager.h"
 
 using foundation::Array;
 using foundation::Value;
@@ -241,7 +242,9 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
                     if (row.m_pLEDView) row.m_pLEDView->setSelected(row.m_pLEDView == field);
                 if (delegate_) delegate_->showKeyboard();
             }
-            alert(live, "Parameter " + std::to_string(missing + 1) + ":", "Please fill-in this input parameter.");
+            const LanguageManager& texts = LanguageManager::shared();
+            alert(live, texts.getText("kParameter", "Formula", "Parameter") + " " + std::to_string(missing + 1) + ":",
+                  texts.getText("kFillInParameter", "Formula", "Please fill-in this input parameter."));
         }
         return false;
     }

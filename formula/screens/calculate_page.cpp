@@ -18,6 +18,7 @@
 #include "screens/qm_label.h"
 #include "screens/ui_image_control.h"
 #include "ui/table_view_cell.h"
+#include "shell/language_manager.h"
 
 namespace {
 
@@ -423,7 +424,8 @@ void ZRFormulaController::pressForm() {
     if (!node || !btnForm) return;
     const auto forms = node->formulaFormArray();
     if (!forms || forms->size() < 2) return;
-    presentList(formulaFormList_, "Formula Forms", static_cast<int>(curForm()), 0, *forms, btnForm->frame(),
+    presentList(formulaFormList_, LanguageManager::shared().getText("kFormulaForms", "Formula", "Formula Forms"),
+                static_cast<int>(curForm()), 0, *forms, btnForm->frame(),
                 btnForm->superview(), ui::kPopoverArrowDirectionUp);
 }
 

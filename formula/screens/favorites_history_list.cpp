@@ -17,6 +17,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
+#include "shell/language_manager.h"
 
 namespace {
 
@@ -190,8 +191,11 @@ void FormulaItemList::edit() {
 
 void FormulaItemList::pressDeleteAll() {
     if (children().empty()) return;
-    auto alert = std::make_shared<ui::AlertView>("Warning", "Do you really want to delete all items ?", this, "No",
-                                                 std::vector<std::string>{"Yes"});
+    const LanguageManager& texts = LanguageManager::shared();
+    auto alert = std::make_shared<ui::AlertView>(
+        texts.getText("kWarning", "More", "Warning"),
+        texts.getText("kDeleteAllItems", "Formula", "Do you really want to delete all items ?"), this,
+        texts.getText("kNo", "More", "No"), std::vector<std::string>{texts.getText("kYes", "More", "Yes")});
     alert->show();
 }
 

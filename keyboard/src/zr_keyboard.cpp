@@ -9,8 +9,10 @@
 #include "foundation/folders.h"
 #include "foundation/image.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/key_faces.h"
 #include "shell/audio_fx.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
 
@@ -20,6 +22,8 @@ foundation::Rect toFoundation(const gfx::Rect& r) { return {r.x(), r.y(), r.widt
 
 constexpr double kHoldDelay = 0.4;
 constexpr double kRepeatInterval = 0.1;
+// How much of a resting key's face shows: plainly there, plainly not in use.
+constexpr double kRestingFaceAlpha = 0.4;
 
 int clampCount(int n, int limit) { return std::clamp(n, 0, limit); }
 
@@ -371,6 +375,8 @@ void ZRKeyboard::layoutUI() {
         auto* button = static_cast<ZRKeyboardNormalKey*>(view.get());
         button->setKeyInfo(key);
         button->setKeyIdx(k);
+        // The face is a picture: the key is named by the text drawn on it.
+        ui::SetAccessibilityName(*button, std::string(KeyFaceText(currentCode(key))));
         auto own = delegate_ ? delegate_->imageForKeyAtIndex(this, k) : std::nullopt;
         const ui::Image picture = own ? *own : imageForKey(key);
         if (!button->imageForState(ui::kControlStateNormal).sharesPixelsWith(picture))
@@ -424,7 +430,9 @@ void ZRKeyboard::enableAllKeyView() {
 
 void ZRKeyboard::setEnable(bool enable, ui::View* keyView) {
     if (auto* b = dynamic_cast<ZRKeyboardNormalKey*>(keyView)) {
-        b->setImage(enable ? b->imageForState(ui::kControlStateDisabled) : ui::Image(), ui::kControlStateNormal);
+        // A key that does nothing here (A-F in decimal) keeps its face, faded,
+        // so the pad still reads as the pad it is and says which keys rest.
+        if (b->imageView()) b->imageView()->setAlpha(enable ? 1.0 : kRestingFaceAlpha);
         b->setUserInteractionEnabled(enable);
     } else if (keyView) {
         // An option key has no picture slot to empty; it only stops taking touches.

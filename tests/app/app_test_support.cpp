@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "calculators/scientific_page.h"
 #include "foundation/property_list.h"
@@ -203,6 +204,55 @@ void AppTest::runScriptLines(const std::vector<std::string>& lines, double stepS
         ASSERT_TRUE(runner.runLine(line, error)) << line << ": " << error;
         host->advance(stepSeconds);
     }
+}
+
+namespace {
+
+// False for a view with room of its own that nothing of it shows: outside
+// the window, or scrolled out of what clips it (a strip's far names).
+bool showsOnScreen(const ui::View& view, const ui::Window& window) {
+    if (view.bounds().width() <= 0 || view.bounds().height() <= 0) return true;  // drawn by what holds it
+    ui::Rect shown = view.convertRect(view.bounds(), nullptr).intersection(window.bounds());
+    for (const ui::View* a = view.superview(); a && !shown.isNull() && !shown.isEmpty(); a = a->superview())
+        if (a->clipsToBounds()) shown = shown.intersection(a->convertRect(a->bounds(), nullptr));
+    return !shown.isNull() && !shown.isEmpty();
+}
+
+ui::View* frontMostLabelled(ui::View& view, const std::string& label, const ui::Window& window) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (ui::View* found = frontMostLabelled(**it, label, window)) return found;
+    return view.accessibilityLabel() == label && showsOnScreen(view, window) ? &view : nullptr;
+}
+
+}  // namespace
+
+void AppTest::openMenu() {
+    pager().pressMenu();
+    host->finishAnimations();
+    host->advance(0.3);
+}
+
+ui::View* AppTest::viewLabelled(const std::string& label) {
+    host->window().renderFrame();  // lists hold the rows a frame shows
+    return frontMostLabelled(host->window(), label, host->window());
+}
+
+bool AppTest::tapLabelled(const std::string& label) {
+    ui::View* view = viewLabelled(label);
+    // A title drawn by its button (a bar button's) has no room of its own:
+    // the tap goes to what holds it.
+    while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+    if (!view || !host->tap(view)) {
+        // What the screen showed instead, for the failure's reader.
+        if (std::getenv("ZORVEX_DUMP_ON_MISS")) std::cerr << "no \"" << label << "\" in:\n" << host::DescribeViewTree(host->window());
+        return false;
+    }
+    host->finishAnimations();
+    host->advance(0.3);
+    host->finishAnimations();
+    return true;
 }
 
 void AppTest::pickTip(ZRTipCalcView& tip, int percentRow, int peopleRow) {

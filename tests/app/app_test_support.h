@@ -84,6 +84,14 @@ protected:
     // Taps the key with this code where the keyboard shows it, as a finger
     // does, and gives it `settleSeconds`.
     void tapKeyCode(ZRKeyboard* keyboard, int code, double settleSeconds = 0.05);
+    // The front-most shown view whose accessibility label (the name the
+    // dump gives it) is `label`; null when nothing on screen has it.
+    ui::View* viewLabelled(const std::string& label);
+    // Taps that view where it shows and lets the screen settle; false when
+    // nothing on screen is so named.
+    bool tapLabelled(const std::string& label);
+    // The menu over the pages, as its button on the page opens it.
+    void openMenu();
     // Runs script lines, named as the window host names keys ("type 12",
     // "key Down"), giving each `stepSeconds`; fails at the first that cannot run.
     void runScriptLines(const std::vector<std::string>& lines, double stepSeconds = 0.1);

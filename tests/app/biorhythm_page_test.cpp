@@ -3,6 +3,8 @@
 // tapped; after a restart the profiles and the chosen person are still there.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -378,6 +380,39 @@ TEST_P(BiorhythmScreensTest, TheEditorAndGoToDateBackgroundsFillTheScreen) {
     run(0.6);
     ASSERT_NE(profiles.editor(), nullptr);
     EXPECT_PRED2(near, screenBottom("editor"), pictureBottom) << screenName() << ": profile editor";
+}
+
+// The profile editor's "Name" row: no rule of the page's top bar crosses
+// it. Right of the word (inside its label) the pixels are the plain ground,
+// as they are a row of controls lower; the teal rule once ran through there.
+TEST_P(BiorhythmScreensTest, NoLineCrossesTheEditorsNameLabel) {
+    launch();
+    pager().displayModule(13);
+    settle();
+    host->tap(bio().profileButton());
+    run(0.5);
+    auto& profiles = *bio().profileController();
+    host->tap(profiles.addButton());
+    run(0.6);
+    ASSERT_NE(profiles.editor(), nullptr);
+    const ui::Label* name = nullptr;
+    std::function<void(const ui::View&)> find = [&](const ui::View& v) {
+        if (auto* l = dynamic_cast<const ui::Label*>(&v); l && l->text() == "Name") name = l;
+        for (const auto& sub : v.subviews()) find(*sub);
+    };
+    find(host->window());
+    ASSERT_NE(name, nullptr);
+    const gfx::Image frame = host->snapshot();
+    const ui::Rect r = name->convertRect(name->bounds(), nullptr);
+    // Teal: green and blue well above red.
+    int teal = 0;
+    for (int y = static_cast<int>(r.minY() * scale); y < static_cast<int>(r.maxY() * scale); ++y)
+        for (int x = static_cast<int>((r.minX() + 70) * scale); x < static_cast<int>(r.maxX() * scale); ++x) {
+            const std::uint32_t p = frame.pixel(x, y);
+            const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            if (green - red > 25 && blue - red > 25) ++teal;
+        }
+    EXPECT_EQ(teal, 0) << screenName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BiorhythmScreensTest,

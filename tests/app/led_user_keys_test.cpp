@@ -127,11 +127,12 @@ TEST_F(LEDUserKeysTest, CalculusLeavesTheAngleModeOfTheUser) {
         EXPECT_EQ(shownNumber(led), c.shown);
         EXPECT_EQ(angleShown(strip), "DEG");
     }
-    // Complex trigonometry still says that its result is in radians.
+    // Complex trigonometry works in radians for its own duration only: the
+    // user's DEG stays.
     pickFromList(strip, 0, 0);
     keys(*sci.keyboard(), {KeyClear, KeyAsin, 2, KeyCloseParen, KeyEquals});
-    EXPECT_EQ(angleShown(strip), "RAD");
-    EXPECT_EQ(SettingsDictionary->getInt(kSetting_ModeTrigonom), 145);
+    EXPECT_EQ(angleShown(strip), "DEG");
+    EXPECT_EQ(SettingsDictionary->getInt(kSetting_ModeTrigonom), 144);
 }
 
 // The RPN history reads as the user worked: the entry below, then the top.

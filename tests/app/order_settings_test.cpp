@@ -300,7 +300,9 @@ TEST_F(SettingsPageTest, ClosingPostsTheSettingChangeAndTheOrderChangeOnlyWhenTh
     host->advance(0.5);
     EXPECT_EQ(settings.moduleOrderPage(), nullptr);  // released when the settings page shows again
     EXPECT_TRUE(foundation::fileExists(MenuOptionsPath()));  // saved as it disappeared
-    EXPECT_EQ(pager().pages(), (std::vector<int>{12, 13, 11, 9, 0, 8, 6, 7}));  // not yet
+    // Applied as the order page is left, not only when settings close.
+    EXPECT_EQ(pager().pages(), (std::vector<int>{12, 13, 11, 9, 0, 6, 7}));
+    EXPECT_EQ(orderPosts, 1);
     settings.close();
     EXPECT_EQ(ledPosts, 2);
     EXPECT_EQ(orderPosts, 1);

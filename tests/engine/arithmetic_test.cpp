@@ -61,8 +61,9 @@ TEST_F(EngineArithmetic, RowResults) {
         {"/", {"7", "2"}, Value("3.5")},
         {"*", {"1.5", "4"}, Value("6")},
         {"!", {"0"}, Value("1")},
-        {"!", {"1.5"}, Value("1")},
-        {"!", {"3.7"}, Value("6")},
+        // Between the whole numbers n! is gamma(n + 1) (mpmath.gamma(2.5), mpmath.gamma(4.7)).
+        {"!", {"1.5"}, Value("1.32934038817913702047362561251")},
+        {"!", {"3.7"}, Value("15.4314116000474317119563310949")},
         {"!", {"1500.5"}, Error(kErrInvalidParameter)},
         {"!", {"-1"}, Error(kErrInvalidParameter)},
         {"%", {"50"}, Value("0.5")},

@@ -112,21 +112,23 @@ TEST_F(ComplexDoubleEntries, PoleTable) {
     EXPECT_EQ(Apply("ctan", {{0, 0}}).error, kErrCotan);
 }
 
-TEST_F(ComplexDoubleEntries, ComplexArgumentsSwitchToRadiansForGood) {
+TEST_F(ComplexDoubleEntries, ComplexArgumentsAreInRadiansAndTheModeStays) {
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD r = Result("sin", {{1, 2}});
     EXPECT_NEAR(r.x, std::sin(1.0) * std::cosh(2.0), 1e-12);
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-    // A following sine of 30 is the sine of 30 radians.
-    EXPECT_EQ(Result("sin", {{30, 0}}).x, std::round(std::sin(30.0) * 1e12) / 1e12);
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    // A following sine of 30 is still in degrees.
+    EXPECT_EQ(Result("sin", {{30, 0}}).x, 0.5);
 
-    // "asin" of 2 is complex: left in radians, and the engine switches.
+    // "asin" of 2 is complex: left in radians, and the mode stays.
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD asin2 = Result("asin", {{2, 0}});
     EXPECT_NEAR(asin2.x, kPi / 2, 1e-12);
     EXPECT_NE(asin2.y, 0);
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-    // "acos" of 2 switches only for a complex argument, so degrees stay.
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    // "acos" of 2 likewise: its real part 0 is not converted either, and
+    // acos(-11.496) keeps its real part pi (mpmath.acos(-11.496)).
+    EXPECT_NEAR(Result("acos", {{-11.496, 0}}).x, 3.141592653589793, 1e-12);
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD acos2 = Result("acos", {{2, 0}});
     EXPECT_NE(acos2.y, 0);
@@ -139,9 +141,11 @@ TEST_F(ComplexDoubleEntries, ComplexArgumentsSwitchToRadiansForGood) {
     EXPECT_NEAR(Result("acot", {{0, 0}}).x, 90, 1e-12);
     EXPECT_NEAR(Result("asec", {{2, 0}}).x, 60, 1e-12);
     EXPECT_NEAR(Result("acsc", {{2, 0}}).x, 30, 1e-12);
-    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 27.571406627702984, 1e-9);
+    // A hyperbolic inverse has no angle: asinh(1/2) = 0.48121182505960344750
+    // (mpmath) in every mode, as in the expression engine.
+    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);
     engine->SetAngleMode(kAngleGrads);
-    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);  // not converted
+    EXPECT_NEAR(Result("acsch", {{2, 0}}).x, 0.4812118250596034, 1e-15);
     EXPECT_NEAR(Result("acos", {{0, 0}}).x, 100, 1e-12);
 }
 
@@ -158,18 +162,18 @@ TEST_F(ComplexDoubleEntries, PowerThroughRoot) {
     EXPECT_EQ(cube.x, 8);
     EXPECT_EQ(cube.y, 0);
     const ComplexD tenth = Result("^", {{2, 0}, {10, 0}});
-    EXPECT_NE(tenth.x, 1024);  // the exponent comes back as 9.999999999999998
-    EXPECT_NEAR(tenth.x, 1024 - 1.4e-12, 1e-12);
+    EXPECT_EQ(tenth.x, 1024);  // the real exponent comes back as 10 exactly
     EXPECT_EQ(Result("^", {{0, 0}, {0, 0}}).x, 1);
     EXPECT_EQ(Result("^", {{5, 0}, {0, 0}}).x, 1);
     EXPECT_EQ(Result("^", {{std::nan(""), 0}, {0, 0}}).x, 1);
     EXPECT_EQ(Result("^", {{0, 0}, {2, 0}}).x, 0);
-    EXPECT_TRUE(std::isfinite(Result("^", {{10, 0}, {132, 0}}).x));
-    const Applied tooBig = Apply("^", {{10, 0}, {133, 0}});
+    // Up to the double range (ln of the largest double is 709.78).
+    EXPECT_TRUE(std::isfinite(Result("^", {{10, 0}, {308, 0}}).x));
+    const Applied tooBig = Apply("^", {{10, 0}, {309, 0}});
     EXPECT_EQ(tooBig.error, kErrOutOfRange);
     ASSERT_EQ(tooBig.operands.size(), 2u);  // the array is unchanged
     EXPECT_EQ(tooBig.operands[0].x, 10);
-    EXPECT_EQ(tooBig.operands[1].x, 133);
+    EXPECT_EQ(tooBig.operands[1].x, 309);
 
     const ComplexD square = Result("^", {{-2, 0}, {2, 0}});
     EXPECT_NEAR(square.x, 4, 1e-14);
@@ -218,8 +222,11 @@ TEST_F(ComplexDoubleEntries, Factorial) {
     EXPECT_EQ(Result("!", {{0, 0}}).x, 1);
     EXPECT_NEAR(Result("!", {{170, 0}}).x / 7.257415615307994e306, 1, 1e-14);
     EXPECT_EQ(Apply("!", {{171, 0}}).error, kErrOutOfRange);
-    EXPECT_EQ(Apply("!", {{-1, 0}}).error, kErrOutOfRange);
-    EXPECT_EQ(Apply("!", {{2.5, 0}}).error, kErrNotWholeNumber);
+    EXPECT_EQ(Apply("!", {{-1, 0}}).error, kErrInvalidParameter);  // a pole of gamma(n + 1)
+    // Between the whole numbers n! is gamma(n + 1), as in the expression
+    // engine (mpmath.gamma(3.5) = 3.3233509704478425512).
+    EXPECT_NEAR(Result("!", {{2.5, 0}}).x, 3.3233509704478425512, 1e-14);
+    EXPECT_NEAR(Result("!", {{-0.5, 0}}).x, 1.7724538509055160273, 1e-14);
     EXPECT_EQ(Apply("!", {{1, 1}}).error, kErrComplexNotSupported);
     EXPECT_EQ(Apply("!", {{1e10, 0}}).operands.size(), 1u);  // refused before the operand is taken
 }
@@ -274,6 +281,24 @@ TEST_F(ComplexDoubleEntries, NaNResultsBecomeTheRowsErrors) {
     EXPECT_EQ(Apply("asec", {{0, 0}}).error, kErrArcSec);
     EXPECT_EQ(Apply("csch", {{0, 0}}).error, kErrCsch);
     EXPECT_EQ(Apply("sqrt", {{std::nan(""), 0}}).error, kErrSquareRoot);
+}
+
+}  // namespace
+
+namespace {
+
+// Values the graphs read at the edges of the double range, worked by hand:
+// csc of a tiny angle is its reciprocal, 10^200 is within the range, and
+// 1/cosh 800 underflows to 0.
+class ComplexDoubleEdges : public ComplexDoubleEntries {};
+
+TEST_F(ComplexDoubleEdges, TinyAnglesLargePowersAndUnderflow) {
+    engine->SetAngleMode(kAngleRadians);
+    EXPECT_NEAR(Result("csc", {{1e-20, 0}}).x, 1e20, 1e6);
+    EXPECT_EQ(Apply("csc", {{0, 0}}).error, kErrCsc);
+    EXPECT_NEAR(Result("^", {{10, 0}, {200, 0}}).x / 1e200, 1, 1e-12);
+    EXPECT_EQ(Result("sech", {{800, 0}}).x, 0);
+    EXPECT_EQ(Result("csch", {{-800, 0}}).x, 0);
 }
 
 }  // namespace

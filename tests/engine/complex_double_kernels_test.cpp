@@ -28,9 +28,11 @@ TEST(ComplexDoubleKernels, ZeroDivisorsGiveNaNParts) {
     EXPECT_TRUE(BothNaN(Z::ComplexReciprocalD({0, 0})));
     EXPECT_TRUE(BothNaN(Z::ComplexDivD({3, 4}, {0, 0})));
     EXPECT_TRUE(BothNaN(Z::RelativeChangeD({0, 0}, {5, 1})));
-    // No scaling: a part above about 1.34e154 makes the reciprocal 0.
-    const ComplexD tiny = Z::ComplexReciprocalD({1e160, 0});
+    // No scaling of a complex value: a part above about 1.34e154 makes the
+    // reciprocal 0. A real value is inverted directly.
+    const ComplexD tiny = Z::ComplexReciprocalD({1e160, 1});
     EXPECT_EQ(tiny.x, 0);
+    EXPECT_EQ(Z::ComplexReciprocalD({1e160, 0}).x, 1e-160);
 }
 
 TEST(ComplexDoubleKernels, Arithmetic) {

@@ -54,7 +54,13 @@ TEST_F(EngineExpression, ValuesAndErrors) {
         {"2 \xE2\x88\x86% 3", 10, Value("0.5")},
         {"foo+1", 10, Error(kErrSyntax)},
         {"ctan 1", 10, Error(kErrSyntax)},       // accepted word without a table row
-        {"log 10", 10, Error(kErrSyntax)},
+        {"log 10", 10, Value("1")},  // log is the base-10 logarithm, as lg
+        // A postfix sign after a function's parentheses acts on its value.
+        {"sqrt(9)!", 10, Value("6")},
+        {"abs(0-3)!+sqrt(16)%", 10, Value("6.04")},
+        {"2^3!", 10, Value("64")},     // 2^(3!): the sign binds to its operand
+        // Residue is judged part by part: the i beside a huge real part stays.
+        {"(1e120+i)-1e120", 10, Value("0", "1")},
         {"1#2", 10, Error(kErrSyntax)},
         {"FF+1", 16, Value("256")},
         {"ff+1", 16, Value("256")},

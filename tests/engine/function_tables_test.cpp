@@ -95,7 +95,7 @@ TEST_F(EngineFunctionTables, ComplexDoubleRowsOfTheIntegerOperations) {
 TEST_F(EngineFunctionTables, NamesAreUniqueWithinEachTable) {
     std::set<std::string> names;
     for (const QFunctionEntry& row : QFunctionTable) EXPECT_TRUE(names.insert(row.name).second) << row.name;
-    EXPECT_EQ(names.size(), 54u);
+    EXPECT_EQ(names.size(), 55u);
 }
 
 }  // namespace

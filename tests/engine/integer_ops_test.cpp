@@ -36,8 +36,11 @@ TEST_F(EngineIntegerOps, Rows) {
     const IntegerCase cases[] = {
         {"mod", "17", "5", Value("2"), ""},
         {"mod", "-7", "3", Value("2"), ""},
-        {"mod", "7", "-3", Value("1"), ""},
-        {"mod", "-7", "-3", Value("-4"), ""},
+        {"mod", "7", "-3", Value("-2"), ""},   // floored: the sign of the divisor, |r| < |b|
+        {"mod", "-7", "-3", Value("-1"), ""},
+        {"mod", "-21", "-9", Value("-3"), ""},
+        {"mod", "-1", "-7", Value("-1"), ""},
+        {"mod", "21", "-7", Value("0"), ""},
         {"mod", "5", "0", Error(kErrDivision), "1:0"},        // replaced by the routine's 0
         {"mod", "7.5", "2", Error(kErrNotWholeNumber), "1:0"},
         {"mod", "-2147483648", "-1", Value("0"), ""},         // no trap on the one overflowing division

@@ -70,22 +70,21 @@ TEST_F(EngineTrigonometry, TangentAtARightAngleRemovesItsOperand) {
     EXPECT_EQ(Text(a.operands[0].r), "7");
 }
 
-TEST_F(EngineTrigonometry, ComplexResultSwitchesToRadiansForGood) {
+TEST_F(EngineTrigonometry, ComplexResultIsInRadiansAndTheModeStays) {
     engine->SetAngleMode(kAngleDegrees);
     Outcome asin2 = Eval("asin 2");
     EXPECT_EQ(asin2.error, 0);
     EXPECT_EQ(asin2.re, "1.57079632679489661923132169164");  // left in radians
     EXPECT_NE(asin2.im, "0");
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
-    EXPECT_EQ(Eval("sin 30", 10, 12), Value("-0.988031624093"));  // 30 radians now
-    engine->SetAngleMode(kAngleDegrees);
-    EXPECT_EQ(Eval("sin 30"), Value("0.5"));
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    EXPECT_EQ(Eval("sin 30"), Value("0.5"));  // still degrees
 }
 
-TEST_F(EngineTrigonometry, ComplexArgumentIsReadInRadians) {
+TEST_F(EngineTrigonometry, ComplexArgumentIsReadInRadiansForThatFunctionOnly) {
     engine->SetAngleMode(kAngleDegrees);
     EXPECT_EQ(Eval("sin(1+i)", 10, 12), Value("1.29845758142", "0.634963914785"));
-    EXPECT_EQ(engine->m_nAngleMode, kAngleRadians);
+    EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+    EXPECT_EQ(Eval("sin(1+i)+sin(30)", 10, 12), Value("1.79845758142", "0.634963914785"));
 }
 
 TEST_F(EngineTrigonometry, TinyImaginaryPartCountsAsReal) {

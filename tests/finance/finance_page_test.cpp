@@ -16,6 +16,7 @@
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "shell_ui/mail_sheet_service.h"
+#include "ui/drawn_text_log.h"
 #include "ui/window.h"
 
 namespace {
@@ -521,6 +522,31 @@ TEST_F(FinancePageTest, NumberColumnsShrinkButNotBelowNinePoints) {
     RowView small({0, 0, 320, 25}, {"1", "Jan", "1.00", "1.00", "2.00"}, {30, 40, 80, 83, 87}, ui::Color(0, 0, 0, 1),
                   ui::Color(1, 1, 1, 1));
     EXPECT_EQ(small.numberFontSize(), 13);
+}
+
+// The German total row's "Summe" in the mortgage schedule's 40-point second column
+// (13 points would need more) shrinks to fit instead of showing
+// "Su…".
+TEST_F(FinancePageTest, AWordInTheFirstColumnsShrinksToFitWhole) {
+    startFinance();
+    ui::DrawnTextLog drawn;
+    auto row = std::make_shared<RowView>(ui::Rect(0, 100, 320, 25),
+                                         RowView::Texts{"1", "Summe", "1.768,03", "551,90", "8.231,97"},
+                                         RowView::Widths{40, 40, 80, 80, 80}, ui::Color(0, 0, 0, 1),
+                                         ui::Color(1, 1, 1, 1));
+    host->window().addSubview(row);
+    host->window().renderFrame();
+    int seen = 0;
+    for (const gfx::DrawnText& t : drawn.textsOf(*row)) {
+        if (t.asked != "Summe") continue;
+        ++seen;
+        std::string shown;
+        for (const std::string& line : t.lines) shown += line;
+        EXPECT_EQ(shown, "Summe");
+        EXPECT_LE(t.ink.width(), 40);
+    }
+    EXPECT_EQ(seen, 1);
+    row->removeFromSuperview();
 }
 
 }  // namespace

@@ -32,6 +32,34 @@ TEST(Context, FillsInPointsAtTheBitmapScale) {
     EXPECT_EQ(at(b, 1.9, 3), 0u);
 }
 
+// Mended: at 1.25, 1.5 and 1.75 the pieces of the LED display showed seam
+// lines where they met: each half-covered its edge pixel.
+TEST(Context, PicturesLaidEdgeToEdgeMeetWithoutASeamAtFractionalScales) {
+    Bitmap red({8, 10}, 1);
+    {
+        Context ctx(red);
+        ctx.setFillColor(Color::red());
+        ctx.fillRect({0, 0, 8, 10});
+    }
+    for (double scale : {1.25, 1.5, 1.75}) {
+        SCOPED_TRACE(scale);
+        Bitmap b({40, 10}, scale);
+        {
+            Context ctx(b);
+            // Two pieces side by side, then one stretched over nine parts.
+            ctx.drawImage(red.image(), Rect(0, 0, 13.3, 4));
+            ctx.drawImage(red.image(), Rect(13.3, 0, 13.3, 4));
+            ctx.drawImage(red.image().stretchable(3, 2), Rect(0.3, 5, 30.3, 4.7));
+        }
+        const int firstRowEnd = static_cast<int>(26.6 * scale) - 1;
+        for (int x = 1; x < firstRowEnd; ++x) EXPECT_EQ(alphaOf(b.pixel(x, static_cast<int>(2 * scale))), 0xFFu) << x;
+        const int secondRowEnd = static_cast<int>(30.6 * scale) - 1;
+        for (int x = static_cast<int>(0.3 * scale) + 1; x < secondRowEnd; ++x)
+            for (double y : {5.5, 6.0, 7.0, 8.5, 9.2})
+                EXPECT_EQ(alphaOf(b.pixel(x, static_cast<int>(y * scale))), 0xFFu) << x << ", " << y;
+    }
+}
+
 TEST(Context, RoundedRectRoundsOnlyTheChosenCorners) {
     Bitmap b({40, 40}, 2);
     {

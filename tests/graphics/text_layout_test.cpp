@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/hyphenation.h"
 #include "graphics/text_layout.h"
 
 namespace gfx {
@@ -34,6 +35,48 @@ TEST_F(TextLayoutTest, WrapsAtBlanksAndBreaksLongWords) {
     EXPECT_EQ(lines("a\n\nb", {100, 0}, LineBreakMode::WordWrap), (Lines{"a", "", "b"}));
     // No width: one line per paragraph.
     EXPECT_EQ(lines("one two three", {0, 0}, LineBreakMode::WordWrap), (Lines{"one two three"}));
+}
+
+// Mended: a long word broke wherever the characters ran out
+// ("Funktionsübersi-cht", "D-ocuments/Outbox"). The syllables below are the
+// dictionary's (Funk-ti-ons-über-sicht, Ein-stel-lun-gen), written by hand.
+TEST_F(TextLayoutTest, LongWordsBreakAtTheLanguagesHyphenationPoints) {
+    setHyphenationLanguage("de_DE");
+    // Ten characters a line: "Funktions-" is the longest start that fits.
+    EXPECT_EQ(lines("Funktionsübersicht", {50, 0}, LineBreakMode::WordWrap), (Lines{"Funktions-", "übersicht"}));
+    EXPECT_EQ(lines("Einstellungen", {50, 0}, LineBreakMode::WordWrap), (Lines{"Einstel-", "lungen"}));
+    // Punctuation around the word stays with it.
+    EXPECT_EQ(lines("(Einstellungen)", {50, 0}, LineBreakMode::WordWrap), (Lines{"(Einstel-", "lungen)"}));
+    setHyphenationLanguage("");
+}
+
+// A path or an address breaks only after its own separators and gains no
+// hyphen, so what the lines show, read together, is the path.
+TEST_F(TextLayoutTest, PathsAndAddressesBreakAfterTheirSeparatorsOnly) {
+    setHyphenationLanguage("en");
+    struct Case {
+        const char* text;
+        double width;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"Library/AppData/menuOptions.plist", 70, {"Library/", "AppData/", "menuOptions.", "plist"}},
+        {"Documents/Outbox", 50, {"Documents/", "Outbox"}},
+        {"https://example.org/zorvex", 100, {"https://example.org/", "zorvex"}},
+        {"See ~/Documents/Outbox now", 70, {"See", "~/Documents/", "Outbox now"}},
+        {"on/off-switch", 40, {"on/off-", "switch"}},
+    };
+    for (const Case& c : cases) {
+        const Lines got = lines(c.text, {c.width, 0}, LineBreakMode::WordWrap);
+        EXPECT_EQ(got, c.expected) << c.text;
+        std::string joined;
+        for (const std::string& line : got) joined += line;
+        std::string unspaced = c.text;
+        std::erase(unspaced, ' ');
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, unspaced) << "nothing added or lost: " << c.text;
+    }
+    setHyphenationLanguage("");
 }
 
 TEST_F(TextLayoutTest, HeightLimitPutsTheRestOnTheLastLine) {

@@ -11,6 +11,7 @@
 #include "foundation/file_system.h"
 #include "graphics/image.h"
 #include "ui/label.h"
+#include "ui/view_controller.h"
 
 namespace host {
 namespace {
@@ -100,13 +101,35 @@ TEST_F(ScriptRunnerTest, SnapshotsAndDumpsAreWritten) {
     EXPECT_NE(text->find("\n    ui::Label (10 20 200 30) \"Say \\\"hi\\\"\"\n"), std::string::npos) << *text;
 }
 
+// A screen that allows every way up, or only upright.
+class Turning : public ui::ViewController {
+public:
+    explicit Turning(unsigned mask) : mask_(mask) {}
+    unsigned supportedInterfaceOrientations() const override { return mask_; }
+
+private:
+    unsigned mask_;
+};
+
 TEST_F(ScriptRunnerTest, RotateTurnsTheScreenBothWays) {
+    host.window().setRootViewController(std::make_shared<Turning>(ui::kInterfaceOrientationMaskAll));
     const std::string picture = folder.str() + "/turned.png";
     ASSERT_TRUE(run("rotate landscape\nsnapshot " + picture + "\n")) << error;
     EXPECT_EQ(host.window().bounds().width(), 480);
     EXPECT_EQ(gfx::Image::fromPngFile(picture).pixelWidth(), 960);
     ASSERT_TRUE(run("rotate portrait\n")) << error;
     EXPECT_EQ(host.window().bounds().width(), 320);
+}
+
+// As Ctrl+R in the window, rotate leaves an upright-only screen upright,
+// and the run stops there saying so.
+TEST_F(ScriptRunnerTest, RotateRefusesOnAScreenThatStaysUpright) {
+    host.window().setRootViewController(std::make_shared<Turning>(ui::kInterfaceOrientationMaskPortrait));
+    EXPECT_FALSE(run("rotate landscape\n"));
+    EXPECT_EQ(error, "line 1: the screen in front does not turn to landscape");
+    EXPECT_EQ(host.window().bounds().width(), 320);
+    EXPECT_EQ(host.window().bounds().height(), 480);
+    EXPECT_TRUE(run("rotate portrait\n")) << error;
 }
 
 TEST_F(ScriptRunnerTest, ABadLineStopsTheRunAndSaysWhichAndWhy) {

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+
 namespace {
 
 struct StartCase {
@@ -75,6 +80,63 @@ TEST(WindowFit, AResizedWindowKeepsThePhonesShapeCentred) {
         EXPECT_EQ(p.width, c.placement.width);
         EXPECT_EQ(p.height, c.placement.height);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct AskedCase {
+    double asked;
+    int usableWidth, usableHeight;  // 0: the display is not known
+    double phoneHeight;
+    double scale;
+};
+
+// Mended: --screen 568 --zoom 2 on a 768-pixel screen opened a window 1136
+// pixels high, its title bar 164 pixels above the screen.
+TEST(WindowFit, AScaleAskedOnTheCommandLineIsCappedToWhatFits) {
+    const AskedCase cases[] = {
+        {2, 1366, 728, 568, 1.0},   // 680 / 568 = 1.20
+        {2, 1366, 728, 480, 1.25},  // 680 / 480 = 1.42
+        {2, 1920, 1040, 568, 1.5},  // 992 / 568 = 1.75
+        {2, 1920, 1040, 480, 2.0},  // 992 / 480 = 2.07: as asked
+        {1, 1366, 728, 568, 1.0},
+        {1.3, 1920, 1040, 480, 1.25},  // on the quarter grid
+        {2, 0, 0, 568, 2.0},           // no display known: as asked
+    };
+    for (const AskedCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked) + " on " + std::to_string(c.usableWidth) + "x" +
+                     std::to_string(c.usableHeight) + " for " + std::to_string(c.phoneHeight));
+        const double scale = host::askedWindowScale(c.asked, c.usableWidth, c.usableHeight, 320, c.phoneHeight);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+        if (c.usableHeight > 0) {
+            EXPECT_LE(scale * c.phoneHeight + host::kWindowFrameAllowance, c.usableHeight);
+        }
+    }
+}
+
+// Mended: a border drag left the window 80 pixels wide.
+TEST(WindowFit, TheSmallestWindowShowsThePhoneAtHalfItsSize) {
+    for (auto [height, expected] : {std::pair{480.0, 240}, std::pair{568.0, 284}}) {
+        const host::WindowSize smallest = host::smallestWindowSize(320, height);
+        EXPECT_EQ(smallest.width, 160);
+        EXPECT_EQ(smallest.height, expected);
+        EXPECT_GE(host::placePhone(smallest.width, smallest.height, 320, height).scale, 0.5);
+    }
+}
+
+// Mended: the window's class was the program's name, "zorvex", where the
+// desktop entry says StartupWMClass=Zorvex.
+TEST(WindowFit, TheWindowClassIsTheOneTheDesktopEntryNames) {
+    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream entry(std::string(source) + "/desktop/org.zorvex.Zorvex.desktop");
+    ASSERT_TRUE(entry);
+    std::string named;
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("StartupWMClass=")) named = line.substr(std::string("StartupWMClass=").size());
+    EXPECT_EQ(named, host::kWindowClass);
 }
 
 }  // namespace

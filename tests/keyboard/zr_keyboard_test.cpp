@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/accessibility_name.h"
 #include "host/headless_host.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/zr_keyboard.h"
@@ -141,16 +142,22 @@ TEST_F(ZRKeyboardTest, TheConstantsKeyStaysInTheKeyboard) {
     EXPECT_TRUE(recorder.codes.empty());
 }
 
-TEST_F(ZRKeyboardTest, ADisabledKeyShowsItsBareCapAndTakesNoTouch) {
+TEST_F(ZRKeyboardTest, ADisabledKeyShowsItsFaceFadedAndTakesNoTouch) {
     show(25);
-    keyboard->disableKeyViewHasKeyCodes(KeyCode::KeyPercent);
     auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(KeyCode::KeyPercent).front());
-    EXPECT_TRUE(key->imageForState(ui::kControlStateNormal).isNull());
+    const ui::Image face = key->imageForState(ui::kControlStateNormal);
+    keyboard->disableKeyViewHasKeyCodes(KeyCode::KeyPercent);
+    // Not a blank cap: the face stays, faded, so the key still says what it is.
+    EXPECT_TRUE(key->imageForState(ui::kControlStateNormal).sharesPixelsWith(face));
+    ASSERT_NE(key->imageView(), nullptr);
+    EXPECT_LT(key->imageView()->alpha(), 0.5);
+    EXPECT_GT(key->imageView()->alpha(), 0.2);
+    EXPECT_EQ(ui::SpokenLabel(*key), "%");
     EXPECT_FALSE(key->backgroundImageForState(ui::kControlStateNormal).isNull());
     host->tap(key->convertPoint(key->bounds().center(), nullptr));
     EXPECT_TRUE(recorder.codes.empty());
     keyboard->enableAllKeyView();
-    EXPECT_FALSE(key->imageForState(ui::kControlStateNormal).isNull());
+    EXPECT_DOUBLE_EQ(key->imageView()->alpha(), 1.0);
     tapCode(KeyCode::KeyPercent);
     EXPECT_EQ(recorder.codes, std::vector<int>{KeyCode::KeyPercent});
 }

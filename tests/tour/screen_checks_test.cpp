@@ -2,13 +2,18 @@
 // by construction: a name too long for its label, a word broken without a
 // hyphen, a button past the window's edge, pale text on a pale ground.
 #include "screen_checks.h"
+#include "user_checks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
 #include "host/headless_host.h"
 #include "services/web_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/drawn_text_log.h"
@@ -345,3 +350,149 @@ TEST_F(ScreenChecksTest, TheContrastRatioMatchesTheWcagFormula) {
 }
 
 }  // namespace
+
+// ---- key faces: a picture's glyph read against its key ----
+
+// A key as the keyboards draw one: a cap colour under a picture whose only
+// solid pixels are its glyph.
+std::shared_ptr<ui::Button> key(const ui::Rect& frame, const ui::Color& cap, const ui::Color& ink, const char* glyph) {
+    gfx::Bitmap face(gfx::Size{frame.width(), frame.height()}, 2);
+    face.clear();
+    gfx::Context ctx(face);
+    ctx.setFillColor(ink);
+    ctx.drawText(glyph, gfx::Rect(0, 4, frame.width(), frame.height() - 4), gfx::Font::named("Liberation Sans Bold", 30),
+                 gfx::LineBreakMode::Clip, gfx::TextAlignment::Center);
+    auto b = ui::Button::create(ui::ButtonType::Custom, frame);
+    b->setBackgroundColor(cap);
+    b->setImage(face.image(), ui::kControlStateNormal);
+    ui::SetAccessibilityName(*b, glyph);
+    return b;
+}
+
+// Leather's operator keys as they were: near-white (255,244,226) on a beige
+// cap (210,195,172), 1.5:1 by the WCAG formula; the same cap with a dark
+// brown glyph reads at over 7:1.
+TEST_F(ScreenChecksTest, AKeyWhoseGlyphFadesIntoItsCapIsFound) {
+    auto faint = key({20, 100, 60, 50}, ui::Color::rgb255(210, 195, 172), ui::Color::rgb255(255, 244, 226), "+");
+    auto clear = key({100, 100, 60, 50}, ui::Color::rgb255(210, 195, 172), ui::Color::rgb255(60, 30, 10), "-");
+    ground->addSubview(faint);
+    ground->addSubview(clear);
+    const auto all = findings();
+    ASSERT_EQ(count(all, tour::FindingKind::Contrast), 1);
+    for (const auto& f : all)
+        if (f.kind == tour::FindingKind::Contrast) EXPECT_EQ(f.view, "ui::Button \"+\"") << f.detail;
+    host.window().renderFrame();
+    const gfx::Image frame = host.snapshot();
+    EXPECT_NEAR(tour::PictureContrast(frame, *faint->imageView()),
+                tour::ContrastRatio(gfx::Color::rgb255(255, 244, 226), gfx::Color::rgb255(210, 195, 172)), 0.15);
+    EXPECT_GT(tour::PictureContrast(frame, *clear->imageView()), 7);
+}
+
+// A key named for its face that shows none (a cap left blank) says nothing.
+TEST_F(ScreenChecksTest, AKeyShowingNoFaceIsFound) {
+    auto blank = key({20, 100, 60, 50}, ui::Color::rgb255(210, 195, 172), ui::Color::rgb255(60, 30, 10), "A");
+    blank->setImage(ui::Image(), ui::kControlStateNormal);
+    ground->addSubview(blank);
+    const auto all = findings();
+    ASSERT_EQ(count(all, tour::FindingKind::Contrast), 1);
+    EXPECT_NE(all.front().detail.find("blank key"), std::string::npos) << all.front().detail;
+}
+
+// ---- leaving a screen ----
+
+// A screen laid over the ground as a pushed screen is: optionally with a
+// back control that takes it away, optionally leaving on Escape.
+class Over : public ui::View {
+public:
+    Over(bool back, bool escape) : ui::View(ui::Rect(0, 0, 320, 480)), escape_(escape) {
+        setBackgroundColor(ui::Color::rgb255(240, 240, 240));
+        if (back) {
+            auto b = ui::Button::create(ui::ButtonType::RoundedRect, {10, 10, 80, 30});
+            b->setTitle("Back", ui::kControlStateNormal);
+            b->addTarget(this, [this](ui::Control&, const ui::Event*) { removeFromSuperview(); },
+                         ui::kControlEventTouchUpInside);
+            addSubview(b);
+        }
+        auto title = std::make_shared<ui::Label>(ui::Rect(100, 10, 200, 30));
+        title->setText("Module Order");
+        addSubview(title);
+    }
+    bool canBecomeFirstResponder() const override { return true; }
+    bool keyDown(const ui::KeyPress& key) override {
+        if (escape_ && key.key == ui::Key::Escape) {
+            removeFromSuperview();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool escape_;
+};
+
+class LeavingTest : public ScreenChecksTest {
+protected:
+    std::vector<tour::Finding> leave(bool back, bool escape) {
+        const std::string from = tour::ScreenSignature(host.window());
+        auto open = [&] {
+            auto over = std::make_shared<Over>(back, escape);
+            host.window().addSubview(over);
+            over->becomeFirstResponder();
+            return true;
+        };
+        open();
+        EXPECT_NE(tour::ScreenSignature(host.window()), from);
+        return tour::CheckLeaving(host, [&] { host.advance(0.5); }, open, from);
+    }
+};
+
+TEST_F(LeavingTest, AScreenLeftByItsBackControlAndByEscapeHasNoFindings) {
+    const auto all = leave(true, true);
+    for (const auto& f : all) ADD_FAILURE() << f.view << " " << f.detail;
+}
+
+TEST_F(LeavingTest, AScreenWithNoBackControlIsFound) {
+    const auto all = leave(false, true);
+    ASSERT_EQ(count(all, tour::FindingKind::NoWayBack), 1);
+    EXPECT_NE(all.front().detail.find("no back or close control"), std::string::npos);
+}
+
+TEST_F(LeavingTest, AScreenEscapeDoesNotLeaveIsFound) {
+    const auto all = leave(true, false);
+    ASSERT_EQ(count(all, tour::FindingKind::NoWayBack), 1);
+    EXPECT_EQ(all.front().view, "Escape");
+}
+
+// The back control is found by its words in German as well.
+TEST_F(LeavingTest, ABackControlIsFoundInEitherLanguage) {
+    const auto words = tour::LeavingWords();
+    EXPECT_NE(std::find(words.begin(), words.end(), "Back"), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), "Zurück"), words.end());
+    auto b = ui::Button::create(ui::ButtonType::RoundedRect, {10, 200, 120, 30});
+    b->setTitle("Zurück", ui::kControlStateNormal);
+    ground->addSubview(b);
+    EXPECT_EQ(tour::FindLabelled(host.window(), tour::LeavingWords()), b.get());
+    // Covered by a later opaque view, it is not a control a finger reaches.
+    auto cover = std::make_shared<ui::View>(ui::Rect(0, 150, 320, 200));
+    cover->setBackgroundColor(ui::Color::whiteColor());
+    ground->addSubview(cover);
+    EXPECT_EQ(tour::FindLabelled(host.window(), tour::LeavingWords()), nullptr);
+}
+
+// ---- English left on a German screen ----
+
+// "Settings" is English whose German is "Einstellungen" in the packs; a
+// name both languages write alike ("Name") and numbers are not English.
+TEST_F(ScreenChecksTest, EnglishLeftOnAGermanScreenIsFound) {
+    label({10, 10, 300, 30}, "Settings");
+    label({10, 50, 300, 30}, "Einstellungen");
+    label({10, 90, 300, 30}, "Name");
+    label({10, 130, 300, 30}, "12345");
+    host.window().renderFrame();
+    const auto all = tour::EnglishLeft(host.window());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().view, "\"Settings\"");
+    EXPECT_NE(all.front().detail.find("Einstellungen"), std::string::npos) << all.front().detail;
+    // What a fresh German start shows as well is no finding.
+    EXPECT_TRUE(tour::EnglishLeft(host.window(), {"Settings"}).empty());
+}

@@ -35,13 +35,18 @@ void key(Context& ctx, const Rect& r, double radius, Color top, Color bottom) {
     strokeWith(ctx, Color(1, 1, 1, 0.14), 1);
 }
 
-void background(Context& ctx, Size s) {
+// The page's ground; `topBar`: with the page's own top bar and its rule.
+// The screens shown under a navigation bar (the profile editor, go to
+// date) have that bar already: there the rule would cross their first row.
+void background(Context& ctx, Size s, bool topBar) {
     ctx.drawLinearGradient(gfx::Gradient::evenly({kScreenTop, kScreen, kScreenBottom}), {0, 0}, {0, s.height});
-    // The top bar and a faint rule under it.
-    ctx.drawLinearGradient(gfx::Gradient::evenly({Color::rgb255(58, 59, 64), Color::rgb255(30, 30, 33)}), {0, 0},
-                           {0, 44}, false, false);
-    ctx.setFillColor(kCyan.withAlpha(0.45));
-    ctx.fillRect({0, 43, s.width, 1});
+    if (topBar) {
+        // The top bar and a faint rule under it.
+        ctx.drawLinearGradient(gfx::Gradient::evenly({Color::rgb255(58, 59, 64), Color::rgb255(30, 30, 33)}), {0, 0},
+                               {0, 44}, false, false);
+        ctx.setFillColor(kCyan.withAlpha(0.45));
+        ctx.fillRect({0, 43, s.width, 1});
+    }
     // Four faint waves across the middle: the module's signature.
     for (int i = 0; i < 4; ++i) {
         ctx.beginPath();
@@ -196,7 +201,8 @@ void face(Context& ctx, Size s, bool happy) {
 }  // namespace
 
 void writeBiorhythmPictures(Output& out) {
-    out.picture(kFolder + "bgrPulvane.png", {320, 548}, background);
+    out.picture(kFolder + "bgrPulvane.png", {320, 548}, [](Context& c, Size s) { background(c, s, true); });
+    out.picture(kFolder + "bgrPulvaneUnderBar.png", {320, 548}, [](Context& c, Size s) { background(c, s, false); });
     out.picture(kFolder + "menu_btn.png", {44, 32}, menuButton);
     out.picture(kFolder + "btnBarButton_normal.png", {104, 46}, [](Context& c, Size s) { barButton(c, s, false); });
     out.picture(kFolder + "btnBarButton_press.png", {104, 46}, [](Context& c, Size s) { barButton(c, s, true); });

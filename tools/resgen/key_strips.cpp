@@ -43,7 +43,7 @@ const SkinLook kSkins[] = {
       {Color::rgb255(92, 98, 110), Color::rgb255(245, 247, 250)},    // function
       {Color::rgb255(170, 178, 190), Color::rgb255(24, 82, 160)},    // memory
       {Color::rgb255(60, 64, 72), Color::rgb255(255, 200, 90)},      // command
-      {Color::rgb255(236, 120, 40), Color::rgb255(255, 255, 255)}},  // equals
+      {Color::rgb255(190, 84, 20), Color::rgb255(255, 255, 255)}},  // equals
      Color::rgb255(255, 176, 60), Color::rgb255(214, 224, 206), Color::rgb255(176, 190, 168),
      Color::rgb255(60, 66, 72), Color::rgb255(150, 160, 140)},
     {"Black",
@@ -57,7 +57,7 @@ const SkinLook kSkins[] = {
      Color::rgb255(0, 0, 0), Color::rgb255(90, 100, 90)},
     {"Leather",
      {{Color::rgb255(226, 206, 176), Color::rgb255(70, 40, 20)},
-      {Color::rgb255(190, 150, 110), Color::rgb255(255, 244, 226)},
+      {Color::rgb255(190, 150, 110), Color::rgb255(56, 28, 8)},
       {Color::rgb255(120, 78, 46), Color::rgb255(250, 232, 204)},
       {Color::rgb255(164, 124, 86), Color::rgb255(255, 240, 210)},
       {Color::rgb255(84, 52, 30), Color::rgb255(255, 210, 140)},
@@ -88,7 +88,31 @@ struct FaceCut {
     int code;
     bool shift;
     bool secondFunction;  // the shift code differs from the normal one
+    KeyFaceKind cap;      // the cap the face sits on (a bracket may sit on a function cap)
 };
+
+// The WCAG contrast ratio of two opaque colours.
+double contrast(Color a, Color b) {
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The face's colour, darkened or lightened as little as it takes to read
+// at 4.5:1 on the middle of its cap (the small text's measure, leaving room
+// for the cap's shading), keeping its hue.
+Color readableOn(Color ink, Color cap) {
+    constexpr double kWanted = 4.5;
+    if (contrast(ink, cap) >= kWanted) return ink;
+    for (double f = 0.05; f <= 1.0001; f += 0.05) {
+        const Color darker(ink.r * (1 - f), ink.g * (1 - f), ink.b * (1 - f), ink.a);
+        const Color lighter(ink.r + (1 - ink.r) * f, ink.g + (1 - ink.g) * f, ink.b + (1 - ink.b) * f, ink.a);
+        const double d = contrast(darker, cap), l = contrast(lighter, cap);
+        if (d >= kWanted || l >= kWanted) return d >= l ? darker : lighter;
+    }
+    return contrast(Color(0, 0, 0, 1), cap) > contrast(Color(1, 1, 1, 1), cap) ? Color(0, 0, 0, 1) : Color(1, 1, 1, 1);
+}
 
 struct StripPlan {
     double width = 0;
@@ -107,7 +131,7 @@ struct CapPlan {
     std::vector<CapCut> cuts;
 };
 
-void drawFace(Context& ctx, const FaceCut& cut, const KindLook& look, Color shiftInk) {
+void drawFace(Context& ctx, const FaceCut& cut, const KindLook& look, Color shiftInk, Color cap) {
     const std::string_view text = KeyFaceText(cut.code);
     if (text.empty()) return;
     // Sized for the smallest cut of the place (a short upper key shows the
@@ -118,7 +142,7 @@ void drawFace(Context& ctx, const FaceCut& cut, const KindLook& look, Color shif
     while (size > 7 && textSize(text, font).width > room) font = kFaceFont.withSize(size -= 0.5);
     ctx.save();
     ctx.clipToRect(cut.rect.insetBy(1, 1));
-    ctx.setFillColor(cut.secondFunction ? shiftInk : look.ink);
+    ctx.setFillColor(readableOn(cut.secondFunction ? shiftInk : look.ink, cap));
     centeredText(ctx, text, {cut.rect.midX(), cut.rect.midY()}, font);
     ctx.restore();
 }
@@ -150,12 +174,25 @@ std::string skinFile(const SkinLook& skin, const std::string& path) {
 }
 
 void collect(std::map<std::string, StripPlan>& strips, std::map<std::string, CapPlan>& caps) {
+    // The kind each cap place is drawn in: the first key cut there decides,
+    // as writeCaps draws each place once.
+    std::map<std::pair<std::string, std::tuple<double, double, double, double>>, KeyFaceKind> capKinds;
     for (int r = 0; r < kKeyboardTableCount; ++r) {
         const KeyboardInfo& info = KeyboardTable[r];
         std::map<int, Rect> fixedBackground;  // an index keeps the size of its first key
         PlaceKeysOnGrid(info, [&](int k, int) {
             const KeyInfo& key = info.keys[k];
             const bool single = info.isSameSizeSingleLineKeyImageList;
+            if (!fixedBackground.count(key.backgroundImageIdx))
+                fixedBackground[key.backgroundImageIdx] =
+                    StripRect(info.backgroundImages, key.backgroundImageIdx, key.xBaseSize, key.yBaseSize);
+            const Rect capRect = fixedBackground[key.backgroundImageIdx];
+            const KeyFaceKind capKind =
+                capKinds
+                    .try_emplace({info.backgroundImages.path,
+                                  std::make_tuple(capRect.x(), capRect.y(), capRect.width(), capRect.height())},
+                                 KeyFaceKindOf(key.normalCode))
+                    .first->second;
             if (info.images.path[0]) {
                 StripPlan& plan = strips[info.images.path];
                 const Rect rect = StripRect(info.images, key.imageIdx, single ? 1 : key.xBaseSize,
@@ -163,13 +200,10 @@ void collect(std::map<std::string, StripPlan>& strips, std::map<std::string, Cap
                 plan.width = std::max(plan.width, info.images.numColumn * (double)info.images.cellWidth);
                 plan.height = std::max(plan.height, rect.maxY());
                 const bool second = key.shiftCode != key.normalCode;
-                plan.cuts.push_back({rect, key.normalCode, false, false});
-                plan.cuts.push_back({rect, key.shiftCode, true, second});
+                plan.cuts.push_back({rect, key.normalCode, false, false, capKind});
+                plan.cuts.push_back({rect, key.shiftCode, true, second, capKind});
             }
-            if (!fixedBackground.count(key.backgroundImageIdx))
-                fixedBackground[key.backgroundImageIdx] =
-                    StripRect(info.backgroundImages, key.backgroundImageIdx, key.xBaseSize, key.yBaseSize);
-            const Rect rect = fixedBackground[key.backgroundImageIdx];
+            const Rect rect = capRect;
             for (const KeyImageStrip* strip : {&info.backgroundImages, &info.highlightedBackgroundImages}) {
                 CapPlan& plan = caps[strip->path];
                 plan.width = std::max(plan.width, strip->numColumn * (double)strip->cellWidth);
@@ -192,7 +226,8 @@ void writeStrip(Output& out, const SkinLook& skin, const std::string& path, cons
             if (it == faces.end() || cut.rect.height() < it->second.rect.height()) faces[key] = cut;
         }
         for (const auto& [key, cut] : faces)
-            drawFace(ctx, cut, skin.kinds[static_cast<int>(KeyFaceKindOf(cut.code))], skin.shiftInk);
+            drawFace(ctx, cut, skin.kinds[static_cast<int>(KeyFaceKindOf(cut.code))], skin.shiftInk,
+                     skin.kinds[static_cast<int>(cut.cap)].cap);
     });
 }
 

@@ -14,7 +14,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The ink of each skin's toolbar: the first colour of its "InputMode"
-// entry, so pictures sit with the text buttons beside them.
+// entry, so pictures sit with the text buttons beside them, and at least
+// 4.5:1 on the display's lower part the toolbar lies on.
 struct ToolbarSkin {
     const char* name;
     Color ink;
@@ -23,9 +24,9 @@ struct ToolbarSkin {
 
 const ToolbarSkin kToolbarSkins[] = {
     {"Default", Color::rgb255(60, 66, 58), Color(1, 1, 1, 0.55)},
-    {"Black", Color::rgb255(110, 118, 128), Color(0, 0, 0, 0.6)},
+    {"Black", Color::rgb255(190, 198, 208), Color(0, 0, 0, 0.6)},
     {"Leather", Color::rgb255(75, 65, 50), Color(1, 1, 1, 0.35)},
-    {"Wood", Color::rgb255(154, 141, 126), Color(0, 0, 0, 0.45)},
+    {"Wood", Color::rgb255(70, 48, 26), Color(1, 1, 1, 0.35)},
 };
 
 // Every toolbar picture is 30 x 22 points: the button's 50 points less its

@@ -208,14 +208,15 @@ void favouriteMark(Context& ctx, Size s, bool remove) {
         star(ctx, c, 12, 5.2);
         strokeWith(ctx, Color::rgb255(176, 110, 0), 1);
     } else {
-        strokeWith(ctx, Color::rgb255(150, 156, 166), 1.4);
+        // Dark enough to read at 3:1 on the row's light ground.
+        strokeWith(ctx, Color::rgb255(92, 98, 108), 1.4);
         ctx.setLineCap(gfx::LineCap::Round);
         ctx.beginPath();
         ctx.moveTo({c.x + 9, c.y + 9});
         ctx.lineTo({c.x + 15, c.y + 9});
         ctx.moveTo({c.x + 12, c.y + 6});
         ctx.lineTo({c.x + 12, c.y + 12});
-        strokeWith(ctx, Color::rgb255(0, 150, 210), 2);
+        strokeWith(ctx, Color::rgb255(0, 104, 160), 2);
     }
 }
 

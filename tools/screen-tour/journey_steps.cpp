@@ -1,21 +1,93 @@
 #include "journey_steps.h"
 
+#include "user_checks.h"
+
 #include "app/menu_view_controller.h"
+#include "app/settings_controller.h"
 #include "app/status_bar.h"
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "ui/scroll_view.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
 namespace tour {
 
+namespace {
+
+// The scrolling list on top that can move its rows up, for a finger to
+// bring rows below its edge into sight.
+ui::ScrollView* listOnTop(ui::View& view) {
+    if (view.isHidden() || view.alpha() < 0.05) return nullptr;
+    ui::ScrollView* found = nullptr;
+    if (auto* list = dynamic_cast<ui::ScrollView*>(&view))
+        if (list->isScrollEnabled() && list->contentSize().height > list->bounds().height() + 1 &&
+            list->contentOffset().y + list->bounds().height() < list->contentSize().height - 1)
+            found = list;
+    for (const auto& sub : view.subviews())
+        if (ui::ScrollView* l = listOnTop(*sub)) found = l;
+    return found;
+}
+
+// The control labelled so, the list on top scrolled by a finger until it
+// shows (as a user looks for a row below the edge).
+ui::View* findScrolling(TourApp& app, const std::vector<std::string>& words) {
+    for (int drags = 0; drags < 8; ++drags) {
+        if (ui::View* view = FindLabelled(app.host().window(), words)) return view;
+        ui::ScrollView* list = listOnTop(app.host().window());
+        if (!list) return nullptr;
+        const ui::Rect r = list->convertRect(list->bounds(), nullptr);
+        app.host().drag(ui::Point{r.midX(), r.minY() + r.height() * 0.8}, ui::Point{r.midX(), r.minY() + r.height() * 0.3},
+                        0.4);
+        app.settle();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool tapLabel(TourApp& app, const std::string& english) {
+    auto step = [english](TourApp& a) {
+        ui::View* view = findScrolling(a, Words(english));
+        if (!view) return false;
+        a.host().tap(Middle(*view));
+        a.settle();
+        return true;
+    };
+    return app.takeStep("tap " + english, step);
+}
+
+bool tapLabels(TourApp& app, std::initializer_list<const char*> englishLabels) {
+    for (const char* label : englishLabels)
+        if (!tapLabel(app, label)) return false;
+    return true;
+}
+
+bool typeKeys(TourApp& app, const std::string& text) {
+    return app.takeStep("type " + text, [text](TourApp& a) {
+        a.host().typeText(text);
+        a.settle();
+        return true;
+    });
+}
+
+bool pressKey(TourApp& app, ui::Key key) {
+    return app.takeStep("key", [key](TourApp& a) {
+        a.host().pressKey(key);
+        a.settle();
+        return true;
+    });
+}
+
+// The name the menu shows for the item, in the language in force.
+std::string menuName(int item) { return getTextandImage(item).getString(MenuNameKey); }
+
 bool page(TourApp& app, int module) {
-    app.pager().displayModule(module);
-    app.settle();
-    return CurrentModuleId == module;
+    if (CurrentModuleId == module && !app.pager().modalViewController()) return true;
+    return menuItem(app, module) && CurrentModuleId == module;
 }
 
 bool quickHelp(TourApp& app, int module) {
@@ -26,12 +98,16 @@ bool quickHelp(TourApp& app, int module) {
 }
 
 ZRMenuViewController* menu(TourApp& app) {
-    app.pager().pressMenu();
-    app.settle();
+    // The calculators' pads carry the menu on a key.
+    if (!tapLabel(app, "\u2630")) return nullptr;
     return app.pager().menuViewController();
 }
 
 bool menuItem(TourApp& app, int item) {
+    return menu(app) && tapLabel(app, menuName(item));
+}
+
+bool menuItemByCall(TourApp& app, int item) {
     ZRMenuViewController* m = menu(app);
     if (!m) return false;
     m->didSelItemMenuAtIndex(item);
@@ -39,10 +115,61 @@ bool menuItem(TourApp& app, int item) {
     return true;
 }
 
-bool tap(TourApp& app, ui::View* view) {
-    if (!view || !app.host().tap(view)) return false;
-    app.settle();
+ZRSettingsController* settings(TourApp& app) {
+    ZRMenuViewController* m = menu(app);
+    if (!m || !tapLabel(app, menuName(kMenuSettings))) return nullptr;
+    return m->settingsController();
+}
+
+bool settingsRow(TourApp& app, int section, int row) {
+    ZRSettingsController* s = settings(app);
+    if (!s) return false;
+    if (section == ZRSettingsController::kSectionOrder) return tapLabel(app, "Module Order");
+    // The other rows read their current choice (a skin's, a sound's name):
+    // the finger goes where the row is.
+    // A row below the list's edge is dragged into sight first.
+    for (int drags = 0; drags < 6; ++drags) {
+        ui::TableView* table = s->tableView();
+        table->layoutIfNeeded();
+        ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section));
+        const ui::Rect list = table->convertRect(table->bounds(), nullptr);
+        if (cell) {
+            const ui::Rect r = cell->convertRect(cell->bounds(), nullptr);
+            if (r.minY() >= list.minY() && r.maxY() <= list.maxY()) break;
+        }
+        app.host().drag(ui::Point{list.midX(), list.minY() + list.height() * 0.8},
+                        ui::Point{list.midX(), list.minY() + list.height() * 0.3}, 0.4);
+        app.settle();
+    }
+    return app.takeStep("settings row", [section, row](TourApp& a) {
+        ZRMenuViewController* m = a.pager().menuViewController();
+        ZRSettingsController* here = m ? m->settingsController() : nullptr;
+        return here && tapRow(a, here->tableView(), row, section);
+    });
+}
+
+bool chooseLanguage(TourApp& app, const std::string& language) {
+    if (!settingsRow(app, ZRSettingsController::kSectionLanguage)) return false;
+    // The list names each language in its own words.
+    const char* own = language == "German" ? "Deutsch" : language.c_str();
+    if (!tapLabel(app, own) && !tapLabel(app, language)) return false;
+    // Back to the pages, as a user closes the settings.
+    for (int i = 0; i < 4; ++i) {
+        app.host().pressKey(ui::Key::Escape);
+        app.settle();
+    }
     return true;
+}
+
+bool tap(TourApp& app, ui::View* view) {
+    if (!view) return false;
+    // Taken again after leaving, the step taps the same place.
+    const ui::Point at = Middle(*view);
+    return app.takeStep("tap", [at](TourApp& a) {
+        a.host().tap(at);
+        a.settle();
+        return true;
+    });
 }
 
 bool tapRow(TourApp& app, ui::TableView* table, int row, int section) {
@@ -51,19 +178,29 @@ bool tapRow(TourApp& app, ui::TableView* table, int row, int section) {
     ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section));
     if (!cell) return false;
     const ui::Rect r = cell->convertRect(ui::Rect(12, cell->bounds().height() / 2, 1, 1), nullptr);
-    app.host().tap(ui::Point{r.x(), r.y()});
-    app.settle();
-    return true;
+    const ui::Point at{r.x(), r.y()};
+    return app.takeStep("tap row", [at](TourApp& a) {
+        a.host().tap(at);
+        a.settle();
+        return true;
+    });
 }
 
 bool keys(TourApp& app, ZRScientificController* page, std::initializer_list<int> codes) {
     if (!page || !page->keyboard()) return false;
+    size_t left = codes.size();
     for (int code : codes) {
         auto views = page->keyboard()->keyViewHasKeyCode(code);
-        if (views.empty() || !app.host().tap(views.front())) return false;
-        app.host().advance(0.05);
+        if (views.empty()) return false;
+        const ui::Point at = Middle(*views.front());
+        const bool last = --left == 0;
+        app.takeStep("key", [at, last](TourApp& a) {
+            a.host().tap(at);
+            a.host().advance(0.05);
+            if (last) a.settle();
+            return true;
+        });
     }
-    app.settle();
     return true;
 }
 

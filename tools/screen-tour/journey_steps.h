@@ -5,10 +5,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "tour_app.h"
+#include "ui/event.h"
 
 class ZRMenuViewController;
+class ZRSettingsController;
 class ZRScientificController;
 namespace ui {
 class TableView;
@@ -17,12 +20,35 @@ class View;
 
 namespace tour {
 
+// ---- steps a user takes, found by what the screen says ----
+// Each notes, for leaving the screen after the visit, the screen in front
+// before it and how to take it again.
+
+// A finger on the middle of the control (or row) labelled `english`, or
+// its words in the language in force, as the dump names it. False when the
+// screen shows no such control.
+bool tapLabel(TourApp& app, const std::string& english);
+// Taps the labels in turn; false at the first that is not on screen.
+bool tapLabels(TourApp& app, std::initializer_list<const char*> englishLabels);
+// Typed on the desktop keyboard, one key event a character.
+bool typeKeys(TourApp& app, const std::string& text);
+// A desktop key (Return, Escape, ...).
+bool pressKey(TourApp& app, ui::Key key);
+
 // The module's page, as a swipe to it leaves it.
 bool page(TourApp& app, int module);
 // The module's page with its quick help over it.
 bool quickHelp(TourApp& app, int module);
 ZRMenuViewController* menu(TourApp& app);
 bool menuItem(TourApp& app, int item);
+// The item chosen by a call, for items the menu shows only with a server
+// set up (feedback, rating, telling friends), which the tour runs without.
+bool menuItemByCall(TourApp& app, int item);
+ZRSettingsController* settings(TourApp& app);
+// The settings page's row (section, row) tapped.
+bool settingsRow(TourApp& app, int section, int row = 0);
+// The language chosen on the settings page, which is then closed.
+bool chooseLanguage(TourApp& app, const std::string& language);
 // A finger on the middle of the view.
 bool tap(TourApp& app, ui::View* view);
 // A finger on the start of the row's cell (its text, not its accessory).

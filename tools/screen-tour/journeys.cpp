@@ -19,22 +19,6 @@ namespace tour {
 
 namespace {
 
-ZRSettingsController* settings(TourApp& app) {
-    ZRMenuViewController* m = menu(app);
-    if (!m) return nullptr;
-    m->didSelItemMenuAtIndex(kMenuSettings);
-    app.settle();
-    return m->settingsController();
-}
-
-bool settingsRow(TourApp& app, int section, int row = 0) {
-    ZRSettingsController* s = settings(app);
-    if (!s) return false;
-    s->didSelectRowAtIndexPath(*s->tableView(), ui::IndexPath::forRow(row, section));
-    app.settle();
-    return true;
-}
-
 Journey modulePage(const std::string& name, int module, unsigned traits) {
     return {name, traits, [module](TourApp& app) { return page(app, module); }};
 }
@@ -45,20 +29,20 @@ std::vector<Journey> ShellAndPageJourneys() {
         // ---- the shell ----
         {"start-up reminder", kPlain, [](TourApp&) { return true; }, true},
         {"menu", kSkinned, [](TourApp& app) { return menu(app) != nullptr; }},
-        {"settings", kPlain, [](TourApp& app) { return settings(app) != nullptr; }},
-        {"settings/order", kPlain,
+        {"settings", kLeaves, [](TourApp& app) { return settings(app) != nullptr; }},
+        {"settings/order", kLeaves,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionOrder); }},
-        {"settings/skin", kPlain, [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSkin); }},
-        {"settings/sound", kPlain,
+        {"settings/skin", kLeaves, [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSkin); }},
+        {"settings/sound", kLeaves,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSound, 1); }},
-        {"settings/language", kPlain,
+        {"settings/language", kLeaves,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionLanguage); }},
-        {"about", kPlain, [](TourApp& app) { return menuItem(app, kMenuAbout); }},
-        {"feedback", kPlain, [](TourApp& app) { return menuItem(app, kMenuFeedback); }},
-        {"tell friends", kPlain, [](TourApp& app) { return menuItem(app, kMenuTellFriends); }},
-        {"rate", kPlain, [](TourApp& app) { return menuItem(app, kMenuRate); }},
+        {"about", kLeaves, [](TourApp& app) { return menuItem(app, kMenuAbout); }},
+        {"feedback", kPlain, [](TourApp& app) { return menuItemByCall(app, kMenuFeedback); }},
+        {"tell friends", kPlain, [](TourApp& app) { return menuItemByCall(app, kMenuTellFriends); }},
+        {"rate", kPlain, [](TourApp& app) { return menuItemByCall(app, kMenuRate); }},
         {"share", kPlain, [](TourApp& app) { return menuItem(app, kMenuShare); }},
-        {"function reference", kPlain, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
+        {"function reference", kLeaves, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
         {"Scientific/quick help", kPlain, [](TourApp& app) { return quickHelp(app, kModuleScientific); }},
         // ---- the module pages ----
         modulePage("Scientific", kModuleScientific, kSkinned | kShowsNumbers),

@@ -17,6 +17,10 @@ enum JourneyTraits : unsigned {
     kSkinned = 1,     // colours come from the skin: visited in every skin
     kShowsNumbers = 2,  // shows numbers: visited in every output mode
     kTurns = 4,       // allows landscape: visited turned as well
+    // Left after the visit as a user leaves it, the screen it came from in
+    // front again each time:
+    kLeaves = 8,      // by its back or close control, and by Escape
+    kPopup = 16,      // a list or pop-over with no back control: by Escape
 };
 
 struct Journey {

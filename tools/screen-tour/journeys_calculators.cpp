@@ -59,11 +59,14 @@ bool history(TourApp& app) {
 std::vector<Journey> CalculatorJourneys() {
     using namespace KeyCode;
     return {
+        // The strip's buttons read the choice in force: a fresh start's.
         {"Scientific/input modes", kSkinned,
          [](TourApp& app) { return stripList(app, scientific(app), 0); }},
-        {"Scientific/angles", kSkinned, [](TourApp& app) { return stripList(app, scientific(app), 1); }},
-        {"Scientific/notations", kSkinned, [](TourApp& app) { return stripList(app, scientific(app), 2); }},
-        {"Scientific/more", kSkinned,
+        {"Scientific/angles", kSkinned | kPopup,
+         [](TourApp& app) { return scientific(app) && tapLabel(app, "DEG") && strip(app.pager().scientificController())->openListController(); }},
+        {"Scientific/notations", kSkinned | kPopup,
+         [](TourApp& app) { return scientific(app) && tapLabel(app, "NORM") && strip(app.pager().scientificController())->openListController(); }},
+        {"Scientific/more", kSkinned | kPopup,
          [](TourApp& app) {
              UILEDToolbarView* s = strip(scientific(app));
              return s && tap(app, s->moreButton()) && s->remainController() != nullptr;
@@ -77,7 +80,7 @@ std::vector<Journey> CalculatorJourneys() {
              app.settle();
              return s->popover() && s->popover()->isPopoverVisible();
          }},
-        {"Scientific/History", kPlain, [](TourApp& app) { return history(app); }},
+        {"Scientific/History", kLeaves, [](TourApp& app) { return history(app); }},
         {"Scientific/History entry", kPlain,
          [](TourApp& app) {
              if (!history(app)) return false;
@@ -97,12 +100,12 @@ std::vector<Journey> CalculatorJourneys() {
              app.settle();
              return page->ledView()->menuPopover() && page->ledView()->menuPopover()->isPopoverVisible();
          }},
-        {"Scientific/constants", kPlain,
+        {"Scientific/constants", kPopup,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
              return keys(app, page, {KeyConstants}) && page->keyboard()->constantListController() != nullptr;
          }},
-        {"Scientific/functions", kPlain,
+        {"Scientific/functions", kPopup,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
              return keys(app, page, {KeyFunctionList}) && page->functionList() != nullptr;

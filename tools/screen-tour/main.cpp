@@ -10,6 +10,7 @@
 // each skin and each output mode. --full visits every combination. Each job
 // is a process of its own (the application keeps process-wide state) taking
 // every Nth visit.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,8 +32,11 @@
 #include "graphics/bitmap.h"
 #include "graphics/context.h"
 #include "host/script_runner.h"
+#include "journey_steps.h"
 #include "journeys.h"
 #include "screen_checks.h"
+#include "user_checks.h"
+#include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/drawn_text_log.h"
 
@@ -66,14 +71,14 @@ std::vector<Variant> variants(bool full) {
 // table says which screens turn, and the portrait visit checks it says so.
 //
 // Without --full, a sub-screen (a row named "Page/what") is seen in the plain
-// look on the short screen in German (the longest texts in the least room)
-// and on the tall screen in English, to keep the run short; the pages and
-// the shell's screens in every one-change variant.
+// look in German on both heights (the longest texts; the tall screen lays
+// some results out otherwise) and on the tall screen in English, to keep the
+// run short; the pages and the shell's screens in every one-change variant.
 bool visits(const Journey& j, const Variant& v, bool full) {
     const bool plainLook = v.skin == "Default" && v.outputMode == 0;
-    const bool shortGerman = v.height == ui::ScreenHeight::Phone480 && v.language == "German";
+    const bool german = v.language == "German";
     const bool tallEnglish = v.height == ui::ScreenHeight::Phone568 && v.language == "English";
-    if (!full && plainLook && j.screen.find('/') != std::string::npos && !shortGerman && !tallEnglish) return false;
+    if (!full && plainLook && j.screen.find('/') != std::string::npos && !german && !tallEnglish) return false;
     return (v.skin == "Default" || (j.traits & tour::kSkinned)) &&
            (v.outputMode == 0 || (j.traits & tour::kShowsNumbers)) && (!v.landscape || (j.traits & tour::kTurns));
 }
@@ -149,6 +154,9 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     tour::TourApp app(v, j.reminder);
     if (!app.launched() || !j.open(app)) {
         records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
+        // Where the steps stopped, to see which control was not there.
+        foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + "-stopped.txt",
+                                        host::DescribeViewTree(app.host().window()));
         return records;
     }
     const bool turns = app.turns();
@@ -166,11 +174,69 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     }
     foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
                                     host::DescribeViewTree(app.host().window()));
+    // A screen over a page is left as a user leaves it: by its back or close
+    // control and by Escape, each bringing back the screen it came from.
+    const bool over = (j.traits & (tour::kLeaves | tour::kPopup)) && !v.landscape;
+    if (over) {
+        const auto& step = app.lastStep();
+        if (!step || step->after != tour::ScreenSignature(app.host().window())) {
+            records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
+        } else {
+            const std::string from = step->before;
+            auto again = step->step;
+            for (const Finding& f :
+                 tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
+                                    !(j.traits & tour::kPopup), app.passed()))
+                records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+        }
+    }
     char number[16];
     std::snprintf(number, sizeof number, "%04zu", row);
     gfx::Bitmap tile(frame.size(), 1);
     gfx::Context(tile).drawImage(frame, gfx::Rect(0, 0, frame.size().width, frame.size().height));
     tile.writePng(tiles + "/" + number + (flagged ? "-flagged" : "") + ".png");
+    return records;
+}
+
+// The language changed while the application runs: every module's page
+// seen in English, German chosen on the settings page, each page seen
+// again; what it shows then is compared with the same page after a fresh
+// start in German. English the fresh start does not show is a finding.
+std::vector<Record> languageSwitch() {
+    const int modules[] = {kModuleScientific, kModuleBasic, kModuleBaseConversion, kModuleEquationSolver,
+                           kModuleStatistics, kModuleFinance, kModuleGraph, kModuleUnitConverter,
+                           kModuleDateTime, kModuleTip, kModuleFormula, kModulePeriodicTable, kModuleBiorhythm};
+    std::vector<Record> records;
+    ui::DrawnTextLog drawnTexts;
+    std::map<int, std::set<std::string>> fresh;
+    {
+        Variant german;
+        german.language = "German";
+        tour::TourApp app(german);
+        for (int m : modules)
+            if (tour::page(app, m)) {
+                app.host().snapshot();
+                fresh[m] = tour::ShownTexts(app.host().window());
+            }
+    }
+    Variant english;
+    const std::string name = english.name() + " to German";
+    tour::TourApp app(english);
+    for (int m : modules) tour::page(app, m);
+    if (!tour::chooseLanguage(app, "German")) {
+        records.push_back({name, "language switch", "unreachable", "-", "German could not be chosen in the settings"});
+        return records;
+    }
+    for (int m : modules) {
+        if (!tour::page(app, m)) {
+            records.push_back({name, "language switch", "unreachable", "-", "module " + std::to_string(m)});
+            continue;
+        }
+        app.host().snapshot();
+        for (const Finding& f : tour::EnglishLeft(app.host().window(), fresh[m]))
+            records.push_back({name, "language switch/" + std::to_string(m), tour::FindingKindName(f.kind), f.view,
+                               f.detail});
+    }
     return records;
 }
 
@@ -272,6 +338,10 @@ int main(int argc, char** argv) {
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
         }
+        if (job == 0 && only.empty()) {
+            visitCount += 2;
+            for (const Record& r : languageSwitch()) text += r.line() + "\n";
+        }
         text = "visits " + std::to_string(visitCount) + "\n" + text;
         return foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);
     });
@@ -306,7 +376,7 @@ int main(int argc, char** argv) {
     std::string report, fresh;
     for (const Record& r : records) {
         ++byKind[r.kind];
-        bool ok = false;
+        bool ok = r.kind == "by-call";  // told, not failed: the journey still calls in
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {
@@ -316,8 +386,14 @@ int main(int argc, char** argv) {
     }
     foundation::writeFileAtomically(out + "/findings.txt", report);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("screen tour: %zu screens, %zu variants, %d visits in %.1f s; sheets in %s/sheets\n",
-                journeys.size(), all.size(), visitCount, seconds, out.c_str());
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto cpu = [](const rusage& u) {
+        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("screen tour: %zu screens, %zu variants, %d visits in %.1f s, %.1f CPU s; sheets in %s/sheets\n",
+                journeys.size(), all.size(), visitCount, seconds, cpu(self) + cpu(children), out.c_str());
     for (const auto& [kind, n] : byKind)
         std::printf("  %-12s %d found, %d not in the allow-list\n", kind.c_str(), n, newByKind[kind]);
     if (!fresh.empty()) {

@@ -9,6 +9,7 @@
 
 #include "host/script_runner.h"
 #include "services/web_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
 #include "ui/control.h"
@@ -131,7 +132,7 @@ size_t lettersIn(const std::string& text) {
 }
 
 std::string describe(const ui::View& view) {
-    std::string text = view.accessibilityLabel();
+    std::string text = ui::SpokenLabel(view);
     if (text.empty()) text = view.accessibilityValue();
     std::replace(text.begin(), text.end(), '\n', ' ');
     if (text.size() > 48) text = text.substr(0, 45) + "...";
@@ -329,6 +330,47 @@ double InkContrast(const gfx::Image& frame, const ui::Rect& area) {
     return inked < 3 ? -1 : best;
 }
 
+double PictureContrast(const gfx::Image& frame, const ui::ImageView& picture) {
+    const gfx::Image& face = picture.image();
+    const ui::Rect area = picture.convertRect(picture.bounds(), nullptr);
+    if (face.isNull() || face.pixelWidth() <= 0 || face.pixelHeight() <= 0 || empty(area)) return -1;
+    const double s = frame.scale();
+    const int x0 = std::max(0, static_cast<int>(std::ceil(area.minX() * s)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(area.minY() * s)));
+    const int x1 = std::min(frame.pixelWidth(), static_cast<int>(std::floor(area.maxX() * s)));
+    const int y1 = std::min(frame.pixelHeight(), static_cast<int>(std::floor(area.maxY() * s)));
+    if (x1 <= x0 || y1 <= y0) return -1;
+    // Which frame pixels the glyph covers, from the picture stretched over
+    // its view; the colours are the frame's, as they reached the screen.
+    double ink[3] = {0, 0, 0}, ground[3] = {0, 0, 0};
+    int inks = 0, grounds = 0;
+    const double mx = 0.15 * (x1 - x0), my = 0.15 * (y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int px = std::min(face.pixelWidth() - 1, (x - x0) * face.pixelWidth() / (x1 - x0));
+            const int py = std::min(face.pixelHeight() - 1, (y - y0) * face.pixelHeight() / (y1 - y0));
+            const unsigned alpha = face.pixel(px, py) >> 24;
+            const uint32_t p = frame.pixel(x, y);
+            if (alpha >= 0xF0) {
+                ink[0] += (p >> 16) & 0xFF, ink[1] += (p >> 8) & 0xFF, ink[2] += p & 0xFF;
+                ++inks;
+            } else if (alpha == 0 && x >= x0 + mx && x < x1 - mx && y >= y0 + my && y < y1 - my) {
+                // The ground next to the glyph, away from the rim and shadow
+                // of a key's cap.
+                ground[0] += (p >> 16) & 0xFF, ground[1] += (p >> 8) & 0xFF, ground[2] += p & 0xFF;
+                ++grounds;
+            }
+        }
+    // A picture with no see-through ground, or mostly solid (a sign on a
+    // plate of its own, a cross on a disc), carries its own ground: the sign
+    // stands out from its most common colour.
+    const double solid = static_cast<double>(inks) / ((x1 - x0) * (y1 - y0));
+    if (grounds < 4 || inks < 4 || solid > 0.35) return InkContrast(frame, area);
+    const gfx::Color a(ink[0] / inks / 255, ink[1] / inks / 255, ink[2] / inks / 255);
+    const gfx::Color b(ground[0] / grounds / 255, ground[1] / grounds / 255, ground[2] / grounds / 255);
+    return ContrastRatio(a, b);
+}
+
 namespace {
 
 bool mayShorten(const ui::View& view) {
@@ -345,6 +387,8 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::BrokenWord: return "broken-word";
     case FindingKind::OffScreen: return "off-screen";
     case FindingKind::Contrast: return "contrast";
+    case FindingKind::NoWayBack: return "no-way-back";
+    case FindingKind::EnglishLeft: return "english-left";
     }
     return "?";
 }
@@ -452,6 +496,26 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                                    (inside(drawn, window) ? " cut by the edge of an ancestor" : " outside the window")});
         } else if (!partlyUnder.empty()) {
             out.push_back({FindingKind::OffScreen, describe(view), "partly under " + partlyUnder});
+        }
+
+        // A key or picture button shows its words as a picture: its glyph is
+        // read against the key it sits on (3:1, a control's part). A key
+        // resting (not in use on this page) is shown faded on purpose.
+        if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+            auto* face = const_cast<ui::Button*>(button)->imageView();
+            if (face && !face->isHidden() && !face->image().isNull() && face->alpha() > 0.99 &&
+                view.isUserInteractionEnabled() && button->isEnabled() && inside(face->convertRect(face->bounds(), nullptr), e.visible)) {
+                const double contrast = PictureContrast(frame, *face);
+                if (contrast >= 0 && contrast < 3.0)
+                    out.push_back({FindingKind::Contrast, describe(view),
+                                   "its picture " + figure(contrast) + ":1, needs 3:1"});
+            } else if (!ui::AccessibilityName(view).empty() && button->currentTitle().empty() &&
+                       (!face || face->isHidden() || face->image().isNull() || face->alpha() < 0.05) &&
+                       InkContrast(frame, e.full.insetBy(e.full.width() / 4, e.full.height() / 4)) < 1.5) {
+                // Named for its picture, yet its middle shows nothing (a bare
+                // cap, no sign on it): a blank key.
+                out.push_back({FindingKind::Contrast, describe(view), "shows no face: a blank key"});
+            }
         }
 
         // Contrast of drawn text against what is behind it.

@@ -8,7 +8,9 @@
 //   off screen    a control or text wholly or partly outside the window, or
 //                 partly hidden under an opaque view painted after it
 //   contrast      text whose pixels stand out from the pixels behind it by
-//                 less than 4.5:1 (under 14 points) or 3:1 (larger text)
+//                 less than 4.5:1 (under 14 points) or 3:1 (larger text);
+//                 the glyph of a key or picture button against its key by
+//                 less than 3:1
 //
 // A view hidden, faded out, scrolled out of sight or wholly under an opaque
 // view is not on screen and is not checked. A view whose text may shorten by
@@ -28,11 +30,16 @@
 #include <vector>
 
 #include "graphics/image.h"
+#include "ui/image_view.h"
 #include "ui/view.h"
 
 namespace tour {
 
-enum class FindingKind { CutText, BrokenWord, OffScreen, Contrast };
+enum class FindingKind {
+    CutText, BrokenWord, OffScreen, Contrast,
+    NoWayBack,    // a screen its back or close control, or Escape, does not leave
+    EnglishLeft,  // English on a German screen
+};
 
 const char* FindingKindName(FindingKind kind);
 
@@ -62,5 +69,11 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
 // common colour there is the ground, the pixel that stands out most from it
 // the ink. Negative when the area holds no ink.
 double InkContrast(const gfx::Image& frame, const ui::Rect& area);
+
+// The contrast of a picture's glyph (a key's face, a picture button's
+// sign) on `frame`: the frame's colours under the picture's solid pixels
+// against those under its clear ones. A picture with no clear ground is
+// measured as text in its area. Negative when nothing can be measured.
+double PictureContrast(const gfx::Image& frame, const ui::ImageView& picture);
 
 }  // namespace tour

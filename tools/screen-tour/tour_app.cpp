@@ -1,5 +1,7 @@
 #include "tour_app.h"
 
+#include "user_checks.h"
+
 #include "foundation/property_list.h"
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
@@ -93,6 +95,15 @@ void TourApp::settle() {
     host_->finishAnimations();
     host_->advance(0.3);
     host_->finishAnimations();
+}
+
+bool TourApp::takeStep(const std::string& what, std::function<bool(TourApp&)> step) {
+    StepRecord record{what, step, ScreenSignature(host_->window()), {}};
+    passed_.push_back(record.before);
+    if (!step(*this)) return false;
+    record.after = ScreenSignature(host_->window());
+    lastStep_ = std::move(record);
+    return true;
 }
 
 bool TourApp::turns() {

@@ -9,9 +9,11 @@
 //   CheckScreen(app.host().window(), app.host().snapshot());
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_delegate.h"
 #include "app/main_view_controller.h"
@@ -45,6 +47,20 @@ public:
     ZorvexAppDelegate& delegate() { return *delegate_; }
     // Runs the clock until animations and transitions are over.
     void settle();
+    // Takes a user's step and notes it: the screen in front before it, and
+    // the step, to take it again after leaving the screen it opens.
+    bool takeStep(const std::string& what, std::function<bool(TourApp&)> step);
+    // The last step's record; `stepped` false when the journey's last move
+    // was no user's step (a call into a controller).
+    struct StepRecord {
+        std::string what;
+        std::function<bool(TourApp&)> step;
+        std::string before;  // ScreenSignature before it
+        std::string after;   // and after it
+    };
+    const std::optional<StepRecord>& lastStep() const { return lastStep_; }
+    // The screens in front before each step, in order.
+    const std::vector<std::string>& passed() const { return passed_; }
     // Does the screen on top allow landscape?
     bool turns();
     // Turns the phone; false when the screen on top stays upright.
@@ -56,6 +72,8 @@ private:
     std::unique_ptr<host::HeadlessHost> host_;
     std::unique_ptr<ZorvexAppDelegate> delegate_;
     bool launched_ = false;
+    std::optional<StepRecord> lastStep_;
+    std::vector<std::string> passed_;
 };
 
 }  // namespace tour

@@ -297,6 +297,7 @@ void ZorvexMainViewController::activateModule(int moduleId) {
 }
 
 void ZorvexMainViewController::focusCurrentPage() {
+    if (pRateView_) return;  // the prompt over the pages keeps the keys
     ZRModuleController* module = moduleControllerForModuleID(CurrentModuleId);
     ui::Responder* pad = module ? module->typingResponder() : nullptr;
     ui::Window* window = isViewLoaded() ? view()->window() : nullptr;
@@ -340,6 +341,11 @@ void ZorvexMainViewController::appDidBecomeActive() {
 }
 
 void ZorvexMainViewController::appWillTerminate() {
+    saveModules();
+    if (dateCalculatorController_ && CurrentModuleId == kModuleDateTime) dateCalculatorController_->turnoffTimer();
+}
+
+void ZorvexMainViewController::saveModules() {
     if (financeController_) financeController_->saveData();
     if (baseConversionController_) baseConversionController_->saveData();
     if (statisticsController_) statisticsController_->saveData();
@@ -349,22 +355,43 @@ void ZorvexMainViewController::appWillTerminate() {
     if (basicController_) basicController_->saveData();
     if (dateCalculatorController_) dateCalculatorController_->saveSettingDateCalc();
     if (formulaController_) formulaController_->saveData();
-    if (dateCalculatorController_ && CurrentModuleId == kModuleDateTime) dateCalculatorController_->turnoffTimer();
+}
+
+void ZorvexMainViewController::remakeModules() {
+    saveModules();
+    if (dateCalculatorController_) dateCalculatorController_->turnoffTimer();
+    for (const auto* pages : {&visiblePages_, &recycledPages_})
+        for (const auto& page : *pages) page->setModuleController(nullptr);
+    std::lock_guard<std::recursive_mutex> lock(controllersMutex_);
+    scientificController_.reset();
+    basicController_.reset();
+    baseConversionController_.reset();
+    equationSolverController_.reset();
+    statisticsController_.reset();
+    financeController_.reset();
+    graphController_.reset();
+    unitConverterController_.reset();
+    dateCalculatorController_.reset();
+    tipCalcController_.reset();
+    formulaController_.reset();
+    periodicTableController_.reset();
+    biorhythmController_.reset();
+    for (const auto& page : visiblePages_)
+        if (page->index() != ModuleView::kRecycled) setModuleControllerForPageAtIndex(page->index());
 }
 
 void ZorvexMainViewController::updateLanguage() {
-    if (equationSolverController_) equationSolverController_->updateLanguage();
     if (m_pMenuViewCtrl_) m_pMenuViewCtrl_->updateLanguage();
-    if (unitConverterController_) unitConverterController_->updateLanguage();
-    if (dateCalculatorController_) dateCalculatorController_->updateLanguage();
-    if (financeController_) financeController_->updateLanguage();
-    if (tipCalcController_) tipCalcController_->updateLanguage();
-    if (statisticsController_) statisticsController_->updateLanguage();
-    // Modules still on their placeholder page take the new name too.
-    for (int id = 0; id <= kLastModuleId; ++id)
-        if (ZRModuleController* module = existingControllerForModuleID(id)) module->refreshPlaceholder();
-    if (isViewLoaded()) replaceStatusBar();
-    setCurrentPageIndex(pageIndexForZorvexModule(CurrentModuleId));
+    // A module's screens take their words when they are made, in lists,
+    // tabs and sub-pages alike: a page opened before the change is made
+    // again, so it reads as it would after a start in the new language.
+    remakeModules();
+    if (isViewLoaded()) {
+        replaceStatusBar();
+        displayModule(CurrentModuleId);
+    } else {
+        setCurrentPageIndex(pageIndexForZorvexModule(CurrentModuleId));
+    }
     if (statusBar_) statusBar_->updateQuickHelpState();
 }
 
@@ -434,9 +461,30 @@ void ZorvexMainViewController::openRateView() {
     auto rate = std::make_shared<UIViewRateZorvexHD>(view()->bounds());
     view()->addSubview(rate);
     pRateView_ = rate.get();
+    // Keys go to the prompt, not to the page under it (whose pad takes
+    // Escape as its clear).
+    rate->becomeFirstResponder();
 }
 
+namespace {
+
+// Ctrl+Tab leads to the next module, Ctrl+Shift+Tab to the one before, as
+// tabs do in desktop programs; 0 for any other key.
+int moduleStepOf(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Tab && key.modifiers == ui::kModControl) return 1;
+    if (key.key == ui::Key::Tab && key.modifiers == (ui::kModControl | ui::kModShift)) return -1;
+    return 0;
+}
+
+}  // namespace
+
 bool ZorvexMainViewController::keyDown(const ui::KeyPress& key) {
+    if (const int step = moduleStepOf(key); step != 0 && !pRateView_) {
+        // Past the last module comes the first again.
+        const int count = pageCount();
+        if (count > 1) displayModuleAtPageIndex(((currentPageIndex_ + step) % count + count) % count);
+        return true;
+    }
     const bool escape = key.key == ui::Key::Escape && key.modifiers == 0;
     if (escape && pRateView_) {
         closeRateView();
@@ -461,6 +509,7 @@ void ZorvexMainViewController::closeRateView() {
     if (!pRateView_) return;
     pRateView_->removeFromSuperview();
     pRateView_ = nullptr;
+    focusCurrentPage();
 }
 
 void ZorvexMainViewController::mailComposeControllerDidFinish(MailComposeResult result) {

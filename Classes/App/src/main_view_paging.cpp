@@ -6,6 +6,7 @@
 #include "app/main_view_controller.h"
 #include "foundation/run_loop.h"
 #include "shell/settings_store.h"
+#include "ui/popover_controller.h"
 
 namespace {
 
@@ -159,6 +160,13 @@ void ZorvexMainViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
         didStartViewingPageAtIndex(index);
         if (ModuleView* page = pageDisplayedAtIndex(index)) page->startLoading();
     }
+}
+
+void ZorvexMainViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
+    if (&scrollView != pagingScrollView_.get()) return;
+    // A page that slides away takes what it had open with it: a pop-over
+    // left up would float over the next page.
+    ui::PopoverController::dismissShownPopovers(false);
 }
 
 void ZorvexMainViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) {

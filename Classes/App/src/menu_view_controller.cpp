@@ -129,6 +129,7 @@ void ZRMenuViewController::refresh() {
     // A tile whose address is not configured would lead nowhere.
     std::erase_if(m_pArrMenu_, [](int id) { return !MenuItemHasItsAddress(id); });
     m_iIdxMenuSel_ = CurrentModuleId;
+    menuTextSize_ = 0;
     view();  // the table exists from here on
     m_pTableView_->reloadData();
 }
@@ -136,9 +137,13 @@ void ZRMenuViewController::refresh() {
 void ZRMenuViewController::updateLanguage() {
     const LanguageManager& texts = LanguageManager::shared();
     setTitle(texts.getText("kMenu", "Menu"));
+    menuTextSize_ = 0;
     if (isViewLoaded()) {
         m_pMenuItemHidden_->setLable(texts.getText("kHideMenu", "Settings", "Hide Menu"));
         m_pMenuItemSetting_->setLable(texts.getText("kSettings", "Settings"));
+        // Measured afresh for the new names.
+        for (UIItemMenuView* fixed : {m_pMenuItemHidden_.get(), m_pMenuItemSetting_.get()})
+            fixed->label()->setFont(InterfaceFont.withSize(16));
         m_pTableView_->reloadData();
     }
     if (m_pSettingsViewCtrl_) m_pSettingsViewCtrl_->updateLanguage();
@@ -177,6 +182,7 @@ std::shared_ptr<ui::TableViewCell> ZRMenuViewController::cellForRowAtIndexPath(u
     std::shared_ptr<ui::TableViewCell> reused = table.dequeueReusableCellWithIdentifier(kRowIdentifier);
     auto cell = std::dynamic_pointer_cast<MenuRowCell>(reused);
     if (!cell) cell = std::make_shared<MenuRowCell>(this);
+    const double size = menuTextSize(cell->left());
     const size_t first = static_cast<size_t>(indexPath.row) * 2;
     UIItemMenuView* tiles[] = {&cell->left(), &cell->right()};
     for (size_t k = 0; k < 2; ++k) {
@@ -187,18 +193,32 @@ std::shared_ptr<ui::TableViewCell> ZRMenuViewController::cellForRowAtIndexPath(u
         tile.setInfo(tileInfoForItem(id));
         tile.setSelected(id == m_iIdxMenuSel_);
     }
-    // One size for the row: a name that must shrink to fit takes its
-    // neighbour down with it, so tiles side by side read alike.
-    double rowSize = 0;
-    for (UIItemMenuView* tile : tiles) {
-        if (!tile->info()) continue;
-        const double shown = tile->label()->displayLayout().font.size;
-        rowSize = rowSize == 0 ? shown : std::min(rowSize, shown);
-    }
+    // One size for the whole menu: a name that must shrink to fit takes
+    // every other tile down with it, so the menu reads alike.
     for (UIItemMenuView* tile : tiles)
-        if (tile->info() && rowSize > 0 && rowSize < tile->label()->font().size)
-            tile->label()->setFont(tile->label()->font().withSize(rowSize));
+        if (tile->info() && size > 0 && size < tile->label()->font().size)
+            tile->label()->setFont(tile->label()->font().withSize(size));
     return cell;
+}
+
+double ZRMenuViewController::menuTextSize(UIItemMenuView& probe) {
+    if (menuTextSize_ > 0) return menuTextSize_;
+    double size = 0;
+    auto take = [&size](const UIItemMenuView& tile) {
+        const double shown = tile.label()->displayLayout().font.size;
+        if (shown > 0) size = size == 0 ? shown : std::min(size, shown);
+    };
+    for (int id : m_pArrMenu_) {
+        probe.setInfo(tileInfoForItem(id));
+        take(probe);
+    }
+    for (UIItemMenuView* fixed : {m_pMenuItemHidden_.get(), m_pMenuItemSetting_.get()})
+        if (fixed) take(*fixed);
+    menuTextSize_ = size;
+    for (UIItemMenuView* fixed : {m_pMenuItemHidden_.get(), m_pMenuItemSetting_.get()})
+        if (fixed && size > 0 && size < fixed->label()->font().size)
+            fixed->label()->setFont(fixed->label()->font().withSize(size));
+    return size;
 }
 
 // ---------------------------------------------------------------- actions
@@ -338,7 +358,7 @@ void ZRMenuViewController::shareSheetButtonPressed(int index) {
         dismissMenu(false);
         pressTellFriends();
     } else if (index == 1) {
-        const std::string page = ServerConfig::current().socialPageURL;
-        if (!page.empty()) urlOpener().openURL(page);
+        // A page that cannot be opened says so, as the rate prompt does.
+        OpenURLOrSayWhy(ServerConfig::current().socialPageURL);
     }
 }

@@ -4,7 +4,9 @@
 
 #include "app/menu_view_controller.h"
 #include "foundation/image.h"
+#include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
+#include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
@@ -62,14 +64,19 @@ void ModuleOrderController::loadView() {
     updateTitle();
     updateEditButton();
     // The arrow, not the settings page's title: a long German title there
-    // left the page's own title no room.
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto nav = static_cast<ModuleOrderController*>(self.get())->navController())
-            nav->popViewControllerAnimated(true);
-    }));
+    // left the page's own title no room. It goes back to the page this one
+    // was pushed over. Opened on its own (from the modules reminder), the
+    // page comes with a button of its owner's that saves and closes it.
+    if (!navigationItem().leftBarButtonItem()) {
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            ui::NavigationController* nav = self->navigationController();
+            if (nav && nav->viewControllers().size() > 1 && nav->topViewController() == self.get())
+                nav->popViewControllerAnimated(true);
+        }));
+    }
 
     tableView_ = std::make_shared<ui::TableView>(page->bounds(), ui::TableViewStyle::Plain);
     tableView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
@@ -123,7 +130,13 @@ void ModuleOrderController::updateLanguage() {
 
 void ModuleOrderController::viewWillDisappear(bool animated) {
     NavigatedPage::viewWillDisappear(animated);
-    if (isAutoSave_) reOrder();
+    if (!isAutoSave_) return;
+    reOrder();
+    // The pages follow the new order as soon as the page is left, not at
+    // the next start.
+    if (!ModuleOrderChanged) return;
+    ModuleOrderChanged = false;  // applied: the settings page has nothing left to post
+    foundation::NotificationCenter::defaultCenter().post(kUpdateStatusBar);
 }
 
 bool ModuleOrderController::reOrder() { return writeMenuItems(arrMenuOption_); }
@@ -168,6 +181,10 @@ void ModuleOrderController::applySwitch(ui::Switch& sender, int row) {
                                         ? arrMenuOption_.find(static_cast<size_t>(row))->asDictionary()
                                         : nullptr;
     if (!entry) return;
+    if (sender.isOn() && !MenuItemHasItsAddress(itemIdAt(arrMenuOption_, row))) {
+        sender.setOn(false, true);
+        return;
+    }
     if (sender.isOn() || row > kLastModuleRow) {
         entry->set(kMenuItemStatesKey, sender.isOn());
         return;
@@ -265,7 +282,10 @@ void ModuleOrderController::moveRowAtIndexPath(ui::TableView&, const ui::IndexPa
 
 void ModuleOrderController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     if (ui::TableViewCell* cell = table.cellForRowAtIndexPath(indexPath))
-        if (auto* toggle = dynamic_cast<ui::Switch*>(cell->accessoryView())) {
+        if (auto* toggle = dynamic_cast<ui::Switch*>(cell->accessoryView());
+            toggle && toggle->isEnabled()) {
+            // A row whose item cannot show (no address in this copy) stays
+            // off, as its switch does.
             toggle->setOn(!toggle->isOn(), true);
             switchOnOffShowQuickBtn(*toggle);
         }

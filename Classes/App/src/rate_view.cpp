@@ -64,6 +64,14 @@ void UIViewRateZorvexHD::pressNotNow() {
     }
 }
 
+bool UIViewRateZorvexHD::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Escape && key.modifiers == 0) {
+        pressNotNow();
+        return true;
+    }
+    return ui::View::keyDown(key);
+}
+
 void UIViewRateZorvexHD::pressRateIt() {
     OpenURLOrSayWhy(ServerConfig::current().storePageURL);
 }

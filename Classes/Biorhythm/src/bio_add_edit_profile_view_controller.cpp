@@ -33,7 +33,9 @@ std::shared_ptr<ui::ImageView> backgroundPicture(const ui::View& screen) {
     auto picture = std::make_shared<ui::ImageView>(screen.bounds());
     picture->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     picture->setContentMode(ui::ContentMode::ScaleToFill);
-    picture->setImage(pulvaneImage("bgrPulvane.png"));
+    // Under the navigation bar: the ground without the page's own top bar,
+    // whose rule would cross the first row ("Name").
+    picture->setImage(pulvaneImage("bgrPulvaneUnderBar.png"));
     return picture;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/clock.h"
 #include "foundation/folders.h"
 #include "shell/module_catalogue.h"
+#include "ui/accessibility_name.h"
 #include "ui/button.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
@@ -68,6 +69,8 @@ void ZRBiorhythmController::loadView() {
     m_pBtnMenu->setBackgroundImage(pulvaneImage("menu_btn.png"), ui::kControlStateNormal);
     // The pager answers the menu action, as for every module page.
     m_pBtnMenu->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
+    // The menu's picture, named as the calculators' menu key reads.
+    ui::SetAccessibilityName(*m_pBtnMenu, "\u2630");
     root->addSubview(m_pBtnMenu);
 
     m_pBtnProfile = barButton(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"), 2, &ZRBiorhythmController::pressProfileButton);

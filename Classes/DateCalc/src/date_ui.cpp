@@ -3,6 +3,7 @@
 #include "foundation/image.h"
 #include "modules/module_controller.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
 #include "ui/screen.h"
 
@@ -52,6 +53,8 @@ std::shared_ptr<ui::Button> DateCalcMenuButton(double x) {
         button->titleLabel()->setFont(ui::Font::boldSystem(14));
     }
     button->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
+    // The menu's picture, named as the calculators' menu key reads.
+    ui::SetAccessibilityName(*button, "\u2630");
     return button;
 }
 

@@ -273,11 +273,22 @@ void UIPickerDateTime::touchesEnded(const ui::TouchList& touches, const ui::Even
     for (const auto& touch : touches) {
         ui::View* v = touch->view();
         if (v == this || v == m_pViewBgrDate.get() || v == m_pViewBgrTimer.get()) {
-            setHidden(true);
-            if (CurrentDateCalculatorController) CurrentDateCalculatorController->disableFocusView();
+            close();
             return;
         }
     }
+}
+
+void UIPickerDateTime::close() {
+    setHidden(true);
+    if (CurrentDateCalculatorController) CurrentDateCalculatorController->disableFocusView();
+}
+
+bool UIPickerDateTime::keyDown(const ui::KeyPress& key) {
+    const bool closing = (key.key == ui::Key::Escape || key.key == ui::Key::Return) && key.modifiers == 0;
+    if (!closing || isHidden()) return ui::View::keyDown(key);
+    close();
+    return true;
 }
 
 // ---------------------------------------------------------------- the time wheels

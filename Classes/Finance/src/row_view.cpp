@@ -77,7 +77,16 @@ void RowView::draw(gfx::Context& ctx, const ui::Rect&) {
     const gfx::Font numbers = gfx::Font::system(numberFontSize());
     double x = 0;
     for (size_t i = 0; i < 5; ++i) {
-        ctx.drawText(texts_[i], {x, y, widths_[i], t}, i < 2 ? font : numbers, gfx::LineBreakMode::TailTruncation,
+        // A word in the first two columns ("Summe" on the total row) shrinks
+        // as the numbers do rather than lose its end.
+        gfx::Font words = font;
+        if (i < 2)
+            for (double size = kLargestSize - kShrinkStep;
+                 size >= kSmallestSize - 1e-9 &&
+                 gfx::defaultTextMetrics().measureLine(texts_[i], words).width > widths_[i] - 2;
+                 size -= kShrinkStep)
+                words = gfx::Font::system(size);
+        ctx.drawText(texts_[i], {x, y, widths_[i], t}, i < 2 ? words : numbers, gfx::LineBreakMode::TailTruncation,
                      gfx::TextAlignment::Center);
         x += widths_[i];
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "graphics/hyphenation.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -208,12 +209,6 @@ std::string LoadLanguageWithFallback(LanguageManager& manager, const std::string
     return std::string();
 }
 
-void LoadCurrentLanguage() {
-    std::string language = kDefaultLanguage;
-    if (SettingsDictionary) language = SettingsDictionary->getString(kSetting_Language, language);
-    LoadLanguageWithFallback(LanguageManager::shared(), language);
-}
-
 namespace {
 // "de" of "de_DE.UTF-8", "en" of "en-US"; the C locale writes English.
 std::string languagePart(const std::string& identifier) {
@@ -221,6 +216,15 @@ std::string languagePart(const std::string& identifier) {
     return part.empty() || part == "C" || part == "POSIX" ? "en" : part;
 }
 }  // namespace
+
+void LoadCurrentLanguage() {
+    std::string language = kDefaultLanguage;
+    if (SettingsDictionary) language = SettingsDictionary->getString(kSetting_Language, language);
+    LanguageManager& texts = LanguageManager::shared();
+    LoadLanguageWithFallback(texts, language);
+    // Long words break where the pack's own language allows.
+    gfx::setHyphenationLanguage(languagePart(texts.getText("kLocale", "More", "en")));
+}
 
 foundation::Locale DateWordsLocale(const LanguageManager& texts) {
     const foundation::Locale device = foundation::Locale::current();

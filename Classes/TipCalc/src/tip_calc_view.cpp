@@ -13,6 +13,7 @@
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
 
 namespace {
@@ -132,6 +133,8 @@ void ZRTipCalcView::initViews() {
     auto menuButton = ui::Button::create(ui::ButtonType::Custom, {5, 6, menu.size().width, menu.size().height});
     menuButton->setImage(menu, ui::kControlStateNormal);
     menuButton->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
+    // The menu's picture, named as the calculators' menu key reads.
+    ui::SetAccessibilityName(*menuButton, "\u2630");
     addSubview(menuButton);
     menuButton_ = menuButton;
 

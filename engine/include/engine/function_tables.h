@@ -22,8 +22,8 @@ using QFunctionEntry = CoreFunctionEntry<ComplexQ>;
 using ComplexFunctionEntry = CoreFunctionEntry<ComplexD>;
 using MatrixOperatorEntry = CoreFunctionEntry<REG>;
 
-constexpr int kQFunctionRows = 54;
-constexpr int kComplexFunctionRows = 52;
+constexpr int kQFunctionRows = 55;
+constexpr int kComplexFunctionRows = 53;
 constexpr int kMatrixOperatorRows = 13;
 
 extern const QFunctionEntry QFunctionTable[kQFunctionRows];

@@ -110,6 +110,11 @@ public:
     const ComplexFunctionEntry* FindComplexFunction(const char* name);
     const MatrixOperatorEntry* FindMatrixOperator(const char* name) const;
 
+    // Runs a row of QFunctionTable (the entry convention below) and then
+    // sets to 0 each part of its result that is smaller than the rounding of
+    // its operands can move it (residue_rule.cpp): sin(11 pi) is 0.
+    int RunQEntry(const QFunctionEntry* entry, ComplexQ* operands, int* count, int first);
+
     // Entry convention of the tables: operands holds *count values; an entry
     // takes its operands from the top (a binary entry x = operands[*count - 2],
     // y = operands[*count - 1]), needs *count - first >= its arity (else error
@@ -367,8 +372,8 @@ public:
 
     // ---- Complex double table entries (complex_double_entries.cpp) ---------
     // Rows of ComplexFunctionTable, with the table's entry convention. The
-    // circular rows follow m_nAngleMode and switch it to radians for good on a
-    // complex value; sin, cos, tan, sec, csc, ln and lg round their real part
+    // circular rows follow m_nAngleMode and read a complex value in radians
+    // (the mode itself is left as it is); sin, cos, tan, sec, csc, ln and lg round their real part
     // to 12 decimals; tan, sec and csc refuse real arguments at their poles.
     int EntryPercentD(ComplexD* operands, int* count, int first);
     int EntryAddD(ComplexD* operands, int* count, int first);
@@ -745,7 +750,7 @@ private:
     using BinaryCompute = ComplexQ (*)(ZorvexCore& engine, const ComplexQ& x, const ComplexQ& y);
     using UnaryCompute = ComplexQ (*)(ZorvexCore& engine, const ComplexQ& z);
     int BinaryQEntry(ComplexQ* operands, int* count, int first, BinaryCompute compute,
-                     SavedOperand saved, bool snapRealPart);
+                     SavedOperand saved);
     int UnaryQEntry(ComplexQ* operands, int* count, int first, UnaryCompute compute);
     // Shared steps of the integer and bitwise rows.
     enum class WholeTest { kNone, k32, k64 };

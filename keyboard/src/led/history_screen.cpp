@@ -10,6 +10,7 @@
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
 #include "ui/pasteboard.h"
@@ -115,6 +116,8 @@ void UIHistoryCalcViewController::loadView() {
     m_pHeaderBar->setM_pImgPath("images/history/navigatorBar.png");
     m_pHeaderBar->configRightItemWithImage(resourceImage("images/history/icon_close.png"), ui::Image(), this,
                                            [this](ui::Control&, const ui::Event*) { onClose(); });
+    // The cross is a picture: the button is named for what it does.
+    ui::SetAccessibilityName(*m_pHeaderBar->rightItem(), "Close");
     auto paper = std::make_shared<ui::ImageView>(resourceImage("images/history/paper.png"));
     paper->setFrame(ui::Rect(0, 44, 320, 11));
     m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, 49, 320, H - 88), ui::TableViewStyle::Plain);

@@ -249,18 +249,6 @@ std::string UILEDView::calculateExpression(const std::string& text) {
     std::string out;
     const int error = calcCore_->GetError();
     if (error == 0) {
-        // A complex trigonometric value (asin(2)) is given in radians, and the
-        // engine switches to radians with it: the setting follows so the
-        // toolbar says how to read the result. Calculus works in radians
-        // inside; that is no choice of the user's and must not stick.
-        const int engineAngle = calcCore_->m_nAngleMode;
-        const int setting = getModeTrigonom();
-        const int expected = setting == 146 ? 2 : setting == 145 ? 1 : 0;
-        if (engineAngle != expected && !UsesCalculus(engineText)) {
-            const int now = engineAngle == 2 ? 146 : engineAngle == 1 ? 145 : 144;
-            setSetting(angleKey(), now);
-            if (uiLEDToolbarView_) uiLEDToolbarView_->forceChangeModeTrigonomTo(now);
-        }
         qcopy(&m_regLastResultStringMode.dblVal, &m_dLastResult);
         bool hasExponent = false;
         out = getResultStringFromREG(m_regLastResultStringMode, &hasExponent, false);

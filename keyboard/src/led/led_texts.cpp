@@ -217,14 +217,6 @@ std::string ShownExpressionItem(const std::string& item, char decimalMark) {
     return shown + "\xE2\x80\xA6" + number.substr(exponent) + ")";  // U+2026
 }
 
-bool UsesCalculus(std::string_view engineText) {
-    static const char* const kCalculus[] = {"fnint", "fnderiv", "fneval", "fnroot", "fnsum", "fnproduct"};
-    std::string lower(engineText);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::any_of(std::begin(kCalculus), std::end(kCalculus),
-                       [&lower](const char* name) { return lower.find(name) != std::string::npos; });
-}
-
 std::string EToExp(std::string_view text, bool hexadecimal) {
     if (hexadecimal) return std::string(text);
     std::string s(text);

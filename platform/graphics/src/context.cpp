@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -458,9 +459,31 @@ void Context::fillPathWithLinearGradient(const Gradient& g, Point start, Point e
 
 // ---- images ----
 
-void Context::paintImage(const Image& image, const Rect& r) {
+namespace {
+
+// The rectangle with its edges moved to the nearest device pixel, when the
+// drawing is not turned: pictures laid edge to edge (a display built of
+// pieces, the nine parts of a stretched one) then meet without a seam at
+// any scale, where half-covered edge pixels let the ground show through.
+Rect onDevicePixels(cairo_t* cr, const Rect& r) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return r;
+    double x0 = r.x(), y0 = r.y(), x1 = r.x() + r.width(), y1 = r.y() + r.height();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    return Rect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+
+}  // namespace
+
+void Context::paintImage(const Image& image, const Rect& unsnapped) {
     cairo_surface_t* s = image.cairoSurface();
     double pw = image.pixelWidth(), ph = image.pixelHeight();
+    const Rect r = onDevicePixels(cr_, unsnapped);
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
@@ -468,6 +491,9 @@ void Context::paintImage(const Image& image, const Rect& r) {
 
     auto drawPart = [&](double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh) {
         if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+        const Rect d = onDevicePixels(cr_, Rect(dx, dy, dw, dh));
+        dx = d.x(), dy = d.y(), dw = d.width(), dh = d.height();
+        if (dw <= 0 || dh <= 0) return;
         cairo_surface_t* part = cairo_surface_create_for_rectangle(s, sx, sy, sw, sh);
         cairo_save(cr_);
         cairo_rectangle(cr_, dx, dy, dw, dh);

@@ -1,5 +1,6 @@
 // Fontconfig, Pango and GLib keep process-wide caches (parsed font
-// configuration, font maps, type registrations) that they never free. Under
+// configuration, font maps, type registrations) that they never free;
+// libhyphen's free of a pattern set leaves some of its small strings. Under
 // LeakSanitizer those would drown real leaks, so they are suppressed here for
 // every program that draws text. Weak, so that a program may supply its own
 // list instead.
@@ -15,5 +16,6 @@ extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
            "leak:libpangoft2-1.0.so\n"
            "leak:libpangocairo-1.0.so\n"
            "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n";
+           "leak:libgobject-2.0.so\n"
+           "leak:libhyphen.so\n";
 }

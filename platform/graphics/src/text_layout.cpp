@@ -1,5 +1,8 @@
 #include "graphics/text_layout.h"
 
+#include "graphics/hyphenation.h"
+
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -70,7 +73,71 @@ private:
             cursor = wordEnd;
         }
         if (accepted > pos) return accepted;
+        return breakLongWord(pos, end, hyphen);
+    }
+
+    // A word wider than the line. Where the text itself offers a break (after
+    // a hyphen or a slash, and in an address or a path after any of its
+    // separators) the line ends there, adding nothing: a path read off the
+    // screen stays the path. Other words break at a hyphenation point of the
+    // interface language; only a word with none that fits is cut where the
+    // characters run out.
+    size_t breakLongWord(size_t pos, size_t end, bool& hyphen) const {
+        size_t wordEnd = pos;
+        while (wordEnd < end && text_[wordEnd] != ' ') ++wordEnd;
+        const std::string_view word = text_.substr(pos, wordEnd - pos);
+        const bool address = isAddressOrPath(word);
+        size_t best = 0;
+        for (size_t i = 0; i + 1 < word.size(); ++i) {
+            const char c = word[i];
+            const bool offered = c == '-' || c == '/' || (address && isAddressSeparator(c));
+            if (!offered) continue;
+            if (!fits(pos, pos + i + 1)) break;
+            best = i + 1;
+        }
+        if (best > 0) return pos + best;
+        if (address) return breakAnywhere(pos, end);
+        if (size_t cut = breakAtHyphenationPoint(pos, word); cut > pos) {
+            hyphen = true;
+            return cut;
+        }
         return breakWithHyphen(pos, end, hyphen);
+    }
+
+    static bool isAddressSeparator(char c) {
+        return c == '/' || c == '\\' || c == '.' || c == '-' || c == '_' || c == '@' || c == ':' || c == '?' ||
+               c == '&' || c == '=' || c == '#';
+    }
+
+    // A web or mail address, or a file's path: it holds a slash, a
+    // backslash or an at sign, or a dot between letters ("menuOptions.plist").
+    static bool isAddressOrPath(std::string_view word) {
+        if (word.find_first_of("/\\@") != std::string_view::npos) return true;
+        for (size_t i = 1; i + 1 < word.size(); ++i)
+            if (word[i] == '.' && std::isalnum(static_cast<unsigned char>(word[i - 1])) &&
+                std::isalpha(static_cast<unsigned char>(word[i + 1])))
+                return true;
+        return false;
+    }
+
+    // The last hyphenation point of the word's letters (quotes and
+    // punctuation around it aside) whose first part fits with its hyphen;
+    // `pos` when none does.
+    size_t breakAtHyphenationPoint(size_t pos, std::string_view word) const {
+        size_t lead = 0, tail = word.size();
+        auto isLetterByte = [](char c) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            return u >= 0x80 || std::isalpha(u);
+        };
+        while (lead < tail && !isLetterByte(word[lead])) ++lead;
+        while (tail > lead && !isLetterByte(word[tail - 1])) --tail;
+        const std::vector<size_t> points = hyphenationPoints(word.substr(lead, tail - lead));
+        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+            std::string piece(text_.substr(pos, lead + *it));
+            piece += '-';
+            if (metrics_.measureLine(piece, font_).width <= width_ + 1e-9) return pos + lead + *it;
+        }
+        return pos;
     }
 
     // A word wider than the line: as many characters as fit with a hyphen

@@ -12,6 +12,8 @@
 
 #include "desktop_keys.h"
 #include "foundation/file_system.h"
+#include "ui/accessibility_name.h"
+#include "ui/view_controller.h"
 
 namespace host {
 
@@ -77,7 +79,7 @@ void describe(const ui::View& view, int depth, std::string& out) {
            formatNumber(f.height()) + ")";
     if (view.isHidden()) out += " hidden";
     // What the view reports it shows: its name, then " = " and its value.
-    const std::string label = view.accessibilityLabel();
+    const std::string label = ui::SpokenLabel(view);
     const std::string value = view.accessibilityValue();
     if (!label.empty()) out += " " + quotedText(label);
     if (!value.empty()) out += " = " + quotedText(value);
@@ -188,7 +190,15 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
             error = "rotate takes portrait or landscape";
             return false;
         }
-        host_.rotate(landscape ? ui::InterfaceOrientation::Landscape : ui::InterfaceOrientation::Portrait);
+        // The window turns only to a way up the screen in front accepts
+        // (Ctrl+R does nothing on an upright-only page); a script asking for
+        // another is told so rather than shown a page no user can see.
+        const auto wanted = landscape ? ui::InterfaceOrientation::Landscape : ui::InterfaceOrientation::Portrait;
+        if (!ui::InterfaceOrientationAllowed(host_.window().topSupportedInterfaceOrientations(), wanted)) {
+            error = std::string("the screen in front does not turn ") + (landscape ? "to landscape" : "upright");
+            return false;
+        }
+        host_.rotate(wanted);
     } else if (command == "snapshot") {
         std::string path;
         if (!fileArgument(path)) return false;

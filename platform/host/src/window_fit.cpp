@@ -27,6 +27,19 @@ double steppedWindowScale(double scale, int steps, double largest) {
     return steps > 0 ? std::min(stepped, std::max(current, largest)) : stepped;
 }
 
+double askedWindowScale(double asked, int usableWidth, int usableHeight, double phoneWidth, double phoneHeight) {
+    const double stepped = steppedWindowScale(asked, 0);
+    if (usableWidth <= 0 || usableHeight <= 0) return stepped;
+    const double fits = std::min(initialWindowScale(usableHeight, phoneHeight, 0),
+                                 initialWindowScale(usableWidth + kWindowFrameAllowance, phoneWidth, 0));
+    return std::min(stepped, fits);
+}
+
+WindowSize smallestWindowSize(double phoneWidth, double phoneHeight) {
+    return {static_cast<int>(std::ceil(phoneWidth * kSmallestWindowScale)),
+            static_cast<int>(std::ceil(phoneHeight * kSmallestWindowScale))};
+}
+
 PhonePlacement placePhone(int windowWidth, int windowHeight, double phoneWidth, double phoneHeight) {
     if (windowWidth <= 0 || windowHeight <= 0 || phoneWidth <= 0 || phoneHeight <= 0) return {1, 0, 0, 0, 0};
     const double scale = std::min(windowWidth / phoneWidth, windowHeight / phoneHeight);

@@ -348,6 +348,10 @@ bool WindowHost::open() {
         return false;
     }
     const sdl::Library* sdl = d.sdl;
+    // The class the desktop entry names (StartupWMClass), not the program's
+    // file name; SDL reads it when its video starts. A value the user set wins.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (sdl->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "zorvex: cannot start SDL: %s\n", sdl->GetError());
         return false;
@@ -356,7 +360,16 @@ bool WindowHost::open() {
     sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     ui::Rect screen = ui::Screen::main().bounds();
     // A scale asked for on the command line, else the one that fits the display.
-    double zoom = d.options.zoom > 0 ? steppedWindowScale(d.options.zoom, 0) : d.displayScale(rememberedWindowScale());
+    double zoom = d.displayScale(rememberedWindowScale());
+    if (d.options.zoom > 0) {
+        // Only a real display has a title bar to keep on screen; the dummy
+        // one of the tests reports an invented size.
+        const char* driver = sdl->GetCurrentVideoDriver();
+        const bool realDisplay = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+        SDL_Rect usable{0, 0, 0, 0};
+        if (!realDisplay || sdl->GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        zoom = askedWindowScale(d.options.zoom, usable.w, usable.h, screen.width(), screen.height());
+    }
     d.options.zoom = zoom;
     d.window = sdl->CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(std::lround(screen.width() * zoom)),
@@ -366,6 +379,9 @@ bool WindowHost::open() {
         std::fprintf(stderr, "zorvex: cannot open a window: %s\n", sdl->GetError());
         return false;
     }
+    // A border drag cannot make the phone smaller than half its size.
+    const WindowSize smallest = smallestWindowSize(screen.width(), screen.height());
+    sdl->SetWindowMinimumSize(d.window, smallest.width, smallest.height);
     // On X11 the frame, drawn by the processor anyway, goes to the window
     // through shared memory: a GPU renderer would load OpenGL and the
     // graphics driver (with Mesa, a whole compiler), which took longer and

@@ -159,6 +159,19 @@ void qsinh(const QNumber* x, QNumber* c) { unary(mpfr_sinh, x, c); }
 
 void qtanh(const QNumber* x, QNumber* c) { unary(mpfr_tanh, x, c); }
 
+void qgamma(const QNumber* x, QNumber* c) {
+    mpfr_ptr v = load(0, x);
+    // The poles: 0 and the negative integers.
+    if (mpfr_zero_p(v) || (mpfr_sgn(v) < 0 && mpfr_integer_p(v))) {
+        qzero(c);
+        qseterror(kQDomain);
+        return;
+    }
+    mpfr_ptr r = scratch(1);
+    mpfr_gamma(r, v, kRnd);
+    store(r, c);
+}
+
 void etoq(const double* d, QNumber* x) {
     mpfr_ptr r = scratch(2);
     mpfr_set_d(r, *d, kRnd);

@@ -55,6 +55,32 @@ double textHeight(const std::string& text, const Font& font, double width) {
         gfx::measureText(gfx::defaultTextMetrics(), text, font, Size(width, 1e6), LineBreakMode::WordWrap).height);
 }
 
+// The whole alert's height, its margins included, for texts that high.
+double alertHeight(double th, double mh, int buttons, bool sideBySide, bool hasCancel) {
+    double h = kMargin + kTopPadding;
+    h += th + (th > 0 && mh > 0 ? kTextGap : 0) + mh;
+    if (buttons > 0) {
+        h += kButtonsGap;
+        const double button = AlertView::kButtonHeight;
+        if (sideBySide)
+            h += button;
+        else
+            h += buttons * button + (buttons - 1) * kButtonGap + (hasCancel && buttons > 1 ? kCancelGap : 0);
+    }
+    return h + kBottomPadding + kMargin;
+}
+
+// The message's height on screen: all of it, unless the alert would then
+// be taller than the window (a long path on the small screen), when the
+// message gets the room left and its text shrinks into it; the buttons
+// stay on screen.
+double shownMessageHeight(double th, double mh, int buttons, bool sideBySide, bool hasCancel, const Window* window) {
+    if (!window || mh <= 0) return mh;
+    const double over = alertHeight(th, mh, buttons, sideBySide, hasCancel) - window->bounds().height();
+    if (over <= 0) return mh;
+    return std::max(std::ceil(kMessageFont.size * 1.3), mh - std::ceil(over));
+}
+
 }  // namespace
 
 AlertViewDelegate::~AlertViewDelegate() {
@@ -77,6 +103,9 @@ AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* 
     for (auto& t : otherButtonTitles) buttons_.push_back({std::move(t), nullptr});
     titleLabel_ = makeLabel(kTitleFont);
     messageLabel_ = makeLabel(kMessageFont);
+    // Only a message too long for the window shrinks (see shownMessageHeight).
+    messageLabel_->setAdjustsFontSizeToFitWidth(true);
+    messageLabel_->setMinimumFontSize(10);
     titleLabel_->setText(title_);
     messageLabel_->setText(message_);
     addSubview(titleLabel_);
@@ -135,19 +164,10 @@ void AlertView::buildButtons() {
 
 Size AlertView::sizeThatFits(Size) const {
     double inner = kWidth - 2 * kSidePadding;
-    double h = kMargin + kTopPadding;
     double th = textHeight(title_, kTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
-    h += th + (th > 0 && mh > 0 ? kTextGap : 0) + mh;
-    int n = numberOfButtons();
-    if (n > 0) {
-        h += kButtonsGap;
-        if (sideBySide())
-            h += kButtonHeight;
-        else
-            h += n * kButtonHeight + (n - 1) * kButtonGap + (cancelIndex_ >= 0 && n > 1 ? kCancelGap : 0);
-    }
-    h += kBottomPadding + kMargin;
-    return {kWidth + 2 * kMargin, std::ceil(h)};
+    const Window* w = window() ? window() : Window::keyWindow();
+    mh = shownMessageHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
+    return {kWidth + 2 * kMargin, std::ceil(alertHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0))};
 }
 
 void AlertView::layoutSubviews() {
@@ -155,6 +175,8 @@ void AlertView::layoutSubviews() {
     double x = kMargin + kSidePadding;
     double y = kMargin + kTopPadding;
     double th = textHeight(title_, kTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
+    const Window* w = window() ? window() : Window::keyWindow();
+    mh = shownMessageHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
     titleLabel_->setFrame(Rect(x, y, inner, th));
     y += th + (th > 0 && mh > 0 ? kTextGap : 0);
     messageLabel_->setFrame(Rect(x, y, inner, mh));
@@ -221,6 +243,11 @@ void AlertView::show() {
             if (auto cover = o->overlay_.lock()) cover->setHidden(true);
     auto overlay = std::make_shared<panels::DimmingView>(w->bounds(), panels::DimmingView::Look::Spotlight);
     overlay_ = overlay;
+    // A turn of the screen keeps the dimming over all of it and the alert
+    // in its middle.
+    overlay->setAutoresizingMask(kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight);
+    setAutoresizingMask(kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin |
+                        kAutoresizingFlexibleTopMargin | kAutoresizingFlexibleBottomMargin);
     Rect b = w->bounds();
     Size s = bounds().size;
     View::performWithoutAnimation([&] {

@@ -136,6 +136,14 @@ Label::DisplayLayout Label::displayLayout() const {
         double size = font_.size;
         while (size > floorSize && longestWord(font_.withSize(size)) > b.width())
             size = std::max(floorSize, size - kShrinkStep);
+        // And until the lines fit the height the label has.
+        auto tallerThanTheLabel = [&](double at) {
+            if (b.height() <= 0) return false;
+            const gfx::TextBlock lines = gfx::layoutText(metrics, text_, font_.withSize(at), Size(b.width(), 0),
+                                                         lineBreakMode_, numberOfLines_);
+            return lines.size.height > b.height() + 0.5;
+        };
+        while (size > floorSize && tallerThanTheLabel(size)) size = std::max(floorSize, size - kShrinkStep);
         out.font = font_.withSize(size);
     }
     out.block = gfx::layoutText(metrics, text_, out.font, b.size, lineBreakMode_, numberOfLines_);

@@ -271,9 +271,22 @@ PopoverController::Placement PopoverController::place(const Rect& target, Size c
 
 // ---- the controller ----------------------------------------------------------
 
+std::vector<PopoverController*>& PopoverController::shownPopovers() {
+    static std::vector<PopoverController*> shown;
+    return shown;
+}
+
+void PopoverController::dismissShownPopovers(bool animated) {
+    const std::vector<PopoverController*> shown = shownPopovers();  // each dismissal changes the list
+    for (PopoverController* popover : shown)
+        if (std::find(shownPopovers().begin(), shownPopovers().end(), popover) != shownPopovers().end())
+            popover->dismissPopoverAnimated(animated);
+}
+
 PopoverController::PopoverController(std::shared_ptr<ViewController> content) : content_(std::move(content)) {}
 
 PopoverController::~PopoverController() {
+    std::erase(shownPopovers(), this);
     ++*generation_;
     if (shield_) shield_->disown();
     if (visible_ && content_) {
@@ -349,6 +362,8 @@ void PopoverController::presentPopoverFromRect(const Rect& rect, View* view, uns
     }
     shield_->setFrame(window->bounds());
     visible_ = true;
+    if (std::find(shownPopovers().begin(), shownPopovers().end(), this) == shownPopovers().end())
+        shownPopovers().push_back(this);
     panel_->setUserInteractionEnabled(true);
     if (!wasVisible) {
         // Size the content for the popover before it is told it appears.
@@ -403,6 +418,7 @@ Rect PopoverController::contentFrame() const {
 void PopoverController::dismissPopoverAnimated(bool animated) {
     if (!visible_) return;
     visible_ = false;
+    std::erase(shownPopovers(), this);
     const int generation = ++*generation_;
     auto content = content_;
     if (content) content->beginAppearanceTransition(false, animated);

@@ -74,6 +74,8 @@ class TabBar::ItemButton : public Control {
 public:
     explicit ItemButton(std::shared_ptr<TabBarItem> item) : item_(std::move(item)) { setOpaque(false); }
     TabBarItem* item() const { return item_.get(); }
+    // The tab's title names the button, as the bar draws it.
+    std::string accessibilityLabel() const override { return item_ ? item_->title() : std::string(); }
 
     void draw(gfx::Context& ctx, const Rect&) override {
         Rect b = bounds();

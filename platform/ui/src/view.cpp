@@ -1,5 +1,7 @@
 #include "ui/view.h"
 
+#include "ui/accessibility_name.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,7 @@ View::View(const Rect& frame) {
 
 View::~View() {
     if (DrawnTextLog* log = DrawnTextLog::current()) log->forget(*this);
+    ForgetAccessibilityName(*this);
     if (window_) Window::responderDestroyed(this);
     for (auto& sub : subviews_) {
         sub->superview_ = nullptr;

@@ -373,19 +373,22 @@ bool isCovered(const Window& window, const View* base) {
     });
 }
 
-// Escape offered to the window's views from the front, down to (not
+// A key offered to the window's views from the front, down to (not
 // including) `stopAt` when given.
-bool escapeFrontViews(Window& window, const View* stopAt) {
-    const KeyPress escape{Key::Escape, 0};
+bool offerFrontViews(Window& window, const View* stopAt, const KeyPress& key) {
     const std::vector<std::shared_ptr<View>> front = window.subviews();  // a handler may change them
     for (auto it = front.rbegin(); it != front.rend(); ++it) {
         View& view = **it;
         if (&view == stopAt) break;
         if (view.isHidden() || view.alpha() <= 0 || view.superview() != &window) continue;
         KeyDispatchScope fresh;  // each view on the window hears the key afresh
-        if (view.keyDown(escape)) return true;
+        if (view.keyDown(key)) return true;
     }
     return false;
+}
+
+bool escapeFrontViews(Window& window, const View* stopAt) {
+    return offerFrontViews(window, stopAt, KeyPress{Key::Escape, 0});
 }
 
 bool isPlainEscape(const KeyPress& key) { return key.key == Key::Escape && key.modifiers == 0; }
@@ -416,11 +419,26 @@ bool Window::sendText(std::string_view utf8) {
 
 bool Window::sendKey(const KeyPress& key) {
     KeyDispatchScope fresh;
+    // Return presses an alert's only button (its OK): the one answer there is.
+    if (key.key == Key::Return && key.modifiers == 0)
+        if (AlertView* alert = AlertView::visibleAlert();
+            alert && alert->window() == this && alert->numberOfButtons() == 1)
+            return alert->pressButtonAtIndex(0);
     Responder* r = firstResponder_;
     // Keys go to the front-most thing. While something covers the page that
     // types, its keys go nowhere and Escape closes what is in front.
+    const View* rootView = root_ && root_->isViewLoaded() ? root_->view().get() : nullptr;
+    // Ctrl+Tab moves between the window's screens, as tabs do in desktop
+    // programs: the root screen hears it before any field can take it.
+    if (key.key == Key::Tab && (key.modifiers & kModControl) && rootView && !isCovered(*this, rootView)) {
+        KeyDispatchScope rootScope;
+        if (root_->keyDown(key)) return true;
+    }
     const View* base = r ? subviewHolding(*this, r) : nullptr;
     if (base && isCovered(*this, base)) {
+        // Return is the done of what is in front, when it has one (a
+        // chooser over the page); it never reaches the page beneath.
+        if (key.key == Key::Return && key.modifiers == 0) return offerFrontViews(*this, base, key);
         if (!isPlainEscape(key)) return false;
         if (modalPanelEscape(*this).has_value() || escapeFrontViews(*this, base)) return true;
         // A cover with no way back of its own (a form's result sheet) is
@@ -434,6 +452,15 @@ bool Window::sendKey(const KeyPress& key) {
             return true;
         }
         if (r->keyDown(key)) return true;
+    } else if (!isPlainEscape(key) && rootView) {
+        if (!isCovered(*this, rootView)) {
+            // A page that types nothing (a table, a chart) still has the
+            // window's own keys: the root screen hears them.
+            KeyDispatchScope rootScope;
+            if (root_->keyDown(key)) return true;
+        } else if (key.key == Key::Return && key.modifiers == 0) {
+            return offerFrontViews(*this, rootView, key);  // the done of what is in front
+        }
     }
     return isPlainEscape(key) && performEscape();
 }

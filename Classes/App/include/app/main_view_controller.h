@@ -91,6 +91,7 @@ public:
     const std::set<std::shared_ptr<ModuleView>>& recycledPages() const { return recycledPages_; }
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
@@ -107,6 +108,9 @@ public:
     void appDidBecomeActive();
     // Entering the background or terminating: the live modules save.
     void appWillTerminate();
+    // Every screen in the newly loaded language: the menu, the status strip
+    // and each module's pages, which are made again from what the module
+    // keeps for a new start.
     void updateLanguage();
 
     // ---- skin ----
@@ -137,6 +141,11 @@ public:
     ZRScrollView* pagingScrollView() const { return pagingScrollView_.get(); }
 
 private:
+    // Writes what each module made so far keeps for the next start.
+    void saveModules();
+    // Lets every module controller go (after saveModules) and gives the
+    // pages fresh ones.
+    void remakeModules();
     template <class T>
     T* controller(std::shared_ptr<T>& field, std::shared_ptr<T> (ModuleControllerFactory::*make)());
     void replaceStatusBar();

@@ -89,7 +89,11 @@ private:
     void openAbout();
     void showShareSheet();
     void dismissMenu(bool animated);
+    // The one type size of every tile of the menu: the smallest a tile's
+    // name needs to fit, measured with `probe` (a row's tile) once per list.
+    double menuTextSize(UIItemMenuView& probe);
 
+    double menuTextSize_ = 0;  // 0: not measured for this list yet
     int m_iIdxMenuSel_ = -1;
     foundation::Array arrMenuOption_;
     std::vector<int> m_pArrMenu_;

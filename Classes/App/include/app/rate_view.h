@@ -17,6 +17,10 @@ public:
     void pressNotNow();
     void pressRateIt();
 
+    // The prompt takes the keys while it is up: Escape is its "Not now".
+    bool canBecomeFirstResponder() const override { return true; }
+    bool keyDown(const ui::KeyPress& key) override;
+
     ui::Button* notNowButton() const { return btnNotNow_.get(); }
     ui::Button* rateItButton() const { return btnRateIt_.get(); }
     ui::Label* messageLabel() const { return message_.get(); }

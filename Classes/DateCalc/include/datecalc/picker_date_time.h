@@ -65,8 +65,12 @@ public:
     int selectedHour() const;
 
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
+    // Escape and Return close the chooser as a tap beside its panel does
+    // (each turn of a wheel is already taken).
+    bool keyDown(const ui::KeyPress& key) override;
 
 private:
+    void close();
     void initView();
     void initPickerDate();
     void initPickerTimer();

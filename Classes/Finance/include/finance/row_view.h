@@ -1,7 +1,8 @@
 // One row of a schedule table, and its header: five centred text columns
 // with grid lines at their edges. Texts get the output mode's separators.
 // Columns 3 to 5 share a font that shrinks from 13 points until the longer
-// of columns 3 and 5 fits, but never below about 9 points.
+// of columns 3 and 5 fits, but never below about 9 points; a word in
+// columns 1 and 2 shrinks the same way to fit its own column.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "foundation/image.h"
 #include "modules/module_controller.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/button.h"
 #include "ui/image_loading.h"
 #include "ui/image_view.h"
@@ -25,6 +26,8 @@ PlaceholderPage::PlaceholderPage(const ui::Rect& frame) : ui::View(frame) {
     menuButton_->setImage(ui::imageFrom(foundation::Image::resourceImageNamed("images/menu_button.png")),
                           ui::kControlStateNormal);
     menuButton_->addAction(kPressMenuAction, ui::kControlEventTouchUpInside);
+    // The menu's picture, named as the calculators' menu key reads.
+    ui::SetAccessibilityName(*menuButton_, "\u2630");
     addSubview(menuButton_);
 
     titleLabel_ = std::make_shared<ui::Label>(ui::Rect(56, 0, frame.width() - 112, kBarHeight));

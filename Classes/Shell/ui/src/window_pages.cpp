@@ -1,6 +1,7 @@
 #include "shell_ui/window_pages.h"
 
 #include "foundation/image.h"
+#include "shell/language_manager.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/image_loading.h"
@@ -23,9 +24,24 @@ void CloseWindowPage(ui::NavigationController& page) {
     page.endAppearanceTransition();
 }
 
+namespace {
+
+// The arrow shows no title; it is named "Back" in the user's language for
+// whoever reads the screen in words.
+class BackArrowButton : public ui::Button {
+public:
+    using ui::Button::Button;
+    std::string accessibilityLabel() const override {
+        return LanguageManager::shared().getText("kBack", "Menu", "Back");
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<ui::BarButtonItem> MakeBackBarButtonItem(std::function<void()> action) {
     const ui::Image image = ui::imageFrom(foundation::Image::resourceImageNamed("images/back_btn.png"));
-    auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, image.size().width, image.size().height});
+    auto button = std::make_shared<BackArrowButton>(ui::Rect{0, 0, image.size().width, image.size().height},
+                                                    ui::ButtonType::Custom);
     button->setBackgroundImage(image, ui::kControlStateNormal);
     button->addTarget(button.get(), [action = std::move(action)](ui::Control&, const ui::Event*) {
         if (action) action();

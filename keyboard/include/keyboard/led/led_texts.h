@@ -63,10 +63,6 @@ inline constexpr EngineTextOptions kCompactEditorEngineText{false, false};
 std::string ConvertExpressionToEngineText(std::string_view expression,
                                           const EngineTextOptions& options = kLEDEngineText);
 
-// True when an engine text calls one of the calculus functions (fnInt,
-// fnDeriv, fnEval, fnRoot, fnSum, fnProduct), which evaluate in radians.
-bool UsesCalculus(std::string_view engineText);
-
 // "1.5e-7" <-> "1.5exp(-7)"; both leave a hexadecimal text alone.
 std::string EToExp(std::string_view text, bool hexadecimal);
 std::string ExpToE(std::string_view text, bool hexadecimal);

@@ -25,6 +25,22 @@ double initialWindowScale(int usableHeight, double phoneHeight, double remembere
 // zooming in never pushes the phone's lower keys off the screen.
 double steppedWindowScale(double scale, int steps, double largest = kLargestWindowScale);
 
+// A scale asked for on the command line (--zoom), on the quarter grid and
+// no larger than what shows the phone whole in the display's usable area
+// (`usableWidth` x `usableHeight` pixels, 0 when unknown): a window too
+// tall would open with its title bar above the screen.
+double askedWindowScale(double asked, int usableWidth, int usableHeight, double phoneWidth, double phoneHeight);
+
+// The smallest window, in pixels: the phone at kSmallestWindowScale.
+struct WindowSize {
+    int width, height;
+};
+WindowSize smallestWindowSize(double phoneWidth, double phoneHeight);
+
+// The window's class on X11 (its app id on Wayland): the desktop entry's
+// StartupWMClass names the same, so the desktop matches the two.
+inline constexpr const char* kWindowClass = "Zorvex";
+
 // Where the phone goes in a window of that many pixels.
 struct PhonePlacement {
     double scale;  // pixels per point

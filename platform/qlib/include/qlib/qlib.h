@@ -111,6 +111,7 @@ void qsin(const QNumber* x, QNumber* c);  // radians
 void qcos(const QNumber* x, QNumber* c);
 void qsinh(const QNumber* x, QNumber* c);
 void qtanh(const QNumber* x, QNumber* c);
+void qgamma(const QNumber* x, QNumber* c);  // 0 and negative integers: 0 and the domain code
 
 // Conversions.
 void etoq(const double* d, QNumber* x);

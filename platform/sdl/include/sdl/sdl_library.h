@@ -18,7 +18,8 @@
 #define ZORVEX_SDL_FUNCTIONS(X)                                                                   \
     X(Init) X(InitSubSystem) X(QuitSubSystem) X(Quit) X(GetError) X(SetHint) X(free)              \
     X(GetCurrentVideoDriver) X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(SetWindowSize)   \
-    X(GetWindowFlags) X(RestoreWindow) X(RaiseWindow) X(SetWindowFullscreen)                      \
+    X(SetWindowMinimumSize) X(GetWindowFlags) X(RestoreWindow) X(RaiseWindow)                     \
+    X(SetWindowFullscreen)                                                                        \
     X(GetWindowDisplayIndex) X(GetDisplayUsableBounds)                                            \
     X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor)           \
     X(RenderClear) X(RenderCopy) X(RenderPresent)                                                 \

@@ -84,6 +84,9 @@ public:
     // the shown popover.
     void presentPopoverFromRect(const Rect& rect, View* view, unsigned directions, bool animated);
     void dismissPopoverAnimated(bool animated);
+    // Closes every popover on screen (no did-dismiss calls), as a page that
+    // slides away closes what it had open.
+    static void dismissShownPopovers(bool animated);
 
     bool isPopoverVisible() const { return visible_; }
     // The direction chosen at the last presentation (Unknown while hidden).
@@ -104,6 +107,7 @@ public:
 
 private:
     class Shield;
+    static std::vector<PopoverController*>& shownPopovers();
     class Panel;
 
     Size wantedContentSize() const;

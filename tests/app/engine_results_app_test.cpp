@@ -1,0 +1,182 @@
+// Numbers at the edges of the engine, met on the scientific page as a user
+// meets them: keys tapped where the keyboard shows them (else pressed as the
+// desktop keyboard would), text typed one key event per character, choices
+// made on the toolbar. Expected values are worked by hand or come from
+// Python's mpmath (the call is given beside each).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_toolbar.h"
+#include "keyboard/led/led_view.h"
+#include "keyboard/zr_keyboard.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+#include "ui/event.h"
+
+using namespace KeyCode;
+
+namespace {
+
+class EngineResultsAppTest : public ScientificPageAppTest {
+protected:
+    void SetUp() override {
+        ScientificPageAppTest::SetUp();
+        writeAllModulesOn();
+        launch();
+        sci_ = &scientific();
+        ASSERT_NE(sci_->ledView(), nullptr);
+    }
+    UILEDView& led() { return *sci_->ledView(); }
+    UILEDToolbarView& strip() { return *led().toolbarView(); }
+    void tapKey(int code) {
+        auto keys = sci_->keyboard()->keyViewHasKeyCode(code);
+        if (!keys.empty() && keys.front()->isUserInteractionEnabled() && host->tap(keys.front())) {
+            host->advance(0.05);
+            return;
+        }
+        sci_->keyboard()->pressCode(code);
+        host->advance(0.05);
+    }
+    void tapKeys(std::initializer_list<int> codes) {
+        for (int code : codes) tapKey(code);
+    }
+    // Picks a row of a toolbar list: list 0 the input mode (expression,
+    // standard, RPN), list 1 the angle (DEG, RAD, GRAD).
+    void pick(int list, int row) {
+        strip().openList(list);
+        ASSERT_NE(strip().openListController(), nullptr);
+        strip().openListController()->selectRow(row);
+        host->advance(0.5);
+    }
+    std::string angleShown() {
+        ui::Button* b = strip().getButtonWithTag(kToolbarAngle);
+        return b ? b->titleForState(ui::kControlStateNormal) : std::string("(no angle button)");
+    }
+    // Typed as on the desktop keyboard, one key event per character, then
+    // Return; the result line as the display shows it.
+    void typeText(const std::string& text) {
+        for (char c : text) host->typeText(std::string(1, c));
+    }
+    std::string typed(const std::string& text) {
+        tapKey(KeyClear);
+        typeText(text);
+        host->pressKey(ui::Key::Return);
+        host->advance(0.1);
+        return led().expressionView()->resultText();
+    }
+    std::string standardShown() { return led().standardView()->numberText(); }
+    std::string rpnTop() { return led().rpnView()->rows().back(); }
+
+    ZRScientificController* sci_ = nullptr;
+};
+
+}  // namespace
+
+// n! is gamma(n + 1) between the whole numbers; the poles have no value.
+TEST_F(EngineResultsAppTest, FactorialOfAFractionIsTheGammaFunction) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"5.23!", "= 178.50732778544229114"},     // mpmath.gamma(6.23) = 178.507327785442291141852...
+        {"3.5!", "= 11.631728396567448929"},      // mpmath.gamma(4.5) = 11.6317283965674489291442...
+        {"0.5!", "= 0.8862269254527580136"},      // mpmath.gamma(1.5) = 0.886226925452758013649083...
+        {"(-10.9)!", "= 0.0000035426845530808"},  // mpmath.gamma(-9.9) = 3.54268455308083426267e-6
+        {"(-0.5)!", "= 1.7724538509055160273"},   // mpmath.gamma(0.5) = 1.77245385090551602729816...
+        {"5!", "= 120"},
+        {"(-3)!", "Invalid parameter(s)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.shown) << c.text;
+}
+
+// The remainder keeps the divisor's sign and is smaller than it: a = q b + r
+// with q = floor(a / b), worked by hand.
+TEST_F(EngineResultsAppTest, ModWithANegativeDivisorLeavesTheFlooredRemainder) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* shown;
+    } cases[] = {
+        {"(-21)", "(-9)", "= -3"}, {"(-7)", "(-3)", "= -1"}, {"(-1)", "(-7)", "= -1"},
+        {"(-7)", "3", "= 2"},      {"7", "(-3)", "= -2"},    {"21", "(-7)", "= 0"},
+        {"7", "3", "= 1"},
+    };
+    for (const Case& c : cases) {
+        tapKey(KeyClear);
+        typeText(c.a);
+        tapKey(KeyMod);
+        typeText(c.b);
+        host->pressKey(ui::Key::Return);
+        host->advance(0.1);
+        EXPECT_EQ(led().expressionView()->resultText(), c.shown) << c.a << " mod " << c.b;
+    }
+}
+
+// A complex trigonometric value is worked in radians for that one function;
+// the user's DEG stays, in the engine and on the toolbar.
+TEST_F(EngineResultsAppTest, ComplexTrigonometryLeavesTheAngleModeAlone) {
+    pick(1, 0);  // DEG
+    ASSERT_EQ(angleShown(), "DEG");
+    for (const char* complexCall : {"sin(i*pi/4)", "asin(2)", "acos(3)", "atan(2i)"}) {
+        SCOPED_TRACE(complexCall);
+        typed(complexCall);
+        EXPECT_EQ(typed("sin(30)"), "= 0.5");
+        EXPECT_EQ(angleShown(), "DEG");
+        EXPECT_EQ(SettingsDictionary->getInt(kSetting_ModeTrigonom), 144);
+    }
+    // RPN: asin 2 is refused, and 30 sin is still in degrees.
+    pick(0, 2);
+    tapKeys({KeyClear, 2, KeyAsin});
+    tapKeys({KeyClear, 3, 0, KeySin});
+    EXPECT_EQ(rpnTop(), "0.5");
+    EXPECT_EQ(angleShown(), "DEG");
+}
+
+// "=" after an operator with no second number takes the first as the second,
+// and a further "=" repeats the operation: worked by hand.
+TEST_F(EngineResultsAppTest, EqualsAfterAnOperatorUsesTheFirstNumberTwice) {
+    pick(0, 1);  // standard
+    struct Case {
+        int operatorKey;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {KeyMultiply, "4", "8"}, {KeyDivide, "1", "0.5"}, {KeyPlus, "4", "6"}, {KeyMinus, "0", "-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operatorKey);
+        tapKeys({KeyClear, KeyClear, 2, c.operatorKey, KeyEquals});
+        EXPECT_EQ(standardShown(), c.first);
+        tapKey(KeyEquals);
+        EXPECT_EQ(standardShown(), c.second);
+    }
+}
+
+// Rounding residue far below the working precision of the inputs is 0; a
+// tiny value that is a value stays (mpmath: sin(1e-50) = 1e-50).
+TEST_F(EngineResultsAppTest, ResidueOfTheWorkingPrecisionShowsAsZero) {
+    pick(1, 1);  // RAD
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"sin(pi*11)", "= 0"}, {"tan(pi*100)", "= 0"}, {"e^(i*pi)", "= -1"}, {"cos(pi/2)", "= 0"},
+        {"sin(pi)", "= 0"},    {"tan(7*pi)", "= 0"},   {"0.1+0.2-0.3", "= 0"},
+        {"sin(1E-50)", "= 1E-50"}, {"1E-70+1E-70", "= 2E-70"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.shown) << c.text;
+}
+
+// log typed or pasted is the base-10 logarithm; the e that the e^x key puts
+// in is a factor, as pi is (mpmath: 2*e**3 = 40.17107384637533548185...).
+TEST_F(EngineResultsAppTest, TypedLogAndTheEOfTheExponentialKey) {
+    EXPECT_EQ(typed("log(100)"), "= 2");
+    EXPECT_EQ(typed("log(1000)+lg(10)"), "= 4");
+    tapKeys({KeyClear, 2, KeyEPower, 3, KeyEquals});
+    EXPECT_EQ(led().expressionView()->resultText(), "= 40.171073846375335482");
+}

@@ -1,0 +1,184 @@
+// A change of language reaches every page at once: with every module's page
+// opened first in English, German is chosen on the language page, and each
+// page then shows the words a fresh start in German shows. The reference
+// is the application itself started afresh in German, not a list of words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/item_menu_view.h"
+#include "app/main_view_controller.h"
+#include "app_test_support.h"
+#include "library/module_state.h"
+#include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
+#include "tipcalc/tax_view_controller.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
+#include "ui/label.h"
+#include "ui/tab_bar.h"
+
+namespace {
+
+// The words on screen as a reader takes them: labels, what controls name
+// themselves and the titles of tab bars; hidden views are skipped.
+void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
+        texts.insert(label->text());
+    if (!view.accessibilityLabel().empty()) texts.insert(view.accessibilityLabel());
+    if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
+        for (const auto& item : tabs->items()) texts.insert(item->title());
+    for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+}
+
+class LanguageSwitchAppTest : public RealPagesAppTest {
+protected:
+    void TearDown() override {
+        RealPagesAppTest::TearDown();
+        resetFormulaModuleState();
+    }
+    // Ctrl+Tab through the pages, from the first, as far as there are.
+    void visitEveryPage(const std::function<void(int module)>& onPage) {
+        const int count = static_cast<int>(pager().pages().size());
+        ASSERT_GT(count, 1);
+        for (int turn = 0; turn < count && pager().currentPageIndex() != 0; ++turn) {
+            host->pressKey(ui::Key::Tab, ui::kModControl);
+            settle();
+        }
+        ASSERT_EQ(pager().currentPageIndex(), 0) << "Ctrl+Tab does not lead round the pages";
+        for (int i = 0; i < count; ++i) {
+            onPage(pager().pages()[static_cast<size_t>(i)]);
+            host->pressKey(ui::Key::Tab, ui::kModControl);
+            settle();
+        }
+    }
+    std::map<int, std::set<std::string>> textsOfEveryPage() {
+        std::map<int, std::set<std::string>> texts;
+        visitEveryPage([&](int module) {
+            host->snapshot();  // laid out as a frame draws it
+            collectShownTexts(host->window(), texts[module]);
+        });
+        return texts;
+    }
+    static void storeLanguage(const std::string& language) {
+        ResetSettingsForTesting();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_Language, language);
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+    }
+};
+
+}  // namespace
+
+// Mended: pages opened before the change kept English ("All/Fav/Formula",
+// "Go to date", "Intellectual", "Sort by name", "Cate/Convert/His",
+// "Current time is").
+TEST_F(LanguageSwitchAppTest, EveryOpenedPageReadsAsAFreshGermanStartAfterTheSwitch) {
+    writeAllModulesOn();
+    storeLanguage("English");
+    launch();
+    visitEveryPage([&](int) {});  // every page opened once, in English
+
+    // Menu → Settings → Language → Deutsch, then back out by the arrow and Escape.
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    for (int turn = 0; turn < 12 && !viewLabelled("English"); ++turn) {
+        host->wheel({160, 300}, 2);  // down to the language row
+        host->advance(0.3);
+    }
+    ASSERT_TRUE(tapLabelled("English")) << "the language row";
+    ASSERT_TRUE(tapLabelled("Deutsch"));
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);  // the language page
+    host->finishAnimations();
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);  // the settings page
+    settle();
+    ASSERT_EQ(viewLabelled("Deutsch"), nullptr) << "still on the language page";
+    const std::map<int, std::set<std::string>> switched = textsOfEveryPage();
+
+    TearDown();
+    SetUp();
+    writeAllModulesOn();
+    storeLanguage("German");
+    launch();
+    const std::map<int, std::set<std::string>> fresh = textsOfEveryPage();
+
+    ASSERT_EQ(switched.size(), fresh.size());
+    for (const auto& [module, texts] : fresh) {
+        const std::set<std::string>& after = switched.at(module);
+        std::vector<std::string> onlyAfterSwitch, onlyFresh;
+        std::set_difference(after.begin(), after.end(), texts.begin(), texts.end(), std::back_inserter(onlyAfterSwitch));
+        std::set_difference(texts.begin(), texts.end(), after.begin(), after.end(), std::back_inserter(onlyFresh));
+        // Words are compared; what holds a digit is a clock or a count that
+        // has moved on between the two starts.
+        const auto holdsDigit = [](const std::string& t) { return t.find_first_of("0123456789") != std::string::npos; };
+        std::erase_if(onlyAfterSwitch, holdsDigit);
+        std::erase_if(onlyFresh, holdsDigit);
+        std::string left;
+        for (const std::string& t : onlyAfterSwitch) left += " [" + t + "]";
+        std::string missing;
+        for (const std::string& t : onlyFresh) missing += " [" + t + "]";
+        EXPECT_TRUE(onlyAfterSwitch.empty() && onlyFresh.empty())
+            << ModuleName(module) << ": shown after the switch only:" << left << "; shown at a fresh start only:" << missing;
+    }
+}
+
+namespace {
+
+void collectMenuTextSizes(const ui::View& view, std::set<double>& sizes, std::vector<std::string>& lines) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (const auto* tile = dynamic_cast<const UIItemMenuView*>(&view); tile && !tile->label()->text().empty()) {
+        const auto layout = tile->label()->displayLayout();
+        sizes.insert(layout.font.size);
+        for (const std::string& line : layout.block.lines) lines.push_back(line);
+    }
+    for (const auto& sub : view.subviews()) collectMenuTextSizes(*sub, sizes, lines);
+}
+
+}  // namespace
+
+// Mended: German menu rows were set at about 16, 12 and 10 points, and
+// "Funktionsübersicht" broke as "Funktionsübersi-cht".
+TEST_F(LanguageSwitchAppTest, TheGermanMenuUsesOneTypeSizeAndBreaksNoWordAtRandom) {
+    writeAllModulesOn();
+    storeLanguage("German");
+    launch();
+    openMenu();
+    host->snapshot();
+    std::set<double> sizes;
+    std::vector<std::string> lines;
+    collectMenuTextSizes(host->window(), sizes, lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(sizes.size(), 1u) << "sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
+    // Syllables of the German dictionary (Funk-ti-ons-über-sicht), by hand.
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line != "Funktionsübersi-" && line != "cht") << line;
+}
+
+// Mended: after the tax dialog's OK the tip page's caption read "Tax (10%)"
+// where it had shown "Steuer (10%)".
+TEST_F(LanguageSwitchAppTest, TheTipPagesTaxCaptionStaysGermanAfterTheTaxDialog) {
+    writeOrder({{kModuleTip, true}});
+    storeLanguage("German");
+    launch();
+    pager().displayModule(kModuleTip);
+    settle();
+    ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+    ASSERT_TRUE(tip.taxCaption()->text().starts_with("Steuer (")) << tip.taxCaption()->text();
+    ASSERT_TRUE(host->tap(tip.taxButton()));
+    host->advance(0.2);
+    ASSERT_NE(tip.taxDialog(), nullptr);
+    ASSERT_TRUE(host->tap(tip.taxDialog()->okButton()));
+    host->advance(0.2);
+    EXPECT_TRUE(tip.taxCaption()->text().starts_with("Steuer (")) << tip.taxCaption()->text();
+}

@@ -1,0 +1,348 @@
+// Every screen can be left the way it was entered, and what it changed is
+// kept: the module order page (from the start-up reminder and from the
+// settings page) by its back button and by Escape. The screens are driven
+// as a user drives them: taps on what the screen names (the dump's labels)
+// and desktop keys. The expected words are the English pack's texts, read
+// off the screen by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_view_controller.h"
+#include "app/module_view.h"
+#include "app/zr_scroll_view.h"
+#include "app_test_support.h"
+#include "datecalc/date_calculator_controller.h"
+#include "datecalc/difference_page.h"
+#include "datecalc/picker_date_time.h"
+#include "foundation/file_system.h"
+#include "foundation/property_list.h"
+#include "app/share_sheet.h"
+#include "shell/module_catalogue.h"
+#include "shell/server_config.h"
+#include "shell/settings_store.h"
+#include "shell/shell_services.h"
+#include "shell_ui/alert_view_presenter.h"
+#include "calculators/statistics_page.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_toolbar.h"
+#include "keyboard/zr_keyboard.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "ui/alert_view.h"
+#include "ui/popover_controller.h"
+#include "ui/label.h"
+
+namespace {
+
+class LeaveScreensAppTest : public AppTest {
+protected:
+    // The order file as written, as (id, shown) pairs; empty when absent.
+    static std::vector<std::pair<int, bool>> storedOrder() {
+        std::vector<std::pair<int, bool>> items;
+        auto list = foundation::readArray(MenuOptionsPath());
+        if (!list) return items;
+        for (const foundation::Value& entry : *list)
+            if (const foundation::Dictionary* d = entry.asDictionary())
+                items.push_back({static_cast<int>(d->getInt("id")), d->getBool("states")});
+        return items;
+    }
+    static bool storedShown(int id) {
+        for (auto [stored, shown] : storedOrder())
+            if (stored == id) return shown;
+        return false;
+    }
+    bool pagerHasModule(int id) {
+        const auto& pages = pager().pages();
+        return std::find(pages.begin(), pages.end(), id) != pages.end();
+    }
+    // The start-up reminder on screen, as the window shows it.
+    void launchWithReminderShown() {
+        setAlertPresenter(std::make_shared<AlertViewPresenter>());
+        launch({}, /*dismissReminder=*/false);
+        host->finishAnimations();
+        host->advance(0.5);
+    }
+    // Menu → Settings → Modules Order, by taps.
+    void openOrderFromSettings() {
+        openMenu();
+        ASSERT_TRUE(tapLabelled("Settings"));
+        host->advance(0.5);
+        ASSERT_TRUE(tapLabelled("Module Order"));
+        host->advance(0.5);
+        ASSERT_NE(viewLabelled("Edit"), nullptr) << "the order page is not on screen";
+    }
+    // Wheels the list under the middle of the screen down until `label`
+    // shows, then taps it.
+    bool tapLabelledScrolling(const std::string& label) {
+        for (int turn = 0; turn < 12; ++turn) {
+            if (viewLabelled(label)) return tapLabelled(label);
+            host->wheel({160, 300}, 2);
+            host->advance(0.3);
+        }
+        return false;
+    }
+    bool orderPageShown() { return viewLabelled("Edit") != nullptr && viewLabelled("Module Order") != nullptr; }
+};
+
+}  // namespace
+
+// Mended: the page the reminder's "Go to [Settings]" opens could not be left
+// (its back arrow popped a navigation stack it was the root of, over the
+// reminder's own Back) and wrote nothing.
+TEST_F(LeaveScreensAppTest, TheReminderOrderPageIsLeftByBackAndSavesTheOrderAtOnce) {
+    launchWithReminderShown();
+    ASSERT_TRUE(tapLabelled("Go to [Settings]"));
+    ASSERT_TRUE(orderPageShown());
+    ASSERT_TRUE(pagerHasModule(kModuleTip));
+    ASSERT_TRUE(tapLabelled("Tip Calculator"));  // the row's text flips its switch
+    ASSERT_TRUE(tapLabelled("Back"));
+    EXPECT_FALSE(orderPageShown());
+    EXPECT_FALSE(storedOrder().empty()) << "no order file written";
+    EXPECT_FALSE(storedShown(kModuleTip));
+    EXPECT_FALSE(pagerHasModule(kModuleTip));
+}
+
+TEST_F(LeaveScreensAppTest, TheReminderOrderPageIsLeftByEscapeAndSavesTheOrder) {
+    launchWithReminderShown();
+    ASSERT_TRUE(tapLabelled("Go to [Settings]"));
+    ASSERT_TRUE(orderPageShown());
+    ASSERT_TRUE(tapLabelled("Tip Calculator"));
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    host->advance(0.5);
+    EXPECT_FALSE(orderPageShown());
+    EXPECT_FALSE(storedOrder().empty());
+    EXPECT_FALSE(storedShown(kModuleTip));
+    EXPECT_FALSE(pagerHasModule(kModuleTip));
+}
+
+// The steps a user reported, kept as a script of the window's own commands.
+TEST_F(LeaveScreensAppTest, TheReportedModuleOrderScriptEndsOnThePages) {
+    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream script(std::string(source) + "/tests/app/scripts/module-order-leave.zs");
+    ASSERT_TRUE(script);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(script, line);)
+        if (!line.starts_with("dump")) lines.push_back(line);  // the screen is read below instead
+    launchWithReminderShown();
+    runScriptLines(lines);
+    host->finishAnimations();
+    EXPECT_FALSE(orderPageShown());
+    EXPECT_EQ(viewLabelled("Go to [Settings]"), nullptr);
+}
+
+// Mended: from the settings page the arrow did nothing either; the changes
+// were written at quit and showed at the next start.
+TEST_F(LeaveScreensAppTest, TheSettingsOrderPageIsLeftByBackOrEscapeAndAppliesAtOnce) {
+    writeAllModulesOn();
+    launch();
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "back arrow");
+        const int module = byEscape ? kModuleTip : kModuleBiorhythm;
+        const char* row = byEscape ? "Tip Calculator" : "Biorhythm";
+        openOrderFromSettings();
+        ASSERT_TRUE(pagerHasModule(module));
+        ASSERT_TRUE(tapLabelledScrolling(row));
+        if (byEscape)
+            host->pressKey(ui::Key::Escape);
+        else
+            ASSERT_TRUE(tapLabelled("Back"));
+        host->finishAnimations();
+        host->advance(0.5);
+        EXPECT_FALSE(orderPageShown());
+        EXPECT_NE(viewLabelled("Module Order"), nullptr) << "back on the settings page";
+        EXPECT_FALSE(storedShown(module));
+        EXPECT_FALSE(pagerHasModule(module)) << "the pages follow before the settings page closes";
+        // And the settings page is left the same way.
+        host->pressKey(ui::Key::Escape);
+        host->finishAnimations();
+        host->advance(0.5);
+        EXPECT_EQ(viewLabelled("Module Order"), nullptr);
+    }
+}
+
+// Mended: a tap on the text of a row whose item this copy cannot offer (no
+// store address: "Rate Zorvex") switched it on, and the file stored YES.
+TEST_F(LeaveScreensAppTest, ARowWithoutItsAddressStaysOffWhenItsTextIsTapped) {
+    writeOrder({{kModuleScientific, true}, {kModuleGraph, true}, {kMenuQuickHelp, true}, {kMenuRate, false},
+                {kMenuSettings, true}});
+    launch();
+    openOrderFromSettings();
+    ASSERT_TRUE(tapLabelledScrolling("Rate Zorvex"));
+    ASSERT_NE(viewLabelled("Not set up in this copy"), nullptr);
+    ASSERT_TRUE(tapLabelled("Back"));
+    const auto order = storedOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_FALSE(storedShown(kMenuRate));
+}
+
+namespace {
+
+class DesktopAnswersAppTest : public LeaveScreensAppTest {
+protected:
+    void useWindowPanels() {
+        setAlertPresenter(std::make_shared<AlertViewPresenter>());
+        setSheetPresenter(nullptr);  // the action sheet on screen
+    }
+};
+
+}  // namespace
+
+// Mended: when no program opened the social page the button did nothing at
+// all; and Return did not press the only button of the alert that says so.
+TEST_F(DesktopAnswersAppTest, AFailedSocialPageSaysSoAndReturnClosesTheAlert) {
+    ServerConfig servers;
+    servers.socialPageURL = "https://social.example.org/zorvex";
+    ServerConfig::setCurrent(servers);
+    urls->setAnswer(false);  // xdg-open fails
+    useWindowPanels();
+    launch();
+    ASSERT_TRUE(tapLabelled("Remind me later"));  // the start's reminder
+    openMenu();
+    ASSERT_TRUE(tapLabelledScrolling("Share"));
+    ASSERT_TRUE(tapLabelled("Facebook"));
+    host->advance(0.5);
+    EXPECT_EQ(urls->opened(), (std::vector<std::string>{"https://social.example.org/zorvex"}));
+    ASSERT_NE(viewLabelled("Error"), nullptr) << "no alert says the page could not be opened";
+    ASSERT_NE(viewLabelled("OK"), nullptr);
+    host->pressKey(ui::Key::Return);
+    host->finishAnimations();
+    host->advance(0.5);
+    EXPECT_EQ(viewLabelled("Error"), nullptr);
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+}
+
+// Mended: Escape went to the page under the rate prompt (the pad's clear)
+// and left the prompt up.
+TEST_F(DesktopAnswersAppTest, EscapeClosesTheRatePrompt) {
+    ServerConfig servers;
+    servers.storePageURL = "https://store.example.org/zorvex";
+    ServerConfig::setCurrent(servers);
+    writeAllModulesOn();
+    launch();
+    openMenu();
+    ASSERT_TRUE(tapLabelledScrolling("Rate Zorvex"));
+    ASSERT_NE(viewLabelled("Not now"), nullptr);
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(viewLabelled("Not now"), nullptr);
+}
+
+// Mended: a drag to the next page left the page's pop-over (the scientific
+// display's copy and paste menu) over that page. A pop-over that leaves the
+// page free under it, as the formula picture leaves the keys, stands for
+// any: what a page had open goes with it.
+TEST_F(LeaveScreensAppTest, ASwipeClosesThePagesPopOver) {
+    writeOrder({{kModuleScientific, true}, {kModuleBasic, true}});
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    const int before = pager().currentPageIndex();
+    ModuleView* page = nullptr;
+    for (const auto& sub : pager().pagingScrollView()->subviews())
+        if (auto* p = dynamic_cast<ModuleView*>(sub.get()); p && p->index() == before) page = p;
+    ASSERT_NE(page, nullptr);
+    ui::PopoverController popover(std::make_shared<ui::ViewController>());
+    popover.setPopoverContentSize({200, 80});
+    popover.setPassthroughViews({std::static_pointer_cast<ui::View>(pager().pagingScrollView()->shared_from_this())});
+    popover.presentPopoverFromRect(ui::Rect(100, 20, 120, 40), page, ui::kPopoverArrowDirectionUp, false);
+    ASSERT_TRUE(popover.isPopoverVisible());
+    swipe(true);
+    settle();
+    EXPECT_NE(pager().currentPageIndex(), before) << "the drag did not reach the next page";
+    EXPECT_FALSE(popover.isPopoverVisible());
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous module, round
+// the ends, as tabs do in desktop programs.
+TEST_F(LeaveScreensAppTest, CtrlTabGoesToTheNextModuleAndShiftBack) {
+    writeOrder({{kModuleScientific, true}, {kModuleGraph, true}, {kModuleTip, true}});
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    const std::vector<int> pages = pager().pages();  // the strip's order
+    const int count = static_cast<int>(pages.size());
+    ASSERT_GE(count, 3);
+    const int start = pager().currentPageIndex();
+    ASSERT_EQ(pages[static_cast<size_t>(start)], kModuleScientific);
+    // Once round forwards, past the last to the first, then backwards.
+    for (int step = 1; step <= count; ++step) {
+        host->pressKey(ui::Key::Tab, ui::kModControl);
+        settle();
+        EXPECT_EQ(pager().currentPageIndex(), (start + step) % count) << "forward step " << step;
+        EXPECT_EQ(CurrentModuleId, pages[static_cast<size_t>((start + step) % count)]);
+    }
+    for (int step = 1; step <= count; ++step) {
+        host->pressKey(ui::Key::Tab, ui::kModControl | ui::kModShift);
+        settle();
+        EXPECT_EQ(pager().currentPageIndex(), (start - step % count + count) % count) << "backward step " << step;
+    }
+    EXPECT_EQ(CurrentModuleId, kModuleScientific);
+}
+
+// Mended (the damaged-file alert): shown in portrait it stayed where it was
+// when the periodic table turned the screen, its only button below the
+// window; and its path broke inside words ("Libr-ary", "pli-st").
+TEST_F(LeaveScreensAppTest, TheDamagedFileAlertStaysWholeAndCentredWhenTheScreenTurns) {
+    screen = ui::ScreenHeight::Phone568;
+    useRecordingControllers = false;
+    writeOrder({{kModulePeriodicTable, true}});
+    ASSERT_TRUE(foundation::writeFileAtomically(MenuOptionsPath(), std::string_view("<plist><array><dict>")));
+    setAlertPresenter(std::make_shared<AlertViewPresenter>());
+    launch();
+    host->finishAnimations();
+    ui::AlertView* alert = ui::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr) << "no alert about the damaged file";
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    host->rotate(ui::InterfaceOrientation::Landscape);
+    host->finishAnimations();
+    host->advance(0.5);
+    const ui::Rect window = host->window().bounds();
+    ASSERT_GT(window.width(), window.height()) << "the screen did not turn";
+    const ui::Rect panel = alert->convertRect(alert->bounds(), nullptr);
+    EXPECT_NEAR(panel.midX(), window.midX(), 1.0);
+    EXPECT_NEAR(panel.midY(), window.midY(), 12.0);
+    const ui::Rect button = alert->buttonView(0)->convertRect(alert->buttonView(0)->bounds(), nullptr);
+    EXPECT_TRUE(window.contains(button)) << "the button lies outside the window";
+    // What the message shows, line by line, holds the path as it is.
+    host->snapshot();
+    std::string shown;
+    for (const auto& sub : alert->subviews())
+        if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text() == alert->message())
+            for (const std::string& line : label->displayLayout().block.lines) shown += line;
+    std::string message = alert->message();
+    std::erase(message, ' ');
+    std::erase(message, '\n');
+    std::erase(shown, ' ');
+    EXPECT_EQ(shown, message);
+}
+
+// Mended: Escape and Return did nothing in the date chooser; only a tap
+// beside its panel closed it.
+TEST_F(LeaveScreensAppTest, EscapeAndReturnCloseTheDateChooser) {
+    useRecordingControllers = false;
+    writeOrder({{kModuleDateTime, true}});
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    ASSERT_TRUE(tapLabelled("Difference"));  // its tab
+    host->advance(0.3);
+    ASSERT_NE(date.differencePage(), nullptr);
+    for (ui::Key key : {ui::Key::Escape, ui::Key::Return}) {
+        ASSERT_TRUE(host->tap(date.differencePage()->m_pLblDate1.get()));
+        host->advance(0.3);
+        host->finishAnimations();
+        ASSERT_NE(date.pickerView(), nullptr);
+        ASSERT_FALSE(date.pickerView()->isHidden());
+        host->pressKey(key);
+        host->advance(0.3);
+        EXPECT_TRUE(date.pickerView()->isHidden()) << (key == ui::Key::Escape ? "Escape" : "Return");
+    }
+}

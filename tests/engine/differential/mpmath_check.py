@@ -1,0 +1,527 @@
+#!/usr/bin/python3
+"""Checks the engine's results against Python's mpmath.
+
+Reads lines "id<TAB>angle<TAB>expression<TAB>engine result<TAB>function-of-x
+result<TAB>engine text" (from the expression generator of this folder) on
+standard input. The expression is a
+call tree of the helpers below (ADD(N('1.5'), SIN(PI)) ...); the engine result
+is "E<code>" for an error or "<real>|<imaginary>" in decimal. Each expression
+is evaluated at 40 digits; where it moves when evaluated again at 110 digits
+(or has a value at one precision and none at the other) it is ill-conditioned
+and is not compared. Prints one line per
+disagreement and a summary line "checked N compared C skipped S disagreed D function-of-x
+disagreed F"; exits 1 when any disagreed. The function-of-x evaluator works
+in doubles: its result is compared where doubles can hold the value, to 1e-9.
+
+The helpers follow the engine's documented conventions, not its code:
+angles in degrees or grads for real circular arguments and real inverse
+results (a complex argument or result is in radians), n! = gamma(n + 1), mod
+on whole numbers only with the floored remainder, x% = x/100, a exp b =
+a*10^b, a root b = b^(1/a), a negative real base raised to a fraction p/q
+with q odd (q <= 1000) is the real root, powers beyond the double range and
+values beyond 1e4800 are errors, branch cuts are taken from above.
+
+A line whose angle field is "W<radix>:<word size>" holds a whole-number
+expression in radix 2, 8 or 16; its exact value, cut to the word size, must be
+the word the engine shows.
+"""
+import sys
+from fractions import Fraction
+
+import mpmath
+from mpmath import mp, mpf, mpc
+
+
+class NoValue(Exception):
+    """The mathematics has no value here: the engine must give an error."""
+
+
+class Doubtful(Exception):
+    """Too close to a pole, a range limit or a rounding edge to judge."""
+
+
+STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False}
+RANGE = mpf(10) ** 4800
+DOUBLE_MAX = mpf("1.7976931348623157e308")
+
+
+def note(v):
+    """Records the size of an intermediate value and checks the range."""
+    if isinstance(v, int):
+        return word_note(v)
+    a = abs(v)
+    if not mpmath.isfinite(a):
+        raise NoValue()
+    if a > RANGE or 0 < a < 1 / RANGE:
+        raise Doubtful()  # beyond the kit's exponent range
+    if a > STATE["scale"]:
+        STATE["scale"] = a
+    return v
+
+
+def is_real(v):
+    # The engine reads an imaginary part of at most 1e-64 as none.
+    return not isinstance(v, mpc) or abs(v.imag) <= mpf("1e-64")
+
+
+def real_part(v):
+    return v.real if isinstance(v, mpc) else v
+
+
+def N(text):
+    return note(mpf(text))
+
+
+PI = mpmath.pi
+E = mpmath.e
+I = mpc(0, 1)
+
+
+def unit():
+    return {"D": mpf(180), "G": mpf(200)}.get(STATE["angle"])
+
+
+def to_radians(x):
+    u = unit()
+    r = x if u is None else x * mp.pi / u
+    if abs(r) > 1e6:
+        STATE["double_fragile"] = True  # a double keeps few digits of its turns
+    return r
+
+
+def from_radians(x):
+    u = unit()
+    return x if u is None else x * u / mp.pi
+
+
+def quarter_turns(x):
+    """Whole quarter turns of a real angle: their count mod 4, else None."""
+    q = {"D": mpf(90), "G": mpf(100)}.get(STATE["angle"], mp.pi / 2)
+    t = x / q
+    if abs(t) > mpf(10) ** (mp.dps - 12):
+        raise Doubtful()  # a whole number of turns only at this precision
+    n = mpmath.nint(t)
+    if STATE["angle"] == "R":
+        # pi/2 multiples are never typed exactly; near ones are doubtful.
+        if abs(t - n) < mpf(10) ** (-mp.dps + 8) and n != 0:
+            raise Doubtful()
+        return None
+    return int(n) % 4 if t == n else None
+
+
+def circular(f, name):
+    def apply(z):
+        if is_real(z):
+            x = real_part(z)
+            q = quarter_turns(x)
+            if q is not None:
+                s, c = [0, 1, 0, -1][q], [1, 0, -1, 0][q]
+                if name in ("tan", "sec") and c == 0:
+                    raise NoValue()
+                if name == "csc" and s == 0:
+                    raise NoValue()
+                return note(mpf({"sin": s, "cos": c, "tan": 0 if c else 0, "sec": 1 / c if c else 0,
+                                 "csc": 1 / s if s else 0}[name]))
+            z = to_radians(x)
+        return note(f(z))
+    return apply
+
+
+def on_a_cut(f, z):
+    """Whether f jumps across a complex z: its side is a matter of rounding."""
+    w = f(z)
+    eta = abs(z) * mpf(10) ** (12 - mp.dps)
+    for step in (mpc(0, eta), mpc(0, -eta), mpc(eta, 0), mpc(-eta, 0)):
+        if abs(f(z + step) - w) > mpf("1e-6") * max(1, abs(w)):
+            return True
+    return False
+
+
+def from_above(f, z):
+    """f at z; on a branch cut of the real line, the value from above."""
+    if isinstance(z, mpc) and z.imag != 0 and on_a_cut(f, z):
+        raise Doubtful()
+    v = f(z)
+    if not isinstance(z, mpc) and isinstance(v, mpc) and v.imag != 0:
+        v = f(mpc(z, mpf(10) ** (-mp.dps - 20) * max(1, abs(z))))
+    return v
+
+
+def above(f):
+    """f, taking a real argument on a branch cut from above (as the engine's
+    kit does: it has no negative zero)."""
+    return lambda z: from_above(f, z)
+
+
+def reciprocal_of(f):
+    """f(1/z): the reciprocal is formed first, then f from above."""
+    def apply(z):
+        if z == 0:
+            raise NoValue()
+        w = 1 / z
+        if is_real(w):
+            w = real_part(w)
+        return from_above(f, w)
+    return apply
+
+
+def inverse(f):
+    def apply(z):
+        if is_real(z):
+            z = real_part(z)
+        w = f(z)
+        if is_real(w):
+            return note(from_radians(real_part(w)))
+        return note(w)
+    return apply
+
+
+def plain(f):
+    def apply(z):
+        if is_real(z):
+            z = real_part(z)
+        return note(f(z))
+    return apply
+
+
+def plain_inverse(f):
+    """An inverse hyperbolic function: the engine keeps its argument's tiny
+    imaginary part and drops a negligible one of the result."""
+    def apply(z):
+        w = f(z)
+        return note(real_part(w) if is_real(w) else w)
+    return apply
+
+
+def nonzero(f):
+    def apply(z):
+        if z == 0:
+            raise NoValue()
+        return f(z)
+    return apply
+
+
+SIN = circular(mpmath.sin, "sin")
+COS = circular(mpmath.cos, "cos")
+TAN = circular(mpmath.tan, "tan")
+SEC = circular(mpmath.sec, "sec")
+CSC = circular(mpmath.csc, "csc")
+ASIN = inverse(above(mpmath.asin))
+ACOS = inverse(above(mpmath.acos))
+ATAN = inverse(above(mpmath.atan))
+ASEC = inverse(reciprocal_of(mpmath.acos))
+ACSC = inverse(reciprocal_of(mpmath.asin))
+SINH = plain(mpmath.sinh)
+COSH = plain(mpmath.cosh)
+TANH = plain(mpmath.tanh)
+SECH = plain(lambda z: 1 / mpmath.cosh(z))
+CSCH = plain(nonzero(lambda z: 1 / mpmath.sinh(z)))
+ASINH = plain_inverse(above(mpmath.asinh))
+ACOSH = plain_inverse(above(mpmath.acosh))
+ATANH = plain_inverse(above(lambda z: mpmath.atanh(z) if z not in (1, -1) else (_ for _ in ()).throw(NoValue())))
+ASECH = plain_inverse(reciprocal_of(mpmath.acosh))
+ACSCH = plain_inverse(reciprocal_of(mpmath.asinh))
+SQRT = plain(above(mpmath.sqrt))
+ABS = lambda z: note(abs(z))
+
+
+def LN(z):
+    if z == 0:
+        raise NoValue()
+    return plain(above(mpmath.log))(z)
+
+
+def LG(z):
+    if z == 0:
+        raise NoValue()
+    return plain(above(mpmath.log10))(z)
+
+
+def ADD(a, b):
+    return note(a + b)
+
+
+def SUB(a, b):
+    return note(a - b)
+
+
+def NEG(a):
+    return note(-a)
+
+
+def MUL(a, b):
+    return note(a * b)
+
+
+def DIV(a, b):
+    if b == 0:
+        raise NoValue()
+    return note(a / b)
+
+
+def odd_fraction(b):
+    """p for a real exponent within 1e-60 of p/q, q odd and at most 1000."""
+    f = Fraction(str(mpmath.nstr(b, mp.dps, strip_zeros=False))).limit_denominator(1000)
+    # The engine's own test is 1e-60; at 40 digits the working precision.
+    if f.denominator % 2 == 1 and abs(b - mpf(f.numerator) / f.denominator) <= mpf(10) ** (5 - mp.dps) * max(1, abs(b)):
+        return f.numerator
+    return None
+
+
+def POW(a, b):
+    if a == 0:
+        if is_real(b) and real_part(b) == 0:
+            return note(mpf(1))
+        if is_real(b) and real_part(b) > 0:
+            return note(mpf(0))
+        if is_real(b):
+            raise NoValue()
+        raise Doubtful()
+    if is_real(a) and is_real(b) and real_part(a) < 0 and real_part(b) != mpmath.floor(real_part(b)):
+        p = odd_fraction(real_part(b))
+        if p is not None:
+            v = (-1) ** (p % 2) * abs(real_part(a)) ** real_part(b)
+        else:
+            v = mpmath.power(mpc(real_part(a)), real_part(b))
+    else:
+        if isinstance(a, mpc) and a.imag != 0 and on_a_cut(mpmath.log, a):
+            raise Doubtful()
+        v = mpmath.power(a, b)
+    if abs(v) > DOUBLE_MAX:
+        raise Doubtful()  # the views' double range: an error is right, a value too
+    return note(v)
+
+
+def ROOT(a, b):
+    # a root b: the a-th root of b.
+    if a == 0:
+        raise NoValue()
+    return POW(b, 1 / a)
+
+
+def EXP10(a, b):
+    return MUL(a, POW(mpf(10), b))
+
+
+def FACT(z):
+    if not is_real(z):
+        raise NoValue()
+    x = real_part(z)
+    if x > 1500:
+        raise NoValue()
+    if x < -mpf(10) ** (mp.dps - 15):
+        raise Doubtful()  # whole or not is a matter of precision here
+    if x == mpmath.floor(x) and x < 0:
+        raise NoValue()
+    return note(mpmath.gamma(x + 1))
+
+
+def PCT(z):
+    if not is_real(z):
+        raise NoValue()
+    return note(real_part(z) / 100)
+
+
+def MOD(a, b):
+    if not (is_real(a) and is_real(b)):
+        raise NoValue()
+    x, y = real_part(a), real_part(b)
+    for v in (x, y):
+        n = mpmath.nint(v)
+        if v != n and abs(v - n) <= mpf("1e-15") * max(1, abs(v)):
+            raise Doubtful()  # whole to the digits a double keeps
+    if x != mpmath.floor(x) or y != mpmath.floor(y) or abs(x) >= 2 ** 31 or abs(y) >= 2 ** 31:
+        raise NoValue()
+    if y == 0:
+        raise NoValue()
+    return note(x - y * mpmath.floor(x / y))
+
+
+def WN(text, radix):
+    """A number typed in radix 2, 8 or 16: the engine keeps its word."""
+    return int(text, radix) & STATE["mask"]
+
+
+def word_note(v):
+    # Beyond 2^63 the engine's word of a value saturates: not judged.
+    if abs(v) >= 2 ** 63:
+        raise Doubtful()
+    return v
+
+
+def word_operands(a, b):
+    # The engine's and, or and xor take operands of the signed 32-bit range.
+    if not (-2 ** 31 <= a < 2 ** 31 and -2 ** 31 <= b < 2 ** 31):
+        raise Doubtful()
+
+
+def WAND(a, b):
+    word_operands(a, b)
+    return word_note((a & STATE["mask"]) & (b & STATE["mask"]))
+
+
+def WOR(a, b):
+    word_operands(a, b)
+    return word_note((a & STATE["mask"]) | (b & STATE["mask"]))
+
+
+def WXOR(a, b):
+    word_operands(a, b)
+    return word_note((a & STATE["mask"]) ^ (b & STATE["mask"]))
+
+
+def check_word(mode, expression, engine_text):
+    """None when the engine shows the word of the exact value, else the
+    disagreement; Doubtful when an intermediate value leaves 63 bits."""
+    radix, size = (int(part) for part in mode[1:].split(":"))
+    STATE["mask"] = (1 << size) - 1
+    mp.dps = 40
+    value = eval(expression)
+    if not isinstance(value, int) or abs(value) >= 2 ** 63:
+        raise Doubtful()
+    expected = value & STATE["mask"]
+    if engine_text.startswith("E-") or int(engine_text, radix) != expected:
+        return f"word {expected:x} (hex), engine {engine_text}"
+    return None
+
+
+def evaluate(expression, angle, dps):
+    mp.dps = dps
+    STATE["angle"] = angle
+    STATE["scale"] = mpf(0)
+    STATE["double_fragile"] = False
+    v = eval(expression)
+    return (mpc(v) if isinstance(v, mpc) else mpc(v, 0)), STATE["scale"]
+
+
+def parse_engine(text):
+    if text.startswith("E"):
+        return None
+    re_text, im_text = text.split("|")
+    mp.dps = 60
+    return mpc(mpf(re_text), mpf(im_text))
+
+
+def close(engine, value, scale, relative):
+    tolerance = relative * abs(value) + mpf("1e-30") * max(scale, abs(value))
+    return abs(engine.real - value.real) <= tolerance and abs(engine.imag - value.imag) <= tolerance
+
+
+def parse_double(text):
+    if text.startswith("E"):
+        return None
+    re_text, im_text = text.split("|")
+    mp.dps = 60
+    return mpc(mpf(re_text), mpf(im_text))
+
+
+def check_function_of_x(expression, angle, value, scale, fx_text):
+    """None when the function-of-x evaluator agrees or cannot be judged,
+    else the disagreement's text. value is None where there is no value."""
+    if fx_text == "-":
+        return None
+    fx = parse_double(fx_text) if not ("nan" in fx_text or "inf" in fx_text) else None
+    if value is None:
+        return None if fx is None else f"function of x gives {fx_text} where there is no value"
+    mp.dps = 60
+    if scale > mpf("1e300") or any(0 < abs(p) < mpf("1e-300") for p in (value.real, value.imag)):
+        return None  # beyond the double range
+    try:
+        coarse, _ = evaluate(expression, angle, 15)
+    except (NoValue, Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
+        return None
+    if STATE["double_fragile"]:
+        return None
+    mp.dps = 60
+    if abs(coarse - value) > mpf("1e-9") * max(abs(value), scale, 1):
+        return None  # ill-conditioned in doubles
+    if not is_real(value) and abs(value.imag) > mpf("1e-8") * max(abs(value), 1):
+        # Graphs and the solver read real values only: a value with an
+        # imaginary part must not pass for a real one there.
+        if fx is None or abs(fx.imag) > mpf("1e-8"):
+            return None
+        return f"function of x gives the real {fx_text} for {mpmath.nstr(value, 17)}"
+    if fx is None:
+        return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
+    # The graphs' sine, cosine, tangent and logarithms round to 12 decimals.
+    tolerance = mpf("1e-7") * abs(value) + mpf("1e-11") * max(scale, 1)
+    if abs(fx.real - value.real) > tolerance or abs(fx.imag - value.imag) > tolerance:
+        return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
+    return None
+
+
+def main():
+    relative = mpf(sys.argv[1]) if len(sys.argv) > 1 else mpf("1e-19")
+    checked = compared = skipped = disagreed = fx_disagreed = 0
+    for line in sys.stdin:
+        line = line.rstrip("\n")
+        if not line:
+            continue
+        fields = line.split("\t")
+        if len(fields) != 6:
+            continue  # a line cut short by a stopped run
+        ident, angle, expression, engine_text, fx_text, engine_expression = fields
+        checked += 1
+        if angle.startswith("W"):
+            try:
+                problem = check_word(angle, expression, engine_text)
+            except (Doubtful, MemoryError):
+                skipped += 1
+                continue
+            compared += 1
+            if problem:
+                disagreed += 1
+                print(f"{ident}\t{angle}\t{engine_expression}\t{problem}")
+            continue
+        engine = parse_engine(engine_text)
+        where = f"{ident}\t{angle}\t{engine_expression}\t"
+        fine_kind = None
+        try:
+            # The same at 110 digits, beyond the engine's own: where the two
+            # differ in kind (a value and none), the rounding decides.
+            try:
+                again, _ = evaluate(expression, angle, 110)
+                fine_kind = "value"
+            except NoValue:
+                fine_kind = "none"
+            value, scale = evaluate(expression, angle, 40)
+            if fine_kind != "value":
+                raise Doubtful()
+        except NoValue:
+            if fine_kind != "none":
+                skipped += 1
+                continue
+            problem = check_function_of_x(expression, angle, None, 0, fx_text)
+            if problem:
+                fx_disagreed += 1
+                print(where + problem)
+            if engine is None:
+                compared += 1
+            else:
+                disagreed += 1
+                print(where + f"no value, engine {engine_text}")
+            continue
+        except (Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
+            # MemoryError: mpmath adds exactly where the parts' exponents lie
+            # far apart.
+            skipped += 1
+            continue
+        mp.dps = 60
+        if abs(value - again) > mpf("1e-30") * max(abs(value), scale):
+            skipped += 1  # ill-conditioned at 40 digits
+            continue
+        compared += 1
+        if engine is None or not close(engine, value, scale, relative):
+            disagreed += 1
+            print(where + f"mpmath {mpmath.nstr(value, 25)}, engine {engine_text}")
+        problem = check_function_of_x(expression, angle, value, scale, fx_text)
+        if problem:
+            fx_disagreed += 1
+            print(where + problem)
+    print(f"checked {checked} compared {compared} skipped {skipped} disagreed {disagreed} "
+          f"function-of-x disagreed {fx_disagreed}")
+    return 1 if disagreed or fx_disagreed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

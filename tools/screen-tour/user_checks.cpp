@@ -1,0 +1,266 @@
+#include "user_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+#include "host/script_runner.h"
+#include "ui/accessibility_name.h"
+#include "ui/control.h"
+#include "ui/drawn_text_log.h"
+#include "ui/label.h"
+#include "ui/navigation_bar.h"
+#include "ui/scroll_view.h"
+#include "ui/table_view_cell.h"
+
+namespace tour {
+
+namespace {
+
+// The packs' texts: English text -> the texts other packs give its keys.
+struct Packs {
+    std::map<std::string, std::set<std::string>> translations;
+    std::set<std::string> german;  // every text of the German pack
+};
+
+void walk(const foundation::Value& value, const std::string& path, std::map<std::string, std::string>& out) {
+    if (auto* d = value.asDictionary()) {
+        for (const auto& [key, v] : *d) walk(v, path + "/" + key, out);
+    } else if (const std::string* text = value.asString()) {
+        out[path] = *text;
+    }
+}
+
+const Packs& packs() {
+    static const Packs all = [] {
+        Packs p;
+        const std::string folder = foundation::resourcePath() + "/languages/";
+        std::map<std::string, std::string> english, german;
+        if (auto v = foundation::readPropertyList(folder + "English.plist")) walk(*v, "", english);
+        if (auto v = foundation::readPropertyList(folder + "German.plist")) walk(*v, "", german);
+        for (const auto& [key, text] : german) p.german.insert(text);
+        for (const auto& [key, text] : english) {
+            auto it = german.find(key);
+            if (it != german.end()) p.translations[text].insert(it->second);
+        }
+        return p;
+    }();
+    return all;
+}
+
+bool shown(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.05) return false;
+    return true;
+}
+
+// The view's frame in window points, less what clipping ancestors hide.
+ui::Rect visibleRect(const ui::View& view) {
+    ui::Rect r = view.convertRect(view.bounds(), nullptr);
+    for (const ui::View* v = view.superview(); v; v = v->superview())
+        if (v->clipsToBounds() || dynamic_cast<const ui::ScrollView*>(v)) {
+            const ui::Rect c = v->convertRect(v->bounds(), nullptr);
+            const double x0 = std::max(r.minX(), c.minX()), y0 = std::max(r.minY(), c.minY());
+            const double x1 = std::min(r.maxX(), c.maxX()), y1 = std::min(r.maxY(), c.maxY());
+            r = ui::Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+        }
+    return r;
+}
+
+void layoutTree(ui::View& view) {
+    view.layoutIfNeeded();
+    for (const auto& sub : view.subviews()) layoutTree(*sub);
+}
+
+bool isAncestor(const ui::View* ancestor, const ui::View* view) {
+    for (const ui::View* v = view; v; v = v->superview())
+        if (v == ancestor) return true;
+    return false;
+}
+
+bool takesTaps(const ui::View* v) {
+    return dynamic_cast<const ui::Control*>(v) || dynamic_cast<const ui::TableViewCell*>(v);
+}
+
+void collectLabelled(ui::View& view, const std::vector<std::string>& labels, std::vector<ui::View*>& out) {
+    if (view.isHidden() || view.alpha() < 0.05) return;
+    const std::string label = ui::SpokenLabel(view);
+    if (!label.empty() && std::find(labels.begin(), labels.end(), label) != labels.end()) out.push_back(&view);
+    for (const auto& sub : view.subviews()) collectLabelled(*sub, labels, out);
+}
+
+std::string masked(std::string text) {
+    for (char& c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) c = '#';
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The screens in front: the views their controllers own, in paint order,
+// and the title each navigation bar shows; not what scrolls or passes (rows
+// reused, a scroll bar fading, a caret).
+void signature(const ui::View& view, std::string& out) {
+    if (view.isHidden() || view.alpha() < 0.05) return;
+    // The window's own layers (a page, an alert, a pop-up laid over all)
+    // and each controller's view.
+    const bool layer = view.superview() && !view.superview()->superview();
+    if (view.viewController() || layer) out += host::ViewClassName(view) + "\n";
+    if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
+        if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
+            out += "title \"" + masked(title->text()) + "\"\n";
+    for (const auto& sub : view.subviews()) signature(*sub, out);
+}
+
+bool hasLetters(const std::string& text) {
+    for (unsigned char c : text)
+        if (std::isalpha(c)) return true;
+    return false;
+}
+
+void texts(const ui::View& view, std::set<std::string>& out) {
+    if (view.isHidden() || view.alpha() < 0.05) return;
+    std::string label = view.accessibilityLabel();
+    if (!label.empty()) out.insert(masked(label));
+    if (const ui::DrawnTextLog* log = ui::DrawnTextLog::current())
+        for (const gfx::DrawnText& t : log->textsOf(view)) out.insert(masked(t.asked));
+    for (const auto& sub : view.subviews()) texts(*sub, out);
+}
+
+// The back button a navigation bar shows (named by the screen it goes back
+// to), the one on top.
+ui::View* navigationBack(ui::View& view) {
+    if (view.isHidden() || view.alpha() < 0.05) return nullptr;
+    ui::View* found = nullptr;
+    if (auto* bar = dynamic_cast<ui::NavigationBar*>(&view))
+        if (ui::View* back = bar->backButton(); back && shown(*back)) found = back;
+    for (const auto& sub : view.subviews())
+        if (ui::View* b = navigationBack(*sub)) found = b;
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> Words(const std::string& english) {
+    std::vector<std::string> out{english};
+    auto it = packs().translations.find(english);
+    if (it != packs().translations.end())
+        for (const std::string& t : it->second)
+            if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    return out;
+}
+
+ui::Point Middle(const ui::View& view) {
+    const ui::Rect r = visibleRect(view);
+    return ui::Point{r.midX(), r.midY()};
+}
+
+ui::View* FindLabelled(ui::View& root, const std::vector<std::string>& labels) {
+    // Where the next frame puts them: rows and cells laid out as drawn.
+    layoutTree(root);
+    std::vector<ui::View*> found;
+    collectLabelled(root, labels, found);
+    const ui::Rect window = root.convertRect(root.bounds(), nullptr);
+    ui::View* best = nullptr;
+    int bestScore = 0;
+    for (ui::View* v : found) {
+        if (!shown(*v)) continue;
+        const ui::Rect r = visibleRect(*v);
+        if (r.width() < 1 || r.height() < 1) continue;
+        const ui::Point m{r.midX(), r.midY()};
+        if (m.x < window.minX() || m.y < window.minY() || m.x > window.maxX() || m.y > window.maxY()) continue;
+        const ui::Point local = root.convertPointFrom(m, nullptr);
+        ui::View* hit = root.hitTest(local);
+        if (!hit) continue;
+        int score = 0;
+        if (isAncestor(v, hit)) score = 3;  // the finger lands on it
+        else if (isAncestor(hit, v) && hit != &root) score = takesTaps(hit) ? 2 : 1;  // on the row or control it lies in
+        if (score == 0) continue;
+        // Equal scores: the later in paint order lies on top.
+        if (score >= bestScore) best = v, bestScore = score;
+    }
+    return best;
+}
+
+std::string ScreenSignature(const ui::View& root) {
+    std::string out;
+    signature(root, out);
+    return out;
+}
+
+const std::vector<std::string>& LeavingWords() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> all;
+        for (const char* w : {"Back", "Close", "Done", "Cancel"})
+            for (const std::string& t : Words(w))
+                if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
+        return all;
+    }();
+    return words;
+}
+
+std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<void()>& settle,
+                                  const std::function<bool()>& reopen, const std::string& from, bool control,
+                                  const std::vector<std::string>& earlier) {
+    std::vector<Finding> out;
+    auto back = [&] {
+        const std::string now = ScreenSignature(host.window());
+        return now == from || std::find(earlier.begin(), earlier.end(), now) != earlier.end();
+    };
+    const std::string here = ScreenSignature(host.window());
+    if (control) {
+        // A navigation bar's back button first: a screen pushed in a
+        // navigation keeps the close control of the one below in its bar.
+        ui::View* control = navigationBack(host.window());
+        if (!control) control = FindLabelled(host.window(), LeavingWords());
+        if (!control) {
+            out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
+        } else {
+            const std::string name = host::ViewClassName(*control) + " \"" + ui::SpokenLabel(*control) + "\"";
+            host.tap(Middle(*control));
+            settle();
+            if (!back()) {
+                out.push_back({FindingKind::NoWayBack, name, "tapped, the screen it came from is not in front"});
+                // Somewhere else now: Escape is tried where the user is.
+                if (ScreenSignature(host.window()) != here) return out;
+            } else if (ScreenSignature(host.window()) != from) {
+                // Back further than the last step (the menu closed as its
+                // item opened): the step cannot be taken again from here.
+                return out;
+            } else if (!reopen() || (settle(), ScreenSignature(host.window()) != here)) {
+                out.push_back({FindingKind::NoWayBack, "-", "the screen did not open again by the same step"});
+                return out;
+            }
+        }
+    }
+    host.pressKey(ui::Key::Escape);
+    settle();
+    if (!back())
+        out.push_back({FindingKind::NoWayBack, "Escape", "pressed, the screen it came from is not in front"});
+    return out;
+}
+
+std::set<std::string> ShownTexts(const ui::View& root) {
+    std::set<std::string> out;
+    texts(root, out);
+    return out;
+}
+
+std::vector<Finding> EnglishLeft(const ui::View& root, const std::set<std::string>& except) {
+    std::vector<Finding> out;
+    const Packs& p = packs();
+    for (const std::string& text : ShownTexts(root)) {
+        if (!hasLetters(text) || except.count(text) || p.german.count(text)) continue;
+        auto it = p.translations.find(text);
+        if (it == p.translations.end()) continue;
+        std::string german;
+        for (const std::string& t : it->second)
+            if (t != text) german = t;
+        if (german.empty()) continue;
+        out.push_back({FindingKind::EnglishLeft, "\"" + text + "\"", "English; German says \"" + german + "\""});
+    }
+    return out;
+}
+
+}  // namespace tour
