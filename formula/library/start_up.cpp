@@ -157,6 +157,14 @@ void InitFormulaModule() {
     foundation::recoverReplacedFiles(foundation::applicationDocumentsPath());
     state.m_strResourcePath = foundation::resourcePath();
     state.m_pOpenBookTree = std::make_unique<CTreeDataFormula>();
+    // The library copy and its version stamp are made again from the bundle
+    // and the book files; what stands there and does not read as one is
+    // kept aside, so the next commit replaces nothing.
+    foundation::keepOnlySoundManagedFile(DocumentsLibraryPath(), [](std::span<const std::uint8_t> bytes) {
+        return QMFormulaDictionary::initFormulaWithFileBytes({bytes.begin(), bytes.end()}).has_value();
+    });
+    foundation::keepOnlySoundManagedFile(documentsFile("FormulasVersion.ver"),
+                                         [](std::span<const std::uint8_t> bytes) { return bytes.size() == 4; });
     std::vector<std::string> refresh = loadLibrary(state);
     // A book held only as compiled files in the documents folder (as older
     // versions wrote the user's book) is read into the library like a book

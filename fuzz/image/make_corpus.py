@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the picture readers' seed corpus: small PNGs of every colour type
 and depth the readers meet (built here with zlib, following the PNG
-specification, W3C/ISO 15948), each also damaged the ways files get damaged."""
+standard, W3C/ISO 15948), each also damaged the ways files get damaged."""
 import os
 import struct
 import zlib

@@ -148,4 +148,39 @@ TEST_F(UserFileRuleTest, AFileThatReadsAgainMayBeSavedAgain) {
     EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
 }
 
+// A file the program remakes itself is used only when it is a regular file
+// that reads; anything else is moved aside whole, nothing written through a
+// link or deleted.
+TEST(ManagedFileTest, OnlyASoundRegularFileIsKept) {
+    TemporaryFolder folder("zorvex-managed");
+    const std::string path = folder.str() + "/stamp";
+    const auto fourBytes = [](std::span<const std::uint8_t> bytes) { return bytes.size() == 4; };
+    EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));  // nothing there
+    EXPECT_FALSE(fileExists(path + ".damaged"));
+
+    ASSERT_TRUE(writeFileAtomically(path, std::string_view("abcd")));
+    EXPECT_TRUE(keepOnlySoundManagedFile(path, fourBytes));
+    EXPECT_EQ(readFileText(path), "abcd");
+
+    ASSERT_TRUE(writeFileAtomically(path, std::string_view("ab")));
+    EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));
+    EXPECT_FALSE(fileExists(path));
+    EXPECT_EQ(readFileText(path + ".damaged"), "ab");
+
+    // A link to a sound file is moved aside as a link; its file is untouched.
+    const std::string elsewhere = folder.str() + "/elsewhere";
+    ASSERT_TRUE(writeFileAtomically(elsewhere, std::string_view("wxyz")));
+    ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));
+    struct stat st {};
+    ASSERT_EQ(::lstat((path + ".damaged").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(readFileText(elsewhere), "wxyz");
+
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));  // never opened for reading
+    ASSERT_EQ(::lstat((path + ".damaged").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 }  // namespace

@@ -189,19 +189,21 @@ TEST_F(LEDStateTest, MemoryRegisterRules) {
     EXPECT_TRUE(led->memoryRegister().empty());
 }
 
-TEST_F(LEDStateTest, EnteredTextsMustBeOneNumber) {
+// Standard and RPN input hold one number: an entered expression enters its
+// value (12-3 = 9, 1*2 = 2), never a silent 0.
+TEST_F(LEDStateTest, EnteredExpressionsEnterTheirValue) {
     auto led = make();
     led->changeToInputMode(1);
     clearSounds();
     led->insertNumbers("12-3");
-    EXPECT_EQ(errorSounds(), 1);
-    EXPECT_EQ(led->standardView()->numberText(), "0");
+    EXPECT_EQ(errorSounds(), 0);
+    EXPECT_EQ(led->standardView()->numberText(), "9");
     led->insertNumbers("-12.5");
     EXPECT_EQ(led->standardView()->numberText(), "-12.5");
     led->changeToInputMode(2);
     led->insertNumbers("1*2");
-    EXPECT_EQ(errorSounds(), 2);
-    EXPECT_EQ(rows(*led), "[][][0]");
+    EXPECT_EQ(errorSounds(), 0);
+    EXPECT_EQ(rows(*led), "[][][2]");
     led->insertNumbers("-7");
     EXPECT_EQ(rows(*led), "[][][-7]");
     led->insertNumbers("");  // nothing

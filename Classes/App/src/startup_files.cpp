@@ -5,6 +5,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/user_file.h"
 #include "shell/bundle_seed.h"
 #include "shell/settings_store.h"
 
@@ -19,8 +20,12 @@ bool CreateAppDataFolder() { return foundation::createDirectories(foundation::ap
 bool copyDBFromResToDocument(std::string* error) {
     const std::string target = documentsVersionFile();
     // A copy that reads is kept (an update may have raised it); a damaged
-    // one would read as version 0 forever, so it is copied again.
-    if (ReadVersionFile(target)) return true;
+    // one would read as version 0 forever, so it is copied again, once what
+    // stood there (a damaged file, a folder, a FIFO, a link) is set aside.
+    if (foundation::keepOnlySoundManagedFile(target, [&](std::span<const std::uint8_t>) {
+            return ReadVersionFile(target).has_value();
+        }))
+        return true;
     const std::string source = ResourcePath + "/data/version.txt";
     if (!foundation::fileExists(source)) {
         if (error) *error = "Failed to copy data with error message 'The file " + source + " does not exist.'.";

@@ -1,6 +1,8 @@
 #include "shell/language_manager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "graphics/hyphenation.h"
 #include "foundation/file_system.h"
@@ -97,12 +99,13 @@ bool RepairCachedFile(const std::string& cachedFile, const std::string& bundleFi
     if (!bytes) return false;
     const std::filesystem::path target(cachedFile);
     if (!foundation::createDirectories(target.parent_path())) return false;
-    if (!foundation::writeFileAtomically(target, *bytes)) {
-        // Something other than a file stands there (a folder, a FIFO, a
-        // dangling link): it is moved aside, never deleted, and the copy
-        // is made once more.
-        if (!foundation::moveAsideAsDamaged(target) || !foundation::writeFileAtomically(target, *bytes)) return false;
-    }
+    // What stands there and does not read (a damaged file, a folder, a FIFO,
+    // a link) is moved aside, never written over or deleted.
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, error)) &&
+        !foundation::moveAsideAsDamaged(target))
+        return false;
+    if (!foundation::writeFileAtomically(target, *bytes)) return false;
     return reads(cachedFile);
 }
 
@@ -127,15 +130,66 @@ bool RepairLanguagePacks() {
 }
 
 void SeedLanguagePacks() {
-    // A missing cache, or one older than the bundle, becomes a fresh copy made
-    // in a hidden folder and renamed into place, so a copy cut short by a crash
-    // never passes for a complete one. Single files are not judged here: a
-    // damaged pack is copied again on its own below, which keeps the languages
-    // downloaded since.
-    SeedBundleFolder({.bundleFolder = BundleLanguageFolder(),
-                      .cacheFolder = LanguagePackFolder(),
-                      .versionFile = kLanguagesConfigFile,
-                      .fileReads = [](const std::string&) { return true; }});
+    const std::string bundle = BundleLanguageFolder();
+    const std::string cache = LanguagePackFolder();
+    if (!foundation::directoryExists(cache)) {
+        // A missing cache becomes a fresh copy made in a hidden folder and
+        // renamed into place, so a copy cut short by a crash never passes
+        // for a complete one.
+        SeedBundleFolder({.bundleFolder = bundle,
+                          .cacheFolder = cache,
+                          .versionFile = kLanguagesConfigFile,
+                          .fileReads = [](const std::string&) { return true; }});
+        RepairLanguagePacks();
+        return;
+    }
+    // In an existing cache, each of the bundle's files whose cached twin does
+    // not read as one (cut, random, empty, a folder, a FIFO, a link) is moved
+    // aside first: the cache may hold things the program did not make, and
+    // those are never deleted.
+    std::vector<std::string> names;
+    for (const std::string& name : foundation::listDirectory(bundle))
+        if (name == kLanguagesConfigFile || name == kLanguagesListFile || isPackFileName(name)) names.push_back(name);
+    bool versionDamaged = false;
+    for (const std::string& name : names) {
+        const std::string cached = cache + "/" + name;
+        std::error_code error;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(cached, error));
+        const bool sound = foundation::keepOnlySoundManagedFile(
+            cached, [&](std::span<const std::uint8_t>) { return LanguageFileReads(cached); });
+        if (name == kLanguagesConfigFile) versionDamaged = there && !sound;
+    }
+    // A cache older than the bundle (a missing version counts as 0) drops the
+    // files the program keeps there, downloads included, and takes the
+    // bundle's files one by one, each replaced whole, the version last, so a
+    // copy cut short is made again at the next start. What the program does
+    // not make there (folders, links, the copies kept aside) stays. A damaged
+    // version says nothing of the packs: those that read are kept (a newer
+    // one downloaded since among them), and only the version and what does
+    // not read are copied again below.
+    const auto cachedVersion = ReadVersionFile(cache + "/" + kLanguagesConfigFile);
+    if (!versionDamaged &&
+        cachedVersion.value_or(0) < ReadVersionFile(bundle + "/" + kLanguagesConfigFile).value_or(0)) {
+        for (const std::string& name : foundation::listDirectory(cache)) {
+            const bool ours = name == kLanguagesConfigFile || name == kLanguagesListFile ||
+                              name == kLanguagesConfigServerFile || name == kLanguagesListServerFile ||
+                              isPackFileName(name);
+            std::error_code error;
+            if (ours && std::filesystem::is_regular_file(std::filesystem::symlink_status(cache + "/" + name, error)))
+                foundation::removeItem(cache + "/" + name);
+        }
+        std::stable_partition(names.begin(), names.end(), [](const std::string& name) { return name != kLanguagesConfigFile; });
+        for (const std::string& name : names) {
+            const std::string cached = cache + "/" + name;
+            auto bytes = foundation::readFileBytes(bundle + "/" + name);
+            if (!bytes) continue;
+            std::error_code error;
+            if (std::filesystem::exists(std::filesystem::symlink_status(cached, error)) &&
+                !std::filesystem::is_regular_file(std::filesystem::symlink_status(cached, error)))
+                continue;  // moved aside above unless its older copy is a folder: left alone
+            foundation::writeFileAtomically(cached, *bytes);
+        }
+    }
     // The version alone says nothing of a file cut short or damaged since.
     RepairLanguagePacks();
 }

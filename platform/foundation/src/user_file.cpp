@@ -130,6 +130,19 @@ bool writeUserPropertyList(const std::filesystem::path& path, const Value& value
     return writeUserFile(path, *bytes);
 }
 
+bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileCheck& accepts) {
+    std::error_code ec;
+    const std::filesystem::file_status there = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(there)) return false;
+    if (std::filesystem::is_regular_file(there)) {
+        // Opened without blocking and judged as a whole.
+        const FileContents contents = readFileContents(path);
+        if (contents.status == FileReadStatus::Read && (!accepts || accepts(contents.bytes))) return true;
+    }
+    moveAsideAsDamaged(path);
+    return false;
+}
+
 void setUserFileReporter(UserFileReporter reporter) {
     std::lock_guard lock(state().mutex);
     state().reporter = std::move(reporter);
