@@ -223,6 +223,9 @@ std::vector<Record> languageSwitch() {
     const std::string name = english.name() + " to German";
     tour::TourApp app(english);
     for (int m : modules) tour::page(app, m);
+    // The settings are reached from the first page's menu, as a user who
+    // has looked through the pages goes back to the calculator to find it.
+    tour::page(app, modules[0]);
     if (!tour::chooseLanguage(app, "German")) {
         records.push_back({name, "language switch", "unreachable", "-", "German could not be chosen in the settings"});
         return records;
