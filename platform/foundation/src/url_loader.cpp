@@ -248,6 +248,9 @@ struct UrlConnection::State {
     // is cancelled (or destroyed) before it runs.
     template <class F>
     void deliver(std::shared_ptr<State> self, F f) {
+        // A cancelled connection's loop may be gone already (its owner ends
+        // first, then the loop): nothing is posted to it any more.
+        if (cancelled.load()) return;
         loop->post([self = std::move(self), f = std::move(f)]() mutable {
             if (self->cancelled.load()) return;
             f(*self);
