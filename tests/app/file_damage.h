@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app_test_support.h"
 #include "foundation/file_system.h"
+#include "shell/user_files.h"
 
 namespace file_damage {
 
@@ -84,7 +86,9 @@ inline Placed placeDamage(Damage damage, const std::string& path, std::vector<st
             EXPECT_EQ(::symlink(placed.linked.c_str(), path.c_str()), 0);
             break;
     }
-    if (holdsBytes(damage)) EXPECT_TRUE(foundation::writeFileAtomically(path, bytes));
+    if (holdsBytes(damage)) {
+        EXPECT_TRUE(foundation::writeFileAtomically(path, bytes));
+    }
     if (holdsBytes(damage) || damage == Damage::LinkToFile) placed.bytes = bytes;
     placed.type = typeOf(path);
     return placed;
@@ -107,7 +111,36 @@ inline void expectOriginalKept(const Placed& p) {
                     foundation::readFileText(p.path + ".damaged/inside") == "kept");
     }
     EXPECT_FALSE(foundation::fileExists(p.path + ".gone"));
-    if (!p.linked.empty()) EXPECT_TRUE(foundation::readFileBytes(p.linked) == p.bytes) << "written through the link";
+    if (!p.linked.empty()) {
+        EXPECT_TRUE(foundation::readFileBytes(p.linked) == p.bytes) << "written through the link";
+    }
 }
+
+// The real pages with every module on, each starting from the user-file
+// rule's fresh state.
+class EveryModuleAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        useRecordingControllers = false;
+        ResetUserFilesForTesting();
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        ResetUserFilesForTesting();
+    }
+    // Every module shown (so each reads its files), then the application
+    // goes to the background (so each saves).
+    void runEveryModule() {
+        writeAllModulesOn();
+        launch();
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
+            pager().displayModule(id);
+            host->advance(0.3);
+        }
+        host->enterBackground();
+        host->advance(0.1);
+    }
+};
 
 }  // namespace file_damage

@@ -40,28 +40,11 @@ const char* const kManagedFiles[] = {
 
 using namespace file_damage;
 
-class ManagedFilesAppTest : public AppTest {
+class ManagedFilesAppTest : public EveryModuleAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        ResetUserFilesForTesting();
-    }
     void TearDown() override {
-        AppTest::TearDown();
-        ResetUserFilesForTesting();
+        EveryModuleAppTest::TearDown();
         resetFormulaModuleState();
-    }
-    // Every module shown, then the application goes to the background.
-    void runEveryModule() {
-        writeAllModulesOn();
-        launch();
-        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
-            pager().displayModule(id);
-            host->advance(0.3);
-        }
-        host->enterBackground();
-        host->advance(0.1);
     }
     // A first run leaves every managed file as the program writes it: a
     // changed book (as a removal leaves it) gives the library's copy, its

@@ -30,33 +30,10 @@ const char* const kUserFileRegistry[] = {
 #include "user_file_registry.inc"
 };
 
-constexpr int kModuleIds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
-
 using namespace file_damage;
 
-class UserFilesAppTest : public AppTest {
+class UserFilesAppTest : public EveryModuleAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        ResetUserFilesForTesting();
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        ResetUserFilesForTesting();
-    }
-
-    // Every module reads its files, then every module saves.
-    void runEveryModule() {
-        writeAllModulesOn();
-        launch();
-        for (int id : kModuleIds) {
-            pager().displayModule(id);
-            host->advance(0.3);
-        }
-        host->enterBackground();
-        host->advance(0.1);
-    }
     // A second start in the same home.
     void restart() {
         TearDown();
