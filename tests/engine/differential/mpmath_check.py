@@ -183,10 +183,9 @@ def reciprocal_of(f):
     def apply(z):
         if z == 0:
             raise NoValue()
-        w = 1 / z
-        if is_real(w):
-            w = real_part(w)
-        return from_above(f, w)
+        # The engine takes the reciprocal whole: a tiny imaginary part of it
+        # still picks the side (acsc(1 - 5e-113 i) is complex).
+        return from_above(f, 1 / z)
     return apply
 
 
