@@ -449,9 +449,10 @@ TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
     EXPECT_NEAR(fieldNumber(fieldText(formula, 0)), 0.5, 1e-12);
 }
 
-// Cartesian to polar: the angle of (x, y) in every quadrant and on the axes
-// but the negative x one, atan2(y, x) in degrees (mpmath: degrees(atan2(4,
-// -3)) = 126.869897645844).
+// Cartesian to polar: the angle of (x, y) in every quadrant and on every
+// axis, atan2(y, x) in degrees (mpmath: degrees(atan2(4, -3)) =
+// 126.869897645844; on the negative x axis degrees(atan2(0, -3)) = 180, at
+// the origin atan2(0, 0) = 0; degrees(atan2(1, -25)) = 177.709389957361).
 TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
     writeOrder({{kModuleFormula, true}});
     launch();
@@ -467,12 +468,16 @@ TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
         {{3}, {KeyNegative, 4}, 5, -53.130102354156},
         {{0}, {4}, 4, 90},
         {{2}, {0}, 2, 0},
+        {{KeyNegative, 3}, {0}, 3, 180},
+        {{0}, {KeyNegative, 4}, 4, -90},
+        {{KeyNegative, 2, 5}, {1}, 25.0199920063936, 177.709389957361},
+        {{0}, {0}, 0, 0},
     };
     for (const Case& c : cases) {
         typeIntoRow(formula, 0, c.x);
         typeIntoRow(formula, 1, c.y);
         tapKeyCode(formula.keyboard(), KeyEquals);
-        EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), c.r, 1e-9) << c.angle;
+        EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), c.r, 1e-5) << c.angle;  // five decimals shown
         EXPECT_NEAR(fieldNumber(fieldText(formula, 3)), c.angle, 1e-5) << fieldText(formula, 3);
         ASSERT_EQ(findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }),
                   nullptr)

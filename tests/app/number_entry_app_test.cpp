@@ -342,6 +342,39 @@ TEST_F(NumberEntryAppTest, HexDigitsAreTypedOnTheBaseConversionPage) {
     EXPECT_EQ(result(), "0x000009F6");
 }
 
+// and, or and xor of 32-bit words whose top bit is set, typed in hexadecimal
+// with the pad's keys: the words' bits, worked by hand (FFFFFFFF and FF =
+// FF, 80000000 or 1 = 80000001, F0F0F0F0 xor FFFFFFFF = 0F0F0F0F), where
+// "Invalid type error" used to show for any word beyond 7FFFFFFF.
+TEST_F(NumberEntryAppTest, BitwiseOperationsTakeEveryWordOfTheWordSize) {
+    startIn(1);
+    open(kModuleBaseConversion);
+    ASSERT_TRUE(tapLabelled("DEC"));
+    ASSERT_TRUE(tapLabelled("HEX"));
+    ZRKeyboard* pad = pager().baseConversionController()->keyboard();
+    const struct {
+        const char* first;
+        int operation;
+        const char* second;
+        const char* shown;
+    } cases[] = {
+        {"FFFFFFFF", KeyCode::KeyAnd, "FF", "0x000000FF"},
+        {"80000000", KeyCode::KeyOr, "1", "0x80000001"},
+        {"F0F0F0F0", KeyCode::KeyXor, "FFFFFFFF", "0x0F0F0F0F"},
+        {"7", KeyCode::KeyAnd, "3", "0x00000003"},
+    };
+    for (const auto& c : cases) {
+        host->pressKey(ui::Key::Escape);
+        typeKeys(c.first);
+        // XOR is the shifted face of the NOT key.
+        if (c.operation == KeyCode::KeyXor) tapKeyCode(pad, KeyCode::KeyShift);
+        tapKeyCode(pad, c.operation);
+        typeKeys(c.second);
+        typeKeys("\n");
+        EXPECT_EQ(result(), c.shown) << c.first << " " << c.operation << " " << c.second << ": " << expression();
+    }
+}
+
 // Standard input shows a restored, switched or recalled value as it shows a
 // value just worked out: shortened to fit, never cut on the left.
 TEST_F(NumberEntryAppTest, AStandardValueEnteredWholeIsShownAsAResultIs) {
