@@ -306,6 +306,31 @@ const ui::Label* labelHolding(const ui::View& view, const std::string& part) {
     return nullptr;
 }
 
+// Read together (blanks and line ends aside) the label's lines give its
+// text back, nothing added; where a line ends inside `part` (a path, an
+// address), it ends at one of its separators.
+void expectBrokenOnlyAfterSeparators(const ui::Label& label, const std::string& part) {
+    const auto layout = label.displayLayout();
+    const auto unspaced = [](std::string s) {
+        std::erase_if(s, [](char c) { return c == ' ' || c == '\n'; });
+        return s;
+    };
+    const std::string whole = unspaced(label.text());
+    const size_t from = whole.find(part);
+    ASSERT_NE(from, std::string::npos) << part;
+    const size_t to = from + part.size();
+    std::string joined;
+    for (const std::string& line : layout.block.lines) {
+        joined += unspaced(line);
+        const size_t end = joined.size();
+        if (end > from && end < to) {
+            EXPECT_NE(std::string("/._-").find(whole[end - 1]), std::string::npos)
+                << "it breaks after " << whole.substr(from, end - from);
+        }
+    }
+    EXPECT_EQ(joined, whole);
+}
+
 // Send with no mail program on the desktop keeps the message in the outbox
 // and says where, in German. Mended too: the path broke inside its words
 // with a hyphen ("D-ocuments/Outbox"), so a user copying it got a wrong one;
@@ -331,28 +356,30 @@ TEST_F(GermanShellAppTest, TheOutboxAlertSaysInGermanWhereTheMessageWentWithItsP
     const size_t pathStart = text.find(" /") + 1;
     const size_t pathEnd = text.find(".eml") + 4;
     const std::string path = text.substr(pathStart, pathEnd - pathStart);
-    // Read together (blanks aside) the lines give the text back, nothing
-    // added; where a line ends inside the path, it ends at one of the
-    // path's separators.
-    const auto layout = message->displayLayout();
-    ASSERT_GE(layout.block.lines.size(), 2u);
-    const auto unspaced = [](std::string s) {
-        std::erase(s, ' ');
-        return s;
-    };
-    const std::string whole = unspaced(text);
-    const size_t from = whole.find(path), to = from + path.size();
-    std::string joined;
-    for (const std::string& line : layout.block.lines) {
-        joined += unspaced(line);
-        const size_t end = joined.size();
-        if (end > from && end < to) {
-            EXPECT_NE(std::string("/._-").find(whole[end - 1]), std::string::npos)
-                << "the path breaks after " << whole.substr(from, end - from);
-        }
-    }
-    EXPECT_EQ(joined, whole);
+    expectBrokenOnlyAfterSeparators(*message, path);
     writeSnapshotFile("german-outbox-alert.png");
+}
+
+// Mended: the alert that says no browser opened the store's page broke the
+// address inside a word with a hyphen ("…/zor-vex"); it breaks only after
+// the address's separators, so what the lines show is the address.
+TEST_F(GermanShellAppTest, TheRateAlertsAddressBreaksOnlyAfterItsSeparators) {
+    const std::string address = "https://store.example.org/apps/zorvex-pro/reviews/zorvex";
+    ServerConfig servers = ServerConfig::current();
+    servers.storePageURL = address;
+    ServerConfig::setCurrent(servers);
+    urls->setAnswer(false);  // no browser took it
+    setAlertPresenter(std::make_shared<AlertViewPresenter>());
+    ASSERT_TRUE(tapMenuTile("Zorvex bewerten"));
+    ASSERT_TRUE(tapLabelled("Bewerten"));
+    settle();
+    host->window().renderFrame();
+    const ui::Label* message = labelHolding(host->window(), "store.example.org");
+    ASSERT_NE(message, nullptr) << "no alert names the page";
+    EXPECT_EQ(message->text(), "Kein Browser auf diesem Computer konnte die Seite öffnen:\n" + address);
+    ASSERT_GE(message->displayLayout().block.lines.size(), 3u) << "the address fits one line: it tests nothing";
+    expectBrokenOnlyAfterSeparators(*message, address);
+    writeSnapshotFile("german-rate-alert.png");
 }
 
 // The formula module's alerts: a missing input, the question before the
