@@ -255,6 +255,52 @@ TEST_F(GermanShellAppTest, TheFunctionReferenceIsGerman) {
     EXPECT_TRUE(foundation::fileExists(foundation::resourcePath() + "/Help/de/images/swipe.png"));
 }
 
+// Pages opened before a change of language follow it: the reference and
+// the about page, opened in German, read English after Settings → Sprache
+// → English, as a fresh English start shows them.
+TEST_F(GermanShellAppTest, TheReferenceAndTheAboutPageFollowAChangeOfLanguage) {
+    ASSERT_TRUE(tapMenuTile("Funktionsübersicht"));
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);
+    settle();
+    ASSERT_TRUE(tapMenuTile("Info"));
+    host->advance(0.5);
+    ASSERT_TRUE(shownTexts().contains("Wissenschaftlicher und einfacher Rechner"));
+    host->pressKey(ui::Key::Escape);
+    settle();
+
+    ASSERT_TRUE(tapMenuTile("Einstellungen"));
+    host->advance(0.5);
+    for (int turn = 0; turn < 12 && !viewLabelled("Deutsch"); ++turn) {
+        host->wheel({160, 300}, 2);  // down to the language row
+        host->advance(0.3);
+    }
+    ASSERT_TRUE(tapLabelled("Deutsch")) << "the language row";
+    ASSERT_TRUE(tapLabelled("English"));
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);  // the language page
+    host->finishAnimations();
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);  // the settings page
+    settle();
+
+    ASSERT_TRUE(tapMenuTile("Function Reference"));
+    host->advance(0.5);
+    ZRFunctionReferenceController* reference = pager().menuViewController()->functionReferenceController();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->webView()->title(), "Function Reference");
+    const std::set<std::string> words = wordsShownBy(*reference->webView());
+    for (const char* word : {"Function", "Reference", "Operators", "factorial"}) EXPECT_TRUE(words.contains(word)) << word;
+    for (const char* word : {"Funktionsübersicht", "Rechenzeichen", "Fakultät"}) EXPECT_FALSE(words.contains(word)) << word;
+    host->pressKey(ui::Key::Escape);
+    settle();
+    ASSERT_TRUE(tapMenuTile("About"));
+    host->advance(0.5);
+    const std::set<std::string> texts = shownTexts();
+    EXPECT_TRUE(texts.contains("Scientific and basic calculators"));
+    EXPECT_FALSE(texts.contains("Wissenschaftlicher und einfacher Rechner"));
+}
+
 // Menu → Info: the tagline, the five lines of what the application holds
 // and the closing line, in German; none of the English lines.
 TEST_F(GermanShellAppTest, TheAboutPageListsItsFeaturesInGerman) {

@@ -121,6 +121,18 @@ void ZRAboutController::close() { closeWindowPage(*this); }
 
 void ZRFunctionReferenceController::updateLanguage() {
     setTitle(LanguageManager::shared().getText("kFunctionReference", "HelpAndFeedback", "Function Reference"));
+    // A reference already opened turns to the page of the new language.
+    if (webView_) showReference();
+}
+
+void ZRFunctionReferenceController::showReference() {
+    // The reference is written in each language the texts come in; the
+    // language's texts name its page.
+    const std::string file =
+        ResourcePath + "/" + LanguageManager::shared().getText("kFunctionReferencePage", "HelpAndFeedback", "Help.html");
+    if (file == shownFile_) return;
+    shownFile_ = file;
+    webView_->loadHTMLString(foundation::readFileText(file).value_or(""), services::fileUrlFromPath(file));
 }
 
 void ZRAboutController::pressFeedback() { ComposeFeedbackMail(); }
@@ -143,11 +155,8 @@ void ZRFunctionReferenceController::loadView() {
     webView_ = std::make_shared<services::WebView>(page->bounds());
     webView_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     page->addSubview(webView_);
-    // The reference is written in each language the texts come in; the
-    // language's texts name its page.
-    const std::string file =
-        ResourcePath + "/" + LanguageManager::shared().getText("kFunctionReferencePage", "HelpAndFeedback", "Help.html");
-    webView_->loadHTMLString(foundation::readFileText(file).value_or(""), services::fileUrlFromPath(file));
+    shownFile_.clear();  // a fresh view shows nothing yet
+    showReference();
 }
 
 void ZRFunctionReferenceController::close() { closeWindowPage(*this); }

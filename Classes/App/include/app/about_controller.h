@@ -46,5 +46,9 @@ public:
     void loadView() override;
 
 private:
+    // Loads the reference page of the language in use, unless it shows.
+    void showReference();
+
     std::shared_ptr<services::WebView> webView_;
+    std::string shownFile_;
 };
