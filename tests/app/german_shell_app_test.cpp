@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -223,7 +224,12 @@ TEST_F(GermanShellAppTest, EveryQuickHelpPageIsGerman) {
         host->finishAnimations();
         ZR_QuickHelp* overlay = windowSubview<ZR_QuickHelp>();
         ASSERT_NE(overlay, nullptr);
-        expectGerman(wordsShownBy(*overlay->webView()), page.german, overlay->helpFile());
+        services::WebView& web = *overlay->webView();
+        expectGerman(wordsShownBy(web), page.german, overlay->helpFile());
+        // The longer German words still fit the panel's width: nothing is cut at the right.
+        EXPECT_LE(web.contentSize().width, web.bounds().width() + 0.5);
+        web.setContentOffset({0, 0});
+        writeSnapshotFile("german-quickhelp-" + std::filesystem::path(overlay->helpFile()).stem().string() + ".png");
         // Escape takes it away, as the desktop closes what is in front.
         host->pressKey(ui::Key::Escape);
         host->advance(1.5);
@@ -242,6 +248,7 @@ TEST_F(GermanShellAppTest, TheFunctionReferenceIsGerman) {
     ASSERT_NE(reference, nullptr);
     services::WebView& web = *reference->webView();
     EXPECT_EQ(web.title(), "Funktionsübersicht");
+    EXPECT_LE(web.contentSize().width, web.bounds().width() + 0.5);
     std::set<std::string> code;
     expectGerman(wordsShownBy(web, &code),
                  {"Funktionsübersicht", "Zurechtfinden", "Rechenzeichen", "Konstanten", "Funktionen", "Fakultät",
@@ -249,6 +256,8 @@ TEST_F(GermanShellAppTest, TheFunctionReferenceIsGerman) {
                  "function reference");
     for (const char* name : {"sin", "ncr", "pmt", "fnInt", "GausPDF", "mod", "root"})
         EXPECT_TRUE(code.contains(name)) << name;
+    web.setContentOffset({0, 0});
+    writeSnapshotFile("german-function-reference.png");
     // Its pictures are the German ones beside it.
     EXPECT_NE(web.url().find("/Help/de/"), std::string::npos) << web.url();
     EXPECT_TRUE(foundation::fileExists(foundation::resourcePath() + "/Help/de/images/strip.png"));
