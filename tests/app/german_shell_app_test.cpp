@@ -341,6 +341,9 @@ TEST_F(GermanShellAppTest, TheMailSheetSpeaksGerman) {
         EXPECT_TRUE(texts.contains(word)) << word;
     for (const char* word : {"Cancel", "Send", "To:", "Cc/Bcc:", "Subject:", "New Message"})
         EXPECT_FALSE(texts.contains(word)) << word;
+    // The subject in the bar, written in German too.
+    EXPECT_TRUE(texts.contains("Feedback zu Zorvex Pro 1.0"));
+    EXPECT_FALSE(texts.contains("Feedback of Zorvex Pro 1.0"));
     writeSnapshotFile("german-mail.png");
     ASSERT_TRUE(tapLabelled("Abbrechen"));
     texts = shownTexts();
@@ -435,6 +438,15 @@ TEST_F(GermanShellAppTest, TheRateAlertsAddressBreaksOnlyAfterItsSeparators) {
     ASSERT_GE(message->displayLayout().block.lines.size(), 3u) << "the address fits one line: it tests nothing";
     expectBrokenOnlyAfterSeparators(*message, address);
     writeSnapshotFile("german-rate-alert.png");
+}
+
+// The recommendation's text in German, with and without the pages it names.
+TEST_F(GermanShellAppTest, TheRecommendationIsWrittenInGerman) {
+    EXPECT_EQ(TellFriendsMailBody(ServerConfig{}), "Liebe Freunde,\n\nseht euch dieses Programm an.");
+    ServerConfig servers;
+    servers.productWebPageURL = "https://zorvex.example";
+    EXPECT_EQ(TellFriendsMailBody(servers),
+              "Liebe Freunde,\n\nseht euch dieses Programm an:\n\n* Seite des Entwicklers:\n   https://zorvex.example");
 }
 
 // The formula module's alerts: a missing input, the question before the
