@@ -11,7 +11,6 @@
 
 #include "app_test_support.h"
 #include "calculators/statistic_data_editor.h"
-#include "calculators/scientific_page.h"
 #include "calculators/statistics_page.h"
 #include "foundation/file_system.h"
 #include "keyboard/key_codes.h"
@@ -112,14 +111,16 @@ TEST_F(LongInputAppTest, AKeyPastTheLongestExpressionIsRefusedAtOnce) {
     host->advance(0.1);
     EXPECT_TRUE(digitsShown().ends_with("12345677654321")) << digitsShown().substr(digitsShown().size() - 20);
     EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
-    // A key made of several items (sin's name and bracket) goes in whole or not at all.
+    // One key back, the word goes with the next key; a typed name finds
+    // room for its first letter only, and that is refused at the second.
     host->pressKey(ui::Key::Backspace);
     host->advance(0.1);
     EXPECT_TRUE(digitsShown().ends_with("1234567765432")) << digitsShown().substr(digitsShown().size() - 20);
     EXPECT_EQ(shownResult().find("Overlength"), std::string::npos) << shownResult();
-    tapKeyCode(pager().scientificController()->keyboard(), KeySin);
+    for (char c : std::string("+sin")) host->typeText(std::string(1, c));
+    host->advance(0.1);
     EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
-    EXPECT_EQ(shownExpression().find("sin"), std::string::npos);
+    EXPECT_EQ(shownExpression().find("+s"), std::string::npos) << shownExpression().substr(shownExpression().size() - 20);
 
     // 2,999 characters, then 1,500 more in a second paste: the second is
     // refused, the first is worked out: 375·1234567 = 462962625, by hand.
