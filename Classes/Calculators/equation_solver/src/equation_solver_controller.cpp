@@ -278,6 +278,10 @@ void ZREquationSolverController::updateSettingChanges() {
 
 void ZREquationSolverController::didPressKey(ZRKeyboard*, int code) { input_->didPressKey(code); }
 
+void ZREquationSolverController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+    input_->typedLetters(letters);
+}
+
 void ZREquationSolverController::didSelectConstantValue(ZRKeyboard*, const std::string&) {}
 
 void ZREquationSolverController::selectedMyLedViewLite(MyLedViewLite* editor) {

@@ -76,7 +76,18 @@ void MyUITextView::paste() {
 void MyUITextView::cut() {
     if (selectedRange().length == 0) return;
     ui::TextView::cut();
-    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticCut, this);
+    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticCut, this, {{"removed", cutText_}});
+}
+
+void MyUITextView::copy() {
+    ui::TextView::copy();
+    // What left the display, for the model to follow a cut.
+    cutText_ = ui::Pasteboard::general().string().value_or(std::string());
+    const int mode = outputMode();
+    if (mode != 0 && mode != 2) return;
+    std::string written = cutText_;
+    std::replace(written.begin(), written.end(), '.', ',');
+    ui::Pasteboard::general().setString(written);
 }
 
 void MyUITextView::insertText(std::string_view text) {
@@ -126,7 +137,8 @@ StatisticLedView::StatisticLedView(const ui::Rect& frame) : ui::View(frame) {
         [this](const foundation::Notification& n) { pastedString(n.userInfo.getString("string")); },
         m_pTextView.get());
     cutObserver_ = centre.addObserver(
-        this, kNotifyStatisticCut, [this](const foundation::Notification&) { cutString(); }, m_pTextView.get());
+        this, kNotifyStatisticCut,
+        [this](const foundation::Notification& n) { cutString(n.userInfo.getString("removed")); }, m_pTextView.get());
 }
 
 StatisticLedView::~StatisticLedView() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -141,14 +153,23 @@ void StatisticLedView::readSelection() {
 void StatisticLedView::showModel() {
     const std::string& shown = m_pTextView->text();
     const std::string& text = model_.text();
-    if (shown != text) {
-        // Only what changed goes to the display, so that a key in a long
-        // data set lays out its own line, not the whole text again.
-        size_t prefix = 0;
-        const size_t common = std::min(shown.size(), text.size());
-        while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
-        size_t suffix = 0;
-        while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+    // Only what changed goes to the display, so that a key in a long data
+    // set lays out its own line, not the whole text again. After a key the
+    // model says what it changed; otherwise the two texts are compared.
+    const auto edit = model_.takeLastEdit();
+    const bool followsKey = edit && shown.size() + edit->newLength == text.size() + edit->oldLength &&
+                            edit->from + edit->oldLength <= shown.size();
+    if (followsKey || shown != text) {
+        size_t prefix = 0, suffix = 0;
+        if (followsKey) {
+            prefix = edit->from;
+            suffix = shown.size() - edit->from - edit->oldLength;
+        } else {
+            const size_t common = std::min(shown.size(), text.size());
+            while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
+            while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+                ++suffix;
+        }
         // Whole characters only.
         while (prefix > 0 && prefix < text.size() && (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80) --prefix;
         while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80) --suffix;
@@ -196,8 +217,7 @@ void StatisticLedView::pastedString(const std::string& pasted) {
     if (!outcome.refused.empty()) showRefusedAlert(outcome.refused);
 }
 
-void StatisticLedView::cutString() {
-    const std::string removed = ui::Pasteboard::general().string().value_or(std::string());
+void StatisticLedView::cutString(const std::string& removed) {
     const size_t location = m_pTextView->selectedRange().location;
     // The display has already lost the text; when the model cannot follow
     // exactly, it takes the display's text so the two never differ.

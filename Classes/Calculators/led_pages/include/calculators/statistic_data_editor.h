@@ -47,6 +47,10 @@ public:
     void paste() override;
     // The selection goes to the pasteboard and leaves the display; then "cut".
     void cut() override;
+    // The selection, written with the number format's decimal mark: the
+    // editor shows a point in every format, and a page pasting "1.234" in
+    // a format with a decimal comma reads a thousand and more.
+    void copy() override;
     // Typed text goes through the editor's keys, never straight in.
     void insertText(std::string_view text) override;
     void deleteBackward() override;
@@ -54,6 +58,9 @@ public:
 
     // The editor's keys for typed text and desktop keys.
     std::function<void(int code)> onKey;
+
+private:
+    std::string cutText_;
 };
 
 class StatisticLedView : public ui::View, public ui::TextViewDelegate {
@@ -74,7 +81,8 @@ public:
     bool limitValues(int limit);
 
     void pastedString(const std::string& pasted);
-    void cutString();
+    // The display has cut `removed` at its selection.
+    void cutString(const std::string& removed);
 
     MyUITextView* textView() const { return m_pTextView.get(); }
     const StatisticTextModel& model() const { return model_; }
