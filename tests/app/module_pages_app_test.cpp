@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app_test_support.h"
@@ -44,6 +45,9 @@
 #include "unitconverter/unit_converter_view.h"
 #include "ui/drawn_text_log.h"
 #include "screen_checks.h"
+#include "services/web_view.h"
+#include "shell/mail_composer.h"
+#include "shell_ui/mail_sheet_service.h"
 
 namespace {
 
@@ -738,4 +742,98 @@ TEST_F(ModulePagesAppTest, TheFormButtonShowsTheWholeFormName) {
     resetFormulaModuleState();
 }
 
+}  // namespace
+
+namespace {
+services::WebView* findWebViewIn(ui::View* view) {
+    if (auto* web = dynamic_cast<services::WebView*>(view)) return web;
+    for (const auto& child : view->subviews())
+        if (auto* web = findWebViewIn(child.get())) return web;
+    return nullptr;
+}
+
+// A schedule mailed from its result view, as its bar's mail button opens
+// the sheet: the table shows whole within the sheet (a page wider than the
+// sheet is shrunk to it, never cut at the right), its type no smaller than
+// 8 px, and in German the mail's column titles and month
+// words are German (written here by hand) with no English left.
+struct MailedSchedule {
+    const char* name;
+    int formKey;  // 169 loan, 168 mortgage
+    std::vector<std::string> boxes;  // amount, rate, then periods per year and periods or years
+    std::vector<std::string> germanCells, englishCells;
+};
+
+const MailedSchedule kMailedSchedules[] = {
+    {"loan of ten million", 169, {"10000000"}, {">Nr.<", ">Jahre<", ">Saldo<", ">Zinsen<", ">Tilgung<"},
+     {">Period<", ">Balance<", ">Principal<"}},
+    {"loan of a trillion", 169, {"999999999999", "12", "12", "360"}, {">Saldo<"}, {">Balance<"}},
+    {"mortgage of a thousand million", 168, {"1000000000", "12.5", "30"},
+     {">Jahr<", ">Monat<", ">Tilgung %<", ">Zinsen<", ">Saldo<", ">Mär<", ">Mai<", ">Okt<", ">Dez<", ">Summe<"},
+     {">Year<", ">Month<", ">Print%<", ">Mar<", ">May<", ">Oct<", ">Dec<", ">Total<"}},
+};
+
+class ScheduleMailAppTest : public ModulePagesAppTest,
+                            public ::testing::WithParamInterface<std::tuple<std::size_t, ui::ScreenHeight, bool>> {};
+
+TEST_P(ScheduleMailAppTest, ShowsTheTableWholeWithinTheSheet) {
+    const auto& [index, height, german] = GetParam();
+    const MailedSchedule& mailed = kMailedSchedules[index];
+    screen = height;
+    writeAllModulesOn();
+    if (german) {
+        ResetSettingsForTesting();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_Language, "German");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+    }
+    launch();
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    ZRFinanceController& finance = financePage();
+    openForm(finance, mailed.formKey);
+    FinanceFormView* form = mailed.formKey == 169 ? static_cast<FinanceFormView*>(finance.loanView())
+                                                  : static_cast<FinanceFormView*>(finance.mortView());
+    ASSERT_TRUE(form && form->window());
+    std::vector<std::pair<UITextBox*, std::string>> boxes;
+    for (std::size_t i = 0; i < mailed.boxes.size(); ++i)
+        boxes.emplace_back(mailed.formKey == 169 ? finance.loanView()->box(static_cast<int>(i))
+                                                 : finance.mortView()->box(static_cast<int>(i)),
+                           mailed.boxes[i]);
+    fillBoxes(*form, boxes);
+    tapKeyCode(form->keyboard(), 231);
+    host->advance(0.5);
+    host->finishAnimations();
+    host->snapshot();  // the result view laid out as a frame draws it
+    ui::View* mail = labelled(german ? "E-Mail" : "Mail");
+    ASSERT_NE(mail, nullptr) << mailed.name;
+    ASSERT_TRUE(host->tap(mail));
+    host->finishAnimations();
+    host->advance(0.6);
+    auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
+    ASSERT_TRUE(service && service->sheet());
+    services::WebView* web = findWebViewIn(service->sheet()->view().get());
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 50 && web->isLoading(); ++i) host->advance(0.1);
+    web->layoutIfNeeded();
+    EXPECT_LE(web->contentSize().width, web->bounds().width() + 0.5) << mailed.name;
+    // The cells' 9 pt (12 px) type shows at least 8 px high.
+    EXPECT_GE(12 * web->pageScale(), 8) << mailed.name;
+    const std::string& body = service->sheet()->message().body;
+    if (german) {
+        for (const std::string& cell : mailed.germanCells) EXPECT_NE(body.find(cell), std::string::npos) << cell;
+        for (const std::string& cell : mailed.englishCells) EXPECT_EQ(body.find(cell), std::string::npos) << cell;
+    }
+    writeSnapshotFile(std::string("schedule-mail-") + std::to_string(index) + (german ? "-de-" : "-en-") +
+                      (height == ui::ScreenHeight::Phone568 ? "568" : "480") + ".png");
+    service->sheet()->cancel();
+    service->sheet()->deleteDraft();
+    host->finishAnimations();
+    setMailSheetService(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedules, ScheduleMailAppTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kMailedSchedules)),
+                                            ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
+                                            ::testing::Bool()));
 }  // namespace
