@@ -24,7 +24,10 @@
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controllers.h"
 #include "screens/favorites_history_list.h"
+#include "screens/detail_view.h"
 #include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "ui/search_bar.h"
 #include "screens/ui_image_control.h"
 #include "library/module_state.h"
 #include "tipcalc/tip_calc_controller.h"
@@ -203,6 +206,17 @@ protected:
     }
 
     // ---- formula page ----
+    // Back from the calculate tab to the list with Escape, its search field
+    // emptied with Backspace for the next search.
+    void leaveFormula(ZRFormulaController& formula) {
+        press(ui::Key::Escape);
+        settle();
+        FormulaViewController& list = *formula.formulaViewController();
+        ASSERT_TRUE(host->tap(list.searchBar()));
+        host->advance(0.1);
+        for (std::size_t i = list.searchBar()->text().size(); i > 0; --i) host->pressKey(ui::Key::Backspace);
+        host->advance(0.2);
+    }
     // Picks a row's field for typing with a tap on its row, and empties it
     // with the pad's C key.
     void typeIntoRow(ZRFormulaController& formula, int row, const std::vector<int>& keys) {
@@ -836,4 +850,62 @@ INSTANTIATE_TEST_SUITE_P(Schedules, ScheduleMailAppTest,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kMailedSchedules)),
                                             ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
                                             ::testing::Bool()));
+}  // namespace
+namespace {
+
+// A row's name and unit end left of its box: the radio buttons (Ohm's law),
+// the list button (a wire's resistivity) and the check box (resistors in
+// parallel) cover no part of "(V)" or "(m)", on every row of each form.
+TEST_F(ModulePagesAppTest, TheRowBoxesLeaveTheUnitsWhole) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    for (const char* name : {"Ohm's law", "Resistance of a wire", "Two resistors"}) {
+        ZRFormulaController& formula = openFormulaFoundBy(name);
+        settle();
+        host->snapshot();
+        int boxes = 0;
+        for (int row = 0; row < formula.tableView()->numberOfRowsInSection(0); ++row) {
+            const FormulaRowViews& views = formula.rowViews(row);
+            if (!views.m_pMIMEView->window()) continue;
+            const ui::Rect tex = views.m_pMIMEView->convertRect(views.m_pMIMEView->bounds(), nullptr);
+            for (ui::View* box : {static_cast<ui::View*>(views.m_pCheckboxView.get()),
+                                  static_cast<ui::View*>(views.m_pCheckAccessory.get()),
+                                  static_cast<ui::View*>(views.m_pValueAccessory.get())}) {
+                if (!box->window() || box->isHidden()) continue;
+                ++boxes;
+                const ui::Rect shown = box->convertRect(box->bounds(), nullptr);
+                EXPECT_LE(tex.maxX(), shown.minX()) << name << " row " << row;
+            }
+        }
+        EXPECT_GT(boxes, 0) << name;
+        writeSnapshotFile(std::string("formula-boxes-") + name + ".png");
+        leaveFormula(formula);
+    }
+    resetFormulaModuleState();
+}
+
+// Every cheat sheet of the books shows within the page's width: its
+// description card and snippets need no sideways drag (the resistor colour
+// code's card ran past the right edge).
+TEST_F(ModulePagesAppTest, TheCheatSheetsFitThePageWidth) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    for (const char* name : {"Astronomical units", "Thermodynamic processes", "Electromagnetic spectrum",
+                             "Moments of inertia", "Trigonometric identities", "Derivatives", "Integrals",
+                             "Logarithm rules", "Resistor colour code", "Interest conventions"}) {
+        ZRFormulaController& formula = openFormulaFoundBy(name);
+        settle();
+        host->snapshot();
+        DetailView* sheet = formula.descriptionView();
+        ASSERT_TRUE(sheet && sheet->window()) << name;
+        ui::ScrollView& page = *sheet->m_pScrollView();
+        EXPECT_LE(page.contentSize().width, page.bounds().width()) << name;
+        for (const auto& piece : page.subviews())
+            if (!piece->isHidden()) EXPECT_LE(piece->frame().maxX(), page.bounds().width()) << name;
+        if (std::string(name) == "Resistor colour code") writeSnapshotFile("cheat-sheet-resistor.png");
+        leaveFormula(formula);
+    }
+    resetFormulaModuleState();
+}
+
 }  // namespace
