@@ -909,3 +909,117 @@ TEST_F(ModulePagesAppTest, TheCheatSheetsFitThePageWidth) {
 }
 
 }  // namespace
+namespace {
+
+// The reorder grips of the converter's lists, dragged as the window sends a
+// drag: a finger down on the grip, moved in steps, lifted. Each drag of the
+// table moves one row to another place; the expected orders are worked by
+// hand, and the order is kept over a restart.
+struct GripDrag {
+    int from, to;
+    double seconds;
+};
+const GripDrag kGripDrags[] = {{0, 1, 0.5}, {2, 0, 3.0}, {1, 2, 12.0}};
+
+class ConverterGripAppTest : public ModulePagesAppTest {
+protected:
+    // The text a row shows: a unit row's name, else its first label.
+    static std::string rowText(ui::TableView& table, int row) {
+        table.layoutIfNeeded();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        if (!cell) return "(none)";
+        if (!cell->accessibilityLabel().empty()) return cell->accessibilityLabel();
+        ui::View* label = findView(*cell, [](ui::View& v) { return dynamic_cast<ui::Label*>(&v) != nullptr; });
+        return label ? static_cast<ui::Label*>(label)->text() : "(no label)";
+    }
+    static std::vector<std::string> rowTexts(ui::TableView& table, int count) {
+        std::vector<std::string> texts;
+        for (int r = 0; r < count; ++r) texts.push_back(rowText(table, r));
+        return texts;
+    }
+    // The grip of row `from` dragged onto row `to`: past its middle, on the
+    // side away from where the row comes from.
+    void dragGrip(ui::TableView& table, int from, int to, double seconds) {
+        table.layoutIfNeeded();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(from, 0));
+        ASSERT_TRUE(cell && cell->reorderControl()) << "row " << from << " shows no grip";
+        const ui::Rect grip = cell->reorderControl()->convertRect(cell->reorderControl()->bounds(), nullptr);
+        ui::TableViewCell* target = table.cellForRowAtIndexPath(ui::IndexPath::forRow(to, 0));
+        ASSERT_NE(target, nullptr);
+        const ui::Rect onto = target->convertRect(target->bounds(), nullptr);
+        const ui::Point start{grip.x() + grip.width() / 2, grip.y() + grip.height() / 2};
+        const double y = onto.y() + onto.height() * (to > from ? 0.8 : 0.2);
+        host->drag(start, {start.x, y}, seconds, std::max(10, static_cast<int>(seconds * 20)));
+        host->advance(0.6);
+    }
+    static void move(std::vector<std::string>& order, int from, int to) {
+        const std::string moved = order[static_cast<std::size_t>(from)];
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + to, moved);
+    }
+    void restart() {
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+        launch();
+    }
+};
+
+TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
+    writeAllModulesOn();
+    launch();
+    UnitConverterView* opened = openCategory("Length");
+    ASSERT_NE(opened, nullptr);
+    pickUnits(*opened, {"Mile", "Kilometre", "Nautical mile"});
+    tapDone();
+    ui::TableView& rows = *opened->tableView();
+    std::vector<std::string> order = rowTexts(rows, 3);
+    ASSERT_EQ(order, (std::vector<std::string>{"mi Mile", "km Kilometre", "NM Nautical mile"}));
+    ASSERT_TRUE(tapLabelled("Edit"));
+    for (const GripDrag& drag : kGripDrags) {
+        dragGrip(rows, drag.from, drag.to, drag.seconds);
+        move(order, drag.from, drag.to);
+        EXPECT_EQ(rowTexts(rows, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
+    }
+    EXPECT_EQ(pager().unitConverterController(), &converterPage());  // the pages stayed
+    ASSERT_TRUE(tapLabelled("Done"));
+    restart();
+    UnitConverterView* again = openCategory("Length");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(rowTexts(*again->tableView(), 3), order);
+}
+
+TEST_F(ConverterGripAppTest, AFavouriteCategoriesGripMovesItsRow) {
+    writeAllModulesOn();
+    launch();
+    ZRUnitConverterController& page = converterPage();
+    ASSERT_TRUE(tapLabelled("Cate"));
+    settle();
+    ui::TableView& list = *page.tableView();
+    // The first three categories of the list of all starred with their row's star.
+    std::vector<std::string> order = rowTexts(list, 3);
+    for (int r = 0; r < 3; ++r) {
+        ui::TableViewCell* cell = list.cellForRowAtIndexPath(ui::IndexPath::forRow(r, 0));
+        ASSERT_TRUE(cell && cell->accessoryView());
+        ASSERT_TRUE(host->tap(cell->accessoryView()));
+        host->advance(0.2);
+    }
+    ASSERT_TRUE(tapLabelled("Fav"));
+    settle();
+    ASSERT_EQ(rowTexts(list, 3), order);
+    ASSERT_TRUE(tapLabelled("Edit"));
+    for (const GripDrag& drag : kGripDrags) {
+        dragGrip(list, drag.from, drag.to, drag.seconds);
+        move(order, drag.from, drag.to);
+        EXPECT_EQ(rowTexts(list, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
+    }
+    EXPECT_EQ(pager().unitConverterController(), &page);  // the pages stayed
+    restart();
+    ZRUnitConverterController& again = converterPage();
+    ASSERT_TRUE(tapLabelled("Fav"));
+    settle();
+    EXPECT_EQ(rowTexts(*again.tableView(), 3), order);
+}
+
+}  // namespace

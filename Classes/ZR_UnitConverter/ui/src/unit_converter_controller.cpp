@@ -107,7 +107,21 @@ ui::Button* ZRUnitConverterController::tabButton(int mode) const {
 }
 
 void ZRUnitConverterController::setButtonImage(ui::Button* button, const std::string& relative, bool fromSkin) {
-    if (button) button->setImage(fromSkin ? UCSkinImage(relative) : UCBundleImage(relative), ui::kControlStateNormal);
+    if (!button) return;
+    button->setImage(fromSkin ? UCSkinImage(relative) : UCBundleImage(relative), ui::kControlStateNormal);
+    // A picture button is named by what its picture says, in the user's
+    // language, as a screen reader or a script finds it.
+    static const struct {
+        const char* picture;
+        const char* key;
+        const char* english;
+    } kNames[] = {{"edit_round_btn.png", "kEdit", "Edit"}, {"edit_btn.png", "kEdit", "Edit"},
+                  {"done_round_btn.png", "kDone", "Done"}, {"done_btn.png", "kDone", "Done"},
+                  {"cancel_btn.png", "kCancel", "Cancel"}};
+    if (relative.ends_with("add_btn.png")) ui::SetAccessibilityName(*button, "+");
+    for (const auto& name : kNames)
+        if (relative.ends_with(std::string("/") + name.picture))
+            ui::SetAccessibilityName(*button, LanguageManager::shared().getText(name.key, "More", name.english));
 }
 
 // ---------------------------------------------------------------- page
@@ -279,6 +293,14 @@ void ZRUnitConverterController::applyLanguage() {
                                                                                   : text("kUnit_Converter_113Categories"));
     if (isDefaultCurrency() && mode_ == kModeConvert && converterView_) showSubtitleDate();
     if (converterView_) converterView_->updateLanguage();
+    // The picture buttons' names follow the language.
+    applySkin();
+    if (btnEditConverter_)
+        setButtonImage(btnEditConverter_.get(),
+                       converterView_ && converterView_->tableView()->isEditing() ? "images/unitConverter/done_btn.png"
+                                                                                   : "images/unitConverter/edit_btn.png",
+                       false);
+    if (btnAddConverter_) setButtonImage(btnAddConverter_.get(), "images/unitConverter/add_btn.png", false);
 }
 
 // ---------------------------------------------------------------- tabs
