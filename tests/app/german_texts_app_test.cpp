@@ -39,6 +39,8 @@
 #include "periodic/periodic_table_controller.h"
 #include "periodic/table_grid.h"
 #include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
 #include "shell/settings_store.h"
 #include "ui/drawn_text_log.h"
 #include "ui/switch.h"
@@ -178,8 +180,15 @@ public:
     }
     using AppTest::host;
     using AppTest::settle;
+    using AppTest::tapLabelled;
     using AppTest::pager;
 };
+
+void collectSwitchesOf(ui::View& view, std::vector<const ui::Switch*>& switches) {
+    if (view.isHidden()) return;
+    if (const auto* s = dynamic_cast<const ui::Switch*>(&view)) switches.push_back(s);
+    for (const auto& sub : view.subviews()) collectSwitchesOf(*sub, switches);
+}
 
 struct ShownWords {
     const char* screen;
@@ -242,12 +251,18 @@ const ShownWords kScreens[] = {
     {"periodic table's symbol list", [](GermanTextsAppTest& t) { t.periodicTab(2); },
      {"Nach Symbol sortieren", "Tabelle", "Nummer", "Kategorie", "Optionen"},
      {"Sort by symbol", "Table", "Number", "Category", "Options"}},
-    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); }, {"Nach Nummer sortieren"},
-     {"Sort by number"}},
-    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); }, {"Nach Name sortieren"},
-     {"Sort by name"}},
+    // The elements' German names (DIN 32640), the first rows of each list.
+    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); },
+     {"Nach Nummer sortieren", "Wasserstoff", "Bor", "Kohlenstoff", "Stickstoff"},
+     {"Sort by number", "Hydrogen", "Boron", "Carbon", "Nitrogen"}},
+    // Sorted by the German names: Antimon and Arsen among the A's.
+    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); },
+     {"Nach Name sortieren", "Antimon", "Arsen"},
+     {"Sort by name", "Antimony", "Arsenic"}},
     // (The list's section titles are drawn without a name this reading sees.)
-    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum"}, {"Go to date"}},
+    // A fresh start's profile has no name: "Ohne Namen".
+    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum", "Ohne Namen"},
+     {"Go to date", "No name"}},
     {"biorhythm's go-to-date page",
      [](GermanTextsAppTest& t) {
          t.host->tap(t.biorhythm().detailsController()->gotoDateButton());
@@ -340,8 +355,12 @@ const ShownWords kScreens[] = {
     // Carbon's standard atomic weight, 12.011 (IUPAC's conventional value).
     {"periodic table's copy sheet",
      [](GermanTextsAppTest& t) { t.postElement(kNotifyShowCopyableElementProperties, 6); },
-     {"C (Carbon) kopieren", "Atommasse: 12.011", "Abbrechen"},
-     {"Copy C (Carbon)", "Atomic weight: 12.011", "Cancel"}},
+     {"C (Kohlenstoff) kopieren", "Atommasse: 12.011", "Abbrechen"},
+     {"Copy C (Carbon)", "C (Carbon) kopieren", "Atomic weight: 12.011", "Cancel"}},
+    {"periodic table's element page of iron",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowElementDetailInfo, 26); },
+     {"Eisen"},
+     {"Iron"}},
     // (The temperature units' rows lie below the screen's edge.)
     {"periodic table's option rows", [](GermanTextsAppTest& t) { t.periodicTab(4); },
      {"Kategorie", "Aggregatzustand", "Schmelzpunkt", "Siedepunkt", "Elektronegativität", "Block"},
@@ -439,6 +458,25 @@ const ShownWords kScreens[] = {
      },
      {"Nr.\tJahre\tSaldo\tZinsen\tTilgung"},
      {"Period\tYears\tBalance\tInterest\tPrincipal", "Periode"}},
+    // The tax switched on in the tax dialog and the dialog closed with OK:
+    // the caption names the tax in German.
+    {"tip's tax caption",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleTip);
+         t.settle();
+         t.host->tap(t.pager().tipCalcController()->tipView()->taxButton());
+         t.settle();
+         ui::Switch* tax = nullptr;
+         std::vector<const ui::Switch*> switches;
+         collectSwitchesOf(t.host->window(), switches);
+         if (!switches.empty()) tax = const_cast<ui::Switch*>(switches.back());
+         if (tax && !tax->isOn()) t.host->tap(tax);
+         t.settle();
+         t.tapLabelled("OK");
+         t.settle();
+     },
+     {"Steuer (*"},
+     {"Tax (*"}},
     {"date's clock skins",
      [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
      {"Zufälliges Zifferblatt "},
