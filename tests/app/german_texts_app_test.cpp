@@ -43,6 +43,9 @@
 #include "tipcalc/tip_calc_view.h"
 #include "shell/settings_store.h"
 #include "ui/drawn_text_log.h"
+#include "foundation/image.h"
+#include "ui/image_loading.h"
+#include "ui/button.h"
 #include "ui/switch.h"
 #include "foundation/notification_center.h"
 #include "ui/label.h"
@@ -181,6 +184,7 @@ public:
     using AppTest::host;
     using AppTest::settle;
     using AppTest::tapLabelled;
+    using AppTest::viewLabelled;
     using AppTest::pager;
 };
 
@@ -605,6 +609,57 @@ TEST_P(GermanShareSheetTest, OffersItsButtonsInGerman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanShareSheetTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// Picture buttons whose picture holds a word: with German chosen each shows
+// the German picture (its pixels those of the German file, not the English
+// one's), and the search box ends short of the wider cancel button.
+bool SamePixels(const ui::Image& a, const ui::Image& b) {
+    if (a.isNull() || b.isNull() || a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+ui::Image ResourcePicture(const std::string& relative) {
+    return ui::imageFrom(foundation::Image::resourceImageNamed(relative));
+}
+
+using GermanPicturesTest = GermanTextsAppTest;
+
+TEST_P(GermanPicturesTest, ShowTheirWordsInGerman) {
+    pager().displayModule(kModuleTip);
+    settle();
+    const ui::Image tax = pager().tipCalcController()->tipView()->taxButton()->imageForState(ui::kControlStateNormal);
+    EXPECT_TRUE(SamePixels(tax, ResourcePicture("images/TipCalc/de/Tax_btn.png")));
+    EXPECT_FALSE(SamePixels(tax, ResourcePicture("images/TipCalc/Tax_btn.png")));
+
+    pager().displayModule(kModuleUnitConverter);
+    settle();
+    ASSERT_TRUE(tapLabelled("Kat."));
+    ui::View* cancel = viewLabelled("Abbrechen");
+    ASSERT_NE(cancel, nullptr);
+    auto* button = dynamic_cast<ui::Button*>(cancel);
+    ASSERT_NE(button, nullptr);
+    const std::string skin = "skins/Default/images/unitConverter/";
+    EXPECT_TRUE(SamePixels(button->imageForState(ui::kControlStateNormal), ResourcePicture(skin + "de/cancel_btn.png")));
+    EXPECT_FALSE(SamePixels(button->imageForState(ui::kControlStateNormal), ResourcePicture(skin + "cancel_btn.png")));
+    EXPECT_EQ(button->bounds().width(), button->imageForState(ui::kControlStateNormal).size().width);
+    // The search box ends short of the button.
+    ui::View* search = viewLabelled("Suchen");
+    ASSERT_NE(search, nullptr);
+    ui::View* box = search->superview();
+    EXPECT_LE(box->convertRect(box->bounds(), nullptr).maxX(), cancel->convertRect(cancel->bounds(), nullptr).minX());
+    writeSnapshotFile("german-converter-search.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanPicturesTest,
                          ::testing::Combine(::testing::Values<std::size_t>(0),
                                             ::testing::Values(ui::ScreenHeight::Phone480)));
 

@@ -276,7 +276,10 @@ void ZRUnitConverterController::updateLanguage() { applyLanguage(); }
 void ZRUnitConverterController::applySkin() {
     if (!isViewLoaded()) return;
     setButtonImage(menuBtn_.get(), "images/menu_btn.png", true);
-    setButtonImage(m_pBtnCancel_.get(), "images/unitConverter/cancel_btn.png", true);
+    // The cancel picture holds its word, in the user's language; the button
+    // is as wide as it, and the search box ends short of it.
+    setButtonImage(m_pBtnCancel_.get(), text("kImg_UC_Cancel"), true);
+    fitSearchBesideCancel();
     for (std::size_t i = 0; i < 4; ++i)
         tabButtons_[i]->setBackgroundImage(UCSkinImage(i == 3 ? "images/unitConverter/btn_big.png" : "images/unitConverter/btn_small.png"),
                                            ui::kControlStateNormal);
@@ -284,6 +287,17 @@ void ZRUnitConverterController::applySkin() {
     updateModeButtons();
     if (converterView_) converterView_->refreshKeyboard();
     if (tableView_) tableView_->reloadData();
+}
+
+void ZRUnitConverterController::fitSearchBesideCancel() {
+    if (!m_pBtnCancel_ || !searchBarBgrV_ || !searchBar_) return;
+    const ui::Image picture = m_pBtnCancel_->imageForState(ui::kControlStateNormal);
+    const double width = picture.size().width > 0 ? picture.size().width : 52;
+    m_pBtnCancel_->setFrame(ui::Rect(312 - width, 5, width, 35));
+    const double searchWidth = std::min(206.0, m_pBtnCancel_->frame().x() - 4 - 50);
+    searchBarBgrV_->setFrame(ui::Rect(50, 6, searchWidth, 34));
+    searchBarBgrV_->setImage(UCSearchBoxImage(searchWidth));
+    searchBar_->setFrame(ui::Rect(18, 2, searchWidth - 20, 30));
 }
 
 void ZRUnitConverterController::applyLanguage() {
