@@ -23,6 +23,7 @@
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
 #include "tipcalc/tip_calc_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/search_bar.h"
@@ -233,7 +234,8 @@ ui::View* frontMostLabelled(ui::View& view, const std::string& label, const ui::
     const auto& subviews = view.subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (ui::View* found = frontMostLabelled(**it, label, window)) return found;
-    return view.accessibilityLabel() == label && showsOnScreen(view, window) ? &view : nullptr;
+    // By the name the dump shows: a picture button is found by its name.
+    return ui::SpokenLabel(view) == label && showsOnScreen(view, window) ? &view : nullptr;
 }
 
 }  // namespace

@@ -39,8 +39,13 @@
 #include "periodic/periodic_table_controller.h"
 #include "periodic/table_grid.h"
 #include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
 #include "shell/settings_store.h"
 #include "ui/drawn_text_log.h"
+#include "foundation/image.h"
+#include "ui/image_loading.h"
+#include "ui/button.h"
 #include "ui/switch.h"
 #include "foundation/notification_center.h"
 #include "ui/label.h"
@@ -178,8 +183,16 @@ public:
     }
     using AppTest::host;
     using AppTest::settle;
+    using AppTest::tapLabelled;
+    using AppTest::viewLabelled;
     using AppTest::pager;
 };
+
+void collectSwitchesOf(ui::View& view, std::vector<const ui::Switch*>& switches) {
+    if (view.isHidden()) return;
+    if (const auto* s = dynamic_cast<const ui::Switch*>(&view)) switches.push_back(s);
+    for (const auto& sub : view.subviews()) collectSwitchesOf(*sub, switches);
+}
 
 struct ShownWords {
     const char* screen;
@@ -242,12 +255,18 @@ const ShownWords kScreens[] = {
     {"periodic table's symbol list", [](GermanTextsAppTest& t) { t.periodicTab(2); },
      {"Nach Symbol sortieren", "Tabelle", "Nummer", "Kategorie", "Optionen"},
      {"Sort by symbol", "Table", "Number", "Category", "Options"}},
-    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); }, {"Nach Nummer sortieren"},
-     {"Sort by number"}},
-    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); }, {"Nach Name sortieren"},
-     {"Sort by name"}},
+    // The elements' German names (DIN 32640), the first rows of each list.
+    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); },
+     {"Nach Nummer sortieren", "Wasserstoff", "Bor", "Kohlenstoff", "Stickstoff"},
+     {"Sort by number", "Hydrogen", "Boron", "Carbon", "Nitrogen"}},
+    // Sorted by the German names: Antimon and Arsen among the A's.
+    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); },
+     {"Nach Name sortieren", "Antimon", "Arsen"},
+     {"Sort by name", "Antimony", "Arsenic"}},
     // (The list's section titles are drawn without a name this reading sees.)
-    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum"}, {"Go to date"}},
+    // A fresh start's profile has no name: "Ohne Namen".
+    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum", "Ohne Namen"},
+     {"Go to date", "No name"}},
     {"biorhythm's go-to-date page",
      [](GermanTextsAppTest& t) {
          t.host->tap(t.biorhythm().detailsController()->gotoDateButton());
@@ -340,8 +359,12 @@ const ShownWords kScreens[] = {
     // Carbon's standard atomic weight, 12.011 (IUPAC's conventional value).
     {"periodic table's copy sheet",
      [](GermanTextsAppTest& t) { t.postElement(kNotifyShowCopyableElementProperties, 6); },
-     {"C (Carbon) kopieren", "Atommasse: 12.011", "Abbrechen"},
-     {"Copy C (Carbon)", "Atomic weight: 12.011", "Cancel"}},
+     {"C (Kohlenstoff) kopieren", "Atommasse: 12.011", "Abbrechen"},
+     {"Copy C (Carbon)", "C (Carbon) kopieren", "Atomic weight: 12.011", "Cancel"}},
+    {"periodic table's element page of iron",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowElementDetailInfo, 26); },
+     {"Eisen"},
+     {"Iron"}},
     // (The temperature units' rows lie below the screen's edge.)
     {"periodic table's option rows", [](GermanTextsAppTest& t) { t.periodicTab(4); },
      {"Kategorie", "Aggregatzustand", "Schmelzpunkt", "Siedepunkt", "Elektronegativität", "Block"},
@@ -439,6 +462,25 @@ const ShownWords kScreens[] = {
      },
      {"Nr.\tJahre\tSaldo\tZinsen\tTilgung"},
      {"Period\tYears\tBalance\tInterest\tPrincipal", "Periode"}},
+    // The tax switched on in the tax dialog and the dialog closed with OK:
+    // the caption names the tax in German.
+    {"tip's tax caption",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleTip);
+         t.settle();
+         t.host->tap(t.pager().tipCalcController()->tipView()->taxButton());
+         t.settle();
+         ui::Switch* tax = nullptr;
+         std::vector<const ui::Switch*> switches;
+         collectSwitchesOf(t.host->window(), switches);
+         if (!switches.empty()) tax = const_cast<ui::Switch*>(switches.back());
+         if (tax && !tax->isOn()) t.host->tap(tax);
+         t.settle();
+         t.tapLabelled("OK");
+         t.settle();
+     },
+     {"Steuer (*"},
+     {"Tax (*"}},
     {"date's clock skins",
      [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
      {"Zufälliges Zifferblatt "},
@@ -567,6 +609,57 @@ TEST_P(GermanShareSheetTest, OffersItsButtonsInGerman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanShareSheetTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// Picture buttons whose picture holds a word: with German chosen each shows
+// the German picture (its pixels those of the German file, not the English
+// one's), and the search box ends short of the wider cancel button.
+bool SamePixels(const ui::Image& a, const ui::Image& b) {
+    if (a.isNull() || b.isNull() || a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+ui::Image ResourcePicture(const std::string& relative) {
+    return ui::imageFrom(foundation::Image::resourceImageNamed(relative));
+}
+
+using GermanPicturesTest = GermanTextsAppTest;
+
+TEST_P(GermanPicturesTest, ShowTheirWordsInGerman) {
+    pager().displayModule(kModuleTip);
+    settle();
+    const ui::Image tax = pager().tipCalcController()->tipView()->taxButton()->imageForState(ui::kControlStateNormal);
+    EXPECT_TRUE(SamePixels(tax, ResourcePicture("images/TipCalc/de/Tax_btn.png")));
+    EXPECT_FALSE(SamePixels(tax, ResourcePicture("images/TipCalc/Tax_btn.png")));
+
+    pager().displayModule(kModuleUnitConverter);
+    settle();
+    ASSERT_TRUE(tapLabelled("Kat."));
+    ui::View* cancel = viewLabelled("Abbrechen");
+    ASSERT_NE(cancel, nullptr);
+    auto* button = dynamic_cast<ui::Button*>(cancel);
+    ASSERT_NE(button, nullptr);
+    const std::string skin = "skins/Default/images/unitConverter/";
+    EXPECT_TRUE(SamePixels(button->imageForState(ui::kControlStateNormal), ResourcePicture(skin + "de/cancel_btn.png")));
+    EXPECT_FALSE(SamePixels(button->imageForState(ui::kControlStateNormal), ResourcePicture(skin + "cancel_btn.png")));
+    EXPECT_EQ(button->bounds().width(), button->imageForState(ui::kControlStateNormal).size().width);
+    // The search box ends short of the button.
+    ui::View* search = viewLabelled("Suchen");
+    ASSERT_NE(search, nullptr);
+    ui::View* box = search->superview();
+    EXPECT_LE(box->convertRect(box->bounds(), nullptr).maxX(), cancel->convertRect(cancel->bounds(), nullptr).minX());
+    writeSnapshotFile("german-converter-search.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanPicturesTest,
                          ::testing::Combine(::testing::Values<std::size_t>(0),
                                             ::testing::Values(ui::ScreenHeight::Phone480)));
 

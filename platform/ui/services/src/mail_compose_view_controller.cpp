@@ -459,8 +459,11 @@ void MailComposeViewController::loadView() {
     });
     bodyField_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     root->addSubview(bodyField_);
-    // An HTML body shows as it will look; it is not edited.
+    // An HTML body shows as it will look; it is not edited. A page wider
+    // than the sheet (a schedule of large amounts) shows whole, shrunk to the
+    // sheet's width: the mail keeps its type size for a wider reader.
     htmlBody_ = std::make_shared<WebView>(bodyFrame);
+    htmlBody_->setScalesPageToFit(true);
     htmlBody_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     root->addSubview(htmlBody_);
 
