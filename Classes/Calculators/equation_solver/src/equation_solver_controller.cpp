@@ -60,6 +60,9 @@ const ShownPhrase kShownPhrases[] = {
     {"Invalid parameters!", {"kInvalidParameters", "EquationSolver"}},
     {"Cannot be solved!", {"kCannotBeSolved", "EquationSolver"}},
     {"Row", {"kRow", "EquationSolver"}},
+    // What an empty or too long row or result shows in its place.
+    {"Empty", {"kEmpty", "EquationSolver"}},
+    {"Overlength", {"kOverlength", "EquationSolver"}},
 };
 
 std::string InCurrentLanguage(std::string latex) {
@@ -345,7 +348,7 @@ void ZREquationSolverController::showEquation(const std::string& latex) {
 
 std::shared_ptr<MIMEView> ZREquationSolverController::renderRow(int row, std::shared_ptr<MIMEView> picture) {
     if (!picture) picture = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
-    const std::string latex = input_->rowLatex(row);
+    const std::string latex = InCurrentLanguage(input_->rowLatex(row));
     for (int size = kRowSize; size >= 0; --size) {
         picture->renderExpression(latex.c_str(), kLatexSizes[size]);
         if (picture->m_bmWidth() < 300) break;

@@ -102,13 +102,15 @@ void ZRScientificController::constantListController(ConstantListController&, con
 }
 
 void ZRScientificController::showFunctionList() {
-    // Made anew on each press: its rows follow the input mode of the moment.
+    // Made anew on each press: its rows follow the input mode and the
+    // language of the moment.
     functionList_ = MakeKeyList(this, ScientificFunctionList(inputModeSetting()));
     if (m_pKeyboard) PresentKeyList(*functionList_, *m_pKeyboard, KeyFunctionList, *view());
 }
 
 void ZRScientificController::showStackList() {
-    if (!functionListRPN_) functionListRPN_ = MakeKeyList(this, ScientificStackList());
+    // Made anew on each press, in the language of the moment.
+    functionListRPN_ = MakeKeyList(this, ScientificStackList());
     if (m_pKeyboard) PresentKeyList(*functionListRPN_, *m_pKeyboard, KeyRpnList, *view());
 }
 

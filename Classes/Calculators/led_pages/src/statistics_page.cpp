@@ -133,7 +133,8 @@ void ZRStatisticsController::didSelectConstantValue(ZRKeyboard*, const std::stri
 }
 
 void ZRStatisticsController::showDistributionList() {
-    if (!functionList_) functionList_ = MakeKeyList(this, StatisticsDistributionList());
+    // Made anew on each press, in the language of the moment.
+    functionList_ = MakeKeyList(this, StatisticsDistributionList());
     if (m_pKeyboard) PresentKeyList(*functionList_, *m_pKeyboard, KeyDistributionList, *view());
 }
 
