@@ -12,6 +12,7 @@
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "ui/accessibility_name.h"
 #include "ui/animate_transition.h"
 #include "ui/image_loading.h"
 #include "ui/image_view.h"
@@ -217,6 +218,8 @@ void ZREquationSolverController::loadView() {
     m_pBtnNext = std::make_shared<ui::Button>(ui::Rect(270, p - 249, 50, 46));
     m_pBtnNext->setImage(resourceImage("images/EquationSolver/add_btn.png"), ui::kControlStateNormal);
     m_pBtnNext->setShowsTouchWhenHighlighted(true);
+    // A picture button: named for a screen reader and for scripts.
+    ui::SetAccessibilityName(*m_pBtnNext, LanguageManager::shared().getText("kAddRow", "EquationSolver", "Add row"));
     m_pBtnNext->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddExpression(); },
                           ui::kControlEventTouchUpInside);
     root->addSubview(m_pBtnNext);
