@@ -109,8 +109,9 @@ void ZRScientificController::showFunctionList() {
 }
 
 void ZRScientificController::showStackList() {
-    // Made anew on each press, in the language of the moment.
-    functionListRPN_ = MakeKeyList(this, ScientificStackList());
+    // Kept from press to press; its rows are set again in the language of the moment.
+    if (!functionListRPN_) functionListRPN_ = MakeKeyList(this, ScientificStackList());
+    else ApplyFunctionList(*functionListRPN_, ScientificStackList());
     if (m_pKeyboard) PresentKeyList(*functionListRPN_, *m_pKeyboard, KeyRpnList, *view());
 }
 
