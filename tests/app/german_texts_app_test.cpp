@@ -54,7 +54,7 @@ namespace {
 // themselves, as a tab bar titles its tabs and as typeset pictures hold
 // their LaTeX: hidden views and what they hold are skipped, as are
 // labels with no room.
-void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
+void collectGermanTexts(const ui::View& view, std::set<std::string>& texts) {
     if (view.isHidden() || view.alpha() <= 0) return;
     if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
         texts.insert(label->text());
@@ -62,7 +62,7 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     if (!view.accessibilityValue().empty()) texts.insert(view.accessibilityValue());
     if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
         for (const auto& item : tabs->items()) texts.insert(item->title());
-    for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+    for (const auto& sub : view.subviews()) collectGermanTexts(*sub, texts);
 }
 
 // A word is shown when a text is exactly it, or a typeset LaTeX text holds
@@ -107,7 +107,7 @@ public:
         settle();
         host->snapshot();  // the rows on screen laid out as a frame draws them
         std::set<std::string> texts;
-        collectShownTexts(host->window(), texts);
+        collectGermanTexts(host->window(), texts);
         return texts;
     }
     ZRDateCalculatorController& dateTab(int tab) {

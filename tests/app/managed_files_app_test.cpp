@@ -37,14 +37,14 @@ const char* const kManagedFiles[] = {
     "Library/Caches/languages/German.plist",
 };
 
-enum class Damage { Cut, RandomBytes, Empty, Folder, DanglingLink, Fifo, LinkToFile };
+enum class ManagedDamage { Cut, RandomBytes, Empty, Folder, DanglingLink, Fifo, LinkToFile };
 
-struct DamageCase {
-    Damage damage;
+struct ManagedDamageCase {
+    ManagedDamage damage;
     const char* name;
 };
 
-mode_t typeOf(const std::string& path) {
+mode_t managedTypeOf(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(ReadBookTree("Math", math).ok());
         ASSERT_TRUE(SaveBookTree(math, "Math"));
         for (const char* relative : kManagedFiles)
-            ASSERT_EQ(typeOf(home.str() + "/" + relative), S_IFREG) << relative;
+            ASSERT_EQ(managedTypeOf(home.str() + "/" + relative), S_IFREG) << relative;
         TearDown();
         SetUp();
         // The next start runs on a copy of that home, so that nothing the
@@ -104,7 +104,7 @@ protected:
     }
 };
 
-class ManagedFilesDamageTest : public ManagedFilesAppTest, public ::testing::WithParamInterface<DamageCase> {};
+class ManagedFilesDamageTest : public ManagedFilesAppTest, public ::testing::WithParamInterface<ManagedDamageCase> {};
 
 TEST_P(ManagedFilesDamageTest, WhatDoesNotReadIsMovedAsideAndMadeAgain) {
     firstRun();
@@ -122,32 +122,32 @@ TEST_P(ManagedFilesDamageTest, WhatDoesNotReadIsMovedAsideAndMadeAgain) {
         ASSERT_TRUE(foundation::removeItem(path));
         const std::string linked = root + "elsewhere/" + std::filesystem::path(path).filename().string();
         switch (GetParam().damage) {
-            case Damage::Cut: bytes.resize(bytes.size() / 2); break;
-            case Damage::RandomBytes:
+            case ManagedDamage::Cut: bytes.resize(bytes.size() / 2); break;
+            case ManagedDamage::RandomBytes:
                 // Four bytes of anything are a version stamp by its format:
                 // what is random here is longer than any stamp.
                 bytes.resize(std::max<std::size_t>(bytes.size(), 8));
                 for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
                 bytes.front() = 0xFF;  // not a digit, not the start of a property list
                 break;
-            case Damage::Empty: bytes.clear(); break;
-            case Damage::Folder:
+            case ManagedDamage::Empty: bytes.clear(); break;
+            case ManagedDamage::Folder:
                 ASSERT_TRUE(foundation::createDirectories(path));
                 ASSERT_TRUE(foundation::writeFileAtomically(path + "/inside", std::string_view("kept")));
                 break;
-            case Damage::DanglingLink: ASSERT_EQ(::symlink((path + ".gone").c_str(), path.c_str()), 0); break;
-            case Damage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
-            case Damage::LinkToFile:
+            case ManagedDamage::DanglingLink: ASSERT_EQ(::symlink((path + ".gone").c_str(), path.c_str()), 0); break;
+            case ManagedDamage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+            case ManagedDamage::LinkToFile:
                 ASSERT_TRUE(foundation::createDirectories(root + "elsewhere"));
                 ASSERT_TRUE(foundation::writeFileAtomically(linked, bytes));
                 ASSERT_EQ(::symlink(linked.c_str(), path.c_str()), 0);
                 break;
         }
-        const bool isFile = GetParam().damage == Damage::Cut || GetParam().damage == Damage::RandomBytes ||
-                            GetParam().damage == Damage::Empty;
+        const bool isFile = GetParam().damage == ManagedDamage::Cut || GetParam().damage == ManagedDamage::RandomBytes ||
+                            GetParam().damage == ManagedDamage::Empty;
         if (isFile) ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
-        placed.push_back({path, isFile || GetParam().damage == Damage::LinkToFile ? bytes : std::vector<std::uint8_t>(),
-                          typeOf(path)});
+        placed.push_back({path, isFile || GetParam().damage == ManagedDamage::LinkToFile ? bytes : std::vector<std::uint8_t>(),
+                          managedTypeOf(path)});
     }
 
     runEveryModule();  // the library's refresh commits at this start
@@ -162,30 +162,30 @@ TEST_P(ManagedFilesDamageTest, WhatDoesNotReadIsMovedAsideAndMadeAgain) {
                 << "no copy kept";
         } else {
             // Never deleted, never replaced: still there, or moved aside whole.
-            const bool kept = typeOf(p.path) == p.type || typeOf(p.path + ".damaged") == p.type;
+            const bool kept = managedTypeOf(p.path) == p.type || managedTypeOf(p.path + ".damaged") == p.type;
             EXPECT_TRUE(kept);
             if (p.type == S_IFDIR) {
                 EXPECT_TRUE(foundation::readFileText(p.path + "/inside") == "kept" ||
                             foundation::readFileText(p.path + ".damaged/inside") == "kept");
             }
             EXPECT_FALSE(foundation::fileExists(p.path + ".gone"));
-            if (GetParam().damage == Damage::LinkToFile) {
+            if (GetParam().damage == ManagedDamage::LinkToFile) {
                 // Nothing was written through the link either.
                 const std::string linked = root + "elsewhere/" + std::filesystem::path(p.path).filename().string();
                 EXPECT_TRUE(foundation::readFileBytes(linked) == p.bytes);
             }
         }
         // The program's own copy stands in the file's place again.
-        EXPECT_EQ(typeOf(p.path), S_IFREG);
+        EXPECT_EQ(managedTypeOf(p.path), S_IFREG);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, ManagedFilesDamageTest,
-                         ::testing::Values(DamageCase{Damage::Cut, "Cut"}, DamageCase{Damage::RandomBytes, "RandomBytes"},
-                                           DamageCase{Damage::Empty, "Empty"}, DamageCase{Damage::Folder, "Folder"},
-                                           DamageCase{Damage::DanglingLink, "DanglingLink"},
-                                           DamageCase{Damage::Fifo, "Fifo"},
-                                           DamageCase{Damage::LinkToFile, "LinkToFile"}),
+                         ::testing::Values(ManagedDamageCase{ManagedDamage::Cut, "Cut"}, ManagedDamageCase{ManagedDamage::RandomBytes, "RandomBytes"},
+                                           ManagedDamageCase{ManagedDamage::Empty, "Empty"}, ManagedDamageCase{ManagedDamage::Folder, "Folder"},
+                                           ManagedDamageCase{ManagedDamage::DanglingLink, "DanglingLink"},
+                                           ManagedDamageCase{ManagedDamage::Fifo, "Fifo"},
+                                           ManagedDamageCase{ManagedDamage::LinkToFile, "LinkToFile"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A newer German pack downloaded since (version 99, as an update leaves it)

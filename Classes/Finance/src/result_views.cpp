@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
+constexpr int kResultBaseDecimal = 148;
 constexpr double kRowHeight = 25;
 constexpr ui::Color kEvenRow(0.929, 0.933, 0.945, 1);
 constexpr ui::Color kOddRow(1, 0.996, 1, 1);
@@ -28,7 +28,7 @@ std::string text(const char* key) { return LanguageManager::shared().getText(key
 
 // "text number": the number with the output mode's separators.
 std::string summaryLine(const char* key, double value, int digits, int mode) {
-    return text(key) + " " + stringByAddingSeperator(finance::FixedText(value, digits), mode, kBaseDecimal);
+    return text(key) + " " + stringByAddingSeperator(finance::FixedText(value, digits), mode, kResultBaseDecimal);
 }
 
 // "text number" with a plain number, as the mail lists it.
