@@ -37,7 +37,7 @@ enum class Angle {
 enum class Pole {
     kNone,
     kOddHalfPi,  // tan, sec: odd multiples of pi/2
-    kEntryPi,         // csc: multiples of pi, 0 included
+    kPi,         // csc: multiples of pi, 0 included
 };
 
 struct UnaryRow {
