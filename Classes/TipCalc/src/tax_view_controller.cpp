@@ -6,6 +6,7 @@
 #include "foundation/image.h"
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "ui/button.h"
 #include "ui/image_loading.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kTaxBaseDecimal = 148;
 constexpr ui::Color kInk(0.078, 0.078, 0.078, 1);
 
 std::string taxText(const char* key, const char* fallback) {
@@ -47,7 +47,7 @@ std::string TaxRateText(double rate) {
 UITaxViewController::UITaxViewController() = default;
 
 std::string UITaxViewController::fixTextDisplay(const std::string& text) {
-    return stringByAddingSeperator(text, taxOutputMode(), kTaxBaseDecimal);
+    return stringByAddingSeperator(text, taxOutputMode(), SettingCode::kBaseDecimal);
 }
 
 void UITaxViewController::loadView() {
