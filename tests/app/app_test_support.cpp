@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "calculators/scientific_page.h"
+#include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "keyboard/zr_keyboard.h"
 #include "foundation/run_loop.h"
@@ -204,6 +206,14 @@ void AppTest::runScriptLines(const std::vector<std::string>& lines, double stepS
         ASSERT_TRUE(runner.runLine(line, error)) << line << ": " << error;
         host->advance(stepSeconds);
     }
+}
+
+std::string AppTest::dumpText() {
+    const std::string path = home.str() + "/tree.txt";
+    std::istringstream script("dump " + path + "\n");
+    std::string error;
+    EXPECT_TRUE(host::ScriptRunner(*host).run(script, error)) << error;
+    return foundation::readFileText(path).value_or("");
 }
 
 namespace {
