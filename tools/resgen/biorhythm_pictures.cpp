@@ -10,7 +10,8 @@ namespace resgen {
 
 namespace {
 
-const std::string kBiorhythmFolder = "BiorhythmRes/images/Pulvane/";
+constexpr double kPi = std::numbers::pi;
+const std::string kFolder = "BiorhythmRes/images/Pulvane/";
 
 constexpr Color kScreen = Color::rgb255(36, 36, 38);
 constexpr Color kScreenTop = Color::rgb255(48, 48, 52);
@@ -51,7 +52,7 @@ void background(Context& ctx, Size s, bool topBar) {
         ctx.beginPath();
         const double period = 70 + 14 * i, mid = s.height * 0.55, amp = 26;
         for (double x = 0; x <= s.width; x += 2) {
-            const double y = mid - amp * std::sin(2 * std::numbers::pi * x / period + i);
+            const double y = mid - amp * std::sin(2 * kPi * x / period + i);
             if (x == 0) ctx.moveTo({x, y}); else ctx.lineTo({x, y});
         }
         strokeWith(ctx, kCycles[i].withAlpha(0.07), 1.5);
@@ -200,24 +201,24 @@ void face(Context& ctx, Size s, bool happy) {
 }  // namespace
 
 void writeBiorhythmPictures(Output& out) {
-    out.picture(kBiorhythmFolder + "bgrPulvane.png", {320, 548}, [](Context& c, Size s) { background(c, s, true); });
-    out.picture(kBiorhythmFolder + "bgrPulvaneUnderBar.png", {320, 548}, [](Context& c, Size s) { background(c, s, false); });
-    out.picture(kBiorhythmFolder + "menu_btn.png", {44, 32}, menuButton);
-    out.picture(kBiorhythmFolder + "btnBarButton_normal.png", {104, 46}, [](Context& c, Size s) { barButton(c, s, false); });
-    out.picture(kBiorhythmFolder + "btnBarButton_press.png", {104, 46}, [](Context& c, Size s) { barButton(c, s, true); });
-    out.picture(kBiorhythmFolder + "nameBar.png", {245, 33}, nameBar);
-    out.picture(kBiorhythmFolder + "line.png", {320, 2}, line);
-    out.picture(kBiorhythmFolder + "btnGotodate.png", {72, 32}, smallKey);
-    out.picture(kBiorhythmFolder + "zoomIn.png", {50, 45}, [](Context& c, Size s) { magnifier(c, s, false); });
-    out.picture(kBiorhythmFolder + "zoomOut.png", {50, 45}, [](Context& c, Size s) { magnifier(c, s, true); });
-    out.picture(kBiorhythmFolder + "btnEditAdd.png", {100, 35}, editAdd);
-    out.picture(kBiorhythmFolder + "imgBgrSubbar.png", {320, 45}, subbar);
-    out.picture(kBiorhythmFolder + "tron.png", {33, 33}, [](Context& c, Size s) { ring(c, s, false); });
-    out.picture(kBiorhythmFolder + "tron_tick.png", {33, 33}, [](Context& c, Size s) { ring(c, s, true); });
-    out.picture(kBiorhythmFolder + "mark.png", {25, 25}, [](Context& c, Size s) { toggleMark(c, s, true); });
-    out.picture(kBiorhythmFolder + "mark1.png", {25, 25}, [](Context& c, Size s) { toggleMark(c, s, false); });
-    out.picture(kBiorhythmFolder + "happy.png", {30, 30}, [](Context& c, Size s) { face(c, s, true); });
-    out.picture(kBiorhythmFolder + "sad.png", {30, 30}, [](Context& c, Size s) { face(c, s, false); });
+    out.picture(kFolder + "bgrPulvane.png", {320, 548}, [](Context& c, Size s) { background(c, s, true); });
+    out.picture(kFolder + "bgrPulvaneUnderBar.png", {320, 548}, [](Context& c, Size s) { background(c, s, false); });
+    out.picture(kFolder + "menu_btn.png", {44, 32}, menuButton);
+    out.picture(kFolder + "btnBarButton_normal.png", {104, 46}, [](Context& c, Size s) { barButton(c, s, false); });
+    out.picture(kFolder + "btnBarButton_press.png", {104, 46}, [](Context& c, Size s) { barButton(c, s, true); });
+    out.picture(kFolder + "nameBar.png", {245, 33}, nameBar);
+    out.picture(kFolder + "line.png", {320, 2}, line);
+    out.picture(kFolder + "btnGotodate.png", {72, 32}, smallKey);
+    out.picture(kFolder + "zoomIn.png", {50, 45}, [](Context& c, Size s) { magnifier(c, s, false); });
+    out.picture(kFolder + "zoomOut.png", {50, 45}, [](Context& c, Size s) { magnifier(c, s, true); });
+    out.picture(kFolder + "btnEditAdd.png", {100, 35}, editAdd);
+    out.picture(kFolder + "imgBgrSubbar.png", {320, 45}, subbar);
+    out.picture(kFolder + "tron.png", {33, 33}, [](Context& c, Size s) { ring(c, s, false); });
+    out.picture(kFolder + "tron_tick.png", {33, 33}, [](Context& c, Size s) { ring(c, s, true); });
+    out.picture(kFolder + "mark.png", {25, 25}, [](Context& c, Size s) { toggleMark(c, s, true); });
+    out.picture(kFolder + "mark1.png", {25, 25}, [](Context& c, Size s) { toggleMark(c, s, false); });
+    out.picture(kFolder + "happy.png", {30, 30}, [](Context& c, Size s) { face(c, s, true); });
+    out.picture(kFolder + "sad.png", {30, 30}, [](Context& c, Size s) { face(c, s, false); });
 }
 
 }  // namespace resgen

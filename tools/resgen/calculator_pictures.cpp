@@ -188,7 +188,7 @@ void paper(Context& ctx, Size s) {
     ctx.fillRect({28, 0, 1, s.height});
 }
 
-void addCalculatorButton(Context& ctx, Size s) {
+void addButton(Context& ctx, Size s) {
     key(ctx, {4, 4, s.width - 8, s.height - 8}, 8, Color::rgb255(0, 136, 176), Color::rgb255(0, 70, 94));
     ctx.setLineCap(gfx::LineCap::Round);
     ctx.beginPath();
@@ -253,7 +253,7 @@ void writeCalculatorPictures(Output& out) {
     // Ruled all the way down on the tall screen: stretched, the 480-point
     // picture would lose its ruling where it stretches.
     out.picture(solver + "bgr_tall.jpg", {320, 568}, paper, Color::rgb255(244, 242, 232));
-    out.picture(solver + "add_btn.png", {50, 46}, addCalculatorButton);
+    out.picture(solver + "add_btn.png", {50, 46}, addButton);
     out.picture(solver + "showGraph_btn.png", {40, 26}, showGraphButton);
     out.picture(solver + "EquationSolver_Delete.png", {20, 20}, deleteButton);
 }

@@ -14,7 +14,8 @@ namespace resgen {
 
 namespace {
 
-const std::string kClockFolder = "images/DateCalc/world Clock/";
+constexpr double kPi = std::numbers::pi;
+const std::string kFolder = "images/DateCalc/world Clock/";
 constexpr double kRing = 55;
 constexpr double kPivot = 21.5;
 
@@ -48,7 +49,7 @@ const Design kDesigns[6] = {
 };
 
 Point onCircle(Point c, double radius, double degreesFrom12) {
-    const double a = (degreesFrom12 - 90) * std::numbers::pi / 180;
+    const double a = (degreesFrom12 - 90) * kPi / 180;
     return {c.x + radius * std::cos(a), c.y + radius * std::sin(a)};
 }
 
@@ -205,16 +206,16 @@ void pageGround(Context& ctx, Size s) {
 }  // namespace
 
 void writeClockPictures(Output& out) {
-    out.picture(kClockFolder + "Bgr_clock.jpg", {320, 387}, pageGround);
-    out.variant(kClockFolder + "Bgr_clock-568h@2x.jpg", {320, 475}, 2, pageGround);
-    out.picture(kClockFolder + "btn1.png", {76, 31}, [](Context& c, Size s) { segment(c, s, true, false); });
-    out.picture(kClockFolder + "btn1_focus.png", {76, 31}, [](Context& c, Size s) { segment(c, s, true, true); });
-    out.picture(kClockFolder + "btn2.png", {76, 31}, [](Context& c, Size s) { segment(c, s, false, false); });
-    out.picture(kClockFolder + "btn2_focus.png", {76, 31}, [](Context& c, Size s) { segment(c, s, false, true); });
-    out.picture(kClockFolder + "btn_skin.png", {30, 30}, paletteButton);
+    out.picture(kFolder + "Bgr_clock.jpg", {320, 387}, pageGround);
+    out.variant(kFolder + "Bgr_clock-568h@2x.jpg", {320, 475}, 2, pageGround);
+    out.picture(kFolder + "btn1.png", {76, 31}, [](Context& c, Size s) { segment(c, s, true, false); });
+    out.picture(kFolder + "btn1_focus.png", {76, 31}, [](Context& c, Size s) { segment(c, s, true, true); });
+    out.picture(kFolder + "btn2.png", {76, 31}, [](Context& c, Size s) { segment(c, s, false, false); });
+    out.picture(kFolder + "btn2_focus.png", {76, 31}, [](Context& c, Size s) { segment(c, s, false, true); });
+    out.picture(kFolder + "btn_skin.png", {30, 30}, paletteButton);
     for (int n = 1; n <= 6; ++n) {
         const Design d = kDesigns[n - 1];
-        const std::string folder = kClockFolder + "Clock " + std::to_string(n) + "/";
+        const std::string folder = kFolder + "Clock " + std::to_string(n) + "/";
         const std::string bgr = folder + "bgr" + std::to_string(n);
         out.picture(bgr + ".png", {320, 183}, [d](Context& c, Size s) { row(c, s, d, {88, 93}); });
         out.variant(bgr + "-568h@2x.png", {320, 227}, 2, [d](Context& c, Size s) { row(c, s, d, {88, 137}); });

@@ -10,7 +10,7 @@ namespace resgen {
 
 namespace {
 
-const std::string kDateFolder = "images/DateCalc/";
+const std::string kFolder = "images/DateCalc/";
 
 constexpr Color kNightTop = Color::rgb255(22, 34, 62);
 constexpr Color kNightBottom = Color::rgb255(6, 10, 22);
@@ -268,21 +268,21 @@ void writeDatePictures(Output& out) {
                 {"tab_more.png", "more"}};
     for (const auto& t : tabs) {
         const std::string kind = t.kind;
-        out.picture(kDateFolder + t.file, {30, 30}, [kind](Context& ctx, Size s) { tabIcon(ctx, s, kind); });
+        out.picture(kFolder + t.file, {30, 30}, [kind](Context& ctx, Size s) { tabIcon(ctx, s, kind); });
     }
-    out.picture(kDateFolder + "bgr_dateCalc.jpg", {320, 460}, nightGround);
-    out.variant(kDateFolder + "bgr_dateCalc-568h@2x.jpg", {320, 548}, 2, nightGround);
-    out.picture(kDateFolder + "date_box.png", {11, 34}, valueBox);
-    out.picture(kDateFolder + "mask_date.png", {264, 230}, maskDate);
-    out.picture(kDateFolder + "mask_time.png", {264, 230}, maskTime);
-    out.picture(kDateFolder + "AddSubtrack/add_subtract_box.png", {320, 196}, addSubtractBox);
-    out.picture(kDateFolder + "AddSubtrack/select_area.png", {40, 30}, selectArea);
-    out.picture(kDateFolder + "Difference/Difference_answer.png", {320, 60}, answerPanel);
-    out.variant(kDateFolder + "Difference/Difference_answer-568h@2x.png", {320, 148}, 2, answerPanel);
-    out.picture(kDateFolder + "Difference/line.png", {320, 2}, ruleLine);
-    out.picture(kDateFolder + "Difference/tick_box.png", {27, 27}, tickBox);
-    out.picture(kDateFolder + "Difference/tick.png", {30, 27}, tick);
-    out.picture(kDateFolder + "Difference/Difference.png", {320, 64}, unitStrip);
+    out.picture(kFolder + "bgr_dateCalc.jpg", {320, 460}, nightGround);
+    out.variant(kFolder + "bgr_dateCalc-568h@2x.jpg", {320, 548}, 2, nightGround);
+    out.picture(kFolder + "date_box.png", {11, 34}, valueBox);
+    out.picture(kFolder + "mask_date.png", {264, 230}, maskDate);
+    out.picture(kFolder + "mask_time.png", {264, 230}, maskTime);
+    out.picture(kFolder + "AddSubtrack/add_subtract_box.png", {320, 196}, addSubtractBox);
+    out.picture(kFolder + "AddSubtrack/select_area.png", {40, 30}, selectArea);
+    out.picture(kFolder + "Difference/Difference_answer.png", {320, 60}, answerPanel);
+    out.variant(kFolder + "Difference/Difference_answer-568h@2x.png", {320, 148}, 2, answerPanel);
+    out.picture(kFolder + "Difference/line.png", {320, 2}, ruleLine);
+    out.picture(kFolder + "Difference/tick_box.png", {27, 27}, tickBox);
+    out.picture(kFolder + "Difference/tick.png", {30, 27}, tick);
+    out.picture(kFolder + "Difference/Difference.png", {320, 64}, unitStrip);
     const struct {
         Color top, bottom, glow;
     } grounds[3] = {
@@ -293,12 +293,12 @@ void writeDatePictures(Output& out) {
     for (int i = 0; i < 3; ++i) {
         const auto g = grounds[i];
         auto paint = [g](Context& ctx, Size s) { counterBackground(ctx, s, g.top, g.bottom, g.glow); };
-        const std::string name = kDateFolder + "Countdown/Bgr/img" + std::to_string(i + 1);
+        const std::string name = kFolder + "Countdown/Bgr/img" + std::to_string(i + 1);
         out.picture(name + ".jpg", {320, 368}, paint);
         out.variant(name + "-568h@2x.jpg", {320, 466}, 2, paint);
     }
-    out.picture(kDateFolder + "Countdown/add_btn.png", {56, 40}, addButton);
-    out.picture(kDateFolder + "Countdown/list_btn.png", {40, 30}, listButton);
+    out.picture(kFolder + "Countdown/add_btn.png", {56, 40}, addButton);
+    out.picture(kFolder + "Countdown/list_btn.png", {40, 30}, listButton);
 }
 
 }  // namespace resgen

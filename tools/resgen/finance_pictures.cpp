@@ -13,7 +13,7 @@ namespace resgen {
 
 namespace {
 
-const std::string kFinanceFolder = "images/Financial/";
+const std::string kFolder = "images/Financial/";
 
 constexpr Color kLcdTop = Color::rgb255(214, 224, 206);
 constexpr Color kLcdBottom = Color::rgb255(186, 199, 176);
@@ -118,10 +118,10 @@ void formBackground(Context& ctx, Size s) {
 void writeFinancePictures(Output& out) {
     out.picture("images/DateCalc/btn_Menu.png", {44, 30}, drawMenuButton);
     out.picture("images/Background.png", {21, 81}, formBackground);
-    out.picture(kFinanceFolder + "Finance_led.png", {140, 40}, [](Context& c, Size s) { ledBox(c, s, false); });
-    out.picture(kFinanceFolder + "Finance_led_focus.png", {140, 40}, [](Context& c, Size s) { ledBox(c, s, true); });
-    out.picture(kFinanceFolder + "tick.png", {35, 35}, [](Context& c, Size s) { tick(c, s, false); });
-    out.picture(kFinanceFolder + "tick_focus.png", {35, 35}, [](Context& c, Size s) { tick(c, s, true); });
+    out.picture(kFolder + "Finance_led.png", {140, 40}, [](Context& c, Size s) { ledBox(c, s, false); });
+    out.picture(kFolder + "Finance_led_focus.png", {140, 40}, [](Context& c, Size s) { ledBox(c, s, true); });
+    out.picture(kFolder + "tick.png", {35, 35}, [](Context& c, Size s) { tick(c, s, false); });
+    out.picture(kFolder + "tick_focus.png", {35, 35}, [](Context& c, Size s) { tick(c, s, true); });
     // The begin/end buttons, named by the language packs' picture texts.
     struct Word {
         const char* folder;
@@ -129,7 +129,7 @@ void writeFinancePictures(Output& out) {
         const char* end;
     };
     for (const Word& w : {Word{"", "Begin", "End"}, Word{"de/", "Anfang", "Ende"}}) {
-        const std::string base = kFinanceFolder + w.folder;
+        const std::string base = kFolder + w.folder;
         for (const bool focused : {false, true}) {
             const std::string suffix = focused ? "_focus.png" : ".png";
             out.picture(base + "begin" + suffix, {95, 31},
@@ -143,8 +143,8 @@ void writeFinancePictures(Output& out) {
         const char* word;
     };
     for (const Tab& t : {Tab{"tvm", "TVM"}, Tab{"mort", "Mortgage"}, Tab{"loan", "Loan"}}) {
-        out.picture(kFinanceFolder + t.name + ".png", {106, 40}, [&](Context& c, Size s) { tab(c, s, t.word, false); });
-        out.picture(kFinanceFolder + t.name + "_focus.png", {106, 40}, [&](Context& c, Size s) { tab(c, s, t.word, true); });
+        out.picture(kFolder + t.name + ".png", {106, 40}, [&](Context& c, Size s) { tab(c, s, t.word, false); });
+        out.picture(kFolder + t.name + "_focus.png", {106, 40}, [&](Context& c, Size s) { tab(c, s, t.word, true); });
     }
 }
 

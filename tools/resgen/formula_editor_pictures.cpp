@@ -1,5 +1,5 @@
 // The formula editors' pictures: the wizard's backgrounds (a quiet blue-grey
-// editorPaper with faint ruled lines), its help button (a round "?" that darkens
+// paper with faint ruled lines), its help button (a round "?" that darkens
 // while pressed), the calculate tab icon, the three-piece frame of the
 // wizard's text boxes (a white box with a grey rim, cut into a top with
 // rounded corners, a body that stretches and a bottom).
@@ -9,17 +9,17 @@ namespace resgen {
 
 namespace {
 
-constexpr Color kEditorPaperTop = Color::rgb255(232, 236, 242);
-constexpr Color kEditorPaperBottom = Color::rgb255(206, 212, 222);
+constexpr Color kPaperTop = Color::rgb255(232, 236, 242);
+constexpr Color kPaperBottom = Color::rgb255(206, 212, 222);
 constexpr Color kRule = Color::rgb255(190, 198, 210, 0.5);
-constexpr Color kEditorRim = Color::rgb255(128, 136, 150);
+constexpr Color kRim = Color::rgb255(128, 136, 150);
 constexpr Color kHelpBlue = Color::rgb255(40, 110, 200);
 constexpr Color kHelpBluePressed = Color::rgb255(20, 70, 140);
 
-void editorPaper(Context& ctx, Size s) {
+void paper(Context& ctx, Size s) {
     ctx.save();
     ctx.clipToRect({0, 0, s.width, s.height});
-    ctx.drawLinearGradient(gfx::Gradient{{0, kEditorPaperTop}, {1, kEditorPaperBottom}}, {0, 0}, {0, s.height});
+    ctx.drawLinearGradient(gfx::Gradient{{0, kPaperTop}, {1, kPaperBottom}}, {0, 0}, {0, s.height});
     ctx.restore();
     ctx.setFillColor(kRule);
     for (double y = 24; y < s.height; y += 24) ctx.fillRect({0, y, s.width, 1});
@@ -61,15 +61,15 @@ void frameSlice(Context& ctx, Size s, double offset, double boxHeight) {
     ctx.fillPath();
     ctx.beginPath();
     ctx.addRoundedRect(box, 6);
-    strokeWith(ctx, kEditorRim, 1);
+    strokeWith(ctx, kRim, 1);
     ctx.restore();
 }
 
 }  // namespace
 
 void writeFormulaEditorPictures(Output& out) {
-    out.picture("Images/background.png", {320, 400}, editorPaper);
-    out.picture("fImages/background.png", {320, 480}, editorPaper);
+    out.picture("Images/background.png", {320, 400}, paper);
+    out.picture("fImages/background.png", {320, 480}, paper);
     out.picture("Images/help push.png", {30, 30}, [](Context& ctx, Size s) { helpButton(ctx, s, false); });
     out.picture("Images/help.png", {30, 30}, [](Context& ctx, Size s) { helpButton(ctx, s, true); });
     out.picture("Images/Calculate.png", {30, 30}, calculateIcon);

@@ -14,6 +14,7 @@ namespace {
 
 using namespace figure;
 
+constexpr double kPi = std::numbers::pi;
 
 Point polar(Point centre, double radius, double angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
@@ -58,7 +59,7 @@ void keplerOrbit(Context& ctx, Size s) {
     ctx.addEllipseInRect({centre.x - a, centre.y - b, 2 * a, 2 * b});
     strokeWith(ctx, kInk, kBold);
     // The orbiting body, moving anticlockwise on the page.
-    const double at = -std::numbers::pi * 0.62;
+    const double at = -kPi * 0.62;
     const Point body{centre.x + a * std::cos(at), centre.y + b * std::sin(at)};
     const Point ahead{centre.x + a * std::cos(at - 0.08), centre.y + b * std::sin(at - 0.08)};
     arrowHead(ctx, body, ahead + (ahead - body) * 4, kInk, 9);
@@ -66,7 +67,7 @@ void keplerOrbit(Context& ctx, Size s) {
     // The star at the left focus, with a small ring of rays.
     const Point star{centre.x - c, centre.y};
     for (int i = 0; i < 8; ++i)
-        line(ctx, polar(star, 10, i * std::numbers::pi / 4), polar(star, 14, i * std::numbers::pi / 4), kAccent, kThin);
+        line(ctx, polar(star, 10, i * kPi / 4), polar(star, 14, i * kPi / 4), kAccent, kThin);
     disc(ctx, star, 6, kAccent, kAccent);
     symbol(ctx, "M", {star.x + 15, star.y + 19});
     // The centre and the semi-major axis.
@@ -195,13 +196,13 @@ void circle(Context& ctx, Size s) {
     const Point centre{s.width / 2, s.height / 2 + 4};
     const double r = 50;
     disc(ctx, centre, r, kTint, kInk);
-    const Point edge = polar(centre, r, -std::numbers::pi / 6);
+    const Point edge = polar(centre, r, -kPi / 6);
     line(ctx, centre, edge, kAccent, kBold);
     ctx.setFillColor(kInk);
     ctx.fillEllipseInRect({centre.x - 2.5, centre.y - 2.5, 5, 5});
     symbol(ctx, "r", {(centre.x + edge.x) / 2 - 3, (centre.y + edge.y) / 2 - 11}, kAccent);
     symbol(ctx, "A", {centre.x, centre.y + 22});
-    symbol(ctx, "C", polar(centre, r + 12, -std::numbers::pi * 0.78));
+    symbol(ctx, "C", polar(centre, r + 12, -kPi * 0.78));
 }
 
 // A triangle with its sides a, b and c labelled.
@@ -248,13 +249,13 @@ void thinLens(Context& ctx, Size s) {
     const double radius = (half * half + bulge * bulge) / (2 * bulge);
     const double span = std::asin(half / radius);
     ctx.beginPath();
-    ctx.addArc({lens - bulge + radius, axis}, radius, std::numbers::pi - span, std::numbers::pi + span, true);
+    ctx.addArc({lens - bulge + radius, axis}, radius, kPi - span, kPi + span, true);
     ctx.addArc({lens + bulge - radius, axis}, radius, -span, span, true);
     ctx.closePath();
     ctx.setFillColor(kTint);
     ctx.fillPath();
     ctx.beginPath();
-    ctx.addArc({lens - bulge + radius, axis}, radius, std::numbers::pi - span, std::numbers::pi + span, true);
+    ctx.addArc({lens - bulge + radius, axis}, radius, kPi - span, kPi + span, true);
     ctx.addArc({lens + bulge - radius, axis}, radius, -span, span, true);
     ctx.closePath();
     strokeWith(ctx, kInk, 1.6);
@@ -301,19 +302,19 @@ void snell(Context& ctx, Size s) {
     ctx.fillRect({0, boundary, s.width, s.height - boundary});
     line(ctx, {0, boundary}, {s.width, boundary}, kInk, kBold);
     dashed(ctx, {hit.x, 8}, {hit.x, s.height - 8});
-    const double theta1 = 40 * std::numbers::pi / 180;
+    const double theta1 = 40 * kPi / 180;
     const double theta2 = std::asin(std::sin(theta1) / 1.5);
     // Angles on the page, clockwise from +x: up the normal is -pi/2.
-    const Point from = polar(hit, 76, -std::numbers::pi / 2 - theta1);
-    const Point to = polar(hit, 80, std::numbers::pi / 2 - theta2);
+    const Point from = polar(hit, 76, -kPi / 2 - theta1);
+    const Point to = polar(hit, 80, kPi / 2 - theta2);
     line(ctx, from, hit, kAccent, kBold);
     line(ctx, hit, to, kAccent, kBold);
     arrowHead(ctx, from, from + (hit - from) * 0.5, kAccent, 10);
     arrowHead(ctx, hit, hit + (to - hit) * 0.62, kAccent, 10);
-    angleArc(ctx, hit, 30, -std::numbers::pi / 2 - theta1, -std::numbers::pi / 2);
-    angleArc(ctx, hit, 34, std::numbers::pi / 2 - theta2, std::numbers::pi / 2);
-    symbol(ctx, "θ", "1", polar(hit, 50, -std::numbers::pi / 2 - theta1 / 2));
-    symbol(ctx, "θ", "2", polar(hit, 58, std::numbers::pi / 2 - theta2 / 2));
+    angleArc(ctx, hit, 30, -kPi / 2 - theta1, -kPi / 2);
+    angleArc(ctx, hit, 34, kPi / 2 - theta2, kPi / 2);
+    symbol(ctx, "θ", "1", polar(hit, 50, -kPi / 2 - theta1 / 2));
+    symbol(ctx, "θ", "2", polar(hit, 58, kPi / 2 - theta2 / 2));
     symbol(ctx, "n", "1", {s.width - 22, boundary - 16});
     symbol(ctx, "n", "2", {s.width - 22, boundary + 18});
 }

@@ -13,7 +13,8 @@ namespace resgen {
 
 namespace {
 
-const std::string kFormulaFolder = "fImages/";
+constexpr double kPi = std::numbers::pi;
+const std::string kFolder = "fImages/";
 
 // The calculate page's marks, as the unit converter's list ticks.
 constexpr Color kOn = Color::rgb255(0, 150, 210);
@@ -174,7 +175,7 @@ Color barInk(bool on) { return on ? palette::kAccent : kBarGlyph; }
 void pencil(Context& ctx, Size s, bool on) {
     ctx.save();
     ctx.translate(s.width / 2, s.height / 2);
-    ctx.rotate(-std::numbers::pi / 4);
+    ctx.rotate(-kPi / 4);
     // Body and sharpened end in one outline, so no seam shows between them.
     ctx.setFillColor(barInk(on));
     ctx.beginPath();
@@ -341,7 +342,7 @@ const Picture kPictures[] = {
 }  // namespace
 
 void writeFormulaPictures(Output& out) {
-    for (const Picture& picture : kPictures) out.picture(kFormulaFolder + picture.name + ".png", picture.size, picture.paint);
+    for (const Picture& picture : kPictures) out.picture(kFolder + picture.name + ".png", picture.size, picture.paint);
     writeFormulaFigures(out);
 }
 

@@ -13,6 +13,7 @@ namespace resgen {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 
 // An icon is 56 x 42 points: the tile puts it at (5, 19) and its label at
 // x 65, so the plate sits centred in the first 56 points.
@@ -38,7 +39,7 @@ void wave(Context& ctx, const Rect& box, double mid, double amplitude, double cy
     const int steps = 48;
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        const Point p{box.x() + t * box.width(), mid - amplitude * std::sin(phase + t * cycles * 2 * std::numbers::pi)};
+        const Point p{box.x() + t * box.width(), mid - amplitude * std::sin(phase + t * cycles * 2 * kPi)};
         i == 0 ? ctx.moveTo(p) : ctx.lineTo(p);
     }
 }
@@ -182,7 +183,7 @@ void biorhythm(Context& ctx, const Rect& b, Color ink) {
 void gear(Context& ctx, Point c, double outer, double inner, int teeth, Color ink) {
     ctx.beginPath();
     for (int i = 0; i < teeth * 4; ++i) {
-        const double a = i * 2 * std::numbers::pi / (teeth * 4);
+        const double a = i * 2 * kPi / (teeth * 4);
         const double r = (i % 4 < 2) ? outer : inner;
         const Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
         i == 0 ? ctx.moveTo(p) : ctx.lineTo(p);
@@ -242,7 +243,7 @@ void person(Context& ctx, Point head, double scale, Color ink) {
     ctx.setFillColor(ink);
     ctx.fillEllipseInRect({head.x - 4 * scale, head.y - 4 * scale, 8 * scale, 8 * scale});
     ctx.beginPath();
-    ctx.addArc({head.x, head.y + 14 * scale}, 8 * scale, std::numbers::pi, 2 * std::numbers::pi, true);
+    ctx.addArc({head.x, head.y + 14 * scale}, 8 * scale, kPi, 2 * kPi, true);
     ctx.closePath();
     ctx.fillPath();
 }

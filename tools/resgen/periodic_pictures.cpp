@@ -1,4 +1,4 @@
-// The periodic table's pictures (PeriodicTableRes/images/): the ten periodicTile
+// The periodic table's pictures (PeriodicTableRes/images/): the ten tile
 // colours and legend swatches from the module's palette, the focus frame,
 // the grid's background, its back and options buttons, the card's detail
 // button and the five tab icons; and the lists' menu button in the bundle's
@@ -15,6 +15,7 @@ namespace resgen {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 
 Color paletteColor(int index, double lighten = 0) {
     const ElementPaletteColor c = kElementPalette[static_cast<std::size_t>(index)];
@@ -24,9 +25,9 @@ Color paletteColor(int index, double lighten = 0) {
 
 Color darker(Color c, double by) { return Color(c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), 1); }
 
-// A periodicTile: the colour with a soft top light and a darker rim, square corners
+// A tile: the colour with a soft top light and a darker rim, square corners
 // so neighbouring tiles line up in the grid.
-void periodicTile(Context& ctx, Size s, int index) {
+void tile(Context& ctx, Size s, int index) {
     const Color base = paletteColor(index);
     ctx.drawLinearGradient(gfx::Gradient::evenly({paletteColor(index, 0.35), base, darker(base, 0.06)}), {0, 0},
                            {0, s.height}, false, false);
@@ -86,7 +87,7 @@ void backArrow(Context& ctx, Point c) {
 void gear(Context& ctx, Point c) {
     ctx.beginPath();
     for (int i = 0; i < 16; ++i) {
-        const double a = i * std::numbers::pi / 8, r = (i % 2 == 0) ? 8.5 : 6.2;
+        const double a = i * kPi / 8, r = (i % 2 == 0) ? 8.5 : 6.2;
         const Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
         if (i == 0)
             ctx.moveTo(p);
@@ -117,7 +118,7 @@ void tabIcon(Context& ctx, Size s, const std::string& kind) {
         strokeWith(ctx, Color::black(), 4);
         ctx.setLineCap(gfx::LineCap::Round);
         for (int i = 0; i < 8; ++i) {
-            const double a = i * std::numbers::pi / 4;
+            const double a = i * kPi / 4;
             ctx.beginPath();
             ctx.moveTo({c.x + 9 * std::cos(a), c.y + 9 * std::sin(a)});
             ctx.lineTo({c.x + 12 * std::cos(a), c.y + 12 * std::sin(a)});
@@ -134,7 +135,7 @@ void tabIcon(Context& ctx, Size s, const std::string& kind) {
         }
         return;
     }
-    // A periodicTile outline with a letter, a number or a name line.
+    // A tile outline with a letter, a number or a name line.
     ctx.beginPath();
     ctx.addRoundedRect({3, 3, s.width - 6, s.height - 6}, 4);
     strokeWith(ctx, Color::black(), 2);
@@ -149,7 +150,7 @@ void writePeriodicPictures(Output& out) {
     const std::string folder = "PeriodicTableRes/images/";
     for (int i = 0; i < 10; ++i) {
         out.picture(folder + "Color-Category_" + std::to_string(i) + ".png", {40, 40},
-                    [i](Context& ctx, Size s) { periodicTile(ctx, s, i); });
+                    [i](Context& ctx, Size s) { tile(ctx, s, i); });
         out.picture(folder + "Color-Legend_" + std::to_string(i) + ".png", {29.6, 22},
                     [i](Context& ctx, Size s) { swatch(ctx, s, i); });
     }

@@ -10,6 +10,7 @@ namespace resgen {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 
 // ---- status strip (20 x 20) ----
 
@@ -31,7 +32,7 @@ void padlock(Context& ctx, Size s, bool locked) {
     ctx.beginPath();
     const double cx = locked ? 10 : 13.5;
     ctx.moveTo({cx - 3.5, locked ? body.y() : body.y() - 2});
-    ctx.addArc({cx, 6.5}, 3.5, std::numbers::pi, 2 * std::numbers::pi, true);
+    ctx.addArc({cx, 6.5}, 3.5, kPi, 2 * kPi, true);
     ctx.lineTo({cx + 3.5, body.y()});
     strokeWith(ctx, ink, 1.6);
     ctx.setFillColor(ink);

@@ -12,7 +12,7 @@ namespace resgen {
 
 namespace {
 
-const std::string kTimerFolder = "images/DateCalc/ClockImage/";
+const std::string kFolder = "images/DateCalc/ClockImage/";
 
 constexpr Color kPage = Color::rgb255(39, 39, 41);
 constexpr Color kPageTop = Color::rgb255(58, 60, 66);
@@ -147,20 +147,20 @@ void stopwatchIcon(Context& ctx, Size s) {
 }  // namespace
 
 void writeTimerPictures(Output& out) {
-    out.picture(kTimerFolder + "Timer_bgr.png", {320, 416}, timerBackground);
-    out.picture(kTimerFolder + "add_btn.png", {90, 45}, addButton);
-    out.picture(kTimerFolder + "edit_btn.png", {90, 45}, [](Context& ctx, Size s) { editButton(ctx, s, false); });
-    out.picture(kTimerFolder + "edit_btn_focus.png", {90, 45}, [](Context& ctx, Size s) { editButton(ctx, s, true); });
-    out.picture(kTimerFolder + "left_btn.png", {90, 45}, startButton);
-    out.picture(kTimerFolder + "right_btn.png", {90, 45}, sideButton);
-    out.picture(kTimerFolder + "btn_bgr.png", {65, 32}, plainPill);
-    out.picture(kTimerFolder + "slide_bgr.png", {250, 28}, slideGroove);
-    out.picture(kTimerFolder + "running.png", {14, 14}, runningThumb);
-    out.picture(kTimerFolder + "slide_fill.png", {12, 8}, [](Context& ctx, Size s) { barPart(ctx, s, kCyan, kCyanDeep); });
-    out.picture(kTimerFolder + "slide_track.png", {12, 8},
+    out.picture(kFolder + "Timer_bgr.png", {320, 416}, timerBackground);
+    out.picture(kFolder + "add_btn.png", {90, 45}, addButton);
+    out.picture(kFolder + "edit_btn.png", {90, 45}, [](Context& ctx, Size s) { editButton(ctx, s, false); });
+    out.picture(kFolder + "edit_btn_focus.png", {90, 45}, [](Context& ctx, Size s) { editButton(ctx, s, true); });
+    out.picture(kFolder + "left_btn.png", {90, 45}, startButton);
+    out.picture(kFolder + "right_btn.png", {90, 45}, sideButton);
+    out.picture(kFolder + "btn_bgr.png", {65, 32}, plainPill);
+    out.picture(kFolder + "slide_bgr.png", {250, 28}, slideGroove);
+    out.picture(kFolder + "running.png", {14, 14}, runningThumb);
+    out.picture(kFolder + "slide_fill.png", {12, 8}, [](Context& ctx, Size s) { barPart(ctx, s, kCyan, kCyanDeep); });
+    out.picture(kFolder + "slide_track.png", {12, 8},
                 [](Context& ctx, Size s) { barPart(ctx, s, Color::rgb255(20, 22, 28), Color::rgb255(44, 46, 54)); });
-    out.picture(kTimerFolder + "menu_clockTimer.png", {30, 30}, timerIcon);
-    out.picture(kTimerFolder + "menu_stopwatch.png", {30, 30}, stopwatchIcon);
+    out.picture(kFolder + "menu_clockTimer.png", {30, 30}, timerIcon);
+    out.picture(kFolder + "menu_stopwatch.png", {30, 30}, stopwatchIcon);
 }
 
 }  // namespace resgen

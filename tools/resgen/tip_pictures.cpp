@@ -10,7 +10,7 @@ namespace resgen {
 
 namespace {
 
-const std::string kTipFolder = "images/TipCalc/";
+const std::string kFolder = "images/TipCalc/";
 
 constexpr Color kPaperTop = Color::rgb255(246, 239, 223);
 constexpr Color kPaperBottom = Color::rgb255(228, 216, 192);
@@ -51,7 +51,7 @@ void person(Context& ctx, gfx::Point c, double size, Color ink) {
     ctx.fillPath();
 }
 
-void tipPaper(Context& ctx, Size s) {
+void paper(Context& ctx, Size s) {
     ctx.drawLinearGradient(gfx::Gradient::evenly({kPaperTop, kPaperBottom}), {0, 0}, {0, s.height});
     // Faint ruled lines, as on a till roll.
     ctx.setFillColor(Color(0.55, 0.45, 0.3, 0.06));
@@ -59,7 +59,7 @@ void tipPaper(Context& ctx, Size s) {
 }
 
 void pageBackground(Context& ctx, Size s) {
-    tipPaper(ctx, s);
+    paper(ctx, s);
     // The heading band.
     ctx.drawLinearGradient(gfx::Gradient::evenly({Color(1, 1, 1, 0.5), Color(1, 1, 1, 0)}), {0, 0}, {0, 40}, false,
                            false);
@@ -222,15 +222,15 @@ void okButton(Context& ctx, Size s) {
 }  // namespace
 
 void writeTipPictures(Output& out) {
-    out.picture(kTipFolder + "tip_bgr.png", {320, 236}, pageBackground);
-    out.picture(kTipFolder + "tip_mid_bgr.jpg", {320, 86}, middleFiller, kPaperBottom);
-    out.picture(kTipFolder + "mask.png", {320, 226}, mask);
-    out.picture(kTipFolder + "tip_btn.png", {124, 108}, keySheet);
-    out.picture(kTipFolder + "tip_keyboard_text.png", {480, 40}, glyphs);
-    out.picture(kTipFolder + "tip_person.png", {30, 30}, personMark);
-    out.picture(kTipFolder + "Tax_btn.png", {50, 60}, taxButton);
-    out.picture(kTipFolder + "Tax_setting_bgr.png", {320, 234}, taxCard);
-    out.picture(kTipFolder + "OK_btn.png", {50, 50}, okButton);
+    out.picture(kFolder + "tip_bgr.png", {320, 236}, pageBackground);
+    out.picture(kFolder + "tip_mid_bgr.jpg", {320, 86}, middleFiller, kPaperBottom);
+    out.picture(kFolder + "mask.png", {320, 226}, mask);
+    out.picture(kFolder + "tip_btn.png", {124, 108}, keySheet);
+    out.picture(kFolder + "tip_keyboard_text.png", {480, 40}, glyphs);
+    out.picture(kFolder + "tip_person.png", {30, 30}, personMark);
+    out.picture(kFolder + "Tax_btn.png", {50, 60}, taxButton);
+    out.picture(kFolder + "Tax_setting_bgr.png", {320, 234}, taxCard);
+    out.picture(kFolder + "OK_btn.png", {50, 50}, okButton);
 }
 
 }  // namespace resgen

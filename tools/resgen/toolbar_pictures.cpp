@@ -11,6 +11,7 @@ namespace resgen {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 
 // The ink of each skin's toolbar: the first colour of its "InputMode"
 // entry, so pictures sit with the text buttons beside them, and at least
@@ -73,14 +74,14 @@ void clock(Context& ctx, const ToolbarSkin& skin) {
     embossed(ctx, skin, [&](Color ink) {
         const Point c{15, 11};
         ctx.beginPath();
-        ctx.addArc(c, 7.5, -std::numbers::pi * 0.15, std::numbers::pi * 1.55, false);
+        ctx.addArc(c, 7.5, -kPi * 0.15, kPi * 1.55, false);
         strokeWith(ctx, ink, 1.6);
         // The arrow head of the turning-back arc.
         ctx.setFillColor(ink);
         ctx.beginPath();
-        ctx.moveTo({c.x + 7.5 * std::cos(-std::numbers::pi * 0.15) + 3, c.y + 7.5 * std::sin(-std::numbers::pi * 0.15)});
-        ctx.lineTo({c.x + 7.5 * std::cos(-std::numbers::pi * 0.15) - 3, c.y + 7.5 * std::sin(-std::numbers::pi * 0.15) - 1});
-        ctx.lineTo({c.x + 7.5 * std::cos(-std::numbers::pi * 0.15) + 0.5, c.y + 7.5 * std::sin(-std::numbers::pi * 0.15) - 4.5});
+        ctx.moveTo({c.x + 7.5 * std::cos(-kPi * 0.15) + 3, c.y + 7.5 * std::sin(-kPi * 0.15)});
+        ctx.lineTo({c.x + 7.5 * std::cos(-kPi * 0.15) - 3, c.y + 7.5 * std::sin(-kPi * 0.15) - 1});
+        ctx.lineTo({c.x + 7.5 * std::cos(-kPi * 0.15) + 0.5, c.y + 7.5 * std::sin(-kPi * 0.15) - 4.5});
         ctx.closePath();
         ctx.fillPath();
         ctx.beginPath();

@@ -14,6 +14,7 @@ namespace resgen {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 const std::string kBundle = "images/unitConverter/";
 
 struct ConverterSkin {
@@ -26,7 +27,7 @@ struct ConverterSkin {
 
 // Colours after each skin's key caps: graphite for Default, near black for
 // Black, brown hide for Leather and warm grain for Wood.
-const ConverterSkin kConverterSkins[] = {
+const ConverterSkin kSkins[] = {
     {"Default", Color::rgb255(74, 78, 88), Color::rgb255(38, 40, 46), Color::rgb255(16, 17, 20),
      Color::rgb255(220, 224, 230), palette::kAccent},
     {"Black", Color::rgb255(48, 49, 52), Color::rgb255(14, 14, 16), Color::rgb255(0, 0, 0),
@@ -164,10 +165,10 @@ void refreshGlyph(Context& ctx, Size s) {
     const gfx::Point c{s.width / 2, s.height / 2};
     ctx.setLineCap(gfx::LineCap::Round);
     ctx.beginPath();
-    ctx.addArc(c, s.width * 0.28, -std::numbers::pi * 0.35, std::numbers::pi * 1.3, false);
+    ctx.addArc(c, s.width * 0.28, -kPi * 0.35, kPi * 1.3, false);
     strokeWith(ctx, palette::kAccent, 2.2);
     // The arrow head at the arc's open end.
-    const double a = -std::numbers::pi * 0.35, r = s.width * 0.28;
+    const double a = -kPi * 0.35, r = s.width * 0.28;
     const gfx::Point tip{c.x + r * std::cos(a), c.y + r * std::sin(a)};
     ctx.beginPath();
     ctx.moveTo({tip.x + 4, tip.y - 1});
@@ -268,12 +269,12 @@ void writeUnitConverterPictures(Output& out) {
     out.picture(kBundle + "line_doc.png", {2, 160}, columnDivider);
     // Bundle copies of the Default skin's tab buttons, which the formula
     // module reads from the bundle.
-    const ConverterSkin& standard = kConverterSkins[0];
+    const ConverterSkin& standard = kSkins[0];
     out.picture(kBundle + "btn_small.png", {53, 46}, [&](Context& ctx, Size s) { tabButton(ctx, s, standard, false); });
     out.picture(kBundle + "btn_small_focus.png", {53, 46}, [&](Context& ctx, Size s) { tabButton(ctx, s, standard, true); });
     out.picture(kBundle + "btn_big.png", {106, 46}, [&](Context& ctx, Size s) { tabButton(ctx, s, standard, false); });
 
-    for (const ConverterSkin& skin : kConverterSkins) {
+    for (const ConverterSkin& skin : kSkins) {
         const std::string folder = std::string("skins/") + skin.name + "/images/";
         out.picture(folder + "menu_btn.png", {42, 34}, [&](Context& ctx, Size s) { menuButton(ctx, s, skin); });
         const std::string uc = folder + "unitConverter/";

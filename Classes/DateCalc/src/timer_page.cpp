@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kRowId = "CountDownTime";
+constexpr const char* kTimerRowId = "CountDownTime";
 constexpr double kListTop = 130;
 
 // The time of day on a 12-hour dial, without a marker: "hh:mm:ss".
@@ -225,9 +225,9 @@ int UITimerViewController::numberOfRowsInSection(ui::TableView&, int) { return s
 
 std::shared_ptr<ui::TableViewCell> UITimerViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                const ui::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<UITimerTableViewCell>(table.dequeueReusableCellWithIdentifier(kRowId));
+    auto cell = std::dynamic_pointer_cast<UITimerTableViewCell>(table.dequeueReusableCellWithIdentifier(kTimerRowId));
     if (!cell) {
-        cell = std::make_shared<UITimerTableViewCell>(kRowId);
+        cell = std::make_shared<UITimerTableViewCell>(kTimerRowId);
         PrepareDarkRow(*cell, 118, view()->bounds().width());
     }
     cell->delegate = this;
