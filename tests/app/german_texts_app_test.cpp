@@ -63,7 +63,7 @@ namespace {
 // themselves, as a tab bar titles its tabs and as typeset pictures hold
 // their LaTeX: hidden views and what they hold are skipped, as are
 // labels with no room.
-void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
+void collectGermanTexts(const ui::View& view, std::set<std::string>& texts) {
     if (view.isHidden() || view.alpha() <= 0) return;
     if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
         texts.insert(label->text());
@@ -73,7 +73,7 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
         for (const auto& item : tabs->items()) texts.insert(item->title());
     // A key shows its face as a picture: the name it has is the word on it.
     if (dynamic_cast<const ZRKeyboardNormalKey*>(&view)) texts.insert(ui::AccessibilityName(view));
-    for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+    for (const auto& sub : view.subviews()) collectGermanTexts(*sub, texts);
 }
 
 // A word is shown when a text is exactly it, or a typeset LaTeX text holds
@@ -118,7 +118,7 @@ public:
         settle();
         host->snapshot();  // the rows on screen laid out as a frame draws them
         std::set<std::string> texts;
-        collectShownTexts(host->window(), texts);
+        collectGermanTexts(host->window(), texts);
         return texts;
     }
     ZRDateCalculatorController& dateTab(int tab) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool validUtf8(const std::string& s) {
+bool constantValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -82,7 +82,7 @@ void ConstantListController::loadConstDataOfGroup(const std::string& name) {
     std::vector<ConstantPair> pairs;
     reader.ReadConstants(name, pairs);
     for (auto& p : pairs)
-        if (validUtf8(p.name) && validUtf8(p.value)) _arrData.push_back({p.name, "2", p.value});
+        if (constantValidUtf8(p.name) && constantValidUtf8(p.value)) _arrData.push_back({p.name, "2", p.value});
     reloadList();
 }
 
