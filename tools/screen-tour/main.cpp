@@ -202,7 +202,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
 // seen in English, German chosen on the settings page, each page seen
 // again; what it shows then is compared with the same page after a fresh
 // start in German. English the fresh start does not show is a finding.
-std::vector<Record> languageSwitch() {
+std::vector<Record> languageSwitch(const std::string& out) {
     const int modules[] = {kModuleScientific, kModuleBasic, kModuleBaseConversion, kModuleEquationSolver,
                            kModuleStatistics, kModuleFinance, kModuleGraph, kModuleUnitConverter,
                            kModuleDateTime, kModuleTip, kModuleFormula, kModulePeriodicTable, kModuleBiorhythm};
@@ -223,11 +223,13 @@ std::vector<Record> languageSwitch() {
     const std::string name = english.name() + " to German";
     tour::TourApp app(english);
     for (int m : modules) tour::page(app, m);
-    // The settings are reached from the first page's menu, as a user who
-    // has looked through the pages goes back to the calculator to find it.
-    tour::page(app, modules[0]);
+    // The settings are reached from the last page's menu, as a user who
+    // has looked through the pages opens them.
     if (!tour::chooseLanguage(app, "German")) {
         records.push_back({name, "language switch", "unreachable", "-", "German could not be chosen in the settings"});
+        std::filesystem::create_directories(out + "/dumps");
+        foundation::writeFileAtomically(out + "/dumps/language-switch-stopped.txt",
+                                        host::DescribeViewTree(app.host().window()));
         return records;
     }
     for (int m : modules) {
@@ -341,9 +343,10 @@ int main(int argc, char** argv) {
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
         }
-        if (job == 0 && only.empty()) {
+        // "--only language" runs the switch alone.
+        if (job == 0 && std::string("language switch").find(only) != std::string::npos) {
             visitCount += 2;
-            for (const Record& r : languageSwitch()) text += r.line() + "\n";
+            for (const Record& r : languageSwitch(out)) text += r.line() + "\n";
         }
         text = "visits " + std::to_string(visitCount) + "\n" + text;
         return foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);
