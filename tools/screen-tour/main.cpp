@@ -174,21 +174,35 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     }
     foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
                                     host::DescribeViewTree(app.host().window()));
+    // A screen reached by a call into a controller, not by a user's last
+    // step: told, for the table to take the user's way instead.
+    const auto& step = app.lastStep();
+    const bool byCall = !j.reminder && (!step || step->after != tour::ScreenSignature(app.host().window()));
+    if (byCall && !v.landscape)
+        records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
+    // Gestures: a row dragged by its grip moves, a slow drag moves a plot.
+    if (!v.landscape && (j.traits & (tour::kReorders | tour::kPans))) {
+        const auto settle = [&] { app.settle(); };
+        std::vector<Finding> moved;
+        if (j.traits & tour::kReorders) moved = tour::CheckReorder(app.host(), settle);
+        if (j.traits & tour::kPans) {
+            // The middle of the screen, below a navigation bar.
+            const ui::Rect w = app.host().window().bounds();
+            for (const Finding& f : tour::CheckPan(app.host(), settle, ui::Rect(0, 64, w.width(), w.height() - 128)))
+                moved.push_back(f);
+        }
+        for (const Finding& f : moved)
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    }
     // A screen over a page is left as a user leaves it: by its back or close
     // control and by Escape, each bringing back the screen it came from.
     const bool over = (j.traits & (tour::kLeaves | tour::kPopup)) && !v.landscape;
-    if (over) {
-        const auto& step = app.lastStep();
-        if (!step || step->after != tour::ScreenSignature(app.host().window())) {
-            records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
-        } else {
-            const std::string from = step->before;
-            auto again = step->step;
-            for (const Finding& f :
-                 tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
-                                    !(j.traits & tour::kPopup), app.passed()))
-                records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
-        }
+    if (over && !byCall) {
+        const std::string from = step->before;
+        auto again = step->step;
+        for (const Finding& f : tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
+                                                   !(j.traits & tour::kPopup), app.passed()))
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     }
     char number[16];
     std::snprintf(number, sizeof number, "%04zu", row);
