@@ -5,9 +5,8 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "foundation/shutdown.h"
 #include "host/app_runner.h"
-#include "shell/audio_fx.h"
+#include "shell/program_exit.h"
 
 int main(int argc, char** argv) {
     // Pictures and layers of a few hundred KiB come and go with every screen.
@@ -23,11 +22,8 @@ int main(int argc, char** argv) {
     }
     ZorvexAppDelegate delegate;
     const int status = host::runApplication(*options, delegate);
-    // Torn down in order while what they call into is alive: sounds first
-    // (a click still sounding holds a timer of the main loop), then workers.
-    ReleaseSoundEffects();
-    // The loop has stopped for good: downloads still waiting on a server are
-    // cancelled and their workers joined while the delegate is still alive.
-    foundation::finishBackgroundWork();
+    // The loop has stopped for good: sounds, then workers, are torn down in
+    // order while the delegate and what it holds are still alive.
+    FinishProgram();
     return status;
 }

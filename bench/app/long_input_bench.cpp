@@ -1,6 +1,7 @@
 // Long input, typed as the window host delivers it (one text event a
 // character, then the main loop): the time per key when the scientific
-// page's expression already holds 1,000 / 4,000 characters, and
+// page's expression already holds 1,000 / 4,000 characters (and past its
+// 4,095, where each key is refused), and
 // when the statistics data editor already holds 1,000 / 20,000 values.
 // Each figure is the mean time of one key at that length (the text is first
 // pasted to the length, then keys are typed in the iterations); "max ms" is
@@ -103,9 +104,23 @@ void ExpressionKey(benchmark::State& state) {
     for (auto _ : state) slowest = std::max(slowest, app.key(keys[k++ % 2]));
     state.counters["max ms"] = slowest;
 }
-// An expression holds at most 4,096 characters (the engine's text buffer;
-// a longer paste is refused with a word), so 4,000 is the longest.
+// An expression holds at most 4,095 characters (the engine's text buffer
+// with its end; a longer paste is refused with a word), so 4,000 is the
+// longest here.
 BENCHMARK(ExpressionKey)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The keys past that: the 5,000th or the 20,000th character typed meets an
+// expression of 4,095, and each is refused at once with a word.
+void ExpressionKeyPastTheLimit(benchmark::State& state) {
+    App app(kModuleScientific);
+    app.paste(longExpression(4095));
+    const char* keys[] = {"+", "7"};
+    int k = 0;
+    double slowest = 0;
+    for (auto _ : state) slowest = std::max(slowest, app.key(keys[k++ % 2]));
+    state.counters["max ms"] = slowest;
+}
+BENCHMARK(ExpressionKeyPastTheLimit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void DataEditorKey(benchmark::State& state) {
     App app(kModuleStatistics);

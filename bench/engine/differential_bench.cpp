@@ -8,7 +8,9 @@
 // N defaults to 1000000, K to 4 (the checkers are the slow side); each
 // checker's disagreements go to DIR/shard-k.txt (DIR defaults to the current
 // folder), and the summed counts are printed at the end. --lines writes the
-// checker's input lines to standard output instead.
+// checker's input lines to standard output instead. --trace writes each
+// expression to standard error before it is evaluated, so that one the
+// engine spends long on is found by the last line written.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,11 @@ int main(int argc, char** argv) {
     }
     // --lines: the checker's input on standard output instead, no checker run.
     bool linesOnly = false;
-    for (int k = 1; k < argc; ++k) linesOnly = linesOnly || std::string(argv[k]) == "--lines";
+    bool trace = false;
+    for (int k = 1; k < argc; ++k) {
+        linesOnly = linesOnly || std::string(argv[k]) == "--lines";
+        trace = trace || std::string(argv[k]) == "--trace";
+    }
     std::vector<FILE*> checkers;
     if (linesOnly) shards = 1;
     for (int k = 0; k < shards && linesOnly; ++k) checkers.push_back(stdout);
@@ -59,11 +65,13 @@ int main(int argc, char** argv) {
             const int radix = (id / 10) % 3 == 0 ? 2 : (id / 10) % 3 == 1 ? 8 : 16;
             const int wordSize = 8 << ((id / 30) % 4);
             const differential::GeneratedExpression e = generator.NextWord(radix);
+            if (trace) std::fprintf(stderr, "%lld\t%s\n", id, e.engineText.c_str());
             line = differential::CheckLine(static_cast<std::uint64_t>(id), differential::WordMode(radix, wordSize), e,
                                            differential::EngineWordResult(*engine, e.engineText, radix, wordSize), "-");
         } else {
             const char angle = angles[id % 3];
             const differential::GeneratedExpression e = generator.Next();
+            if (trace) std::fprintf(stderr, "%lld\t%c\t%s\n", id, angle, e.engineText.c_str());
             line = differential::CheckLine(static_cast<std::uint64_t>(id), std::string(1, angle), e,
                                            differential::EngineResult(*engine, e.engineText, angle),
                                            differential::FunctionOfXResult(*engine, e.engineText, angle));

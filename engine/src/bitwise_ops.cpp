@@ -75,16 +75,20 @@ double ZorvexCore::RotateRight(double x, double n) {
     return RotateWord(x, n, false, m_nWordSize);
 }
 
+// and, or and xor work on the two's-complement patterns of whole numbers of
+// the signed 64-bit range (the callers test that), so a word with its top bit
+// set (FFFFFFFF in 32 bits) or beyond 32 bits is an operand like any other,
+// and a negative number brings its ones, as in the word shown for it.
 double ZorvexCore::AndD(double x, double y) {
-    return static_cast<double>(static_cast<std::int32_t>(x) & static_cast<std::int32_t>(y));
+    return static_cast<double>(static_cast<std::int64_t>(x) & static_cast<std::int64_t>(y));
 }
 
 double ZorvexCore::OrD(double x, double y) {
-    return static_cast<double>(static_cast<std::int32_t>(x) | static_cast<std::int32_t>(y));
+    return static_cast<double>(static_cast<std::int64_t>(x) | static_cast<std::int64_t>(y));
 }
 
 double ZorvexCore::XorD(double x, double y) {
-    return static_cast<double>(static_cast<std::int32_t>(x) ^ static_cast<std::int32_t>(y));
+    return static_cast<double>(static_cast<std::int64_t>(x) ^ static_cast<std::int64_t>(y));
 }
 
 double ZorvexCore::NandD(double x, double y) {
@@ -161,9 +165,9 @@ int ZorvexCore::EntryRotateLeft(ComplexQ* o, int* c, int f) {
 int ZorvexCore::EntryRotateRight(ComplexQ* o, int* c, int f) {
     return IntegerBinaryEntry(o, c, f, WholeTest::kNone, &ZorvexCore::RotateRight);
 }
-int ZorvexCore::EntryAnd(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k32, &ZorvexCore::AndD); }
-int ZorvexCore::EntryOr(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k32, &ZorvexCore::OrD); }
-int ZorvexCore::EntryXor(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k32, &ZorvexCore::XorD); }
+int ZorvexCore::EntryAnd(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::AndD); }
+int ZorvexCore::EntryOr(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::OrD); }
+int ZorvexCore::EntryXor(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::XorD); }
 int ZorvexCore::EntryNand(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::NandD); }
 int ZorvexCore::EntryNor(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::NorD); }
 int ZorvexCore::EntryNot(ComplexQ* o, int* c, int f) { return WordUnaryEntry(o, c, f, false); }

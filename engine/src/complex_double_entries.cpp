@@ -409,9 +409,9 @@ int ZorvexCore::BitwiseEntryD(ComplexD* operands, int* count, int first, bool wh
     return 1;
 }
 
-int ZorvexCore::EntryAndD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, false, &ZorvexCore::AndD); }
-int ZorvexCore::EntryOrD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, false, &ZorvexCore::OrD); }
-int ZorvexCore::EntryXorD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, false, &ZorvexCore::XorD); }
+int ZorvexCore::EntryAndD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, true, &ZorvexCore::AndD); }
+int ZorvexCore::EntryOrD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, true, &ZorvexCore::OrD); }
+int ZorvexCore::EntryXorD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, true, &ZorvexCore::XorD); }
 int ZorvexCore::EntryNandD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, true, &ZorvexCore::NandD); }
 int ZorvexCore::EntryNorD(ComplexD* o, int* c, int f) { return BitwiseEntryD(o, c, f, false, &ZorvexCore::NorD); }
 

@@ -57,7 +57,6 @@ ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAcosQ, qcacos, qacos, WithinOne)
 ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAtanQ, qcatan, qatan, Everywhere)
 ZORVEX_KIT_UNARY_REAL_FIRST(ComplexSinhQ, qcsinh, qsinh, Everywhere)
 ZORVEX_KIT_UNARY_REAL_FIRST(ComplexCoshQ, qccosh, qcosh, Everywhere)
-ZORVEX_KIT_UNARY_REAL_FIRST(ComplexTanhQ, qctanh, qtanh, Everywhere)
 ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAsinhQ, qcasinh, qasinh, Everywhere)
 
 #undef ZORVEX_KIT_UNARY_REAL_FIRST
@@ -192,6 +191,32 @@ ComplexQ ZorvexCore::ComplexTanQ(ComplexQ z) {
         qtanh(&z.i, &tanhY);
         qdiv(&tanhY, &kQOne, &cothY);
         qdiv(&denominator, &cothY, &result.i);
+    }
+    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    return result;
+}
+
+// tanh z = -i tan(iz). Far from the imaginary axis the value is +-1 plus an
+// imaginary part of about e^(-2|x|): the kit's complex tanh hunts for that
+// part's digits at ever higher precision (seconds at |x| = 1e5, minutes at
+// 1e6), so there the tangent's own form above gives it, through exp(-2|x|),
+// at once. Near the axis the kit's correctly rounded tanh stays.
+ComplexQ ZorvexCore::ComplexTanhQ(ComplexQ z) {
+    static const QNumber kNearTheAxis = QFromDouble(64);
+    QNumber absX = z.r;
+    qabsolute(&absX);
+    ComplexQ result = ComplexZero();
+    if (qiszero(&z.i)) {
+        qtanh(&z.r, &result.r);
+    } else if (qcompare(&absX, &kNearTheAxis) <= 0) {
+        qctanh(&z, &result);
+    } else {
+        ComplexQ iz;
+        qsub(&z.i, &kQZero, &iz.r);  // iz = -y + ix
+        iz.i = z.r;
+        const ComplexQ t = ComplexTanQ(iz);
+        result.r = t.i;  // -i (a + bi) = b - ai
+        qsub(&t.r, &kQZero, &result.i);
     }
     if (qerrorflag()) m_nError = kErrInvalidParameter;
     return result;

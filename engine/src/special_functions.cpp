@@ -203,7 +203,7 @@ ComplexQ ZorvexCore::EvaluateSpecialFunction(int id, const char* argumentText, i
         value = CalculusFunction(*this, id, reader);
     } else if (IsFinanceId(id)) {
         value = FinanceFunction(*this, id, reader);
-    } else if (id >= kSfPoisson) {
+    } else if (id >= kSfPoisson && id <= kSfGauss) {
         value = Distribution(*this, id, reader);
     } else {
         QNumber a, b;
@@ -234,6 +234,9 @@ ComplexQ ZorvexCore::EvaluateSpecialFunction(int id, const char* argumentText, i
             case kSfPermutations: value = Counting(*this, reader, false); break;
             case kSfNot: value = WordFunction(*this, reader, radix, false); break;
             case kSfComplement: value = WordFunction(*this, reader, radix, true); break;
+            case kSfAngleOfPoint:
+                if (Required(*this, reader, &a) && Required(*this, reader, &b)) value = AngleOfPointQ(&a, &b);
+                break;
             default: break;
         }
     }

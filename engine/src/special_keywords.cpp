@@ -17,7 +17,7 @@ const char* const SpecialFunctionNames[kSpecialFunctionCount] = {
     "sdv",    "ssd",    "min",     "max",    "avd",       "median",      "md",       "dsq",
     "gm",     "ncr",    "npr",     "db",     "syd",       "sln",         "pv",       "nper",
     "rate",   "pmt",    "fv",      "not",    "cpl",       "N",           "IRR",      "PoissonPDF",
-    "BinomialPDF", "GammaPDF", "GeoPDF", "RayPDF", "GausPDF",
+    "BinomialPDF", "GammaPDF", "GeoPDF", "RayPDF", "GausPDF", "atan2",
 };
 
 namespace {

@@ -9,27 +9,36 @@ using namespace engine_detail;
 
 namespace {
 
-// Radians per unit of the angle mode as numerator pi over this divisor.
-const QNumber* AngleDivisor(int angleMode) {
-    static const QNumber degrees = QFromDouble(180);
-    static const QNumber grads = QFromDouble(200);
+// Radians per unit of the angle mode (pi/180, pi/200) and its reciprocal,
+// each rounded once: a conversion is one multiplication, where a division
+// would cost several times as much on every circular function.
+struct AngleFactors {
+    QNumber toRadians;
+    QNumber fromRadians;
+};
+
+AngleFactors FactorsOver(double units) {
+    AngleFactors f;
+    const QNumber u = QFromDouble(units);
+    qdiv(&u, &kQPi, &f.toRadians);    // pi / units
+    qdiv(&kQPi, &u, &f.fromRadians);  // units / pi
+    return f;
+}
+
+const AngleFactors* Factors(int angleMode) {
+    static const AngleFactors degrees = FactorsOver(180);
+    static const AngleFactors grads = FactorsOver(200);
     if (angleMode == kAngleDegrees) return &degrees;
     if (angleMode == kAngleGrads) return &grads;
     return nullptr;
 }
 
 void ToRadians(QNumber* angle, int angleMode) {
-    const QNumber* divisor = AngleDivisor(angleMode);
-    if (divisor == nullptr) return;
-    qmul(angle, &kQPi, angle);
-    qdiv(divisor, angle, angle);
+    if (const AngleFactors* f = Factors(angleMode)) qmul(angle, &f->toRadians, angle);
 }
 
 void FromRadians(QNumber* angle, int angleMode) {
-    const QNumber* divisor = AngleDivisor(angleMode);
-    if (divisor == nullptr) return;
-    qmul(angle, divisor, angle);
-    qdiv(&kQPi, angle, angle);
+    if (const AngleFactors* f = Factors(angleMode)) qmul(angle, &f->fromRadians, angle);
 }
 
 // |pi/2 - |x|| <= 1e-64: the right angles of the tangent.
@@ -57,6 +66,10 @@ bool IsQuarterTurns(const QNumber& angle, int angleMode, int* quadrant) {
         return h;
     }();
     const QNumber* quarter = angleMode == kAngleDegrees ? &ninety : angleMode == kAngleGrads ? &hundred : &halfPi;
+    // A quarter turn of 90 degrees or 100 grads is whole, and so is every
+    // multiple of it: an angle with a fraction is none, without dividing.
+    int unused = 0;
+    if (angleMode != kAngleRadians && !WholeQuadrant(angle, &unused)) return false;
     QNumber turns;
     qdiv(quarter, &angle, &turns);
     if (qiszero(&turns) && !qiszero(&angle)) return false;  // too small to count
@@ -124,6 +137,15 @@ int ZorvexCore::AngleResultEntry(ComplexQ* operands, int* count, int first,
     }
     operands[(*count)++] = w;
     return 1;
+}
+
+ComplexQ ZorvexCore::AngleOfPointQ(const QNumber* y, const QNumber* x) {
+    // The quadrant comes from the signs of both coordinates, which atan(y/x)
+    // has lost: (-3, 4) lies at 126.87 degrees, not at -53.13.
+    ComplexQ angle = ComplexZero();
+    qatan2(y, x, &angle.r);
+    FromRadians(&angle.r, m_nAngleMode);
+    return angle;
 }
 
 int ZorvexCore::HyperbolicEntry(ComplexQ* operands, int* count, int first,

@@ -10,10 +10,10 @@
 #include "ui/navigation_bar.h"
 
 std::string ContextHelpPage(int contentId) {
-    if (static_cast<unsigned>(contentId) > 3) return "Help/source_mimetextutorial.htm";
-    // The step pages are written in each language the texts come in; the
-    // language's texts name their folder.
+    // The step pages and the TeX tutorial are written in each language the
+    // texts come in; the language's texts name their folder.
     const std::string folder = LanguageManager::shared().getText("kFormulaHelpFolder", "Formula", "Help");
+    if (static_cast<unsigned>(contentId) > 3) return folder + "/source_mimetextutorial.htm";
     return folder + "/Step" + std::to_string(formulaModuleState().m_nWizardStep + 1) + "_Help.htm";
 }
 

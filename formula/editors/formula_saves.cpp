@@ -125,6 +125,13 @@ std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
     return current;
 }
 
+// The text of `key` in the chosen language with its "%s" replaced by `filler`.
+std::string inLanguage(const char* key, const char* english, const std::string& filler) {
+    std::string text = LanguageManager::shared().getText(key, "Formula", english);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
+    return text;
+}
+
 }  // namespace
 
 std::string BookProblemMessage(const std::string& book, ReadStatus status) {
@@ -333,12 +340,14 @@ std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardReco
         }
         if (kept) continue;
         const std::string type = was.parameterType().value_or("");
-        if (type == kParameterTypeValueList || was.parameterValueArray()) lost.push_back("the value list of " + label);
-        else if (type == kParameterTypeCheckBox) lost.push_back("the check box of " + label);
-        if (was.parameterPrecision()) lost.push_back("the precision of " + label);
+        if (type == kParameterTypeValueList || was.parameterValueArray())
+            lost.push_back(inLanguage("kFormulaLostValueList", "the value list of %s", label));
+        else if (type == kParameterTypeCheckBox)
+            lost.push_back(inLanguage("kFormulaLostCheckBox", "the check box of %s", label));
+        if (was.parameterPrecision()) lost.push_back(inLanguage("kFormulaLostPrecision", "the precision of %s", label));
     }
     if (lost.empty()) return {};
-    std::string text = "These will be lost: ";
-    for (std::size_t i = 0; i < lost.size(); ++i) text += (i ? ", " : "") + lost[i];
-    return text + ".";
+    std::string list;
+    for (std::size_t i = 0; i < lost.size(); ++i) list += (i ? ", " : "") + lost[i];
+    return inLanguage("kFormulaWillBeLost", "These will be lost: %s.", list);
 }

@@ -13,9 +13,9 @@
 // expression turns each into its upper-case form, so that no letter inside a
 // function name is taken for a parameter; longer names come before the
 // shorter names they contain.
-inline constexpr std::array<const char*, 20> kFunctionKeywords = {
+inline constexpr std::array<const char*, 21> kFunctionKeywords = {
     "lg(",   "ln(",   "e^",    "sqrt(", "pi",   "asinh(", "acosh(", "atanh(", "asin(", "acos(",
-    "atan(", "sinh(", "cosh(", "tanh(", "sin(", "cos(",   "tan(",   "abs(",   "exp",   " mod "};
+    "atan2(", "atan(", "sinh(", "cosh(", "tanh(", "sin(", "cos(",   "tan(",   "abs(",   "exp",   " mod "};
 
 // The placeholders of the 1st to 26th distinct parameter of an expression.
 inline constexpr std::array<const char*, 26> kParameterPlaceholders = {

@@ -271,20 +271,25 @@ std::shared_ptr<ui::TableViewCell> ZRFormulaController::cellForRowAtIndexPath(ui
     row.m_pLEDView->setUserInteractionEnabled(!fixed);
     row.m_pLEDView->setSimpleColor(fixed ? std::optional<ui::Color>(kLockedTextColor) : std::nullopt);
 
+    const auto& types = boxTypes();
+    const int boxType = static_cast<std::size_t>(r) < types.size() ? types[r] : kBoxInputOnly;
+    const bool hasBox = (boxType >= kBoxChosen && boxType <= kBoxTogetherOff) ||
+                        hasType(p, kParameterTypeCheckBox) || hasType(p, kParameterTypeValueList);
+    // The name and unit end left of the row's box, whose picture spans the
+    // row's middle: over it, the box would hide the bottom of "(V)".
+    const double texRight = hasBox ? W - kBoxWidth : W;
     row.m_pMIMEView->renderExpression(rowTex(p).c_str(), "\\normalsize");
     row.m_pMIMEView->setAutoresizingMask(ui::kAutoresizingFlexibleLeftMargin | ui::kAutoresizingFlexibleBottomMargin);
     const double bw = row.m_pMIMEView->m_bmWidth(), bh = row.m_pMIMEView->m_bmHeight();
-    row.m_pMIMEView->setFrame(ui::Rect(W - bw - 20, 5, bw + 20, bh));
+    row.m_pMIMEView->setFrame(ui::Rect(texRight - bw - 20, 5, bw + 20, bh));
     content->addSubview(row.m_pMIMEView);
 
-    row.m_pUnitLabel->setFrame(ui::Rect(5, 0, W - 5 - bw - 20, half));
+    row.m_pUnitLabel->setFrame(ui::Rect(5, 0, texRight - 5 - bw - 20, half));
     row.m_pUnitLabel->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight |
                                           ui::kAutoresizingFlexibleBottomMargin);
     content->addSubview(row.m_pUnitLabel);
     row.m_pUnitLabel->setText(p.parameterDescription().value_or(""));
 
-    const auto& types = boxTypes();
-    const int boxType = static_cast<std::size_t>(r) < types.size() ? types[r] : kBoxInputOnly;
     if (boxType >= kBoxChosen && boxType <= kBoxTogetherOff) {
         const std::size_t picture = static_cast<std::size_t>(boxType - 1);
         row.m_pCheckboxView->setImage(picture < m_arrImages.size() ? m_arrImages[picture] : ui::Image());

@@ -201,7 +201,9 @@ void DetailView::layoutCheatSheet(Flow& flow) {
     const std::string description = formulaInfo_->formulaDescription().value_or("");
     if (!description.empty()) {
         const std::string text = descriptionText(description);
-        const ui::Size size = measureDescription(text, frame().size.width);
+        // Measured within the margins on both sides, as a formula's
+        // description is: the card never runs past the page's right edge.
+        const ui::Size size = measureDescription(text, frame().size.width - 2 * kMargin);
         // The label keeps the label's own white background: the cheat sheet's
         // text reads as a card above its formulas.
         scrollView_->addSubview(descriptionLabel(text, {kMargin, kMargin, size.width, size.height}));

@@ -18,13 +18,13 @@ std::string oneCharacter(char32_t c) { return foundation::encodeUtf8(std::u32str
 // code point to one), so a match keeps the length of the search text.
 std::u32string folded(std::u32string text) { return FoldCaseText(std::move(text)); }
 
-// Rule shared by both measures: words end at a blank or at the last
+// The widths of both measures: words end at a blank or at the last
 // character; a word that would carry the line past the wrap width starts a
-// new line. Widths are kept as whole points.
+// new line. Widths are kept as whole points. (The lines are counted by
+// placeCharacters below, as they are drawn.)
 struct WrapMeasure {
     double widestLine = -1;
     double lineWidth = 0;
-    int lines = 1;
     double lastHeight = 0;
 };
 
@@ -38,7 +38,6 @@ WrapMeasure measureWrapped(std::string_view text) {
         if (chars[i] == U' ' || i + 1 == chars.size()) {
             if (m.lineWidth + wordWidth + size.width > kWrap) {
                 m.widestLine = std::max(m.widestLine, m.lineWidth);
-                ++m.lines;
                 m.lineWidth = std::trunc(wordWidth + size.width);
             } else {
                 m.lineWidth = std::trunc(m.lineWidth + wordWidth + size.width);
@@ -49,6 +48,44 @@ WrapMeasure measureWrapped(std::string_view text) {
         }
     }
     return m;
+}
+
+// Places the characters as they are drawn: a character that would end past
+// the wrap width starts the next line (so a word wider than a whole line
+// breaks inside, on as many lines as it needs), and after a blank, a word
+// that would cross the line's end starts the next line. `place` gets each
+// character's index, its box and its line; the number of lines is returned,
+// so the row's height is measured by the very walk that draws it.
+template <class Place>
+int placeCharacters(const std::u32string& chars, Place&& place) {
+    double x = 0;
+    int line = 0;
+    for (size_t j = 0; j < chars.size(); ++j) {
+        const ui::Size size = ListCharSize(chars[j]);
+        x += size.width;
+        if (x > kWrap) {
+            x = size.width;
+            ++line;
+        }
+        x = std::trunc(x);
+        place(j, ui::Rect{x - size.width, line * size.height, size.width, size.height});
+        if (chars[j] == U' ') {
+            size_t end = chars.find(U' ', j + 1);
+            end = end == std::u32string::npos ? chars.size() : end + 1;
+            const std::u32string next = chars.substr(j + 1, end - (j + 1));
+            const WrapMeasure word = measureWrapped(stringWithwstring(next));
+            const double wordWidth = word.widestLine >= 0 ? word.widestLine : word.lineWidth;
+            if (!next.empty() && x + wordWidth > kWrap) {
+                x = 0;
+                ++line;
+            }
+        }
+    }
+    return chars.empty() ? 0 : line + 1;
+}
+
+int drawnLines(std::string_view text) {
+    return placeCharacters(getwstring(text), [](size_t, const ui::Rect&) {});
 }
 
 }  // namespace
@@ -62,13 +99,13 @@ FormulaContentView::FormulaContentView(const ui::Rect& frame) : ui::View(frame) 
 ui::Size FormulaContentView::getSize(std::string_view text) {
     if (text.empty()) return {0, 0};
     const WrapMeasure m = measureWrapped(text);
-    return {m.widestLine >= 0 ? m.widestLine : m.lineWidth, m.lines * m.lastHeight};
+    return {m.widestLine >= 0 ? m.widestLine : m.lineWidth, drawnLines(text) * m.lastHeight};
 }
 
 ui::Size FormulaContentView::getSize2(std::string_view text) {
     if (text.empty()) return {kWrap, 0};
     const WrapMeasure m = measureWrapped(text);
-    return {m.widestLine >= 0 ? m.widestLine : kWrap, m.lines * m.lastHeight};
+    return {m.widestLine >= 0 ? m.widestLine : kWrap, drawnLines(text) * m.lastHeight};
 }
 
 void FormulaContentView::setContent(std::optional<std::string_view> content,
@@ -98,17 +135,8 @@ void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
     const FormulaModuleState& state = formulaModuleState();
     const std::u32string chars = getwstring(content_);
     const double top = std::trunc((bounds().size.height - getSize(content_).height) / 2);
-    double x = 0;
-    int line = 0;
-    for (size_t j = 0; j < chars.size(); ++j) {
-        const ui::Size size = ListCharSize(chars[j]);
-        x += size.width;
-        if (x > kWrap) {
-            x = size.width;
-            ++line;
-        }
-        x = std::trunc(x);
-        const ui::Rect box{x - size.width, top + line * size.height, size.width, size.height};
+    placeCharacters(chars, [&](size_t j, const ui::Rect& at) {
+        const ui::Rect box{at.x(), top + at.y(), at.width(), at.height()};
         for (const FormulaTextRange& range : highlightRanges_) {
             if (range.location <= j && j < static_cast<size_t>(range.location) + range.length) {
                 ctx.setFillColor(state.m_pMatchColor);
@@ -117,16 +145,5 @@ void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
         }
         ctx.setFillColor(state.m_pTextColor);
         ctx.drawText(oneCharacter(chars[j]), box.origin, state.m_pListFont);
-        if (chars[j] == U' ') {
-            // Wrap before a word that would cross the line's end, so words
-            // break inside only when they are wider than a whole line.
-            size_t end = chars.find(U' ', j + 1);
-            end = end == std::u32string::npos ? chars.size() : end + 1;
-            const std::u32string next = chars.substr(j + 1, end - (j + 1));
-            if (!next.empty() && x + getSize(stringWithwstring(next)).width > kWrap) {
-                x = 0;
-                ++line;
-            }
-        }
-    }
+    });
 }

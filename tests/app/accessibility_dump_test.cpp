@@ -23,14 +23,6 @@ protected:
     void tap(ZRScientificController& page, int code) {
         tapKeyCode(page.keyboard(), code);
     }
-    // The dump a script writes, read back.
-    std::string dump() {
-        const std::string path = home.str() + "/tree.txt";
-        std::istringstream script("dump " + path + "\n");
-        std::string error;
-        EXPECT_TRUE(host::ScriptRunner(*host).run(script, error)) << error;
-        return foundation::readFileText(path).value_or("");
-    }
     // The first dumped line that names `className`, without its indent.
     static std::string lineOf(const std::string& tree, const std::string& className) {
         std::istringstream lines(tree);
@@ -55,7 +47,7 @@ TEST_F(AccessibilityDumpTest, TheScientificDisplayDumpsItsExpressionAndResult) {
     settle();
     ZRScientificController& page = *pager().scientificController();
     for (int code : {2, KeyPlus, 3, KeyMultiply, 4, KeyEquals}) tap(page, code);
-    const std::string tree = dump();
+    const std::string tree = dumpText();
     // 2 + 3 × 4 = 14, worked by hand.
     EXPECT_EQ(shown(lineOf(tree, "UILEDExpressionView")), " \"2+3\xC3\x97" "4\" = \"= 14\"") << tree;
 }
@@ -72,7 +64,7 @@ TEST_F(AccessibilityDumpTest, TheRPNStackDumpsEveryRowNumberedFromTheBottom) {
     host->advance(0.5);
     // 3 Enter 5 +, then 7 Enter 2 ×: the stack holds 8 and 14 (by hand).
     for (int code : {3, KeyRpnEnter, 5, KeyPlus, 7, KeyRpnEnter, 2, KeyMultiply}) tap(page, code);
-    const std::string tree = dump();
+    const std::string tree = dumpText();
     EXPECT_EQ(shown(lineOf(tree, "UILEDRPNView")), " = \"2: 8\\n1: 14\"") << tree;
 }
 
@@ -86,7 +78,7 @@ TEST_F(AccessibilityDumpTest, TheConverterDumpsEachRowsUnitAndValue) {
     row->nameTextLabel()->setText("kilometre");
     row->valueTextLabel()->setText("1.609344");  // one mile: 1609.344 m exactly
     host->window().addSubview(row);
-    const std::string tree = dump();
+    const std::string tree = dumpText();
     EXPECT_EQ(shown(lineOf(tree, "UCTableViewCell")), " \"km kilometre\" = \"1.609344\"") << tree;
     row->removeFromSuperview();
 }

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "calculators/scientific_page.h"
+#include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "keyboard/zr_keyboard.h"
 #include "foundation/run_loop.h"
@@ -21,6 +23,7 @@
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
 #include "tipcalc/tip_calc_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/search_bar.h"
@@ -206,6 +209,14 @@ void AppTest::runScriptLines(const std::vector<std::string>& lines, double stepS
     }
 }
 
+std::string AppTest::dumpText() {
+    const std::string path = home.str() + "/tree.txt";
+    std::istringstream script("dump " + path + "\n");
+    std::string error;
+    EXPECT_TRUE(host::ScriptRunner(*host).run(script, error)) << error;
+    return foundation::readFileText(path).value_or("");
+}
+
 namespace {
 
 // False for a view with room of its own that nothing of it shows: outside
@@ -223,7 +234,8 @@ ui::View* frontMostLabelled(ui::View& view, const std::string& label, const ui::
     const auto& subviews = view.subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (ui::View* found = frontMostLabelled(**it, label, window)) return found;
-    return view.accessibilityLabel() == label && showsOnScreen(view, window) ? &view : nullptr;
+    // By the name the dump shows: a picture button is found by its name.
+    return ui::SpokenLabel(view) == label && showsOnScreen(view, window) ? &view : nullptr;
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ protected:
     // Runs script lines, named as the window host names keys ("type 12",
     // "key Down"), giving each `stepSeconds`; fails at the first that cannot run.
     void runScriptLines(const std::vector<std::string>& lines, double stepSeconds = 0.1);
+    // The screen's dump as a script's `dump` step writes it, read back.
+    std::string dumpText();
     // Turns the tip page's wheels to these rows (percent, people) as a pick does.
     static void pickTip(ZRTipCalcView& tip, int percentRow, int peopleRow);
     // The formula page showing the one formula a search finds (typed in the

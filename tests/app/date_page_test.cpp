@@ -39,6 +39,17 @@ protected:
         services::LocalNotificationCenter::shared().cancelAllLocalNotifications();
         AppTest::TearDown();
     }
+    // The count-down list holds two events with no date ("U1", "U2") when
+    // the date page first shows.
+    void launchWithTwoUndatedEvents() {
+        ASSERT_TRUE(foundation::writePropertyList(
+            EventFilePath(kCounterModeDown), foundation::Array{foundation::Dictionary{{kEventNameKey, "U1"}},
+                                                               foundation::Dictionary{{kEventNameKey, "U2"}}}));
+        launch();
+        pager().displayModule(7);
+        settle();
+        run(0.6);
+    }
     void run(double seconds) {
         for (double left = seconds; left > 1e-9; left -= 0.05) {
             host->advance(std::min(0.05, left));
@@ -51,13 +62,7 @@ protected:
 };
 
 TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
-    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown),
-                                              foundation::Array{foundation::Dictionary{{kEventNameKey, "U1"}},
-                                                                foundation::Dictionary{{kEventNameKey, "U2"}}}));
-    launch();
-    pager().displayModule(7);
-    settle();
-    run(0.6);
+    launchWithTwoUndatedEvents();
     services::LocalNotificationCenter::shared().cancelAllLocalNotifications();
     alerts->clear();
     ZRDateCalculatorController& date = *pager().dateCalculatorController();
@@ -107,13 +112,7 @@ TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
 // passes as one with a sound does (alert, "passed", moved behind the dated
 // ones in the list and in the file), only silent.
 TEST_F(DatePageTest, AnEventWithoutASoundPassesSaysSoAndMovesInSilence) {
-    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown),
-                                              foundation::Array{foundation::Dictionary{{kEventNameKey, "U1"}},
-                                                                foundation::Dictionary{{kEventNameKey, "U2"}}}));
-    launch();
-    pager().displayModule(7);
-    settle();
-    run(0.6);
+    launchWithTwoUndatedEvents();
     alerts->clear();
     UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
     const double now = foundation::currentClock().wallTime();

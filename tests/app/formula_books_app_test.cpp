@@ -214,8 +214,9 @@ protected:
         pages.setContentOffset(ui::Point{index * pages.bounds().width(), 0}, false);
         calm();
     }
-    // Goes to the last step, where " Done " is enabled, and taps it.
-    void tapDone() {
+    // Goes to the last step, where " Done " (`word` in the chosen language)
+    // is enabled, and taps it.
+    void tapDone(const std::string& word = "Done") {
         ui::NavigationController* page = list().editorPage();
         ASSERT_NE(page, nullptr);
         auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
@@ -224,7 +225,7 @@ protected:
         ui::View* done = nullptr;
         std::function<void(ui::View&)> walk = [&](ui::View& view) {
             if (view.isHidden()) return;
-            if (view.accessibilityLabel().find("Done") != std::string::npos && !view.bounds().isEmpty()) done = &view;
+            if (view.accessibilityLabel().find(word) != std::string::npos && !view.bounds().isEmpty()) done = &view;
             for (const auto& sub : view.subviews()) walk(*sub);
         };
         walk(page->navigationBar());
@@ -234,14 +235,16 @@ protected:
     }
     // Moves the formula of that row, in the list shown, to the book and
     // categories named, through the item sheet and the explorer.
-    void moveThroughTheExplorer(const std::string& name, const std::vector<std::string>& destination) {
+    // (`move` and `choose`: the words the buttons show in the chosen language.)
+    void moveThroughTheExplorer(const std::string& name, const std::vector<std::string>& destination,
+                                const std::string& move = "Move", const std::string& choose = "Choose") {
         tapIcon(name);
         ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
-        ASSERT_TRUE(tapLabel("Move"));
+        ASSERT_TRUE(tapLabel(move));
         ASSERT_NE(explorer(), nullptr) << shownLabels() << " sheet " << (ui::ActionSheet::visibleSheet() != nullptr)
                                        << " pending " << formulaModuleState().m_nPendingMove;
         for (const std::string& level : destination) tapExplorerRow(level);
-        ASSERT_TRUE(tapLabel("Choose"));
+        ASSERT_TRUE(tapLabel(choose));
         calm();
     }
 };
@@ -726,8 +729,8 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
     }
 }
 
-// The wizard's help, German chosen: the step's page is the German one (its
-// title written here by hand).
+// The wizard's help, German chosen: the step's page and the TeX tutorial are
+// the German ones (their titles written here by hand).
 TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
     launch();
     showPage();
@@ -746,6 +749,16 @@ TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->url().ends_with("/Help/de/Step1_Help.htm")) << page->url();
     EXPECT_EQ(page->title(), "Schritt 1: Name und Art");
+
+    // The TeX tutorial, the bar's right half: the German page too.
+    ui::SegmentedControl* segments = help->segmentedControl();
+    ASSERT_NE(segments, nullptr);
+    const ui::Rect bar = segments->convertRect(segments->bounds(), nullptr);
+    host->tap(ui::Point{bar.x() + bar.width() * 3 / 4, bar.midY()});
+    calm();
+    ASSERT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(page->url().ends_with("/Help/de/source_mimetextutorial.htm")) << page->url();
+    EXPECT_EQ(page->title(), "TeX-Anleitung");
 }
 
 // Step 2 of the editor on Heron's formula (its picture heron.png, math.yaml):
@@ -770,6 +783,44 @@ TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
     EXPECT_LE(needed, title->bounds().width());
     EXPECT_EQ(title->displayLayout().block.lines.size(), 1u);
     EXPECT_EQ(title->displayLayout().block.lines.front(), "L\u00F6schen");
+}
+
+// The path-changing edit of "Resistance of a wire" (ρ's material list,
+// electric.yaml) with German chosen: the warning names the loss in German
+// (the sentence written here by hand), and its answers are German too.
+TEST_F(FormulaBooksGermanAppTest, TheLossWarningOfAnEditReadsInGerman) {
+    launch();
+    showPage();
+    browse({"Electric Engineering", "DC circuits"});
+    moveThroughTheExplorer("Resistance of a wire", {"User Define"}, "Verschieben", "Ausw\u00E4hlen");
+    ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
+    upToTheBooks();
+    browse({"User Define"});
+    tapIcon("Resistance of a wire");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    EditFormulaViewController* page = editor();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
+    host->pressKey(ui::Key::Home);
+    host->typeText("Metal/");
+    host->pressKey(ui::Key::Return);
+    calm();
+    showWizardPage(*page, 4);
+    Form4* rho = page->parameterPage(1);
+    ASSERT_NE(rho, nullptr);
+    ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
+    host->pressKey(ui::Key::End);
+    host->typeText("\\,x");
+    host->advance(0.2);
+    tapDone("Fertig");
+
+    ASSERT_NE(alert(), nullptr) << "no warning before the loss";
+    EXPECT_EQ(alert()->title(), "Warnung!");
+    EXPECT_EQ(alert()->message(), "Dies geht verloren: die Werteliste von \u03C1.");
+    EXPECT_NE(labelled("Sichern"), nullptr) << shownLabels();
+    ASSERT_TRUE(tapLabel("Abbrechen"));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(libraryItem({"User Define", "Resistance of a wire"}));
 }
 
 }  // namespace

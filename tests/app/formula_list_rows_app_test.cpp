@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "editors/form_pages.h"
+#include "editors/new_formula_view_controller.h"
 #include "library/module_state.h"
+#include "shell/settings_store.h"
 #include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/scroll_view.h"
 #include "ui/search_bar.h"
+#include "ui/segmented_control.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
@@ -119,6 +127,80 @@ TEST_F(FormulaListRowsAppTest, ALongNameStopsBeforeTheTypeIconInTheListAndInSear
     EXPECT_LT(found.inkRight, 278);
     EXPECT_TRUE(found.textInsideRow);
     writeSnapshotFile("formula-search-long-name.png");
+}
+
+// German chosen, a theory named by one German word too long for a line,
+// made through the wizard in the user's book: the word breaks inside, and
+// every line of it stops short of the type icon, with the 2 points the row
+// keeps beside it (the icon starts at 278), in rows that hold both lines.
+class FormulaListRowsGermanAppTest : public FormulaListRowsAppTest {
+protected:
+    void SetUp() override {
+        FormulaListRowsAppTest::SetUp();
+        ResetSettingsForTesting();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_Language, "German");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+    }
+};
+
+TEST_F(FormulaListRowsGermanAppTest, AnUnbrokenLongNameBreaksBeforeTheTypeIcon) {
+    launch();
+    showPage();
+    // Made through the wizard's first step, the save tapped on the last.
+    auto makeTheory = [&](const std::string& name) {
+        ASSERT_TRUE(host->tap(list().addButton()));
+        host->finishAnimations();
+        host->advance(0.5);
+        ui::NavigationController* page = list().editorPage();
+        ASSERT_NE(page, nullptr);
+        auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+        ASSERT_NE(wizard, nullptr);
+        ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+        host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
+        host->advance(0.2);
+        ASSERT_EQ(type->selectedSegmentIndex(), 1);
+        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+        host->typeText(name);
+        ui::ScrollView& pages = *wizard->m_pScrollView();
+        pages.setContentOffset(ui::Point{(wizard->m_nPageCount() - 1) * pages.bounds().width(), 0}, false);
+        host->finishAnimations();
+        host->advance(0.5);
+        ui::View* done = nullptr;
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            if (view.isHidden()) return;
+            if (view.accessibilityLabel().find("Fertig") != std::string::npos && !view.bounds().isEmpty())
+                done = &view;
+            for (const auto& sub : view.subviews()) walk(*sub);
+        };
+        walk(page->navigationBar());
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(host->tap(done));
+        host->finishAnimations();
+        host->advance(0.5);
+        ASSERT_EQ(list().editorPage(), nullptr);
+    };
+    // A long German word, and words of the widest and of rarely used letters.
+    const std::vector<std::string> names{"Donaudampfschifffahrtsgesellschaftskapit\u00E4nsm\u00FCtzenformel",
+                                         std::string(40, 'W'), std::string(40, 'm'),
+                                         "\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC"
+                                         "\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC",
+                                         "\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                                         "\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        makeTheory(name);
+        // The list shows the user's book after the save.
+        if (rowOf(name) < 0) browse({"User Define"});
+        ASSERT_GE(rowOf(name), 0);
+        const RowEnds ends = endsOfRow(name);
+        EXPECT_EQ(ends.iconLeft, 278);
+        EXPECT_LE(ends.inkRight, 276);
+        EXPECT_TRUE(ends.textInsideRow);
+    }
+    writeSnapshotFile("formula-list-unbroken-name-de.png");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Screens that showed English words with German chosen: the date module's
 // pickers, city chooser and More tab, the equation solver's failure lines,
-// and the periodic table's and biorhythm's sub-screens. With German set
+// the periodic table's and biorhythm's sub-screens, and the calculators'
+// lists (functions, stack, constants, distributions, input modes) and the
+// statistics data editor. With German set
 // before the application starts, each screen is opened and the words it
 // shows are read: the German one is there and the English one is not. The
 // German words are the usual ones of German user interfaces, written here
@@ -29,6 +31,7 @@
 #include "finance/finance_controller.h"
 #include "finance/loan_mort_forms.h"
 #include "keyboard/led/history_screen.h"
+#include "keyboard/zr_keyboard.h"
 #include "library/module_state.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
@@ -39,8 +42,14 @@
 #include "periodic/periodic_table_controller.h"
 #include "periodic/table_grid.h"
 #include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/drawn_text_log.h"
+#include "foundation/image.h"
+#include "ui/image_loading.h"
+#include "ui/button.h"
 #include "ui/switch.h"
 #include "foundation/notification_center.h"
 #include "ui/label.h"
@@ -62,6 +71,8 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     if (!view.accessibilityValue().empty()) texts.insert(view.accessibilityValue());
     if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
         for (const auto& item : tabs->items()) texts.insert(item->title());
+    // A key shows its face as a picture: the name it has is the word on it.
+    if (dynamic_cast<const ZRKeyboardNormalKey*>(&view)) texts.insert(ui::AccessibilityName(view));
     for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
 }
 
@@ -176,10 +187,58 @@ public:
         host->advance(0.6);
         return *pager().biorhythmController();
     }
+    // Taps the front-most shown control the dump names so (a key by its
+    // face, a picture button by its name, a row by its text); false when
+    // nothing on screen is so named.
+    bool tapNamed(const std::string& name) {
+        host->window().renderFrame();  // lists hold the rows a frame shows
+        ui::View* view = frontMostNamed(host->window(), name);
+        while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+        if (!view || !host->tap(view)) return false;
+        host->finishAnimations();
+        host->advance(0.3);
+        host->finishAnimations();
+        return true;
+    }
+    ui::View* frontMostNamed(ui::View& view, const std::string& name) {
+        if (view.isHidden() || view.alpha() <= 0) return nullptr;
+        const auto& subviews = view.subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            if (ui::View* found = frontMostNamed(**it, name)) return found;
+        if (ui::SpokenLabel(view) != name) return nullptr;
+        const ui::Rect shown = view.convertRect(view.bounds(), nullptr).intersection(host->window().bounds());
+        return shown.isNull() || shown.isEmpty() ? nullptr : &view;
+    }
+    // A module's page, then its controls tapped one after the other where
+    // the screen shows them, found by the names the dump gives them; a step
+    // "type TEXT" types the text, one key event a character.
+    void walk(int module, const std::vector<std::string>& steps) {
+        pager().displayModule(module);
+        settle();
+        host->finishAnimations();
+        for (const std::string& step : steps) {
+            if (step.starts_with("type ")) {
+                for (char ch : step.substr(5)) host->typeText(std::string(1, ch));
+                host->advance(0.3);
+                continue;
+            }
+            ASSERT_TRUE(tapNamed(step)) << step;
+            host->advance(0.5);
+            host->finishAnimations();
+        }
+    }
     using AppTest::host;
     using AppTest::settle;
+    using AppTest::tapLabelled;
+    using AppTest::viewLabelled;
     using AppTest::pager;
 };
+
+void collectSwitchesOf(ui::View& view, std::vector<const ui::Switch*>& switches) {
+    if (view.isHidden()) return;
+    if (const auto* s = dynamic_cast<const ui::Switch*>(&view)) switches.push_back(s);
+    for (const auto& sub : view.subviews()) collectSwitchesOf(*sub, switches);
+}
 
 struct ShownWords {
     const char* screen;
@@ -242,12 +301,18 @@ const ShownWords kScreens[] = {
     {"periodic table's symbol list", [](GermanTextsAppTest& t) { t.periodicTab(2); },
      {"Nach Symbol sortieren", "Tabelle", "Nummer", "Kategorie", "Optionen"},
      {"Sort by symbol", "Table", "Number", "Category", "Options"}},
-    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); }, {"Nach Nummer sortieren"},
-     {"Sort by number"}},
-    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); }, {"Nach Name sortieren"},
-     {"Sort by name"}},
+    // The elements' German names (DIN 32640), the first rows of each list.
+    {"periodic table's number list", [](GermanTextsAppTest& t) { t.periodicTab(1); },
+     {"Nach Nummer sortieren", "Wasserstoff", "Bor", "Kohlenstoff", "Stickstoff"},
+     {"Sort by number", "Hydrogen", "Boron", "Carbon", "Nitrogen"}},
+    // Sorted by the German names: Antimon and Arsen among the A's.
+    {"periodic table's name list", [](GermanTextsAppTest& t) { t.periodicTab(0); },
+     {"Nach Name sortieren", "Antimon", "Arsen"},
+     {"Sort by name", "Antimony", "Arsenic"}},
     // (The list's section titles are drawn without a name this reading sees.)
-    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum"}, {"Go to date"}},
+    // A fresh start's profile has no name: "Ohne Namen".
+    {"biorhythm's chart", [](GermanTextsAppTest& t) { t.biorhythm(); }, {"Zum Datum", "Ohne Namen"},
+     {"Go to date", "No name"}},
     {"biorhythm's go-to-date page",
      [](GermanTextsAppTest& t) {
          t.host->tap(t.biorhythm().detailsController()->gotoDateButton());
@@ -340,8 +405,12 @@ const ShownWords kScreens[] = {
     // Carbon's standard atomic weight, 12.011 (IUPAC's conventional value).
     {"periodic table's copy sheet",
      [](GermanTextsAppTest& t) { t.postElement(kNotifyShowCopyableElementProperties, 6); },
-     {"C (Carbon) kopieren", "Atommasse: 12.011", "Abbrechen"},
-     {"Copy C (Carbon)", "Atomic weight: 12.011", "Cancel"}},
+     {"C (Kohlenstoff) kopieren", "Atommasse: 12.011", "Abbrechen"},
+     {"Copy C (Carbon)", "C (Carbon) kopieren", "Atomic weight: 12.011", "Cancel"}},
+    {"periodic table's element page of iron",
+     [](GermanTextsAppTest& t) { t.postElement(kNotifyShowElementDetailInfo, 26); },
+     {"Eisen"},
+     {"Iron"}},
     // (The temperature units' rows lie below the screen's edge.)
     {"periodic table's option rows", [](GermanTextsAppTest& t) { t.periodicTab(4); },
      {"Kategorie", "Aggregatzustand", "Schmelzpunkt", "Siedepunkt", "Elektronegativität", "Block"},
@@ -439,10 +508,101 @@ const ShownWords kScreens[] = {
      },
      {"Nr.\tJahre\tSaldo\tZinsen\tTilgung"},
      {"Period\tYears\tBalance\tInterest\tPrincipal", "Periode"}},
+    // The tax switched on in the tax dialog and the dialog closed with OK:
+    // the caption names the tax in German.
+    {"tip's tax caption",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleTip);
+         t.settle();
+         t.host->tap(t.pager().tipCalcController()->tipView()->taxButton());
+         t.settle();
+         ui::Switch* tax = nullptr;
+         std::vector<const ui::Switch*> switches;
+         collectSwitchesOf(t.host->window(), switches);
+         if (!switches.empty()) tax = const_cast<ui::Switch*>(switches.back());
+         if (tax && !tax->isOn()) t.host->tap(tax);
+         t.settle();
+         t.tapLabelled("OK");
+         t.settle();
+     },
+     {"Steuer (*"},
+     {"Tax (*"}},
     {"date's clock skins",
      [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
      {"Zufälliges Zifferblatt "},
      {"Random Clock Skin "}},
+    // The calculators' lists and pages, opened by taps on the controls the
+    // screen shows. Function names (ncr, npr) and the keys' mode names stay.
+    {"scientific's function list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"fx"}); },
+     {"Ableitung", "Integral", "Funktionswert", "Nullstelle", "Produkt", "Summe", "Fibonacci-Zahl", "ggT - (a,b)",
+      "kgV – [a,b]", "Betrag - |x|", "ncr", "npr"},
+     {"Differentiation", "Integration", "Evaluation", "Root", "Product", "Summation", "Fibonacci", "GCD  - (a,b)",
+      "LCM – [a,b]", "ABS - |x|"}},
+    {"scientific's input modes", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR"}); },
+     {"STR - Ausdruck", "STD - Standard", "RPN", "VERL"},
+     {"STR - String", "HIS"}},
+    {"scientific's stack list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "STK"}); },
+     {"Entfernen", "Vertauschen", "Rotieren", "Ebene 2 kopieren", "Ebene n kopieren", "Letzter Operand",
+      "Ebenen behalten", "Stapeltiefe"},
+     {"Drop", "Swap", "Roll", "Over", "Pick", "Last", "Keep", "Depth"}},
+    {"scientific's RPN function list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "fx"}); },
+     {"ggT - (a,b)", "kgV – [a,b]", "Betrag - |x|", "ncr", "npr"},
+     {"GCD  - (a,b)", "LCM – [a,b]", "ABS - |x|"}},
+    {"constants' groups", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const"}); },
+     {"Konstanten", "Naturkonstanten", "Mathematische Konstanten", "Flächenformeln", "Volumenformeln"},
+     {"Constants", "Physical Constants", "Mathematical Constants", "Area Formula", "Volume Formula"}},
+    {"physical constants' groups",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Naturkonstanten"}); },
+     {"Naturkonstanten", "Universell", "Elektromagnetisch", "Atom- und Kernphysik",
+      "Physikalisch-chemisch", "Vereinbarte Werte"},
+     {"Physical Constants", "Universal", "Electromagnetic", "Atomic and Nuclear", "Physico-Chemical",
+      "Adopted Values"}},
+    {"universal constants",
+     [](GermanTextsAppTest& t) {
+         t.walk(kModuleScientific, {"const", "Naturkonstanten", "Universell"});
+     },
+     {"Universell", "Lichtgeschwindigkeit", "magnetische Feldkonstante",
+      "elektrische Feldkonstante", "Gravitationskonstante"},
+     {"Universal", "speed of light in vacuum", "vacuum mag. permeability", "vacuum electric permittivity",
+      "Newtonian constant of gravitation"}},
+    {"mathematical constants",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Mathematische Konstanten"}); },
+     {"Mathematische Konstanten", "pi", "Quadratwurzel aus pi", "pi zum Quadrat", "Eulersche Zahl e"},
+     {"Mathematical Constants", "square root of pi", "pi squared", "Euler's number e"}},
+    {"area formulas", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Flächenformeln"}); },
+     {"Flächenformeln", "Quadrat (Seite a)", "Rechteck (Seiten a, b)", "Dreieck (Grundseite b, Höhe h)"},
+     {"Area Formula", "Square (side a)", "Rectangle (sides a, b)", "Triangle (base b, height h)"}},
+    {"volume formulas", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Volumenformeln"}); },
+     {"Volumenformeln", "Würfel (Kante a)", "Quader (Kanten a, b, c)", "Kugel (Radius r)"},
+     {"Volume Formula", "Cube (edge a)", "Cuboid (edges a, b, c)", "Sphere (radius r)"}},
+    {"basic's input modes", [](GermanTextsAppTest& t) { t.walk(kModuleBasic, {"STD"}); },
+     {"STR - Ausdruck", "STD - Standard", "RPN"},
+     {"STR - String"}},
+    {"base conversion's toolbar", [](GermanTextsAppTest& t) { t.walk(kModuleBaseConversion, {}); },
+     {"DEC", "DWORD", "xMEM", "VERL"},
+     {"HIS"}},
+    {"statistics' distribution list", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"dist"}); },
+     {"Binomial-Dichte", "Gamma-Dichte", "Gauß-Dichte", "Geometrische Dichte", "Poisson-Dichte", "Rayleigh-Dichte"},
+     {"Binomial PDF", "Gamma PDF", "Gaussian PDF", "Geometric PDF", "Poisson PDF", "Rayleigh PDF", "HIS"}},
+    {"statistics' data editor", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA"}); },
+     {"Datensatz", "Neue Zeile", "WEITER"},
+     {"Data Set", "Enter", "NEXT"}},
+    {"statistics' separator chooser",
+     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA", "Neue Zeile"}); },
+     {"Neue Zeile", "Tabulator", ";", "Leerzeichen"},
+     {"Enter", "Tab", "Space"}},
+    // The separator chosen names itself on its key.
+    {"statistics' separator key",
+     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA", "Neue Zeile", "Leerzeichen"}); },
+     {"Leerzeichen", "WEITER"},
+     {"Space", "NEXT"}},
+    // A system's second row left empty, as the add button leaves it.
+    {"equation solver's empty row",
+     [](GermanTextsAppTest& t) {
+         t.walk(kModuleEquationSolver, {"EQN", "type 1", "Zeile hinzufügen", "Zeile hinzufügen"});
+     },
+     {"\\text{Leer}", "2:"},
+     {"Empty"}},
     // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
     {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
      {"Bearbeiten", "Hinzufügen"},
@@ -567,6 +727,57 @@ TEST_P(GermanShareSheetTest, OffersItsButtonsInGerman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanShareSheetTest,
+                         ::testing::Combine(::testing::Values<std::size_t>(0),
+                                            ::testing::Values(ui::ScreenHeight::Phone480)));
+
+}  // namespace
+
+namespace {
+
+// Picture buttons whose picture holds a word: with German chosen each shows
+// the German picture (its pixels those of the German file, not the English
+// one's), and the search box ends short of the wider cancel button.
+bool SamePixels(const ui::Image& a, const ui::Image& b) {
+    if (a.isNull() || b.isNull() || a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+ui::Image ResourcePicture(const std::string& relative) {
+    return ui::imageFrom(foundation::Image::resourceImageNamed(relative));
+}
+
+using GermanPicturesTest = GermanTextsAppTest;
+
+TEST_P(GermanPicturesTest, ShowTheirWordsInGerman) {
+    pager().displayModule(kModuleTip);
+    settle();
+    const ui::Image tax = pager().tipCalcController()->tipView()->taxButton()->imageForState(ui::kControlStateNormal);
+    EXPECT_TRUE(SamePixels(tax, ResourcePicture("images/TipCalc/de/Tax_btn.png")));
+    EXPECT_FALSE(SamePixels(tax, ResourcePicture("images/TipCalc/Tax_btn.png")));
+
+    pager().displayModule(kModuleUnitConverter);
+    settle();
+    ASSERT_TRUE(tapLabelled("Kat."));
+    ui::View* cancel = viewLabelled("Abbrechen");
+    ASSERT_NE(cancel, nullptr);
+    auto* button = dynamic_cast<ui::Button*>(cancel);
+    ASSERT_NE(button, nullptr);
+    const std::string skin = "skins/Default/images/unitConverter/";
+    EXPECT_TRUE(SamePixels(button->imageForState(ui::kControlStateNormal), ResourcePicture(skin + "de/cancel_btn.png")));
+    EXPECT_FALSE(SamePixels(button->imageForState(ui::kControlStateNormal), ResourcePicture(skin + "cancel_btn.png")));
+    EXPECT_EQ(button->bounds().width(), button->imageForState(ui::kControlStateNormal).size().width);
+    // The search box ends short of the button.
+    ui::View* search = viewLabelled("Suchen");
+    ASSERT_NE(search, nullptr);
+    ui::View* box = search->superview();
+    EXPECT_LE(box->convertRect(box->bounds(), nullptr).maxX(), cancel->convertRect(cancel->bounds(), nullptr).minX());
+    writeSnapshotFile("german-converter-search.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GermanPicturesTest,
                          ::testing::Combine(::testing::Values<std::size_t>(0),
                                             ::testing::Values(ui::ScreenHeight::Phone480)));
 

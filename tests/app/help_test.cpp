@@ -81,9 +81,11 @@ TEST_F(HelpTest, EveryQuickHelpPageFitsTheOverlayAtThreeHundredTwentyPoints) {
 TEST_F(HelpTest, EveryPictureAndStyleTheHelpPagesNameIsInTheBundle) {
     const std::filesystem::path bundle = foundation::resourcePath();
     std::vector<std::filesystem::path> pages{bundle / "Help.html"};
-    for (const auto& entry : std::filesystem::directory_iterator(bundle / "Help"))
-        if (entry.path().extension() == ".html") pages.push_back(entry.path());
-    ASSERT_GE(pages.size(), 12u);
+    // The English pages and the German ones beside them.
+    for (const auto& folder : {bundle / "Help", bundle / "Help" / "de"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".html") pages.push_back(entry.path());
+    ASSERT_GE(pages.size(), 24u);
     const std::regex reference(R"re((?:src|href)="([^"#:]+)")re");
     for (const auto& page : pages) {
         const std::string html = foundation::readFileText(page).value_or("");

@@ -259,31 +259,39 @@ TEST_F(LeaveScreensAppTest, ASwipeClosesThePagesPopOver) {
     EXPECT_FALSE(popover.isPopoverVisible());
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous module, round
-// the ends, as tabs do in desktop programs.
-TEST_F(LeaveScreensAppTest, CtrlTabGoesToTheNextModuleAndShiftBack) {
+// Ctrl+Tab and Ctrl+Shift+Tab, and Ctrl+PageDown and Ctrl+PageUp, go to the
+// next and the previous module, round the ends, as they change tabs in
+// desktop programs. The keys are given as the window host names them.
+TEST_F(LeaveScreensAppTest, CtrlTabAndCtrlPageKeysGoToTheNextModuleAndBack) {
     writeOrder({{kModuleScientific, true}, {kModuleGraph, true}, {kModuleTip, true}});
     launch();
-    pager().displayModule(kModuleScientific);
-    settle();
-    const std::vector<int> pages = pager().pages();  // the strip's order
-    const int count = static_cast<int>(pages.size());
-    ASSERT_GE(count, 3);
-    const int start = pager().currentPageIndex();
-    ASSERT_EQ(pages[static_cast<size_t>(start)], kModuleScientific);
-    // Once round forwards, past the last to the first, then backwards.
-    for (int step = 1; step <= count; ++step) {
-        host->pressKey(ui::Key::Tab, ui::kModControl);
+    struct Way {
+        const char* next;
+        const char* previous;
+    };
+    for (const Way& way : {Way{"key Ctrl+Tab", "key Ctrl+Shift+Tab"}, Way{"key Ctrl+PageDown", "key Ctrl+PageUp"}}) {
+        SCOPED_TRACE(way.next);
+        pager().displayModule(kModuleScientific);
         settle();
-        EXPECT_EQ(pager().currentPageIndex(), (start + step) % count) << "forward step " << step;
-        EXPECT_EQ(CurrentModuleId, pages[static_cast<size_t>((start + step) % count)]);
+        const std::vector<int> pages = pager().pages();  // the strip's order
+        const int count = static_cast<int>(pages.size());
+        ASSERT_GE(count, 3);
+        const int start = pager().currentPageIndex();
+        ASSERT_EQ(pages[static_cast<size_t>(start)], kModuleScientific);
+        // Once round forwards, past the last to the first, then backwards.
+        for (int step = 1; step <= count; ++step) {
+            runScriptLines({way.next});
+            settle();
+            EXPECT_EQ(pager().currentPageIndex(), (start + step) % count) << "forward step " << step;
+            EXPECT_EQ(CurrentModuleId, pages[static_cast<size_t>((start + step) % count)]);
+        }
+        for (int step = 1; step <= count; ++step) {
+            runScriptLines({way.previous});
+            settle();
+            EXPECT_EQ(pager().currentPageIndex(), (start - step % count + count) % count) << "backward step " << step;
+        }
+        EXPECT_EQ(CurrentModuleId, kModuleScientific);
     }
-    for (int step = 1; step <= count; ++step) {
-        host->pressKey(ui::Key::Tab, ui::kModControl | ui::kModShift);
-        settle();
-        EXPECT_EQ(pager().currentPageIndex(), (start - step % count + count) % count) << "backward step " << step;
-    }
-    EXPECT_EQ(CurrentModuleId, kModuleScientific);
 }
 
 // Mended (the damaged-file alert): shown in portrait it stayed where it was

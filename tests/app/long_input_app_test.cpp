@@ -81,6 +81,64 @@ TEST_F(LongInputAppTest, AnExpressionOfThousandsOfCharactersAndOneTooLong) {
     EXPECT_EQ(shownExpression().find("2+2"), std::string::npos);
 }
 
+// Typed one key at a time, the expression stops at what the engine reads
+// (4,096 bytes with its end): the key past that is refused at once, with
+// the word "=" would give, and the expression keeps what it had. A paste
+// that would pass it together with what is there is refused the same way.
+TEST_F(LongInputAppTest, AKeyPastTheLongestExpressionIsRefusedAtOnce) {
+    writeOrder({{kModuleScientific, true}});
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    const auto digitsShown = [&] {
+        std::string digits;
+        for (char c : shownExpression())
+            if (c >= '0' && c <= '9') digits += c;
+        return digits;
+    };
+    // 1234567 and 510 times "+1234567": 4,087 characters.
+    std::string terms = "1234567";
+    for (int i = 0; i < 510; ++i) terms += "+1234567";
+    ASSERT_EQ(terms.size(), 4087u);
+    paste(terms);
+    // Eight keys more make 4,095, the longest: taken.
+    for (char c : std::string("+7654321")) host->typeText(std::string(1, c));
+    host->advance(0.1);
+    EXPECT_TRUE(digitsShown().ends_with("12345677654321")) << digitsShown().substr(digitsShown().size() - 20);
+    EXPECT_EQ(shownResult().find("Overlength"), std::string::npos) << shownResult();
+    // The next one is not, and says so at once.
+    host->typeText("9");
+    host->advance(0.1);
+    EXPECT_TRUE(digitsShown().ends_with("12345677654321")) << digitsShown().substr(digitsShown().size() - 20);
+    EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
+    // One key back, the word goes with the next key; a typed name finds
+    // room for its first letter only, and that is refused at the second.
+    host->pressKey(ui::Key::Backspace);
+    host->advance(0.1);
+    EXPECT_TRUE(digitsShown().ends_with("1234567765432")) << digitsShown().substr(digitsShown().size() - 20);
+    EXPECT_EQ(shownResult().find("Overlength"), std::string::npos) << shownResult();
+    for (char c : std::string("+sin")) host->typeText(std::string(1, c));
+    host->advance(0.1);
+    EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
+    EXPECT_EQ(shownExpression().find("+s"), std::string::npos) << shownExpression().substr(shownExpression().size() - 20);
+
+    // 2,999 characters, then 1,500 more in a second paste: the second is
+    // refused, the first is worked out: 375·1234567 = 462962625, by hand.
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    std::string first = "1234567";
+    for (int i = 1; i < 375; ++i) first += "+1234567";
+    paste(first);
+    paste("+" + std::string(1499, '1'));
+    EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
+    host->pressKey(ui::Key::Return);
+    host->advance(0.3);
+    std::string digits;
+    for (char c : shownResult())
+        if (c >= '0' && c <= '9') digits += c;
+    EXPECT_EQ(digits, "462962625") << shownResult();
+}
+
 TEST_F(LongInputAppTest, ADataSetOf20000Values) {
     writeOrder({{kModuleStatistics, true}});
     launch();

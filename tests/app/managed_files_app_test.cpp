@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "file_damage.h"
 #include "foundation/user_file.h"
 #include "host/script_runner.h"
 #include "library/module_state.h"
@@ -37,40 +38,13 @@ const char* const kManagedFiles[] = {
     "Library/Caches/languages/German.plist",
 };
 
-enum class Damage { Cut, RandomBytes, Empty, Folder, DanglingLink, Fifo, LinkToFile };
+using namespace file_damage;
 
-struct DamageCase {
-    Damage damage;
-    const char* name;
-};
-
-mode_t typeOf(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
-}
-
-class ManagedFilesAppTest : public AppTest {
+class ManagedFilesAppTest : public EveryModuleAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        ResetUserFilesForTesting();
-    }
     void TearDown() override {
-        AppTest::TearDown();
-        ResetUserFilesForTesting();
+        EveryModuleAppTest::TearDown();
         resetFormulaModuleState();
-    }
-    // Every module shown, then the application goes to the background.
-    void runEveryModule() {
-        writeAllModulesOn();
-        launch();
-        for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
-            pager().displayModule(id);
-            host->advance(0.3);
-        }
-        host->enterBackground();
-        host->advance(0.1);
     }
     // A first run leaves every managed file as the program writes it: a
     // changed book (as a removal leaves it) gives the library's copy, its
@@ -94,14 +68,6 @@ protected:
     }
     foundation::TemporaryFolder second{"zorvex-app"};
     std::string root;
-    // The dump a script writes, read back.
-    std::string dump() {
-        const std::string path = home.str() + "/tree.txt";
-        std::istringstream script("dump " + path + "\n");
-        std::string error;
-        EXPECT_TRUE(host::ScriptRunner(*host).run(script, error)) << error;
-        return foundation::readFileText(path).value_or("");
-    }
 };
 
 class ManagedFilesDamageTest : public ManagedFilesAppTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -109,84 +75,26 @@ class ManagedFilesDamageTest : public ManagedFilesAppTest, public ::testing::Wit
 TEST_P(ManagedFilesDamageTest, WhatDoesNotReadIsMovedAsideAndMadeAgain) {
     firstRun();
     std::mt19937 random(65);
-    struct Placed {
-        std::string path;
-        std::vector<std::uint8_t> bytes;  // what a damaged file held, or the linked file
-        mode_t type = 0;
-    };
     std::vector<Placed> placed;
     for (const char* relative : kManagedFiles) {
         const std::string path = root + relative;
         std::vector<std::uint8_t> bytes = foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>());
         ASSERT_FALSE(bytes.empty()) << relative;
-        ASSERT_TRUE(foundation::removeItem(path));
-        const std::string linked = root + "elsewhere/" + std::filesystem::path(path).filename().string();
-        switch (GetParam().damage) {
-            case Damage::Cut: bytes.resize(bytes.size() / 2); break;
-            case Damage::RandomBytes:
-                // Four bytes of anything are a version stamp by its format:
-                // what is random here is longer than any stamp.
-                bytes.resize(std::max<std::size_t>(bytes.size(), 8));
-                for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-                bytes.front() = 0xFF;  // not a digit, not the start of a property list
-                break;
-            case Damage::Empty: bytes.clear(); break;
-            case Damage::Folder:
-                ASSERT_TRUE(foundation::createDirectories(path));
-                ASSERT_TRUE(foundation::writeFileAtomically(path + "/inside", std::string_view("kept")));
-                break;
-            case Damage::DanglingLink: ASSERT_EQ(::symlink((path + ".gone").c_str(), path.c_str()), 0); break;
-            case Damage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
-            case Damage::LinkToFile:
-                ASSERT_TRUE(foundation::createDirectories(root + "elsewhere"));
-                ASSERT_TRUE(foundation::writeFileAtomically(linked, bytes));
-                ASSERT_EQ(::symlink(linked.c_str(), path.c_str()), 0);
-                break;
-        }
-        const bool isFile = GetParam().damage == Damage::Cut || GetParam().damage == Damage::RandomBytes ||
-                            GetParam().damage == Damage::Empty;
-        if (isFile) ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
-        placed.push_back({path, isFile || GetParam().damage == Damage::LinkToFile ? bytes : std::vector<std::uint8_t>(),
-                          typeOf(path)});
+        placed.push_back(placeDamage(GetParam().damage, path, bytes, random, root + "elsewhere"));
     }
 
     runEveryModule();  // the library's refresh commits at this start
 
     for (const Placed& p : placed) {
-        SCOPED_TRACE(p.path);
-        if (p.type == S_IFREG) {
-            // Kept aside, or untouched because it still reads (half of the
-            // version "1\n" is the version 1).
-            EXPECT_TRUE(foundation::readFileBytes(p.path + ".damaged") == p.bytes ||
-                        foundation::readFileBytes(p.path) == p.bytes)
-                << "no copy kept";
-        } else {
-            // Never deleted, never replaced: still there, or moved aside whole.
-            const bool kept = typeOf(p.path) == p.type || typeOf(p.path + ".damaged") == p.type;
-            EXPECT_TRUE(kept);
-            if (p.type == S_IFDIR) {
-                EXPECT_TRUE(foundation::readFileText(p.path + "/inside") == "kept" ||
-                            foundation::readFileText(p.path + ".damaged/inside") == "kept");
-            }
-            EXPECT_FALSE(foundation::fileExists(p.path + ".gone"));
-            if (GetParam().damage == Damage::LinkToFile) {
-                // Nothing was written through the link either.
-                const std::string linked = root + "elsewhere/" + std::filesystem::path(p.path).filename().string();
-                EXPECT_TRUE(foundation::readFileBytes(linked) == p.bytes);
-            }
-        }
+        // Kept aside, or untouched because it still reads (half of the
+        // version "1\n" is the version 1).
+        expectOriginalKept(p);
         // The program's own copy stands in the file's place again.
-        EXPECT_EQ(typeOf(p.path), S_IFREG);
+        EXPECT_EQ(typeOf(p.path), S_IFREG) << p.path;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, ManagedFilesDamageTest,
-                         ::testing::Values(DamageCase{Damage::Cut, "Cut"}, DamageCase{Damage::RandomBytes, "RandomBytes"},
-                                           DamageCase{Damage::Empty, "Empty"}, DamageCase{Damage::Folder, "Folder"},
-                                           DamageCase{Damage::DanglingLink, "DanglingLink"},
-                                           DamageCase{Damage::Fifo, "Fifo"},
-                                           DamageCase{Damage::LinkToFile, "LinkToFile"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, ManagedFilesDamageTest, ::testing::ValuesIn(kEveryDamage), caseName);
 
 // A newer German pack downloaded since (version 99, as an update leaves it)
 // is kept when the languages' version file is damaged: only the version is
@@ -214,7 +122,7 @@ TEST_F(ManagedFilesAppTest, ADownloadedNewerPackIsKeptWhenTheVersionFileIsDamage
                          "<key>Setting_Language</key><string>German</string></dict></plist>\n")));
 
     launch({}, /*dismissReminder=*/false);
-    std::string shown = dump();
+    std::string shown = dumpText();
     for (const AlertRequest& alert : alerts->shown()) {
         shown += alert.title + "\n" + alert.message + "\n" + alert.cancelButton + "\n";
         for (const std::string& button : alert.otherButtons) shown += button + "\n";

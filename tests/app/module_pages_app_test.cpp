@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app_test_support.h"
@@ -23,7 +24,10 @@
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controllers.h"
 #include "screens/favorites_history_list.h"
+#include "screens/detail_view.h"
 #include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
+#include "ui/search_bar.h"
 #include "screens/ui_image_control.h"
 #include "library/module_state.h"
 #include "tipcalc/tip_calc_controller.h"
@@ -44,6 +48,9 @@
 #include "unitconverter/unit_converter_view.h"
 #include "ui/drawn_text_log.h"
 #include "screen_checks.h"
+#include "services/web_view.h"
+#include "shell/mail_composer.h"
+#include "shell_ui/mail_sheet_service.h"
 
 namespace {
 
@@ -199,6 +206,17 @@ protected:
     }
 
     // ---- formula page ----
+    // Back from the calculate tab to the list with Escape, its search field
+    // emptied with Backspace for the next search.
+    void leaveFormula(ZRFormulaController& formula) {
+        press(ui::Key::Escape);
+        settle();
+        FormulaViewController& list = *formula.formulaViewController();
+        ASSERT_TRUE(host->tap(list.searchBar()));
+        host->advance(0.1);
+        for (std::size_t i = list.searchBar()->text().size(); i > 0; --i) host->pressKey(ui::Key::Backspace);
+        host->advance(0.2);
+    }
     // Picks a row's field for typing with a tap on its row, and empties it
     // with the pad's C key.
     void typeIntoRow(ZRFormulaController& formula, int row, const std::vector<int>& keys) {
@@ -449,9 +467,10 @@ TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
     EXPECT_NEAR(fieldNumber(fieldText(formula, 0)), 0.5, 1e-12);
 }
 
-// Cartesian to polar: the angle of (x, y) in every quadrant and on the axes
-// but the negative x one, atan2(y, x) in degrees (mpmath: degrees(atan2(4,
-// -3)) = 126.869897645844).
+// Cartesian to polar: the angle of (x, y) in every quadrant and on every
+// axis, atan2(y, x) in degrees (mpmath: degrees(atan2(4, -3)) =
+// 126.869897645844; on the negative x axis degrees(atan2(0, -3)) = 180, at
+// the origin atan2(0, 0) = 0; degrees(atan2(1, -25)) = 177.709389957361).
 TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
     writeOrder({{kModuleFormula, true}});
     launch();
@@ -467,12 +486,16 @@ TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
         {{3}, {KeyNegative, 4}, 5, -53.130102354156},
         {{0}, {4}, 4, 90},
         {{2}, {0}, 2, 0},
+        {{KeyNegative, 3}, {0}, 3, 180},
+        {{0}, {KeyNegative, 4}, 4, -90},
+        {{KeyNegative, 2, 5}, {1}, 25.0199920063936, 177.709389957361},
+        {{0}, {0}, 0, 0},
     };
     for (const Case& c : cases) {
         typeIntoRow(formula, 0, c.x);
         typeIntoRow(formula, 1, c.y);
         tapKeyCode(formula.keyboard(), KeyEquals);
-        EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), c.r, 1e-9) << c.angle;
+        EXPECT_NEAR(fieldNumber(fieldText(formula, 2)), c.r, 1e-5) << c.angle;  // five decimals shown
         EXPECT_NEAR(fieldNumber(fieldText(formula, 3)), c.angle, 1e-5) << fieldText(formula, 3);
         ASSERT_EQ(findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }),
                   nullptr)
@@ -736,6 +759,272 @@ TEST_F(ModulePagesAppTest, TheFormButtonShowsTheWholeFormName) {
     EXPECT_EQ(joined, title);
     EXPECT_LE(shown.block.size.height, button.bounds().height());
     resetFormulaModuleState();
+}
+
+}  // namespace
+
+namespace {
+services::WebView* findWebViewIn(ui::View* view) {
+    if (auto* web = dynamic_cast<services::WebView*>(view)) return web;
+    for (const auto& child : view->subviews())
+        if (auto* web = findWebViewIn(child.get())) return web;
+    return nullptr;
+}
+
+// A schedule mailed from its result view, as its bar's mail button opens
+// the sheet: the table shows whole within the sheet (a page wider than the
+// sheet is shrunk to it, never cut at the right), its type no smaller than
+// 8 px, and in German the mail's column titles and month
+// words are German (written here by hand) with no English left.
+struct MailedSchedule {
+    const char* name;
+    int formKey;  // 169 loan, 168 mortgage
+    std::vector<std::string> boxes;  // amount, rate, then periods per year and periods or years
+    std::vector<std::string> germanCells, englishCells;
+};
+
+const MailedSchedule kMailedSchedules[] = {
+    {"loan of ten million", 169, {"10000000"}, {">Nr.<", ">Jahre<", ">Saldo<", ">Zinsen<", ">Tilgung<"},
+     {">Period<", ">Balance<", ">Principal<"}},
+    {"loan of a trillion", 169, {"999999999999", "12", "12", "360"}, {">Saldo<"}, {">Balance<"}},
+    {"mortgage of a thousand million", 168, {"1000000000", "12.5", "30"},
+     {">Jahr<", ">Monat<", ">Tilgung %<", ">Zinsen<", ">Saldo<", ">Mär<", ">Mai<", ">Okt<", ">Dez<", ">Summe<"},
+     {">Year<", ">Month<", ">Print%<", ">Mar<", ">May<", ">Oct<", ">Dec<", ">Total<"}},
+};
+
+class ScheduleMailAppTest : public ModulePagesAppTest,
+                            public ::testing::WithParamInterface<std::tuple<std::size_t, ui::ScreenHeight, bool>> {};
+
+TEST_P(ScheduleMailAppTest, ShowsTheTableWholeWithinTheSheet) {
+    const auto& [index, height, german] = GetParam();
+    const MailedSchedule& mailed = kMailedSchedules[index];
+    screen = height;
+    writeAllModulesOn();
+    if (german) {
+        ResetSettingsForTesting();
+        LoadSettings();
+        SettingsDictionary->set(kSetting_Language, "German");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+    }
+    launch();
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    ZRFinanceController& finance = financePage();
+    openForm(finance, mailed.formKey);
+    FinanceFormView* form = mailed.formKey == 169 ? static_cast<FinanceFormView*>(finance.loanView())
+                                                  : static_cast<FinanceFormView*>(finance.mortView());
+    ASSERT_TRUE(form && form->window());
+    std::vector<std::pair<UITextBox*, std::string>> boxes;
+    for (std::size_t i = 0; i < mailed.boxes.size(); ++i)
+        boxes.emplace_back(mailed.formKey == 169 ? finance.loanView()->box(static_cast<int>(i))
+                                                 : finance.mortView()->box(static_cast<int>(i)),
+                           mailed.boxes[i]);
+    fillBoxes(*form, boxes);
+    tapKeyCode(form->keyboard(), 231);
+    host->advance(0.5);
+    host->finishAnimations();
+    host->snapshot();  // the result view laid out as a frame draws it
+    ui::View* mail = labelled(german ? "E-Mail" : "Mail");
+    ASSERT_NE(mail, nullptr) << mailed.name;
+    ASSERT_TRUE(host->tap(mail));
+    host->finishAnimations();
+    host->advance(0.6);
+    auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
+    ASSERT_TRUE(service && service->sheet());
+    services::WebView* web = findWebViewIn(service->sheet()->view().get());
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 50 && web->isLoading(); ++i) host->advance(0.1);
+    web->layoutIfNeeded();
+    EXPECT_LE(web->contentSize().width, web->bounds().width() + 0.5) << mailed.name;
+    // The cells' 9 pt (12 px) type shows at least 8 px high.
+    EXPECT_GE(12 * web->pageScale(), 8) << mailed.name;
+    const std::string& body = service->sheet()->message().body;
+    if (german) {
+        for (const std::string& cell : mailed.germanCells) EXPECT_NE(body.find(cell), std::string::npos) << cell;
+        for (const std::string& cell : mailed.englishCells) EXPECT_EQ(body.find(cell), std::string::npos) << cell;
+    }
+    writeSnapshotFile(std::string("schedule-mail-") + std::to_string(index) + (german ? "-de-" : "-en-") +
+                      (height == ui::ScreenHeight::Phone568 ? "568" : "480") + ".png");
+    service->sheet()->cancel();
+    service->sheet()->deleteDraft();
+    host->finishAnimations();
+    setMailSheetService(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedules, ScheduleMailAppTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kMailedSchedules)),
+                                            ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
+                                            ::testing::Bool()));
+}  // namespace
+namespace {
+
+// A row's name and unit end left of its box: the radio buttons (Ohm's law),
+// the list button (a wire's resistivity) and the check box (resistors in
+// parallel) cover no part of "(V)" or "(m)", on every row of each form.
+TEST_F(ModulePagesAppTest, TheRowBoxesLeaveTheUnitsWhole) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    for (const char* name : {"Ohm's law", "Resistance of a wire", "Two resistors"}) {
+        ZRFormulaController& formula = openFormulaFoundBy(name);
+        settle();
+        host->snapshot();
+        int boxes = 0;
+        for (int row = 0; row < formula.tableView()->numberOfRowsInSection(0); ++row) {
+            const FormulaRowViews& views = formula.rowViews(row);
+            if (!views.m_pMIMEView->window()) continue;
+            const ui::Rect tex = views.m_pMIMEView->convertRect(views.m_pMIMEView->bounds(), nullptr);
+            for (ui::View* box : {static_cast<ui::View*>(views.m_pCheckboxView.get()),
+                                  static_cast<ui::View*>(views.m_pCheckAccessory.get()),
+                                  static_cast<ui::View*>(views.m_pValueAccessory.get())}) {
+                if (!box->window() || box->isHidden()) continue;
+                ++boxes;
+                const ui::Rect shown = box->convertRect(box->bounds(), nullptr);
+                EXPECT_LE(tex.maxX(), shown.minX()) << name << " row " << row;
+            }
+        }
+        EXPECT_GT(boxes, 0) << name;
+        writeSnapshotFile(std::string("formula-boxes-") + name + ".png");
+        leaveFormula(formula);
+    }
+    resetFormulaModuleState();
+}
+
+// Every cheat sheet of the books shows within the page's width: its
+// description card and snippets need no sideways drag (the resistor colour
+// code's card ran past the right edge).
+TEST_F(ModulePagesAppTest, TheCheatSheetsFitThePageWidth) {
+    writeOrder({{kModuleFormula, true}});
+    launch();
+    for (const char* name : {"Astronomical units", "Thermodynamic processes", "Electromagnetic spectrum",
+                             "Moments of inertia", "Trigonometric identities", "Derivatives", "Integrals",
+                             "Logarithm rules", "Resistor colour code", "Interest conventions"}) {
+        ZRFormulaController& formula = openFormulaFoundBy(name);
+        settle();
+        host->snapshot();
+        DetailView* sheet = formula.descriptionView();
+        ASSERT_TRUE(sheet && sheet->window()) << name;
+        ui::ScrollView& page = *sheet->m_pScrollView();
+        EXPECT_LE(page.contentSize().width, page.bounds().width()) << name;
+        for (const auto& piece : page.subviews())
+            if (!piece->isHidden()) EXPECT_LE(piece->frame().maxX(), page.bounds().width()) << name;
+        if (std::string(name) == "Resistor colour code") writeSnapshotFile("cheat-sheet-resistor.png");
+        leaveFormula(formula);
+    }
+    resetFormulaModuleState();
+}
+
+}  // namespace
+namespace {
+
+// The reorder grips of the converter's lists, dragged as the window sends a
+// drag: a finger down on the grip, moved in steps, lifted. Each drag of the
+// table moves one row to another place; the expected orders are worked by
+// hand, and the order is kept over a restart.
+struct GripDrag {
+    int from, to;
+    double seconds;
+};
+const GripDrag kGripDrags[] = {{0, 1, 0.5}, {2, 0, 3.0}, {1, 2, 12.0}};
+
+class ConverterGripAppTest : public ModulePagesAppTest {
+protected:
+    // The text a row shows: a unit row's name, else its first label.
+    static std::string rowText(ui::TableView& table, int row) {
+        table.layoutIfNeeded();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        if (!cell) return "(none)";
+        if (!cell->accessibilityLabel().empty()) return cell->accessibilityLabel();
+        ui::View* label = findView(*cell, [](ui::View& v) { return dynamic_cast<ui::Label*>(&v) != nullptr; });
+        return label ? static_cast<ui::Label*>(label)->text() : "(no label)";
+    }
+    static std::vector<std::string> rowTexts(ui::TableView& table, int count) {
+        std::vector<std::string> texts;
+        for (int r = 0; r < count; ++r) texts.push_back(rowText(table, r));
+        return texts;
+    }
+    // The grip of row `from` dragged onto row `to`: past its middle, on the
+    // side away from where the row comes from.
+    void dragGrip(ui::TableView& table, int from, int to, double seconds) {
+        table.layoutIfNeeded();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(from, 0));
+        ASSERT_TRUE(cell && cell->reorderControl()) << "row " << from << " shows no grip";
+        const ui::Rect grip = cell->reorderControl()->convertRect(cell->reorderControl()->bounds(), nullptr);
+        ui::TableViewCell* target = table.cellForRowAtIndexPath(ui::IndexPath::forRow(to, 0));
+        ASSERT_NE(target, nullptr);
+        const ui::Rect onto = target->convertRect(target->bounds(), nullptr);
+        const ui::Point start{grip.x() + grip.width() / 2, grip.y() + grip.height() / 2};
+        const double y = onto.y() + onto.height() * (to > from ? 0.8 : 0.2);
+        host->drag(start, {start.x, y}, seconds, std::max(10, static_cast<int>(seconds * 20)));
+        host->advance(0.6);
+    }
+    static void move(std::vector<std::string>& order, int from, int to) {
+        const std::string moved = order[static_cast<std::size_t>(from)];
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + to, moved);
+    }
+    void restart() {
+        host->terminate();
+        delegate.reset();
+        host.reset();
+        ui::Application::shared().reset();
+        launch();
+    }
+};
+
+TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
+    writeAllModulesOn();
+    launch();
+    UnitConverterView* opened = openCategory("Length");
+    ASSERT_NE(opened, nullptr);
+    pickUnits(*opened, {"Mile", "Kilometre", "Nautical mile"});
+    tapDone();
+    ui::TableView& rows = *opened->tableView();
+    std::vector<std::string> order = rowTexts(rows, 3);
+    ASSERT_EQ(order, (std::vector<std::string>{"mi Mile", "km Kilometre", "NM Nautical mile"}));
+    ASSERT_TRUE(tapLabelled("Edit"));
+    for (const GripDrag& drag : kGripDrags) {
+        dragGrip(rows, drag.from, drag.to, drag.seconds);
+        move(order, drag.from, drag.to);
+        EXPECT_EQ(rowTexts(rows, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
+    }
+    EXPECT_EQ(pager().unitConverterController(), &converterPage());  // the pages stayed
+    ASSERT_TRUE(tapLabelled("Done"));
+    restart();
+    UnitConverterView* again = openCategory("Length");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(rowTexts(*again->tableView(), 3), order);
+}
+
+TEST_F(ConverterGripAppTest, AFavouriteCategoriesGripMovesItsRow) {
+    writeAllModulesOn();
+    launch();
+    ZRUnitConverterController& page = converterPage();
+    ASSERT_TRUE(tapLabelled("Cate"));
+    settle();
+    ui::TableView& list = *page.tableView();
+    // The first three categories of the list of all starred with their row's star.
+    std::vector<std::string> order = rowTexts(list, 3);
+    for (int r = 0; r < 3; ++r) {
+        ui::TableViewCell* cell = list.cellForRowAtIndexPath(ui::IndexPath::forRow(r, 0));
+        ASSERT_TRUE(cell && cell->accessoryView());
+        ASSERT_TRUE(host->tap(cell->accessoryView()));
+        host->advance(0.2);
+    }
+    ASSERT_TRUE(tapLabelled("Fav"));
+    settle();
+    ASSERT_EQ(rowTexts(list, 3), order);
+    ASSERT_TRUE(tapLabelled("Edit"));
+    for (const GripDrag& drag : kGripDrags) {
+        dragGrip(list, drag.from, drag.to, drag.seconds);
+        move(order, drag.from, drag.to);
+        EXPECT_EQ(rowTexts(list, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
+    }
+    EXPECT_EQ(pager().unitConverterController(), &page);  // the pages stayed
+    restart();
+    ZRUnitConverterController& again = converterPage();
+    ASSERT_TRUE(tapLabelled("Fav"));
+    settle();
+    EXPECT_EQ(rowTexts(*again.tableView(), 3), order);
 }
 
 }  // namespace

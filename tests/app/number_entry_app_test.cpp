@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -16,15 +17,20 @@
 #include "app_test_support.h"
 #include "app/main_view_controller.h"
 #include "app/module_view.h"
+#include "calculators/statistic_data_editor.h"
+#include "calculators/statistics_page.h"
+#include "equation/equation_solver_controller.h"
 #include "graph/graph_controller.h"
 #include "host/script_runner.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/latex/latex_views.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "ui/pasteboard.h"
 #include "ui/table_view.h"
+#include "ui/text_view.h"
 
 namespace {
 
@@ -342,6 +348,39 @@ TEST_F(NumberEntryAppTest, HexDigitsAreTypedOnTheBaseConversionPage) {
     EXPECT_EQ(result(), "0x000009F6");
 }
 
+// and, or and xor of 32-bit words whose top bit is set, typed in hexadecimal
+// with the pad's keys: the words' bits, worked by hand (FFFFFFFF and FF =
+// FF, 80000000 or 1 = 80000001, F0F0F0F0 xor FFFFFFFF = 0F0F0F0F), where
+// "Invalid type error" used to show for any word beyond 7FFFFFFF.
+TEST_F(NumberEntryAppTest, BitwiseOperationsTakeEveryWordOfTheWordSize) {
+    startIn(1);
+    open(kModuleBaseConversion);
+    ASSERT_TRUE(tapLabelled("DEC"));
+    ASSERT_TRUE(tapLabelled("HEX"));
+    ZRKeyboard* pad = pager().baseConversionController()->keyboard();
+    const struct {
+        const char* first;
+        int operation;
+        const char* second;
+        const char* shown;
+    } cases[] = {
+        {"FFFFFFFF", KeyCode::KeyAnd, "FF", "0x000000FF"},
+        {"80000000", KeyCode::KeyOr, "1", "0x80000001"},
+        {"F0F0F0F0", KeyCode::KeyXor, "FFFFFFFF", "0x0F0F0F0F"},
+        {"7", KeyCode::KeyAnd, "3", "0x00000003"},
+    };
+    for (const auto& c : cases) {
+        host->pressKey(ui::Key::Escape);
+        typeKeys(c.first);
+        // XOR is the shifted face of the NOT key.
+        if (c.operation == KeyCode::KeyXor) tapKeyCode(pad, KeyCode::KeyShift);
+        tapKeyCode(pad, c.operation);
+        typeKeys(c.second);
+        typeKeys("\n");
+        EXPECT_EQ(result(), c.shown) << c.first << " " << c.operation << " " << c.second << ": " << expression();
+    }
+}
+
 // Standard input shows a restored, switched or recalled value as it shows a
 // value just worked out: shortened to fit, never cut on the left.
 TEST_F(NumberEntryAppTest, AStandardValueEnteredWholeIsShownAsAResultIs) {
@@ -428,13 +467,23 @@ TEST_F(NumberEntryAppTest, TabAndDownMoveToTheNextGraphInput) {
 namespace {
 
 // A shown number as a value: the output mode's group marks out, its decimal
-// mark a point, the display's minus sign a hyphen.
+// mark a point, the display's minus sign a hyphen; a picture's
+// "\cdot10^{k}" an exponent.
 double shownValue(std::string text, const Mode& m) {
     const size_t colon = text.find(": ");  // an RPN row
     if (colon != std::string::npos) text = text.substr(colon + 2);
+    for (const char* power : {"\\cdot10^{", "\\cdot 10^{", "\u00D710^{"})
+        if (const size_t at = text.find(power); at != std::string::npos) {
+            std::string exponent = text.substr(at + std::strlen(power));
+            if (!exponent.empty() && exponent.back() == '}') exponent.pop_back();
+            text = text.substr(0, at) + "E" + exponent;
+        }
     std::string plain;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "\u2212") == 0) {
+        if (text.compare(i, 3, "{,}") == 0) {  // a picture's decimal comma
+            if (m.decimal == ',') plain += '.';
+            i += 2;
+        } else if (text.compare(i, 3, "\u2212") == 0) {
             plain += '-';
             i += 2;
         } else if (text[i] == m.group[0]) {
@@ -452,44 +501,88 @@ bool sameValue(double shown, double expected) {
     return std::fabs(shown - expected) <= 1e-12 * std::fabs(expected) || shown == expected;
 }
 
+ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& match) {
+    if (!root.isHidden() && match(root)) return &root;
+    for (const auto& child : root.subviews())
+        if (ui::View* found = child && !child->isHidden() ? findView(*child, match) : nullptr) return found;
+    return nullptr;
+}
+
 }  // namespace
 
 // The whole class at once: on each calculator page, in each output mode, a
 // table of values is typed key by key, read back from the page, copied with
 // Ctrl+C and pasted with Ctrl+V into another page, and read again after a
 // quit and a restart. Every read gives the table's value.
-//
-// Pages still to join the table, where other work changes them: the
-// equation solver's line and the statistics data editor (their typed sign,
-// paste and saved values). The graph's inputs join with the values they
-// take (no exponent: "e" there is the constant).
 TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
     struct Value {
-        const char* usa;     // as the USA mode writes it, "e" for the exponent
-        double expected;     // the value, by hand
-        bool typedAsIs;      // no sign and no exponent
+        const char* usa;      // as the USA mode writes it, "e" for the exponent
+        double expected;      // the value, by hand
+        // Written out without an exponent, as the equation solver's line
+        // takes it; null when longer than a coefficient (120 characters).
+        const char* writtenOut;
     };
     const Value values[] = {
-        {"12345678", 12345678.0, true},       {"0.1234567890123", 0.1234567890123, true},
-        {"1e-30", 1e-30, false},              {"1e300", 1e300, false},
-        {"-42.5", -42.5, false},              {"6.02e23", 6.02e23, false},
+        {"12345678", 12345678.0, "12345678"},
+        {"0.1234567890123", 0.1234567890123, "0.1234567890123"},
+        {"1e-30", 1e-30, "0.000000000000000000000000000001"},
+        {"1e300", 1e300, nullptr},
+        {"-42.5", -42.5, "-42.5"},
+        {"6.02e23", 6.02e23, "602000000000000000000000"},
+        // A lone mark before three digits, which a pasted text reads by
+        // the number format: every copy must write the format's mark.
+        {"1.234", 1.234, "1.234"},
     };
     struct Page {
         const char* name;
         int module;
         const char* inputMode;  // the strip's label for the input mode to pick, or null
         // How the page shows its value.
-        enum { Expression, Standard, Rpn, GraphInput } display;
+        enum { Expression, Standard, Rpn, GraphInput, EquationLine, DataEditor } display;
     };
     const Page pages[] = {
         {"basic (standard)", kModuleBasic, nullptr, Page::Standard},
         {"scientific (expression)", kModuleScientific, "STR - String", Page::Expression},
         {"base conversion (decimal)", kModuleBaseConversion, nullptr, Page::Expression},
+        {"statistics data editor", kModuleStatistics, nullptr, Page::DataEditor},
         {"statistics", kModuleStatistics, nullptr, Page::Expression},
         {"finance", kModuleFinance, nullptr, Page::Expression},
         {"scientific (standard)", kModuleScientific, "STD - Standard", Page::Standard},
         {"scientific (RPN)", kModuleScientific, "RPN", Page::Rpn},
         {"graph input", kModuleGraph, nullptr, Page::GraphInput},
+        {"equation solver line", kModuleEquationSolver, nullptr, Page::EquationLine},
+    };
+    const auto statistics = [&]() -> ZRStatisticsController& { return *pager().statisticsController(); };
+    const auto solver = [&]() -> ZREquationSolverController& { return *pager().equationSolverController(); };
+    // The data editor's text area, as the dump shows it.
+    const auto dataText = [&] {
+        ui::View* text = findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
+        return text ? text->accessibilityValue() : std::string("(no text area)");
+    };
+    const auto openDataEditor = [&] {
+        tapKeyCode(statistics().keyboard(), KeyCode::KeyStatData);
+        settle();
+        EXPECT_TRUE(statistics().isDataEditorShown());
+    };
+    // Escape leaves the editor, as its back control does.
+    const auto leaveDataEditor = [&] {
+        host->pressKey(ui::Key::Escape);
+        settle();
+        EXPECT_FALSE(statistics().isDataEditorShown());
+    };
+    // The statistics page's sum of the data, worked out: with one value,
+    // the value the page computes with.
+    const auto dataSum = [&] {
+        host->pressKey(ui::Key::Escape);
+        tapKeyCode(statistics().keyboard(), KeyCode::KeyStatSum);
+        typeKeys("\n");
+        return result();
+    };
+    // The equation -x + v = 0, whose root is v: the picture's last "= ...".
+    const auto root = [&] {
+        const std::string latex = solver().equationView()->accessibilityValue();
+        const size_t at = latex.rfind('=');
+        return at == std::string::npos ? latex : latex.substr(at + 1);
     };
     // What a page shows, as text.
     const auto read = [&](const Page& p) {
@@ -497,6 +590,12 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
             case Page::Expression: return result();
             case Page::Standard: return standardNumber();
             case Page::GraphInput: return shown("MyLedViewLite");
+            case Page::EquationLine: return root();
+            case Page::DataEditor: {
+                std::string text = dataText();
+                if (!text.empty() && text.back() == '\n') text.pop_back();
+                return text;
+            }
             default: {
                 const std::string stack = rpnStack();
                 const size_t last = stack.rfind('\n');
@@ -505,25 +604,58 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
         }
     };
     // The value typed as a user types it in that input: a negative value as
-    // 0 minus it (RPN: 0, Enter, the digits, minus).
+    // 0 minus it (RPN: 0, Enter, the digits, minus); where a minus types
+    // the sign, with it.
     const auto typeValue = [&](const Page& p, const Value& v, const Mode& m) {
         std::string digits = v.usa[0] == '-' ? v.usa + 1 : v.usa;
         for (char& c : digits)
             if (c == '.') c = m.decimal;
-        if (p.display == Page::GraphInput) {
-            // The first input, picked by a tap and cleared by the pad's clear.
-            host->tap(pager().graphController()->input(0));
-            host->advance(0.3);
-            host->pressKey(ui::Key::Escape);
-            typeKeys((v.usa[0] == '-' ? "-" : "") + digits);
-        } else if (v.usa[0] == '-') typeKeys(p.display == Page::Rpn ? "0\n" + digits + "-" : "0-" + digits + "\n");
-        else typeKeys(digits + "\n");
+        const std::string sign = v.usa[0] == '-' ? "-" : "";
+        switch (p.display) {
+            case Page::GraphInput:
+                // The first input, picked by a tap and cleared by the pad's clear.
+                host->tap(pager().graphController()->input(0));
+                host->advance(0.3);
+                host->pressKey(ui::Key::Escape);
+                typeKeys(sign + digits);
+                return;
+            case Page::EquationLine: {
+                std::string written = v.writtenOut;
+                for (char& c : written)
+                    if (c == '.') c = m.decimal;
+                typeKeys("-1 " + written + "\n");
+                return;
+            }
+            case Page::DataEditor:
+                // A data set of this one value, typed from a cleared editor.
+                tapKeyCode(statistics().dataEditor()->keyboard(), KeyCode::KeyClear);
+                typeKeys(sign + digits + "\n");
+                return;
+            case Page::Rpn:
+                typeKeys(v.usa[0] == '-' ? "0\n" + digits + "-" : digits + "\n");
+                return;
+            default: typeKeys(v.usa[0] == '-' ? "0-" + digits + "\n" : digits + "\n"); return;
+        }
     };
     const auto pickMode = [&](const Page& p) {
         if (!p.inputMode) return;
         const std::string now = expression() != "(none)" ? "STR" : standardNumber() != "(none)" ? "STD" : "RPN";
         if (std::string(p.inputMode).rfind(now, 0) != 0) pickInputMode(now.c_str(), p.inputMode);
     };
+    // The data editor shows a point in every number format; the solver's
+    // roots show twelve decimal places.
+    const Mode pointMode = kModes[1];
+    const auto check = [&](const std::string& what, const std::string& shownText, const Value& v, const Mode& m,
+                           const Page* p = nullptr) {
+        const bool editor = p && p->display == Page::DataEditor;
+        const double value = shownValue(shownText, editor ? pointMode : m);
+        const bool same = p && p->display == Page::EquationLine
+                              ? std::fabs(value - v.expected) <= 5e-13 + 1e-12 * std::fabs(v.expected)
+                              : sameValue(value, v.expected);
+        EXPECT_TRUE(same) << what << ", shows " << shownText;
+    };
+    // The solver's line takes a value written out, when it fits a coefficient.
+    const auto takes = [&](const Page& p, const Value& v) { return p.display != Page::EquationLine || v.writtenOut; };
     for (const Mode& m : kModes) {
         TearDown();
         SetUp();
@@ -531,23 +663,53 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
         // Each value goes on from the restart of the one before.
         for (const Value& v : values) {
             SCOPED_TRACE(std::string(m.name) + " " + v.usa);
-            // The scientific page's input mode is one for the page: its
-            // two inputs take their turn, each read before the next.
-            std::vector<std::string> shownBefore;
-            // The graph's inputs take an expression of x: an exponent there is
-            // the constant e, so they take the values written without one.
-            const auto takes = [&](const Page& p) {
-                return p.display != Page::GraphInput || std::string(v.usa).find('e') == std::string::npos;
-            };
             for (const Page& p : pages) {
-                if (!takes(p)) continue;
+                if (!takes(p, v)) continue;
                 SCOPED_TRACE(p.name);
                 open(p.module);
                 pickMode(p);
-                if (p.display != Page::GraphInput) host->pressKey(ui::Key::Escape);
+                if (p.display == Page::DataEditor) openDataEditor();
+                else if (p.display != Page::GraphInput) host->pressKey(ui::Key::Escape);
                 typeValue(p, v, m);
-                const std::string typed = read(p);
-                EXPECT_TRUE(sameValue(shownValue(typed, m), v.expected)) << "typed, shows " << typed;
+                check("typed", read(p), v, m, &p);
+                if (p.display == Page::EquationLine) {
+                    // Its copy is the whole line, pasted back into the line;
+                    // the basic page's copy pasted after "-1 ".
+                    ctrl(ui::Key::Copy);
+                    host->pressKey(ui::Key::Escape);
+                    ctrl(ui::Key::Paste);
+                    typeKeys("\n");
+                    check("its line pasted back", root(), v, m, &p);
+                    open(kModuleBasic);
+                    ctrl(ui::Key::Copy);
+                    open(p.module);
+                    host->pressKey(ui::Key::Escape);
+                    typeKeys("-1 ");
+                    ctrl(ui::Key::Paste);
+                    typeKeys("\n");
+                    check("pasted from the basic page", root(), v, m, &p);
+                    continue;
+                }
+                if (p.display == Page::DataEditor) {
+                    // The data set copied whole; the basic page's copy pasted
+                    // into a cleared editor; the page computes with it.
+                    ctrl(ui::Key::SelectAll);
+                    ctrl(ui::Key::Copy);
+                    leaveDataEditor();
+                    open(kModuleBasic);
+                    host->pressKey(ui::Key::Escape);
+                    ctrl(ui::Key::Paste);
+                    check("copied from the editor, pasted on the basic page", standardNumber(), v, m);
+                    ctrl(ui::Key::Copy);
+                    open(p.module);
+                    openDataEditor();
+                    tapKeyCode(statistics().dataEditor()->keyboard(), KeyCode::KeyClear);
+                    ctrl(ui::Key::Paste);
+                    check("pasted from the basic page", read(p), v, m, &p);
+                    leaveDataEditor();
+                    check("summed", dataSum(), v, m);
+                    continue;
+                }
                 // Copied, and pasted on the basic page (or, from there, the scientific page).
                 ctrl(ui::Key::Copy);
                 const bool fromBasic = p.module == kModuleBasic;
@@ -555,23 +717,25 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
                 if (fromBasic) pickMode(pages[1]);
                 host->pressKey(ui::Key::Escape);
                 ctrl(ui::Key::Paste);
-                const std::string pasted = fromBasic ? expression() : standardNumber();
-                EXPECT_TRUE(sameValue(shownValue(pasted, m), v.expected)) << "pasted, shows " << pasted;
-                open(p.module);
-                pickMode(p);
-                shownBefore.push_back(read(p));
+                check("pasted", fromBasic ? expression() : standardNumber(), v, m);
             }
             // The last input of each page is kept across a restart; the
             // scientific page's last one was RPN.
             restart();
             for (const Page& p : pages) {
-                if ((p.module == kModuleScientific && p.display != Page::Rpn) || !takes(p)) continue;
+                if ((p.module == kModuleScientific && p.display != Page::Rpn) || !takes(p, v)) continue;
                 SCOPED_TRACE(std::string(p.name) + " after a restart");
                 open(p.module);
-                // An expression page keeps its expression: Return works it out again.
-                if (p.display == Page::Expression) typeKeys("\n");
-                const std::string again = read(p);
-                EXPECT_TRUE(sameValue(shownValue(again, m), v.expected)) << "restarted, shows " << again;
+                if (p.display == Page::DataEditor) {
+                    openDataEditor();
+                    check("restarted", read(p), v, m, &p);
+                    leaveDataEditor();
+                    continue;
+                }
+                // An expression page keeps its expression, the solver its
+                // line: Return works it out again.
+                if (p.display == Page::Expression || p.display == Page::EquationLine) typeKeys("\n");
+                check("restarted", read(p), v, m, &p);
             }
         }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "file_damage.h"
 #include "foundation/user_file.h"
 #include "shell/module_catalogue.h"
 #include "shell/user_files.h"
@@ -29,43 +30,10 @@ const char* const kUserFileRegistry[] = {
 #include "user_file_registry.inc"
 };
 
-constexpr int kModuleIds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
+using namespace file_damage;
 
-enum class Damage { Cut, RandomBytes, Empty, Folder, DanglingLink, Fifo };
-
-struct DamageCase {
-    Damage damage;
-    const char* name;
-};
-
-mode_t typeOf(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
-}
-
-class UserFilesAppTest : public AppTest {
+class UserFilesAppTest : public EveryModuleAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        ResetUserFilesForTesting();
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        ResetUserFilesForTesting();
-    }
-
-    // Every module reads its files, then every module saves.
-    void runEveryModule() {
-        writeAllModulesOn();
-        launch();
-        for (int id : kModuleIds) {
-            pager().displayModule(id);
-            host->advance(0.3);
-        }
-        host->enterBackground();
-        host->advance(0.1);
-    }
     // A second start in the same home.
     void restart() {
         TearDown();
@@ -122,11 +90,6 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
     useHome.emplace(second.path());
     const std::string root = second.str() + "/";
     std::mt19937 random(45);
-    struct Placed {
-        std::string path;
-        std::vector<std::uint8_t> bytes;  // what a damaged file held
-        mode_t type = 0;                  // what stands there
-    };
     std::vector<Placed> placed;
     for (const char* relative : kUserFileRegistry) {
         const std::string path = root + relative;
@@ -137,56 +100,17 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
         // foundation/user_file.h, tested on its own.
         if (path == MenuOptionsPath() || path.ends_with("/LocalNotifications.plist")) continue;
         std::vector<std::uint8_t> bytes = foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>(64, 'x'));
-        foundation::createDirectories(std::filesystem::path(path).parent_path());
-        foundation::removeItem(path);
-        switch (GetParam().damage) {
-            case Damage::Cut: bytes.resize(bytes.size() / 2); break;
-            case Damage::RandomBytes:
-                for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-                break;
-            case Damage::Empty: bytes.clear(); break;
-            case Damage::Folder:
-                ASSERT_TRUE(foundation::createDirectories(path));
-                ASSERT_TRUE(foundation::writeFileAtomically(path + "/inside", std::string_view("kept")));
-                break;
-            case Damage::DanglingLink: ASSERT_EQ(::symlink((path + ".gone").c_str(), path.c_str()), 0); break;
-            case Damage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
-        }
-        const bool isFile = GetParam().damage == Damage::Cut || GetParam().damage == Damage::RandomBytes ||
-                            GetParam().damage == Damage::Empty;
-        if (isFile) {
-            ASSERT_TRUE(foundation::writeFileAtomically(path, bytes));
-        }
-        placed.push_back({path, isFile ? bytes : std::vector<std::uint8_t>(), typeOf(path)});
+        placed.push_back(placeDamage(GetParam().damage, path, bytes, random, root + "elsewhere"));
     }
 
     runEveryModule();  // a FIFO read with a blocking open would hang here
 
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.path);
-        if (p.type == S_IFREG) {
-            // Untouched, still read as damage at the next start, or kept aside.
-            const bool kept = foundation::readFileBytes(p.path) == p.bytes ||
-                              foundation::readFileBytes(p.path + ".damaged") == p.bytes;
-            EXPECT_TRUE(kept);
-        } else {
-            // Never written over: still there, or moved aside whole.
-            const bool kept = typeOf(p.path) == p.type || typeOf(p.path + ".damaged") == p.type;
-            EXPECT_TRUE(kept);
-            if (p.type == S_IFDIR) {
-                EXPECT_TRUE(foundation::readFileText(p.path + "/inside") == "kept" ||
-                            foundation::readFileText(p.path + ".damaged/inside") == "kept");
-            }
-            EXPECT_FALSE(foundation::fileExists(p.path + ".gone"));
-        }
-    }
+    // Untouched, still read as damage at the next start, or kept aside.
+    for (const Placed& p : placed) expectOriginalKept(p);
 }
 
+// The user's files meet every damage but a link to a file elsewhere.
 INSTANTIATE_TEST_SUITE_P(Damages, UserFilesDamageTest,
-                         ::testing::Values(DamageCase{Damage::Cut, "Cut"}, DamageCase{Damage::RandomBytes, "RandomBytes"},
-                                           DamageCase{Damage::Empty, "Empty"}, DamageCase{Damage::Folder, "Folder"},
-                                           DamageCase{Damage::DanglingLink, "DanglingLink"},
-                                           DamageCase{Damage::Fifo, "Fifo"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(std::begin(kEveryDamage), std::end(kEveryDamage) - 1), caseName);
 
 }  // namespace

@@ -206,3 +206,29 @@ TEST(DeviceBackend, PlaysThroughSdlAndReportsTheEndOnTheMainThread) {
 }
 
 }  // namespace
+
+// The program's own silence (no sound device, or a virtual clock, as in
+// headless runs) keeps no record of what it played: every key clicks, and a
+// record of each start grew the program by about 100 bytes a key for as long
+// as it ran. The key click played a thousand times leaves no record behind,
+// and every voice has ended.
+TEST(ProgramSilence, AThousandClicksLeaveNoRecordBehind) {
+    foundation::VirtualClock clock;
+    foundation::ScopedClock useClock{clock};
+    foundation::TemporaryFolder folder;
+    const std::filesystem::path click = folder.path() / "Sound 01.wav";
+    ASSERT_TRUE(audio_test::writeSound(click, Container::Wav, 8000, 1, audio_test::ramp(400, 1)));
+    audio::ScopedBackend none{nullptr};
+    auto silence = std::dynamic_pointer_cast<audio::NullBackend>(audio::currentBackend());
+    ASSERT_NE(silence, nullptr);
+    std::string error;
+    auto player = audio::AudioPlayer::withContentsOfFile(click, &error);
+    ASSERT_TRUE(player) << error;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(player->play());
+        foundation::RunLoop::main().runFor(0.1);
+    }
+    EXPECT_TRUE(silence->plays().empty());
+    EXPECT_EQ(silence->activeVoiceCount(), 0);
+    foundation::RunLoop::main().clear();
+}

@@ -246,6 +246,28 @@ TEST(EquationInput, LongCoefficientsAreKeptOrRefusedAtTheKey) {
     EXPECT_EQ(full.input.equation(), std::string(equation::kMaxCoefficientLength, '7') + " 7");
 }
 
+// An exponent is not typed into a coefficient, and says so; a pasted one
+// (as other pages copy a value) goes in written out when it fits.
+TEST(EquationInput, AnExponentIsRefusedAtTheKeyAndWrittenOutWhenPasted) {
+    Page page(0);
+    page.keys({1});
+    page.input.typedLetters("e");
+    EXPECT_EQ(page.recorder.help, std::string("kEquationSolver_NoExponent"));
+    EXPECT_EQ(page.input.equation(), "1");
+    page.input.didPressKey(KeyClear);
+    page.input.paste("-1 6,02E23");
+    EXPECT_EQ(page.input.equation(), "-1 602000000000000000000000");
+    page.input.didPressKey(KeyClear);
+    page.input.paste("-1 1E-3");
+    EXPECT_EQ(page.input.equation(), "-1 0.001");
+    // 1E300 written out is longer than a coefficient: nothing goes in.
+    page.input.didPressKey(KeyClear);
+    page.recorder.help.clear();
+    page.input.paste("1E300");
+    EXPECT_EQ(page.editor.shown, "");
+    EXPECT_EQ(page.recorder.help, std::string("kEquationSolver_CoefficientTooLong"));
+}
+
 // The desktop keyboard's "-" is the sign, its "+" adds nothing.
 TEST(EquationInput, TypedMinusAndPlus) {
     Page page(1);

@@ -56,4 +56,31 @@ TEST(EquationTokens, TextHelpers) {
     EXPECT_EQ(TrimmedDecimal(1.4142135623730951, "%.12lf"), "1.414213562373");
 }
 
+// Numbers with an exponent, as other pages copy them, written out digit for
+// digit (worked by hand); anything else is no such number.
+TEST(EquationTokens, AnExponentIsWrittenOut) {
+    struct Case {
+        const char* word;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"6.02E23", "602000000000000000000000"},
+        {"1E-30", "0.000000000000000000000000000001"},
+        {"6,02e23", "602000000000000000000000"},
+        {"-2,5E+3", "-2500"},
+        {"1.234E-2", "0.01234"},
+        {"-1.5e0", "-1.5"},
+        {"12.5E1", "125"},
+        {"0.00012E2", "0.012"},
+        {"1E", ""},
+        {"e5", ""},
+        {"1E2.5", ""},
+        {"1/2E3", ""},
+        {"1E99999", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrittenOut(c.word, '.'), c.out) << c.word;
+    // Without a mark of its own, the one given.
+    EXPECT_EQ(WrittenOut("15E-1", ','), "1,5");
+}
+
 }  // namespace

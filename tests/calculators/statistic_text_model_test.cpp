@@ -2,6 +2,8 @@
 // the separator change, each checked for text, caret and count.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,29 @@ TEST(StatisticTextModelTest, KeySequences) {
         EXPECT_EQ(model.text(), c.expected);
         EXPECT_EQ(model.selection(), (Range{c.caret, 0}));
         EXPECT_EQ(model.count(), c.count);
+    }
+}
+
+// The count a key leaves is the count of the whole text, whatever the
+// keys and wherever the caret or selection: random keys at random places
+// (a fixed seed), checked after each against a count made afresh.
+TEST(StatisticTextModelTest, TheCountAfterEveryKeyIsTheWholeTextsCount) {
+    const int keys[] = {0, 1, 5, 9, KeyPoint, KeyNegative, KeyExponent, KeyStatNext, KeyStatNext, KeyDelete, KeyDelete};
+    std::mt19937 random(20261213);
+    for (char separator : {'\n', ' '}) {
+        StatisticTextModel model;
+        model.setItems({"1", "-2.5", "3e-4"}, separator);
+        for (int step = 0; step < 4000; ++step) {
+            if (random() % 4 == 0) {
+                const size_t at = random() % (model.text().size() + 1);
+                const size_t length = random() % 3 == 0 ? random() % (model.text().size() - at + 1) : 0;
+                model.setSelection({at, length});
+            }
+            const int key = keys[random() % std::size(keys)];
+            model.InputCommand(key);
+            ASSERT_EQ(model.count(), StatisticTextModel::countItems(model.text(), separator))
+                << "step " << step << ", key " << key << ", text \"" << model.text() << "\"";
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // the alarms handed over, and the stopwatch's carries and laps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "datecalc/countdown_timers.h"
 #include "datecalc/stopwatch_model.h"
@@ -286,6 +288,20 @@ TEST(StopwatchModelTest, DamagedCountersAreCarriedIntoRange) {
     EXPECT_EQ(read.total.text(), "02:17.50");
     EXPECT_EQ(read.lap.text(), "00:00.00");
     EXPECT_TRUE(read.laps.empty());
+}
+
+// A running stopwatch whose saved stamp is no number (NaN or infinite, as a
+// damaged stopWatch.dat may hold) gains nothing: its times stay as stored.
+TEST(StopwatchModelTest, AStampThatIsNoNumberAddsNothing) {
+    for (const double stamp : {std::nan(""), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(stamp);
+        StopwatchModel read;
+        read.restore(Dictionary{{"Minute", 1}, {"Seconds", 2}, {"Milisecond", 3}, {"timerRunning", true},
+                                {"DateTimeSave", Date{stamp}}},
+                     Date{kNow});
+        EXPECT_EQ(read.total.text(), "01:02.03");
+    }
 }
 
 }  // namespace

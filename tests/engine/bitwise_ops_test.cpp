@@ -58,14 +58,21 @@ TEST_F(EngineBitwiseOps, ByWordSize) {
         {8, "cpl", {"-1"}, Value("1")},
         {32, "cpl", {"1"}, Value("4294967295")},
         {32, "cpl", {"-1"}, Value("0")},
-        // and, or, xor: signed 32-bit, whatever the word size
+        // and, or, xor: two's-complement whole numbers of the signed 64-bit
+        // range, whatever the word size (worked by hand)
         {8, "and", {"12", "10"}, Value("8")},
         {8, "and", {"-1", "255"}, Value("255")},
         {64, "and", {"-1", "255"}, Value("255")},
         {8, "or", {"-1", "0"}, Value("-1")},
         {64, "or", {"-1", "0"}, Value("-1")},
         {16, "xor", {"12", "10"}, Value("6")},
-        {8, "and", {"3000000000", "1"}, Error(kErrNotWholeNumber)},
+        {8, "and", {"3000000000", "1"}, Value("0")},
+        {32, "and", {"4294967295", "255"}, Value("255")},  // FFFFFFFF and FF
+        {32, "or", {"2147483648", "1"}, Value("2147483649")},  // 80000000 or 1
+        {32, "xor", {"4042322160", "4294967295"}, Value("252645135")},  // F0F0F0F0 xor FFFFFFFF
+        {64, "and", {"-1", "5000000000"}, Value("5000000000")},
+        {64, "xor", {"1099511627775", "1"}, Value("1099511627774")},  // FFFFFFFFFF xor 1
+        {64, "and", {"9223372036854775808", "1"}, Error(kErrNotWholeNumber)},  // 2^63: beyond the range
         {8, "or", {"2.5", "1"}, Error(kErrNotWholeNumber)},
         // nand, nor: by word size
         {8, "nand", {"12", "10"}, Value("247")},

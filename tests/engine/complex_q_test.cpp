@@ -70,6 +70,37 @@ TEST_F(EngineComplexQ, TangentFarBelowTheAxisDoesNotOverflow) {
     EXPECT_EQ(Text(t.i), "-1");
 }
 
+// Far from the imaginary axis tanh(x + iy) is +-1 plus an imaginary part of
+// about e^(-2|x|). The kit's complex tanh spent minutes hunting for that
+// part's digits at |x| = 1e6 (the differential run met tanh((-3.936e22) root
+// pi)); the engine gives it at once. Expected values from mpmath at 50
+// digits, tanh(mpc(x, y)); below the kit's range (2^-16639) the part is 0.
+TEST_F(EngineComplexQ, HyperbolicTangentFarFromTheAxisIsPlusOrMinusOne) {
+    struct TanhCase {
+        const char *re, *im;
+        const char* real;
+        double imag;
+    };
+    const TanhCase cases[] = {
+        {"70", "2", "1", -2.3921316904995533200829398913781e-61},
+        {"65", "-1", "1", -6.3307229840605396822199301579376e-57},
+        {"-300", "0.5", "-1", 4.4604635951759833905647365745776e-261},
+        {"1E6", "3", "1", 0},
+        {"-8411360.27267899911175432", "13099917.4635256379934105", "-1", 0},
+    };
+    for (const TanhCase& c : cases) {
+        const ComplexQ t = engine->ComplexTanhQ(C(c.re, c.im));
+        EXPECT_EQ(engine->GetError(), 0) << c.re;
+        EXPECT_EQ(Text(t.r), c.real) << c.re;
+        EXPECT_NEAR(ToDouble(t.i) / (c.imag == 0 ? 1 : c.imag), c.imag == 0 ? 0 : 1, 1e-14) << c.re << " " << Text(t.i);
+    }
+    // Near the axis the values are the kit's own: tanh(1 + 2i) by mpmath,
+    // 1.1667362572409199... - 0.24345820118572525...i.
+    const ComplexQ near = engine->ComplexTanhQ(C("1", "2"));
+    EXPECT_NEAR(ToDouble(near.r), 1.1667362572409199, 1e-15);
+    EXPECT_NEAR(ToDouble(near.i), -0.24345820118572525, 1e-15);
+}
+
 struct FactorialCase {
     const char* n;
     const char* expected;

@@ -215,6 +215,42 @@ TEST_F(SpecialFunctions, DivisorsCountingAndWords) {
     EXPECT_LE(r, 3);
 }
 
+// atan2(y; x), the angle of the point (x, y), in every quadrant, on both
+// axes and at the origin, in each angle mode. Expected values from mpmath:
+// atan2(y, x), degrees(atan2(y, x)) and atan2(y, x) * 200 / pi.
+TEST_F(SpecialFunctions, TheAngleOfAPointInEveryQuadrantAndAngleMode) {
+    struct AngleCase {
+        const char* text;
+        double radians, degrees, grads;
+    };
+    const AngleCase cases[] = {
+        {"atan2(4;3)", 0.92729521800161223, 53.130102354155979, 59.03344706017331},
+        {"atan2(4;0-3)", 2.214297435588181, 126.86989764584402, 140.96655293982669},
+        {"atan2(0-4;0-3)", -2.214297435588181, -126.86989764584402, -140.96655293982669},
+        {"atan2(0-4;3)", -0.92729521800161223, -53.130102354155979, -59.03344706017331},
+        {"atan2(0;0-3)", 3.1415926535897932, 180, 200},  // the negative x axis
+        {"atan2(0;3)", 0, 0, 0},
+        {"atan2(5;0)", 1.5707963267948966, 90, 100},
+        {"atan2(0-5;0)", -1.5707963267948966, -90, -100},
+        {"atan2(0;0)", 0, 0, 0},  // the origin
+        {"atan2(1;0-1E10)", 3.1415926534897932, 179.99999999427042, 199.9999999936338},
+        {"atan2(0-1E-30;0-2)", -3.1415926535897932, -180, -200},  // just below the negative x axis
+        {"atan2(0.5;0-0.25)+0", 2.0344439357957027, 116.56505117707799, 129.51672353008665},
+    };
+    for (const AngleCase& c : cases) {
+        engine->SetAngleMode(kAngleRadians);
+        EXPECT_TRUE(Matches(Calc(c.text), Near(c.radians, 1e-15))) << c.text << " in RAD";
+        engine->SetAngleMode(kAngleDegrees);
+        EXPECT_TRUE(Matches(Calc(c.text), Near(c.degrees, 1e-15))) << c.text << " in DEG";
+        engine->SetAngleMode(kAngleGrads);
+        EXPECT_TRUE(Matches(Calc(c.text), Near(c.grads, 1e-15))) << c.text << " in GRAD";
+    }
+    engine->SetAngleMode(kAngleDegrees);
+    EXPECT_TRUE(Matches(Calc("atan2(4)"), Fails(kErrParenthesis)));
+    EXPECT_TRUE(Matches(Calc("atan2(sqrt(0-1);1)"), Fails(kErrComplexNotSupported)));
+    EXPECT_TRUE(Matches(Calc("2*atan2(4;3)"), Near(2 * 53.130102354155979, 1e-15)));
+}
+
 TEST_F(SpecialFunctions, WordSizeFunctions) {
     struct WordCase {
         int wordSize;

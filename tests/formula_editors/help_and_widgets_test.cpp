@@ -27,8 +27,9 @@ using HelpAndWidgets = EditorsTest;
 
 TEST_F(HelpAndWidgets, EveryHelpPageExistsAndItsTeXTypesets) {
     int examples = 0;
-    for (const char* page : {"Step1_Help.htm", "Step2_Help.htm", "Step3_Help.htm", "Step4_Help.htm",
-                             "source_mimetextutorial.htm"}) {
+    for (const std::string page : {"Step1_Help.htm", "Step2_Help.htm", "Step3_Help.htm", "Step4_Help.htm",
+                                   "source_mimetextutorial.htm", "de/Step1_Help.htm", "de/Step2_Help.htm",
+                                   "de/Step3_Help.htm", "de/Step4_Help.htm", "de/source_mimetextutorial.htm"}) {
         const std::string text = FileBytes(foundation::resourcePath() + "/Help/" + page);
         ASSERT_FALSE(text.empty()) << page;
         EXPECT_NE(text.find("quickhelp.css"), std::string::npos) << page;

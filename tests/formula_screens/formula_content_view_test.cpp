@@ -50,6 +50,8 @@ TEST_F(ContentViewMeasure, BothMeasures) {
         {"two lines", kTwoLines, {168, 40}, {168, 40}},
         // The word is broken off an empty first line, which is 0 wide.
         {"one word wider than a line", kLongWord, {0, 40}, {0, 40}},
+        // 80 letters break inside the word as they are drawn: 33, 33 and 14.
+        {"one word wider than two lines", repeat('a', 80), {0, 60}, {0, 60}},
         {"three lines", kThreeLines, {168, 60}, {168, 60}},
         // An accented letter is one code point, measured on its own.
         {"code points outside the table", "\xC3\xA9t\xC3\xA9/", {32, 20}, {266, 20}},

@@ -280,5 +280,31 @@ TEST_F(WindowHostInput, EscapeTakesTheVisibleWayBack) {
     choice->dismissWithClickedButtonIndex(1, false);
 }
 
+// Ctrl+PageDown and Ctrl+PageUp change the window's screen as Ctrl+Tab does:
+// the root screen hears them with Control held, before the view that types,
+// which hears plain PageDown.
+TEST_F(WindowHostInput, CtrlPageKeysReachTheRootScreenBeforeTheTypingView) {
+    class Root : public ui::ViewController {
+    public:
+        std::vector<std::string> heard;
+        bool keyDown(const ui::KeyPress& k) override {
+            if (k.key != ui::Key::PageDown && k.key != ui::Key::PageUp && k.key != ui::Key::Tab)
+                return ui::ViewController::keyDown(k);
+            if (!(k.modifiers & ui::kModControl)) return false;
+            heard.push_back(k.key == ui::Key::PageDown ? "next" : k.key == ui::Key::PageUp ? "previous" : "tab");
+            return true;
+        }
+    };
+    auto root = std::make_shared<Root>();
+    window->setRootViewController(root);
+    auto sink = std::make_shared<Sink>(ui::Rect(0, 0, 320, 480));
+    root->view()->addSubview(sink);
+    sink->becomeFirstResponder();
+    runWith({key(SDLK_PAGEDOWN, KMOD_LCTRL), key(SDLK_PAGEUP, KMOD_RCTRL), key(SDLK_TAB, KMOD_LCTRL),
+             key(SDLK_PAGEDOWN)});
+    EXPECT_EQ(root->heard, (std::vector<std::string>{"next", "previous", "tab"}));
+    EXPECT_EQ(sink->log, (std::vector<std::string>{"key"}));  // the plain PageDown
+}
+
 }  // namespace
 }  // namespace host

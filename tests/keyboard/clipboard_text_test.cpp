@@ -6,6 +6,13 @@
 
 namespace {
 
+// A text in, under an output mode, and what comes out.
+struct TextCase {
+    const char* text;
+    int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
+    const char* expected;
+};
+
 TEST(ClipboardText, ACopiedExpressionUsesTheSignsOtherProgramsRead) {
     EXPECT_EQ(CopiedExpressionText("2\u00d73\u00f74\u22121"), "2*3/4-1");
     EXPECT_EQ(CopiedExpressionText("sin(30)"), "sin(30)");
@@ -13,12 +20,7 @@ TEST(ClipboardText, ACopiedExpressionUsesTheSignsOtherProgramsRead) {
 }
 
 TEST(ClipboardText, APasteLosesTheBlanksAroundItAndTheOutputModesGroupSeparators) {
-    struct Case {
-        const char* pasted;
-        int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
-        const char* taken;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {" 1,234.5\n", 1, "1234.5"},
         {"\t1.234,5\r\n", 0, "1234.5"},
         {"1 234,5", 2, "1234.5"},
@@ -27,16 +29,11 @@ TEST(ClipboardText, APasteLosesTheBlanksAroundItAndTheOutputModesGroupSeparators
         {" \n ", 1, ""},
         {"hello world", 1, "hello world"},  // the page decides whether it is a number
     };
-    for (const Case& c : cases) EXPECT_EQ(PastedCalculatorText(c.pasted, c.outputMode), c.taken) << c.pasted;
+    for (const TextCase& c : cases) EXPECT_EQ(PastedCalculatorText(c.text, c.outputMode), c.expected) << c.text;
 }
 
 TEST(ClipboardText, AnExpressionFieldsPasteLosesOnlyTheGroupingOfDigits) {
-    struct Case {
-        const char* pasted;
-        int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
-        const char* taken;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {" 1,234.5\n", 1, "1234.5"},
         {"1,234,567*x", 1, "1234567*x"},
         {"1,23", 1, "1,23"},        // not a group of three
@@ -47,26 +44,21 @@ TEST(ClipboardText, AnExpressionFieldsPasteLosesOnlyTheGroupingOfDigits) {
         {"1.234", 0, "1.234"},
         {" \t ", 1, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(PastedExpressionText(c.pasted, c.outputMode), c.taken) << c.pasted;
+    for (const TextCase& c : cases) EXPECT_EQ(PastedExpressionText(c.text, c.outputMode), c.expected) << c.text;
 }
 
 // The marks of a number in either convention: the output mode's own read as
 // it writes them, a mark that cannot part digits in threes as the decimal
 // mark, and a lone mark before three digits by the output mode.
 TEST(ClipboardText, NumbersAreReadByTheirMarks) {
-    struct Case {
-        const char* text;
-        int outputMode;  // 0: 1.234,5   1: 1,234.5   2: 1 234,5
-        const char* read;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"1.234.569,5", 0, "1234569.5"}, {"1234569.5", 0, "1234569.5"}, {"1.234", 0, "1234"},
         {"1.234", 1, "1.234"},           {"1,234", 1, "1234"},          {"1,234", 0, "1.234"},
         {"2,5*4", 1, "2.5*4"},           {"2.5*4", 0, "2.5*4"},         {"1 234,5", 2, "1234.5"},
         {"1.204E24", 0, "1.204E24"},     {"-0,25+1.5", 2, "-0.25+1.5"}, {"log2(8)", 1, "log2(8)"},
         {"1.2.3", 1, "1.2.3"},  // no reading: left for the page to refuse
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadNumberMarks(c.text, c.outputMode), c.read) << c.text;
+    for (const TextCase& c : cases) EXPECT_EQ(ReadNumberMarks(c.text, c.outputMode), c.expected) << c.text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the pages give their size in points, so they stay sharp on the phone.
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "palette.h"
 #include "pictures.h"
@@ -25,8 +27,22 @@ void arrow(Context& ctx, Point from, Point to, Color ink, double width) {
     ctx.fillPath();
 }
 
+// The words a picture shows, in the language of the page that shows it.
+struct HelpWords {
+    const char* names[4];  // four modules on the strip, the second the current one
+    const char* lock;
+    const char* current;
+    const char* help;
+};
+
+// The module names and call-outs as the English and German texts name them.
+constexpr HelpWords kEnglishWords{{"Formula", "Basic", "Scientific", "Tip"}, "paging lock", "current module",
+                                  "quick help"};
+constexpr HelpWords kGermanWords{{"Formeln", "Einfach", "Wissenschaftlich", "Trinkgeld"}, "Seitensperre",
+                                 "aktuelles Modul", "Kurzhilfe"};
+
 // The status strip as it looks, with its three parts called out.
-void strip(Context& ctx, Size s) {
+void strip(Context& ctx, Size s, const HelpWords& words) {
     ctx.setFillColor(Color::black());
     ctx.fillRect({0, 0, s.width, 20});
     // Lock (left), names (middle, current one white), help (right).
@@ -38,12 +54,16 @@ void strip(Context& ctx, Size s) {
     ctx.addArc({13, 7.5}, 3, std::numbers::pi, 2 * std::numbers::pi, true);
     strokeWith(ctx, palette::kRest, 1.4);
     const Font name = Font::system(11);
-    const char* names[] = {"Formula", "Basic", "Scientific", "Tip"};
+    // The names run on under the help button, as the strip scrolls them:
+    // they stop short of it.
+    ctx.save();
+    ctx.clipToRect({0, 0, s.width - 22, 20});
     double x = 26;
     for (int i = 0; i < 4; ++i) {
         ctx.setFillColor(i == 1 ? Color::whiteColor() : palette::kRest);
-        x += ctx.drawText(names[i], {x, 4}, name).width + 14;
+        x += ctx.drawText(words.names[i], {x, 4}, name).width + 14;
     }
+    ctx.restore();
     ctx.setFillColor(palette::kAccent);
     ctx.beginPath();
     ctx.addEllipseInRect({s.width - 17, 3, 14, 14});
@@ -57,13 +77,13 @@ void strip(Context& ctx, Size s) {
         ctx.setFillColor(palette::kInk);
         ctx.drawText(label, {labelX, 42}, note);
     };
-    callout(10, "paging lock", 2);
-    callout(60, "current module", 80);
-    callout(s.width - 10, "quick help", s.width - 62);
+    callout(10, words.lock, 2);
+    callout(60, words.current, 80);
+    callout(s.width - 10, words.help, s.width - 10 - textSize(words.help, note).width);
 }
 
 // Two pages side by side and a finger moving between them.
-void swipe(Context& ctx, Size s) {
+void swipe(Context& ctx, Size s, const HelpWords& words) {
     const auto page = [&](const Rect& r, const char* title, Color tint) {
         ctx.save();
         ctx.setShadow({0, 2}, 4, Color(0, 0, 0, 0.35));
@@ -87,8 +107,8 @@ void swipe(Context& ctx, Size s) {
         ctx.setFillColor(palette::kInk);
         centeredText(ctx, title, {r.midX(), r.maxY() + 12}, Font::named("Verdana", 10));
     };
-    page({20, 10, 90, 104}, "Basic", Color::rgb255(180, 220, 200));
-    page({s.width - 110, 10, 90, 104}, "Scientific", Color::rgb255(170, 205, 235));
+    page({20, 10, 90, 104}, words.names[1], Color::rgb255(180, 220, 200));
+    page({s.width - 110, 10, 90, 104}, words.names[2], Color::rgb255(170, 205, 235));
     arrow(ctx, {s.width / 2 + 22, 62}, {s.width / 2 - 22, 62}, palette::kAccent, 3);
     ctx.setFillColor(Color(1, 1, 1, 0.9));
     ctx.fillEllipseInRect({s.width / 2 + 16, 54, 16, 16});
@@ -114,8 +134,13 @@ void rpnStack(Context& ctx, Size s) {
 }  // namespace
 
 void writeHelpPictures(Output& out) {
-    out.variant("Help/images/strip.png", {240, 56}, 2, strip);
-    out.variant("Help/images/swipe.png", {240, 134}, 2, swipe);
+    // The German pages (Help/de) show their own pictures beside them.
+    for (const auto& [folder, words] : {std::pair{"Help/images/", &kEnglishWords}, std::pair{"Help/de/images/", &kGermanWords}}) {
+        out.variant(std::string(folder) + "strip.png", {240, 56}, 2,
+                    [w = words](Context& ctx, Size s) { strip(ctx, s, *w); });
+        out.variant(std::string(folder) + "swipe.png", {240, 134}, 2,
+                    [w = words](Context& ctx, Size s) { swipe(ctx, s, *w); });
+    }
     out.variant("Help/images/rpn_stack.png", {200, 112}, 2, rpnStack);
 }
 

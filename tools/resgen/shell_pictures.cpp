@@ -176,33 +176,18 @@ void aboutPicture(Context& ctx, Size s) {
     emblem(ctx, {s.width / 2 - 36, 36, 72, 72});
     ctx.setFillColor(palette::kInk);
     centeredText(ctx, "Zorvex Pro", {s.width / 2, 138}, Font::named("Georgia-Bold", 25));
-    ctx.setFillColor(Color::rgb255(96, 108, 128));
-    centeredText(ctx, "Calculators for science, money and time", {s.width / 2, 164},
-                 Font::named("Verdana", 10.5));
+    // The tagline, the list of what the application holds and the closing
+    // line are the page's own labels, in the language of the texts; the
+    // picture gives them their rules and bullets.
     // A slim rule above and below the version band.
     ctx.setFillColor(Color::rgb255(63, 79, 108, 0.25));
     ctx.fillRect({card.x() + 30, 180, card.width() - 60, 1});
     ctx.fillRect({card.x() + 30, 221, card.width() - 60, 1});
-    // What the application holds, as a quiet list.
-    static const char* lines[] = {
-        "Scientific and basic calculators",
-        "Base conversion \xC2\xB7 Statistics \xC2\xB7 Graphs",
-        "Equation solver \xC2\xB7 Unit converter",
-        "Finance \xC2\xB7 Tip \xC2\xB7 Date and time",
-        "Periodic table \xC2\xB7 Biorhythm \xC2\xB7 Formulas",
-    };
-    const Font item = Font::named("Verdana", 11);
     const double first = 248, step = 22;
     for (int i = 0; i < 5; ++i) {
         ctx.setFillColor(palette::kAccentDeep);
         ctx.fillEllipseInRect({46, first + i * step - 2.5, 5, 5});
-        ctx.setFillColor(palette::kInk);
-        const Size t = textSize(lines[i], item);
-        ctx.drawText(lines[i], {58, first + i * step - t.height / 2}, item);
     }
-    ctx.setFillColor(Color::rgb255(110, 120, 138));
-    centeredText(ctx, "Extended precision \xC2\xB7 RPN \xC2\xB7 Skins \xC2\xB7 Languages",
-                 {s.width / 2, card.maxY() - 26}, Font::named("Verdana", 9.5));
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ void glyphs(Context& ctx, Size) {
 
 void personMark(Context& ctx, Size s) { person(ctx, {s.width / 2, s.height / 2 + 2}, s.height * 0.8, Color::rgb255(40, 40, 46)); }
 
-void taxButton(Context& ctx, Size s) {
+void taxButton(Context& ctx, Size s, const char* word) {
     const Rect tag{5, 9, s.width - 10, s.height - 18};
     ctx.save();
     ctx.setShadow({0, 1.5}, 2, Color(0, 0, 0, 0.4));
@@ -170,7 +170,7 @@ void taxButton(Context& ctx, Size s) {
     strokeWith(ctx, Color::rgb255(150, 92, 20), 1);
     ctx.setFillColor(Color::rgb255(90, 52, 10));
     centeredText(ctx, "%", {s.width / 2, tag.y() + 15}, Font::named("Verdana-Bold", 17));
-    centeredText(ctx, "TAX", {s.width / 2, tag.maxY() - 10}, Font::named("Verdana-Bold", 9));
+    centeredText(ctx, word, {s.width / 2, tag.maxY() - 10}, Font::named("Verdana-Bold", 9));
 }
 
 // The card hangs from the top of the page with square upper corners: it
@@ -228,7 +228,9 @@ void writeTipPictures(Output& out) {
     out.picture(kFolder + "tip_btn.png", {124, 108}, keySheet);
     out.picture(kFolder + "tip_keyboard_text.png", {480, 40}, glyphs);
     out.picture(kFolder + "tip_person.png", {30, 30}, personMark);
-    out.picture(kFolder + "Tax_btn.png", {50, 60}, taxButton);
+    // The tax button in each language (the language packs name the picture).
+    out.picture(kFolder + "Tax_btn.png", {50, 60}, [](Context& c, Size s) { taxButton(c, s, "TAX"); });
+    out.picture(kFolder + "de/Tax_btn.png", {50, 60}, [](Context& c, Size s) { taxButton(c, s, "MwSt."); });
     out.picture(kFolder + "Tax_setting_bgr.png", {320, 234}, taxCard);
     out.picture(kFolder + "OK_btn.png", {50, 50}, okButton);
 }

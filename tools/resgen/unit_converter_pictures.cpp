@@ -84,10 +84,10 @@ void roundButton(Context& ctx, Size s, const ConverterSkin& skin, bool done) {
     }
 }
 
-void cancelButton(Context& ctx, Size s, const ConverterSkin& skin) {
+void cancelButton(Context& ctx, Size s, const ConverterSkin& skin, const char* word) {
     face(ctx, {2, 4, s.width - 4, s.height - 8}, 6, skin.top, skin.bottom, skin.rim);
     ctx.setFillColor(skin.ink);
-    centeredText(ctx, "Cancel", {s.width / 2, s.height / 2}, Font::boldSystem(12));
+    centeredText(ctx, word, {s.width / 2, s.height / 2}, Font::boldSystem(12));
 }
 
 void menuButton(Context& ctx, Size s, const ConverterSkin& skin) {
@@ -281,7 +281,11 @@ void writeUnitConverterPictures(Output& out) {
         out.picture(uc + "btn_small.png", {64, 46}, [&](Context& ctx, Size s) { tabButton(ctx, s, skin, false); });
         out.picture(uc + "btn_small_focus.png", {64, 46}, [&](Context& ctx, Size s) { tabButton(ctx, s, skin, true); });
         out.picture(uc + "btn_big.png", {126, 46}, [&](Context& ctx, Size s) { tabButton(ctx, s, skin, false); });
-        out.picture(uc + "cancel_btn.png", {52, 35}, [&](Context& ctx, Size s) { cancelButton(ctx, s, skin); });
+        // The search's cancel button in each language, as wide as its word
+        // needs (the language packs name the picture).
+        out.picture(uc + "cancel_btn.png", {52, 35}, [&](Context& ctx, Size s) { cancelButton(ctx, s, skin, "Cancel"); });
+        out.picture(uc + "de/cancel_btn.png", {78, 35},
+                    [&](Context& ctx, Size s) { cancelButton(ctx, s, skin, "Abbrechen"); });
         out.picture(uc + "edit_round_btn.png", {50, 50}, [&](Context& ctx, Size s) { roundButton(ctx, s, skin, false); });
         out.picture(uc + "done_round_btn.png", {50, 50}, [&](Context& ctx, Size s) { roundButton(ctx, s, skin, true); });
         out.picture(uc + "line_convert.png", {320, 2}, [&](Context& ctx, Size s) { rowLine(ctx, s, skin.bottom, skin.accent.withAlpha(0.6)); });

@@ -468,11 +468,14 @@ void ZorvexMainViewController::openRateView() {
 
 namespace {
 
-// Ctrl+Tab leads to the next module, Ctrl+Shift+Tab to the one before, as
-// tabs do in desktop programs; 0 for any other key.
+// Ctrl+Tab and Ctrl+PageDown lead to the next module, Ctrl+Shift+Tab and
+// Ctrl+PageUp to the one before, as they change tabs in desktop programs; 0
+// for any other key.
 int moduleStepOf(const ui::KeyPress& key) {
     if (key.key == ui::Key::Tab && key.modifiers == ui::kModControl) return 1;
     if (key.key == ui::Key::Tab && key.modifiers == (ui::kModControl | ui::kModShift)) return -1;
+    if (key.key == ui::Key::PageDown && key.modifiers == ui::kModControl) return 1;
+    if (key.key == ui::Key::PageUp && key.modifiers == ui::kModControl) return -1;
     return 0;
 }
 

@@ -316,20 +316,30 @@ void ComposeFeedbackMail() {
     foundation::Dictionary info;
     const std::string support = ServerConfig::current().supportMailAddress;
     if (!support.empty()) info.set(MailComposerInfo_ToRecipients, support);
-    info.set(MailComposerInfo_Subject,
-             std::string("Feedback of ") + AppInfo::kProductName + " " + ZRMenuViewController::getProductVersion());
-    info.set(MailComposerInfo_Body, "Hello Kestrum \n\n\n");
+    // The mail is written in the language of the texts; "%s" stands where
+    // the language puts the product and its version.
+    const LanguageManager& texts = LanguageManager::shared();
+    std::string subject = texts.getText("kFeedbackSubject", "HelpAndFeedback", "Feedback of %s");
+    if (const auto at = subject.find("%s"); at != std::string::npos)
+        subject.replace(at, 2, std::string(AppInfo::kProductName) + " " + ZRMenuViewController::getProductVersion());
+    info.set(MailComposerInfo_Subject, subject);
+    info.set(MailComposerInfo_Body, texts.getText("kFeedbackGreeting", "HelpAndFeedback", "Hello Kestrum") + " \n\n\n");
     ZorvexAppDelegate* app = TheAppDelegate();
     sharedMailComposer().showMailComposerFromViewController(app ? app->mainViewController() : nullptr, info);
 }
 
 std::string TellFriendsMailBody(const ServerConfig& servers) {
     // A page that is not configured leaves no empty line behind.
+    // In the language of the texts.
+    const LanguageManager& texts = LanguageManager::shared();
     std::string pages;
-    if (!servers.productWebPageURL.empty()) pages += "\n\n* Developer's page:\n   " + servers.productWebPageURL;
+    if (!servers.productWebPageURL.empty())
+        pages += "\n\n* " + texts.getText("kDevelopersPage", "HelpAndFeedback", "Developer's page:") + "\n   " +
+                 servers.productWebPageURL;
     if (!servers.storePageURL.empty()) pages += "\n\n* Apple AppStore:\n   " + servers.storePageURL;
-    if (pages.empty()) return "Dear friends,\n\nCheck out this application.";
-    return "Dear friends,\n\nCheck out this application at:" + pages;
+    const std::string greeting = texts.getText("kTellFriendsGreeting", "HelpAndFeedback", "Dear friends,") + "\n\n";
+    if (pages.empty()) return greeting + texts.getText("kTellFriendsCheckOut", "HelpAndFeedback", "Check out this application.");
+    return greeting + texts.getText("kTellFriendsCheckOutAt", "HelpAndFeedback", "Check out this application at:") + pages;
 }
 
 void ComposeTellFriendsMail() {

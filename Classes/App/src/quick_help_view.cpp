@@ -3,12 +3,19 @@
 #include "foundation/file_system.h"
 #include "services/url_resolve.h"
 #include "services/web_view.h"
+#include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 
 namespace {
 
 int setting(const char* key) { return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(key)) : 0; }
+
+// The quick help pages are written in each language the texts come in; the
+// language's texts name their folder ("Help", "Help/de").
+std::string helpFolder() {
+    return ResourcePath + "/" + LanguageManager::shared().getText("kHelpFolder", "HelpAndFeedback", "Help") + "/";
+}
 
 }  // namespace
 
@@ -26,16 +33,16 @@ std::string ZR_QuickHelp::helpFileFor(int moduleId, int inputMode) {
     switch (moduleId) {
         case kModuleScientific: {
             static const char* files[] = {"scalc_string.html", "scalc_standard.html", "scalc_rpn.html"};
-            return knownMode ? ResourcePath + "/Help/" + files[inputMode] : "";
+            return knownMode ? helpFolder() + files[inputMode] : "";
         }
-        case kModuleBasic: return knownMode ? ResourcePath + "/Help/basic.html" : "";
-        case kModuleBaseConversion: return ResourcePath + "/Help/base_conversion.html";
-        case kModuleStatistics: return ResourcePath + "/Help/statistic.html";
-        case kModuleFinance: return ResourcePath + "/Help/finance.html";
-        case kModuleGraph: return ResourcePath + "/Help/graphing.html";
-        case kModuleUnitConverter: return ResourcePath + "/Help/unit_converter.html";
-        case kModuleDateTime: return ResourcePath + "/Help/date_time.html";
-        case kModuleFormula: return ResourcePath + "/Help/formula.html";
+        case kModuleBasic: return knownMode ? helpFolder() + "basic.html" : "";
+        case kModuleBaseConversion: return helpFolder() + "base_conversion.html";
+        case kModuleStatistics: return helpFolder() + "statistic.html";
+        case kModuleFinance: return helpFolder() + "finance.html";
+        case kModuleGraph: return helpFolder() + "graphing.html";
+        case kModuleUnitConverter: return helpFolder() + "unit_converter.html";
+        case kModuleDateTime: return helpFolder() + "date_time.html";
+        case kModuleFormula: return helpFolder() + "formula.html";
         default: return "";
     }
 }

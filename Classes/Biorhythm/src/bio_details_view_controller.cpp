@@ -174,7 +174,7 @@ void UIBioDetailsViewController::pressGotoDateButton() {
 }
 
 void UIBioDetailsViewController::displayProfile(const foundation::Dictionary& profile) {
-    if (nameLabel_) nameLabel_->setText(profile.getString(kProfileName));
+    if (nameLabel_) nameLabel_->setText(shownProfileName(profile));
 }
 
 void UIBioDetailsViewController::displayDateToView(foundation::Date date) {

@@ -280,7 +280,7 @@ std::shared_ptr<ui::TableViewCell> UIBioProfileViewController::cellForRowAtIndex
     const foundation::Dictionary profile = list_.at(path.row);
     const foundation::Date birthday = *profile.get(kProfileBirthday).asDate();
     foundation::Dictionary data = valuesFor(birthday);
-    data.set("name", profile.getString(kProfileName));
+    data.set("name", shownProfileName(profile));
     data.set("birthday", getStringFromDate(birthday));
     cell->setData(data);
     return cell;

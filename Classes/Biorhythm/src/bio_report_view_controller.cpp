@@ -133,7 +133,7 @@ void UIBioReportViewController::loadView() {
 
 void UIBioReportViewController::setCurProfile(const foundation::Dictionary& profile) {
     if (const foundation::Date* d = profile.get(kProfileBirthday).asDate()) setBirthdate(*d);
-    title_ = profile.getString(kProfileName);
+    title_ = shownProfileName(profile);
     if (titleLabel_) titleLabel_->setText(title_);
 }
 

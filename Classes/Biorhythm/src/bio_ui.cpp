@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "biorhythm/bio_profiles.h"
 #include "foundation/date_formatter.h"
 #include "foundation/folders.h"
 #include "foundation/image.h"
@@ -96,6 +97,11 @@ std::string mediumDateText(foundation::Date date) {
 
 std::string doneTitle() { return LanguageManager::shared().getText("kDone", "More", "Done"); }
 std::string cancelTitle() { return LanguageManager::shared().getText("kCancel", "More", "Cancel"); }
+
+std::string shownProfileName(const foundation::Dictionary& profile) {
+    const std::string name = profile.getString(kProfileName);
+    return name == kNoName ? LanguageManager::shared().getText("kNoName", "Biorhythm", kNoName) : name;
+}
 
 double screenHeight() { return ui::Screen::main().bounds().height(); }
 

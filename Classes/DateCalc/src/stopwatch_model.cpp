@@ -115,8 +115,10 @@ void StopwatchModel::restore(const foundation::Dictionary& file, foundation::Dat
     lap = Read(file, kLapKeys);
     if (running) {
         const auto* saved = file.get(kSavedAtKey).asDate();
-        // A damaged stamp far in the past adds at most a century.
-        const double away = saved ? std::clamp(now.secondsSince1970 - saved->secondsSince1970, 0.0, 3.2e9) : 0;
+        // A damaged stamp far in the past adds at most a century; one that is
+        // no number at all (NaN, infinite) adds nothing.
+        const double since = saved ? now.secondsSince1970 - saved->secondsSince1970 : 0;
+        const double away = std::isfinite(since) ? std::clamp(since, 0.0, 3.2e9) : 0;
         // A hair over, so that 0.1 s read back as 9.9999 hundredths still counts 10.
         const auto gained = static_cast<std::int64_t>(std::floor(away * 100 + 1e-4));
         total.add(gained);

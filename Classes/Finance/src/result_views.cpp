@@ -42,8 +42,8 @@ finance::ColumnTexts columnTitles(const std::array<LanguageText, 5>& keys, const
     return titles;
 }
 
-// A row as the table shows it: the mortgage's month names and "Total" in
-// the current language (the schedule's texts stay English for the mail).
+// A row as the table and the mail show it: the mortgage's month names and
+// "Total" in the current language (the schedule keeps them in English).
 finance::ColumnTexts shownRow(finance::ColumnTexts row) {
     static const std::pair<const char*, LanguageText> kWords[] = {
         {"Jan", {"kMonthJan", "Finance"}}, {"Feb", {"kMonthFeb", "Finance"}}, {"Mar", {"kMonthMar", "Finance"}},
@@ -171,7 +171,9 @@ std::shared_ptr<ui::TableViewCell> ScheduleResultView::cellForRowAtIndexPath(ui:
 
 std::string ScheduleResultView::mailBody() {
     buildContentIfNeeded();
-    return finance::ScheduleMailHtml(mailSummary(), mailHeaderTexts(), rows_, outputModeNow());
+    std::vector<finance::ScheduleRowTexts> rows = rows_;
+    for (finance::ScheduleRowTexts& row : rows) row.mail = shownRow(row.mail);
+    return finance::ScheduleMailHtml(mailSummary(), mailHeaderTexts(), rows, outputModeNow());
 }
 
 void ScheduleResultView::sendEmail() {
@@ -254,7 +256,14 @@ finance::ColumnTexts MortResultView::headerTexts() const {
                         {"Year", "Month", "Principal", "Interest", "Balance"});
 }
 
-finance::ColumnTexts MortResultView::mailHeaderTexts() const { return {"Year", "Month", "Print%", "Interest", "Balance"}; }
+// The mail lists the principal's share of each payment where the table
+// shows the principal.
+finance::ColumnTexts MortResultView::mailHeaderTexts() const {
+    return columnTitles({LanguageText{"kColumnYear", "Finance"}, LanguageText{"kColumnMonth", "Finance"},
+                         LanguageText{"kColumnPrincipalShare", "Finance"}, LanguageText{"kColumnInterest", "Finance"},
+                         LanguageText{"kColumnBalance", "Finance"}},
+                        {"Year", "Month", "Principal %", "Interest", "Balance"});
+}
 
 void MortResultView::buildSchedule(int mode) {
     CMortgageCalculate mortgage;

@@ -80,7 +80,7 @@ void ZRPTElementDetailInfoViewController::loadView() {
         if (recognizer.state() == ui::GestureRecognizer::State::Began) tapAndHoldElementCellButton();
     }));
     setTitle(LanguageManager::shared().getText("kTextPT_Element", "Periodic Table", "Element"));
-    navigationItem().setTitle(dictElementInfo_.getString("name"));
+    navigationItem().setTitle(ElementName(dictElementInfo_));
     if (screenMode_ == kDetailScreenModal) {
         navigationItem().setLeftBarButtonItem(
             std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
@@ -118,7 +118,7 @@ void ZRPTElementDetailInfoViewController::initViews() {
     lbElementName_ = rowLabel({10, 10, 240, 40}, ui::Font::boldSystem(24), ui::TextAlignment::Left);
     lbElementName_->setAdjustsFontSizeToFitWidth(true);
     lbElementName_->setMinimumFontSize(16);
-    lbElementName_->setText(dictElementInfo_.getString("name"));
+    lbElementName_->setText(ElementName(dictElementInfo_));
     scrollViewElement_->addSubview(lbElementName_);
 
     elementCell_ = std::make_shared<ZRPTElementCellButton>(ui::Rect(w - 76, 4, 66, 66), dictElementInfo_);
@@ -172,9 +172,9 @@ void ZRPTElementDetailInfoViewController::fitValueFonts() {
 
 void ZRPTElementDetailInfoViewController::updateDisplayDetailElement(const ElementDictionary& element) {
     dictElementInfo_ = element;
-    navigationItem().setTitle(element.getString("name"));
+    navigationItem().setTitle(ElementName(element));
     if (!isViewLoaded()) return;
-    lbElementName_->setText(element.getString("name"));
+    lbElementName_->setText(ElementName(element));
     elementCell_->setElementInfo(element);
     writeValues();
 }

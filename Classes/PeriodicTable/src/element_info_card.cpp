@@ -55,7 +55,7 @@ void ZRPTElementInfoPopoverController::loadView() {
     for (const auto& label : {lbNumber_, lbSymbol_, lbName_, lbOption_}) view->addSubview(label);
     lbNumber_->setText(std::to_string(dictElement_.getInt("atomicNumber")));
     lbSymbol_->setText(dictElement_.getString("symbol"));
-    lbName_->setText(dictElement_.getString("name"));
+    lbName_->setText(ElementName(dictElement_));
     lbOption_->setText(dictElement_.getString("atomicWeight"));
 
     btnMore_ = ui::Button::create(ui::ButtonType::Custom, {0, 5 * r, w, r});
@@ -73,7 +73,7 @@ void ZRPTElementInfoPopoverController::setElementInfo(const std::optional<Elemen
     if (!isViewLoaded()) return;
     lbNumber_->setText(std::to_string(dictElement_.getInt("atomicNumber")));
     lbSymbol_->setText(dictElement_.getString("symbol"));
-    lbName_->setText(dictElement_.getString("name"));
+    lbName_->setText(ElementName(dictElement_));
     updateOptionColorCategoryChanged();
 }
 

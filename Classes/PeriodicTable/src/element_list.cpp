@@ -42,7 +42,7 @@ bool CompareElementsByName(const ElementDictionary& a, const ElementDictionary& 
     const bool hasA = a.contains("name"), hasB = b.contains("name");
     if (hasA != hasB) return hasA;
     if (!hasA) return false;
-    return a.getString("name") < b.getString("name");
+    return ElementName(a) < ElementName(b);
 }
 
 std::vector<ElementSection> BuildElementSections(const ElementArray& elements, int sortMode) {
@@ -54,8 +54,10 @@ std::vector<ElementSection> BuildElementSections(const ElementArray& elements, i
         const char* key = sortMode == kSortByName ? "name" : "symbol";
         for (char letter = 'a'; letter <= 'z'; ++letter) {
             ElementSection section{std::string(1, static_cast<char>(std::toupper(letter))), {}};
+            // By the name as shown, in the current language.
             for (const ElementDictionary& element : all)
-                if (firstLetter(element.getString(key)) == letter) section.rowValues.push_back(element);
+                if (firstLetter(sortMode == kSortByName ? ElementName(element) : element.getString(key)) == letter)
+                    section.rowValues.push_back(element);
             if (sortMode == kSortByName)
                 std::stable_sort(section.rowValues.begin(), section.rowValues.end(), CompareElementsByName);
             if (!section.rowValues.empty()) sections.push_back(std::move(section));
@@ -180,11 +182,11 @@ std::shared_ptr<ui::TableViewCell> ZRPTElementListViewController::cellForRowAtIn
         name->setBackgroundColor(ui::Color::clear());
         name->setTextColor(ui::Color::white(0.2));
         name->setTag(kNameLabelTag);
-        name->setText(element.getString("name"));
+        name->setText(ElementName(element));
         cell->contentView()->addSubview(name);
     } else {
         if (auto* tile = dynamic_cast<ZRPTElementCellButton*>(cell->contentView()->viewWithTag(kTileTag))) tile->setElementInfo(element);
-        if (auto* name = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kNameLabelTag))) name->setText(element.getString("name"));
+        if (auto* name = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kNameLabelTag))) name->setText(ElementName(element));
     }
     cell->setTag(static_cast<int>(element.getInt("atomicNumber")) - 1);
     return cell;

@@ -1,4 +1,5 @@
 #include "periodic/element_web_page.h"
+#include "periodic/periodic_words.h"
 
 #include <cctype>
 #include <cmath>
@@ -103,8 +104,8 @@ ZRPTElementInfoWebViewController::~ZRPTElementInfoWebViewController() {
 
 void ZRPTElementInfoWebViewController::setElementInfo(const ElementDictionary& element) {
     dictElementInfo_ = element;
-    setTitle(element.getString("name"));
-    navigationItem().setTitle(element.getString("name"));
+    setTitle(ElementName(element));
+    navigationItem().setTitle(ElementName(element));
     applySegmentStates();
 }
 
@@ -128,8 +129,8 @@ void ZRPTElementInfoWebViewController::loadView() {
     auto view = std::make_shared<WebPageRoot>(screen);
     view->setBackgroundColor(ui::Color::black());
     if (dictElementInfo_) {
-        setTitle(dictElementInfo_->getString("name"));
-        navigationItem().setTitle(dictElementInfo_->getString("name"));
+        setTitle(ElementName(*dictElementInfo_));
+        navigationItem().setTitle(ElementName(*dictElementInfo_));
     }
     indicator_ = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::White);
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(indicator_));

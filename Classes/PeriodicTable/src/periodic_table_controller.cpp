@@ -167,7 +167,7 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
     const LanguageManager& texts = LanguageManager::shared();
     // "Copy %s" holds the element where the language puts it ("%s kopieren").
     std::string title = texts.getText("kTextPT_CopyElement", "Periodic Table", "Copy %s");
-    const std::string named = element->getString("symbol") + " (" + element->getString("name") + ")";
+    const std::string named = element->getString("symbol") + " (" + ElementName(*element) + ")";
     if (const auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, named);
     auto sheet = std::make_shared<ui::ActionSheet>(title, this, texts.getText("kCancel", "More", "Cancel"), std::nullopt);
     for (const CopyProperty& property : kCopyProperties) {

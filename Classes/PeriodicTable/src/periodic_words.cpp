@@ -52,3 +52,10 @@ std::string DataWord(std::string_view english) {
         return std::string(english.substr(0, 1)) + texts.getText("kTextPT_BlockSuffix", "Periodic Table", kBlock);
     return std::string(english);
 }
+
+std::string ElementName(const foundation::Dictionary& element) {
+    const std::string english = element.getString("name");
+    const std::string symbol = element.getString("symbol");
+    if (symbol.empty()) return english;
+    return LanguageManager::shared().getText("kElement_" + symbol, "Periodic Table", english);
+}

@@ -7,6 +7,7 @@
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/button.h"
 #include "ui/image_loading.h"
 #include "ui/image_view.h"
@@ -92,6 +93,8 @@ void UITaxViewController::loadView() {
     ok->setImage(ui::imageFrom(foundation::Image::resourceImageNamed("images/TipCalc/OK_btn.png")),
                  ui::kControlStateNormal);
     ok->addTarget(this, [this](ui::Control&, const ui::Event*) { onClose(); }, ui::kControlEventTouchUpInside);
+    // Named as its picture reads, so a screen reader or a script finds it.
+    ui::SetAccessibilityName(*ok, "OK");
     panel->addSubview(ok);
     okButton_ = ok;
 

@@ -119,7 +119,9 @@ void ZRTipCalcView::initViews() {
         label->setMinimumFontSize(kResultFontFloor);
 
     m_pBtnShowTaxView = ui::Button::create(ui::ButtonType::Custom, {264, 170, 50, 60});
-    m_pBtnShowTaxView->setImage(bundleImage("images/TipCalc/Tax_btn.png"), ui::kControlStateNormal);
+    // The button's picture holds its word: the language pack names it.
+    const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
+    m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
     m_pBtnShowTaxView->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowTaxView(); },
                                  ui::kControlEventTouchUpInside);
     addSubview(m_pBtnShowTaxView);

@@ -52,9 +52,10 @@ enum SpecialFunctionId : int {
     kSfGeometric = 42,
     kSfRayleigh = 43,
     kSfGauss = 44,
+    kSfAngleOfPoint = 45,  // "atan2"
 };
 
-constexpr int kSpecialFunctionCount = 45;
+constexpr int kSpecialFunctionCount = 46;
 
 // The keywords indexed by id, compared byte for byte (case-sensitive).
 extern const char* const SpecialFunctionNames[kSpecialFunctionCount];

@@ -140,6 +140,10 @@ public:
     ComplexQ ComplexAsinQ(ComplexQ z);
     ComplexQ ComplexAcosQ(ComplexQ z);
     ComplexQ ComplexAtanQ(ComplexQ z);
+    // atan2(y; x): the angle of the point (x, y) from the positive x axis, in
+    // the angle mode, between -180 and 180 degrees (the negative x axis gives
+    // 180, the origin 0).
+    ComplexQ AngleOfPointQ(const QNumber* y, const QNumber* x);
     ComplexQ ComplexAsinhQ(ComplexQ z);
     ComplexQ ComplexAcoshQ(ComplexQ z);
     ComplexQ ComplexAtanhQ(ComplexQ z);

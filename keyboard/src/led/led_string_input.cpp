@@ -87,14 +87,46 @@ void UILEDView::insertExpressionItemString(const std::string& item) { insertExpr
 
 void UILEDView::insertExpressionItemString(const std::string& item, int index) {
     if (index < 0 || index > static_cast<int>(curExpression_.size())) return;
+    if (!expressionTakes({item}, index)) return;
     curExpression_.insert(curExpression_.begin() + index, item);
     setIndexCaret(index + 1);
     updateDisplayStringModeExpression();
 }
 
+bool UILEDView::expressionTakes(const std::vector<std::string>& items, int index) {
+    // The engine's buffers hold kMaxExpressionBytes of text, terminator
+    // included. A key or paste that would pass that is refused at once, with
+    // the word "=" would give, rather than taken into a text that can never
+    // be worked out. Summing the items costs next to nothing beside the
+    // display's update, at any length the limit allows.
+    size_t bytes = 0;
+    for (const auto& item : curExpression_) bytes += item.size();
+    for (const auto& item : items) bytes += item.size();
+    bool fits = bytes < kMaxExpressionBytes;
+    // What the engine reads can be longer than what the display shows (a
+    // product's "*", a closing bracket, "fnDeriv" for the delta): checked
+    // only once the text is long enough for that to matter.
+    if (fits && bytes * 4 >= kMaxExpressionBytes) {
+        std::string text;
+        text.reserve(bytes);
+        const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), curExpression_.size());
+        for (size_t k = 0; k < at; ++k) text += curExpression_[k];
+        for (const auto& item : items) text += item;
+        for (size_t k = at; k < curExpression_.size(); ++k) text += curExpression_[k];
+        fits = convertExpressionToCalculatedByCore(text).size() < kMaxExpressionBytes;
+    }
+    if (!fits) {
+        PlayErrorSound();
+        sResultOutput_ = "Overlength expression";
+        updateDisplayStringModeResult();
+    }
+    return fits;
+}
+
 void UILEDView::insertExpressionItems(const std::vector<std::string>& items) {
     if (items.empty()) return;
     int at = caretIndex_;
+    if (!expressionTakes(items, at)) return;
     for (const auto& item : items) curExpression_.insert(curExpression_.begin() + at++, item);
     setIndexCaret(at);
     updateDisplayStringModeExpression();
@@ -124,6 +156,11 @@ void UILEDView::inputCommandInputModeString(int code) {
         }
     }
     ExpressionTouchedFlag = false;
+    // The word for a refused key stays only until the next key.
+    if (!afterResult && sResultOutput_ == "Overlength expression") {
+        sResultOutput_.clear();
+        updateDisplayStringModeResult();
+    }
     switch (code) {
         case KeyClear: Clear(); return;
         case KeyEquals:
@@ -141,9 +178,9 @@ void UILEDView::inputCommandInputModeString(int code) {
             break;
         case KeyRandomNumber: insertNumbers(randomNumberText()); break;
         default:
+            // A key's items go in together or not at all.
             for (const Insert& insert : insertTable())
-                if (insert.code == code)
-                    for (const char* item : insert.items) insertExpressionItemString(item);
+                if (insert.code == code) insertExpressionItems({insert.items.begin(), insert.items.end()});
             break;
     }
     showVisualFunctionHelp();

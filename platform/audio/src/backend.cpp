@@ -32,14 +32,14 @@ std::shared_ptr<Backend>& deviceOrFallback() {
             chosen = openDeviceBackend(&why);
             if (!chosen) std::fprintf(stderr, "zorvex: %s; sounds are silent\n", why.c_str());
         }
-        if (!chosen) chosen = std::make_shared<NullBackend>();
+        if (!chosen) chosen = std::make_shared<NullBackend>(/*recordPlays=*/false);
         return new std::shared_ptr<Backend>(std::move(chosen));
     }();
     return *backend;
 }
 
 std::shared_ptr<Backend>& sharedSilence() {
-    static auto* backend = new std::shared_ptr<Backend>(std::make_shared<NullBackend>());
+    static auto* backend = new std::shared_ptr<Backend>(std::make_shared<NullBackend>(/*recordPlays=*/false));
     return *backend;
 }
 

@@ -14,9 +14,10 @@ struct NullBackend::State {
     std::map<VoiceId, foundation::TimerId> voices;  // timer 0: repeats until stopped
     std::vector<Play> plays;
     VoiceId nextVoice = 1;
+    bool record = true;
 };
 
-NullBackend::NullBackend() : state_(std::make_shared<State>()) {}
+NullBackend::NullBackend(bool recordPlays) : state_(std::make_shared<State>()) { state_->record = recordPlays; }
 
 NullBackend::~NullBackend() {
     std::lock_guard lock(state_->mutex);
@@ -34,7 +35,7 @@ VoiceId NullBackend::start(std::shared_ptr<const PcmBuffer> sound, int loops,
     const double pass = sound->duration();
     std::lock_guard lock(state_->mutex);
     const VoiceId voice = state_->nextVoice++;
-    state_->plays.push_back({sound->source, foundation::currentClock().now(), loops, pass});
+    if (state_->record) state_->plays.push_back({sound->source, foundation::currentClock().now(), loops, pass});
     foundation::TimerId timer = 0;
     if (loops >= 0) {
         std::weak_ptr<State> weak = state_;

@@ -21,6 +21,7 @@ constexpr KeyMapping kKeys[] = {
     {SDLK_LEFT, ui::Key::Left, "Left"},             {SDLK_RIGHT, ui::Key::Right, "Right"},
     {SDLK_UP, ui::Key::Up, "Up"},                   {SDLK_DOWN, ui::Key::Down, "Down"},
     {SDLK_HOME, ui::Key::Home, "Home"},             {SDLK_END, ui::Key::End, "End"},
+    {SDLK_PAGEUP, ui::Key::PageUp, "PageUp"},       {SDLK_PAGEDOWN, ui::Key::PageDown, "PageDown"},
 };
 
 // Ctrl (or the command key) with these letters edits the text in hand.

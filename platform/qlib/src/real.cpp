@@ -145,6 +145,8 @@ void qacos(const QNumber* x, QNumber* c) { unitInterval(mpfr_acos, x, c); }
 
 void qatan(const QNumber* x, QNumber* c) { unary(mpfr_atan, x, c); }
 
+void qatan2(const QNumber* y, const QNumber* x, QNumber* c) { binary(mpfr_atan2, y, x, c); }
+
 void qtan(const QNumber* x, QNumber* c) { unary(mpfr_tan, x, c); }
 
 void qcosh(const QNumber* x, QNumber* c) { unary(mpfr_cosh, x, c); }

@@ -91,7 +91,16 @@ std::vector<Line> wrap(const gfx::TextMetrics& metrics, const std::string& text,
 // on any list of lines with start and end.
 template <class Lines>
 size_t lineOf(const Lines& lines, size_t index) {
-    for (size_t i = 0; i < lines.size(); ++i) {
+    // Lines come in order: the ones that end before the index are passed
+    // over by halving, so that a caret in a text of many thousand lines
+    // costs no more than one in a short text.
+    size_t low = 0, high = lines.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (lines[middle].end < index) low = middle + 1;
+        else high = middle;
+    }
+    for (size_t i = low; i < lines.size(); ++i) {
         bool last = i + 1 == lines.size();
         if (index < lines[i].end || (index == lines[i].end && (last || lines[i + 1].start > index))) return i;
         if (index < lines[i].start) return i == 0 ? 0 : i - 1;

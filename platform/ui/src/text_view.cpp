@@ -55,7 +55,7 @@ void TextView::setDelegate(TextViewDelegate* delegate) {
 
 void TextView::setText(std::string text) {
     text_ = std::move(text);
-    selection_ = {length(), 0};
+    selection_ = {gfx::utf8Length(text_), 0};
     relayout();
 }
 
@@ -80,7 +80,10 @@ void TextView::setEditable(bool editable) {
     if (!editable && isFirstResponder()) resignFirstResponder();
 }
 
-size_t TextView::length() const { return gfx::utf8Length(text_); }
+// The laid-out lines end where the text does (replaceText keeps them so):
+// the caret and the selection ask at every key, and a long text would be
+// counted again each time.
+size_t TextView::length() const { return lines_.empty() ? gfx::utf8Length(text_) : lines_.back().end; }
 
 void TextView::setSelectedRange(TextRange range) {
     selection_ = text_editing::clamp(range, length());

@@ -428,9 +428,11 @@ bool Window::sendKey(const KeyPress& key) {
     // Keys go to the front-most thing. While something covers the page that
     // types, its keys go nowhere and Escape closes what is in front.
     const View* rootView = root_ && root_->isViewLoaded() ? root_->view().get() : nullptr;
-    // Ctrl+Tab moves between the window's screens, as tabs do in desktop
-    // programs: the root screen hears it before any field can take it.
-    if (key.key == Key::Tab && (key.modifiers & kModControl) && rootView && !isCovered(*this, rootView)) {
+    // Ctrl+Tab and Ctrl+PageDown/PageUp move between the window's screens, as
+    // they change tabs in desktop programs: the root screen hears them before
+    // any field can take them.
+    const bool tabKey = key.key == Key::Tab || key.key == Key::PageUp || key.key == Key::PageDown;
+    if (tabKey && (key.modifiers & kModControl) && rootView && !isCovered(*this, rootView)) {
         KeyDispatchScope rootScope;
         if (root_->keyDown(key)) return true;
     }

@@ -43,6 +43,8 @@ class Doubtful(Exception):
 STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False}
 RANGE = mpf(10) ** 4800
 DOUBLE_MAX = mpf("1.7976931348623157e308")
+LOG_DOUBLE_MAX = mpmath.log(DOUBLE_MAX)
+LOG_RANGE = mpmath.log(RANGE)
 
 
 def note(v):
@@ -109,8 +111,17 @@ def quarter_turns(x):
     return int(n) % 4 if t == n else None
 
 
+# Beyond this distance from the real line (circular functions) or the
+# imaginary one (hyperbolic functions) a complex value is not judged: mpmath
+# builds exact integers of e^|part| bits there, and its integer backend
+# aborts the process on them.
+FAR = mpf(10) ** 5
+
+
 def circular(f, name):
     def apply(z):
+        if not is_real(z) and abs(z.imag) > FAR:
+            raise Doubtful()
         if is_real(z):
             x = real_part(z)
             q = quarter_turns(x)
@@ -139,8 +150,22 @@ def on_a_cut(f, z):
 
 def from_above(f, z):
     """f at z; on a branch cut of the real line, the value from above."""
+    if isinstance(z, mpc) and z.imag == 0:
+        # A complex value on the real line (its imaginary part may be a
+        # negative zero, which would take the cut from below): the engine's
+        # kit has no negative zero.
+        z = z.real
     if isinstance(z, mpc) and z.imag != 0 and on_a_cut(f, z):
         raise Doubtful()
+    if isinstance(z, mpc) and z.imag != 0:
+        # An imaginary part below the working precision still picks the
+        # side of a cut (acosh(-1e-125 i) is 1e-125 - i pi/2): mpmath's
+        # formulas lose it unless they work with digits enough to hold it.
+        gap = -int(mpmath.floor(mpmath.log10(abs(z.imag) / max(1, abs(z.real)))))
+        if gap > mp.dps - 10:
+            with mp.workdps(gap + mp.dps + 10):
+                v = f(z)
+            return +v
     v = f(z)
     if not isinstance(z, mpc) and isinstance(v, mpc) and v.imag != 0:
         v = f(mpc(z, mpf(10) ** (-mp.dps - 20) * max(1, abs(z))))
@@ -158,17 +183,17 @@ def reciprocal_of(f):
     def apply(z):
         if z == 0:
             raise NoValue()
-        w = 1 / z
-        if is_real(w):
-            w = real_part(w)
-        return from_above(f, w)
+        # The engine takes the reciprocal whole: a tiny imaginary part of it
+        # still picks the side (acsc(1 - 5e-113 i) is complex).
+        return from_above(f, 1 / z)
     return apply
 
 
 def inverse(f):
+    """An inverse circular function: its argument is taken whole (a tiny
+    imaginary part of a tiny value counts), only a negligible imaginary part
+    of the result is dropped, and a real result is in the angle mode."""
     def apply(z):
-        if is_real(z):
-            z = real_part(z)
         w = f(z)
         if is_real(w):
             return note(from_radians(real_part(w)))
@@ -177,9 +202,23 @@ def inverse(f):
 
 
 def plain(f):
+    """A square root or logarithm: the argument is taken whole, a tiny
+    imaginary part of a tiny value too."""
+    def apply(z):
+        if isinstance(z, mpc) and z.imag == 0:
+            z = z.real
+        return note(f(z))
+    return apply
+
+
+def hyperbolic(f):
+    """sinh, cosh, tanh, sech, csch: the engine reads an argument whose
+    imaginary part is at most 1e-64 as real."""
     def apply(z):
         if is_real(z):
             z = real_part(z)
+        elif abs(z.real) > FAR:
+            raise Doubtful()
         return note(f(z))
     return apply
 
@@ -211,11 +250,11 @@ ACOS = inverse(above(mpmath.acos))
 ATAN = inverse(above(mpmath.atan))
 ASEC = inverse(reciprocal_of(mpmath.acos))
 ACSC = inverse(reciprocal_of(mpmath.asin))
-SINH = plain(mpmath.sinh)
-COSH = plain(mpmath.cosh)
-TANH = plain(mpmath.tanh)
-SECH = plain(lambda z: 1 / mpmath.cosh(z))
-CSCH = plain(nonzero(lambda z: 1 / mpmath.sinh(z)))
+SINH = hyperbolic(mpmath.sinh)
+COSH = hyperbolic(mpmath.cosh)
+TANH = hyperbolic(mpmath.tanh)
+SECH = hyperbolic(lambda z: 1 / mpmath.cosh(z))
+CSCH = hyperbolic(nonzero(lambda z: 1 / mpmath.sinh(z)))
 ASINH = plain_inverse(above(mpmath.asinh))
 ACOSH = plain_inverse(above(mpmath.acosh))
 ATANH = plain_inverse(above(lambda z: mpmath.atanh(z) if z not in (1, -1) else (_ for _ in ()).throw(NoValue())))
@@ -276,6 +315,14 @@ def POW(a, b):
             return note(mpf(0))
         if is_real(b):
             raise NoValue()
+        raise Doubtful()
+    # The size of the power first, from |a^b| = exp(re(b log a)): a power far
+    # beyond the double range or the kit's range is judged without computing
+    # its digits (a whole exponent of thousands of digits would build an
+    # integer of billions of bits).
+    with mp.workdps(20):
+        size = mpmath.re(b * mpmath.log(a))
+    if size > LOG_DOUBLE_MAX + 2 or size < -LOG_RANGE - 2:
         raise Doubtful()
     if is_real(a) and is_real(b) and real_part(a) < 0 and real_part(b) != mpmath.floor(real_part(b)):
         p = odd_fraction(real_part(b))
@@ -350,8 +397,9 @@ def word_note(v):
 
 
 def word_operands(a, b):
-    # The engine's and, or and xor take operands of the signed 32-bit range.
-    if not (-2 ** 31 <= a < 2 ** 31 and -2 ** 31 <= b < 2 ** 31):
+    # The engine's and, or and xor take whole operands of the signed 64-bit
+    # range; beyond 2^53 a double no longer holds every bit of them.
+    if not (-2 ** 53 <= a <= 2 ** 53 and -2 ** 53 <= b <= 2 ** 53):
         raise Doubtful()
 
 

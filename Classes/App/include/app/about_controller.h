@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell_ui/window_pages.h"
 #include "ui/label.h"
@@ -26,7 +27,14 @@ public:
     void loadView() override;
 
 private:
+    // The tagline, the feature list and the closing line over the picture,
+    // in the language of the texts.
+    void showTexts();
+
     std::shared_ptr<ui::Label> m_plblVersion_;
+    std::shared_ptr<ui::Label> tagline_;
+    std::vector<std::shared_ptr<ui::Label>> features_;
+    std::shared_ptr<ui::Label> closing_;
 };
 
 class ZRFunctionReferenceController : public NavigatedPage {
@@ -38,5 +46,9 @@ public:
     void loadView() override;
 
 private:
+    // Loads the reference page of the language in use, unless it shows.
+    void showReference();
+
     std::shared_ptr<services::WebView> webView_;
+    std::string shownFile_;
 };

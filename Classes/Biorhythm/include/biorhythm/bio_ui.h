@@ -69,6 +69,9 @@ std::string mediumDateText(foundation::Date date);
 // "Done" / "Cancel" in the current language.
 std::string doneTitle();
 std::string cancelTitle();
+// A profile's name as shown: the default profile's "No name" in the
+// current language (the files keep the stored name).
+std::string shownProfileName(const foundation::Dictionary& profile);
 
 // The screen's height in points (480 or 568).
 double screenHeight();

@@ -252,7 +252,34 @@ void EquationSolverInput::editorTapped() {
     delegate_.rowsChanged();
 }
 
-void EquationSolverInput::paste(const std::string& text) {
+void EquationSolverInput::typedLetters(const std::string& letters) {
+    // The line takes no exponent: said, rather than the "e" dropped and
+    // 1e-3 read as 1-3.
+    if (letters.find_first_of("eE") != std::string::npos) delegate_.showHelp("kEquationSolver_NoExponent");
+}
+
+void EquationSolverInput::paste(const std::string& pasted) {
+    // A number with an exponent (as the other pages copy a large or small
+    // value) goes in written out, when it fits a coefficient; otherwise the
+    // paste is refused with a word.
+    std::string text;
+    for (const std::string& word : equation::SplitTokens(pasted)) {
+        std::string out = word;
+        if (word.find_first_of("eE") != std::string::npos) {
+            out = equation::WrittenOut(word, separator());
+            if (out.empty()) {
+                delegate_.showHelp("kEquationSolver_NoExponent");
+                return;
+            }
+            if (out.size() > equation::kMaxCoefficientLength) {
+                delegate_.showHelp("kEquationSolver_CoefficientTooLong");
+                return;
+            }
+        }
+        if (!text.empty()) text += ' ';
+        text += out;
+    }
+    if (text.empty()) return;
     editor_.insertText(text);
     std::string stored = editorText();
     if (m_nEquationType == kPolynomial) {

@@ -91,6 +91,50 @@ bool FinalValidateParameters(const std::string& text, bool allowMany) {
     return CheckTokens(text, allowMany, FinalValidateOneParameter, true);
 }
 
+std::string WrittenOut(const std::string& word, char decimalMark) {
+    size_t i = 0;
+    std::string sign;
+    if (i < word.size() && (word[i] == '-' || word[i] == '+')) sign = word[i++] == '-' ? "-" : "";
+    std::string digits;
+    long point = -1;  // digits before the mark
+    char mark = decimalMark;
+    for (; i < word.size() && word[i] != 'e' && word[i] != 'E'; ++i) {
+        const char c = word[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if ((c == '.' || c == ',') && point < 0) {
+            point = static_cast<long>(digits.size());
+            mark = c;
+        } else {
+            return {};
+        }
+    }
+    if (digits.empty() || i + 1 >= word.size()) return {};
+    ++i;  // the "e"
+    bool negative = false;
+    if (word[i] == '-' || word[i] == '+') negative = word[i++] == '-';
+    if (i >= word.size() || word.size() - i > 4) return {};
+    long exponent = 0;
+    for (; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9') return {};
+        exponent = exponent * 10 + (word[i] - '0');
+    }
+    if (point < 0) point = static_cast<long>(digits.size());
+    point += negative ? -exponent : exponent;
+    if (point <= 0) {
+        digits.insert(0, static_cast<size_t>(1 - point), '0');
+        point = 1;
+    } else if (point > static_cast<long>(digits.size())) {
+        digits.append(static_cast<size_t>(point) - digits.size(), '0');
+    }
+    std::string whole = digits.substr(0, static_cast<size_t>(point));
+    std::string fraction = digits.substr(static_cast<size_t>(point));
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    const size_t lead = whole.find_first_not_of('0');
+    whole = lead == std::string::npos ? "0" : whole.substr(lead);
+    return sign + whole + (fraction.empty() ? "" : std::string(1, mark) + fraction);
+}
+
 std::string CompleteTrailingPoints(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -9,9 +9,11 @@
 #include "foundation/user_file.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/key_faces.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/alert_view.h"
 #include "ui/bar_button_item.h"
 #include "ui/event.h"
@@ -66,6 +68,24 @@ void showRefusedAlert(const std::vector<std::string>& refused) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- names on screen
+
+std::string SeparatorShownName(char separator) {
+    // By row, as the chooser lists them; ";" is the same in every language.
+    static constexpr LanguageText kNames[4] = {{"kStatisticSeparatorEnter", "Statistics"},
+                                               {"kStatisticSeparatorTab", "Statistics"},
+                                               {nullptr, nullptr},
+                                               {"kStatisticSeparatorSpace", "Statistics"}};
+    const std::string english = StatisticTextModel::separatorName(separator);
+    const int row = StatisticTextModel::rowForSeparator(separator);
+    if (row < 0 || !kNames[row].key) return english;
+    return LanguageManager::shared().getText(kNames[row].key, kNames[row].module, english);
+}
+
+std::string NextKeyWord() {
+    return LanguageManager::shared().getText("kStatisticNext", "Statistics", KeyFaceText(KeyStatNext));
+}
+
 // ---------------------------------------------------------------- text view
 
 void MyUITextView::paste() {
@@ -76,7 +96,18 @@ void MyUITextView::paste() {
 void MyUITextView::cut() {
     if (selectedRange().length == 0) return;
     ui::TextView::cut();
-    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticCut, this);
+    foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticCut, this, {{"removed", cutText_}});
+}
+
+void MyUITextView::copy() {
+    ui::TextView::copy();
+    // What left the display, for the model to follow a cut.
+    cutText_ = ui::Pasteboard::general().string().value_or(std::string());
+    const int mode = outputMode();
+    if (mode != 0 && mode != 2) return;
+    std::string written = cutText_;
+    std::replace(written.begin(), written.end(), '.', ',');
+    ui::Pasteboard::general().setString(written);
 }
 
 void MyUITextView::insertText(std::string_view text) {
@@ -126,7 +157,8 @@ StatisticLedView::StatisticLedView(const ui::Rect& frame) : ui::View(frame) {
         [this](const foundation::Notification& n) { pastedString(n.userInfo.getString("string")); },
         m_pTextView.get());
     cutObserver_ = centre.addObserver(
-        this, kNotifyStatisticCut, [this](const foundation::Notification&) { cutString(); }, m_pTextView.get());
+        this, kNotifyStatisticCut,
+        [this](const foundation::Notification& n) { cutString(n.userInfo.getString("removed")); }, m_pTextView.get());
 }
 
 StatisticLedView::~StatisticLedView() { foundation::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -141,14 +173,23 @@ void StatisticLedView::readSelection() {
 void StatisticLedView::showModel() {
     const std::string& shown = m_pTextView->text();
     const std::string& text = model_.text();
-    if (shown != text) {
-        // Only what changed goes to the display, so that a key in a long
-        // data set lays out its own line, not the whole text again.
-        size_t prefix = 0;
-        const size_t common = std::min(shown.size(), text.size());
-        while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
-        size_t suffix = 0;
-        while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+    // Only what changed goes to the display, so that a key in a long data
+    // set lays out its own line, not the whole text again. After a key the
+    // model says what it changed; otherwise the two texts are compared.
+    const auto edit = model_.takeLastEdit();
+    const bool followsKey = edit && shown.size() + edit->newLength == text.size() + edit->oldLength &&
+                            edit->from + edit->oldLength <= shown.size();
+    if (followsKey || shown != text) {
+        size_t prefix = 0, suffix = 0;
+        if (followsKey) {
+            prefix = edit->from;
+            suffix = shown.size() - edit->from - edit->oldLength;
+        } else {
+            const size_t common = std::min(shown.size(), text.size());
+            while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
+            while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+                ++suffix;
+        }
         // Whole characters only.
         while (prefix > 0 && prefix < text.size() && (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80) --prefix;
         while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80) --suffix;
@@ -196,8 +237,7 @@ void StatisticLedView::pastedString(const std::string& pasted) {
     if (!outcome.refused.empty()) showRefusedAlert(outcome.refused);
 }
 
-void StatisticLedView::cutString() {
-    const std::string removed = ui::Pasteboard::general().string().value_or(std::string());
+void StatisticLedView::cutString(const std::string& removed) {
     const size_t location = m_pTextView->selectedRange().location;
     // The display has already lost the text; when the model cannot follow
     // exactly, it takes the display's text so the two never differ.
@@ -227,7 +267,9 @@ std::shared_ptr<ui::TableViewCell> SpaceViewController::cellForRowAtIndexPath(ui
     auto cell = table.dequeueReusableCellWithIdentifier("Cell");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
     cell->textLabel()->setFont(ui::Font::boldSystem(17));
-    cell->textLabel()->setText(StatisticTextModel::separatorName(StatisticTextModel::separatorForRow(path.row)));
+    cell->textLabel()->setText(SeparatorShownName(StatisticTextModel::separatorForRow(path.row)));
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell->textLabel()->setMinimumFontSize(11);
     cell->setAccessoryType(path.row == selected_ ? ui::TableViewCellAccessoryType::Checkmark
                                                  : ui::TableViewCellAccessoryType::None);
     return cell;
@@ -376,6 +418,9 @@ void ZRStatisticDataViewController::loadView() {
     m_pLblSpace->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
     m_pLblSpace->setTextAlignment(ui::TextAlignment::Center);
     m_pLblSpace->setFont(ui::Font::system(15));
+    // A longer name than "Enter" (German's "Leerzeichen") shrinks to the key.
+    m_pLblSpace->setAdjustsFontSizeToFitWidth(true);
+    m_pLblSpace->setMinimumFontSize(9);
     m_pLblSpace->setTextColor(ui::Color::whiteColor());
     m_pLblSpace->setBackgroundColor(std::nullopt);
     // Taps fall through to the separator key beneath.
@@ -422,7 +467,7 @@ void ZRStatisticDataViewController::updateCount() {
 }
 
 void ZRStatisticDataViewController::setSpace(const std::string& separator) {
-    const std::string name = separator.size() == 1 ? StatisticTextModel::separatorName(separator[0]) : std::string();
+    const std::string name = separator.size() == 1 ? SeparatorShownName(separator[0]) : std::string();
     if (m_pLblSpace && !name.empty()) m_pLblSpace->setText(name);
     if (_statisticSpaceCtrl) _statisticSpaceCtrl->setChoseSpace(separator);
 }
@@ -462,7 +507,33 @@ std::optional<ui::Image> ZRStatisticDataViewController::imageForKeyAtIndex(ZRKey
     if (!keyboard || index < 0 || index >= keyboard->keyboardInfo().count) return std::nullopt;
     const int code = keyboard->keyboardInfo().keys[index].normalCode;
     if (code == KeySpace || code == KeyHidePad) return ui::Image();
+    if (code == KeyStatNext && NextKeyWord() != KeyFaceText(KeyStatNext)) return ui::Image();
     return std::nullopt;
+}
+
+void ZRStatisticDataViewController::keyboardDidLayoutUI(ZRKeyboard* keyboard) {
+    if (!keyboard) return;
+    const std::string word = NextKeyWord();
+    const auto keys = keyboard->keyViewHasKeyCode(KeyStatNext);
+    if (nextLabel_) nextLabel_->removeFromSuperview();
+    if (keys.empty() || word == KeyFaceText(KeyStatNext)) return;
+    // The word sits on the key itself (the key's picture is blank), so it
+    // goes where the key goes; taps pass through it to the key.
+    if (!nextLabel_) {
+        nextLabel_ = std::make_shared<ui::Label>(ui::Rect());
+        nextLabel_->setTextAlignment(ui::TextAlignment::Center);
+        nextLabel_->setFont(ui::Font::boldSystem(16));
+        nextLabel_->setAdjustsFontSizeToFitWidth(true);
+        nextLabel_->setMinimumFontSize(9);
+        nextLabel_->setTextColor(ui::Color::whiteColor());
+        nextLabel_->setBackgroundColor(std::nullopt);
+        nextLabel_->setUserInteractionEnabled(false);
+    }
+    ui::View* key = keys.front();
+    nextLabel_->setText(word);
+    nextLabel_->setFrame(key->bounds().insetBy(4, 4));
+    key->addSubview(nextLabel_);
+    ui::SetAccessibilityName(*key, word);
 }
 
 void ZRStatisticDataViewController::didPressKey(ZRKeyboard*, int code) {

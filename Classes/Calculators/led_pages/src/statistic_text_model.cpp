@@ -17,6 +17,7 @@ constexpr const char* kSeparatorNames[4] = {"Enter", "Tab", ";", "Space"};
 }  // namespace
 
 void StatisticTextModel::setItems(const std::vector<std::string>& items, char separator) {
+    lastEdit_.reset();
     separator_ = separator;
     text_.clear();
     for (const std::string& item : items) {
@@ -28,6 +29,7 @@ void StatisticTextModel::setItems(const std::vector<std::string>& items, char se
 }
 
 void StatisticTextModel::setText(std::string text) {
+    lastEdit_.reset();
     text_ = std::move(text);
     setSelection(selection_);
     refreshCount();
@@ -115,14 +117,31 @@ void StatisticTextModel::erase(size_t from, size_t length) {
 }
 
 void StatisticTextModel::InputCommand(int code) {
-    using namespace KeyCode;
-    const char c = separator_;
-    if (code == KeyClear) {
+    lastEdit_.reset();
+    if (code == KeyCode::KeyClear) {
         text_.clear();
         selection_ = {0, 0};
         count_ = 0;
         return;
     }
+    // A key edits only the value the selection is in, its neighbours and the
+    // separators between: the count follows from those values alone, so
+    // that a key costs the same in a data set of any length.
+    const size_t lo = std::min(selection_.location, text_.size());
+    const size_t hi = std::min(lo + selection_.length, text_.size());
+    const size_t from = itemStart(lo > 0 ? lo - 1 : 0);
+    const size_t to = itemEnd(std::min(hi + 1, text_.size()));
+    const size_t sizeBefore = text_.size();
+    const int before = countItems(std::string_view(text_).substr(from, to - from), separator_);
+    applyKey(code);
+    const size_t toAfter = to + text_.size() - sizeBefore;
+    count_ += countItems(std::string_view(text_).substr(from, toAfter - from), separator_) - before;
+    lastEdit_ = Edit{from, to - from, toAfter - from};
+}
+
+void StatisticTextModel::applyKey(int code) {
+    using namespace KeyCode;
+    const char c = separator_;
     if (code == KeyDelete) {
         // A selection goes exactly; without one the character before the
         // caret, or at the very start the one after it.
@@ -132,7 +151,6 @@ void StatisticTextModel::InputCommand(int code) {
             const size_t start = selection_.location == 0 ? 0 : selection_.location - 1;
             if (start < text_.size()) erase(start, 1);
         }
-        refreshCount();
         return;
     }
     const size_t caret = std::min(selection_.location, text_.size());
@@ -143,7 +161,6 @@ void StatisticTextModel::InputCommand(int code) {
         // "1e-3" is a thousandth.
         if (afterExponentMark && selection_.length == 0) {
             insertAtSelection("-");
-            refreshCount();
             return;
         }
         // Otherwise the sign of the value the caret is in. The caret keeps
@@ -164,7 +181,6 @@ void StatisticTextModel::InputCommand(int code) {
             selection_ = {s + 1, 0};
         }
         setSelection(selection_);
-        refreshCount();
         return;
     }
     if (code == KeyExponent) {
@@ -174,7 +190,6 @@ void StatisticTextModel::InputCommand(int code) {
         const std::string_view item = std::string_view(text_).substr(s, e - s);
         if (item.find_first_of("eE") != std::string_view::npos) return;
         insertAtSelection("e");
-        refreshCount();
         return;
     }
     const bool digit = code >= KeyDigit0 && code <= KeyDigit9;
@@ -201,7 +216,7 @@ void StatisticTextModel::InputCommand(int code) {
             if (text_.find('.', s) >= e) insertAtSelection(".");
         }
     } else {  // the separator key
-        if (loc == 0) return refreshCount();
+        if (loc == 0) return;
         const size_t p = loc - 1;
         const char before = text_[p];
         if (before == '-' || before == 'e' || before == 'E') {
@@ -220,7 +235,6 @@ void StatisticTextModel::InputCommand(int code) {
             insertAtSelection(std::string(1, c));
         }
     }
-    refreshCount();
 }
 
 namespace {
@@ -342,6 +356,7 @@ std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, 
 }
 
 StatisticTextModel::PasteResult StatisticTextModel::paste(std::string_view pasted, int outputMode) {
+    lastEdit_.reset();
     PasteResult outcome;
     const size_t loc = std::min(selection_.location, text_.size());
     const size_t len = std::min(selection_.length, text_.size() - loc);
@@ -388,6 +403,7 @@ StatisticTextModel::PasteResult StatisticTextModel::paste(std::string_view paste
 }
 
 bool StatisticTextModel::cut(size_t location, std::string_view removed) {
+    lastEdit_.reset();
     if (location > text_.size() || text_.compare(location, removed.size(), removed) != 0) return false;
     text_.erase(location, removed.size());
     selection_ = {location, 0};
@@ -400,11 +416,13 @@ bool StatisticTextModel::cut(size_t location, std::string_view removed) {
 }
 
 void StatisticTextModel::changeSeparator(char separator) {
+    lastEdit_.reset();
     const std::vector<std::string> values = items();
     setItems(values, separator);
 }
 
 bool StatisticTextModel::limitValues(int limit) {
+    lastEdit_.reset();
     if (count_ <= limit) return false;
     int seen = 0;
     size_t start = 0;

@@ -5,13 +5,21 @@
 //   DataWord("Transition Metal");   // "Übergangsmetall" in German
 //   DataWord("d-block");            // "d-Block"
 //
-// Element names and symbols, numbers and units stay as the data gives them.
+// Symbols, numbers and units stay as the data gives them; an element's name
+// is shown in the current language (ElementName).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "foundation/value.h"
+
 // The value in the current language ("s-block" .. "f-block" too); a value
 // with no translation (a number, an electron configuration, an element's
 // name) is returned as it is.
 std::string DataWord(std::string_view english);
+
+// An element's name in the current language ("Kohlenstoff" for C in
+// German), by its symbol; the data's English name where the language gives
+// none. Addresses of the element's pages keep the English name.
+std::string ElementName(const foundation::Dictionary& element);

@@ -13,6 +13,30 @@ ui::ViewController* presentingRoot() {
     return window ? window->rootViewController().get() : nullptr;
 }
 
+// The sheet's words in the language of the texts.
+services::MailComposeTexts sheetTexts() {
+    const LanguageManager& texts = LanguageManager::shared();
+    services::MailComposeTexts words;
+    words.cancel = texts.getText("kCancel", "More", words.cancel);
+    words.send = texts.getText("kMailSend", "More", words.send);
+    words.to = texts.getText("kMailTo", "More", words.to);
+    words.ccBcc = texts.getText("kMailCopy", "More", words.ccBcc);
+    words.subject = texts.getText("kMailSubject", "More", words.subject);
+    words.newMessage = texts.getText("kMailNewMessage", "More", words.newMessage);
+    words.deleteDraft = texts.getText("kMailDeleteDraft", "More", words.deleteDraft);
+    words.saveDraft = texts.getText("kMailSaveDraft", "More", words.saveDraft);
+    words.notTaken = texts.getText("kMailNotTaken", "More", words.notTaken);
+    words.noMailProgram = texts.getText("kMailNoProgram", "More", words.noMailProgram);
+    return words;
+}
+
+// Where the kept message went; "%s" stands where the language puts the path.
+std::string savedAsSentence(const std::string& path) {
+    std::string sentence = LanguageManager::shared().getText("kMailSavedAs", "More", "It was saved as %s.");
+    if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, path);
+    return sentence;
+}
+
 }  // namespace
 
 MailComposeSheetService::~MailComposeSheetService() { withdrawSheet(); }
@@ -52,6 +76,7 @@ void MailComposeSheetService::presentMailSheet(const MailMessage& message,
         return;
     }
     auto sheet = std::make_shared<services::MailComposeViewController>();
+    sheet->setTexts(sheetTexts());
     sheet->setToRecipients(message.toRecipients);
     sheet->setSubject(message.subject);
     sheet->setMessageBody(message.body, message.isHTML);
@@ -76,7 +101,7 @@ void MailComposeSheetService::mailComposeController(services::MailComposeViewCon
     if (result == services::MailComposeResult::Saved && !reason.empty() && !sheet.lastWrittenFile().empty())
         alertPresenter().showAlert(AlertRequest::simple(
             LanguageManager::shared().getText("kMailComposer", "More", "Mail"),
-            reason + " It was saved as " + sheet.lastWrittenFile().string() + ".",
+            reason + " " + savedAsSentence(sheet.lastWrittenFile().string()),
             LanguageManager::shared().getText("kOK", "More", "OK")));
     // The sheet stays alive until it has slid away; then the outcome is told.
     std::shared_ptr<services::MailComposeViewController> shown = std::move(sheet_);

@@ -107,7 +107,21 @@ ui::Button* ZRUnitConverterController::tabButton(int mode) const {
 }
 
 void ZRUnitConverterController::setButtonImage(ui::Button* button, const std::string& relative, bool fromSkin) {
-    if (button) button->setImage(fromSkin ? UCSkinImage(relative) : UCBundleImage(relative), ui::kControlStateNormal);
+    if (!button) return;
+    button->setImage(fromSkin ? UCSkinImage(relative) : UCBundleImage(relative), ui::kControlStateNormal);
+    // A picture button is named by what its picture says, in the user's
+    // language, as a screen reader or a script finds it.
+    static const struct {
+        const char* picture;
+        const char* key;
+        const char* english;
+    } kNames[] = {{"edit_round_btn.png", "kEdit", "Edit"}, {"edit_btn.png", "kEdit", "Edit"},
+                  {"done_round_btn.png", "kDone", "Done"}, {"done_btn.png", "kDone", "Done"},
+                  {"cancel_btn.png", "kCancel", "Cancel"}};
+    if (relative.ends_with("add_btn.png")) ui::SetAccessibilityName(*button, "+");
+    for (const auto& name : kNames)
+        if (relative.ends_with(std::string("/") + name.picture))
+            ui::SetAccessibilityName(*button, LanguageManager::shared().getText(name.key, "More", name.english));
 }
 
 // ---------------------------------------------------------------- page
@@ -262,7 +276,10 @@ void ZRUnitConverterController::updateLanguage() { applyLanguage(); }
 void ZRUnitConverterController::applySkin() {
     if (!isViewLoaded()) return;
     setButtonImage(menuBtn_.get(), "images/menu_btn.png", true);
-    setButtonImage(m_pBtnCancel_.get(), "images/unitConverter/cancel_btn.png", true);
+    // The cancel picture holds its word, in the user's language; the button
+    // is as wide as it, and the search box ends short of it.
+    setButtonImage(m_pBtnCancel_.get(), text("kImg_UC_Cancel"), true);
+    fitSearchBesideCancel();
     for (std::size_t i = 0; i < 4; ++i)
         tabButtons_[i]->setBackgroundImage(UCSkinImage(i == 3 ? "images/unitConverter/btn_big.png" : "images/unitConverter/btn_small.png"),
                                            ui::kControlStateNormal);
@@ -272,6 +289,17 @@ void ZRUnitConverterController::applySkin() {
     if (tableView_) tableView_->reloadData();
 }
 
+void ZRUnitConverterController::fitSearchBesideCancel() {
+    if (!m_pBtnCancel_ || !searchBarBgrV_ || !searchBar_) return;
+    const ui::Image picture = m_pBtnCancel_->imageForState(ui::kControlStateNormal);
+    const double width = picture.size().width > 0 ? picture.size().width : 52;
+    m_pBtnCancel_->setFrame(ui::Rect(312 - width, 5, width, 35));
+    const double searchWidth = std::min(206.0, m_pBtnCancel_->frame().x() - 4 - 50);
+    searchBarBgrV_->setFrame(ui::Rect(50, 6, searchWidth, 34));
+    searchBarBgrV_->setImage(UCSearchBoxImage(searchWidth));
+    searchBar_->setFrame(ui::Rect(18, 2, searchWidth - 20, 30));
+}
+
 void ZRUnitConverterController::applyLanguage() {
     if (!isViewLoaded()) return;
     searchBar_->setPlaceholder(text("kUnit_Converter_Search"));
@@ -279,6 +307,14 @@ void ZRUnitConverterController::applyLanguage() {
                                                                                   : text("kUnit_Converter_113Categories"));
     if (isDefaultCurrency() && mode_ == kModeConvert && converterView_) showSubtitleDate();
     if (converterView_) converterView_->updateLanguage();
+    // The picture buttons' names follow the language.
+    applySkin();
+    if (btnEditConverter_)
+        setButtonImage(btnEditConverter_.get(),
+                       converterView_ && converterView_->tableView()->isEditing() ? "images/unitConverter/done_btn.png"
+                                                                                   : "images/unitConverter/edit_btn.png",
+                       false);
+    if (btnAddConverter_) setButtonImage(btnAddConverter_.get(), "images/unitConverter/add_btn.png", false);
 }
 
 // ---------------------------------------------------------------- tabs

@@ -255,6 +255,7 @@ void UnitConverterView::onSelect() {
         updateMode();
     }
     tableView_->setEditing(false, false);
+    for (ui::TableViewCell* cell : tableView_->visibleCells()) holdForMenuOnlyWhenNotEditing(*cell);
 }
 
 void UnitConverterView::onEdit() {
@@ -266,6 +267,7 @@ void UnitConverterView::onEdit() {
         mode_ = kModeEdit;
         tableView_->setEditing(true, true);
     }
+    for (ui::TableViewCell* cell : tableView_->visibleCells()) holdForMenuOnlyWhenNotEditing(*cell);
     if (!delegate_) return;
     if (tableView_->isEditing()) delegate_->unitConverterDelegateDidClickDoneEditConverter();
     else delegate_->unitConverterDelegateDidClickEditConverter();
@@ -450,7 +452,17 @@ std::shared_ptr<ui::TableViewCell> UnitConverterView::cellForRowAtIndexPath(ui::
     cell->nameTextLabel()->setText(unit.name);
     cell->symbolTextLabel()->setText(SymbolShownForUnit(unit.symbol, unit.name));
     cell->setSelectedCell(selectedUnit_ && selectedUnit_.get() == &unit);
+    holdForMenuOnlyWhenNotEditing(*cell);
     return cell;
+}
+
+// While the rows are edited, a finger held on a row is a slow drag of its
+// grip: the copy menu's long press would take the touch from the grip and
+// leave the row where it was.
+void UnitConverterView::holdForMenuOnlyWhenNotEditing(ui::TableViewCell& cell) const {
+    const bool editing = tableView_ && tableView_->isEditing();
+    for (const auto& recognizer : cell.gestureRecognizers())
+        if (dynamic_cast<ui::LongPressGestureRecognizer*>(recognizer.get())) recognizer->setEnabled(!editing);
 }
 
 bool UnitConverterView::canEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {

@@ -119,6 +119,9 @@ public:
     void insertExpressionItemString(const std::string& item);
     void insertExpressionItemString(const std::string& item, int index);
     void insertExpressionItems(const std::vector<std::string>& items);
+    // Whether the expression can take these items at `index` and stay within
+    // what the engine reads; when not, says so on the result line.
+    bool expressionTakes(const std::vector<std::string>& items, int index);
     void deleteExpressionItem();
     void deleteExpressionItemAtIndex(int index);
     int getIndexCaret() const { return caretIndex_; }

@@ -62,7 +62,10 @@ public:
         double duration = 0;  // one pass, in seconds
     };
 
-    NullBackend();
+    // With `recordPlays` off (the program's own silence, when there is no
+    // sound device or the clock is virtual) no start is kept: a long session
+    // clicks on every key, and a record of each would grow without end.
+    explicit NullBackend(bool recordPlays = true);
     ~NullBackend() override;
     std::string_view name() const override { return "null"; }
     std::shared_ptr<const PcmBuffer> prepare(std::shared_ptr<const PcmBuffer> sound) override;
@@ -71,7 +74,7 @@ public:
     bool stop(VoiceId voice) override;
     bool isPlaying(VoiceId voice) const override;
 
-    // Every start, oldest first.
+    // Every start, oldest first (none when plays are not recorded).
     std::vector<Play> plays() const;
     void clearPlays();
     // Voices sounding now.
@@ -85,6 +88,7 @@ private:
 // The backend sounds go to: the one installed, else, while the program's
 // clock is virtual, a shared NullBackend, else the sound device (falling
 // back to a NullBackend when no device opens, or when ZORVEX_AUDIO=null).
+// The shared NullBackends record no plays.
 std::shared_ptr<Backend> currentBackend();
 // Installs `backend` for every later play; nullptr returns to the default.
 void setBackend(std::shared_ptr<Backend> backend);

@@ -104,6 +104,9 @@ void qsqrt(const QNumber* x, QNumber* c);  // x < 0: 0 and the domain code
 void qasin(const QNumber* x, QNumber* c);  // |x| > 1: 0 and the domain code
 void qacos(const QNumber* x, QNumber* c);  // |x| > 1: 0 and the domain code
 void qatan(const QNumber* x, QNumber* c);
+// The angle of the point (x, y) from the positive x axis, in (-pi, pi]: the
+// negative x axis gives pi (the kit has no negative zero), the origin 0.
+void qatan2(const QNumber* y, const QNumber* x, QNumber* c);
 void qtan(const QNumber* x, QNumber* c);  // radians
 void qcosh(const QNumber* x, QNumber* c);
 void qasinh(const QNumber* x, QNumber* c);

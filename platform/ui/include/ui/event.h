@@ -69,13 +69,14 @@ private:
 };
 
 // Keys of the physical keyboard that are not text, and the edit shortcuts
-// (Ctrl+X, C, V, A on the desktop).
+// (Ctrl+X, C, V, A on the desktop). PageUp and PageDown serve with Ctrl as
+// the previous and next module, as they change tabs in desktop programs.
 // DecimalMark is the number pad's decimal key (a point or a comma by the
 // keyboard's layout): a view that takes it as its decimal mark says so, and
 // the key's text is then not typed.
 enum class Key {
-    None, Return, Backspace, Delete, Escape, Tab, Left, Right, Up, Down, Home, End, Cut, Copy, Paste, SelectAll,
-    DecimalMark
+    None, Return, Backspace, Delete, Escape, Tab, Left, Right, Up, Down, Home, End, PageUp, PageDown, Cut, Copy, Paste,
+    SelectAll, DecimalMark
 };
 
 enum KeyModifier : unsigned { kModShift = 1, kModControl = 2, kModAlt = 4, kModSuper = 8 };

@@ -76,6 +76,9 @@ public:
         setTitleColor(ui::Color::whiteColor(), ui::kControlStateNormal);
         setTitleColor(ui::Color::white(1, 0.45), ui::kControlStateDisabled);
         titleLabel()->setFont(ui::Font::boldSystem(13));
+        // A longer word of another language shrinks to fit the button.
+        titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        titleLabel()->setMinimumFontSize(9);
     }
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override {
         const ui::Rect shape = bounds().insetBy(0.5, 0.5);
@@ -124,6 +127,7 @@ public:
     Row(const ui::Rect& frame, std::string caption) : View(frame), caption_(std::move(caption)) {
         setBackgroundColor(ui::Color::whiteColor());
     }
+    std::string accessibilityLabel() const override { return caption_; }
     void draw(gfx::Context& ctx, const ui::Rect&) override {
         const ui::Rect b = bounds();
         ctx.setFillColor(kCaptionGrey);
@@ -239,7 +243,12 @@ struct MailComposeViewController::Content {
 
 MailComposeViewController::MailComposeViewController() : content_(std::make_unique<Content>()) {
     content_->message.from = defaultSender();
-    setTitle("New Message");
+    setTitle(texts_.newMessage);
+}
+
+void MailComposeViewController::setTexts(MailComposeTexts texts) {
+    texts_ = std::move(texts);
+    setTitle(texts_.newMessage);
 }
 
 MailComposeViewController::~MailComposeViewController() = default;
@@ -332,11 +341,11 @@ bool MailComposeViewController::send() {
         if (taken)
             self->finish(MailComposeResult::Sent, {});
         else
-            self->keepInOutbox("The mail program did not take the message.");
+            self->keepInOutbox(self->texts_.notTaken);
     });
     if (!handedOver) {
         sending_ = false;
-        keepInOutbox("No mail program (xdg-email) was found.");
+        keepInOutbox(texts_.noMailProgram);
     }
     return true;
 }
@@ -400,9 +409,9 @@ void MailComposeViewController::loadView() {
 
     auto bar = std::make_shared<Bar>(ui::Rect(0, 0, w, kBarHeight));
     bar->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
-    cancelButton_ = std::make_shared<BarButton>(ui::Rect(6, 7, 62, 30), "Cancel", ui::Color::white(0.12));
+    cancelButton_ = std::make_shared<BarButton>(ui::Rect(6, 7, 62, 30), texts_.cancel, ui::Color::white(0.12));
     cancelButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { cancel(); }, ui::kControlEventTouchUpInside);
-    sendButton_ = std::make_shared<BarButton>(ui::Rect(w - 68, 7, 62, 30), "Send", ui::Color::rgb255(30, 90, 200));
+    sendButton_ = std::make_shared<BarButton>(ui::Rect(w - 68, 7, 62, 30), texts_.send, ui::Color::rgb255(30, 90, 200));
     sendButton_->setAutoresizingMask(ui::kAutoresizingFlexibleLeftMargin);
     sendButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { send(); }, ui::kControlEventTouchUpInside);
     titleLabel_ = std::make_shared<ui::Label>(ui::Rect(74, 0, w - 148, kBarHeight));
@@ -430,14 +439,14 @@ void MailComposeViewController::loadView() {
         row->addSubview(field);
         root->addSubview(row);
     };
-    addRow(kBarHeight, "To:", toField_, [this](const std::string& t) {
+    addRow(kBarHeight, texts_.to, toField_, [this](const std::string& t) {
         content_->message.to = splitAddresses(t);
         refresh();
     });
-    addRow(kBarHeight + kRowHeight, "Cc/Bcc:", ccField_, [this](const std::string& t) {
+    addRow(kBarHeight + kRowHeight, texts_.ccBcc, ccField_, [this](const std::string& t) {
         content_->message.cc = splitAddresses(t);
     });
-    addRow(kBarHeight + 2 * kRowHeight, "Subject:", subjectField_, [this](const std::string& t) {
+    addRow(kBarHeight + 2 * kRowHeight, texts_.subject, subjectField_, [this](const std::string& t) {
         content_->message.subject = t;
         refresh();
     });
@@ -450,8 +459,11 @@ void MailComposeViewController::loadView() {
     });
     bodyField_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     root->addSubview(bodyField_);
-    // An HTML body shows as it will look; it is not edited.
+    // An HTML body shows as it will look; it is not edited. A page wider
+    // than the sheet (a schedule of large amounts) shows whole, shrunk to the
+    // sheet's width: the mail keeps its type size for a wider reader.
     htmlBody_ = std::make_shared<WebView>(bodyFrame);
+    htmlBody_->setScalesPageToFit(true);
     htmlBody_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     root->addSubview(htmlBody_);
 
@@ -468,9 +480,9 @@ void MailComposeViewController::loadView() {
     auto panel = std::make_shared<ui::View>(ui::Rect(0, panelTop, w, root->bounds().height() - panelTop));
     panel->setBackgroundColor(ui::Color::rgb255(40, 42, 50, 0.96));
     panel->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleTopMargin);
-    deleteButton_ = std::make_shared<BarButton>(ui::Rect(20, 10, w - 40, 44), "Delete Draft", ui::Color::rgb255(190, 25, 25));
-    saveButton_ = std::make_shared<BarButton>(ui::Rect(20, 62, w - 40, 44), "Save Draft", ui::Color::white(0.45));
-    auto keepEditing = std::make_shared<BarButton>(ui::Rect(20, 114, w - 40, 44), "Cancel", ui::Color::white(0.15));
+    deleteButton_ = std::make_shared<BarButton>(ui::Rect(20, 10, w - 40, 44), texts_.deleteDraft, ui::Color::rgb255(190, 25, 25));
+    saveButton_ = std::make_shared<BarButton>(ui::Rect(20, 62, w - 40, 44), texts_.saveDraft, ui::Color::white(0.45));
+    auto keepEditing = std::make_shared<BarButton>(ui::Rect(20, 114, w - 40, 44), texts_.cancel, ui::Color::white(0.15));
     for (ui::Button* b : {deleteButton_.get(), saveButton_.get(), static_cast<ui::Button*>(keepEditing.get())}) b->titleLabel()->setFont(ui::Font::boldSystem(17));
     deleteButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { deleteDraft(); }, ui::kControlEventTouchUpInside);
     saveButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { saveDraft(); }, ui::kControlEventTouchUpInside);
@@ -502,7 +514,7 @@ void MailComposeViewController::viewDidAppear(bool) {
 void MailComposeViewController::refresh() {
     if (!isViewLoaded()) return;
     const auto& m = content_->message;
-    const std::string title = m.subject.empty() ? "New Message" : m.subject;
+    const std::string title = m.subject.empty() ? texts_.newMessage : m.subject;
     // A subject too long for one line at the smallest size takes two
     // smaller ones; one the user made longer still may shorten.
     const bool twoLines = gfx::defaultTextMetrics().measureLine(title, ui::Font::boldSystem(13)).width >

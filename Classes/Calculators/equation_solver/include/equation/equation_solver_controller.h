@@ -63,6 +63,7 @@ public:
 
     // ---- keyboard, editor and buttons ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     void selectedMyLedViewLite(MyLedViewLite* editor) override;
     bool myLedViewLiteShouldAutoHandlePasteAction(MyLedViewLite* editor) override;

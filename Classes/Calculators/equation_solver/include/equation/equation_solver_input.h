@@ -82,6 +82,8 @@ public:
     void selectRow(int row);
     void editorTapped();
     void paste(const std::string& text);
+    // Letters typed on the desktop keyboard.
+    void typedLetters(const std::string& letters);
     // The output mode changed from `previous` to the current one.
     void updateSettingChanges(int previousMode);
     // The help line of the current type (a language change keeps the rest).

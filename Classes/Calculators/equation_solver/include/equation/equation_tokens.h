@@ -21,6 +21,13 @@ bool ValidateOneParameter(const std::string& token);
 // parentheses a fraction is given for it).
 inline constexpr std::size_t kMaxCoefficientLength = 120;
 
+// A number written with an exponent ("6.02E23", "1e-30", "2,5E+3") written
+// out in digits ("602000000000000000000000", "0.000000000000000000000000000001",
+// "2500"), with the mantissa's decimal mark or else `decimalMark`; empty when
+// the word is no such number. The value is the word's exactly: no double
+// lies between.
+std::string WrittenOut(const std::string& word, char decimalMark);
+
 // Before solving: every token complete (no trailing "/", "." or "-").
 bool FinalValidateParameters(const std::string& text, bool allowMany);
 bool FinalValidateOneParameter(const std::string& token);

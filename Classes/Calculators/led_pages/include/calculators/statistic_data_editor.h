@@ -47,6 +47,10 @@ public:
     void paste() override;
     // The selection goes to the pasteboard and leaves the display; then "cut".
     void cut() override;
+    // The selection, written with the number format's decimal mark: the
+    // editor shows a point in every format, and a page pasting "1.234" in
+    // a format with a decimal comma reads a thousand and more.
+    void copy() override;
     // Typed text goes through the editor's keys, never straight in.
     void insertText(std::string_view text) override;
     void deleteBackward() override;
@@ -54,6 +58,9 @@ public:
 
     // The editor's keys for typed text and desktop keys.
     std::function<void(int code)> onKey;
+
+private:
+    std::string cutText_;
 };
 
 class StatisticLedView : public ui::View, public ui::TextViewDelegate {
@@ -74,7 +81,8 @@ public:
     bool limitValues(int limit);
 
     void pastedString(const std::string& pasted);
-    void cutString();
+    // The display has cut `removed` at its selection.
+    void cutString(const std::string& removed);
 
     MyUITextView* textView() const { return m_pTextView.get(); }
     const StatisticTextModel& model() const { return model_; }
@@ -109,6 +117,12 @@ private:
     std::shared_ptr<ui::TableView> table_;
 };
 
+// A separator's name in the current language ("Enter", "Tab", ";", "Space"
+// in English); empty for a character that separates nothing.
+std::string SeparatorShownName(char separator);
+// The next-value key's word in the current language ("NEXT" in English).
+std::string NextKeyWord();
+
 class ZRStatisticDataViewController : public NavigatedPage, public ZRKeyboardDelegate {
 public:
     ZRStatisticDataViewController();
@@ -139,8 +153,10 @@ public:
     void changeSpace(const std::string& separator);
     void changeMoodSpace(int row);
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
-    // The separator and blank keys wear the two labels instead of pictures.
+    // The separator and blank keys wear the two labels instead of pictures;
+    // so does the next-value key where the language has its own word for it.
     std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard* keyboard, int index) override;
+    void keyboardDidLayoutUI(ZRKeyboard* keyboard) override;
     void showSpaceChooser();
 
     StatisticLedView* statisticLed() const { return _statisticLed.get(); }
@@ -166,6 +182,8 @@ private:
     std::string _strSpalce = "\n";
     std::shared_ptr<ui::Label> m_pLblNumber;
     std::shared_ptr<ui::Label> m_pLblSpace;
+    // The next-value key's word where it differs from the key's picture.
+    std::shared_ptr<ui::Label> nextLabel_;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     std::shared_ptr<StatisticLedView> _statisticLed;
     std::shared_ptr<SpaceViewController> _statisticSpaceCtrl;

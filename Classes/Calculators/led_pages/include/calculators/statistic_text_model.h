@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class StatisticTextModel {
@@ -45,6 +47,17 @@ public:
     // The values of the items that are numbers, in order, as the data set
     // keeps them (an unfinished exponent left off).
     std::vector<std::string> values() const;
+
+    // The bytes the last key changed, taken once: the text before the key
+    // with [from, from + oldLength) replaced by the text's [from, from +
+    // newLength) is the text now. None after any other change, so that the
+    // display can follow a key without comparing the whole text.
+    struct Edit {
+        size_t from = 0;
+        size_t oldLength = 0;
+        size_t newLength = 0;
+    };
+    std::optional<Edit> takeLastEdit() { return std::exchange(lastEdit_, std::nullopt); }
 
     // A key of the editor's pad: digits, point (22), sign (23), the
     // separator key (220), delete (54), clear (17); and of the desktop
@@ -83,6 +96,8 @@ public:
     static int rowForSeparator(char separator);
 
 private:
+    // The key's edit, without the count.
+    void applyKey(int code);
     void insertAtSelection(std::string_view text);
     void erase(size_t from, size_t length);
     size_t itemStart(size_t location) const;
@@ -95,4 +110,5 @@ private:
     char separator_ = '\n';
     Range selection_;
     int count_ = 0;
+    std::optional<Edit> lastEdit_;
 };

@@ -152,6 +152,7 @@ private:
     void quickHelpStateChanged();
     void applySkin();
     void applyLanguage();
+    void fitSearchBesideCancel();
 
     std::shared_ptr<UnitConverterDB> ucDB_;
     foundation::Array allArray_, favoritesArray_, recentArray_, tableDataArray_;

@@ -184,6 +184,7 @@ public:
     void didFailWithError(foundation::UrlConnection& connection, const std::string& error) override;
 
 private:
+    void holdForMenuOnlyWhenNotEditing(ui::TableViewCell& cell) const;
     UnitConverterDB* database() const;
     bool isOnlineCategory() const;
     bool isTypeFour() const;

@@ -51,6 +51,22 @@ public:
                                        const std::string& error) = 0;
 };
 
+// The words the sheet shows, in the language of the program that presents
+// it; English unless it gives its own. The two reasons are what the
+// delegate hears when the message was kept in the outbox instead.
+struct MailComposeTexts {
+    std::string cancel = "Cancel";
+    std::string send = "Send";
+    std::string to = "To:";
+    std::string ccBcc = "Cc/Bcc:";
+    std::string subject = "Subject:";
+    std::string newMessage = "New Message";
+    std::string deleteDraft = "Delete Draft";
+    std::string saveDraft = "Save Draft";
+    std::string notTaken = "The mail program did not take the message.";
+    std::string noMailProgram = "No mail program (xdg-email) was found.";
+};
+
 class MailComposeViewController : public ui::ViewController {
 public:
     // True when messages can be written: the outbox folder exists or can be made.
@@ -73,6 +89,8 @@ public:
     void setSubject(std::string subject);
     void setMessageBody(std::string body, bool isHTML);
     void addAttachmentData(std::vector<std::uint8_t> data, std::string mimeType, std::string fileName);
+    // Given before the sheet shows.
+    void setTexts(MailComposeTexts texts);
 
     // The message as the sheet holds it now, the user's edits included.
     MailMessage message() const;
@@ -121,6 +139,7 @@ private:
 
     MailComposeDelegate* delegate_ = nullptr;
     std::unique_ptr<Content> content_;
+    MailComposeTexts texts_;
     std::filesystem::path lastFile_;
     bool sending_ = false;
 

@@ -1,0 +1,13 @@
+// Leaving the program once its main loop has stopped for good.
+//
+//   const int status = host::runApplication(options, delegate);
+//   FinishProgram();   // while the delegate and everything it holds is alive
+//   return status;
+#pragma once
+
+// Tears down, in order and while what they call into is still alive, what
+// static destruction would otherwise meet in the wrong order: the sound
+// effects first (a click still sounding holds a timer of the main loop),
+// then the workers (downloads still waiting on a server are cancelled and
+// joined). After it nothing waits on the main loop, so the exit cannot hang.
+void FinishProgram();
