@@ -5,6 +5,7 @@
 #include "shell/language_manager.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
+#include "ui/accessibility_name.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/date_picker.h"
@@ -97,6 +98,8 @@ void UIBioAdEditProfileViewController::loadView() {
     m_pNameTextField->setReturnKeyType(ui::ReturnKeyType::Done);
     m_pNameTextField->setDelegate(this);
     m_pNameTextField->setText(pendingName_);
+    // Read by the name of the label beside it.
+    ui::SetAccessibilityName(*m_pNameTextField, nameLabel->text());
     root->addSubview(m_pNameTextField);
     auto birthdayLabel = makeLabel({50, 75, 220, 25}, ui::Font::boldSystem(18), kGreyText, ui::TextAlignment::Center);
     birthdayLabel->setText(LanguageManager::shared().getText("kBirthday", "Biorhythm", "Birthday"));

@@ -856,6 +856,9 @@ void UILEDToolbarView::onShowFormular() {
     m_pPopOverController = std::make_shared<ui::PopoverController>(m_pLedFormularCtrl);
     m_pPopOverController->setDelegate(this);
     m_pPopOverController->setPopoverContentSize(UILEDFormulaController::kContentSize);
+    // The typed formula's picture needs the display's whole height above
+    // the strip's button, the status strip's as well, while it shows.
+    m_pPopOverController->setKeepsClearOfTopInset(false);
     // The keyboard stays free while the formula shows: the picture follows
     // the typing.
     std::vector<std::shared_ptr<ui::View>> passthrough;
