@@ -156,9 +156,6 @@ bool recordsEqual(const QMFormulaDictionary& oldItem, const QMFormulaDictionary&
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameParameter);
 }
 
-// The keys of a form that its book record holds (and an edit may change).
-bool isRecordFormKey(const std::string& key) { return key == "Mime" || key == "Parameters" || key == "Images"; }
-
 // An edited item keeps everything its book record cannot hold: its UUID,
 // its forms beyond the first, the keys of form 0 and of the item the record
 // has no field for and, of each form-0 parameter whose alias, name and unit

@@ -704,7 +704,7 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
     ASSERT_EQ(list().editorPage(), nullptr);
 
     // The detail page of every formula of the book: nothing past its right edge.
-    for (const std::string& name : {"Heron's formula", "Area of a triangle"}) {
+    for (const char* name : {"Heron's formula", "Area of a triangle"}) {
         SCOPED_TRACE(name);
         if (rowOf(name) < 0) continue;
         browse({name});
@@ -716,8 +716,9 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
         const double width = detail->bounds().width();
         std::function<void(ui::View&)> walk = [&](ui::View& view) {
             for (const auto& sub : view.subviews()) {
-                if (dynamic_cast<MIMEView*>(sub.get()) || dynamic_cast<ui::ImageView*>(sub.get()))
+                if (dynamic_cast<MIMEView*>(sub.get()) || dynamic_cast<ui::ImageView*>(sub.get())) {
                     EXPECT_LE(sub->frame().maxX(), width) << sub->accessibilityValue();
+                }
                 walk(*sub);
             }
         };

@@ -906,7 +906,9 @@ TEST_F(ModulePagesAppTest, TheCheatSheetsFitThePageWidth) {
         ui::ScrollView& page = *sheet->m_pScrollView();
         EXPECT_LE(page.contentSize().width, page.bounds().width()) << name;
         for (const auto& piece : page.subviews())
-            if (!piece->isHidden()) EXPECT_LE(piece->frame().maxX(), page.bounds().width()) << name;
+            if (!piece->isHidden()) {
+                EXPECT_LE(piece->frame().maxX(), page.bounds().width()) << name;
+            }
         if (std::string(name) == "Resistor colour code") writeSnapshotFile("cheat-sheet-resistor.png");
         leaveFormula(formula);
     }

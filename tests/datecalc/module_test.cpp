@@ -22,6 +22,15 @@ using foundation::Dictionary;
 
 namespace {
 
+// The fields of a day, with no time of day.
+foundation::DateComponents dayFields(std::int64_t year, std::int64_t month, std::int64_t day) {
+    foundation::DateComponents fields;
+    fields.year = year;
+    fields.month = month;
+    fields.day = day;
+    return fields;
+}
+
 std::filesystem::path SettingsFile() {
     return std::filesystem::path(foundation::appDataPath()) / kDateCalcSettingFile;
 }
@@ -271,7 +280,7 @@ TEST_F(ModuleTest, AcrossSamoasSkippedDayTheDifferenceSaysItCountsCalendarDays) 
     selectTab(ZRDateCalculatorController::kTabDifference);
     auto& page = *controller->differencePage();
     const auto day = [](int y, int m, int d) {
-        return *foundation::Calendar().dateFromComponents(foundation::DateComponents{.year = y, .month = m, .day = d});
+        return *foundation::Calendar().dateFromComponents(dayFields(y, m, d));
     };
     page.touchAt(page.m_pLblDate1->frame().center());
     controller->sendInfoDate(day(2011, 12, 24));
@@ -374,7 +383,7 @@ TEST_F(AddSubtractTest, TypingLimitsClearingAndMovingBetweenAmounts) {
 TEST_F(AddSubtractTest, DaysAndWeeksOverSamoasSkippedDayKeepTheWeekday) {
     zone.reset();
     zone.emplace(*foundation::TimeZone::named("Pacific/Apia"));
-    pickDate(*foundation::Calendar().dateFromComponents(foundation::DateComponents{.year = 2011, .month = 12, .day = 24}));
+    pickDate(*foundation::Calendar().dateFromComponents(dayFields(2011, 12, 24)));
     page().touchAt(page().amountLabel(kAmountDays).frame().center());
     keys({1, 4});
     EXPECT_EQ(page().resultLabel()->text(), "Saturday, 01/07/2012, 12:00:00 AM");
@@ -384,7 +393,7 @@ TEST_F(AddSubtractTest, DaysAndWeeksOverSamoasSkippedDayKeepTheWeekday) {
     EXPECT_EQ(page().resultLabel()->text(), "Saturday, 01/07/2012, 12:00:00 AM");
     // And back: the same two weeks subtracted.
     pickDate(*foundation::Calendar().dateFromComponents(
-        foundation::DateComponents{.year = 2012, .month = 1, .day = 7}));
+        dayFields(2012, 1, 7)));
     page().segmentedControl()->setSelectedSegmentIndex(1);
     page().onSegmentAction();
     EXPECT_EQ(page().resultLabel()->text(), "Saturday, 12/24/2011, 12:00:00 AM");
@@ -398,7 +407,7 @@ TEST_F(AddSubtractTest, FortyEightHoursIn2105FollowTheRulesInForce) {
     zone.reset();
     zone.emplace(*foundation::TimeZone::named("America/New_York"));
     pickDate(*foundation::Calendar().dateFromComponents(
-        foundation::DateComponents{.year = 2105, .month = 3, .day = 14}));
+        dayFields(2105, 3, 14)));
     page().touchAt(page().amountLabel(kAmountHours).frame().center());
     keys({4, 8});
     EXPECT_EQ(page().resultLabel()->text(), "Monday, 03/16/2105, 12:00:00 AM");

@@ -381,7 +381,9 @@ TEST_F(ScreenChecksTest, AKeyWhoseGlyphFadesIntoItsCapIsFound) {
     const auto all = findings();
     ASSERT_EQ(count(all, tour::FindingKind::Contrast), 1);
     for (const auto& f : all)
-        if (f.kind == tour::FindingKind::Contrast) EXPECT_EQ(f.view, "ui::Button \"+\"") << f.detail;
+        if (f.kind == tour::FindingKind::Contrast) {
+            EXPECT_EQ(f.view, "ui::Button \"+\"") << f.detail;
+        }
     host.window().renderFrame();
     const gfx::Image frame = host.snapshot();
     EXPECT_NEAR(tour::PictureContrast(frame, *faint->imageView()),

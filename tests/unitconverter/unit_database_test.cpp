@@ -174,7 +174,9 @@ TEST_F(UnitDatabase, ADamagedFileIsToldAndItsInstalledUpdateFetchedAgain) {
         ASSERT_TRUE(foundation::writeFileAtomically(version, std::string_view("2\n")));
         c.spoil(workingPath());
         std::vector<std::string> told;
-        foundation::setUserFileReporter({.fileReset = [&](const std::string& path) { told.push_back(path); }});
+        foundation::UserFileReporter reporter;
+        reporter.fileReset = [&](const std::string& path) { told.push_back(path); };
+        foundation::setUserFileReporter(reporter);
         auto db = open();
         foundation::setUserFileReporter({});
         EXPECT_GT(db->getCategories().size(), 60u);

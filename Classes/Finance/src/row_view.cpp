@@ -22,12 +22,6 @@ RowView::Texts separated(const RowView::Texts& texts) {
     return out;
 }
 
-size_t characterCount(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 }  // namespace
 
