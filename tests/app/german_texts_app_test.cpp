@@ -439,6 +439,36 @@ const ShownWords kScreens[] = {
     {"unit converter's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleUnitConverter); },
      {"Kat.", "Fav.", "Verl.", "Umrechnen"},
      {"Cate", "Fav", "His", "Convert"}},
+    // The unit database names its categories in English; they are shown in
+    // German, in the order of their German names (the currencies first), and
+    // found by the German name.
+    {"unit converter's categories",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleUnitConverter);
+         t.settle();
+     },
+     {"Währungsrechner – Standard", "Äquivalentdosis", "Beleuchtungsstärke", "Beschleunigung"},
+     {"Currency Converter - Default", "Absorbed Dose", "Acceleration"}},
+    {"unit converter's currency",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleUnitConverter);
+         t.settle();
+         t.tapLabelled("Währungsrechner – Standard");
+         t.tapLabelled("Fertig");  // the unit picker a first visit opens
+     },
+     {"Währung", "(28. Februar 2025)"},
+     {"Currency", "(28 February 2025)", "Currency Converter - Default"}},
+    {"unit converter's search by a German name",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleUnitConverter);
+         t.settle();
+         t.tapLabelled("Kat.");
+         t.tapLabelled("Suchen");
+         t.host->typeText("druck");
+         t.settle();
+     },
+     {"Druck"},
+     {"Pressure"}},
     {"formula's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleFormula); },
      {"Alle", "Fav.", "Verl.", "Formel"},
      {"All", "Fav", "His", "Formula"}},
