@@ -19,7 +19,7 @@
 
 namespace {
 
-void SetCounters(benchmark::State& state, std::size_t count) {
+void SetPeerCounters(benchmark::State& state, std::size_t count) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
     state.counters["time_per_expression"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -42,7 +42,7 @@ void BM_Peer_ZorvexCalculateAndFormat(benchmark::State& state) {
             benchmark::DoNotOptimize(mantissa);
         }
     }
-    SetCounters(state, corpus.size());
+    SetPeerCounters(state, corpus.size());
 }
 BENCHMARK(BM_Peer_ZorvexCalculateAndFormat)->Unit(benchmark::kMicrosecond);
 
@@ -60,7 +60,7 @@ void BM_Peer_MpfrTree(benchmark::State& state) {
         }
     }
     mpc_clear(result);
-    SetCounters(state, corpus.size());
+    SetPeerCounters(state, corpus.size());
 }
 BENCHMARK(BM_Peer_MpfrTree)->Unit(benchmark::kMicrosecond);
 
@@ -84,7 +84,7 @@ void BM_Peer_Libqalculate(benchmark::State& state) {
             benchmark::DoNotOptimize(text);
         }
     }
-    SetCounters(state, corpus.size());
+    SetPeerCounters(state, corpus.size());
 }
 BENCHMARK(BM_Peer_Libqalculate)->Unit(benchmark::kMicrosecond);
 #endif

@@ -24,7 +24,7 @@ using namespace KeyCode;
 
 namespace {
 
-class Forward : public ZRKeyboardDelegate {
+class ToolbarForward : public ZRKeyboardDelegate {
 public:
     UILEDView* led = nullptr;
     void didPressKey(ZRKeyboard*, int code) override { led->InputCommand(code); }
@@ -34,7 +34,7 @@ class PageController : public ui::ViewController {
 public:
     std::shared_ptr<UILEDView> led;
     std::shared_ptr<ZRKeyboard> keyboard;
-    Forward forward;
+    ToolbarForward forward;
     void loadView() override {
         auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 568));
         led = std::make_shared<UILEDView>(ui::Rect(0, 20, 320, 190), 0);
@@ -50,13 +50,13 @@ public:
     }
 };
 
-struct Page {
+struct ToolbarPage {
     foundation::TemporaryFolder home{"zorvex-bench"};
     foundation::ScopedHomeRoot useHome{home.path()};
     std::unique_ptr<host::HeadlessHost> host;
     std::shared_ptr<PageController> page;
 
-    Page() {
+    ToolbarPage() {
         ResetSettingsForTesting();
         ResourcePath = foundation::resourcePath();
         setSoundBackend(std::make_shared<NullSoundBackend>(false));
@@ -73,7 +73,7 @@ struct Page {
         host->advance(0.1);
         host->snapshot();
     }
-    ~Page() {
+    ~ToolbarPage() {
         page.reset();
         host.reset();
         setSoundBackend(nullptr);
@@ -101,7 +101,7 @@ void type60(UILEDView& led) {
 }
 
 void BM_KeyPressWithTheFormulaOpen(benchmark::State& state) {
-    Page page;
+    ToolbarPage page;
     type60(page.led());
     page.toolbar().onClickMore();
     page.host->advance(0.5);
@@ -119,7 +119,7 @@ void BM_KeyPressWithTheFormulaOpen(benchmark::State& state) {
     }
 }
 
-void fillHistory(Page& page, int rows) {
+void fillHistory(ToolbarPage& page, int rows) {
     for (int i = 0; i < rows; ++i) {
         page.led().InputCommand(KeyClear);
         for (int c : {1 + i % 9, KeyMultiply, 1, 2, KeyPlus, KeySin, i % 10, KeyCloseParen, KeyEquals})
@@ -129,7 +129,7 @@ void fillHistory(Page& page, int rows) {
 }
 
 void BM_OpenTheHistoryWith135Rows(benchmark::State& state) {
-    Page page;
+    ToolbarPage page;
     fillHistory(page, 135);
     state.counters["rows"] = static_cast<double>(page.led().getHistory()->size());
     for (auto _ : state) {
@@ -144,7 +144,7 @@ void BM_OpenTheHistoryWith135Rows(benchmark::State& state) {
 }
 
 void BM_ScrollTheHistoryFrame(benchmark::State& state) {
-    Page page;
+    ToolbarPage page;
     fillHistory(page, 135);
     page.toolbar().onClickBtn(*page.toolbar().getButtonWithTag(kToolbarHistory));
     page.host->finishAnimations();

@@ -18,8 +18,8 @@ using namespace engine_detail;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kEntryPi = 3.141592653589793;
+constexpr double kEntryHalfPi = 1.5707963267948966;
 constexpr double kPowerRangeLimit = 709.78;  // ln|a| * |b| at or above: beyond the double range
 constexpr double kLargestFactorial = 170;  // largest n with a finite n!
 constexpr double kRootResidue = 1e-12;     // imaginary residue of "root" dropped below this
@@ -92,21 +92,21 @@ bool HasOperandsD(ZorvexCore& engine, const int* count, int first, int arity) {
 }
 
 double ToRadians(double angle, int mode) {
-    if (mode == kAngleDegrees) return (angle * kPi) / 180;
-    if (mode == kAngleGrads) return (angle * kPi) / 200;
+    if (mode == kAngleDegrees) return (angle * kEntryPi) / 180;
+    if (mode == kAngleGrads) return (angle * kEntryPi) / 200;
     return angle;
 }
 
 double FromRadians(double angle, int mode) {
-    if (mode == kAngleDegrees) return (angle * 180) / kPi;
-    if (mode == kAngleGrads) return (angle * 200) / kPi;
+    if (mode == kAngleDegrees) return (angle * 180) / kEntryPi;
+    if (mode == kAngleGrads) return (angle * 200) / kEntryPi;
     return angle;
 }
 
 // A real argument (in radians) that sits on a pole: the argument measured in
 // quarter or half turns is, to 13 decimals, a whole number of the pole's kind.
 bool IsAtPole(double radians, Pole pole) {
-    const double q = std::fabs(radians) / (pole == Pole::kPi ? kPi : kHalfPi);
+    const double q = std::fabs(radians) / (pole == Pole::kPi ? kEntryPi : kEntryHalfPi);
     if (!(q < 2147483648.0)) return false;  // no whole turn count fits an int: never a pole
     const auto k = static_cast<std::int32_t>(std::nearbyint(q));
     // The pole at 0 is 0 itself: a tiny angle has a value (csc 1E-20).

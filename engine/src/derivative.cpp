@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaxRuleDepth = 64;
 thread_local int t_ruleDepth = 0;
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // Skips leading blanks and removes parentheses that enclose the whole text
 // (trailing blanks aside).
@@ -154,8 +154,8 @@ ComplexQ ZorvexCore::Derivative(char* text, const char* variable, const QNumber*
     for (std::size_t i = whole.size(); i-- > 0;) {
         if (mask[i] != '1') continue;
         const bool power = whole[i] == '^';
-        const bool root = !power && whole.compare(i, 4, "root") == 0 && (i == 0 || !IsWordChar(whole[i - 1])) &&
-                          (i + 4 >= whole.size() || !IsWordChar(whole[i + 4]));
+        const bool root = !power && whole.compare(i, 4, "root") == 0 && (i == 0 || !IsNameChar(whole[i - 1])) &&
+                          (i + 4 >= whole.size() || !IsNameChar(whole[i + 4]));
         if (!power && !root) continue;
         const std::size_t operatorLength = power ? 1 : 4;
         auto u = part(0, i);

@@ -19,7 +19,7 @@ namespace engine_detail {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kDistributionPi = 3.141592653589793;
 
 // Divides (or multiplies) v by 1, 2, ... while the factor is at most limit.
 // Once v is 0 or not finite no further factor can change it, so the loop
@@ -231,7 +231,7 @@ ComplexQ Distribution(ZorvexCore& engine, int id, ArgumentReader& reader) {
             break;
         case kSfGauss:
             invalid = a[2] <= 0;
-            if (!invalid) value = std::exp(-(a[0] - a[1]) * (a[0] - a[1]) / (2 * a[2])) / std::sqrt(2 * a[2] * kPi);
+            if (!invalid) value = std::exp(-(a[0] - a[1]) * (a[0] - a[1]) / (2 * a[2])) / std::sqrt(2 * a[2] * kDistributionPi);
             break;
         default: break;
     }

@@ -14,24 +14,24 @@ using namespace engine_detail;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // digits [. digits] [e [+-] digits], with at least one digit before the
 // exponent: the decimal texts the number kit reads.
 bool IsDecimalNumber(std::string_view t) {
     std::size_t i = 0;
     int digits = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    while (i < t.size() && IsDecimalDigit(t[i])) ++i, ++digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+        while (i < t.size() && IsDecimalDigit(t[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         int exponentDigits = 0;
-        while (i < t.size() && IsDigit(t[i])) ++i, ++exponentDigits;
+        while (i < t.size() && IsDecimalDigit(t[i])) ++i, ++exponentDigits;
         if (exponentDigits == 0) return false;
     }
     return i == t.size();

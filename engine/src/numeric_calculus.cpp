@@ -79,7 +79,7 @@ constexpr int kSafeFactor = 2;
 // The estimate is settled when its error is this small next to the slopes
 // the differences saw; short of that it must keep this many digits.
 constexpr int kSettledBits = 100;
-constexpr int kMinSureDigits = 3;
+constexpr int kCalculusMinSureDigits = 3;
 
 }  // namespace
 
@@ -212,7 +212,7 @@ ComplexQ ZorvexCore::NumericDerivative(const QNumber* x) {
     QNumber scale = QDivide(slopeScale, firstStep);
     if (QCompare(QAbs(best), scale) > 0) scale = QAbs(best);
     const bool settled = BinaryExponent(error) - BinaryExponent(scale) <= -kSettledBits || qiszero(&error);
-    if (!settled && SureDigits(best, error) < kMinSureDigits) {
+    if (!settled && SureDigits(best, error) < kCalculusMinSureDigits) {
         m_nError = kErrInfiniteResult;
         return zero;
     }

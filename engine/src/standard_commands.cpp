@@ -98,7 +98,7 @@ bool ZorvexCore::PercentOfLeftOperand() {
 
 namespace {
 
-int RadixOfBase(int baseId) {
+int CommandRadixOfBase(int baseId) {
     switch (baseId) {
         case kBaseHexadecimal: return 16;
         case kBaseOctal: return 8;
@@ -157,7 +157,7 @@ void ZorvexCore::EnterDigit(const char* command, int baseId) {
         return;
     }
     if (m_nInputState == 0) {
-        const QNumber radix = QFromDouble(RadixOfBase(baseId));
+        const QNumber radix = QFromDouble(CommandRadixOfBase(baseId));
         qmul(&top.r, &radix, &top.r);
         qmul(&top.i, &radix, &top.i);
         AddAwayFromZero(&top.r, QFromDouble(DigitOfKey(c, baseId)));

@@ -22,8 +22,8 @@
 
 namespace {
 
-std::string_view nameOf(const _fornode& r) { return FieldText(r.m_szNodeName, kNodeNameSize); }
-std::string_view traceOf(const _fornode& r) { return FieldText(r.m_szTrace, kTraceSize); }
+std::string_view savedNameOf(const _fornode& r) { return FieldText(r.m_szNodeName, kNodeNameSize); }
+std::string_view savedTraceOf(const _fornode& r) { return FieldText(r.m_szTrace, kTraceSize); }
 std::string bookOf(const FORMULA_NODE_INFO& info) { return std::string(FieldText(info.m_szBook, kBookNameSize)); }
 
 // A book read whole for a change: a missing book is an empty one; an
@@ -67,8 +67,8 @@ bool siblingNamed(const std::string& book, const std::string& trace, std::uint32
     bool taken = false;
     for (std::size_t i = 0; i < list.size() && !taken; ++i) {
         if (list[i].m_uiNodeType != type || !AsciiCaseEqual(traces[i], trace)) continue;
-        if (AsciiCaseEqual(nameOf(list[i]), self)) continue;
-        taken = AsciiCaseEqual(nameOf(list[i]), name);
+        if (AsciiCaseEqual(savedNameOf(list[i]), self)) continue;
+        taken = AsciiCaseEqual(savedNameOf(list[i]), name);
     }
     ClearNodeList(list);
     return taken;
@@ -103,10 +103,10 @@ std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
     }
     if (!current) return std::nullopt;
     std::vector<std::string> path;
-    std::string trace(traceOf(info.m_NodeInfo));
+    std::string trace(savedTraceOf(info.m_NodeInfo));
     SplitString(trace, "/", path);
     if (path.size() == 1 && path[0].empty()) path.clear();
-    path.emplace_back(nameOf(info.m_NodeInfo));
+    path.emplace_back(savedNameOf(info.m_NodeInfo));
     for (std::size_t level = 0; level < path.size(); ++level) {
         const bool last = level + 1 == path.size();
         std::optional<QMFormulaDictionary> next;
@@ -231,10 +231,10 @@ SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecor
     const std::string book = bookOf(editing);
     const _fornode& was = editing.m_NodeInfo;
     if (const std::string problem = CheckPlainName(name); !problem.empty()) return SaveResult::refused(problem);
-    if (!AsciiCaseEqual(name, nameOf(was))) {
+    if (!AsciiCaseEqual(name, savedNameOf(was))) {
         bool readable = true;
-        const bool taken = siblingNamed(book, std::string(traceOf(was)),
-                                        static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name, nameOf(was), readable);
+        const bool taken = siblingNamed(book, std::string(savedTraceOf(was)),
+                                        static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name, savedNameOf(was), readable);
         if (!readable) return refusedFor(book, kMsgSaveFormulaFailed);
         if (taken) return SaveResult::refused(kMsgFormulaNameTaken);
     }
@@ -277,7 +277,7 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
     }
     // The old record is found at its own place, never a namesake elsewhere.
     CTreeNode* old = tree.FindNode(was);
-    if (!old || traceOf(was).empty()) {
+    if (!old || savedTraceOf(was).empty()) {
         freeNode(node);
         return SaveResult::refused(kMsgSaveFormulaFailed);
     }
@@ -287,7 +287,7 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
         return SaveResult::refused(kMsgSaveFormulaFailed);
     }
     const BookRelocation relocation{
-        {kUserDefineBook, std::string(traceOf(was)), std::string(nameOf(was)), was.m_uiNodeType},
+        {kUserDefineBook, std::string(savedTraceOf(was)), std::string(savedNameOf(was)), was.m_uiNodeType},
         {kUserDefineBook, TraceOfParts(parts), parts.back(), node.m_uiNodeType}};
     freeNode(node);
     if (tree.m_bDamaged) return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed, ReadStatus::Damaged);
@@ -305,7 +305,7 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& t
     const _fornode& was = editing.m_NodeInfo;
     const std::string book = bookOf(editing);
     bool readable = true;
-    const bool taken = siblingNamed(book, std::string(traceOf(was)), kFormulaNodeCategory, name, nameOf(was), readable);
+    const bool taken = siblingNamed(book, std::string(savedTraceOf(was)), kFormulaNodeCategory, name, savedNameOf(was), readable);
     if (!readable) return refusedFor(book, kMsgSaveCategoryFailed);
     if (taken) return SaveResult::refused(kMsgCategoryTaken);
     ClearEditedItemInfo();

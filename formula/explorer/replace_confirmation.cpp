@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr const char* kRefusedIntoItself =
+constexpr const char* kReplaceRefusedIntoItself =
     "You cannot move a category into itself or into a category inside it.";
-constexpr const char* kCommitFailed = "The books could not be saved. Nothing was changed.";
+constexpr const char* kReplaceCommitFailed = "The books could not be saved. Nothing was changed.";
 
-std::string traceOf(const std::vector<std::string>& categories) {
+std::string categoryTraceOf(const std::vector<std::string>& categories) {
     std::string trace = "/";
     for (const std::string& name : categories) trace += name + "/";
     return trace;
@@ -51,7 +51,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     const FORMULA_NODE_INFO moved = state.m_SelectedItemInfo;
     const std::string sourceBook = moved.m_szBook;
     const std::string destinationBook = state.PathBarBook;
-    const std::string destinationTrace = traceOf(state.PathBarNodes);
+    const std::string destinationTrace = categoryTraceOf(state.PathBarNodes);
     const std::string name = moved.m_NodeInfo.m_szNodeName;
     const std::uint32_t type = moved.m_NodeInfo.m_uiNodeType;
 
@@ -61,12 +61,12 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         const std::string ownPath = std::string(moved.m_NodeInfo.m_szTrace) + name + "/";
         if (ToLowerString(destinationTrace).starts_with(ToLowerString(ownPath))) {
             ClearNodeList(state.m_vecBookNodes);
-            showAlert(kRefusedIntoItself, "OK", {}, 0);
+            showAlert(kReplaceRefusedIntoItself, "OK", {}, 0);
             return;
         }
     }
     if (!OpenBookFileForWrite(sourceBook) || !OpenBookFileForWrite(destinationBook)) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        showAlert(kReplaceCommitFailed, "OK", {}, 0);
         return;
     }
 
@@ -89,7 +89,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
         break;
     }
     if (!source || !destination) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        showAlert(kReplaceCommitFailed, "OK", {}, 0);
         return;
     }
     const bool sameTree = source == destination;
@@ -117,7 +117,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     // The moved item by its own place, before anything changes.
     CTreeNode* movedNode = sourceWork.FindNode(moved.m_NodeInfo);
     if (!namesake) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        showAlert(kReplaceCommitFailed, "OK", {}, 0);
         return;
     }
     FORMULA_NODE_INFO namesakeInfo{};
@@ -133,7 +133,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     }
     const bool goesWithNamesake = sameTree && movedNode && isInside(movedNode, namesake);
     if (!destinationCopy->ReplaceNode(replacement)) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        showAlert(kReplaceCommitFailed, "OK", {}, 0);
         return;
     }
     if (movedNode && !goesWithNamesake) sourceWork.RemoveNode(movedNode);
@@ -144,7 +144,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     const BookRelocation relocation{{sourceBook, moved.m_NodeInfo.m_szTrace, name, type},
                                     {destinationBook, destinationTrace, name, type}};
     if (!CommitBookChanges(changes, {relocation}).ok()) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        showAlert(kReplaceCommitFailed, "OK", {}, 0);
         return;
     }
 

@@ -54,7 +54,7 @@ std::string CCommon::getParametersFromExpression(std::string expression, std::st
 
 namespace {
 
-std::string documentsFile(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
+std::string libraryDocumentsFile(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ std::uint32_t CCommon::packVersion(std::string version) {
 }
 
 std::uint32_t CCommon::getDataVersion() {
-    auto bytes = foundation::readFileBytes(documentsFile("FormulasVersion.ver"));
+    auto bytes = foundation::readFileBytes(libraryDocumentsFile("FormulasVersion.ver"));
     if (!bytes || bytes->size() < 4) return 0;
     const auto& b = *bytes;
     return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
@@ -85,7 +85,7 @@ void CCommon::saveDataVersion() {
     std::uint32_t packed = packVersion(getAppVersion());
     std::uint8_t bytes[4] = {static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
                              static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24)};
-    foundation::writeFileAtomically(documentsFile("FormulasVersion.ver"), std::span<const std::uint8_t>(bytes, 4));
+    foundation::writeFileAtomically(libraryDocumentsFile("FormulasVersion.ver"), std::span<const std::uint8_t>(bytes, 4));
 }
 
 int CCommon::compareDataVersionWithAppVersion() {
@@ -103,7 +103,7 @@ void LoadFormulaSettings() {
     int& precision = formulaModuleState().m_nDefaultPrecision;
     // Through the guarded reader: a FIFO or a folder in the file's place is
     // refused at once (a blocking open would freeze the page for good).
-    const foundation::FileContents contents = foundation::readFileContents(documentsFile("FormulasSettings.sav"));
+    const foundation::FileContents contents = foundation::readFileContents(libraryDocumentsFile("FormulasSettings.sav"));
     if (contents.status != foundation::FileReadStatus::Read) {
         precision = 5;
         return;

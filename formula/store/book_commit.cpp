@@ -29,7 +29,7 @@ namespace {
 
 void (*g_stagedHook)() = nullptr;
 
-std::string documentsFile(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
+std::string commitDocumentsFile(const char* name) { return foundation::applicationDocumentsPath() + "/" + name; }
 
 std::string keyText(const BookItemKey& key) {
     return ToLowerString(key.book) + '\n' + ToLowerString(key.trace) + '\n' + ToLowerString(key.name) + '\n' +
@@ -465,12 +465,12 @@ CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std
         if (r.fixed) copy.setFormulaChildArray(*r.fixed);
         if (!r.live->formulaName() && !r.fixed) continue;  // no list was ever loaded
         // A list whose file could not be read is never written over.
-        if (!foundation::userFileMayBeWritten(documentsFile(r.file))) continue;
+        if (!foundation::userFileMayBeWritten(commitDocumentsFile(r.file))) continue;
         auto bytes = copy.formulaFileBytes();
         if (!bytes) return {CommitStep::Library, std::string("cannot write ") + r.file};
-        files.push_back({documentsFile(r.file), std::move(*bytes)});
+        files.push_back({commitDocumentsFile(r.file), std::move(*bytes)});
     }
-    files.push_back({documentsFile("FormulasVersion.ver"), versionBytes()});
+    files.push_back({commitDocumentsFile("FormulasVersion.ver"), versionBytes()});
 
     // 4. Replace every file together.
     if (g_stagedHook) g_stagedHook();

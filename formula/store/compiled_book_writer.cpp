@@ -21,7 +21,7 @@ void writeText(std::FILE* stream, const std::string& text) {
 
 // atoi: leading blanks, an optional sign and the leading digits; 0 without
 // digits. Saturates instead of overflowing.
-long long leadingInteger(const std::string& text) {
+long long leadingLongInteger(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
@@ -100,6 +100,6 @@ void ParseFormulaId(std::string id, std::uint32_t& packed) {
             piece = id.substr(scan, end - scan);
             scan = dot == std::string::npos ? id.size() + 1 : dot + 1;
         }
-        packed = (packed << 8) | (static_cast<std::uint32_t>(leadingInteger(piece)) & 0xFFu);
+        packed = (packed << 8) | (static_cast<std::uint32_t>(leadingLongInteger(piece)) & 0xFFu);
     }
 }

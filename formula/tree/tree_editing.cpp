@@ -16,8 +16,8 @@
 
 namespace {
 
-std::string_view nameOf(const _fornode& r) { return FieldText(r.m_szNodeName, kNodeNameSize); }
-std::string_view traceOf(const _fornode& r) { return FieldText(r.m_szTrace, kTraceSize); }
+std::string_view treeNameOf(const _fornode& r) { return FieldText(r.m_szNodeName, kNodeNameSize); }
+std::string_view treeTraceOf(const _fornode& r) { return FieldText(r.m_szTrace, kTraceSize); }
 
 // Pre-order from `start` through its following siblings and their subtrees,
 // climbing back by parent links, so the walk needs neither a stack nor
@@ -94,8 +94,8 @@ CTreeNode* CTreeDataFormula::FindNodeByNameAndLevel(CTreeNode* start, std::strin
 
 CTreeNode* CTreeDataFormula::FindNode(const _fornode& record) const {
     if (!m_pRoot || !m_pRoot->m_pChild) return nullptr;
-    const std::string_view name = nameOf(record);
-    const std::string_view trace = traceOf(record);
+    const std::string_view name = treeNameOf(record);
+    const std::string_view trace = treeTraceOf(record);
     if (trace.empty()) return FindNodeByNameAndLevel(m_pRoot->m_pChild, name, record.m_uiNodeType, record.m_nLevelNode);
     return walkFrom(m_pRoot->m_pChild, [&](const CTreeNode& n) {
         return n.m_strNodeName == name && n.m_uiNodeType == record.m_uiNodeType &&
@@ -154,7 +154,7 @@ CTreeNode* categoryChild(CTreeNode* parent, std::string_view name, const std::st
 }  // namespace
 
 bool CTreeDataFormula::CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const {
-    if (path.empty() || !placeableRecord(record, nameOf(record)) || !traceOfPath(path)) return false;
+    if (path.empty() || !placeableRecord(record, treeNameOf(record)) || !traceOfPath(path)) return false;
     CTreeNode* current = m_pRoot;
     std::string trace = "/";
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
@@ -165,7 +165,7 @@ bool CTreeDataFormula::CheckNameInCategory(const _fornode& record, const std::ve
         trace += '/';
     }
     return current->m_pChild &&
-           FindNodeByNameAndTrace(current->m_pChild, nameOf(record), trace, record.m_uiNodeType) != nullptr;
+           FindNodeByNameAndTrace(current->m_pChild, treeNameOf(record), trace, record.m_uiNodeType) != nullptr;
 }
 
 CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path) {
@@ -175,7 +175,7 @@ CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std:
 CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path,
                                               const std::vector<_fornode>& collected) {
     // Everything is checked before the first node goes in.
-    if (path.empty() || !placeableRecord(record, nameOf(record))) return nullptr;
+    if (path.empty() || !placeableRecord(record, treeNameOf(record))) return nullptr;
     if (!traceOfPath(path)) return nullptr;
 
     CTreeNode* current = m_pRoot;
@@ -248,11 +248,11 @@ bool CTreeDataFormula::ReplaceNode(const _fornode& record, const std::vector<_fo
 
 bool CTreeDataFormula::UpdateNodeAfterEdit(const _fornode& edited, const _fornode& previous) {
     CTreeNode* node = FindNode(previous);
-    const std::string_view newName = nameOf(edited);
+    const std::string_view newName = treeNameOf(edited);
     if (!node || !usableName(newName)) return false;
 
     if (previous.m_uiNodeType == kFormulaNodeCategory) {
-        const std::string oldPath = node->m_strTrace + std::string(nameOf(previous)) + "/";
+        const std::string oldPath = node->m_strTrace + std::string(treeNameOf(previous)) + "/";
         const std::string newPath = node->m_strTrace + std::string(newName) + "/";
         // Every trace below that starts with the old path, checked against
         // the limit before any of them changes.

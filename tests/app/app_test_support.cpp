@@ -333,6 +333,10 @@ void RealPagesAppTest::SetUp() {
 }
 
 void FormulaAppTest::SetUp() {
+    // The formula module's state lives as long as the process: a test that
+    // showed the formula page without this fixture leaves its books loaded,
+    // and the start's checks would not run again.
+    resetFormulaModuleState();
     RealPagesAppTest::SetUp();
     writeOrder({{kModuleFormula, true}});
 }

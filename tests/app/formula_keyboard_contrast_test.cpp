@@ -19,7 +19,7 @@
 namespace {
 
 // The contrast small text needs (WCAG 2, 1.4.3).
-constexpr double kNeeded = 4.5;
+constexpr double kKeyboardNeeded = 4.5;
 constexpr int kFunctionsPageKey = 30;  // "f(x)" on the number page
 constexpr int kFirstFunctionCode = 61;  // "sin", the functions page's first key
 
@@ -78,7 +78,7 @@ TEST_P(FormulaKeyboardContrastTest, EveryFunctionKeyLabelReadsOnItsCap) {
         const ui::Rect whole = key->convertRect(key->bounds(), nullptr);
         const ui::Rect middle(whole.x() + 5, whole.y() + 12, whole.width() - 10, whole.height() - 24);
         ++measured;
-        EXPECT_GE(tour::InkContrast(frame, middle), kNeeded)
+        EXPECT_GE(tour::InkContrast(frame, middle), kKeyboardNeeded)
             << GetParam() << " skin, key " << key->keyInfo().normalCode;
     }
     EXPECT_EQ(measured, 24);

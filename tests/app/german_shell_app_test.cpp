@@ -74,12 +74,12 @@ std::vector<std::string> wordsOf(const std::string& text) {
 }
 
 // The texts on screen: labels, and what buttons and rows are called.
-void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
+void collectShellPageTexts(const ui::View& view, std::set<std::string>& texts) {
     if (view.isHidden() || view.alpha() <= 0) return;
     if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
         texts.insert(label->text());
     if (!view.accessibilityLabel().empty()) texts.insert(view.accessibilityLabel());
-    for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+    for (const auto& sub : view.subviews()) collectShellPageTexts(*sub, texts);
 }
 
 class GermanShellAppTest : public AppTest {
@@ -115,7 +115,7 @@ protected:
         host->finishAnimations();
         host->window().renderFrame();
         std::set<std::string> texts;
-        collectShownTexts(host->window(), texts);
+        collectShellPageTexts(host->window(), texts);
         return texts;
     }
     // Every word the page draws, read a screenful at a time from its top;

@@ -1,6 +1,8 @@
 // Screens that showed English words with German chosen: the date module's
 // pickers, city chooser and More tab, the equation solver's failure lines,
-// and the periodic table's and biorhythm's sub-screens. With German set
+// the periodic table's and biorhythm's sub-screens, and the calculators'
+// lists (functions, stack, constants, distributions, input modes) and the
+// statistics data editor. With German set
 // before the application starts, each screen is opened and the words it
 // shows are read: the German one is there and the English one is not. The
 // German words are the usual ones of German user interfaces, written here
@@ -34,6 +36,7 @@
 #include "finance/finance_controller.h"
 #include "finance/loan_mort_forms.h"
 #include "keyboard/led/history_screen.h"
+#include "keyboard/zr_keyboard.h"
 #include "library/module_state.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
@@ -47,6 +50,7 @@
 #include "tipcalc/tip_calc_controller.h"
 #include "tipcalc/tip_calc_view.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/drawn_text_log.h"
 #include "foundation/image.h"
 #include "ui/image_loading.h"
@@ -64,7 +68,7 @@ namespace {
 // themselves, as a tab bar titles its tabs and as typeset pictures hold
 // their LaTeX: hidden views and what they hold are skipped, as are
 // labels with no room.
-void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
+void collectGermanTexts(const ui::View& view, std::set<std::string>& texts) {
     if (view.isHidden() || view.alpha() <= 0) return;
     if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
         texts.insert(label->text());
@@ -72,7 +76,9 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     if (!view.accessibilityValue().empty()) texts.insert(view.accessibilityValue());
     if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
         for (const auto& item : tabs->items()) texts.insert(item->title());
-    for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+    // A key shows its face as a picture: the name it has is the word on it.
+    if (dynamic_cast<const ZRKeyboardNormalKey*>(&view)) texts.insert(ui::AccessibilityName(view));
+    for (const auto& sub : view.subviews()) collectGermanTexts(*sub, texts);
 }
 
 // A word is shown when a text is exactly it, or a typeset LaTeX text holds
@@ -117,7 +123,7 @@ public:
         settle();
         host->snapshot();  // the rows on screen laid out as a frame draws them
         std::set<std::string> texts;
-        collectShownTexts(host->window(), texts);
+        collectGermanTexts(host->window(), texts);
         return texts;
     }
     ZRDateCalculatorController& dateTab(int tab) {
@@ -185,6 +191,46 @@ public:
         settle();
         host->advance(0.6);
         return *pager().biorhythmController();
+    }
+    // Taps the front-most shown control the dump names so (a key by its
+    // face, a picture button by its name, a row by its text); false when
+    // nothing on screen is so named.
+    bool tapNamed(const std::string& name) {
+        host->window().renderFrame();  // lists hold the rows a frame shows
+        ui::View* view = frontMostNamed(host->window(), name);
+        while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+        if (!view || !host->tap(view)) return false;
+        host->finishAnimations();
+        host->advance(0.3);
+        host->finishAnimations();
+        return true;
+    }
+    ui::View* frontMostNamed(ui::View& view, const std::string& name) {
+        if (view.isHidden() || view.alpha() <= 0) return nullptr;
+        const auto& subviews = view.subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            if (ui::View* found = frontMostNamed(**it, name)) return found;
+        if (ui::SpokenLabel(view) != name) return nullptr;
+        const ui::Rect shown = view.convertRect(view.bounds(), nullptr).intersection(host->window().bounds());
+        return shown.isNull() || shown.isEmpty() ? nullptr : &view;
+    }
+    // A module's page, then its controls tapped one after the other where
+    // the screen shows them, found by the names the dump gives them; a step
+    // "type TEXT" types the text, one key event a character.
+    void walk(int module, const std::vector<std::string>& steps) {
+        pager().displayModule(module);
+        settle();
+        host->finishAnimations();
+        for (const std::string& step : steps) {
+            if (step.starts_with("type ")) {
+                for (char ch : step.substr(5)) host->typeText(std::string(1, ch));
+                host->advance(0.3);
+                continue;
+            }
+            ASSERT_TRUE(tapNamed(step)) << step;
+            host->advance(0.5);
+            host->finishAnimations();
+        }
     }
     using AppTest::host;
     using AppTest::settle;
@@ -520,6 +566,78 @@ const ShownWords kScreens[] = {
      [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->showSkins(); },
      {"Zufälliges Zifferblatt "},
      {"Random Clock Skin "}},
+    // The calculators' lists and pages, opened by taps on the controls the
+    // screen shows. Function names (ncr, npr) and the keys' mode names stay.
+    {"scientific's function list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"fx"}); },
+     {"Ableitung", "Integral", "Funktionswert", "Nullstelle", "Produkt", "Summe", "Fibonacci-Zahl", "ggT - (a,b)",
+      "kgV – [a,b]", "Betrag - |x|", "ncr", "npr"},
+     {"Differentiation", "Integration", "Evaluation", "Root", "Product", "Summation", "Fibonacci", "GCD  - (a,b)",
+      "LCM – [a,b]", "ABS - |x|"}},
+    {"scientific's input modes", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR"}); },
+     {"STR - Ausdruck", "STD - Standard", "RPN", "VERL"},
+     {"STR - String", "HIS"}},
+    {"scientific's stack list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "STK"}); },
+     {"Entfernen", "Vertauschen", "Rotieren", "Ebene 2 kopieren", "Ebene n kopieren", "Letzter Operand",
+      "Ebenen behalten", "Stapeltiefe"},
+     {"Drop", "Swap", "Roll", "Over", "Pick", "Last", "Keep", "Depth"}},
+    {"scientific's RPN function list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "fx"}); },
+     {"ggT - (a,b)", "kgV – [a,b]", "Betrag - |x|", "ncr", "npr"},
+     {"GCD  - (a,b)", "LCM – [a,b]", "ABS - |x|"}},
+    {"constants' groups", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const"}); },
+     {"Konstanten", "Naturkonstanten", "Mathematische Konstanten", "Flächenformeln", "Volumenformeln"},
+     {"Constants", "Physical Constants", "Mathematical Constants", "Area Formula", "Volume Formula"}},
+    {"physical constants' groups",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Naturkonstanten"}); },
+     {"Naturkonstanten", "Universell", "Elektromagnetisch", "Atom- und Kernphysik",
+      "Physikalisch-chemisch", "Vereinbarte Werte"},
+     {"Physical Constants", "Universal", "Electromagnetic", "Atomic and Nuclear", "Physico-Chemical",
+      "Adopted Values"}},
+    {"universal constants",
+     [](GermanTextsAppTest& t) {
+         t.walk(kModuleScientific, {"const", "Naturkonstanten", "Universell"});
+     },
+     {"Universell", "Lichtgeschwindigkeit", "magnetische Feldkonstante",
+      "elektrische Feldkonstante", "Gravitationskonstante"},
+     {"Universal", "speed of light in vacuum", "vacuum mag. permeability", "vacuum electric permittivity",
+      "Newtonian constant of gravitation"}},
+    {"mathematical constants",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Mathematische Konstanten"}); },
+     {"Mathematische Konstanten", "pi", "Quadratwurzel aus pi", "pi zum Quadrat", "Eulersche Zahl e"},
+     {"Mathematical Constants", "square root of pi", "pi squared", "Euler's number e"}},
+    {"area formulas", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Flächenformeln"}); },
+     {"Flächenformeln", "Quadrat (Seite a)", "Rechteck (Seiten a, b)", "Dreieck (Grundseite b, Höhe h)"},
+     {"Area Formula", "Square (side a)", "Rectangle (sides a, b)", "Triangle (base b, height h)"}},
+    {"volume formulas", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Volumenformeln"}); },
+     {"Volumenformeln", "Würfel (Kante a)", "Quader (Kanten a, b, c)", "Kugel (Radius r)"},
+     {"Volume Formula", "Cube (edge a)", "Cuboid (edges a, b, c)", "Sphere (radius r)"}},
+    {"basic's input modes", [](GermanTextsAppTest& t) { t.walk(kModuleBasic, {"STD"}); },
+     {"STR - Ausdruck", "STD - Standard", "RPN"},
+     {"STR - String"}},
+    {"base conversion's toolbar", [](GermanTextsAppTest& t) { t.walk(kModuleBaseConversion, {}); },
+     {"DEC", "DWORD", "xMEM", "VERL"},
+     {"HIS"}},
+    {"statistics' distribution list", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"dist"}); },
+     {"Binomial-Dichte", "Gamma-Dichte", "Gauß-Dichte", "Geometrische Dichte", "Poisson-Dichte", "Rayleigh-Dichte"},
+     {"Binomial PDF", "Gamma PDF", "Gaussian PDF", "Geometric PDF", "Poisson PDF", "Rayleigh PDF", "HIS"}},
+    {"statistics' data editor", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA"}); },
+     {"Datensatz", "Neue Zeile", "WEITER"},
+     {"Data Set", "Enter", "NEXT"}},
+    {"statistics' separator chooser",
+     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA", "Neue Zeile"}); },
+     {"Neue Zeile", "Tabulator", ";", "Leerzeichen"},
+     {"Enter", "Tab", "Space"}},
+    // The separator chosen names itself on its key.
+    {"statistics' separator key",
+     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA", "Neue Zeile", "Leerzeichen"}); },
+     {"Leerzeichen", "WEITER"},
+     {"Space", "NEXT"}},
+    // A system's second row left empty, as the add button leaves it.
+    {"equation solver's empty row",
+     [](GermanTextsAppTest& t) {
+         t.walk(kModuleEquationSolver, {"EQN", "type 1", "Zeile hinzufügen", "Zeile hinzufügen"});
+     },
+     {"\\text{Leer}", "2:"},
+     {"Empty"}},
     // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
     {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
      {"Bearbeiten", "Hinzufügen"},

@@ -21,6 +21,7 @@
 #include "tipcalc/tax_view_controller.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "tipcalc/tip_calc_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/label.h"
 #include "ui/tab_bar.h"
 
@@ -36,6 +37,22 @@ void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
         for (const auto& item : tabs->items()) texts.insert(item->title());
     for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);
+}
+
+// The shown view a screen reader reads as `name` that a finger on its
+// middle reaches.
+ui::View* frontMostSpoken(ui::View& view, const std::string& name, ui::Window& window) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (ui::View* found = frontMostSpoken(**it, name, window)) return found;
+    if (ui::SpokenLabel(view) != name) return nullptr;
+    const ui::Rect r = view.convertRect(view.bounds(), nullptr);
+    const ui::Point middle{r.midX(), r.midY()};
+    if (!window.bounds().contains(middle)) return nullptr;
+    for (ui::View* hit = window.hitTest(middle, nullptr); hit; hit = hit->superview())
+        if (hit == &view) return &view;
+    return nullptr;
 }
 
 class LanguageSwitchAppTest : public RealPagesAppTest {
@@ -131,6 +148,30 @@ TEST_F(LanguageSwitchAppTest, EveryOpenedPageReadsAsAFreshGermanStartAfterTheSwi
         EXPECT_TRUE(onlyAfterSwitch.empty() && onlyFresh.empty())
             << ModuleName(module) << ": shown after the switch only:" << left << "; shown at a fresh start only:" << missing;
     }
+}
+
+// Mended: after the formula page (which takes the typed keys) had slid
+// away, the periodic table's and the biorhythm's menu buttons did nothing:
+// the formula page stayed the first responder out of the window and took
+// their action. Every page's menu button, each page reached by Ctrl+Tab
+// after the one before, opens the menu.
+TEST_F(LanguageSwitchAppTest, EveryPagesMenuButtonOpensTheMenuAfterThePagesBefore) {
+    writeAllModulesOn();
+    storeLanguage("English");
+    launch();
+    visitEveryPage([&](int module) {
+        ASSERT_EQ(pager().modalViewController(), nullptr);
+        // The menu button, or the calculators' menu key, by the name it is read by.
+        ui::View* button = frontMostSpoken(host->window(), "\u2630", host->window());
+        ASSERT_NE(button, nullptr) << ModuleName(module) << ": no menu button";
+        ASSERT_TRUE(host->tap(button));
+        host->finishAnimations();
+        host->advance(0.3);
+        EXPECT_NE(pager().modalViewController(), nullptr) << ModuleName(module) << ": the menu button did nothing";
+        host->pressKey(ui::Key::Escape);
+        host->finishAnimations();
+        settle();
+    });
 }
 
 namespace {

@@ -160,3 +160,24 @@ TEST_F(LEDToolbarAppTest, RadixAndWordSizeReachTheBaseConversionPage) {
     EXPECT_EQ(log->of("Base Conversion"),
               (std::vector<std::string>{"Base Conversion.didPressKey:150", "Base Conversion.didPressKey:140"}));
 }
+
+// Mended: on the 480-point screen the function and constant lists, tall
+// beside their keys near the keypad's top, slid up over the status strip
+// (their panel began at y -8). Each list opened by its key lies below the
+// strip, whose page name and buttons stay readable.
+TEST_F(LEDToolbarAppTest, TheKeyListsOpenBelowTheStatusStrip) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    tapKeyCode(sci.keyboard(), KeyFunctionList, 0.6);
+    ASSERT_NE(sci.functionList(), nullptr);
+    ASSERT_TRUE(sci.functionList()->popoverController()->isPopoverVisible());
+    EXPECT_GE(sci.functionList()->popoverController()->popoverFrame().minY(), kStatusStripHeight);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.6);
+    tapKeyCode(sci.keyboard(), KeyConstants, 0.6);
+    ASSERT_NE(sci.keyboard()->constantListController(), nullptr);
+    const ui::Rect list = sci.keyboard()->constantListController()->view()->convertRect(
+        sci.keyboard()->constantListController()->view()->bounds(), nullptr);
+    EXPECT_GE(list.minY(), kStatusStripHeight);
+}

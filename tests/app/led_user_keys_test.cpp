@@ -503,12 +503,12 @@ TEST_F(LEDUserKeysTest, RoundedResultsHaveNoTrailingZeros) {
 
 namespace {
 
-struct ScreenCase {
+struct UserKeysScreenCase {
     ui::ScreenHeight height;
     const char* suffix;
 };
 
-class LEDUserKeysScreenTest : public LEDUserKeysTest, public ::testing::WithParamInterface<ScreenCase> {
+class LEDUserKeysScreenTest : public LEDUserKeysTest, public ::testing::WithParamInterface<UserKeysScreenCase> {
 protected:
     void SetUp() override {
         LEDUserKeysTest::SetUp();
@@ -625,8 +625,8 @@ TEST_P(LEDUserKeysScreenTest, AListConstantStandsShortAndWholeInItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LEDUserKeysScreenTest,
-                         ::testing::Values(ScreenCase{ui::ScreenHeight::Phone480, "480"},
-                                           ScreenCase{ui::ScreenHeight::Phone568, "568"}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                         ::testing::Values(UserKeysScreenCase{ui::ScreenHeight::Phone480, "480"},
+                                           UserKeysScreenCase{ui::ScreenHeight::Phone568, "568"}),
+                         [](const ::testing::TestParamInfo<UserKeysScreenCase>& info) {
                              return std::string(info.param.suffix);
                          });

@@ -24,13 +24,13 @@
 
 namespace {
 
-const ui::Label* findLabel(const ui::View& view, const std::string& text) {
+const ui::Label* findLongLabel(const ui::View& view, const std::string& text) {
     // The label laid out on screen, not a row's waiting for reuse.
     if (const auto* label = dynamic_cast<const ui::Label*>(&view);
         label && label->text() == text && !label->isHidden() && label->bounds().width() > 0)
         return label;
     for (const auto& sub : view.subviews())
-        if (const ui::Label* found = findLabel(*sub, text)) return found;
+        if (const ui::Label* found = findLongLabel(*sub, text)) return found;
     return nullptr;
 }
 
@@ -81,7 +81,7 @@ TEST_F(LongTextsAppTest, TheGermanMortgageAmountKeepsItsWordWhole) {
     finance->showMortCalc();
     settle();
     ASSERT_NE(finance->mortView(), nullptr);
-    expectWhole(findLabel(*finance->mortView(), "Hypothekenbetrag"), "Hypothekenbetrag");
+    expectWhole(findLongLabel(*finance->mortView(), "Hypothekenbetrag"), "Hypothekenbetrag");
 }
 
 TEST_F(LongTextsAppTest, TheGermanEventEditorsTitleShowsWhole) {
@@ -97,14 +97,14 @@ TEST_F(LongTextsAppTest, TheGermanEventEditorsTitleShowsWhole) {
     ASSERT_NE(list, nullptr);
     list->onAddNewEvent();
     settle();
-    expectWhole(findLabel(host->window(), "Ereignis hinzufügen"), "Ereignis hinzufügen");
+    expectWhole(findLongLabel(host->window(), "Ereignis hinzufügen"), "Ereignis hinzufügen");
 }
 
 TEST_F(LongTextsAppTest, TheFeedbackMailsSubjectShowsWholeInItsBar) {
     setMailSheetService(std::make_shared<MailComposeSheetService>());
     ComposeFeedbackMail();
     settle();
-    expectWhole(findLabel(host->window(), "Feedback of Zorvex Pro 1.0"), "Feedback of Zorvex Pro 1.0");
+    expectWhole(findLongLabel(host->window(), "Feedback of Zorvex Pro 1.0"), "Feedback of Zorvex Pro 1.0");
     setMailSheetService(nullptr);
 }
 
@@ -120,7 +120,7 @@ TEST_F(LongTextsAppTest, ALongCurrencyNameShowsWholeInItsRow) {
     host->finishAnimations();
     settle();
     host->snapshot();  // the rows on screen laid out as a frame draws them
-    expectWhole(findLabel(host->window(), "Bosnia and Herzegovina convertible mark"),
+    expectWhole(findLongLabel(host->window(), "Bosnia and Herzegovina convertible mark"),
                 "Bosnia and Herzegovina convertible mark");
 }
 

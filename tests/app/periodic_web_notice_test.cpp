@@ -24,11 +24,11 @@
 
 namespace {
 
-ui::Label* findLabel(ui::View& root, const std::string& text) {
+ui::Label* findNoticeLabel(ui::View& root, const std::string& text) {
     for (const auto& sub : root.subviews()) {
         if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text() == text && !label->isHidden())
             return label;
-        if (ui::Label* found = findLabel(*sub, text)) return found;
+        if (ui::Label* found = findNoticeLabel(*sub, text)) return found;
     }
     return nullptr;
 }
@@ -75,7 +75,7 @@ TEST_F(PeriodicWebNoticeTest, TheBrowsersNoticeReadsOnTheBlackPage) {
     host->finishAnimations();
     ZRPTElementDetailInfoViewController* detail = periodic.detailPage();
     ASSERT_NE(detail, nullptr);
-    ui::Label* more = findLabel(*detail->navigationController()->view(), "More");
+    ui::Label* more = findNoticeLabel(*detail->navigationController()->view(), "More");
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(host->tap(more->superview()));
     host->finishAnimations();

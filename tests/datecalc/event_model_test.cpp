@@ -106,13 +106,13 @@ TEST_F(EventModelTest, TicksCarryBothWaysAndACountDownStopsAtZero) {
     EXPECT_EQ(last, ITEM_COUNTDOWN{});
 }
 
-Dictionary Event(const char* name, std::optional<Date> when = std::nullopt) {
+Dictionary ModelEvent(const char* name, std::optional<Date> when = std::nullopt) {
     Dictionary e{{kEventNameKey, name}, {kEventSoundKey, kDefaultAlarmSound}, {kEventBackgroundKey, 0}};
     if (when) e.set(kEventTimeKey, *when);
     return e;
 }
 
-std::vector<std::string> Names(const foundation::Array& events) {
+std::vector<std::string> ModelNames(const foundation::Array& events) {
     std::vector<std::string> names;
     for (const auto& e : events) names.push_back(e.asDictionary()->getString(kEventNameKey));
     return names;
@@ -121,9 +121,9 @@ std::vector<std::string> Names(const foundation::Array& events) {
 TEST_F(EventModelTest, FilesKeepDatesFarFromTodayAndLoadSorted) {
     // Dates outside 1932-2069 once came back moved to the nearest end.
     const Date y1920{-1577923200}, y2080{3471292800};
-    ASSERT_TRUE(SaveEventList(kCounterModeUp, foundation::Array{Event("late", y2080), Event("early", y1920)}));
+    ASSERT_TRUE(SaveEventList(kCounterModeUp, foundation::Array{ModelEvent("late", y2080), ModelEvent("early", y1920)}));
     const auto loaded = LoadEventList(kCounterModeUp);
-    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"early", "late"}));
+    EXPECT_EQ(ModelNames(loaded), (std::vector<std::string>{"early", "late"}));
     EXPECT_EQ(EventTime(loaded.at(0)), y1920);
     EXPECT_EQ(EventTime(loaded.at(1)), y2080);
 }
@@ -140,31 +140,31 @@ TEST_F(EventModelTest, MissingOrDamagedFileIsAnEmptyList) {
 TEST_F(EventModelTest, FinishedEventGoesBeforeTheLastUndatedOneAndTheShownEventIsFollowed) {
     const Date due{now().secondsSince1970};
     {
-        foundation::Array events{Event("due", due), Event("later", Date{due.secondsSince1970 + 60}), Event("u1"),
-                                 Event("u2")};
+        foundation::Array events{ModelEvent("due", due), ModelEvent("later", Date{due.secondsSince1970 + 60}), ModelEvent("u1"),
+                                 ModelEvent("u2")};
         EXPECT_EQ(MoveFinishedEvent(events, due, 0), 2);
-        EXPECT_EQ(Names(events), (std::vector<std::string>{"later", "u1", "due", "u2"}));
+        EXPECT_EQ(ModelNames(events), (std::vector<std::string>{"later", "u1", "due", "u2"}));
     }
     {
-        foundation::Array events{Event("due", due), Event("later", Date{due.secondsSince1970 + 60})};
+        foundation::Array events{ModelEvent("due", due), ModelEvent("later", Date{due.secondsSince1970 + 60})};
         EXPECT_EQ(MoveFinishedEvent(events, due, 1), 0);  // "later" is still shown
-        EXPECT_EQ(Names(events), (std::vector<std::string>{"later", "due"}));
+        EXPECT_EQ(ModelNames(events), (std::vector<std::string>{"later", "due"}));
     }
     {
-        foundation::Array events{Event("other", Date{due.secondsSince1970 + 1})};
+        foundation::Array events{ModelEvent("other", Date{due.secondsSince1970 + 1})};
         EXPECT_EQ(MoveFinishedEvent(events, due, 0), 0);
-        EXPECT_EQ(Names(events), (std::vector<std::string>{"other"}));
+        EXPECT_EQ(ModelNames(events), (std::vector<std::string>{"other"}));
     }
 }
 
 TEST_F(EventModelTest, ListRulesForInsertAndDelete) {
     const double t = now().secondsSince1970;
-    foundation::Array events{Event("1", Date{t + 100}), Event("3", Date{t + 300}), Event("u")};
-    EXPECT_EQ(InsertEventByDate(events, Event("2", Date{t + 200})), 1);
-    EXPECT_EQ(InsertEventByDate(events, Event("4", Date{t + 400})), 3);
-    EXPECT_EQ(Names(events), (std::vector<std::string>{"1", "2", "3", "4", "u"}));
-    foundation::Array dated{Event("1", Date{t + 100})};
-    EXPECT_EQ(InsertEventByDate(dated, Event("9", Date{t + 900})), 1);
+    foundation::Array events{ModelEvent("1", Date{t + 100}), ModelEvent("3", Date{t + 300}), ModelEvent("u")};
+    EXPECT_EQ(InsertEventByDate(events, ModelEvent("2", Date{t + 200})), 1);
+    EXPECT_EQ(InsertEventByDate(events, ModelEvent("4", Date{t + 400})), 3);
+    EXPECT_EQ(ModelNames(events), (std::vector<std::string>{"1", "2", "3", "4", "u"}));
+    foundation::Array dated{ModelEvent("1", Date{t + 100})};
+    EXPECT_EQ(InsertEventByDate(dated, ModelEvent("9", Date{t + 900})), 1);
 
     const Dictionary shown = *events.at(2).asDictionary();
     EXPECT_EQ(FindEventByIdentity(events, shown), 2);

@@ -11,14 +11,14 @@ namespace {
 
 class Calculus : public SpecialTest {};
 
-struct Case {
+struct CalculusCase {
     const char* text;
     Expected expected;
 };
 
 TEST_F(Calculus, Table) {
     engine->SetAngleMode(kAngleRadians);  // fnRoot and fnEval follow the angle mode
-    const Case cases[] = {
+    const CalculusCase cases[] = {
         // fnInt: the tanh-sinh rule in the kit's precision (the digits are
         // checked in FullPrecisionTable).
         {"fnInt(x^2;x;0;1)", Near(1.0 / 3, 1e-6)},
@@ -75,13 +75,13 @@ TEST_F(Calculus, Table) {
         {"fnSum(sqrt(x);x;0-1;1)", Fails(kErrComplexNotSupported)},
         {"fnProduct(10^300;x;1;20)", Fails(kErrOverflow)},  // beyond the kit's range
     };
-    for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+    for (const CalculusCase& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }
 
 TEST_F(Calculus, SumsPasteTheValueAsAWholeOperand) {
     // The value text replaces whole names only and stands in parentheses:
     // (-2)^2 is 4, 1-(-2) has no "--", and the "n" of sin and ln stays.
-    const Case cases[] = {
+    const CalculusCase cases[] = {
         {"fnSum(x^2;x;0-2;2)", Near(10)},
         {"fnSum(1-x;x;0-2;2)", Near(5)},
         {"fnSum(n;n;1;3)", Near(6)},
@@ -90,7 +90,7 @@ TEST_F(Calculus, SumsPasteTheValueAsAWholeOperand) {
         {"fnSum(e*x;x;1;1)", Near(2.718281828459045)},
         {"fnSum(x+[VX];x;1;2)", Near(3)},      // the register VX is not the variable
     };
-    for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+    for (const CalculusCase& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }
 
 TEST_F(Calculus, TermsThatOutgrowTheWorkTextAreRefused) {
@@ -101,7 +101,7 @@ TEST_F(Calculus, TermsThatOutgrowTheWorkTextAreRefused) {
 }
 
 TEST_F(Calculus, DerivativeRulesMatchThePrecedenceOfTheEvaluator) {
-    const Case cases[] = {
+    const CalculusCase cases[] = {
         {"fnDeriv(x/2/2;x;1)", Near(0.25, 1e-9)},      // (x/2)/2, not x/(2/2)
         {"fnDeriv(0-x^2;x;0-3)", Near(6, 1e-9)},
         {"fnDeriv(-x^2;x;0-3)", Near(6, 1e-9)},         // -(x^2), not (-x)^2
@@ -115,7 +115,7 @@ TEST_F(Calculus, DerivativeRulesMatchThePrecedenceOfTheEvaluator) {
         {"fnDeriv(sqrt(x-5)*x;x;1)", Fails(kErrComplexNotSupported)},
         {"fnDeriv(x^2;x;sqrt(0-1))", Fails(kErrComplexNotSupported)},
     };
-    for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
+    for (const CalculusCase& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }
 
 TEST_F(Calculus, LongDerivativeTextsStayShallow) {

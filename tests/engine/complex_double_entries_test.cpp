@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kEntryPi = 3.141592653589793;
 
 class ComplexDoubleEntries : public ::testing::Test {
 protected:
@@ -97,8 +97,8 @@ TEST_F(ComplexDoubleEntries, PoleTable) {
         {kAngleDegrees, "sec", 180, 0},           {kAngleDegrees, "csc", 0, kErrCsc},
         {kAngleDegrees, "csc", 180, kErrCsc},     {kAngleDegrees, "csc", -360, kErrCsc},
         {kAngleDegrees, "csc", 90, 0},            {kAngleGrads, "tan", 100, kErrTan},
-        {kAngleGrads, "tan", 50, 0},              {kAngleRadians, "tan", kPi / 2, kErrTan},
-        {kAngleRadians, "csc", kPi, kErrCsc},     {kAngleRadians, "tan", 1e300, 0},
+        {kAngleGrads, "tan", 50, 0},              {kAngleRadians, "tan", kEntryPi / 2, kErrTan},
+        {kAngleRadians, "csc", kEntryPi, kErrCsc},     {kAngleRadians, "tan", 1e300, 0},
     };
     for (const Case& c : cases) {
         engine->SetAngleMode(c.mode);
@@ -123,7 +123,7 @@ TEST_F(ComplexDoubleEntries, ComplexArgumentsAreInRadiansAndTheModeStays) {
     // "asin" of 2 is complex: left in radians, and the mode stays.
     engine->SetAngleMode(kAngleDegrees);
     const ComplexD asin2 = Result("asin", {{2, 0}});
-    EXPECT_NEAR(asin2.x, kPi / 2, 1e-12);
+    EXPECT_NEAR(asin2.x, kEntryPi / 2, 1e-12);
     EXPECT_NE(asin2.y, 0);
     EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
     // "acos" of 2 likewise: its real part 0 is not converted either, and

@@ -40,13 +40,13 @@ protected:
     }
 };
 
-struct Case {
+struct LatexCase {
     const char* text;
     const char* expected;
 };
 
 TEST_F(LatexText, Powers) {
-    const Case cases[] = {
+    const LatexCase cases[] = {
         {"x^2", "{x}^{2}"},
         {"2^3^2", "{2}^{{3}}^{2}"},  // the second "^" takes the converted {3} as its base
         {"2^-1", "{2}^{}-1"},        // the exponent stops at "-" at once
@@ -59,11 +59,11 @@ TEST_F(LatexText, Powers) {
         {"no powers", "no powers"},
         {"^", "{}^{}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Convert(&ZorvexCore::ExpressionToLatex, c.text), c.expected) << c.text;
+    for (const LatexCase& c : cases) EXPECT_EQ(Convert(&ZorvexCore::ExpressionToLatex, c.text), c.expected) << c.text;
 }
 
 TEST_F(LatexText, Fractions) {
-    const Case cases[] = {
+    const LatexCase cases[] = {
         {"1+2/3", "1+\\frac{2}{3}"},
         {"1/{2}^{3}", "\\frac{1}{{2}^{3}}"},
         {"(a+b)/(c+d)", "\\frac{(a+b)}{(c+d)}"},
@@ -72,11 +72,11 @@ TEST_F(LatexText, Fractions) {
         {"f(1/2;3/4)", "f(\\frac{1}{2};\\frac{3}{4})"},
         {"(1/(1/x))", "(\\frac{1}{(\\frac{1}{x})})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Convert(&ZorvexCore::FractionsToLatex, c.text), c.expected) << c.text;
+    for (const LatexCase& c : cases) EXPECT_EQ(Convert(&ZorvexCore::FractionsToLatex, c.text), c.expected) << c.text;
 }
 
 TEST_F(LatexText, SpecialFunctionCalls) {
-    const Case cases[] = {
+    const LatexCase cases[] = {
         {"RT(2;x)", "\\sqrt{x}"},
         {"RT(3;x)", "\\sqrt[3]{x}"},
         {"RT(3;1/x)", "\\sqrt[3]{\\frac{1}{x}}"},
@@ -93,11 +93,11 @@ TEST_F(LatexText, SpecialFunctionCalls) {
         {"gcd(4;6)", "gcd(4;6)"},  // a placeholder but no notation
         {"1+fnSum(1/k;k;1;n)", "1+\\displaystyle\\sum_{k=1}^{n}{\\left(\\frac{1}{k}\\right)}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Special(c.text), c.expected) << c.text;
+    for (const LatexCase& c : cases) EXPECT_EQ(Special(c.text), c.expected) << c.text;
 }
 
 TEST_F(LatexText, Placeholders) {
-    const Case cases[] = {
+    const LatexCase cases[] = {
         {"3+fnInt(", "3+\\int\\left(?\\right)"},
         {"3+fnInt(x;x;0", "3+\\int\\left(?\\right)"},
         {"RT(", "\\sqrt[\\left(?\\right)]{\\left(?\\right)}"},
@@ -114,11 +114,11 @@ TEST_F(LatexText, Placeholders) {
         {"npr(", "P\\left(?\\right)"},
         {"1+NPV(", "1+"},  // no placeholder: the call is dropped
     };
-    for (const Case& c : cases) EXPECT_EQ(Special(c.text), c.expected) << c.text;
+    for (const LatexCase& c : cases) EXPECT_EQ(Special(c.text), c.expected) << c.text;
 }
 
 TEST_F(LatexText, ListTemplates) {
-    const Case cases[] = {
+    const LatexCase cases[] = {
         {"sum(1;2;3)", "\\displaystyle\\sum_{n=1}^{N}{X[n]}"},  // the "N" in it is left alone
         {"ssq(X)", "\\displaystyle\\sum_{n=1}^{N}{X[n]^2}"},
         {"avg(X)", "\\displaystyle\\frac{\\sum_{n=1}^{N}{X[n]}}{N}"},
@@ -136,7 +136,7 @@ TEST_F(LatexText, ListTemplates) {
         {"avg(X)+sum(X)", "\\displaystyle\\frac{\\sum_{n=1}^{N}{X[n]}}{N}+\\displaystyle\\sum_{n=1}^{N}{X[n]}"},
         {"\\sum_{k}", "\\sum_{k}"},  // a LaTeX command is no call
     };
-    for (const Case& c : cases) EXPECT_EQ(Special(c.text), c.expected) << c.text;
+    for (const LatexCase& c : cases) EXPECT_EQ(Special(c.text), c.expected) << c.text;
 }
 
 TEST_F(LatexText, RegistersAsValues) {
@@ -169,7 +169,7 @@ TEST_F(LatexText, RegistersAsValues) {
 }
 
 TEST_F(LatexText, Delimiters) {
-    const Case cases[] = {
+    const LatexCase cases[] = {
         {"(1+2)", "\\left( 1+2 \\right)"},
         {"\\sqrt(x)", "\\sqrt(x)"},  // after the letter t: no delimiter, on either side
         {"sqrt((1+x))", "sqrt(\\left( 1+x \\right))"},
@@ -178,7 +178,7 @@ TEST_F(LatexText, Delimiters) {
         {"f()", "f\\left(  \\right)"},
         {"\\left( x \\right)", "\\left( x \\right)"},  // already delimited
     };
-    for (const Case& c : cases) EXPECT_EQ(Convert(&ZorvexCore::AddLatexDelimiters, c.text), c.expected) << c.text;
+    for (const LatexCase& c : cases) EXPECT_EQ(Convert(&ZorvexCore::AddLatexDelimiters, c.text), c.expected) << c.text;
 }
 
 TEST_F(LatexText, TheViewsRoad) {

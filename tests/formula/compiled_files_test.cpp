@@ -20,7 +20,7 @@ using namespace formula_test;
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values) {
+std::vector<std::uint8_t> compiledBytesOf(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
     for (int v : values) out.push_back(static_cast<std::uint8_t>(v));
     return out;
@@ -40,11 +40,11 @@ TEST_F(CompiledFiles, GoldenFixtureCompilesToTheFourFilesAndOpensWithoutWriting)
     ASSERT_TRUE(CompileRawBook(FixturePath("golden_user_define.txt"), 0));
     EXPECT_EQ(ReadText(file("fortree.dat")), ".1 =Geometry= 2\r\n.1.1 =Sq= 1\r\n");
     EXPECT_EQ(foundation::readFileBytes(file("indexfor.dat")),
-              bytesOf({1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+              compiledBytesOf({1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(foundation::readFileBytes(file("fordes.dat")),
-              bytesOf({0, 0, 1, 1, 2, 0, 0, 0, 0x53, 0x71, 0, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x5e, 0x32, 0, 0, 0, 0}));
+              compiledBytesOf({0, 0, 1, 1, 2, 0, 0, 0, 0x53, 0x71, 0, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x5e, 0x32, 0, 0, 0, 0}));
     EXPECT_EQ(foundation::readFileBytes(file("fordetail.dat")),
-              bytesOf({0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0x61, 4, 0, 0, 0, 0x73, 0x69, 0x64, 0x65, 1, 0, 0,
+              compiledBytesOf({0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0x61, 4, 0, 0, 0, 0x73, 0x69, 0x64, 0x65, 1, 0, 0,
                        0, 0x61, 0, 0, 0, 0, 1, 0, 0, 0, 0x30, 1, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x2a, 0x61}));
 
     const auto before = FolderSnapshot(home.home.str());
@@ -107,13 +107,13 @@ TEST_F(CompiledFiles, TreeLinesReadBackAndDamageIsReported) {
 
 TEST_F(CompiledFiles, IndexCountsAndRecordPositionsAreChecked) {
     std::vector<_tag_formula_pos> records;
-    const auto beyond = bytesOf({3, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    const auto beyond = compiledBytesOf({3, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(ReadFormulaIndex(beyond, records).status, ReadStatus::Damaged);
-    const auto twice = bytesOf({2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 9, 0, 0, 0, 9, 0, 0, 0});
+    const auto twice = compiledBytesOf({2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 9, 0, 0, 0, 9, 0, 0, 0});
     EXPECT_EQ(ReadFormulaIndex(twice, records).status, ReadStatus::Damaged);
-    const auto huge = bytesOf({0xFF, 0xFF, 0xFF, 0x7F});
+    const auto huge = compiledBytesOf({0xFF, 0xFF, 0xFF, 0x7F});
     EXPECT_EQ(ReadFormulaIndex(huge, records).status, ReadStatus::Damaged);
-    EXPECT_TRUE(ReadFormulaIndex(bytesOf({0, 0, 0, 0}), records).ok());
+    EXPECT_TRUE(ReadFormulaIndex(compiledBytesOf({0, 0, 0, 0}), records).ok());
 
     // Two records one after another: reading the second's id at the first's
     // offset fails and reports the id found there.

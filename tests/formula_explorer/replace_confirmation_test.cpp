@@ -35,44 +35,44 @@ struct Case {
     bool closes;
 };
 
-constexpr std::uint32_t kFormula = kFormulaNodeCalculable;
-constexpr std::uint32_t kCategory = kFormulaNodeCategory;
+constexpr std::uint32_t kReplaceFormula = kFormulaNodeCalculable;
+constexpr std::uint32_t kReplaceCategory = kFormulaNodeCategory;
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // An x of /A/ replacing the x of /B/, at the same level: the moved
         // one leaves /A/.
-        {"formula within its book", {"Math", "/A/", "x", kFormula, 2}, false, "Math", {"B"}, kReplaceInBookTag, 0,
+        {"formula within its book", {"Math", "/A/", "x", kReplaceFormula, 2}, false, "Math", {"B"}, kReplaceInBookTag, 0,
          {"Math:/B/|x", "Math:/B/|X"}, {"Math:/A/|x"}, false, 0, true},
-        {"formula within its book, NO", {"Math", "/A/", "x", kFormula, 2}, false, "Math", {"B"}, kReplaceInBookTag, 1,
+        {"formula within its book, NO", {"Math", "/A/", "x", kReplaceFormula, 2}, false, "Math", {"B"}, kReplaceInBookTag, 1,
          {"Math:/A/|x", "Math:/B/|x"}, {}, true, 0, false},
         // The destination already holds the item itself.
-        {"its own namesake", {"Math", "/B/", "x", kFormula, 2}, false, "Math", {"B"}, kReplaceInBookTag, 0,
+        {"its own namesake", {"Math", "/B/", "x", kReplaceFormula, 2}, false, "Math", {"B"}, kReplaceInBookTag, 0,
          {"Math:/B/|x"}, {}, true, -1, true},
-        {"category within its book", {"Math", "/a/", "data", kCategory, 2}, false, "Math", {"ab"}, kReplaceInBookTag,
+        {"category within its book", {"Math", "/a/", "data", kReplaceCategory, 2}, false, "Math", {"ab"}, kReplaceInBookTag,
          0, {"Math:/ab/|data", "Math:/ab/data/|y", "Math:/|a"}, {"Math:/ab/data/|w", "Math:/a/|data", "Math:/a/data/|y"},
          false, 0, true},
         // The namesake /A/b holds the moved /A/b/c/b.
-        {"namesake holding the moved category", {"Math", "/A/b/c/", "b", kCategory, 4}, false, "Math", {"A"},
+        {"namesake holding the moved category", {"Math", "/A/b/c/", "b", kReplaceCategory, 4}, false, "Math", {"A"},
          kReplaceInBookTag, 0, {"Math:/A/|b", "Math:/A/|x"}, {"Math:/A/b/|c", "Math:/A/b/c/|deep"}, false, 0,
          true},
-        {"category into its own subtree", {"Math", "/", "A", kCategory, 1}, false, "Math", {"A", "b"},
+        {"category into its own subtree", {"Math", "/", "A", kReplaceCategory, 1}, false, "Math", {"A", "b"},
          kReplaceInBookTag, 0, {"Math:/|A", "Math:/A/b/|c"}, {}, true, 0, false},
-        {"formula into another book", {"Math", "/A/", "x", kFormula, 2}, false, "Optics", {"Lenses"},
+        {"formula into another book", {"Math", "/A/", "x", kReplaceFormula, 2}, false, "Optics", {"Lenses"},
          kReplaceIntoOtherBookTag, 0, {"Optics:/Lenses/|x", "Optics:/Lenses/|Lens", "Math:/B/|x"}, {"Math:/A/|x"},
          false, 0, true},
-        {"formula into another book, NO", {"Math", "/A/", "x", kFormula, 2}, false, "Optics", {"Lenses"},
+        {"formula into another book, NO", {"Math", "/A/", "x", kReplaceFormula, 2}, false, "Optics", {"Lenses"},
          kReplaceIntoOtherBookTag, 1, {"Math:/A/|x"}, {}, true, 0, false},
-        {"search: formula within its book", {"Math", "/A/", "x", kFormula, 2}, true, "Math", {"B"},
+        {"search: formula within its book", {"Math", "/A/", "x", kReplaceFormula, 2}, true, "Math", {"B"},
          kReplaceFromSearchInBookTag, 0, {"Math:/B/|x"}, {"Math:/A/|x"}, false, 0, true},
-        {"search: its own namesake", {"Math", "/B/", "x", kFormula, 2}, true, "Math", {"B"},
+        {"search: its own namesake", {"Math", "/B/", "x", kReplaceFormula, 2}, true, "Math", {"B"},
          kReplaceFromSearchInBookTag, 0, {"Math:/B/|x"}, {}, true, -1, true},
-        {"search: category within its book", {"Math", "/a/", "data", kCategory, 2}, true, "Math", {"ab"},
+        {"search: category within its book", {"Math", "/a/", "data", kReplaceCategory, 2}, true, "Math", {"ab"},
          kReplaceFromSearchInBookTag, 0, {"Math:/ab/data/|y"}, {"Math:/ab/data/|w", "Math:/a/|data"}, false, 0, true},
-        {"search: formula into another book", {"Optics", "/Lenses/", "x", kFormula, 2}, true, "Math", {"A"},
+        {"search: formula into another book", {"Optics", "/Lenses/", "x", kReplaceFormula, 2}, true, "Math", {"A"},
          kReplaceFromSearchIntoOtherBookTag, 0, {"Math:/A/|x", "Optics:/Lenses/|Lens"}, {"Optics:/Lenses/|x"}, false,
          0, true},
-        {"search: formula into another book, NO", {"Optics", "/Lenses/", "x", kFormula, 2}, true, "Math", {"A"},
+        {"search: formula into another book, NO", {"Optics", "/Lenses/", "x", kReplaceFormula, 2}, true, "Math", {"A"},
          kReplaceFromSearchIntoOtherBookTag, 1, {"Optics:/Lenses/|x"}, {}, true, 0, false},
     };
     return cases;

@@ -23,14 +23,14 @@ namespace {
 
 using FormulaPageSnapshot = FormulaScreenTest;
 
-struct Screen {
+struct PageScreen {
     ui::ScreenHeight height;
     const char* suffix;
 };
-constexpr Screen kScreens[] = {{ui::ScreenHeight::Phone480, "480"}, {ui::ScreenHeight::Phone568, "568"}};
+constexpr PageScreen kPageScreens[] = {{ui::ScreenHeight::Phone480, "480"}, {ui::ScreenHeight::Phone568, "568"}};
 
 TEST_F(FormulaPageSnapshot, TheFormulasTabInsideABookWithASearch) {
-    for (const Screen& s : kScreens) {
+    for (const PageScreen& s : kPageScreens) {
         relaunch();
         startHost(s.height, 2);
         auto& m = showModule();
@@ -44,7 +44,7 @@ TEST_F(FormulaPageSnapshot, TheFormulasTabInsideABookWithASearch) {
 }
 
 TEST_F(FormulaPageSnapshot, TheCalculatePageAfterACalculationAndItsFunctionsPage) {
-    for (const Screen& s : kScreens) {
+    for (const PageScreen& s : kPageScreens) {
         relaunch();
         startHost(s.height, 2);
         auto& m = showModule();
@@ -63,7 +63,7 @@ TEST_F(FormulaPageSnapshot, TheCalculatePageAfterACalculationAndItsFunctionsPage
 }
 
 TEST_F(FormulaPageSnapshot, BothPickLists) {
-    for (const Screen& s : kScreens) {
+    for (const PageScreen& s : kPageScreens) {
         relaunch();
         startHost(s.height, 2);
         auto& m = showModule();
@@ -84,7 +84,7 @@ TEST_F(FormulaPageSnapshot, BothPickLists) {
 }
 
 TEST_F(FormulaPageSnapshot, TheDetailPageACheatSheetTheFavouritesAndAnAlert) {
-    for (const Screen& s : kScreens) {
+    for (const PageScreen& s : kPageScreens) {
         relaunch();
         startHost(s.height, 2);
         auto& m = showModule();

@@ -42,7 +42,7 @@ public:
     }
 };
 
-class LifeDelegate : public ui::ApplicationDelegate {
+class WindowLifeDelegate : public ui::ApplicationDelegate {
 public:
     std::vector<std::string> calls;
     void didEnterBackground(ui::Application&) override { calls.push_back("background"); }
@@ -83,7 +83,7 @@ TEST(WindowHost, TurnsDesktopEventsIntoTouchesKeysAndLifeCycle) {
     sink->setMultipleTouchEnabled(true);
     window->addSubview(sink);
     sink->becomeFirstResponder();
-    LifeDelegate delegate;
+    WindowLifeDelegate delegate;
     ui::Application::shared().setDelegate(&delegate);
 
     WindowOptions options;

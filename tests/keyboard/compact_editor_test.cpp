@@ -375,7 +375,7 @@ TEST_F(CompactEditorTest, ScansAndCaretKeysMeasureNoText) {
 
 // ---- on screen ----
 
-class Recorder : public MyLedViewLiteDelegate {
+class EditorRecorder : public MyLedViewLiteDelegate {
 public:
     void myLedViewLiteDidReceiveTouch(MyLedViewLite*) override { ++touches; }
     bool myLedViewLiteShouldReceiveFocus(MyLedViewLite*) override {
@@ -433,7 +433,7 @@ protected:
     }
     std::unique_ptr<host::HeadlessHost> host;
     std::shared_ptr<ui::View> panel;
-    Recorder recorder;
+    EditorRecorder recorder;
 };
 
 TEST_F(CompactEditorScreenTest, ArrowsStepOnATapRepeatWhileHeldAndStopOnCancel) {

@@ -87,12 +87,12 @@ bool hasColor(const gfx::Image& frame, const ui::Rect& r, ui::Color c) {
     return false;
 }
 
-const char* const kSkins[] = {"Default", "Black"};
+const char* const kPictureSkins[] = {"Default", "Black"};
 
 }  // namespace
 
 TEST_F(LEDPicturesTest, EachModeWithRealContent) {
-    for (const char* skin : kSkins) {
+    for (const char* skin : kPictureSkins) {
         useSkin(skin);
         for (bool tall : {false, true}) {
             const std::string suffix = std::string("_") + skin + (tall ? "_568" : "_480");
@@ -133,7 +133,7 @@ TEST_F(LEDPicturesTest, ShiftModeAndTheOpenMenu) {
 }
 
 TEST_F(LEDPicturesTest, SkinColoursReachTheExpression) {
-    for (const char* skin : kSkins) {
+    for (const char* skin : kPictureSkins) {
         useSkin(skin);
         show(false, kLEDScientific, 0, 0);
         keys({KeySin, 3, KeyPlus, 4, KeyCaretLeft});

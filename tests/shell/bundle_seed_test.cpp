@@ -74,14 +74,14 @@ TEST_F(BundleSeedTest, ASoundCurrentCopyIsKeptAsItIs) {
     }
 }
 
-struct Damage {
+struct SeedDamage {
     const char* what;
     std::function<void(const std::string& cache)> apply;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const SeedDamage& d, std::ostream* os) { *os << d.what; }
 
-class DamagedCacheTest : public BundleSeedTest, public ::testing::WithParamInterface<Damage> {};
+class DamagedCacheTest : public BundleSeedTest, public ::testing::WithParamInterface<SeedDamage> {};
 
 TEST_P(DamagedCacheTest, IsReplacedByAFreshCopy) {
     ASSERT_EQ(SeedBundleFolder(seed()), SeedOutcome::Seeded);
@@ -99,20 +99,20 @@ TEST_P(DamagedCacheTest, IsReplacedByAFreshCopy) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedCacheTest,
     ::testing::Values(
-        Damage{"older version", [](const std::string& c) { writeFileAtomically(c + "/version.txt", std::string_view("2")); }},
-        Damage{"version file of garbage", [](const std::string& c) { writeFileAtomically(c + "/version.txt", std::string_view("\x01\x02")); }},
-        Damage{"empty version file", [](const std::string& c) { writeFileAtomically(c + "/version.txt", std::string_view()); }},
-        Damage{"no version file", [](const std::string& c) { foundation::removeItem(c + "/version.txt"); }},
-        Damage{"truncated list", [](const std::string& c) {
+        SeedDamage{"older version", [](const std::string& c) { writeFileAtomically(c + "/version.txt", std::string_view("2")); }},
+        SeedDamage{"version file of garbage", [](const std::string& c) { writeFileAtomically(c + "/version.txt", std::string_view("\x01\x02")); }},
+        SeedDamage{"empty version file", [](const std::string& c) { writeFileAtomically(c + "/version.txt", std::string_view()); }},
+        SeedDamage{"no version file", [](const std::string& c) { foundation::removeItem(c + "/version.txt"); }},
+        SeedDamage{"truncated list", [](const std::string& c) {
             auto text = *readFileText(c + "/table.plist");
             writeFileAtomically(c + "/table.plist", std::string_view(text).substr(0, text.size() / 2));
         }},
-        Damage{"a missing file", [](const std::string& c) { foundation::removeItem(c + "/pictures/dot.png"); }},
-        Damage{"a folder where a file was", [](const std::string& c) {
+        SeedDamage{"a missing file", [](const std::string& c) { foundation::removeItem(c + "/pictures/dot.png"); }},
+        SeedDamage{"a folder where a file was", [](const std::string& c) {
             foundation::removeItem(c + "/pictures/dot.png");
             foundation::createDirectories(c + "/pictures/dot.png");
         }},
-        Damage{"a file where the folder was", [](const std::string& c) {
+        SeedDamage{"a file where the folder was", [](const std::string& c) {
             foundation::removeItem(c);
             writeFileAtomically(c, std::string_view("not a folder"));
         }}),

@@ -130,12 +130,12 @@ TEST_F(LanguageManagerTest, TheCurrentLanguageComesFromTheSettings) {
 }
 
 // Files as a crash, a full disk or a stray edit leave them.
-struct Damage {
+struct LanguageDamage {
     const char* name;
     std::function<void(const std::string& path)> apply;
 };
 
-std::vector<Damage> damages() {
+std::vector<LanguageDamage> damages() {
     auto writeText = [](std::string text) {
         return [text](const std::string& path) {
             foundation::removeItem(path);
@@ -157,7 +157,7 @@ std::vector<Damage> damages() {
 
 TEST_F(LanguageManagerTest, SeedingCopiesAgainEveryCachedFileThatFailsToRead) {
     for (const char* file : {"English.plist", "languages.plist", "languages_config.plist"}) {
-        for (const Damage& damage : damages()) {
+        for (const LanguageDamage& damage : damages()) {
             SCOPED_TRACE(std::string(file) + " " + damage.name);
             foundation::removeItem(LanguagePackFolder());
             makeBundle(4);
@@ -176,7 +176,7 @@ TEST_F(LanguageManagerTest, APackDamagedWhileRunningIsRepairedWhenLoaded) {
     LoadSettings();
     for (const char* language : {"English", "German"}) {
         SettingsDictionary->set("Setting_Language", language);
-        for (const Damage& damage : damages()) {
+        for (const LanguageDamage& damage : damages()) {
             SCOPED_TRACE(std::string(language) + " " + damage.name);
             damage.apply(LanguagePackPath(language));
             LoadCurrentLanguage();

@@ -21,6 +21,7 @@
 #include "ui/label.h"
 #include "ui/picker_view.h"
 #include "ui/scroll_view.h"
+#include "ui/table_view.h"
 
 namespace {
 
@@ -495,4 +496,106 @@ TEST_F(ScreenChecksTest, EnglishLeftOnAGermanScreenIsFound) {
     EXPECT_NE(all.front().detail.find("Einstellungen"), std::string::npos) << all.front().detail;
     // What a fresh German start shows as well is no finding.
     EXPECT_TRUE(tour::EnglishLeft(host.window(), {"Settings"}).empty());
+}
+
+namespace {
+
+// A list of names in editing mode, each row with its reorder grip.
+class NameList : public ui::TableViewDataSource, public ui::TableViewEditingDataSource,
+                 public ui::TableViewMovingDataSource {
+public:
+    int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(names_.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "name");
+        cell->textLabel()->setText(names_.at(static_cast<size_t>(path.row)));
+        return cell;
+    }
+    void commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle, const ui::IndexPath&) override {}
+    void moveRowAtIndexPath(ui::TableView&, const ui::IndexPath& from, const ui::IndexPath& to) override {
+        std::string moved = names_[static_cast<size_t>(from.row)];
+        names_.erase(names_.begin() + from.row);
+        names_.insert(names_.begin() + to.row, moved);
+    }
+
+private:
+    std::vector<std::string> names_{"Length", "Area", "Volume", "Mass"};
+};
+
+class GestureTest : public ::testing::Test {
+protected:
+    // `reaches` false: a clear view laid over the list (a forgotten shield)
+    // takes the finger, so the grips show but a drag on them moves nothing.
+    std::vector<tour::Finding> reorder(bool reaches) {
+        list = std::make_shared<NameList>();
+        table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 480));
+        table->setDataSource(list.get());
+        host.window().addSubview(table);
+        table->setEditing(true, false);
+        table->layoutIfNeeded();
+        if (!reaches) host.window().addSubview(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480)));
+        host.window().renderFrame();
+        return tour::CheckReorder(host, [&] { host.advance(0.5); });
+    }
+    host::HeadlessHost host;
+    std::shared_ptr<NameList> list;
+    std::shared_ptr<ui::TableView> table;
+};
+
+// A plot that follows a finger: its picture is a square at the offset the
+// drags gave it, or one that ignores touches.
+class Plot : public ui::View {
+public:
+    Plot(const ui::Rect& frame, bool follows) : ui::View(frame), follows_(follows) {
+        setBackgroundColor(ui::Color::whiteColor());
+    }
+    void touchesBegan(const ui::TouchList& touches, const ui::Event&) override { last_ = touches.front()->locationInView(this); }
+    void touchesMoved(const ui::TouchList& touches, const ui::Event&) override {
+        const ui::Point p = touches.front()->locationInView(this);
+        if (follows_) {
+            offset_.x += p.x - last_.x;
+            offset_.y += p.y - last_.y;
+            setNeedsDisplay();
+        }
+        last_ = p;
+    }
+    void draw(gfx::Context& c, const ui::Rect&) override {
+        c.setFillColor(gfx::Color::rgb255(0, 0, 0));
+        c.fillRect(gfx::Rect(100 + offset_.x, 100 + offset_.y, 40, 40));
+    }
+
+private:
+    bool follows_;
+    ui::Point last_, offset_;
+};
+
+}  // namespace
+
+TEST_F(GestureTest, ARowDraggedByItsGripThatMovesHasNoFindings) {
+    const auto all = reorder(true);
+    for (const auto& f : all) ADD_FAILURE() << f.view << " " << f.detail;
+}
+
+TEST_F(GestureTest, AGripTheFingerDoesNotReachIsFound) {
+    const auto all = reorder(false);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().kind, tour::FindingKind::GestureIgnored);
+    EXPECT_NE(all.front().view.find("Length"), std::string::npos);
+}
+
+TEST_F(GestureTest, AListWithoutGripsIsFound) {
+    auto plain = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
+    host.window().addSubview(plain);
+    const auto all = tour::CheckReorder(host, [&] { host.advance(0.5); });
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all.front().detail.find("fewer than two rows"), std::string::npos);
+}
+
+TEST_F(GestureTest, APlotThatFollowsASlowDragHasNoFindingsAndOneThatStaysIsFound) {
+    for (bool follows : {true, false}) {
+        auto plot = std::make_shared<Plot>(ui::Rect(0, 0, 320, 400), follows);
+        host.window().addSubview(plot);
+        const auto all = tour::CheckPan(host, [&] { host.advance(0.5); }, plot->frame());
+        EXPECT_EQ(all.size(), follows ? 0u : 1u) << (follows ? "follows" : "stays");
+        plot->removeFromSuperview();
+    }
 }

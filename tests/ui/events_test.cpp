@@ -222,6 +222,29 @@ TEST(ControlEvents, NamedActionsTravelTheResponderChain) {
     EXPECT_EQ(controller->handled, 1);
 }
 
+// A page that takes the keys and slides out of the window stops taking
+// them: the controls still on screen send their actions up their own chain
+// (the menu button of a page that takes no keys, shown after it).
+TEST(ControlEvents, AControllerWhoseViewLeavesTheWindowStopsBeingTheFirstResponder) {
+    class KeyPage : public ViewController {
+    public:
+        bool canBecomeFirstResponder() const override { return true; }
+    };
+    host::HeadlessHost host;
+    auto controller = std::make_shared<ActionController>();
+    host.window().setRootViewController(controller);
+    auto page = std::make_shared<KeyPage>();
+    controller->view()->addSubview(page->view());
+    ASSERT_TRUE(page->becomeFirstResponder());
+    page->view()->removeFromSuperview();
+    EXPECT_EQ(host.window().firstResponder(), nullptr);
+    auto button = Button::create(ButtonType::Custom, {10, 10, 50, 50});
+    controller->view()->addSubview(button);
+    button->addAction("onShowFormular", kControlEventTouchUpInside);
+    host.tap(button.get());
+    EXPECT_EQ(controller->handled, 1);
+}
+
 // ---------------------------------------------------------------- gestures
 
 TEST(LongPress, CallsItsActionExactlyTwice) {

@@ -219,6 +219,23 @@ TEST_F(PopoverTest, ClosingFromCodeTellsNoDelegate) {
     EXPECT_NE(content->view()->window(), nullptr);
 }
 
+// A tall list beside an anchor near the top slides up only as far as the
+// band the window keeps clear (its status strip), never over it.
+TEST_F(PopoverTest, ATallPopoverStaysBelowTheWindowsTopInset) {
+    host.window().setPopoverTopInset(20);
+    popover->setPopoverContentSize({150, 440});
+    popover->presentPopoverFromRect(anchor->bounds(), anchor.get(), ui::kPopoverArrowDirectionLeft, false);
+    // The panel's body, less its arrow's margin, from 20 + the 5-point
+    // screen margin down.
+    EXPECT_DOUBLE_EQ(popover->popoverFrame().minY(), 20 + PopoverController::kScreenMargin);
+    EXPECT_LE(popover->popoverFrame().maxY(), 480 - PopoverController::kScreenMargin);
+    // Without the inset it would have gone up to the margin from the top.
+    popover->dismissPopoverAnimated(false);
+    host.window().setPopoverTopInset(0);
+    popover->presentPopoverFromRect(anchor->bounds(), anchor.get(), ui::kPopoverArrowDirectionLeft, false);
+    EXPECT_DOUBLE_EQ(popover->popoverFrame().minY(), PopoverController::kScreenMargin);
+}
+
 TEST_F(PopoverTest, DroppingTheControllerTakesThePanelAway) {
     present();
     std::weak_ptr<PopoverController> weak = popover;

@@ -22,7 +22,7 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // A picture of `pixels` x `pixels` pixels of one colour, at scale 2 (the host's).
-Image solid(uint32_t argb, int pixels = 4) {
+Image solidPicture(uint32_t argb, int pixels = 4) {
     return imageFrom(foundation::Image(pixels, pixels, std::vector<uint32_t>(pixels * pixels, argb), 2));
 }
 
@@ -56,7 +56,7 @@ TEST_F(SharedPictureTest, ADecodedPictureIsKeptWithoutACopy) {
 }
 
 TEST_F(SharedPictureTest, ViewsShowingOnePictureKeepNoCopyOfIt) {
-    const Image red = solid(kRed);  // 2 x 2 points
+    const Image red = solidPicture(kRed);  // 2 x 2 points
     auto a = show(red, Rect(0, 0, 2, 2));
     auto b = show(red, Rect(10, 0, 4, 4));  // centred: one point in from each side
     const gfx::Image frame = host.snapshot();
@@ -74,16 +74,16 @@ TEST_F(SharedPictureTest, ViewsShowingOnePictureKeepNoCopyOfIt) {
 }
 
 TEST_F(SharedPictureTest, ChangingOneViewsPictureLeavesTheOthersAsTheyWere) {
-    const Image red = solid(kRed);
+    const Image red = solidPicture(kRed);
     auto a = show(red, Rect(0, 0, 2, 2));
     auto b = show(red, Rect(10, 0, 2, 2));
     host.snapshot();
-    b->setHighlightedImage(solid(kBlue));
+    b->setHighlightedImage(solidPicture(kBlue));
     b->setHighlighted(true);
     gfx::Image frame = host.snapshot();
     EXPECT_EQ(frame.pixel(1, 1), kRed);
     EXPECT_EQ(frame.pixel(21, 1), kBlue);
-    a->setImage(solid(kGreen));
+    a->setImage(solidPicture(kGreen));
     frame = host.snapshot();
     EXPECT_EQ(frame.pixel(1, 1), kGreen);
     EXPECT_EQ(frame.pixel(21, 1), kBlue);
@@ -96,7 +96,7 @@ TEST_F(SharedPictureTest, ChangingOneViewsPictureLeavesTheOthersAsTheyWere) {
 }
 
 TEST_F(SharedPictureTest, APictureNotLandingOnWholePixelsOneForOneIsDrawnAsBefore) {
-    const Image red = solid(kRed);
+    const Image red = solidPicture(kRed);
     struct Case {
         const char* what;
         Image picture;
@@ -107,7 +107,7 @@ TEST_F(SharedPictureTest, APictureNotLandingOnWholePixelsOneForOneIsDrawnAsBefor
         {"stretched to twice its size", red, Rect(0, 0, 4, 4), ContentMode::ScaleToFill},
         {"centred half a pixel in", red, Rect(0, 0, 2.5, 2.5), ContentMode::Center},
         {"with caps", red.stretchable(1, 1), Rect(0, 0, 2, 2), ContentMode::Center},
-        {"wider than the view", solid(kRed, 8), Rect(0, 0, 2, 2), ContentMode::TopLeft},
+        {"wider than the view", solidPicture(kRed, 8), Rect(0, 0, 2, 2), ContentMode::TopLeft},
     };
     for (const Case& c : cases) {
         auto view = show(c.picture, c.frame, c.mode);

@@ -19,32 +19,36 @@ namespace tour {
 
 namespace {
 
-// The scrolling list on top that can move its rows up, for a finger to
-// bring rows below its edge into sight.
-ui::ScrollView* listOnTop(ui::View& view) {
+// The scrolling list on top that can move its rows up (`down` false: down),
+// for a finger to bring rows beyond its edge into sight.
+ui::ScrollView* listOnTop(ui::View& view, bool up) {
     if (view.isHidden() || view.alpha() < 0.05) return nullptr;
     ui::ScrollView* found = nullptr;
     if (auto* list = dynamic_cast<ui::ScrollView*>(&view))
         if (list->isScrollEnabled() && list->contentSize().height > list->bounds().height() + 1 &&
-            list->contentOffset().y + list->bounds().height() < list->contentSize().height - 1)
+            (up ? list->contentOffset().y + list->bounds().height() < list->contentSize().height - 1
+                : list->contentOffset().y > 1))
             found = list;
     for (const auto& sub : view.subviews())
-        if (ui::ScrollView* l = listOnTop(*sub)) found = l;
+        if (ui::ScrollView* l = listOnTop(*sub, up)) found = l;
     return found;
 }
 
 // The control labelled so, the list on top scrolled by a finger until it
-// shows (as a user looks for a row below the edge).
+// shows (as a user looks for a row below the edge, and then above it: a
+// list comes back scrolled as it was left).
 ui::View* findScrolling(TourApp& app, const std::vector<std::string>& words) {
-    for (int drags = 0; drags < 8; ++drags) {
-        if (ui::View* view = FindLabelled(app.host().window(), words)) return view;
-        ui::ScrollView* list = listOnTop(app.host().window());
-        if (!list) return nullptr;
-        const ui::Rect r = list->convertRect(list->bounds(), nullptr);
-        app.host().drag(ui::Point{r.midX(), r.minY() + r.height() * 0.8}, ui::Point{r.midX(), r.minY() + r.height() * 0.3},
-                        0.4);
-        app.settle();
-    }
+    for (bool up : {true, false})
+        for (int drags = 0; drags < 8; ++drags) {
+            if (ui::View* view = FindLabelled(app.host().window(), words)) return view;
+            ui::ScrollView* list = listOnTop(app.host().window(), up);
+            if (!list) break;
+            const ui::Rect r = list->convertRect(list->bounds(), nullptr);
+            const double from = up ? 0.8 : 0.3, to = up ? 0.3 : 0.8;
+            app.host().drag(ui::Point{r.midX(), r.minY() + r.height() * from},
+                            ui::Point{r.midX(), r.minY() + r.height() * to}, 0.4);
+            app.settle();
+        }
     return nullptr;
 }
 

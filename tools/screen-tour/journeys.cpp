@@ -32,6 +32,10 @@ std::vector<Journey> ShellAndPageJourneys() {
         {"settings", kLeaves, [](TourApp& app) { return settings(app) != nullptr; }},
         {"settings/order", kLeaves,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionOrder); }},
+        {"settings/order editing", kReorders,
+         [](TourApp& app) {
+             return settingsRow(app, ZRSettingsController::kSectionOrder) && tapLabel(app, "Edit");
+         }},
         {"settings/skin", kLeaves, [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSkin); }},
         {"settings/sound", kLeaves,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSound, 1); }},

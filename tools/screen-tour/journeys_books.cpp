@@ -28,18 +28,14 @@ ZRPeriodicTableMainViewController* periodic(TourApp& app) {
 
 ZRPTTableViewController* grid(TourApp& app) {
     ZRPeriodicTableMainViewController* m = periodic(app);
-    if (!m) return nullptr;
-    m->openPeriodicTable();
-    app.settle();
+    if (!m || !tapLabel(app, "Table")) return nullptr;
     return m->tableScreen();
 }
 
-bool periodicTab(TourApp& app, int tab) {
+// The list's tab, by the name its tab shows.
+bool periodicTab(TourApp& app, const char* tab) {
     ZRPeriodicTableMainViewController* m = periodic(app);
-    if (!m || !m->tabBarController()) return false;
-    m->tabBarController()->setSelectedIndex(tab);
-    app.settle();
-    return true;
+    return m && tapLabel(app, tab);
 }
 
 ZRBiorhythmController* biorhythm(TourApp& app) {
@@ -97,10 +93,10 @@ std::vector<Journey> BookJourneys() {
              app.settle();
              return g->optionPage() != nullptr;
          }},
-        {"Periodic table/by number", kPlain, [](TourApp& app) { return periodicTab(app, 1); }},
-        {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, 2); }},
-        {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, 3); }},
-        {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, 4); }},
+        {"Periodic table/by number", kPlain, [](TourApp& app) { return periodicTab(app, "Number"); }},
+        {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
+        {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, "Category"); }},
+        {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, "Options"); }},
         {"Periodic table/detail", kTurns,
          [](TourApp& app) {
              ZRPeriodicTableMainViewController* m = periodic(app);
@@ -141,48 +137,24 @@ std::vector<Journey> BookJourneys() {
              return true;
          }},
         {"Biorhythm/profiles", kPlain,
+         [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Profile") && app.pager().biorhythmController()->profileController(); }},
+        {"Biorhythm/profiles editing", kReorders,
          [](TourApp& app) {
-             ZRBiorhythmController* b = biorhythm(app);
-             if (!b) return false;
-             b->pressProfileButton();
-             app.settle();
-             return b->profileController() != nullptr;
+             // Two profiles, each added with its name typed, then Edit.
+             return biorhythm(app) && tapLabels(app, {"Profile", "Add", "Name"}) && typeKeys(app, "Ann") &&
+                    tapLabels(app, {"Done", "Add", "Name"}) && typeKeys(app, "Bob") && tapLabels(app, {"Done", "Edit"});
          }},
         {"Biorhythm/profile editor", kPlain,
          [](TourApp& app) {
              ZRBiorhythmController* b = biorhythm(app);
-             if (!b) return false;
-             b->pressProfileButton();
-             app.settle();
-             if (!b->profileController()) return false;
-             b->profileController()->pressedNewProfile();
-             app.settle();
-             return b->profileController()->editor() != nullptr;
+             return b && tapLabels(app, {"Profile", "Add"}) && b->profileController() && b->profileController()->editor();
          }},
         {"Biorhythm/details", kPlain,
-         [](TourApp& app) {
-             ZRBiorhythmController* b = biorhythm(app);
-             if (!b) return false;
-             b->pressDetailsButton();
-             app.settle();
-             return b->detailsController() != nullptr;
-         }},
+         [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Details") && app.pager().biorhythmController()->detailsController(); }},
         {"Biorhythm/report", kPlain,
-         [](TourApp& app) {
-             ZRBiorhythmController* b = biorhythm(app);
-             if (!b) return false;
-             b->pressReportButton();
-             app.settle();
-             return b->reportController() != nullptr;
-         }},
+         [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Summary") && app.pager().biorhythmController()->reportController(); }},
         {"Biorhythm/go to date", kPlain,
-         [](TourApp& app) {
-             ZRBiorhythmController* b = biorhythm(app);
-             if (!b) return false;
-             b->openGotodate();
-             app.settle();
-             return b->gotoDateController() != nullptr;
-         }},
+         [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Go to date") && app.pager().biorhythmController()->gotoDateController(); }},
         {"Formula/calculate", kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
         {"Formula/forms", kPlain,
          [](TourApp& app) {
@@ -200,22 +172,8 @@ std::vector<Journey> BookJourneys() {
              app.settle();
              return f->detailView() != nullptr;
          }},
-        {"Formula/favourites", kPlain,
-         [](TourApp& app) {
-             ZRFormulaController* f = formula(app);
-             if (!f) return false;
-             f->onFavorites();
-             app.settle();
-             return true;
-         }},
-        {"Formula/history", kPlain,
-         [](TourApp& app) {
-             ZRFormulaController* f = formula(app);
-             if (!f) return false;
-             f->onHistory();
-             app.settle();
-             return true;
-         }},
+        {"Formula/favourites", kPlain, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
+        {"Formula/history", kPlain, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
         {"Formula/menu", kPlain,
          [](TourApp& app) {
              ZRFormulaController* f = formula(app);

@@ -131,12 +131,9 @@ std::vector<Journey> CalculatorJourneys() {
              ZRGraphController* graph = app.pager().graphController();
              return tap(app, graph->colourButton(0)) && graph->colourPicker() != nullptr;
          }},
-        {"Graph/plot", kPlain,
+        {"Graph/plot", kPans,
          [](TourApp& app) {
-             if (!page(app, kModuleGraph)) return false;
-             app.pager().graphController()->openGraph();
-             app.settle();
-             return app.pager().graphController()->plotView() != nullptr;
+             return page(app, kModuleGraph) && tapLabel(app, "DRAW") && app.pager().graphController()->plotView();
          }},
         {"Equation solver/results", kPlain,
          [](TourApp& app) {

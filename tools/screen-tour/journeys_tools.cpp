@@ -26,23 +26,17 @@ ZRFinanceController* finance(TourApp& app) {
     return page(app, kModuleFinance) ? app.pager().financeController() : nullptr;
 }
 
-// The finance form `show` opens, once it is on screen; nullptr when it did not open.
+// The finance form its key opens, once it is on screen; nullptr when it did not open.
 template <class Form>
-Form* financeForm(TourApp& app, void (ZRFinanceController::*show)(), Form* (ZRFinanceController::*form)() const) {
+Form* financeForm(TourApp& app, const char* key, Form* (ZRFinanceController::*form)() const) {
     ZRFinanceController* f = finance(app);
-    if (!f) return nullptr;
-    (f->*show)();
-    app.settle();
+    if (!f || !tapLabel(app, key)) return nullptr;
     return (f->*form)();
 }
 
-LoanCalcView* loanForm(TourApp& app) {
-    return financeForm(app, &ZRFinanceController::showLoanCalc, &ZRFinanceController::loanView);
-}
+LoanCalcView* loanForm(TourApp& app) { return financeForm(app, "LOAN", &ZRFinanceController::loanView); }
 
-MortCalcView* mortgageForm(TourApp& app) {
-    return financeForm(app, &ZRFinanceController::showMortCalc, &ZRFinanceController::mortView);
-}
+MortCalcView* mortgageForm(TourApp& app) { return financeForm(app, "MORT", &ZRFinanceController::mortView); }
 
 // The schedule form with its defaults calculated and the result sliding in.
 template <class Form>
@@ -53,12 +47,13 @@ bool calculated(TourApp& app, Form* form) {
     return true;
 }
 
+// The date module's tab, by the name its tab shows.
 ZRDateCalculatorController* dateTab(TourApp& app, int tab) {
-    if (!page(app, kModuleDateTime)) return nullptr;
+    static const char* const kTabNames[] = {"Difference", "Add/Sub", "Events", "Clocks", "More"};
+    if (!page(app, kModuleDateTime) || tab < 0 || tab > 4) return nullptr;
     ZRDateCalculatorController* date = app.pager().dateCalculatorController();
     if (!date || !date->tabBarController()) return nullptr;
-    date->tabBarController()->setSelectedIndex(tab);
-    app.settle();
+    if (date->selectedTab() != tab && !tapLabel(app, kTabNames[tab])) return nullptr;
     return date->selectedTab() == tab ? date : nullptr;
 }
 
@@ -101,7 +96,7 @@ ZRUnitConverterController* length(TourApp& app) {
 std::vector<Journey> ToolJourneys() {
     return {
         {"Finance/TVM", kShowsNumbers,
-         [](TourApp& app) { return financeForm(app, &ZRFinanceController::showTVMCalc, &ZRFinanceController::tvmView); }},
+         [](TourApp& app) { return financeForm(app, "TVM", &ZRFinanceController::tvmView); }},
         {"Finance/mortgage", kShowsNumbers, [](TourApp& app) { return mortgageForm(app) != nullptr; }},
         {"Finance/loan", kShowsNumbers, [](TourApp& app) { return loanForm(app) != nullptr; }},
         {"Finance/loan result", kShowsNumbers, [](TourApp& app) { return calculated(app, loanForm(app)); }},
@@ -109,10 +104,7 @@ std::vector<Journey> ToolJourneys() {
         {"Finance/mail", kPlain,
          [](TourApp& app) {
              LoanCalcView* loan = loanForm(app);
-             if (!calculated(app, loan) || !loan->resultOnScreen()) return false;
-             loan->sendEmail();
-             app.settle();
-             return true;
+             return calculated(app, loan) && loan->resultOnScreen() && tapLabel(app, "Mail");
          }},
         {"Tip/tax", kShowsNumbers,
          [](TourApp& app) {

@@ -174,21 +174,35 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     }
     foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
                                     host::DescribeViewTree(app.host().window()));
+    // A screen reached by a call into a controller, not by a user's last
+    // step: told, for the table to take the user's way instead.
+    const auto& step = app.lastStep();
+    const bool byCall = !j.reminder && (!step || step->after != tour::ScreenSignature(app.host().window()));
+    if (byCall && !v.landscape)
+        records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
+    // Gestures: a row dragged by its grip moves, a slow drag moves a plot.
+    if (!v.landscape && (j.traits & (tour::kReorders | tour::kPans))) {
+        const auto settle = [&] { app.settle(); };
+        std::vector<Finding> moved;
+        if (j.traits & tour::kReorders) moved = tour::CheckReorder(app.host(), settle);
+        if (j.traits & tour::kPans) {
+            // The middle of the screen, below a navigation bar.
+            const ui::Rect w = app.host().window().bounds();
+            for (const Finding& f : tour::CheckPan(app.host(), settle, ui::Rect(0, 64, w.width(), w.height() - 128)))
+                moved.push_back(f);
+        }
+        for (const Finding& f : moved)
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    }
     // A screen over a page is left as a user leaves it: by its back or close
     // control and by Escape, each bringing back the screen it came from.
     const bool over = (j.traits & (tour::kLeaves | tour::kPopup)) && !v.landscape;
-    if (over) {
-        const auto& step = app.lastStep();
-        if (!step || step->after != tour::ScreenSignature(app.host().window())) {
-            records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
-        } else {
-            const std::string from = step->before;
-            auto again = step->step;
-            for (const Finding& f :
-                 tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
-                                    !(j.traits & tour::kPopup), app.passed()))
-                records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
-        }
+    if (over && !byCall) {
+        const std::string from = step->before;
+        auto again = step->step;
+        for (const Finding& f : tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
+                                                   !(j.traits & tour::kPopup), app.passed()))
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     }
     char number[16];
     std::snprintf(number, sizeof number, "%04zu", row);
@@ -202,7 +216,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
 // seen in English, German chosen on the settings page, each page seen
 // again; what it shows then is compared with the same page after a fresh
 // start in German. English the fresh start does not show is a finding.
-std::vector<Record> languageSwitch() {
+std::vector<Record> languageSwitch(const std::string& out) {
     const int modules[] = {kModuleScientific, kModuleBasic, kModuleBaseConversion, kModuleEquationSolver,
                            kModuleStatistics, kModuleFinance, kModuleGraph, kModuleUnitConverter,
                            kModuleDateTime, kModuleTip, kModuleFormula, kModulePeriodicTable, kModuleBiorhythm};
@@ -223,11 +237,13 @@ std::vector<Record> languageSwitch() {
     const std::string name = english.name() + " to German";
     tour::TourApp app(english);
     for (int m : modules) tour::page(app, m);
-    // The settings are reached from the first page's menu, as a user who
-    // has looked through the pages goes back to the calculator to find it.
-    tour::page(app, modules[0]);
+    // The settings are reached from the last page's menu, as a user who
+    // has looked through the pages opens them.
     if (!tour::chooseLanguage(app, "German")) {
         records.push_back({name, "language switch", "unreachable", "-", "German could not be chosen in the settings"});
+        std::filesystem::create_directories(out + "/dumps");
+        foundation::writeFileAtomically(out + "/dumps/language-switch-stopped.txt",
+                                        host::DescribeViewTree(app.host().window()));
         return records;
     }
     for (int m : modules) {
@@ -341,9 +357,10 @@ int main(int argc, char** argv) {
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
         }
-        if (job == 0 && only.empty()) {
+        // "--only language" runs the switch alone.
+        if (job == 0 && std::string("language switch").find(only) != std::string::npos) {
             visitCount += 2;
-            for (const Record& r : languageSwitch()) text += r.line() + "\n";
+            for (const Record& r : languageSwitch(out)) text += r.line() + "\n";
         }
         text = "visits " + std::to_string(visitCount) + "\n" + text;
         return foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);

@@ -389,6 +389,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::Contrast: return "contrast";
     case FindingKind::NoWayBack: return "no-way-back";
     case FindingKind::EnglishLeft: return "english-left";
+    case FindingKind::GestureIgnored: return "gesture";
     }
     return "?";
 }

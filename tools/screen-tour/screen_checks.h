@@ -39,6 +39,7 @@ enum class FindingKind {
     CutText, BrokenWord, OffScreen, Contrast,
     NoWayBack,    // a screen its back or close control, or Escape, does not leave
     EnglishLeft,  // English on a German screen
+    GestureIgnored,  // a drag on a reorder grip, or across a graph, that moved nothing
 };
 
 const char* FindingKindName(FindingKind kind);

@@ -1,5 +1,8 @@
 #include "tour_app.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "user_checks.h"
 
 #include "foundation/property_list.h"
@@ -100,7 +103,11 @@ void TourApp::settle() {
 bool TourApp::takeStep(const std::string& what, std::function<bool(TourApp&)> step) {
     StepRecord record{what, step, ScreenSignature(host_->window()), {}};
     passed_.push_back(record.before);
-    if (!step(*this)) return false;
+    const bool taken = step(*this);
+    // ZORVEX_TOUR_TRACE=1 lists the steps, to see where a journey stops.
+    static const bool trace = std::getenv("ZORVEX_TOUR_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "tour step: %s%s\n", what.c_str(), taken ? "" : " (not taken)");
+    if (!taken) return false;
     record.after = ScreenSignature(host_->window());
     lastStep_ = std::move(record);
     return true;

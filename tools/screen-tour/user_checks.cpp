@@ -241,6 +241,96 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
     return out;
 }
 
+namespace {
+
+// The rows on screen that show a reorder grip, top first: the grip's
+// middle and what the row reads.
+struct GripRow {
+    ui::Point grip;
+    std::string reads;
+};
+
+void gripRows(ui::View& view, const ui::Rect& screen, std::vector<GripRow>& out) {
+    if (view.isHidden() || view.alpha() < 0.05) return;
+    if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) {
+        ui::View* grip = cell->reorderControl();
+        if (grip && shown(*grip)) {
+            const ui::Rect r = visibleRect(*grip);
+            const ui::Point middle{r.midX(), r.midY()};
+            if (r.width() > 0 && r.height() > 0 && screen.contains(middle)) {
+                std::string reads;
+                for (const std::string& t : ShownTexts(*cell)) reads += t + " / ";
+                out.push_back({middle, reads});
+            }
+        }
+        return;
+    }
+    for (const auto& sub : view.subviews()) gripRows(*sub, screen, out);
+}
+
+std::vector<GripRow> gripRows(ui::Window& window) {
+    std::vector<GripRow> rows;
+    gripRows(window, window.bounds(), rows);
+    std::sort(rows.begin(), rows.end(), [](const GripRow& a, const GripRow& b) { return a.grip.y < b.grip.y; });
+    return rows;
+}
+
+std::vector<std::string> readings(const std::vector<GripRow>& rows) {
+    std::vector<std::string> out;
+    for (const GripRow& r : rows) out.push_back(r.reads);
+    return out;
+}
+
+}  // namespace
+
+std::vector<Finding> CheckReorder(host::HeadlessHost& host, const std::function<void()>& settle) {
+    const std::vector<GripRow> before = gripRows(host.window());
+    if (before.size() < 2) return {{FindingKind::GestureIgnored, "-", "fewer than two rows show a reorder grip"}};
+    // Down past the middle of the next row, slowly, as a finger takes a row.
+    const ui::Point from = before[0].grip;
+    const ui::Point to{from.x, before[1].grip.y + (before[1].grip.y - from.y) * 0.6};
+    host.touchDown(from);
+    host.advance(0.2);
+    for (int step = 1; step <= 12; ++step) {
+        host.touchMove(ui::Point{from.x, from.y + (to.y - from.y) * step / 12});
+        host.advance(0.05);
+    }
+    host.touchUp(to);
+    settle();
+    const std::vector<std::string> after = readings(gripRows(host.window()));
+    if (after == readings(before))
+        return {{FindingKind::GestureIgnored, "\"" + before[0].reads + "\"",
+                 "dragged by its reorder grip below the next row, the rows read in the same order"}};
+    return {};
+}
+
+std::vector<Finding> CheckPan(host::HeadlessHost& host, const std::function<void()>& settle, const ui::Rect& area) {
+    const ui::Rect inside = area.insetBy(area.width() * 0.25, area.height() * 0.25);
+    auto pixels = [&] {
+        const gfx::Image frame = host.snapshot();
+        const double scale = frame.pixelWidth() / host.window().bounds().width();
+        std::vector<uint32_t> out;
+        for (double y = area.minY(); y < area.maxY(); y += 2)
+            for (double x = area.minX(); x < area.maxX(); x += 2)
+                out.push_back(frame.pixel(static_cast<int>(x * scale), static_cast<int>(y * scale)));
+        return out;
+    };
+    const auto before = pixels();
+    // Slowly, a finger resting between moves: no flick.
+    const ui::Point from{inside.minX(), inside.midY()};
+    const ui::Point to{inside.maxX(), inside.maxY()};
+    host.touchDown(from);
+    for (int step = 1; step <= 16; ++step) {
+        host.touchMove(ui::Point{from.x + (to.x - from.x) * step / 16, from.y + (to.y - from.y) * step / 16});
+        host.advance(0.06);
+    }
+    host.advance(0.3);
+    host.touchUp(to);
+    settle();
+    if (pixels() == before) return {{FindingKind::GestureIgnored, "-", "a slow drag across it moved nothing"}};
+    return {};
+}
+
 std::set<std::string> ShownTexts(const ui::View& root) {
     std::set<std::string> out;
     texts(root, out);

@@ -53,6 +53,16 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
                                   const std::function<bool()>& reopen, const std::string& from, bool control = true,
                                   const std::vector<std::string>& earlier = {});
 
+// A finger on the reorder grip of the first row on screen that shows one,
+// dragged slowly down past the next such row, must move the row: the rows
+// then read in the new order. Found when they read as before, or when the
+// screen shows fewer than two rows with grips.
+std::vector<Finding> CheckReorder(host::HeadlessHost& host, const std::function<void()>& settle);
+
+// A slow drag across the middle of `area` (window points) must move what it
+// shows (a graph panned): found when its pixels stay the same.
+std::vector<Finding> CheckPan(host::HeadlessHost& host, const std::function<void()>& settle, const ui::Rect& area);
+
 // The texts on screen that are English where German has its own words:
 // a label, title or drawn text equal to an English text of the packs whose
 // German text differs. `except`: texts a fresh German start shows as well

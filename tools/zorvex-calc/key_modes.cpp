@@ -12,7 +12,7 @@
 
 namespace {
 
-int BaseIdOfRadix(int radix) {
+int KeyBaseIdOfRadix(int radix) {
     switch (radix) {
         case 2: return kBaseBinary;
         case 8: return kBaseOctal;
@@ -53,7 +53,7 @@ ComplexQ FeedWords(ZorvexCore& engine, const std::string& line, Run run) {
 void RunStandardLine(const ZorvexCore& settings, const std::string& line, const CalcOptions& options,
                      std::ostream& out) {
     auto engine = NewKeyEngine(settings);
-    const int baseId = BaseIdOfRadix(options.radix);
+    const int baseId = KeyBaseIdOfRadix(options.radix);
     const ComplexQ value = FeedWords(*engine, line, [baseId](ZorvexCore& e, const char* word) {
         return e.RunStandardCommand(word, baseId);
     });
@@ -63,7 +63,7 @@ void RunStandardLine(const ZorvexCore& settings, const std::string& line, const 
 void RunRpnLine(const ZorvexCore& settings, const std::string& line, const CalcOptions& options,
                 std::ostream& out) {
     auto engine = NewKeyEngine(settings);
-    const int baseId = BaseIdOfRadix(options.radix);
+    const int baseId = KeyBaseIdOfRadix(options.radix);
     FeedWords(*engine, line, [baseId](ZorvexCore& e, const char* word) { return e.RunRpnCommand(word, baseId); });
     if (engine->GetError() != 0) {
         out << ResultText(*engine, ComplexQ{}, options) << '\n';

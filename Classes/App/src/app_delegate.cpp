@@ -85,6 +85,9 @@ void ZorvexAppDelegate::initIPadApp() {
     window_ = options_.window ? options_.window : std::make_shared<ui::Window>(ui::Screen::main().bounds());
     m_pZorvexMainViewCtrl_ = std::make_shared<ZorvexMainViewController>(options_.modules);
     window_->setRootViewController(m_pZorvexMainViewCtrl_);
+    // Pop-ups (the function and constant lists beside their keys) stay
+    // below the status strip, whose page names and buttons remain readable.
+    window_->setPopoverTopInset(kStatusStripHeight);
     window_->makeKeyAndVisible();
     // The one mail composer exists from here on.
     (void)sharedMailComposer();

@@ -24,7 +24,7 @@ namespace {
 // The widest the title may be between the bar's buttons.
 constexpr double kTitleRoom = 150;
 
-constexpr const char* kRowIdentifier = "ModuleOrderRow";
+constexpr const char* kOrderRowIdentifier = "ModuleOrderRow";
 constexpr const char* kUnreachableRowIdentifier = "ModuleOrderRowWithoutAddress";
 constexpr int kFixedItems[] = {kMenuSettings, kMenuFunctionReference, kMenuAbout, kMenuFeedback,
                                kMenuTellFriends, kMenuRate, kMenuQuickHelp, kMenuShare};
@@ -216,7 +216,7 @@ std::shared_ptr<ui::TableViewCell> ModuleOrderController::cellForRowAtIndexPath(
     // An item whose address this copy lacks never shows in the menu: its row
     // says so, and its switch stays off.
     const bool reachable = MenuItemHasItsAddress(id);
-    const char* identifier = reachable ? kRowIdentifier : kUnreachableRowIdentifier;
+    const char* identifier = reachable ? kOrderRowIdentifier : kUnreachableRowIdentifier;
     auto cell = table.dequeueReusableCellWithIdentifier(identifier);
     std::shared_ptr<ui::Switch> toggle;
     if (cell) {

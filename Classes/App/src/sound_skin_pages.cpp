@@ -37,7 +37,7 @@ std::shared_ptr<ui::TableViewCell> choiceCell(ui::TableView& table, const std::s
     return cell;
 }
 
-std::string setting(const char* key, std::string_view fallback = {}) {
+std::string storedSetting(const char* key, std::string_view fallback = {}) {
     return SettingsDictionary ? SettingsDictionary->getString(key, fallback) : std::string(fallback);
 }
 
@@ -68,7 +68,7 @@ std::optional<double> ZRSoundSettingViewController::heightForRowAtIndexPath(ui::
 std::shared_ptr<ui::TableViewCell> ZRSoundSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                        const ui::IndexPath& path) {
     const std::string name = soundFileName(path.row);
-    return choiceCell(table, SoundDisplayName(name), name == setting(kSetting_SoundFileName));
+    return choiceCell(table, SoundDisplayName(name), name == storedSetting(kSetting_SoundFileName));
 }
 
 void ZRSoundSettingViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
@@ -126,7 +126,7 @@ std::optional<double> ZRSkinSettingViewController::heightForRowAtIndexPath(ui::T
 std::shared_ptr<ui::TableViewCell> ZRSkinSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                       const ui::IndexPath& path) {
     const std::string& name = arrSkins_.at(static_cast<size_t>(path.row));
-    return choiceCell(table, SkinDisplayName(name), name == setting(kSetting_Skin));
+    return choiceCell(table, SkinDisplayName(name), name == storedSetting(kSetting_Skin));
 }
 
 void ZRSkinSettingViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {

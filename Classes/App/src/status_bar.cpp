@@ -17,7 +17,7 @@ ui::Image resourceImage(const char* name) {
     return ui::imageFrom(foundation::Image::resourceImageNamed(name));
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame) {
+std::shared_ptr<ui::Label> makeStatusLabel(const ui::Rect& frame) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setBackgroundColor(std::nullopt);
     label->setOpaque(false);
@@ -40,7 +40,7 @@ ZRStatusBar::ZRStatusBar(const ui::Rect& frame, StatusBarDelegate* delegate)
     // The names keep clear of the 20-point buttons at both ends, so the name
     // at either end of the row never touches the lock or the "?".
     const double namesX = kButtonWidth + kButtonClearance;
-    lblShow_ = makeLabel({namesX, 0, w - 2 * namesX, h});
+    lblShow_ = makeStatusLabel({namesX, 0, w - 2 * namesX, h});
     lblShow_->setTextColor(ui::Color::whiteColor());
     lblShow_->setHidden(true);
     addSubview(lblShow_);
@@ -61,7 +61,7 @@ ZRStatusBar::ZRStatusBar(const ui::Rect& frame, StatusBarDelegate* delegate)
     double x = 0;
     for (size_t i = 0; i < arrText_.size(); ++i) {
         if (i > 0) x += kNameGap;
-        auto label = makeLabel({x, 0, w / numItemOnScreen_, h});
+        auto label = makeStatusLabel({x, 0, w / numItemOnScreen_, h});
         label->setTextColor(kNameColor);
         label->setText(arrText_[i]);
         label->sizeToFit();

@@ -5,6 +5,7 @@
 #include "shell/language_manager.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
+#include "ui/accessibility_name.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/date_picker.h"
@@ -18,7 +19,7 @@ using namespace biorhythm;
 
 namespace {
 
-foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
+foundation::Date editNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 
 std::shared_ptr<ui::View> screenRoot(double height) {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, height));
@@ -77,7 +78,7 @@ void presentBioModal(const std::shared_ptr<ui::ViewController>& controller, std:
 
 // ---------------------------------------------------------------- editor
 
-UIBioAdEditProfileViewController::UIBioAdEditProfileViewController() : pendingDate_(now()) {}
+UIBioAdEditProfileViewController::UIBioAdEditProfileViewController() : pendingDate_(editNow()) {}
 
 void UIBioAdEditProfileViewController::loadView() {
     auto root = screenRoot(screenHeight() - 20);
@@ -97,6 +98,8 @@ void UIBioAdEditProfileViewController::loadView() {
     m_pNameTextField->setReturnKeyType(ui::ReturnKeyType::Done);
     m_pNameTextField->setDelegate(this);
     m_pNameTextField->setText(pendingName_);
+    // Read by the name of the label beside it.
+    ui::SetAccessibilityName(*m_pNameTextField, nameLabel->text());
     root->addSubview(m_pNameTextField);
     auto birthdayLabel = makeLabel({50, 75, 220, 25}, ui::Font::boldSystem(18), kGreyText, ui::TextAlignment::Center);
     birthdayLabel->setText(LanguageManager::shared().getText("kBirthday", "Biorhythm", "Birthday"));
@@ -127,7 +130,7 @@ ui::DatePicker* UIBioAdEditProfileViewController::datePicker() {
 
 void UIBioAdEditProfileViewController::refresh() {
     pendingName_.clear();
-    pendingDate_ = now();
+    pendingDate_ = editNow();
     if (m_pNameTextField) m_pNameTextField->setText("");
     if (m_pDatePickerView) m_pDatePickerView->setDate(pendingDate_);
 }
@@ -190,7 +193,7 @@ void UIBioGotoDateViewController::loadView() {
 
 void UIBioGotoDateViewController::createDatePicker() {
     m_pDatePickerView = datePickerAt({0, 147, 320, 215});
-    m_pDatePickerView->setDate(now());
+    m_pDatePickerView->setDate(editNow());
     view()->addSubview(m_pDatePickerView);
 }
 
@@ -201,7 +204,7 @@ ui::DatePicker* UIBioGotoDateViewController::datePicker() {
     return m_pDatePickerView.get();
 }
 
-void UIBioGotoDateViewController::pressTodayButton() { datePicker()->setDate(now(), true); }
+void UIBioGotoDateViewController::pressTodayButton() { datePicker()->setDate(editNow(), true); }
 
 void UIBioGotoDateViewController::onClickDone() {
     foundation::NotificationCenter::defaultCenter().post(kCloseGotoDateNotification, this,

@@ -23,11 +23,11 @@ constexpr float kPlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
 constexpr ui::Rect kPercentageFrames[] = {{10, 220, 140, 23}, {10, 243, 140, 23}, {175, 220, 140, 23},
                                           {175, 243, 140, 23}};
 
-foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
+foundation::Date detailsNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 
 }  // namespace
 
-UIBioDetailsViewController::UIBioDetailsViewController() : dateToView_(now()) {
+UIBioDetailsViewController::UIBioDetailsViewController() : dateToView_(detailsNow()) {
     setTitle("mainView");
     loadCurrentProfile();
     auto& centre = foundation::NotificationCenter::defaultCenter();
@@ -86,7 +86,7 @@ void UIBioDetailsViewController::loadView() {
     webView_->loadHTMLString(commentHtml_);
 
     chart_ = std::make_shared<UIMyBioChart>(ui::Rect(0, 90, 320, 127));
-    chart_->setDays(chart_->getDaysWithToDate(birthday(), now()));
+    chart_->setDays(chart_->getDaysWithToDate(birthday(), detailsNow()));
     root->addSubview(chart_);
     root->addSubview(webView_);
 
@@ -120,7 +120,7 @@ void UIBioDetailsViewController::moveChartToViewedDate() {
 }
 
 void UIBioDetailsViewController::loadCurrentProfile() {
-    currentProfile_ = biorhythm::loadCurrentProfile(foundation::applicationDocumentsPath(), now());
+    currentProfile_ = biorhythm::loadCurrentProfile(foundation::applicationDocumentsPath(), detailsNow());
     displayProfile(currentProfile_);
     moveChartToViewedDate();
 }

@@ -24,9 +24,9 @@ namespace {
 constexpr double kRowHeight = 106;
 constexpr double kLegendSize = 15;
 constexpr const char* kRowValueKeys[] = {"physc", "emoti", "intelle", "intui"};
-constexpr float kPlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
+constexpr float kProfilePlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
 
-foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
+foundation::Date profileNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 std::string documents() { return foundation::applicationDocumentsPath(); }
 
 std::shared_ptr<ui::Button> smallButton(const ui::Rect& frame, const std::string& title, double fontSize) {
@@ -54,7 +54,7 @@ UIProfileTableViewCell::UIProfileTableViewCell() : ui::TableViewCell(ui::TableVi
     contentView()->addSubview(birthdayLabel_);
     for (int i = 0; i < 4; ++i) {
         percentageLabels_[i] = makeLabel({}, ui::Font::system(kLegendSize), cycleTextColor(i));
-        percentageLabels_[i]->setText(percentageText(i, kPlaceholderPercentages[i]));
+        percentageLabels_[i]->setText(percentageText(i, kProfilePlaceholderPercentages[i]));
         percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
         percentageLabels_[i]->setMinimumFontSize(9);
         contentView()->addSubview(percentageLabels_[i]);
@@ -110,7 +110,7 @@ void UIProfileTableViewCell::layoutSubviews() {
 
 // ---------------------------------------------------------------- the page
 
-UIBioProfileViewController::UIBioProfileViewController() : dateToView_(now()) {
+UIBioProfileViewController::UIBioProfileViewController() : dateToView_(profileNow()) {
     setTitle("profileView");
     loadProfileList();
 }
@@ -125,7 +125,7 @@ UIBioProfileViewController::~UIBioProfileViewController() {
 
 void UIBioProfileViewController::loadProfileList() { list_ = BioProfileList::load(documents()); }
 
-void UIBioProfileViewController::saveProfileList() { (void)list_.save(documents(), now()); }
+void UIBioProfileViewController::saveProfileList() { (void)list_.save(documents(), profileNow()); }
 
 void UIBioProfileViewController::loadView() {
     const double h = screenHeight();

@@ -21,7 +21,7 @@ namespace {
 constexpr ui::Color kToggleTitle = ui::Color::rgb255(0, 255, 0);
 constexpr double kDateWidth = 108;
 
-foundation::Date now() { return foundation::Date{foundation::currentClock().wallTime()}; }
+foundation::Date reportNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void UIReportTableViewCell::layoutSubviews() {
 
 // ---------------------------------------------------------------- the page
 
-UIBioReportViewController::UIBioReportViewController() : searchDay_(now()) { setTitle("profileView"); }
+UIBioReportViewController::UIBioReportViewController() : searchDay_(reportNow()) { setTitle("profileView"); }
 
 UIBioReportViewController::~UIBioReportViewController() {
     foundation::RunLoop::main().cancelPerforms(this);
@@ -139,7 +139,7 @@ void UIBioReportViewController::setCurProfile(const foundation::Dictionary& prof
 
 void UIBioReportViewController::searchWithYear(int years) {
     if (years <= 0) return;
-    searchDay_ = now();
+    searchDay_ = reportNow();
     if (!birthDate_) {
         // Nothing to list before a profile is given.
         entries_.clear();

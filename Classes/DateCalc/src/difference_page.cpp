@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Caption {
+struct DifferenceCaption {
     int tag;
     LanguageText text;
     ui::Rect frame;
@@ -21,7 +21,7 @@ struct Caption {
     double size;
     bool italic;
 };
-const Caption kCaptions[] = {
+const DifferenceCaption kDifferenceCaptions[] = {
     {700, {"kDate1", "DateCal"}, {5, 7, 60, 30}, -1, 1, 14, false},
     {701, {"kTime", "DateCal"}, {5, 37, 60, 40}, -1, 0, 14, false},
     {702, {"kOptional", "DateCal"}, {5, 70, 60, 16}, -1, 1, 11, true},
@@ -75,7 +75,7 @@ void UIDateTimeDifferenceViewController::loadView() {
     navigationItem().setTitleView(titleLabel);
 
     LanguageManager& texts = LanguageManager::shared();
-    for (const Caption& c : kCaptions) {
+    for (const DifferenceCaption& c : kDifferenceCaptions) {
         ui::Rect frame = c.frame;
         if (tall && c.tallY >= 0) frame = ui::Rect(frame.x(), c.tallY, frame.width(), frame.height());
         auto label = MakeLabel(frame.x(), frame.y(), frame.width(), frame.height(), texts.getText(c.text),
@@ -268,7 +268,7 @@ DifferenceUnitWords UIDateTimeDifferenceViewController::unitWords() {
 void UIDateTimeDifferenceViewController::updateLangugage() {
     if (!isViewLoaded()) return;
     LanguageManager& texts = LanguageManager::shared();
-    for (const Caption& c : kCaptions)
+    for (const DifferenceCaption& c : kDifferenceCaptions)
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(c.tag))) label->setText(texts.getText(c.text));
     for (int i = 0; i < 7; ++i)
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(kStripCaptionTag + i)))

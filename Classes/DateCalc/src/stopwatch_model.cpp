@@ -22,7 +22,7 @@ constexpr const char* kLapsKey = "arrayTimer";
 // Far beyond any real use, and far from overflowing in hundredths.
 constexpr std::int64_t kMostMinutes = 1'000'000'000;
 
-std::string TwoDigits(int n) {
+std::string StopwatchTwoDigits(int n) {
     char text[16];
     std::snprintf(text, sizeof text, n <= 9 ? "0%d" : "%d", n);
     return text;
@@ -58,7 +58,7 @@ std::int64_t StopwatchTime::totalHundredths() const {
     return static_cast<std::int64_t>(minutes) * 6000 + seconds * 100 + hundredths;
 }
 
-std::string StopwatchTime::text() const { return TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." + TwoDigits(hundredths); }
+std::string StopwatchTime::text() const { return StopwatchTwoDigits(minutes) + ":" + StopwatchTwoDigits(seconds) + "." + StopwatchTwoDigits(hundredths); }
 
 void StopwatchModel::advance(std::int64_t hundredths) {
     total.add(hundredths);

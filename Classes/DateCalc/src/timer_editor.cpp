@@ -17,7 +17,7 @@ namespace {
 constexpr double kRowHeight = 50;
 constexpr int kWheelRows[3] = {24, 60, 60};
 
-std::shared_ptr<ui::Label> ValueLabel(double width) {
+std::shared_ptr<ui::Label> TimerValueLabel(double width) {
     auto label = MakeLabel(94, 0, width, kRowHeight, "", ui::Color::rgb255(56, 84, 135), std::nullopt, ui::Font::system(16));
     label->setTextAlignment(ui::TextAlignment::Right);
     label->setAdjustsFontSizeToFitWidth(true);
@@ -75,8 +75,8 @@ void UIAddEditCountClockViewController::loadView() {
 void UIAddEditCountClockViewController::makeRowControls() {
     if (m_pLblSoundName) return;
     // Narrower than the other values: the disclosure mark sits at its right.
-    m_pLblSoundName = ValueLabel(170);
-    m_pLblTime = ValueLabel(210);
+    m_pLblSoundName = TimerValueLabel(170);
+    m_pLblTime = TimerValueLabel(210);
     m_pLblTime->setFrame(ui::Rect(70, 0, 210, kRowHeight));
     m_pTextFieldNameEvent = std::make_shared<ui::TextField>(ui::Rect(70, 14, 210, 22));
     m_pTextFieldNameEvent->setFont(ui::Font::system(16.2));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kRowId = "CountDownTime";
+constexpr const char* kTimerRowId = "CountDownTime";
 constexpr double kListTop = 130;
 
 // The time of day on a 12-hour dial, without a marker: "hh:mm:ss".
@@ -32,7 +32,7 @@ std::string DialTime(foundation::Date now) {
     return text;
 }
 
-double Monotonic() { return foundation::currentClock().now(); }
+double TimerMonotonic() { return foundation::currentClock().now(); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void UITimerViewController::loadView() {
 void UITimerViewController::loadSetting() {
     m_pArrCountTimer.load(CurrentDate());
     m_dValuesAt = CurrentDate();
-    m_dLastTick = Monotonic();
+    m_dLastTick = TimerMonotonic();
     m_iTotalTimer = m_pArrCountTimer.runningCount();
     updateTotalTimer();
     LocalNotificationScheduler::sharedInstance()->clearBadgeCount();
@@ -108,7 +108,7 @@ void UITimerViewController::loadSetting() {
 
 foundation::Date UITimerViewController::valuesAt() const {
     if (!isTicking()) return m_dValuesAt;
-    return foundation::Date{CurrentDate().secondsSince1970 - (Monotonic() - m_dLastTick)};
+    return foundation::Date{CurrentDate().secondsSince1970 - (TimerMonotonic() - m_dLastTick)};
 }
 
 void UITimerViewController::saveSetting() {
@@ -129,7 +129,7 @@ void UITimerViewController::createTheadTimer() { initTimer(); }
 
 void UITimerViewController::initTimer() {
     if (m_pTimer) return;
-    m_dLastTick = Monotonic();
+    m_dLastTick = TimerMonotonic();
     // The page rings its timers itself while it ticks.
     LocalNotificationScheduler::sharedInstance()->cancelTimerNotifications();
     std::weak_ptr<ui::ViewController> alive = weak_from_this();
@@ -149,7 +149,7 @@ void UITimerViewController::startTimer() {
     int seconds = 0;
     if (isTicking()) {
         // A hair of slack: a fire a rounding error early still counts its second.
-        seconds = static_cast<int>(std::floor(Monotonic() - m_dLastTick + 1e-6));
+        seconds = static_cast<int>(std::floor(TimerMonotonic() - m_dLastTick + 1e-6));
         if (seconds > 0) m_dLastTick += seconds;
     }
     if (m_pLblSystemTime) m_pLblSystemTime->setText(DialTime(CurrentDate()));
@@ -225,9 +225,9 @@ int UITimerViewController::numberOfRowsInSection(ui::TableView&, int) { return s
 
 std::shared_ptr<ui::TableViewCell> UITimerViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                const ui::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<UITimerTableViewCell>(table.dequeueReusableCellWithIdentifier(kRowId));
+    auto cell = std::dynamic_pointer_cast<UITimerTableViewCell>(table.dequeueReusableCellWithIdentifier(kTimerRowId));
     if (!cell) {
-        cell = std::make_shared<UITimerTableViewCell>(kRowId);
+        cell = std::make_shared<UITimerTableViewCell>(kTimerRowId);
         PrepareDarkRow(*cell, 118, view()->bounds().width());
     }
     cell->delegate = this;

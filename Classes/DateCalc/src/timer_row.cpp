@@ -8,10 +8,10 @@
 
 namespace {
 
-const ui::Color kPale = ui::Color::rgb255(209, 210, 212);
+const ui::Color kRowPale = ui::Color::rgb255(209, 210, 212);
 const ui::Color kCyan = ui::Color::rgb255(0, 210, 250);
 
-std::string Text(const char* key, const char* fallback) { return LanguageManager::shared().getText(key, "DateCal", fallback); }
+std::string RowText(const char* key, const char* fallback) { return LanguageManager::shared().getText(key, "DateCal", fallback); }
 
 std::shared_ptr<ui::Label> RowLabel(const std::string& text, ui::Font font, ui::Color colour, ui::TextAlignment align) {
     auto label = MakeLabel(0, 0, 10, 10, text, colour, std::nullopt, font);
@@ -31,8 +31,8 @@ std::string Padded(int n) {
 UITimerTableViewCell::UITimerTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     ui::View& content = *contentView();
-    m_pLblEvent = RowLabel(Text("Name", "Event Name"), ui::Font::system(16), kPale, ui::TextAlignment::Left);
-    m_pLblTotalTime = RowLabel("00:00", SansFont(16), kPale, ui::TextAlignment::Left);
+    m_pLblEvent = RowLabel(RowText("Name", "Event Name"), ui::Font::system(16), kRowPale, ui::TextAlignment::Left);
+    m_pLblTotalTime = RowLabel("00:00", SansFont(16), kRowPale, ui::TextAlignment::Left);
     m_pLblCurrentTime = RowLabel("00:00", ui::Font::system(26), kCyan, ui::TextAlignment::Left);
 
     m_pImgv = std::make_shared<ui::ImageView>(ui::Rect(35, 40, 250, 28));
@@ -59,11 +59,11 @@ UITimerTableViewCell::UITimerTableViewCell(const std::string& reuseIdentifier)
         button->setBackgroundColor(std::nullopt);
         button->addTarget(this, [this, action](ui::Control&, const ui::Event*) { (this->*action)(); },
                           ui::kControlEventTouchUpInside);
-        caption = RowLabel(text, SansFont(16), kPale, ui::TextAlignment::Center);
+        caption = RowLabel(text, SansFont(16), kRowPale, ui::TextAlignment::Center);
         caption->setUserInteractionEnabled(false);
     };
-    makeButton(m_pBtnStartStop, m_pLblStartStop, Text("kStart", "Start"), &UITimerTableViewCell::onClickStarStopTime);
-    makeButton(m_pBtnReset, m_pLblReset, Text("kReset", "Reset"), &UITimerTableViewCell::onClickReset);
+    makeButton(m_pBtnStartStop, m_pLblStartStop, RowText("kStart", "Start"), &UITimerTableViewCell::onClickStarStopTime);
+    makeButton(m_pBtnReset, m_pLblReset, RowText("kReset", "Reset"), &UITimerTableViewCell::onClickReset);
 
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{m_pLblEvent, m_pLblTotalTime, m_pLblCurrentTime,
                                                                          m_pImgv, m_pBtnStartStop, m_pLblStartStop,
@@ -95,8 +95,8 @@ std::string UITimerTableViewCell::formatInfo(int a, int b, int c) { return Padde
 void UITimerTableViewCell::setEventName(const std::string& name, int hour, int minute, int second, const std::string&,
                                         bool running) {
     m_bIsStart = running;
-    m_pLblStartStop->setText(running ? Text("kStop", "Stop") : Text("kStart", "Start"));
-    m_pLblReset->setText(Text("kReset", "Reset"));
+    m_pLblStartStop->setText(running ? RowText("kStop", "Stop") : RowText("kStart", "Start"));
+    m_pLblReset->setText(RowText("kReset", "Reset"));
     m_pLblEvent->setText(name);
     m_iHour = hour, m_iMinute = minute, m_iSeconds = second;
     m_pLblTotalTime->setText(formatInfo(hour, minute, second));
@@ -138,7 +138,7 @@ void UITimerTableViewCell::updateTimer(long r) {
 
 void UITimerTableViewCell::onClickStarStopTime() {
     m_bIsStart = !m_bIsStart;
-    m_pLblStartStop->setText(m_bIsStart ? Text("kStop", "Stop") : Text("kStart", "Start"));
+    m_pLblStartStop->setText(m_bIsStart ? RowText("kStop", "Stop") : RowText("kStart", "Start"));
     if (delegate) delegate->cellTimerDidStart(m_bIsStart, m_iIdxSel);
 }
 

@@ -26,7 +26,7 @@ constexpr double kBarsHeight = 93;  // the navigation and tab bars
 
 double Extra() { return DateCalcScreenHeight() >= 568 ? 88 : 0; }
 
-std::string Text(const char* key, const char* module) { return LanguageManager::shared().getText(key, module); }
+std::string ClockText(const char* key, const char* module) { return LanguageManager::shared().getText(key, module); }
 
 std::shared_ptr<ui::Button> TitleButton(double x, const char* picture, const char* pressed) {
     auto button = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 0, 76, 31));
@@ -140,9 +140,9 @@ void UIWorldClockViewController::viewDidAppear(bool animated) {
 
 void UIWorldClockViewController::updateLanguage() {
     if (!_btnEdit) return;
-    _btnEdit->setTitle(isEditingList() ? Text("kDone", "More") : Text("kEdit", "DateCal"), ui::kControlStateNormal);
-    _btnAdd->setTitle(Text("kAddClock", "DateCal"), ui::kControlStateNormal);
-    _btnAdd->setTitle(Text("kAddClock", "DateCal"), ui::kControlStateHighlighted);
+    _btnEdit->setTitle(isEditingList() ? ClockText("kDone", "More") : ClockText("kEdit", "DateCal"), ui::kControlStateNormal);
+    _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateNormal);
+    _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateHighlighted);
 }
 
 // ---------------------------------------------------------------- editing and adding
@@ -150,10 +150,10 @@ void UIWorldClockViewController::updateLanguage() {
 void UIWorldClockViewController::editTable() {
     _bIsEdit = !_bIsEdit;
     if (!_bIsEdit) {
-        _btnEdit->setTitle(Text("kDone", "More"), ui::kControlStateNormal);
+        _btnEdit->setTitle(ClockText("kDone", "More"), ui::kControlStateNormal);
         m_pTableClock->setEditing(true, true);
     } else {
-        _btnEdit->setTitle(Text("kEdit", "DateCal"), ui::kControlStateNormal);
+        _btnEdit->setTitle(ClockText("kEdit", "DateCal"), ui::kControlStateNormal);
         m_pTableClock->setEditing(false, true);
     }
     fitClocksToEditing();
@@ -225,7 +225,7 @@ void UIWorldClockViewController::showButtonNow() {
     const Date shown = DateTimerEngine::convertDate(first.shownDate(), first.zone(), TimeZone::system());
     const double x = now.secondsSince1970 - shown.secondsSince1970;
     if (std::isnan(x) || x < -1 || x > 1) {
-        m_pBtnNow = std::make_shared<ui::BarButtonItem>(Text("kNow", "DateCal"), ui::BarButtonItemStyle::Bordered,
+        m_pBtnNow = std::make_shared<ui::BarButtonItem>(ClockText("kNow", "DateCal"), ui::BarButtonItemStyle::Bordered,
                                                         [this](ui::BarButtonItem&) { updateDateNow(); });
         navigationItem().setRightBarButtonItem(m_pBtnNow);
     } else {

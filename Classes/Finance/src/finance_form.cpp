@@ -10,6 +10,7 @@
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "shell_ui/window_pages.h"
 #include "ui/animate_transition.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
 constexpr int kNumberPadRecord = 24;
 constexpr ui::Color kCaptionColor(0.894, 0.894, 0.898, 1);
 
@@ -113,7 +113,7 @@ bool FinanceFormView::regroupBoxes() {
     for (UITextBox* box : allBoxes()) {
         if (!box) continue;
         const std::string internal = stringByRemovingSeperator(box->getText(), _currOutputMode);
-        box->setText(stringByAddingSeperator(internal, mode, kBaseDecimal));
+        box->setText(stringByAddingSeperator(internal, mode, SettingCode::kBaseDecimal));
     }
     _currOutputMode = mode;
     return true;
@@ -168,7 +168,7 @@ std::string FinanceFormView::internalText(const UITextBox& box) const {
 }
 
 void FinanceFormView::setInternalText(UITextBox& box, std::string_view text) {
-    box.setText(stringByAddingSeperator(text, _currOutputMode, kBaseDecimal));
+    box.setText(stringByAddingSeperator(text, _currOutputMode, SettingCode::kBaseDecimal));
 }
 
 double FinanceFormView::boxValue(const UITextBox& box) const { return finance::BoxValue(internalText(box)); }

@@ -6,6 +6,7 @@
 #include "shell/language_manager.h"
 #include "shell/mail_composer.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "shell_ui/window_pages.h"
 #include "ui/bar_button_item.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
 constexpr double kRowHeight = 25;
 constexpr ui::Color kEvenRow(0.929, 0.933, 0.945, 1);
 constexpr ui::Color kOddRow(1, 0.996, 1, 1);
@@ -28,7 +28,7 @@ std::string text(const char* key) { return LanguageManager::shared().getText(key
 
 // "text number": the number with the output mode's separators.
 std::string summaryLine(const char* key, double value, int digits, int mode) {
-    return text(key) + " " + stringByAddingSeperator(finance::FixedText(value, digits), mode, kBaseDecimal);
+    return text(key) + " " + stringByAddingSeperator(finance::FixedText(value, digits), mode, SettingCode::kBaseDecimal);
 }
 
 // "text number" with a plain number, as the mail lists it.

@@ -3,11 +3,11 @@
 #include "graphics/font.h"
 #include "graphics/text_metrics.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
 constexpr double kLargestSize = 13;
 constexpr double kSmallestSize = 9;
 // The least size a whole amount is drawn at before it is cut.
@@ -18,7 +18,7 @@ constexpr ui::Color kGridColor(0.776, 0.788, 0.808, 1);
 RowView::Texts separated(const RowView::Texts& texts) {
     const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
     RowView::Texts out;
-    for (size_t i = 0; i < texts.size(); ++i) out[i] = stringByAddingSeperator(texts[i], mode, kBaseDecimal);
+    for (size_t i = 0; i < texts.size(); ++i) out[i] = stringByAddingSeperator(texts[i], mode, SettingCode::kBaseDecimal);
     return out;
 }
 

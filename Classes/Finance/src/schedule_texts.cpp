@@ -4,12 +4,12 @@
 
 #include "finance/finance_text.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 
 namespace finance {
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
 constexpr const char* kCellFont = "\"DejaVu Sans\", sans-serif";
 
 std::string styleRules() {
@@ -107,7 +107,7 @@ std::string ScheduleMailHtml(const std::string& summary, const ColumnTexts& head
         const char* cell = row.total ? "<td align=middle BGCOLOR=\"#99CCFF\">" : "<td align=middle>";
         html += "<tr>";
         for (const std::string& text : row.mail)
-            html += cell + stringByAddingSeperator(text, outputMode, kBaseDecimal) + "</td>";
+            html += cell + stringByAddingSeperator(text, outputMode, SettingCode::kBaseDecimal) + "</td>";
         html += "</tr>";
     }
     html += "</table></body></html>";

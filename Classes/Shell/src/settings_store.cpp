@@ -37,20 +37,19 @@ struct SettingDefault {
 };
 
 const std::vector<SettingDefault>& settingDefaults() {
-    using namespace SettingCode;
     static const std::vector<SettingDefault> table = {
         {kSetting_EnableVisualFunctionHelp, true, false},
         {kSetting_DecimalDigitsInFix, 4, false},
-        {kSetting_InputMode, kInputExpression, false},
-        {kSetting_InputModeBasic, kInputStandard, true},
+        {kSetting_InputMode, SettingCode::kInputExpression, false},
+        {kSetting_InputModeBasic, SettingCode::kInputStandard, true},
         {kSetting_OutputMode, 1, false},  // replaced by the locale's mode
         {kSetting_FractionDenominator, 2, false},
-        {kSetting_ModeTrigonom, kAngleDegrees, false},
-        {kSetting_ModeTrigonomBasic, kAngleDegrees, true},
-        {kSetting_Notation, kNotationNormal, false},
-        {kSetting_NotationBasic, kNotationNormal, true},
-        {kSetting_BitWidth, kWordSize32, false},
-        {kSetting_Base, kBaseDecimal, false},
+        {kSetting_ModeTrigonom, SettingCode::kAngleDegrees, false},
+        {kSetting_ModeTrigonomBasic, SettingCode::kAngleDegrees, true},
+        {kSetting_Notation, SettingCode::kNotationNormal, false},
+        {kSetting_NotationBasic, SettingCode::kNotationNormal, true},
+        {kSetting_BitWidth, SettingCode::kWordSize32, false},
+        {kSetting_Base, SettingCode::kBaseDecimal, false},
         {kSetting_LEDAlignment, 0, false},
         {kSetting_LEDAlignmentBasic, 0, true},
         {kSetting_EnablePlaySound, "1", false},

@@ -6,6 +6,7 @@
 #include "foundation/image.h"
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/button.h"
@@ -14,14 +15,13 @@
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
 constexpr ui::Color kInk(0.078, 0.078, 0.078, 1);
 
-std::string tipText(const char* key, const char* fallback) {
+std::string taxText(const char* key, const char* fallback) {
     return LanguageManager::shared().getText(key, "TipCalculator", fallback);
 }
 
-int outputMode() {
+int taxOutputMode() {
     return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
 }
 
@@ -48,7 +48,7 @@ std::string TaxRateText(double rate) {
 UITaxViewController::UITaxViewController() = default;
 
 std::string UITaxViewController::fixTextDisplay(const std::string& text) {
-    return stringByAddingSeperator(text, outputMode(), kBaseDecimal);
+    return stringByAddingSeperator(text, taxOutputMode(), SettingCode::kBaseDecimal);
 }
 
 void UITaxViewController::loadView() {
@@ -104,10 +104,10 @@ void UITaxViewController::loadView() {
 
 void UITaxViewController::updateLanguage() {
     if (!m_pLblTitle) return;
-    m_pLblTitle->setText(tipText("kTaxSettingTitle", "Tax Setting"));
-    m_pLblTaxText->setText(tipText("kTaxSettingRate", "Rate"));
-    m_pLblOnOffTax->setText(tipText("kTaxSettingOnOff", "Enable"));
-    m_pLblHelpTax->setText("(" + tipText("kTaxSettingHelp", "Please enter amount before tax") + ")");
+    m_pLblTitle->setText(taxText("kTaxSettingTitle", "Tax Setting"));
+    m_pLblTaxText->setText(taxText("kTaxSettingRate", "Rate"));
+    m_pLblOnOffTax->setText(taxText("kTaxSettingOnOff", "Enable"));
+    m_pLblHelpTax->setText("(" + taxText("kTaxSettingHelp", "Please enter amount before tax") + ")");
 }
 
 void UITaxViewController::setModeCurrentTax() {
@@ -124,7 +124,7 @@ void UITaxViewController::onClose() {
     if (SettingsDictionary) {
         const std::string shown = m_pLblTaxValue->text();
         if (!shown.empty()) {
-            const double rate = std::atof(stringByRemovingSeperator(shown, outputMode()).c_str());
+            const double rate = std::atof(stringByRemovingSeperator(shown, taxOutputMode()).c_str());
             SettingsDictionary->set(kValueTaxDefault, rate);
         }
         SettingsDictionary->set(kSetting_ModeTax, m_pSwitchTax->isOn());

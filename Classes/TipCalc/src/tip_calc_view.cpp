@@ -12,13 +12,13 @@
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
 
 namespace {
 
-constexpr int kBaseDecimal = 148;
 constexpr double kResultFontSize = 25;
 // Small enough that the widest total the pad can make (13 typed characters
 // and 50 % on top, with tax) shows whole in its 130 points.
@@ -87,7 +87,7 @@ ZRTipCalcView::ZRTipCalcView(const ui::Rect& frame) : ui::ImageView(frame) {
 }
 
 std::string ZRTipCalcView::fixTextDisplay(const std::string& text) {
-    return stringByAddingSeperator(text, outputMode(), kBaseDecimal);
+    return stringByAddingSeperator(text, outputMode(), SettingCode::kBaseDecimal);
 }
 
 std::string ZRTipCalcView::taxCaptionText() const {
@@ -382,7 +382,7 @@ void ZRTipCalcView::updateSettingChanges() {
     const auto rewrite = [&](ui::Label* label) {
         if (!label || label->text().empty()) return;
         label->setText(stringByAddingSeperator(stringByRemovingSeperator(label->text(), RecordedOutputMode), mode,
-                                               kBaseDecimal));
+                                               SettingCode::kBaseDecimal));
     };
     for (ui::Label* label : {m_pTotalValue.get(), m_pTotalPerPeopleValue.get(), m_pTipValue.get(),
                              m_pBillAmountValue.get(), m_pTipPerPeopleValue.get(), m_pLblTextTax.get(),

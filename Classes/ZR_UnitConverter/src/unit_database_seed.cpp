@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxClothingSystems = 8;
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+bool seedEqualsIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -89,7 +89,7 @@ public:
             if (u.numerators.empty()) continue;
             if (u.numerators[0] != base)
                 return fail(file, u.line, "base word \"" + u.numerators[0] + "\" is not the \"!\" symbol \"" + base + "\"");
-            if (equalsIgnoringCase(u.symbol, base))
+            if (seedEqualsIgnoringCase(u.symbol, base))
                 return fail(file, u.line, "symbol \"" + u.symbol + "\" would read as the base \"" + base + "\"");
             double factor = 0, offset = 0;
             if (!parseFinite(u.factorText, factor) || factor == 0)

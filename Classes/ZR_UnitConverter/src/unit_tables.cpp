@@ -33,7 +33,7 @@ FilePtr openForReading(const std::string& path) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool equalsIgnoringCase(const std::string& a, const char* b) {
+bool tableEqualsIgnoringCase(const std::string& a, const char* b) {
     const std::size_t n = std::strlen(b);
     if (a.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i)
@@ -44,7 +44,7 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
 
 bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
     const std::size_t n = std::strlen(prefix);
-    return text.size() >= n && equalsIgnoringCase(text.substr(0, n), prefix);
+    return text.size() >= n && tableEqualsIgnoringCase(text.substr(0, n), prefix);
 }
 
 double parseNumber(const std::string& word) { return std::strtod(word.c_str(), nullptr); }
@@ -71,8 +71,8 @@ public:
             CUnits::ReplaceChar(text, '#', ' ');
             std::string keyword;
             CUnits::SplitFirstWord(keyword, text);
-            if (equalsIgnoringCase(keyword, "begin")) kind = LineKind::Begin;
-            else if (equalsIgnoringCase(keyword, "end")) kind = LineKind::End;
+            if (tableEqualsIgnoringCase(keyword, "begin")) kind = LineKind::Begin;
+            else if (tableEqualsIgnoringCase(keyword, "end")) kind = LineKind::End;
             else kind = LineKind::Comment;
         } else {
             kind = LineKind::Data;

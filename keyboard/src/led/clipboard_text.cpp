@@ -10,14 +10,14 @@
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+void replaceAllText(std::string& text, std::string_view from, std::string_view to) {
     for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
         text.replace(p, from.size(), to);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view withoutBlanksAround(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -101,7 +101,7 @@ std::string ReadNumberMarks(std::string_view text, int outputMode) {
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
-        const bool starts = isDigit(text[i]) || (isMark(text[i]) && i + 1 < text.size() && isDigit(text[i + 1]));
+        const bool starts = isAsciiDigit(text[i]) || (isMark(text[i]) && i + 1 < text.size() && isAsciiDigit(text[i + 1]));
         // Letters and digits of a name ("log2", "0x1F") are no number of their own.
         const bool inWord = i > 0 && ((text[i - 1] >= 'a' && text[i - 1] <= 'z') ||
                                       (text[i - 1] >= 'A' && text[i - 1] <= 'Z' && text[i - 1] != 'E'));
@@ -112,16 +112,16 @@ std::string ReadNumberMarks(std::string_view text, int outputMode) {
         Run run;
         size_t j = i;
         size_t groupStart = j;
-        while (j < text.size() && isDigit(text[j])) ++j;
+        while (j < text.size() && isAsciiDigit(text[j])) ++j;
         run.groups.push_back(text.substr(groupStart, j - groupStart));
-        while (j + 1 < text.size() && (isMark(text[j]) || (text[j] == ' ' && group == ' ')) && isDigit(text[j + 1])) {
+        while (j + 1 < text.size() && (isMark(text[j]) || (text[j] == ' ' && group == ' ')) && isAsciiDigit(text[j + 1])) {
             // A blank parts digits only before a group of three.
-            if (text[j] == ' ' && (j + 4 > text.size() || !isDigit(text[j + 2]) || !isDigit(text[j + 3]) ||
-                                   (j + 4 < text.size() && isDigit(text[j + 4]))))
+            if (text[j] == ' ' && (j + 4 > text.size() || !isAsciiDigit(text[j + 2]) || !isAsciiDigit(text[j + 3]) ||
+                                   (j + 4 < text.size() && isAsciiDigit(text[j + 4]))))
                 break;
             run.marks += text[j];
             groupStart = ++j;
-            while (j < text.size() && isDigit(text[j])) ++j;
+            while (j < text.size() && isAsciiDigit(text[j])) ++j;
             run.groups.push_back(text.substr(groupStart, j - groupStart));
         }
         const bool exponentFollows = j < text.size() && (text[j] == 'e' || text[j] == 'E');
@@ -148,9 +148,9 @@ void RememberCopiedText(std::string_view written, std::string_view value) {
 
 std::string CopiedExpressionText(std::string_view shown) {
     std::string text(shown);
-    replaceAll(text, kSignMultiply, "*");
-    replaceAll(text, kSignDivide, "/");
-    replaceAll(text, kSignMinus, "-");
+    replaceAllText(text, kSignMultiply, "*");
+    replaceAllText(text, kSignDivide, "/");
+    replaceAllText(text, kSignMinus, "-");
     return text;
 }
 
@@ -166,9 +166,9 @@ std::string PastedExpressionText(std::string_view pasted, int outputMode) {
     if (!OutputModeSeparators(outputMode, &decimal, &group) || group == '.') return std::string(text);
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool parts = text[i] == group && i > 0 && isDigit(text[i - 1]) && i + 3 < text.size() &&
-                           isDigit(text[i + 1]) && isDigit(text[i + 2]) && isDigit(text[i + 3]) &&
-                           (i + 4 == text.size() || !isDigit(text[i + 4]));
+        const bool parts = text[i] == group && i > 0 && isAsciiDigit(text[i - 1]) && i + 3 < text.size() &&
+                           isAsciiDigit(text[i + 1]) && isAsciiDigit(text[i + 2]) && isAsciiDigit(text[i + 3]) &&
+                           (i + 4 == text.size() || !isAsciiDigit(text[i + 4]));
         if (!parts) out += text[i];
     }
     return out;

@@ -28,7 +28,7 @@ bool isNameCharacter(char32_t c) {
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
 
-U trimmed(std::string_view text) {
+U trimmedText(std::string_view text) {
     U s = ToUtf32(text);
     size_t a = 0, b = s.size();
     while (a < b && isSpace(s[a])) ++a;
@@ -137,7 +137,7 @@ UIVisualFunctionHelpView::UIVisualFunctionHelpView(const ui::Rect& frame) : ui::
 
 void UIVisualFunctionHelpView::show(std::string_view text, ui::Point caretPoint) {
     caretPoint_ = caretPoint;
-    const U s = trimmed(text);
+    const U s = trimmedText(text);
     stringInput_ = ToUtf8(s);
     for (size_t p = s.size(); p-- > 1;) {
         if (s[p] != U'(' || !isNameCharacter(s[p - 1])) continue;

@@ -323,7 +323,7 @@ std::string UILEDToolbarView::titleForType(int type) const {
             return i >= 0 && i < 4 ? m_pArrTypeOfOutput[static_cast<size_t>(i)] : m_pArrTypeOfOutput[0];
         }
         case kToolbarMemory: return "xMEM";
-        case kToolbarHistory: return "HIS";
+        case kToolbarHistory: return LanguageManager::shared().getText("kUILEDToolbar_HistoryShort", "UILED", "HIS");
         case kToolbarRadix: {
             const int base = m_pLedView->GetBase();
             return base >= 147 && base <= 150 ? arrBase[static_cast<size_t>(base - 147)] : std::string();
@@ -587,7 +587,18 @@ void UILEDToolbarView::openList(int kind) {
     iMode_ = kind;
     m_pLedModeCtrl->setSizeView(kind);
     switch (kind) {
-        case 0: m_pLedModeCtrl->setArrContent(m_pArrMode); break;
+        case 0: {
+            // The expression input's row in the language of the moment; the
+            // mode names themselves (STR, STD, RPN) stay.
+            std::vector<std::string> rows = m_pArrMode;
+            const LanguageManager& words = LanguageManager::shared();
+            for (std::string& row : rows) {
+                if (row == "STR - String") row = words.getText("kUILEDToolbar_ModeString", "UILED", row);
+                else if (row == "String") row = words.getText("kUILEDToolbar_String", "UILED", row);
+            }
+            m_pLedModeCtrl->setArrContent(rows);
+            break;
+        }
         case 1: m_pLedModeCtrl->setArrContent(m_pArrUnit); break;
         case 2: m_pLedModeCtrl->setArrContent(m_pArrTypeOfOutput); break;
         case 14: m_pLedModeCtrl->setArrContent(arrBase); break;
@@ -845,6 +856,9 @@ void UILEDToolbarView::onShowFormular() {
     m_pPopOverController = std::make_shared<ui::PopoverController>(m_pLedFormularCtrl);
     m_pPopOverController->setDelegate(this);
     m_pPopOverController->setPopoverContentSize(UILEDFormulaController::kContentSize);
+    // The typed formula's picture needs the display's whole height above
+    // the strip's button, the status strip's as well, while it shows.
+    m_pPopOverController->setKeepsClearOfTopInset(false);
     // The keyboard stays free while the formula shows: the picture follows
     // the typing.
     std::vector<std::shared_ptr<ui::View>> passthrough;

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool validUtf8(const std::string& s) {
+bool constantValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -24,6 +24,12 @@ bool validUtf8(const std::string& s) {
 }
 
 }  // namespace
+
+std::string ConstantShownName(const std::string& name) {
+    // The data file names groups and constants in English; the language
+    // pack's "Constants" table gives them in its language, keyed by that name.
+    return LanguageManager::shared().getText(name, "Constants", name);
+}
 
 ConstantListController::ConstantListController(int mode) : constMode_(mode) {
     setPaths();
@@ -55,7 +61,8 @@ void ConstantListController::initRootData() {
 
 void ConstantListController::loadSubGroupDataOfGroup(const std::string& name) {
     if (constMode_ != 1) return;
-    setTitle(name);
+    groupName_ = name;
+    setTitle(ConstantShownName(name));
     _arrData.clear();
     CConstant reader;
     reader.SetPaths(constDataPath_, constGroupPath_);
@@ -67,14 +74,15 @@ void ConstantListController::loadSubGroupDataOfGroup(const std::string& name) {
 
 void ConstantListController::loadConstDataOfGroup(const std::string& name) {
     if (constMode_ != 2) return;
-    setTitle(name);
+    groupName_ = name;
+    setTitle(ConstantShownName(name));
     _arrData.clear();
     CConstant reader;
     reader.SetPaths(constDataPath_, constGroupPath_);
     std::vector<ConstantPair> pairs;
     reader.ReadConstants(name, pairs);
     for (auto& p : pairs)
-        if (validUtf8(p.name) && validUtf8(p.value)) _arrData.push_back({p.name, "2", p.value});
+        if (constantValidUtf8(p.name) && constantValidUtf8(p.value)) _arrData.push_back({p.name, "2", p.value});
     reloadList();
 }
 
@@ -123,7 +131,7 @@ std::shared_ptr<ui::TableViewCell> ConstantListController::cellForRowAtIndexPath
             constant ? ui::TableViewCellStyle::Subtitle : ui::TableViewCellStyle::Default, id);
     cell->setIndentationLevel(1);
     ui::Label* name = cell->textLabel();
-    name->setText(row.name);
+    name->setText(ConstantShownName(row.name));
     name->setAdjustsFontSizeToFitWidth(true);
     if (constant) {
         name->setFont(ui::Font::boldSystem(17));
@@ -151,7 +159,7 @@ std::string ConstantListController::deliveredValue(const Row& row) const {
     value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
     // The unit after the number is for reading only.
     if (const auto blank = value.find(' '); blank != std::string::npos) value.erase(blank);
-    const bool formula = strcasecmp(title().c_str(), "Area Formula") == 0 || strcasecmp(title().c_str(), "Volume Formula") == 0;
+    const bool formula = strcasecmp(groupName_.c_str(), "Area Formula") == 0 || strcasecmp(groupName_.c_str(), "Volume Formula") == 0;
     if (!formula && value.find('e') != std::string::npos) {
         std::replace(value.begin(), value.end(), 'e', 'E');
         value.erase(std::remove(value.begin(), value.end(), '+'), value.end());

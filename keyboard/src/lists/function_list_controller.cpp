@@ -99,37 +99,59 @@ void ZRListController::selectRow(int row) {
 
 namespace {
 
+// Function names (ncr, npr) stay as they are in every language; the rows
+// that describe what they do take the words of the language.
 const std::vector<FunctionListRow> kNumberFunctions = {
-    {"GCD  - (a,b)", KeyCode::KeyGcd}, {"LCM – [a,b]", KeyCode::KeyLcm}, {"ABS - |x|", KeyCode::KeyAbs}, {"ncr", KeyCode::KeyNcr}, {"npr", KeyCode::KeyNpr}};
+    {"GCD  - (a,b)", {"kFunctionList_GCD", "UILED"}, KeyCode::KeyGcd},
+    {"LCM – [a,b]", {"kFunctionList_LCM", "UILED"}, KeyCode::KeyLcm},
+    {"ABS - |x|", {"kFunctionList_ABS", "UILED"}, KeyCode::KeyAbs},
+    {"ncr", {nullptr, nullptr}, KeyCode::KeyNcr},
+    {"npr", {nullptr, nullptr}, KeyCode::KeyNpr}};
 
 }  // namespace
 
 FunctionList ScientificFunctionList(int inputMode) {
     if (inputMode == 2) return {kNumberFunctions, 190};
-    FunctionList list{{{"Differentiation", KeyCode::KeyDerivative}, {"Integration", KeyCode::KeyIntegral}, {"Evaluation", KeyCode::KeyEvaluate},
-                       {"Root", KeyCode::KeyFnRoot}, {"Product", KeyCode::KeyProduct}, {"Summation", KeyCode::KeySummation}, {"Fibonacci", KeyCode::KeyFibonacci}},
+    FunctionList list{{{"Differentiation", {"kFunctionList_Differentiation", "UILED"}, KeyCode::KeyDerivative},
+                       {"Integration", {"kFunctionList_Integration", "UILED"}, KeyCode::KeyIntegral},
+                       {"Evaluation", {"kFunctionList_Evaluation", "UILED"}, KeyCode::KeyEvaluate},
+                       {"Root", {"kFunctionList_Root", "UILED"}, KeyCode::KeyFnRoot},
+                       {"Product", {"kFunctionList_Product", "UILED"}, KeyCode::KeyProduct},
+                       {"Summation", {"kFunctionList_Summation", "UILED"}, KeyCode::KeySummation},
+                       {"Fibonacci", {"kFunctionList_Fibonacci", "UILED"}, KeyCode::KeyFibonacci}},
                       460};
     list.rows.insert(list.rows.end(), kNumberFunctions.begin(), kNumberFunctions.end());
     return list;
 }
 
 FunctionList ScientificStackList() {
-    return {{{"Drop", KeyCode::KeyRpnDrop}, {"Swap", KeyCode::KeyRpnSwap}, {"Roll", KeyCode::KeyRpnRoll}, {"Over", KeyCode::KeyRpnOver}, {"Pick", KeyCode::KeyRpnPick}, {"Last", KeyCode::KeyRpnLast},
-             {"Keep", KeyCode::KeyRpnKeep}, {"Depth", KeyCode::KeyRpnDepth}},
+    return {{{"Drop", {"kStackList_Drop", "UILED"}, KeyCode::KeyRpnDrop},
+             {"Swap", {"kStackList_Swap", "UILED"}, KeyCode::KeyRpnSwap},
+             {"Roll", {"kStackList_Roll", "UILED"}, KeyCode::KeyRpnRoll},
+             {"Over", {"kStackList_Over", "UILED"}, KeyCode::KeyRpnOver},
+             {"Pick", {"kStackList_Pick", "UILED"}, KeyCode::KeyRpnPick},
+             {"Last", {"kStackList_Last", "UILED"}, KeyCode::KeyRpnLast},
+             {"Keep", {"kStackList_Keep", "UILED"}, KeyCode::KeyRpnKeep},
+             {"Depth", {"kStackList_Depth", "UILED"}, KeyCode::KeyRpnDepth}},
             302};
 }
 
 FunctionList StatisticsDistributionList() {
-    return {{{"Binomial PDF", KeyCode::KeyBinomialPdf}, {"Gamma PDF", KeyCode::KeyGammaPdf}, {"Gaussian PDF", KeyCode::KeyGausPdf}, {"Geometric PDF", KeyCode::KeyGeoPdf},
-             {"Poisson PDF", KeyCode::KeyPoissonPdf}, {"Rayleigh PDF", KeyCode::KeyRayPdf}},
+    return {{{"Binomial PDF", {"kDistribution_Binomial", "Statistics"}, KeyCode::KeyBinomialPdf},
+             {"Gamma PDF", {"kDistribution_Gamma", "Statistics"}, KeyCode::KeyGammaPdf},
+             {"Gaussian PDF", {"kDistribution_Gaussian", "Statistics"}, KeyCode::KeyGausPdf},
+             {"Geometric PDF", {"kDistribution_Geometric", "Statistics"}, KeyCode::KeyGeoPdf},
+             {"Poisson PDF", {"kDistribution_Poisson", "Statistics"}, KeyCode::KeyPoissonPdf},
+             {"Rayleigh PDF", {"kDistribution_Rayleigh", "Statistics"}, KeyCode::KeyRayPdf}},
             230};
 }
 
 void ApplyFunctionList(ZRListController& list, const FunctionList& table) {
     std::vector<std::string> texts;
     std::vector<int> codes;
+    const LanguageManager& words = LanguageManager::shared();
     for (const auto& row : table.rows) {
-        texts.emplace_back(row.title);
+        texts.push_back(row.text.key ? words.getText(row.text.key, row.text.module, row.title) : row.title);
         codes.push_back(row.code);
     }
     list.setTexts(std::move(texts));

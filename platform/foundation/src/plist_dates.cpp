@@ -12,7 +12,7 @@ namespace foundation::plist_dates {
 
 namespace {
 
-struct MallocDeleter {
+struct DateMallocDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
@@ -116,7 +116,7 @@ std::optional<double> dateNodeValue(plist_t node) {
     char* raw = nullptr;
     std::uint32_t length = 0;
     plist_to_bin(copy.get(), &raw, &length);
-    std::unique_ptr<char, MallocDeleter> bytes(raw);
+    std::unique_ptr<char, DateMallocDeleter> bytes(raw);
     const auto* b = reinterpret_cast<const unsigned char*>(raw);
     if (!b || length < kHeader + kObject || b[kHeader] != 0x33) return std::nullopt;
     std::uint64_t bits = 0;

@@ -18,7 +18,7 @@ namespace {
 
 using plist_dates::kEpochOffset;
 // Deeper nesting than this is treated as damage, not as data.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxPlistDepth = 512;
 
 struct PlistDeleter {
     void operator()(plist_t node) const {
@@ -45,7 +45,7 @@ std::string validUtf8(std::string_view text) {
 using XmlDates = std::vector<double>;
 
 std::optional<Value> fromPlist(plist_t node, int depth, const XmlDates* xmlDates) {
-    if (!node || depth > kMaxDepth) return std::nullopt;
+    if (!node || depth > kMaxPlistDepth) return std::nullopt;
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t b = 0;
@@ -130,7 +130,7 @@ plist_t newDate(double secondsSince1970, XmlDates* xmlDates) {
 }
 
 plist_t toPlist(const Value& value, int depth, XmlDates* xmlDates) {
-    if (depth > kMaxDepth) return nullptr;
+    if (depth > kMaxPlistDepth) return nullptr;
     using T = Value::Type;
     switch (value.type()) {
         case T::Null: return nullptr;
@@ -180,7 +180,7 @@ std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     // Binary lists never reach the library's own reader: it aborts the
     // process on some damaged input instead of reporting it.
-    if (looksLikeBinaryPropertyList(bytes)) return parseBinaryPropertyList(bytes, kMaxDepth);
+    if (looksLikeBinaryPropertyList(bytes)) return parseBinaryPropertyList(bytes, kMaxPlistDepth);
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
     plist_t raw = nullptr;
@@ -201,7 +201,7 @@ std::optional<Value> parsePropertyList(std::string_view text) {
 std::optional<std::vector<std::uint8_t>> serializePropertyList(const Value& value,
                                                                PlistFormat format) {
     const bool xml = format == PlistFormat::Xml;
-    if (!xml) return writeBinaryPropertyList(value, kMaxDepth);
+    if (!xml) return writeBinaryPropertyList(value, kMaxPlistDepth);
     XmlDates dates;
     PlistPtr root(toPlist(value, 0, xml ? &dates : nullptr));
     if (!root) return std::nullopt;

@@ -80,7 +80,7 @@ bool flushAndClose(const std::vector<int>& descriptors) {
     return ok;
 }
 
-void syncFolder(const fs::path& folder) {
+void syncReplacedFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -162,7 +162,7 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         }
         backups.push_back(backup);
     }
-    syncFolder(folder);
+    syncReplacedFolder(folder);
 
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (atomicRenameForReplace(staged[i].c_str(), files[i].target.c_str()) == 0) continue;
@@ -175,14 +175,14 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         }
         removeBackups();
         removeStaged();
-        syncFolder(folder);
+        syncReplacedFolder(folder);
         ::unlink(journalPath.c_str());
-        syncFolder(folder);
+        syncReplacedFolder(folder);
         return {ReplaceStep::Rename, "cannot replace " + files[i].target.string()};
     }
-    syncFolder(folder);
+    syncReplacedFolder(folder);
     ::unlink(journalPath.c_str());
-    syncFolder(folder);
+    syncReplacedFolder(folder);
     removeBackups();
     return {};
 }
@@ -205,14 +205,14 @@ int recoverReplacedFiles(const fs::path& folder) {
                 if (::unlink(target.c_str()) == 0) ++restored;
             }
         }
-        syncFolder(folder);
+        syncReplacedFolder(folder);
         ::unlink(journalPath.c_str());
     }
     // Staged files and backups no journal names any more.
     for (const std::string& name : listDirectory(folder))
         if (!name.empty() && name[0] == '.' && (endsWith(name, ".staged") || endsWith(name, ".backup")))
             ::unlink((folder / name).c_str());
-    syncFolder(folder);
+    syncReplacedFolder(folder);
     return restored;
 }
 

@@ -8,15 +8,15 @@
 using namespace qlib_detail;
 
 namespace {
-constexpr mpc_rnd_t kRnd = MPC_RNDNN;
+constexpr mpc_rnd_t kComplexRnd = MPC_RNDNN;
 
 bool isZero(const ComplexQ* z) { return qiszero(&z->r) && qiszero(&z->i); }
 
 using MpcUnary = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
 
-void unary(MpcUnary f, const ComplexQ* z, ComplexQ* c) {
+void complexUnary(MpcUnary f, const ComplexQ* z, ComplexQ* c) {
     mpc_ptr r = scratchc(1);
-    evaluateBounded([f](mpc_ptr out, mpc_srcptr in) { f(out, in, kRnd); }, loadc(0, z), r);
+    evaluateBounded([f](mpc_ptr out, mpc_srcptr in) { f(out, in, kComplexRnd); }, loadc(0, z), r);
     storec(r, c);
 }
 
@@ -29,13 +29,13 @@ bool equals(const ComplexQ* z, int re, int im) {
 
 void qcadd(const ComplexQ* a, const ComplexQ* b, ComplexQ* c) {
     mpc_ptr r = scratchc(2);
-    mpc_add(r, loadc(0, a), loadc(1, b), kRnd);
+    mpc_add(r, loadc(0, a), loadc(1, b), kComplexRnd);
     storec(r, c);
 }
 
 void qcsub(const ComplexQ* a, const ComplexQ* b, ComplexQ* c) {
     mpc_ptr r = scratchc(2);
-    mpc_sub(r, loadc(1, b), loadc(0, a), kRnd);
+    mpc_sub(r, loadc(1, b), loadc(0, a), kComplexRnd);
     storec(r, c);
 }
 
@@ -59,7 +59,7 @@ void qcdiv(const ComplexQ* a, const ComplexQ* b, ComplexQ* c) {
         return;
     }
     mpc_ptr r = scratchc(2);
-    mpc_div(r, loadc(1, b), loadc(0, a), kRnd);
+    mpc_div(r, loadc(1, b), loadc(0, a), kComplexRnd);
     storec(r, c);
 }
 
@@ -76,18 +76,18 @@ void qclog(const ComplexQ* z, ComplexQ* c) {
         qseterror(kQSingularity);
         return;
     }
-    unary(mpc_log, z, c);
+    complexUnary(mpc_log, z, c);
 }
 
-void qcsin(const ComplexQ* z, ComplexQ* c) { unary(mpc_sin, z, c); }
-void qccos(const ComplexQ* z, ComplexQ* c) { unary(mpc_cos, z, c); }
-void qcsinh(const ComplexQ* z, ComplexQ* c) { unary(mpc_sinh, z, c); }
-void qccosh(const ComplexQ* z, ComplexQ* c) { unary(mpc_cosh, z, c); }
-void qctanh(const ComplexQ* z, ComplexQ* c) { unary(mpc_tanh, z, c); }
-void qcasin(const ComplexQ* z, ComplexQ* c) { unary(mpc_asin, z, c); }
-void qcacos(const ComplexQ* z, ComplexQ* c) { unary(mpc_acos, z, c); }
-void qcasinh(const ComplexQ* z, ComplexQ* c) { unary(mpc_asinh, z, c); }
-void qcacosh(const ComplexQ* z, ComplexQ* c) { unary(mpc_acosh, z, c); }
+void qcsin(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_sin, z, c); }
+void qccos(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_cos, z, c); }
+void qcsinh(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_sinh, z, c); }
+void qccosh(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_cosh, z, c); }
+void qctanh(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_tanh, z, c); }
+void qcasin(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_asin, z, c); }
+void qcacos(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_acos, z, c); }
+void qcasinh(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_asinh, z, c); }
+void qcacosh(const ComplexQ* z, ComplexQ* c) { complexUnary(mpc_acosh, z, c); }
 
 void qcatan(const ComplexQ* z, ComplexQ* c) {
     for (int s : {1, -1}) {
@@ -98,7 +98,7 @@ void qcatan(const ComplexQ* z, ComplexQ* c) {
             return;
         }
     }
-    unary(mpc_atan, z, c);
+    complexUnary(mpc_atan, z, c);
 }
 
 void qcatanh(const ComplexQ* z, ComplexQ* c) {
@@ -110,5 +110,5 @@ void qcatanh(const ComplexQ* z, ComplexQ* c) {
             return;
         }
     }
-    unary(mpc_atanh, z, c);
+    complexUnary(mpc_atanh, z, c);
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kDelimiterFactor = 0.901f;    // cover at least this much of the content
 constexpr float kDelimiterShortfallEms = 0.5f;  // or fall short by at most this
-constexpr float kNullDelimiterEms = 0.12f;
+constexpr float kDelimiterNullEms = 0.12f;
 // More repeats than this would only come from absurd input.
 constexpr int kMaxExtenderRepeats = 4096;
 
@@ -86,7 +86,7 @@ Box Layout::stretchVertical(GlyphId base, float size, float em) {
 
 Box Layout::delimiter(std::uint32_t cp, float size, const Style& style) {
     const float fontSize = em(style);
-    if (cp == 0) return wrap(out_.size(), kNullDelimiterEms * fontSize, 0, 0);
+    if (cp == 0) return wrap(out_.size(), kDelimiterNullEms * fontSize, 0, 0);
     const GlyphId id = glyphFor(cp, Style{1, false, style.size});
     if (id == 0) return missingBox(style);
     Box box = stretchVertical(id, size, fontSize);

@@ -11,7 +11,7 @@ namespace {
 constexpr float kStrutHeightEms = 0.84f;  // least height of a row
 constexpr float kStrutDepthEms = 0.36f;   // least depth of a row
 constexpr float kJotEms = 0.3f;           // extra room between rows of aligned equations
-constexpr int kAlignedColumns = 16;
+constexpr int kMatrixAlignedColumns = 16;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ Box Layout::matrix(const Node& n, const Style& style) {
     const float axis = constant(HB_OT_MATH_CONSTANT_AXIS_HEIGHT, style);
     const float lift = bottom / 2 + axis;
     for (Cell& cell : cells) {
-        const std::uint32_t code = cell.column < kAlignedColumns ? (n.aux >> (2 * cell.column)) & 3 : 0;
+        const std::uint32_t code = cell.column < kMatrixAlignedColumns ? (n.aux >> (2 * cell.column)) & 3 : 0;
         const float room = widths[cell.column] - cell.box.width;
         const float x = columnX[cell.column] + (code == 1 ? 0 : code == 2 ? room : room / 2);
         out_.move(cell.box, x, baselines[cell.row] - lift);

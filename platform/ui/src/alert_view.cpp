@@ -15,13 +15,13 @@ namespace ui {
 namespace {
 constexpr double kMargin = 10;      // room around the panel for its shadow
 constexpr double kSidePadding = 11;
-constexpr double kTopPadding = 16;
-constexpr double kBottomPadding = 15;
+constexpr double kAlertTopPadding = 16;
+constexpr double kAlertBottomPadding = 15;
 constexpr double kTextGap = 6;
 constexpr double kButtonsGap = 16;  // between the texts and the buttons
-constexpr double kButtonGap = 7;
-constexpr double kCancelGap = 8;    // extra room above a stacked cancel button
-const Font kTitleFont = Font::boldSystem(18);
+constexpr double kAlertButtonGap = 7;
+constexpr double kAlertCancelGap = 8;    // extra room above a stacked cancel button
+const Font kAlertTitleFont = Font::boldSystem(18);
 const Font kMessageFont = Font::system(16);
 
 std::vector<AlertView*>& liveAlerts() {
@@ -57,7 +57,7 @@ double textHeight(const std::string& text, const Font& font, double width) {
 
 // The whole alert's height, its margins included, for texts that high.
 double alertHeight(double th, double mh, int buttons, bool sideBySide, bool hasCancel) {
-    double h = kMargin + kTopPadding;
+    double h = kMargin + kAlertTopPadding;
     h += th + (th > 0 && mh > 0 ? kTextGap : 0) + mh;
     if (buttons > 0) {
         h += kButtonsGap;
@@ -65,9 +65,9 @@ double alertHeight(double th, double mh, int buttons, bool sideBySide, bool hasC
         if (sideBySide)
             h += button;
         else
-            h += buttons * button + (buttons - 1) * kButtonGap + (hasCancel && buttons > 1 ? kCancelGap : 0);
+            h += buttons * button + (buttons - 1) * kAlertButtonGap + (hasCancel && buttons > 1 ? kAlertCancelGap : 0);
     }
-    return h + kBottomPadding + kMargin;
+    return h + kAlertBottomPadding + kMargin;
 }
 
 // The message's height on screen: all of it, unless the alert would then
@@ -101,7 +101,7 @@ AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* 
         cancelIndex_ = 0;
     }
     for (auto& t : otherButtonTitles) buttons_.push_back({std::move(t), nullptr});
-    titleLabel_ = makeLabel(kTitleFont);
+    titleLabel_ = makeLabel(kAlertTitleFont);
     messageLabel_ = makeLabel(kMessageFont);
     // Only a message too long for the window shrinks (see shownMessageHeight).
     messageLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -164,7 +164,7 @@ void AlertView::buildButtons() {
 
 Size AlertView::sizeThatFits(Size) const {
     double inner = kWidth - 2 * kSidePadding;
-    double th = textHeight(title_, kTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
+    double th = textHeight(title_, kAlertTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
     const Window* w = window() ? window() : Window::keyWindow();
     mh = shownMessageHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
     return {kWidth + 2 * kMargin, std::ceil(alertHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0))};
@@ -173,8 +173,8 @@ Size AlertView::sizeThatFits(Size) const {
 void AlertView::layoutSubviews() {
     double inner = kWidth - 2 * kSidePadding;
     double x = kMargin + kSidePadding;
-    double y = kMargin + kTopPadding;
-    double th = textHeight(title_, kTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
+    double y = kMargin + kAlertTopPadding;
+    double th = textHeight(title_, kAlertTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
     const Window* w = window() ? window() : Window::keyWindow();
     mh = shownMessageHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
     titleLabel_->setFrame(Rect(x, y, inner, th));
@@ -184,18 +184,18 @@ void AlertView::layoutSubviews() {
     if (sideBySide()) {
         // Cancel on the left.
         int left = cancelIndex_ >= 0 ? cancelIndex_ : 0, right = 1 - left;
-        double w = (inner - kButtonGap) / 2;
+        double w = (inner - kAlertButtonGap) / 2;
         if (buttons_[left].view) buttons_[left].view->setFrame(Rect(x, y, w, kButtonHeight));
-        if (buttons_[right].view) buttons_[right].view->setFrame(Rect(x + w + kButtonGap, y, w, kButtonHeight));
+        if (buttons_[right].view) buttons_[right].view->setFrame(Rect(x + w + kAlertButtonGap, y, w, kButtonHeight));
         return;
     }
     for (int i = 0; i < numberOfButtons(); ++i) {
         if (i == cancelIndex_) continue;
         if (buttons_[i].view) buttons_[i].view->setFrame(Rect(x, y, inner, kButtonHeight));
-        y += kButtonHeight + kButtonGap;
+        y += kButtonHeight + kAlertButtonGap;
     }
     if (cancelIndex_ >= 0 && buttons_[cancelIndex_].view) {
-        if (numberOfButtons() > 1) y += kCancelGap;
+        if (numberOfButtons() > 1) y += kAlertCancelGap;
         buttons_[cancelIndex_].view->setFrame(Rect(x, y, inner, kButtonHeight));
     }
 }

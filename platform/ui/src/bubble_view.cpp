@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 
-const Font kMessageFont = Font::system(15);
+const Font kBubbleMessageFont = Font::system(15);
 constexpr double kSlideDistance = 10;
 constexpr double kAppearSeconds = 0.25;
 constexpr double kPopGrowSeconds = 0.15;
@@ -54,7 +54,7 @@ Size BubbleView::bodySize() const {
         const Size s = content_->frame().size;
         return {s.width + 2 * kPadding, s.height + 2 * kPadding};
     }
-    const Size text = gfx::measureText(gfx::defaultTextMetrics(), message_, kMessageFont,
+    const Size text = gfx::measureText(gfx::defaultTextMetrics(), message_, kBubbleMessageFont,
                                        Size(kMessageWidth, 1e6), LineBreakMode::WordWrap);
     return {std::max(text.width, 2 * kCornerRadius) + 2 * kPadding, text.height + 2 * kPadding};
 }
@@ -210,7 +210,7 @@ void BubbleView::draw(gfx::Context& ctx, const Rect&) {
     ctx.strokePath();
     if (!message_.empty()) {
         ctx.setFillColor(textColor_);
-        ctx.drawText(message_, bodyRect().insetBy(kPadding, kPadding), kMessageFont, LineBreakMode::WordWrap,
+        ctx.drawText(message_, bodyRect().insetBy(kPadding, kPadding), kBubbleMessageFont, LineBreakMode::WordWrap,
                      TextAlignment::Center);
     }
 }

@@ -11,9 +11,9 @@
 namespace ui {
 
 namespace {
-constexpr double kSideMargin = 5;
-constexpr double kTitleGap = 6;
-constexpr double kTitleFontSize = 20;
+constexpr double kBarSideMargin = 5;
+constexpr double kBarTitleGap = 6;
+constexpr double kBarTitleFontSize = 20;
 constexpr double kTitleMinimumFontSize = 14;
 // A title too long for one line at the smallest size takes two smaller ones.
 constexpr double kTwoLineTitleFontSize = 15;
@@ -76,7 +76,7 @@ NavigationBar::NavigationBar(const Rect& frame) : View(frame) {
     title_ = std::make_shared<Label>();
     title_->setBackgroundColor(std::nullopt);
     title_->setOpaque(false);
-    title_->setFont(Font::boldSystem(kTitleFontSize));
+    title_->setFont(Font::boldSystem(kBarTitleFontSize));
     title_->setTextColor(Color::whiteColor());
     title_->setShadowColor(Color(0, 0, 0, 0.5));
     title_->setShadowOffset({0, -1});
@@ -209,18 +209,18 @@ Size NavigationBar::sizeThatFits(Size size) const { return {size.width > 0 ? siz
 
 void NavigationBar::layoutSubviews() {
     Rect b = bounds();
-    double leftEdge = b.x() + kSideMargin, rightEdge = b.maxX() - kSideMargin;
+    double leftEdge = b.x() + kBarSideMargin, rightEdge = b.maxX() - kBarSideMargin;
     auto centreVertically = [&](View& v, double x) {
         Size s = v.frame().size;
         v.setFrame(Rect(std::round(x), std::round(b.y() + (b.height() - s.height) / 2), s.width, s.height));
     };
     if (leftView_) {
         centreVertically(*leftView_, leftEdge);
-        leftEdge = leftView_->frame().maxX() + kTitleGap;
+        leftEdge = leftView_->frame().maxX() + kBarTitleGap;
     }
     if (rightView_) {
         centreVertically(*rightView_, rightEdge - rightView_->frame().width());
-        rightEdge = rightView_->frame().x() - kTitleGap;
+        rightEdge = rightView_->frame().x() - kBarTitleGap;
     }
     double room = std::max(0.0, rightEdge - leftEdge);
     // The title sits in the middle of the bar unless the buttons push it aside.
@@ -236,7 +236,7 @@ void NavigationBar::layoutSubviews() {
         const auto& metrics = gfx::defaultTextMetrics();
         const bool twoLines =
             metrics.measureLine(title_->text(), Font::boldSystem(kTitleMinimumFontSize)).width + 2 > room;
-        title_->setFont(Font::boldSystem(twoLines ? kTwoLineTitleFontSize : kTitleFontSize));
+        title_->setFont(Font::boldSystem(twoLines ? kTwoLineTitleFontSize : kBarTitleFontSize));
         title_->setMinimumFontSize(twoLines ? kTwoLineTitleMinimumFontSize : kTitleMinimumFontSize);
         title_->setNumberOfLines(twoLines ? 2 : 1);
         title_->setLineBreakMode(twoLines ? LineBreakMode::WordWrap : LineBreakMode::TailTruncation);

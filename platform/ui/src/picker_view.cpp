@@ -23,7 +23,7 @@ constexpr double kTurnToRowSeconds = 0.3;
 constexpr double kWheelRowStep = ScrollView::kWheelStep;
 // Beyond the first and last rows a drag moves the wheel at this rate.
 constexpr double kRubberBand = 0.5;
-const Font kTitleFont = Font::boldSystem(20);
+const Font kPickerTitleFont = Font::boldSystem(20);
 
 }  // namespace
 
@@ -110,7 +110,7 @@ public:
         if (!delegate || usesViews_ == true || rows_ == 0) return;
         const double radius = b.height() / 2;
         const auto [first, last] = rowsInSight(radius);
-        const double lineHeight = gfx::defaultTextMetrics().fontMetrics(kTitleFont).lineHeight;
+        const double lineHeight = gfx::defaultTextMetrics().fontMetrics(kPickerTitleFont).lineHeight;
         ctx.setFillColor(Color::black());
         for (int row = first; row <= last; ++row) {
             auto title = delegate->titleForRow(picker_, row, component_);
@@ -119,7 +119,7 @@ public:
             ctx.save();
             ctx.translate(0, b.height() / 2 + radius * std::sin(angle));
             ctx.scaleBy(1, std::cos(angle));
-            ctx.drawText(*title, Rect(8, -lineHeight / 2, b.width() - 16, lineHeight), kTitleFont,
+            ctx.drawText(*title, Rect(8, -lineHeight / 2, b.width() - 16, lineHeight), kPickerTitleFont,
                          LineBreakMode::TailTruncation, TextAlignment::Center);
             ctx.restore();
         }

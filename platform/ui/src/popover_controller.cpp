@@ -271,6 +271,17 @@ PopoverController::Placement PopoverController::place(const Rect& target, Size c
 
 // ---- the controller ----------------------------------------------------------
 
+namespace {
+
+// The window less the band along its top that pop-ups leave clear.
+Rect placingArea(const Window& window, bool keepsClear) {
+    const Rect b = window.bounds();
+    const double inset = keepsClear ? std::clamp(window.popoverTopInset(), 0.0, b.height()) : 0.0;
+    return Rect(b.x(), b.y() + inset, b.width(), b.height() - inset);
+}
+
+}  // namespace
+
 std::vector<PopoverController*>& PopoverController::shownPopovers() {
     static std::vector<PopoverController*> shown;
     return shown;
@@ -367,7 +378,7 @@ void PopoverController::presentPopoverFromRect(const Rect& rect, View* view, uns
     panel_->setUserInteractionEnabled(true);
     if (!wasVisible) {
         // Size the content for the popover before it is told it appears.
-        const auto p = place(view->convertRect(rect, nullptr), wantedContentSize(), directions_, window->bounds());
+        const auto p = place(view->convertRect(rect, nullptr), wantedContentSize(), directions_, placingArea(*window, keepsClearOfTopInset_));
         content_->view()->setFrame(Rect(0, 0, p.contentSize.width, p.contentSize.height));
         content_->beginAppearanceTransition(true, animated);
         panel_->contentArea().addSubview(content_->view());
@@ -396,7 +407,7 @@ void PopoverController::layout(bool animated) {
     auto anchor = anchorView_.lock();
     if (!panel_ || !anchor || !anchor->window()) return;
     Window* window = anchor->window();
-    const auto p = place(anchor->convertRect(anchorRect_, nullptr), wantedContentSize(), directions_, window->bounds());
+    const auto p = place(anchor->convertRect(anchorRect_, nullptr), wantedContentSize(), directions_, placingArea(*window, keepsClearOfTopInset_));
     arrow_ = p.arrow;
     auto apply = [this, p] { panel_->setShape(p.panel, p.arrowTip, p.arrow); };
     if (animated)

@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 // Finger speed is measured over this last stretch of the drag.
-constexpr double kVelocityWindow = 0.1;
+constexpr double kPanVelocityWindow = 0.1;
 }  // namespace
 
 ScrollPanRecognizer::~ScrollPanRecognizer() { cancelTimer(); }
@@ -35,7 +35,7 @@ Point ScrollPanRecognizer::translation() const { return location() - start_; }
 
 void ScrollPanRecognizer::sample(double time) {
     samples_.push_back({time, location()});
-    while (samples_.size() > 2 && samples_.front().time < time - kVelocityWindow) samples_.pop_front();
+    while (samples_.size() > 2 && samples_.front().time < time - kPanVelocityWindow) samples_.pop_front();
 }
 
 Point ScrollPanRecognizer::velocity(double now) const {
@@ -43,7 +43,7 @@ Point ScrollPanRecognizer::velocity(double now) const {
     // before lifting has no speed.
     const Sample* first = nullptr;
     for (const Sample& s : samples_)
-        if (s.time >= now - kVelocityWindow) {
+        if (s.time >= now - kPanVelocityWindow) {
             first = &s;
             break;
         }

@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 constexpr double kFieldHeight = 31;
-constexpr double kMargin = 6;
+constexpr double kSearchMargin = 6;
 constexpr double kIconRoom = 26;
 
 // The rounded search field with its magnifying glass.
@@ -131,14 +131,14 @@ Size SearchBar::sizeThatFits(Size size) const { return {size.width > 0 ? size.wi
 
 void SearchBar::layoutSubviews() {
     Rect b = bounds();
-    double right = b.maxX() - kMargin;
+    double right = b.maxX() - kSearchMargin;
     if (showsCancel_) {
         Size s = cancel_->frame().size;
         cancel_->setFrame(Rect(right - s.width, std::round(b.y() + (b.height() - s.height) / 2), s.width, s.height));
-        right = cancel_->frame().x() - kMargin;
+        right = cancel_->frame().x() - kSearchMargin;
     }
-    field_->setFrame(Rect(b.x() + kMargin, std::round(b.y() + (b.height() - kFieldHeight) / 2),
-                          std::max(0.0, right - b.x() - kMargin), kFieldHeight));
+    field_->setFrame(Rect(b.x() + kSearchMargin, std::round(b.y() + (b.height() - kFieldHeight) / 2),
+                          std::max(0.0, right - b.x() - kSearchMargin), kFieldHeight));
 }
 
 void SearchBar::draw(gfx::Context& ctx, const Rect&) {

@@ -8,7 +8,7 @@ namespace ui {
 namespace {
 constexpr double kDefaultHeight = 44;
 constexpr double kBarHeight = 30;
-constexpr double kCornerRadius = 8;
+constexpr double kSegmentCornerRadius = 8;
 constexpr double kBarCornerRadius = 5;
 const Color kDefaultTint = Color::rgb255(41, 118, 222);
 }  // namespace
@@ -172,7 +172,7 @@ void SegmentedControl::cancelTracking(const Event&) {
 void SegmentedControl::draw(gfx::Context& ctx, const Rect&) {
     Rect b = bounds().insetBy(0.5, 0.5);
     bool bar = style_ == SegmentedControlStyle::Bar;
-    double radius = bar ? kBarCornerRadius : kCornerRadius;
+    double radius = bar ? kBarCornerRadius : kSegmentCornerRadius;
     Color tint = tint_.value_or(bar ? Color::rgb255(110, 132, 162) : kDefaultTint);
     auto rects = segmentRects();
     int lit = momentary_ ? pressed_ : selected_;

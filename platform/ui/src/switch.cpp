@@ -7,7 +7,7 @@
 namespace ui {
 
 namespace {
-constexpr double kSlideSeconds = 0.2;
+constexpr double kSwitchSlideSeconds = 0.2;
 // A drag shorter than this is a tap.
 constexpr double kDragThreshold = 4;
 const Color kOnColor = Color::rgb255(0, 127, 234);
@@ -28,7 +28,7 @@ void Switch::slideTo(double target, bool animated) {
     }
     double from = position_;
     std::weak_ptr<View> weak = weak_from_this();
-    Animator::shared().addCustom(this, kSlideSeconds * std::fabs(target - from) + 0.01, AnimationCurve::EaseOut,
+    Animator::shared().addCustom(this, kSwitchSlideSeconds * std::fabs(target - from) + 0.01, AnimationCurve::EaseOut,
                                  [this, weak, from, target](double p) {
                                      if (weak.expired()) return;
                                      position_ = from + (target - from) * p;

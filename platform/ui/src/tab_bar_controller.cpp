@@ -18,7 +18,7 @@ ViewController& itemSource(ViewController& controller) {
     return controller;
 }
 
-std::shared_ptr<TabBarItem> itemOf(const std::shared_ptr<ViewController>& controller) {
+std::shared_ptr<TabBarItem> tabItemOf(const std::shared_ptr<ViewController>& controller) {
     return itemSource(*controller).tabBarItemPointer();
 }
 }  // namespace
@@ -68,7 +68,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
         if (c->parentViewController() != this) addChildViewController(c);
     controllers_ = std::move(next);
     std::vector<std::shared_ptr<TabBarItem>> items;
-    for (auto& c : controllers_) items.push_back(itemOf(c));
+    for (auto& c : controllers_) items.push_back(tabItemOf(c));
     tabBar_->setItems(std::move(items));
     int index = -1;
     for (size_t i = 0; i < controllers_.size(); ++i)
@@ -147,7 +147,7 @@ void TabBarController::childTitleDidChange(ViewController*) { tabItemsDidChange(
 void TabBarController::tabItemsDidChange() {
     // Items may have been replaced, not only retitled.
     std::vector<std::shared_ptr<TabBarItem>> items;
-    for (auto& c : controllers_) items.push_back(itemOf(c));
+    for (auto& c : controllers_) items.push_back(tabItemOf(c));
     if (items != tabBar_->items()) {
         tabBar_->setItems(std::move(items));
         if (ViewController* c = selectedViewController()) tabBar_->setSelectedItem(&itemSource(*c).tabBarItem());

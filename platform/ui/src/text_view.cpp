@@ -14,8 +14,8 @@ namespace ui {
 
 namespace {
 constexpr double kCaretBlink = 0.5;
-const Color kCaret = Color::rgb255(66, 107, 242);
-const Color kSelection = Color::rgb255(180, 205, 242);
+const Color kViewCaret = Color::rgb255(66, 107, 242);
+const Color kViewSelection = Color::rgb255(180, 205, 242);
 }  // namespace
 
 // The laid-out text. It covers only the visible part of the content (its
@@ -288,7 +288,7 @@ void TextView::drawContent(gfx::Context& ctx, const Rect& dirty) {
             bool runsOn = selection_.end() > l.end && i + 1 < lines_.size();
             if (a < b || (a == b && runsOn && a >= l.start && selection_.location <= l.end)) {
                 double x0 = left + xOf(i, a), x1 = left + xOf(i, b) + (runsOn ? 4 : 0);
-                ctx.setFillColor(kSelection);
+                ctx.setFillColor(kViewSelection);
                 ctx.fillRect(Rect(x0, y, x1 - x0, lh));
             }
         }
@@ -296,7 +296,7 @@ void TextView::drawContent(gfx::Context& ctx, const Rect& dirty) {
         ctx.drawText(lineText(l, l.end), Point(left, y), font_);
     }
     if (editing_ && caretOn_ && selection_.length == 0) {
-        ctx.setFillColor(kCaret);
+        ctx.setFillColor(kViewCaret);
         ctx.fillRect(caretRect());
     }
 }

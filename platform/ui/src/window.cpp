@@ -483,8 +483,15 @@ bool Window::sendScrollWheel(Point location, Point delta) {
 
 void Window::viewWillLeaveWindow(View* view) {
     if (!firstResponder_) return;
-    // A first responder that leaves the window stops being one.
-    for (const View* v = dynamic_cast<const View*>(firstResponder_); v; v = v->superview())
+    // A first responder that leaves the window stops being one: a view, or
+    // a controller (a page taking the keys) whose view leaves. Kept on, it
+    // would hold the keys and swallow the actions of the controls still on
+    // screen, its responder chain no longer reaching the window.
+    const View* held = dynamic_cast<const View*>(firstResponder_);
+    if (!held)
+        if (auto* controller = dynamic_cast<ViewController*>(firstResponder_); controller && controller->isViewLoaded())
+            held = controller->view().get();
+    for (const View* v = held; v; v = v->superview())
         if (v == view) {
             Responder* r = firstResponder_;
             if (!r->resignFirstResponder()) firstResponder_ = nullptr;

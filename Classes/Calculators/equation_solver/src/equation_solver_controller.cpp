@@ -12,6 +12,7 @@
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "ui/accessibility_name.h"
 #include "ui/animate_transition.h"
 #include "ui/image_loading.h"
 #include "ui/image_view.h"
@@ -60,6 +61,9 @@ const ShownPhrase kShownPhrases[] = {
     {"Invalid parameters!", {"kInvalidParameters", "EquationSolver"}},
     {"Cannot be solved!", {"kCannotBeSolved", "EquationSolver"}},
     {"Row", {"kRow", "EquationSolver"}},
+    // What an empty or too long row or result shows in its place.
+    {"Empty", {"kEmpty", "EquationSolver"}},
+    {"Overlength", {"kOverlength", "EquationSolver"}},
 };
 
 std::string InCurrentLanguage(std::string latex) {
@@ -214,6 +218,8 @@ void ZREquationSolverController::loadView() {
     m_pBtnNext = std::make_shared<ui::Button>(ui::Rect(270, p - 249, 50, 46));
     m_pBtnNext->setImage(resourceImage("images/EquationSolver/add_btn.png"), ui::kControlStateNormal);
     m_pBtnNext->setShowsTouchWhenHighlighted(true);
+    // A picture button: named for a screen reader and for scripts.
+    ui::SetAccessibilityName(*m_pBtnNext, LanguageManager::shared().getText("kAddRow", "EquationSolver", "Add row"));
     m_pBtnNext->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddExpression(); },
                           ui::kControlEventTouchUpInside);
     root->addSubview(m_pBtnNext);
@@ -349,7 +355,7 @@ void ZREquationSolverController::showEquation(const std::string& latex) {
 
 std::shared_ptr<MIMEView> ZREquationSolverController::renderRow(int row, std::shared_ptr<MIMEView> picture) {
     if (!picture) picture = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
-    const std::string latex = input_->rowLatex(row);
+    const std::string latex = InCurrentLanguage(input_->rowLatex(row));
     for (int size = kRowSize; size >= 0; --size) {
         picture->renderExpression(latex.c_str(), kLatexSizes[size]);
         if (picture->m_bmWidth() < 300) break;

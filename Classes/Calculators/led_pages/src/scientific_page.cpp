@@ -102,13 +102,16 @@ void ZRScientificController::constantListController(ConstantListController&, con
 }
 
 void ZRScientificController::showFunctionList() {
-    // Made anew on each press: its rows follow the input mode of the moment.
+    // Made anew on each press: its rows follow the input mode and the
+    // language of the moment.
     functionList_ = MakeKeyList(this, ScientificFunctionList(inputModeSetting()));
     if (m_pKeyboard) PresentKeyList(*functionList_, *m_pKeyboard, KeyFunctionList, *view());
 }
 
 void ZRScientificController::showStackList() {
+    // Kept from press to press; its rows are set again in the language of the moment.
     if (!functionListRPN_) functionListRPN_ = MakeKeyList(this, ScientificStackList());
+    else ApplyFunctionList(*functionListRPN_, ScientificStackList());
     if (m_pKeyboard) PresentKeyList(*functionListRPN_, *m_pKeyboard, KeyRpnList, *view());
 }
 

@@ -9,9 +9,11 @@
 #include "foundation/user_file.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/key_faces.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/alert_view.h"
 #include "ui/bar_button_item.h"
 #include "ui/event.h"
@@ -65,6 +67,24 @@ void showRefusedAlert(const std::vector<std::string>& refused) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- names on screen
+
+std::string SeparatorShownName(char separator) {
+    // By row, as the chooser lists them; ";" is the same in every language.
+    static constexpr LanguageText kNames[4] = {{"kStatisticSeparatorEnter", "Statistics"},
+                                               {"kStatisticSeparatorTab", "Statistics"},
+                                               {nullptr, nullptr},
+                                               {"kStatisticSeparatorSpace", "Statistics"}};
+    const std::string english = StatisticTextModel::separatorName(separator);
+    const int row = StatisticTextModel::rowForSeparator(separator);
+    if (row < 0 || !kNames[row].key) return english;
+    return LanguageManager::shared().getText(kNames[row].key, kNames[row].module, english);
+}
+
+std::string NextKeyWord() {
+    return LanguageManager::shared().getText("kStatisticNext", "Statistics", KeyFaceText(KeyStatNext));
+}
 
 // ---------------------------------------------------------------- text view
 
@@ -247,7 +267,9 @@ std::shared_ptr<ui::TableViewCell> SpaceViewController::cellForRowAtIndexPath(ui
     auto cell = table.dequeueReusableCellWithIdentifier("Cell");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
     cell->textLabel()->setFont(ui::Font::boldSystem(17));
-    cell->textLabel()->setText(StatisticTextModel::separatorName(StatisticTextModel::separatorForRow(path.row)));
+    cell->textLabel()->setText(SeparatorShownName(StatisticTextModel::separatorForRow(path.row)));
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell->textLabel()->setMinimumFontSize(11);
     cell->setAccessoryType(path.row == selected_ ? ui::TableViewCellAccessoryType::Checkmark
                                                  : ui::TableViewCellAccessoryType::None);
     return cell;
@@ -396,6 +418,9 @@ void ZRStatisticDataViewController::loadView() {
     m_pLblSpace->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
     m_pLblSpace->setTextAlignment(ui::TextAlignment::Center);
     m_pLblSpace->setFont(ui::Font::system(15));
+    // A longer name than "Enter" (German's "Leerzeichen") shrinks to the key.
+    m_pLblSpace->setAdjustsFontSizeToFitWidth(true);
+    m_pLblSpace->setMinimumFontSize(9);
     m_pLblSpace->setTextColor(ui::Color::whiteColor());
     m_pLblSpace->setBackgroundColor(std::nullopt);
     // Taps fall through to the separator key beneath.
@@ -442,7 +467,7 @@ void ZRStatisticDataViewController::updateCount() {
 }
 
 void ZRStatisticDataViewController::setSpace(const std::string& separator) {
-    const std::string name = separator.size() == 1 ? StatisticTextModel::separatorName(separator[0]) : std::string();
+    const std::string name = separator.size() == 1 ? SeparatorShownName(separator[0]) : std::string();
     if (m_pLblSpace && !name.empty()) m_pLblSpace->setText(name);
     if (_statisticSpaceCtrl) _statisticSpaceCtrl->setChoseSpace(separator);
 }
@@ -482,7 +507,33 @@ std::optional<ui::Image> ZRStatisticDataViewController::imageForKeyAtIndex(ZRKey
     if (!keyboard || index < 0 || index >= keyboard->keyboardInfo().count) return std::nullopt;
     const int code = keyboard->keyboardInfo().keys[index].normalCode;
     if (code == KeySpace || code == KeyHidePad) return ui::Image();
+    if (code == KeyStatNext && NextKeyWord() != KeyFaceText(KeyStatNext)) return ui::Image();
     return std::nullopt;
+}
+
+void ZRStatisticDataViewController::keyboardDidLayoutUI(ZRKeyboard* keyboard) {
+    if (!keyboard) return;
+    const std::string word = NextKeyWord();
+    const auto keys = keyboard->keyViewHasKeyCode(KeyStatNext);
+    if (nextLabel_) nextLabel_->removeFromSuperview();
+    if (keys.empty() || word == KeyFaceText(KeyStatNext)) return;
+    // The word sits on the key itself (the key's picture is blank), so it
+    // goes where the key goes; taps pass through it to the key.
+    if (!nextLabel_) {
+        nextLabel_ = std::make_shared<ui::Label>(ui::Rect());
+        nextLabel_->setTextAlignment(ui::TextAlignment::Center);
+        nextLabel_->setFont(ui::Font::boldSystem(16));
+        nextLabel_->setAdjustsFontSizeToFitWidth(true);
+        nextLabel_->setMinimumFontSize(9);
+        nextLabel_->setTextColor(ui::Color::whiteColor());
+        nextLabel_->setBackgroundColor(std::nullopt);
+        nextLabel_->setUserInteractionEnabled(false);
+    }
+    ui::View* key = keys.front();
+    nextLabel_->setText(word);
+    nextLabel_->setFrame(key->bounds().insetBy(4, 4));
+    key->addSubview(nextLabel_);
+    ui::SetAccessibilityName(*key, word);
 }
 
 void ZRStatisticDataViewController::didPressKey(ZRKeyboard*, int code) {

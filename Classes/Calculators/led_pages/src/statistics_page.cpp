@@ -133,7 +133,9 @@ void ZRStatisticsController::didSelectConstantValue(ZRKeyboard*, const std::stri
 }
 
 void ZRStatisticsController::showDistributionList() {
+    // Kept from press to press; its rows are set again in the language of the moment.
     if (!functionList_) functionList_ = MakeKeyList(this, StatisticsDistributionList());
+    else ApplyFunctionList(*functionList_, StatisticsDistributionList());
     if (m_pKeyboard) PresentKeyList(*functionList_, *m_pKeyboard, KeyDistributionList, *view());
 }
 

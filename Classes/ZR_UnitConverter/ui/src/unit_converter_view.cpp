@@ -28,7 +28,7 @@ using namespace KeyCode;
 namespace {
 
 constexpr int kUnitConverterKeyboard = 33;
-constexpr int kFavoriteButtonTag = 7401;
+constexpr int kViewFavoriteButtonTag = 7401;
 const ui::Color kPanelGrey = ui::Color::rgb255(230, 230, 230);
 
 }  // namespace
@@ -434,7 +434,7 @@ std::shared_ptr<ui::TableViewCell> UnitConverterView::cellForRowAtIndexPath(ui::
         auto* button = dynamic_cast<ui::Button*>(cell->accessoryView());
         if (!button) {
             auto made = std::make_shared<ui::Button>(ui::Rect(0, 0, 44, 48));
-            made->setTag(kFavoriteButtonTag);
+            made->setTag(kViewFavoriteButtonTag);
             button = made.get();
             made->addTarget(this, [this, button](ui::Control&, const ui::Event*) { toggleFavoriteAtRow(rowOfButton(button)); },
                             ui::kControlEventTouchUpInside);

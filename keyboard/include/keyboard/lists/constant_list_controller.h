@@ -20,6 +20,10 @@
 
 class ConstantListController;
 
+// A group's or constant's name as the list shows it: the data file's
+// English name in the current language.
+std::string ConstantShownName(const std::string& name);
+
 class ConstantListDelegate {
 public:
     virtual ~ConstantListDelegate() = default;
@@ -37,7 +41,7 @@ public:
     explicit ConstantListController(int mode = 0);
 
     struct Row {
-        std::string name;
+        std::string name;   // as the data file has it (the list shows ConstantShownName)
         std::string type;   // "0" group, "1" group with sub-groups, "2" constant
         std::string value;  // constants only
     };
@@ -77,6 +81,7 @@ private:
     ConstantListController* rootController();
 
     int constMode_ = 0;
+    std::string groupName_;  // the data file's name of the group listed
     std::vector<Row> _arrData;
     std::string constGroupPath_, constDataPath_;
     std::shared_ptr<ui::TableView> _tableView;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/language_manager.h"
 #include "ui/popover_controller.h"
 #include "ui/table_view.h"
 #include "ui/view_controller.h"
@@ -67,9 +68,11 @@ private:
     std::shared_ptr<ui::PopoverController> popoverController_;
 };
 
-// One list of a page: its rows (title and code) and its popover height.
+// One list of a page: its rows (English title, its text in the language
+// packs, and code) and its popover height.
 struct FunctionListRow {
     const char* title;
+    LanguageText text;
     int code;
 };
 struct FunctionList {
@@ -85,5 +88,6 @@ FunctionList ScientificStackList();
 // Statistics page, the distributions key (234).
 FunctionList StatisticsDistributionList();
 
-// Sets the list's texts, codes, view frame and popover size (250 wide).
+// Sets the list's texts (in the current language), codes, view frame and
+// popover size (250 wide).
 void ApplyFunctionList(ZRListController& list, const FunctionList& table);

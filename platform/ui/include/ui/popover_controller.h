@@ -76,6 +76,10 @@ public:
     void setPassthroughViews(const std::vector<std::shared_ptr<View>>& views);
     std::vector<std::shared_ptr<View>> passthroughViews() const;
 
+    // Whether the panel stays below the window's top inset (its status
+    // strip; the default), or may use the whole window's height.
+    void setKeepsClearOfTopInset(bool keeps) { keepsClearOfTopInset_ = keeps; }
+
     PopoverControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(PopoverControllerDelegate* delegate) { delegate_ = delegate; }
 
@@ -127,6 +131,7 @@ private:
     unsigned directions_ = kPopoverArrowDirectionAny;
     PopoverArrowDirection arrow_ = kPopoverArrowDirectionUnknown;
     bool visible_ = false;
+    bool keepsClearOfTopInset_ = true;
     std::shared_ptr<int> generation_ = std::make_shared<int>(0);  // outdated fades do nothing
 };
 

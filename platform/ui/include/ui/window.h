@@ -48,6 +48,11 @@ public:
     // being held, so a host can offer to turn the phone.
     unsigned topSupportedInterfaceOrientations() const;
 
+    // The band along the window's top that pop-ups leave clear (a status
+    // strip the screens sit under): a popover is placed below it.
+    double popoverTopInset() const { return popoverTopInset_; }
+    void setPopoverTopInset(double inset) { popoverTopInset_ = inset; }
+
     // Interaction lock: while held (counted), new touches are ignored.
     void beginIgnoringInteractionEvents() { ++ignoreCount_; }
     void endIgnoringInteractionEvents() {
@@ -121,6 +126,7 @@ public:
     static void responderDestroyed(Responder* responder);
 
 private:
+    double popoverTopInset_ = 0;
     struct LastTap {
         Point location;
         double time = -1;

@@ -12,12 +12,12 @@ namespace services {
 
 namespace {
 
-std::mutex& selectionMutex() {
+std::mutex& mailSelectionMutex() {
     static std::mutex m;
     return m;
 }
 
-std::shared_ptr<MailClient>& installed() {
+std::shared_ptr<MailClient>& installedMailClient() {
     static auto* client = new std::shared_ptr<MailClient>();
     return *client;
 }
@@ -97,8 +97,8 @@ void RecordingMailClient::setAvailable(bool available) {
 }
 
 std::shared_ptr<MailClient> currentMailClient() {
-    std::lock_guard lock(selectionMutex());
-    if (installed()) return installed();
+    std::lock_guard lock(mailSelectionMutex());
+    if (installedMailClient()) return installedMailClient();
     if (foundation::currentClock().isVirtual()) {
         static auto* recorder = new std::shared_ptr<MailClient>(std::make_shared<RecordingMailClient>());
         return *recorder;
@@ -108,8 +108,8 @@ std::shared_ptr<MailClient> currentMailClient() {
 }
 
 void setMailClient(std::shared_ptr<MailClient> client) {
-    std::lock_guard lock(selectionMutex());
-    installed() = std::move(client);
+    std::lock_guard lock(mailSelectionMutex());
+    installedMailClient() = std::move(client);
 }
 
 }  // namespace services

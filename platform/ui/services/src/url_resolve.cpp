@@ -41,7 +41,7 @@ Parts split(std::string_view url) {
     return p;
 }
 
-std::string join(const Parts& p) {
+std::string joinParts(const Parts& p) {
     std::string url = p.scheme + ":";
     if (p.hasAuthority) url += "//" + p.authority;
     return url + p.path + p.query + p.fragment;
@@ -86,12 +86,12 @@ std::string resolveUrl(std::string_view base, std::string_view reference) {
     Parts b = split(baseUrl);
     if (reference.empty()) {
         b.fragment.clear();
-        return join(b);
+        return joinParts(b);
     }
     if (reference.starts_with("//")) return b.scheme + ":" + std::string(reference);
     if (reference.starts_with('#')) {
         b.fragment = reference;
-        return join(b);
+        return joinParts(b);
     }
     Parts r = split(b.scheme + ":" + std::string(reference));
     r.hasAuthority = b.hasAuthority;
@@ -104,7 +104,7 @@ std::string resolveUrl(std::string_view base, std::string_view reference) {
         r.path = folder + r.path;
     }
     r.path = removeDotSegments(r.path);
-    return join(r);
+    return joinParts(r);
 }
 
 std::optional<std::string> filePathFromUrl(std::string_view url) {

@@ -12,12 +12,12 @@ namespace services {
 
 namespace {
 
-std::mutex& selectionMutex() {
+std::mutex& urlSelectionMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_ptr<UrlOpener>& installed() {
+std::shared_ptr<UrlOpener>& installedUrlOpener() {
     static std::shared_ptr<UrlOpener> opener;
     return opener;
 }
@@ -117,8 +117,8 @@ void RecordingUrlOpener::setHandledSchemes(std::set<std::string, std::less<>> sc
 // ---- choice ------------------------------------------------------------
 
 std::shared_ptr<UrlOpener> currentUrlOpener() {
-    std::lock_guard lock(selectionMutex());
-    if (installed()) return installed();
+    std::lock_guard lock(urlSelectionMutex());
+    if (installedUrlOpener()) return installedUrlOpener();
     if (foundation::currentClock().isVirtual()) {
         static auto* recorder = new std::shared_ptr<UrlOpener>(std::make_shared<RecordingUrlOpener>());
         return *recorder;
@@ -128,19 +128,19 @@ std::shared_ptr<UrlOpener> currentUrlOpener() {
 }
 
 void setUrlOpener(std::shared_ptr<UrlOpener> opener) {
-    std::lock_guard lock(selectionMutex());
-    installed() = std::move(opener);
+    std::lock_guard lock(urlSelectionMutex());
+    installedUrlOpener() = std::move(opener);
 }
 
 ScopedUrlOpener::ScopedUrlOpener(std::shared_ptr<UrlOpener> opener) {
-    std::lock_guard lock(selectionMutex());
-    previous_ = installed();
-    installed() = std::move(opener);
+    std::lock_guard lock(urlSelectionMutex());
+    previous_ = installedUrlOpener();
+    installedUrlOpener() = std::move(opener);
 }
 
 ScopedUrlOpener::~ScopedUrlOpener() {
-    std::lock_guard lock(selectionMutex());
-    installed() = std::move(previous_);
+    std::lock_guard lock(urlSelectionMutex());
+    installedUrlOpener() = std::move(previous_);
 }
 
 // ---- service -------------------------------------------------------------

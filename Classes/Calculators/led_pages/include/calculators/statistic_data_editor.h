@@ -117,6 +117,12 @@ private:
     std::shared_ptr<ui::TableView> table_;
 };
 
+// A separator's name in the current language ("Enter", "Tab", ";", "Space"
+// in English); empty for a character that separates nothing.
+std::string SeparatorShownName(char separator);
+// The next-value key's word in the current language ("NEXT" in English).
+std::string NextKeyWord();
+
 class ZRStatisticDataViewController : public NavigatedPage, public ZRKeyboardDelegate {
 public:
     ZRStatisticDataViewController();
@@ -147,8 +153,10 @@ public:
     void changeSpace(const std::string& separator);
     void changeMoodSpace(int row);
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
-    // The separator and blank keys wear the two labels instead of pictures.
+    // The separator and blank keys wear the two labels instead of pictures;
+    // so does the next-value key where the language has its own word for it.
     std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard* keyboard, int index) override;
+    void keyboardDidLayoutUI(ZRKeyboard* keyboard) override;
     void showSpaceChooser();
 
     StatisticLedView* statisticLed() const { return _statisticLed.get(); }
@@ -174,6 +182,8 @@ private:
     std::string _strSpalce = "\n";
     std::shared_ptr<ui::Label> m_pLblNumber;
     std::shared_ptr<ui::Label> m_pLblSpace;
+    // The next-value key's word where it differs from the key's picture.
+    std::shared_ptr<ui::Label> nextLabel_;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     std::shared_ptr<StatisticLedView> _statisticLed;
     std::shared_ptr<SpaceViewController> _statisticSpaceCtrl;
