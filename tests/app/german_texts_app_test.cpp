@@ -9,6 +9,7 @@
 // by hand.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,6 +19,10 @@
 #include "app/menu_view_controller.h"
 #include "app_test_support.h"
 #include "biorhythm/bio_details_view_controller.h"
+#include "biorhythm/bio_add_edit_profile_view_controller.h"
+#include "ui/date_picker.h"
+#include "foundation/time_zone.h"
+#include "foundation/calendar.h"
 #include "biorhythm/bio_profile_view_controller.h"
 #include "biorhythm/biorhythm_controller.h"
 #include "datecalc/date_calculator_controller.h"
@@ -480,6 +485,36 @@ const ShownWords kScreens[] = {
     {"unit converter's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleUnitConverter); },
      {"Kat.", "Fav.", "Verl.", "Umrechnen"},
      {"Cate", "Fav", "His", "Convert"}},
+    // The unit database names its categories in English; they are shown in
+    // German, in the order of their German names (the currencies first), and
+    // found by the German name.
+    {"unit converter's categories",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleUnitConverter);
+         t.settle();
+     },
+     {"Währungsrechner – Standard", "Äquivalentdosis", "Beleuchtungsstärke", "Beschleunigung"},
+     {"Currency Converter - Default", "Absorbed Dose", "Acceleration"}},
+    {"unit converter's currency",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleUnitConverter);
+         t.settle();
+         t.tapLabelled("Währungsrechner – Standard");
+         t.tapLabelled("Fertig");  // the unit picker a first visit opens
+     },
+     {"Währung", "(28. Februar 2025)"},
+     {"Currency", "(28 February 2025)", "Currency Converter - Default"}},
+    {"unit converter's search by a German name",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleUnitConverter);
+         t.settle();
+         t.tapLabelled("Kat.");
+         t.tapLabelled("Suchen");
+         t.host->typeText("druck");
+         t.settle();
+     },
+     {"Druck"},
+     {"Pressure"}},
     {"formula's bar", [](GermanTextsAppTest& t) { t.pager().displayModule(kModuleFormula); },
      {"Alle", "Fav.", "Verl.", "Formel"},
      {"All", "Fav", "His", "Formula"}},
@@ -645,6 +680,59 @@ TEST_P(GermanBiorhythmCommentTest, NamesItsCyclesAndRowsInGerman) {
     for (const char* word : {"<b>Physical</b>", "<b>Intellectual</b>", "<b>Intuitional</b>", "<b>Advice</b>",
                              ", Increase.", ", Decrease.", ">Critical", ">Medium", ">High", ">Low"})
         EXPECT_EQ(html.find(word), std::string::npos) << word;
+}
+
+// The advice under each cycle comes from the language's own comment file:
+// on several viewed days each advice row reads as German and holds none of
+// the English advice's everyday words.
+TEST_P(GermanBiorhythmCommentTest, GivesItsAdviceInGerman) {
+    ZRBiorhythmController& bio = biorhythm();
+    host->snapshot();
+    host->advance(0.6);
+    const std::set<std::string> german = {"Sie", "Ihr",  "Ihre", "Ihren", "der", "die", "das", "den",
+                                          "ein", "eine", "für",  "und",   "zu",  "heute", "Tag"};
+    const std::set<std::string> english = {"the", "The", "your", "Your", "you", "and", "to",
+                                           "for", "day", "today", "with", "of"};
+    const std::string adviceCell = "<b>Tipp</b></font></td><td><font color=\"#bababa\" size = 3>";
+    int advices = 0;
+    for (int day : {2, 5, 9, 14, 20, 27}) {
+        host->tap(bio.detailsController()->gotoDateButton());
+        host->finishAnimations();
+        foundation::DateComponents c;
+        c.year = 2030;
+        c.month = 1;
+        c.day = day;
+        c.hour = 12;
+        bio.gotoDateController()->datePicker()->setDate(
+            *foundation::Calendar(foundation::TimeZone::gmt()).dateFromComponents(c));
+        bio.gotoDateController()->onClickDone();
+        host->finishAnimations();
+        host->snapshot();
+        host->advance(0.6);
+        const std::string& html = bio.detailsController()->commentHtml();
+        for (std::size_t at = html.find(adviceCell); at != std::string::npos; at = html.find(adviceCell, at + 1)) {
+            const std::size_t from = at + adviceCell.size();
+            const std::string advice = html.substr(from, html.find("</font>", from) - from);
+            ++advices;
+            std::set<std::string> words;
+            std::string word;
+            for (char ch : advice + " ") {
+                if (std::isalpha(static_cast<unsigned char>(ch)) || (static_cast<unsigned char>(ch) & 0x80)) {
+                    word += ch;
+                } else if (!word.empty()) {
+                    words.insert(word);
+                    word.clear();
+                }
+            }
+            bool readsGerman = false;
+            for (const std::string& w : words) {
+                readsGerman = readsGerman || german.contains(w);
+                EXPECT_FALSE(english.contains(w)) << "2030-01-" << day << ": " << advice;
+            }
+            EXPECT_TRUE(readsGerman) << "2030-01-" << day << ": " << advice;
+        }
+    }
+    EXPECT_EQ(advices, 6 * 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GermanBiorhythmCommentTest,

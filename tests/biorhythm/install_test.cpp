@@ -14,6 +14,7 @@ TEST_F(InstallTest, MissingOrOlderCachedResourcesAreCopiedAgain) {
     ASSERT_TRUE(foundation::removeItem(biorhythm::resourceFolder()));
     start();
     EXPECT_TRUE(foundation::fileExists(biorhythm::resourceFolder() + "/data/Biorythm.dat"));
+    EXPECT_TRUE(foundation::fileExists(biorhythm::resourceFolder() + "/data/de/Biorythm.dat"));
     EXPECT_TRUE(foundation::fileExists(biorhythm::resourceFolder() + "/images/Pulvane/bgrPulvane@2x.png"));
     EXPECT_NE(controller->detailsController() ? 1 : 0, 0);
 

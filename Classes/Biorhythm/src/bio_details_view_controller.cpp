@@ -145,7 +145,12 @@ void UIBioDetailsViewController::reloadView() {
     if (!chart_) return;
     const float values[] = {chart_->getPhy(), chart_->getEmo(), chart_->getIe(), chart_->getIu()};
     auto comment = std::make_unique<CBioComment>();
-    (void)comment->LoadFile(resourceFolder() + "/data/Biorythm.dat");
+    // Each language names its own comment file; one missing from an older
+    // cache falls back to the English texts rather than showing no advice.
+    const std::string commentFile =
+        LanguageManager::shared().getText("kCommentFile", "Biorhythm", "data/Biorythm.dat");
+    if (!comment->LoadFile(resourceFolder() + "/" + commentFile))
+        (void)comment->LoadFile(resourceFolder() + "/data/Biorythm.dat");
     comment->SetValues(values[0], values[1], values[2], values[3]);
     comment->SetWords(commentWords());
     for (int i = 0; i < 4; ++i) percentageLabels_[i]->setText(percentageText(i, values[i]));

@@ -2,6 +2,7 @@
 // server, its import into the unit database, and the date it shows.
 #include <fstream>
 
+#include "foundation/date_formatter.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "shell/language_manager.h"
@@ -22,6 +23,19 @@ std::string bundledRatesFirstLine() {
     return line;
 }
 
+// The rate files name their day in English ("(28 February 2025)"); it is
+// shown in the interface's language and order. A date in any other form is
+// shown as the file has it.
+std::string shownRatesDate(const std::string& stored) {
+    if (stored.size() < 3 || stored.front() != '(' || stored.back() != ')') return stored;
+    const foundation::TimeZone utc = foundation::TimeZone::gmt();
+    const auto day = foundation::DateFormatter("d MMMM yyyy", foundation::Locale("en_US_POSIX"), utc)
+                         .parse(std::string_view(stored).substr(1, stored.size() - 2));
+    if (!day) return stored;
+    const std::string pattern = LanguageManager::shared().getText("kRatesDateFormat", "UnitConverter", "d MMMM yyyy");
+    return "(" + foundation::DateFormatter(pattern, DateWordsLocale(), utc).format(*day) + ")";
+}
+
 void showAlert(const std::string& title, const std::string& message) {
     alertPresenter().showAlert(AlertRequest::simple(title, message, LanguageManager::shared().getText("kOK", "More")));
 }
@@ -34,7 +48,7 @@ std::string UnitConverterView::getCurrencyDate() {
         getCurrencyDateFromFile(updatedCurrencyPath());
         if (!currencyDate_) currencyDate_ = CurrencyDateFromFirstLine(bundledRatesFirstLine());
     }
-    return *currencyDate_;
+    return shownRatesDate(*currencyDate_);
 }
 
 void UnitConverterView::getCurrencyDateFromFile(const std::string& path) {

@@ -1,6 +1,10 @@
 #include "unitconverter/unit_converter_controller.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
@@ -31,6 +35,87 @@ bool isCurrencyName(const std::string& name) {
 }
 
 std::string text(const char* key) { return LanguageManager::shared().getText(key, "UnitConverter"); }
+
+// The unit database stores its category names in English, and searches and
+// favourites rely on them: only what is shown is translated, through a
+// "kCategory <name>" text; a name without one is shown as stored.
+std::string shownCategoryName(const std::string& stored) {
+    return LanguageManager::shared().getText("kCategory " + stored, "UnitConverter", stored);
+}
+
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// A search finds what the database matches (units, symbols and the stored
+// names) and, after it, the categories whose shown name holds the typed text,
+// so a translated name is found as it reads.
+foundation::Array withShownNamesFound(foundation::Array found, const foundation::Array& all, const std::string& typed) {
+    const std::string wanted = asciiLower(typed);
+    if (wanted.empty()) return found;
+    std::set<std::int64_t> ids;
+    for (const foundation::Value& v : found)
+        if (const foundation::Dictionary* d = v.asDictionary()) ids.insert(d->getInt("id", -1));
+    for (const foundation::Value& v : all) {
+        const foundation::Dictionary* d = v.asDictionary();
+        if (!d || ids.contains(d->getInt("id", -1))) continue;
+        const std::string stored = d->getString("name");
+        const std::string shown = shownCategoryName(stored);
+        if (shown == stored || asciiLower(shown).find(wanted) == std::string::npos) continue;
+        foundation::Dictionary match = *d;
+        match.set("numunitsfound", std::string("0"));
+        found.append(match);
+    }
+    return found;
+}
+
+// The key a shown name sorts by: letters with umlauts as their base letters
+// and "ß" as "ss", case ignored, as German lists and dictionaries order them.
+std::string sortKey(const std::string& shown) {
+    static const std::pair<std::string_view, std::string_view> kFolded[] = {
+        {"ä", "a"}, {"ö", "o"}, {"ü", "u"}, {"Ä", "a"}, {"Ö", "o"}, {"Ü", "u"}, {"ß", "ss"}};
+    std::string key;
+    for (std::size_t i = 0; i < shown.size();) {
+        bool folded = false;
+        for (const auto& [from, to] : kFolded)
+            if (shown.compare(i, from.size(), from) == 0) {
+                key += to;
+                i += from.size();
+                folded = true;
+                break;
+            }
+        if (!folded) key += shown[i++];
+    }
+    return asciiLower(key);
+}
+
+// The database lists its categories by their stored (English) names: with
+// translated names shown, the list is ordered as it reads.
+foundation::Array sortedByShownName(const foundation::Array& categories) {
+    std::vector<std::pair<std::string, foundation::Value>> keyed;
+    bool translated = false;
+    for (const foundation::Value& v : categories) {
+        const foundation::Dictionary* d = v.asDictionary();
+        const std::string stored = d ? d->getString("name") : std::string();
+        const std::string shown = shownCategoryName(stored);
+        translated = translated || shown != stored;
+        keyed.emplace_back(sortKey(shown), v);
+    }
+    if (!translated) return categories;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    foundation::Array sorted;
+    for (auto& [key, value] : keyed) sorted.append(std::move(value));
+    return sorted;
+}
+
+// The converter's title: the default currency category is simply "Currency".
+std::string shownCategoryTitle(const std::string& stored) {
+    if (stored == kDefaultCurrencyCategoryName)
+        return LanguageManager::shared().getText("kCurrencyTitle", "UnitConverter", "Currency");
+    return shownCategoryName(stored);
+}
 
 }  // namespace
 
@@ -68,7 +153,7 @@ foundation::Array ZRUnitConverterController::listedCategories(const foundation::
 }
 
 void ZRUnitConverterController::resetArrData() {
-    allArray_ = listedCategories(ucDB_->getCategories());
+    allArray_ = sortedByShownName(listedCategories(ucDB_->getCategories()));
     // The currency categories lead the list.
     int moved = 0;
     for (std::size_t i = 0; i < allArray_.size() && moved < 3; ++i) {
@@ -506,7 +591,7 @@ void ZRUnitConverterController::updateCurrentCategory() {
         converterView_->setHidden(mode_ != kModeConvert);
         isConvertView_ = true;
         converterView_->setCategory(currentCategory_);
-        lblTitleCategory_->setText(name == kDefaultCurrencyCategoryName ? "Currency" : name);
+        lblTitleCategory_->setText(shownCategoryTitle(name));
     }
     if (isDefaultCurrency() && mode_ == kModeConvert) {
         currencyUpdateBtn_->setHidden(ServerConfig::current().currencyRateServerURL.empty());
@@ -563,7 +648,7 @@ void ZRUnitConverterController::onClickConvert() {
         btnAddConverter_->setHidden(false);
         setButtonImage(btnEditConverter_.get(), "images/unitConverter/edit_btn.png", false);
         setButtonImage(btnAddConverter_.get(), "images/unitConverter/add_btn.png", false);
-        showTitle(name == kDefaultCurrencyCategoryName ? "Currency" : name, ui::Rect(48, 0, 180, 44), ui::Font::boldSystem(16));
+        showTitle(shownCategoryTitle(name), ui::Rect(48, 0, 180, 44), ui::Font::boldSystem(16));
     } else {
         ensureClothingView();
         clothingView_->setHidden(false);
@@ -572,7 +657,7 @@ void ZRUnitConverterController::onClickConvert() {
         btnEditConverter_->setHidden(true);
         btnAddConverter_->setHidden(true);
         editBtn_->setHidden(true);
-        showTitle(name, ui::Rect(50, 0, 260, 44), ui::Font::boldSystem(16));
+        showTitle(shownCategoryName(name), ui::Rect(50, 0, 260, 44), ui::Font::boldSystem(16));
     }
     if (isDefaultCurrency()) {
         lbTitleCategoriesList_->setText(text("kUnit_Converter_Update_rate"));
@@ -690,7 +775,7 @@ std::shared_ptr<ui::TableViewCell> ZRUnitConverterController::cellForRowAtIndexP
     }
     const foundation::Dictionary* d = tableDataArray_.at(static_cast<std::size_t>(path.row)).asDictionary();
     const foundation::Dictionary category = d ? *d : foundation::Dictionary();
-    std::string title = category.getString("name");
+    std::string title = shownCategoryName(category.getString("name"));
     if (mode_ == kModeSearch && category.contains("numunitsfound"))
         title += "-[" + category.get("numunitsfound").toString() + "]";
     cell->textLabel()->setText(title);
@@ -797,13 +882,14 @@ void ZRUnitConverterController::textFieldDidBeginEditing(ui::TextField& field) {
 void ZRUnitConverterController::searchTextDidChange() {
     if (!bSearching_) return;
     const std::string& typed = searchBar_->text();
-    tableDataArray_ = typed.empty() ? allArray_ : listedCategories(ucDB_->searchCategories(typed));
+    tableDataArray_ = typed.empty() ? allArray_
+                                    : withShownNamesFound(listedCategories(ucDB_->searchCategories(typed)), allArray_, typed);
     tableView_->reloadData();
     if (showsConverterView()) converterView_->showSearchResultWithKeyword(typed);
 }
 
 bool ZRUnitConverterController::textFieldShouldReturn(ui::TextField& field) {
-    tableDataArray_ = listedCategories(ucDB_->searchCategories(field.text()));
+    tableDataArray_ = withShownNamesFound(listedCategories(ucDB_->searchCategories(field.text())), allArray_, field.text());
     tableView_->reloadData();
     if (showsConverterView()) converterView_->showSearchResultWithKeyword(field.text());
     field.resignFirstResponder();
