@@ -19,7 +19,8 @@ const std::string kFolder = "fImages/";
 // The calculate page's marks, as the unit converter's list ticks.
 constexpr Color kOn = Color::rgb255(0, 150, 210);
 constexpr Color kOnRim = Color::rgb255(0, 108, 160);
-constexpr Color kOffRim = Color::rgb255(150, 156, 166);
+// Dark enough to read at 4.5:1 against the white row it stands on.
+constexpr Color kOffRim = Color::rgb255(112, 118, 128);
 constexpr Color kOffTrack = Color::rgb255(204, 208, 214);
 // The black bars' glyphs.
 constexpr Color kBarGlyph = Color::rgb255(222, 226, 232);

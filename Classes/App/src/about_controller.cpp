@@ -87,8 +87,9 @@ void ZRAboutController::loadView() {
     // Where the picture leaves room for them: the tagline under the name,
     // the list beside its bullets, the closing line at the card's foot.
     const double pictureHeight = picture->image().size().height;
-    tagline_ = pictureLabel({24, 156, 272, 16}, ui::Font::named("Verdana", 10.5), ui::Color::rgb255(96, 108, 128),
-                            ui::TextAlignment::Center);
+    // Small type on the card's pale ground: an ink that reads at 4.5:1 on it.
+    const ui::Color smallInk = ui::Color::rgb255(63, 79, 108);
+    tagline_ = pictureLabel({24, 156, 272, 16}, ui::Font::named("Verdana", 10.5), smallInk, ui::TextAlignment::Center);
     page->addSubview(tagline_);
     features_.clear();
     for (size_t i = 0; i < std::size(kFeatures); ++i) {
@@ -97,8 +98,8 @@ void ZRAboutController::loadView() {
         page->addSubview(line);
         features_.push_back(line);
     }
-    closing_ = pictureLabel({24, pictureHeight - 48, 272, 16}, ui::Font::named("Verdana", 9.5),
-                            ui::Color::rgb255(110, 120, 138), ui::TextAlignment::Center);
+    closing_ = pictureLabel({24, pictureHeight - 48, 272, 16}, ui::Font::named("Verdana", 9.5), smallInk,
+                            ui::TextAlignment::Center);
     page->addSubview(closing_);
     showTexts();
 }
