@@ -178,6 +178,14 @@ void AppTest::chooseSkinBeforeLaunch(const std::string& skin) {
     ResetSettingsForTesting();
 }
 
+void AppTest::chooseLanguageBeforeLaunch(const std::string& language) {
+    ResetSettingsForTesting();
+    LoadSettings();
+    SettingsDictionary->set(kSetting_Language, language);
+    ASSERT_TRUE(SaveSettings());
+    ResetSettingsForTesting();
+}
+
 void AppTest::writeOrder(const std::vector<std::pair<int, bool>>& items) {
     foundation::Array list;
     for (auto [id, shown] : items) list.append(foundation::Dictionary{{"id", id}, {"states", shown}});

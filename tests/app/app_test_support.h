@@ -72,6 +72,9 @@ protected:
     // Saves `skin` as the chosen skin before launch, as the settings page
     // leaves it.
     static void chooseSkinBeforeLaunch(const std::string& skin);
+    // Saves `language` as the chosen language before launch, as a user who
+    // chose it earlier has it.
+    static void chooseLanguageBeforeLaunch(const std::string& language);
 
     ZorvexMainViewController& pager() { return *delegate->mainViewController(); }
     // Drags the pages one page to the left (next page) or right.

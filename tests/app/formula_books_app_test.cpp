@@ -537,11 +537,7 @@ class FormulaBooksGermanAppTest : public FormulaBooksAppTest {
 protected:
     void SetUp() override {
         FormulaBooksAppTest::SetUp();
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Language, "German");
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseLanguageBeforeLaunch("German");
     }
 };
 

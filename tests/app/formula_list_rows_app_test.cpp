@@ -137,11 +137,7 @@ class FormulaListRowsGermanAppTest : public FormulaListRowsAppTest {
 protected:
     void SetUp() override {
         FormulaListRowsAppTest::SetUp();
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Language, "German");
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseLanguageBeforeLaunch("German");
     }
 };
 

@@ -92,11 +92,7 @@ protected:
         ServerConfig servers;
         servers.supportMailAddress = "support@zorvex.example";
         ServerConfig::setCurrent(servers);
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Language, "German");
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseLanguageBeforeLaunch("German");
         launch();
     }
     void TearDown() override {
@@ -170,15 +166,6 @@ protected:
             host->advance(0.3);
         }
         return false;
-    }
-    void tapRow(ui::TableView& table, int row) {
-        table.layoutIfNeeded();
-        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-        ASSERT_NE(cell, nullptr);
-        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
-        host->tap(ui::Point{r.x() + 5, r.y() + 5});
-        host->finishAnimations();
-        host->advance(0.2);
     }
 };
 
@@ -457,7 +444,7 @@ TEST_F(GermanShellAppTest, TheFormulaAlertsAreGerman) {
     ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
     ASSERT_TRUE(host->tap(formula().rowViews(2).m_pCheckboxView.get()));
     host->advance(0.2);
-    tapRow(*formula().tableView(), 0);
+    tapTableRow(*formula().tableView(), 0);
     tapFormulaKey(1);
     tapFormulaKey(2);
     tapFormulaKey(25);  // calculate

@@ -105,11 +105,7 @@ protected:
         useRecordingControllers = false;
         writeAllModulesOn();
         // German is stored before the start, as a user who chose it earlier has it.
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Language, "German");
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseLanguageBeforeLaunch("German");
         launch();
     }
     void TearDown() override {

@@ -85,11 +85,7 @@ protected:
         return texts;
     }
     static void storeLanguage(const std::string& language) {
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Language, language);
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseLanguageBeforeLaunch(language);
     }
 };
 

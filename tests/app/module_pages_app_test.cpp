@@ -801,11 +801,7 @@ TEST_P(ScheduleMailAppTest, ShowsTheTableWholeWithinTheSheet) {
     screen = height;
     writeAllModulesOn();
     if (german) {
-        ResetSettingsForTesting();
-        LoadSettings();
-        SettingsDictionary->set(kSetting_Language, "German");
-        ASSERT_TRUE(SaveSettings());
-        ResetSettingsForTesting();
+        chooseLanguageBeforeLaunch("German");
     }
     launch();
     setMailSheetService(std::make_shared<MailComposeSheetService>());
