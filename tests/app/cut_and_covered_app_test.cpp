@@ -190,9 +190,43 @@ TEST_P(CutAndCoveredAppTest, LongPolynomialShowsThatItGoesOn) {
     startOn(kModuleEquationSolver);
     ZREquationSolverController& page = *pager().equationSolverController();
     host->pressKey(ui::Key::Escape);  // the pad's clear
-    typeEachCharacter("1.5 -22.25 333 -4444 55555 -666666 7777777 -88888888 999999999 12345");
+    // Short: it fits, and no mark shows.
+    typeEachCharacter("1 -3 2");
     host->advance(0.3);
+    const auto marks = [&] {
+        int n = 0;
+        size_t at = 0;
+        const std::string dump = dumpText();
+        // Shown ones only: the dump marks a hidden view "hidden" before its name.
+        while ((at = dump.find(") \"\u2026\"", at)) != std::string::npos) ++n, ++at;
+        return n;
+    };
+    EXPECT_EQ(marks(), 0);
+    // Long: cut at the right edge, with a mark there saying it goes on.
+    host->pressKey(ui::Key::Escape);
+    typeEachCharacter("1.5 -22.25 333 -4444 55555 -666666 7777777");
+    host->advance(0.3);
+    ui::View* area = page.equationView()->superview();
+    ASSERT_NE(area, nullptr);
+    const ui::Rect shownArea = onScreen(*area, area->bounds());
+    const ui::Rect picture = onScreen(*page.equationView(), page.equationView()->bounds());
+    ASSERT_GT(picture.maxX(), shownArea.maxX() + 20) << "the equation fits: nothing to mark";
+    ui::View* right = viewLabelled("\u2026");
+    ASSERT_NE(right, nullptr) << dumpText();
+    EXPECT_EQ(marks(), 1);
+    const ui::Rect mark = onScreen(*right, right->bounds());
+    EXPECT_GE(mark.x(), shownArea.maxX() - 30);
+    EXPECT_LE(mark.maxX(), shownArea.maxX() + 1);
     writeSnapshotFile("cut-covered-long-polynomial-" + variantName() + ".png");
+    // Dragged to its end: the mark moves to the left edge.
+    for (int step = 0; step < 6; ++step) host->drag({280, shownArea.y() + 30}, {40, shownArea.y() + 30}, 0.3);
+    host->advance(1);
+    host->finishAnimations();
+    ASSERT_EQ(marks(), 1) << dumpText().substr(0, 3000);
+    ui::View* left = viewLabelled("\u2026");
+    ASSERT_NE(left, nullptr);
+    EXPECT_LE(onScreen(*left, left->bounds()).x(), shownArea.x() + 1);
+    writeSnapshotFile("cut-covered-long-polynomial-end-" + variantName() + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CutAndCoveredAppTest,
