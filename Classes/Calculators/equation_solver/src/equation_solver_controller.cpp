@@ -5,6 +5,7 @@
 
 #include "foundation/folders.h"
 #include "foundation/image.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
@@ -102,6 +103,18 @@ double pictureHeight(const MIMEView& picture) {
 
 // ---- the table cell ----
 
+namespace {
+
+// Where a row's picture may begin so that the widest row number of a
+// section ("10:" once there are ten rows) keeps as much paper before it as
+// a one-digit number has: the number's end plus 8 points.
+double RowContentStart(int rowCount) {
+    const double widest =
+        gfx::defaultTextMetrics().measureLine(std::to_string(std::max(1, rowCount)) + ":", gfx::Font::boldSystem(16)).width;
+    return 3 + widest + 8;
+}
+}  // namespace
+
 UIMIMETableViewCell::UIMIMETableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -181,7 +194,24 @@ void ZREquationSolverController::loadView() {
     m_pMimeEquationView = std::make_shared<MIMEView>(ui::Rect(1, 0, 310, p - 277));
     m_pMimeEquationView->setBackgroundColor(ui::Color::clear());
     m_pScrollHeaderView->addSubview(m_pMimeEquationView);
+    m_pScrollHeaderView->setDelegate(this);
     root->addSubview(m_pScrollHeaderView);
+    // A long equation scrolls sideways; a mark at the edge where it goes on
+    // says so while the rest is out of sight.
+    auto makeMoreMark = [&](ui::TextAlignment alignment) {
+        auto mark = std::make_shared<ui::Label>(ui::Rect());
+        mark->setText("\u2026");
+        mark->setFont(gfx::Font::boldSystem(20));
+        mark->setTextColor(ui::Color::rgb255(70, 70, 70));
+        mark->setBackgroundColor(ui::Color::rgb255(255, 255, 255).withAlpha(0.75));
+        mark->setTextAlignment(alignment);
+        mark->setUserInteractionEnabled(false);
+        mark->setHidden(true);
+        root->addSubview(mark);
+        return mark;
+    };
+    m_lblMoreLeft = makeMoreMark(ui::TextAlignment::Center);
+    m_lblMoreRight = makeMoreMark(ui::TextAlignment::Center);
 
     m_tblEquations = std::make_shared<ui::TableView>(ui::Rect(1, 0, 319, p - 277), ui::TableViewStyle::Plain);
     m_tblEquations->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
@@ -351,6 +381,26 @@ void ZREquationSolverController::showEquation(const std::string& latex) {
     // Centred across the area while it fits, from the left edge when wider.
     const double x = std::max(0.0, std::floor((area.width - (w + 5)) / 2));
     m_pMimeEquationView->setFrame(ui::Rect(x, 0, w + 5, h + 16));
+    markEquationOverflow();
+}
+
+void ZREquationSolverController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView == m_pScrollHeaderView.get()) markEquationOverflow();
+}
+
+void ZREquationSolverController::markEquationOverflow() {
+    if (!m_pScrollHeaderView || !m_lblMoreLeft || !m_lblMoreRight) return;
+    const ui::Rect area = m_pScrollHeaderView->frame();
+    const double offset = m_pScrollHeaderView->contentOffset().x;
+    const double shownEnd = offset + area.width();
+    const bool shown = !m_pScrollHeaderView->isHidden();
+    const ui::Rect ink = m_pMimeEquationView->frame();
+    // The marks sit on the equation's middle line, inside the area's edges.
+    const double y = area.y() + std::clamp(ink.y() + (ink.height() - 16) / 2 - 14, 0.0, area.height() - 28);
+    m_lblMoreLeft->setFrame(ui::Rect(area.x(), y, 22, 28));
+    m_lblMoreRight->setFrame(ui::Rect(area.maxX() - 22, y, 22, 28));
+    m_lblMoreLeft->setHidden(!shown || offset <= ink.x() + 0.5);
+    m_lblMoreRight->setHidden(!shown || ink.maxX() <= shownEnd + 0.5);
 }
 
 std::shared_ptr<MIMEView> ZREquationSolverController::renderRow(int row, std::shared_ptr<MIMEView> picture) {
@@ -372,9 +422,11 @@ void ZREquationSolverController::placeRowPictures() {
     const double x = m_arrMimeViews.size() == 1 ? std::floor((300 - (widest - 15)) / 2)
                      : 320 - widest < 60      ? 30
                                               : std::floor((320 - widest) / 2);
+    // A left-aligned picture's ink begins 10 points in.
+    const double least = RowContentStart(static_cast<int>(m_arrMimeViews.size())) - 10;
     for (const auto& picture : m_arrMimeViews) {
         ui::Rect f = picture->frame();
-        picture->setFrame(ui::Rect(std::max(0.0, x), 0, f.width(), f.height()));
+        picture->setFrame(ui::Rect(std::max(least, x), 0, f.width(), f.height()));
     }
 }
 
@@ -453,6 +505,7 @@ void ZREquationSolverController::showInterface(int type) {
     if (m_ledEquationEdit)
         m_ledEquationEdit->setFrame(ui::Rect(2, p - 249, system ? m_pBtnNext->frame().x() - 2 : 316, 44));
     m_pScrollHeaderView->setHidden(system);
+    markEquationOverflow();
     m_pBtnGraph->setHidden(system);
     if (system) {
         view()->bringSubviewToFront(m_pBtnNext.get());
@@ -523,7 +576,10 @@ std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndex
                 old->removeFromSuperview();
         if (path.row < static_cast<int>(m_arrMimeResults.size())) {
             auto& container = m_arrMimeResults[static_cast<size_t>(path.row)];
-            auto holder = std::make_shared<ui::View>(ui::Rect(20, 0, 320, container->frame().height()));
+            // A result's ink begins 12 points into its holder (2 in the
+            // container, 10 in the picture).
+            const double x = std::max(20.0, RowContentStart(static_cast<int>(m_arrMimeResults.size())) - 12);
+            auto holder = std::make_shared<ui::View>(ui::Rect(x, 0, 320, container->frame().height()));
             holder->setBackgroundColor(ui::Color::clear());
             holder->setTag(kResultViewTag + path.row);
             container->removeFromSuperview();

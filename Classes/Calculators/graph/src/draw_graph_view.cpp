@@ -121,6 +121,7 @@ void DrawGraphView::setParameters(const std::optional<std::string>& f1, const st
 void DrawGraphView::showMessage(const std::string& message) {
     if (message.empty()) {
         if (messageLabel_) messageLabel_->setHidden(true);
+        graph_->SetLabelKeepOut({});
         return;
     }
     if (!messageLabel_) {
@@ -139,6 +140,8 @@ void DrawGraphView::showMessage(const std::string& message) {
     messageLabel_->setFrame(ui::Rect(plotRect_.x() + 4, plotRect_.y() + 4, plotRect_.width() - 8, 6 + 17.0 * lines));
     messageLabel_->setText(message);
     messageLabel_->setHidden(false);
+    const ui::Rect banner = messageLabel_->frame();
+    graph_->SetLabelKeepOut(gfx::Rect(banner.x(), banner.y(), banner.width(), banner.height()));
 }
 
 std::string DrawGraphView::accessibilityValue() const {

@@ -102,6 +102,7 @@ void CGraphic::AxisLabels(std::vector<GraphAxisLabel>& out) const {
         const gfx::Size size = gfx::defaultTextMetrics().measureLine(text, LabelFont());
         const gfx::Rect frame(at.x, at.y, size.width, size.height);
         if (!plot.contains(frame)) return;
+        if (m_labelKeepOut.width() > 0 && m_labelKeepOut.height() > 0 && m_labelKeepOut.intersects(frame)) return;
         const gfx::Rect room = frame.insetBy(-kLabelGap / 2, -kLabelGap / 2);
         for (const GraphAxisLabel& other : out)
             if (other.frame.insetBy(-kLabelGap / 2, -kLabelGap / 2).intersects(room)) return;

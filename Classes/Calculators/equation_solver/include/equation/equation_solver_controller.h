@@ -80,6 +80,7 @@ public:
     std::optional<double> heightForHeaderInSection(ui::TableView& table, int section) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
     // ---- what the input reports ----
     void showHelp(const char* key) override;
@@ -111,6 +112,9 @@ private:
     double pageHeight() const;
     std::shared_ptr<MIMEView> renderRow(int row, std::shared_ptr<MIMEView> picture);
     void placeRowPictures();
+    // Shows the "…" marks at the sides of the equation area where the
+    // equation goes on beyond what the area shows.
+    void markEquationOverflow();
     UIGraphViewController& graphHostController();
 
     std::unique_ptr<LedEquationEditor> editorAccess_;
@@ -119,6 +123,8 @@ private:
     std::shared_ptr<MIMEView> m_pMimeEquationView;
     std::shared_ptr<UIGraphViewController> m_pGraphViewCtrl;
     std::shared_ptr<ui::ScrollView> m_pScrollHeaderView;
+    std::shared_ptr<ui::Label> m_lblMoreLeft;   // the equation goes on to the left
+    std::shared_ptr<ui::Label> m_lblMoreRight;  // ... and to the right
     std::shared_ptr<MyLedViewLite> m_ledEquationEdit;
     std::shared_ptr<ui::Label> m_pLblHelp;
     std::shared_ptr<ui::TableView> m_tblEquations;

@@ -101,6 +101,10 @@ public:
     // The tick labels Draw shows: whole units, as dense as they fit. Every
     // label lies wholly inside the plot, and no two touch.
     void AxisLabels(std::vector<GraphAxisLabel>& out) const;
+    // A stretch of the plot covered by something drawn above it (the error
+    // banner): no tick label is placed there, so none shows through it.
+    // An empty rect clears it.
+    void SetLabelKeepOut(const gfx::Rect& area) { m_labelKeepOut = area; }
     // The plane coordinates under the crosshair, as the read-out shows them.
     double PointerPlaneX() const;
     double PointerPlaneY() const;
@@ -170,6 +174,7 @@ private:
     const char* m_pszVariable = kVariableX;  // the name the engine binds
     std::vector<GraphCurveRun> m_runs;       // reused by Draw
     std::vector<GraphAxisLabel> m_labels;    // reused by Draw
+    gfx::Rect m_labelKeepOut;                // no labels here (empty: none)
     // Ticks between two labels: a multiple of m_nLabelEvery wide enough for
     // the labels of that axis.
     int LabelSpacingX() const;
