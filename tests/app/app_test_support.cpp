@@ -186,6 +186,21 @@ void AppTest::chooseLanguageBeforeLaunch(const std::string& language) {
     ResetSettingsForTesting();
 }
 
+void AppTest::switchLanguageOnSettingsPage(const std::string& current, const std::string& wanted) {
+    for (int turn = 0; turn < 12 && !viewLabelled(current); ++turn) {
+        host->wheel({160, 300}, 2);  // down to the language row
+        host->advance(0.3);
+    }
+    ASSERT_TRUE(tapLabelled(current)) << "the language row";
+    ASSERT_TRUE(tapLabelled(wanted));
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);  // the language page
+    host->finishAnimations();
+    host->advance(0.5);
+    host->pressKey(ui::Key::Escape);  // the settings page
+    settle();
+}
+
 void AppTest::writeOrder(const std::vector<std::pair<int, bool>>& items) {
     foundation::Array list;
     for (auto [id, shown] : items) list.append(foundation::Dictionary{{"id", id}, {"states", shown}});

@@ -75,6 +75,9 @@ protected:
     // Saves `language` as the chosen language before launch, as a user who
     // chose it earlier has it.
     static void chooseLanguageBeforeLaunch(const std::string& language);
+    // On the settings page: the language row (showing `current`) tapped,
+    // `wanted` picked, and the language and settings pages left by Escape.
+    void switchLanguageOnSettingsPage(const std::string& current, const std::string& wanted);
 
     ZorvexMainViewController& pager() { return *delegate->mainViewController(); }
     // Drags the pages one page to the left (next page) or right.

@@ -267,18 +267,8 @@ TEST_F(GermanShellAppTest, TheReferenceAndTheAboutPageFollowAChangeOfLanguage) {
 
     ASSERT_TRUE(tapMenuTile("Einstellungen"));
     host->advance(0.5);
-    for (int turn = 0; turn < 12 && !viewLabelled("Deutsch"); ++turn) {
-        host->wheel({160, 300}, 2);  // down to the language row
-        host->advance(0.3);
-    }
-    ASSERT_TRUE(tapLabelled("Deutsch")) << "the language row";
-    ASSERT_TRUE(tapLabelled("English"));
-    host->advance(0.5);
-    host->pressKey(ui::Key::Escape);  // the language page
-    host->finishAnimations();
-    host->advance(0.5);
-    host->pressKey(ui::Key::Escape);  // the settings page
-    settle();
+    switchLanguageOnSettingsPage("Deutsch", "English");
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(tapMenuTile("Function Reference"));
     host->advance(0.5);

@@ -104,18 +104,8 @@ TEST_F(LanguageSwitchAppTest, EveryOpenedPageReadsAsAFreshGermanStartAfterTheSwi
     openMenu();
     ASSERT_TRUE(tapLabelled("Settings"));
     host->advance(0.5);
-    for (int turn = 0; turn < 12 && !viewLabelled("English"); ++turn) {
-        host->wheel({160, 300}, 2);  // down to the language row
-        host->advance(0.3);
-    }
-    ASSERT_TRUE(tapLabelled("English")) << "the language row";
-    ASSERT_TRUE(tapLabelled("Deutsch"));
-    host->advance(0.5);
-    host->pressKey(ui::Key::Escape);  // the language page
-    host->finishAnimations();
-    host->advance(0.5);
-    host->pressKey(ui::Key::Escape);  // the settings page
-    settle();
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(viewLabelled("Deutsch"), nullptr) << "still on the language page";
     const std::map<int, std::set<std::string>> switched = textsOfEveryPage();
 
