@@ -28,26 +28,7 @@ protected:
         host->finishAnimations();
     }
     // Taps the key of the formula keyboard that sends `code`.
-    void tapKey(int code) {
-        ZRKeyboard& keyboard = *formula().keyboard();
-        for (const auto& view : keyboard.subviews()) {
-            auto* key = dynamic_cast<ZRKeyboardNormalKey*>(view.get());
-            if (!key || key->keyInfo().normalCode != code) continue;
-            ASSERT_TRUE(host->tap(key));
-            host->advance(0.2);
-            return;
-        }
-        FAIL() << "no key " << code;
-    }
-    void tapRow(ui::TableView& table, int row) {
-        table.layoutIfNeeded();
-        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-        ASSERT_NE(cell, nullptr);
-        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
-        host->tap(ui::Point{r.x() + 5, r.y() + 5});
-        host->finishAnimations();
-        host->advance(0.2);
-    }
+    void tapKey(int code) { tapKeyCode(formula().keyboard(), code, 0.2); }
 };
 
 TEST_F(FormulaPageTest, SearchSolveAndFindItInTheHistoryAfterARestart) {
@@ -61,16 +42,16 @@ TEST_F(FormulaPageTest, SearchSolveAndFindItInTheHistoryAfterARestart) {
     host->advance(0.2);
     list.searchBar()->resignFirstResponder();
     ASSERT_EQ(list.tableView()->numberOfRowsInSection(0), 1);
-    tapRow(*list.tableView(), 0);
+    tapTableRow(*list.tableView(), 0);
     ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
     ASSERT_EQ(formula().curNode()->formulaName(), "Ohm's law");
 
     ASSERT_TRUE(host->tap(formula().rowViews(2).m_pCheckboxView.get()));  // solve for R
     host->advance(0.2);
-    tapRow(*formula().tableView(), 0);
+    tapTableRow(*formula().tableView(), 0);
     tapKey(1);
     tapKey(2);
-    tapRow(*formula().tableView(), 1);
+    tapTableRow(*formula().tableView(), 1);
     tapKey(2);
     tapKey(25);
     std::string result;
@@ -91,7 +72,7 @@ TEST_F(FormulaPageTest, SearchSolveAndFindItInTheHistoryAfterARestart) {
     host->advance(0.5);
     HistoryCtrl& history = *formula().historyViewController();
     ASSERT_EQ(history.tableView()->numberOfRowsInSection(0), 1);
-    tapRow(*history.tableView(), 0);
+    tapTableRow(*history.tableView(), 0);
     EXPECT_EQ(formula().curNode()->formulaName(), "Ohm's law");
 }
 
@@ -103,10 +84,10 @@ TEST_F(FormulaPageTest, EscapeGoesBackInsideThePage) {
     showPage();
     ASSERT_NE(pager().formulaController(), nullptr);
     FormulaViewController& list = *formula().formulaViewController();
-    tapRow(*list.tableView(), 0);  // a book
+    tapTableRow(*list.tableView(), 0);  // a book
     const int inBook = list.tableView()->numberOfRowsInSection(0);
-    tapRow(*list.tableView(), 0);  // a category
-    tapRow(*list.tableView(), 0);  // its first formula
+    tapTableRow(*list.tableView(), 0);  // a category
+    tapTableRow(*list.tableView(), 0);  // its first formula
     ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
     formula().showDetail();
     host->finishAnimations();

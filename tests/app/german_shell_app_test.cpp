@@ -146,17 +146,7 @@ protected:
 
     ZRFormulaController& formula() { return *pager().formulaController(); }
     // Taps the key of the formula keyboard that sends `code`.
-    void tapFormulaKey(int code) {
-        ZRKeyboard& keyboard = *formula().keyboard();
-        for (const auto& view : keyboard.subviews()) {
-            auto* key = dynamic_cast<ZRKeyboardNormalKey*>(view.get());
-            if (!key || key->keyInfo().normalCode != code) continue;
-            ASSERT_TRUE(host->tap(key));
-            host->advance(0.2);
-            return;
-        }
-        FAIL() << "no key " << code;
-    }
+    void tapFormulaKey(int code) { tapKeyCode(formula().keyboard(), code, 0.2); }
     // The menu, wheeled down until its tile of this name shows, then tapped.
     bool tapMenuTile(const std::string& label) {
         openMenu();
