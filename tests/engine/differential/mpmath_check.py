@@ -348,8 +348,10 @@ def DIV(a, b):
 def odd_fraction(b):
     """p for a real exponent within 1e-60 of p/q, q odd and at most 1000."""
     f = Fraction(str(mpmath.nstr(b, mp.dps, strip_zeros=False))).limit_denominator(1000)
-    # The engine's own test is 1e-60; at 40 digits the working precision.
-    if f.denominator % 2 == 1 and abs(b - mpf(f.numerator) / f.denominator) <= mpf(10) ** (5 - mp.dps) * max(1, abs(b)):
+    # The engine's own test is 1e-60; at 40 digits the working precision
+    # (at 110 digits the engine's 1e-60 holds: (-28)^(1 + 1.3e-78) is real).
+    tolerance = max(mpf(10) ** (5 - mp.dps), mpf("1e-60"))
+    if f.denominator % 2 == 1 and abs(b - mpf(f.numerator) / f.denominator) <= tolerance * max(1, abs(b)):
         return f.numerator
     return None
 
