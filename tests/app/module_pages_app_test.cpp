@@ -139,6 +139,19 @@ protected:
         ASSERT_TRUE(host->tap(done));
         settle();
     }
+    // Every module on, the application launched, and `category` opened with
+    // these units picked and the picker left by Done; null (and a failure)
+    // when any step fails.
+    UnitConverterView* launchOnConverterWith(const std::string& category, const std::vector<std::string>& units) {
+        writeAllModulesOn();
+        launch();
+        UnitConverterView* opened = openCategory(category);
+        if (!opened) return nullptr;
+        pickUnits(*opened, units);
+        if (HasFatalFailure()) return nullptr;
+        tapDone();
+        return HasFatalFailure() ? nullptr : opened;
+    }
     // The converter's rows as shown: "symbol name" -> value.
     static std::vector<std::pair<std::string, std::string>> shownRows(UnitConverterView& view) {
         std::vector<std::pair<std::string, std::string>> rows;
@@ -179,6 +192,27 @@ protected:
         tapKeyCode(finance.keyboard(), key);
         host->advance(0.5);
     }
+    // Amounts shown in fixed form (the output mode 1), the finance page
+    // shown and the loan or the mortgage form opened with its key.
+    LoanCalcView* showLoanForm() {
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        ZRFinanceController& finance = financePage();
+        openForm(finance, 169);
+        return finance.loanView();
+    }
+    MortCalcView* showMortgageForm() {
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        ZRFinanceController& finance = financePage();
+        openForm(finance, 168);
+        return finance.mortView();
+    }
+    // The form's CALC key tapped: its result view, if one came.
+    template <class Form>
+    auto* calculate(Form& form) {
+        tapKeyCode(form.keyboard(), 231);
+        host->advance(0.5);
+        return form.resultView();
+    }
     // Each box tapped, cleared with the pad's C and typed into.
     void fillBoxes(FinanceFormView& form, const std::vector<std::pair<UITextBox*, std::string>>& boxes) {
         for (const auto& [box, text] : boxes) {
@@ -205,7 +239,27 @@ protected:
         return out;
     }
 
+    // ---- tip page ----
+    // Amounts in fixed form, the tip page shown.
+    ZRTipCalcView& tipPage() {
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        showModule(kModuleTip);
+        return *pager().tipCalcController()->tipView();
+    }
+
     // ---- formula page ----
+    // Only the formula module on, launched, and the formula a search finds
+    // open on its calculate tab.
+    ZRFormulaController& launchOnFormula(const std::string& search) {
+        writeOrder({{kModuleFormula, true}});
+        launch();
+        return openFormulaFoundBy(search);
+    }
+    // The box of `row` ticked with a tap: the formula is solved for it.
+    void solveFor(ZRFormulaController& formula, int row) {
+        ASSERT_TRUE(host->tap(formula.rowViews(row).m_pCheckboxView.get()));
+        host->advance(0.2);
+    }
     // Back from the calculate tab to the list with Escape, its search field
     // emptied with Backspace for the next search.
     void leaveFormula(ZRFormulaController& formula) {
@@ -269,13 +323,9 @@ double shownNumber(const std::string& text) {
 // 1 kcal (IT) = 4186.8 J exactly (NIST SP 811 App. B). Such small values
 // show in exponent form, never as "0", and the typed row keeps its digits.
 TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Energy");
+    UnitConverterView* opened = launchOnConverterWith("Energy", {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"});
     ASSERT_NE(opened, nullptr);
     UnitConverterView& energy = *opened;
-    pickUnits(energy, {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"});
-    tapDone();
     tapConverterRow(energy, "eV");
     typeKeys("1");
     host->advance(0.2);
@@ -292,13 +342,9 @@ TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
 // exactly; 1 NM = 1852 m exactly. Values below one keep four significant
 // digits, the typed row too.
 TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Length");
+    UnitConverterView* opened = launchOnConverterWith("Length", {"Mile", "Kilometre", "Nautical mile"});
     ASSERT_NE(opened, nullptr);
     UnitConverterView& length = *opened;
-    pickUnits(length, {"Mile", "Kilometre", "Nautical mile"});
-    tapDone();
     tapConverterRow(length, "mi");
     typeKeys("0.0000001234567");
     host->advance(0.2);
@@ -324,17 +370,12 @@ TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) 
 TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 168);
-    MortCalcView* mort = finance.mortView();
+    MortCalcView* mort = showMortgageForm();
     ASSERT_TRUE(mort && mort->window());
     fillBoxes(*mort, {{mort->box(MortCalcView::kAmount), "10000"},
                       {mort->box(MortCalcView::kRate), "6"},
                       {mort->box(MortCalcView::kYears), "2.55"}});
-    tapKeyCode(mort->keyboard(), 231);
-    host->advance(0.5);
-    MortResultView* result = mort->resultView();
+    MortResultView* result = calculate(*mort);
     ASSERT_TRUE(result && result->window());
     result->layoutIfNeeded();
     const auto& rows = result->rows();
@@ -351,9 +392,7 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
     result->goBackView();
     host->advance(0.5);
     fillBoxes(*mort, {{mort->box(MortCalcView::kYears), "0.09"}});
-    tapKeyCode(mort->keyboard(), 231);
-    host->advance(0.5);
-    result = mort->resultView();
+    result = calculate(*mort);
     result->layoutIfNeeded();
     ASSERT_EQ(result->rows().size(), 1u);
     EXPECT_EQ(result->rows()[0].table[2], "10000.00");
@@ -367,19 +406,14 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
 TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
+    LoanCalcView* loan = showLoanForm();
     ASSERT_TRUE(loan && loan->window());
     fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "1000"},
                       {loan->box(LoanCalcView::kRate), "7"},
                       {loan->box(LoanCalcView::kPerYear), "12"},
                       {loan->box(LoanCalcView::kPeriods), "12"},
                       {loan->box(LoanCalcView::kPayment), "50"}});
-    tapKeyCode(loan->keyboard(), 231);
-    host->advance(0.5);
-    LoanResultView* result = loan->resultView();
+    LoanResultView* result = calculate(*loan);
     ASSERT_TRUE(result && result->window());
     result->layoutIfNeeded();
     EXPECT_EQ(result->summaryLines()[4], "Balance left unpaid: 452.67");
@@ -394,18 +428,13 @@ TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
 TEST_F(ModulePagesAppTest, TheSchedulesShowLargeAmountsWhole) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
+    LoanCalcView* loan = showLoanForm();
     ASSERT_TRUE(loan && loan->window());
     fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "999999999999"},
                       {loan->box(LoanCalcView::kRate), "12"},
                       {loan->box(LoanCalcView::kPerYear), "12"},
                       {loan->box(LoanCalcView::kPeriods), "360"}});
-    tapKeyCode(loan->keyboard(), 231);
-    host->advance(0.5);
-    LoanResultView* result = loan->resultView();
+    LoanResultView* result = calculate(*loan);
     ASSERT_TRUE(result && result->window());
     result->layoutIfNeeded();
     EXPECT_EQ(result->summaryLines()[1], "Payment per period: 10,286,125,969.24");
@@ -421,11 +450,8 @@ TEST_F(ModulePagesAppTest, TheSchedulesShowLargeAmountsWhole) {
 // I2 = 0: the (−) key negates the 2 alone, so I = 3 × (−2) + 10 = 4 (by
 // hand), and the field never shows an open bracket.
 TEST_F(ModulePagesAppTest, TheNegativeKeyNegatesOnlyTheNumberBeingTyped) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Kirchhoff's current");
-    ASSERT_TRUE(host->tap(formula.rowViews(0).m_pCheckboxView.get()));  // solve for I
-    host->advance(0.2);
+    ZRFormulaController& formula = launchOnFormula("Kirchhoff's current");
+    ASSERT_NO_FATAL_FAILURE(solveFor(formula, 0));  // I
     using namespace KeyCode;
     typeIntoRow(formula, 1, {3, KeyMultiply, KeyNegative, 2, KeyPlus, 1, 0});
     const std::string typed = formula.rowViews(1).m_pLEDView->GetRawInputString();
@@ -447,11 +473,8 @@ TEST_F(ModulePagesAppTest, TheNegativeKeyNegatesOnlyTheNumberBeingTyped) {
 // digits (1/96000 = 1.0416...e-5, 1/14749 = 6.7801...e-5, 1/101000 =
 // 9.9009...e-6, by hand), while 1/2 stays 0.5 in fixed form.
 TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Parallax");
-    ASSERT_TRUE(host->tap(formula.rowViews(0).m_pCheckboxView.get()));  // solve for d
-    host->advance(0.2);
+    ZRFormulaController& formula = launchOnFormula("Parallax");
+    ASSERT_NO_FATAL_FAILURE(solveFor(formula, 0));  // d
     const std::pair<std::vector<int>, double> cases[] = {
         {{9, 6, 0, 0, 0}, 96000}, {{1, 4, 7, 4, 9}, 14749}, {{1, 0, 1, 0, 0, 0}, 101000}};
     for (const auto& [keys, p] : cases) {
@@ -472,9 +495,7 @@ TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
 // 126.869897645844; on the negative x axis degrees(atan2(0, -3)) = 180, at
 // the origin atan2(0, 0) = 0; degrees(atan2(1, -25)) = 177.709389957361).
 TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Cartesian to polar");
+    ZRFormulaController& formula = launchOnFormula("Cartesian to polar");
     using namespace KeyCode;
     struct Case {
         std::vector<int> x, y;
@@ -510,23 +531,13 @@ TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
 TEST_F(ModulePagesAppTest, AnOpenFinanceFormKeepsWhatWasTypedWhenTheWindowCloses) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
     {
-        ZRFinanceController& finance = financePage();
-        openForm(finance, 169);
-        LoanCalcView* loan = finance.loanView();
+        LoanCalcView* loan = showLoanForm();
         ASSERT_TRUE(loan && loan->window());
         fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "5555"}, {loan->box(LoanCalcView::kRate), "3"}});
     }
-    host->terminate();
-    delegate.reset();
-    host.reset();
-    ui::Application::shared().reset();
-    launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
+    relaunch();
+    LoanCalcView* loan = showLoanForm();
     ASSERT_TRUE(loan && loan->window());
     EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "5,555");
     EXPECT_EQ(loan->box(LoanCalcView::kRate)->getText(), "3");
@@ -535,9 +546,7 @@ TEST_F(ModulePagesAppTest, AnOpenFinanceFormKeepsWhatWasTypedWhenTheWindowCloses
 // A starred formula and the history are on disk as soon as they change: a
 // process that dies without quitting (nothing saved at its end) keeps them.
 TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Ohm");
+    ZRFormulaController& formula = launchOnFormula("Ohm");
     ASSERT_TRUE(host->tap(formula.favoriteButton()));
     host->advance(0.3);
     // Killed: no terminate, no background; the state in memory is gone.
@@ -565,13 +574,9 @@ TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
 // and keeps the search; Return keeps it too. Escape on the converter clears
 // what was typed, then goes back to the categories.
 TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Length");
+    UnitConverterView* opened = launchOnConverterWith("Length", {"Mile", "Kilometre"});
     ASSERT_NE(opened, nullptr);
     UnitConverterView& length = *opened;
-    pickUnits(length, {"Mile", "Kilometre"});
-    tapDone();
     ZRUnitConverterController& page = *pager().unitConverterController();
     ASSERT_TRUE(host->tap(page.addUnitsButton()));
     settle();
@@ -616,10 +621,7 @@ TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
 TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
+    LoanCalcView* loan = showLoanForm();
     ASSERT_TRUE(loan && loan->window());
     ASSERT_TRUE(host->tap(loan->box(LoanCalcView::kAmount)));
     tapKeyCode(loan->keyboard(), 17);
@@ -647,8 +649,7 @@ TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
     EXPECT_EQ(loan->window(), nullptr);
 
     // The mortgage and TVM forms take Return as CALC too.
-    openForm(finance, 168);
-    MortCalcView* mort = finance.mortView();
+    MortCalcView* mort = showMortgageForm();
     ASSERT_TRUE(mort && mort->window());
     press(ui::Key::Return);
     host->advance(0.5);
@@ -660,10 +661,7 @@ TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
 TEST_F(ModulePagesAppTest, BackspaceOnTheTipPageTakesBackTheLastDigit) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    pager().displayModule(kModuleTip);
-    settle();
-    ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+    ZRTipCalcView& tip = tipPage();
     pickTip(tip, 15, 0);
     typeKeys("125");
     press(ui::Key::Backspace);
@@ -677,11 +675,8 @@ TEST_F(ModulePagesAppTest, BackspaceOnTheTipPageTakesBackTheLastDigit) {
 // Tab on the formula page moves to the next parameter to type into: in
 // Ohm's law solving for R, from V to I and round to V again.
 TEST_F(ModulePagesAppTest, TabMovesBetweenTheFormulasParameters) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Ohm");
-    ASSERT_TRUE(host->tap(formula.rowViews(2).m_pCheckboxView.get()));  // solve for R
-    host->advance(0.2);
+    ZRFormulaController& formula = launchOnFormula("Ohm");
+    ASSERT_NO_FATAL_FAILURE(solveFor(formula, 2));  // R
     tapTableRow(*formula.tableView(), 0);
     typeKeys("12");
     press(ui::Key::Tab);
@@ -704,12 +699,9 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
         screen = height;
         writeAllModulesOn();
         launch();
-        SettingsDictionary->set(kSetting_OutputMode, 1);
         SettingsDictionary->set(kSetting_ModeTax, true);
         SettingsDictionary->set(kValueTaxDefault, 999.99);
-        pager().displayModule(kModuleTip);
-        settle();
-        ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+        ZRTipCalcView& tip = tipPage();
         tip.updateSettingChanges();
         tip.pressDoneTaxView();
         pickTip(tip, 50, 0);
@@ -735,10 +727,7 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
             EXPECT_LE(width, result->bounds().width() - 8) << result->text();
         }
         writeSnapshotFile(std::string("tip-tax-") + (height == ui::ScreenHeight::Phone568 ? "568" : "480") + ".png");
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
+        quitApp();
     }
 }
 
@@ -746,9 +735,7 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
 // voltage and current" shows inside the button, none cut ("From voltage and"
 // was all that showed, for two forms alike), and the title keeps clear.
 TEST_F(ModulePagesAppTest, TheFormButtonShowsTheWholeFormName) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Electric power");
+    ZRFormulaController& formula = launchOnFormula("Electric power");
     ui::Button& button = *formula.formButton();
     const std::string title = button.titleForState(ui::kControlStateNormal);
     ASSERT_EQ(title, "From voltage and current");
@@ -960,22 +947,11 @@ protected:
         order.erase(order.begin() + from);
         order.insert(order.begin() + to, moved);
     }
-    void restart() {
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
-        launch();
-    }
 };
 
 TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Length");
+    UnitConverterView* opened = launchOnConverterWith("Length", {"Mile", "Kilometre", "Nautical mile"});
     ASSERT_NE(opened, nullptr);
-    pickUnits(*opened, {"Mile", "Kilometre", "Nautical mile"});
-    tapDone();
     ui::TableView& rows = *opened->tableView();
     std::vector<std::string> order = rowTexts(rows, 3);
     ASSERT_EQ(order, (std::vector<std::string>{"mi Mile", "km Kilometre", "NM Nautical mile"}));
@@ -987,7 +963,7 @@ TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
     }
     EXPECT_EQ(pager().unitConverterController(), &converterPage());  // the pages stayed
     ASSERT_TRUE(tapLabelled("Done"));
-    restart();
+    relaunch();
     UnitConverterView* again = openCategory("Length");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(rowTexts(*again->tableView(), 3), order);
@@ -1018,7 +994,7 @@ TEST_F(ConverterGripAppTest, AFavouriteCategoriesGripMovesItsRow) {
         EXPECT_EQ(rowTexts(list, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
     }
     EXPECT_EQ(pager().unitConverterController(), &page);  // the pages stayed
-    restart();
+    relaunch();
     ZRUnitConverterController& again = converterPage();
     ASSERT_TRUE(tapLabelled("Fav"));
     settle();
