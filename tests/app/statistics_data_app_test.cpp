@@ -31,21 +31,11 @@ class StatisticsDataAppTest : public RealPagesAppTest {
 protected:
     std::string dataFile() const { return home.str() + "/Documents/zorvex-statistic-data.dat"; }
 
-    void start() {
-        writeOrder({{kModuleStatistics, true}});
-        launch();
-        pager().displayModule(kModuleStatistics);
-        settle();
-    }
+    void start() { launchOnlyOn(kModuleStatistics); }
     // The application quits and starts again in the same home.
     void restart() {
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
-        launch();
-        pager().displayModule(kModuleStatistics);
-        settle();
+        relaunch();
+        showModule(kModuleStatistics);
     }
     ZRStatisticsController& page() { return *pager().statisticsController(); }
     // The statistics page's data key, tapped where the pad shows it.
@@ -70,39 +60,24 @@ protected:
         }
         host->advance(0.05);
     }
-    void paste(const std::string& text) {
-        ui::Pasteboard::general().setString(text);
-        host->pressKey(ui::Key::Paste);
-        host->advance(0.1);
-    }
+    void paste(const std::string& text) { pasteText(text, 0.1); }
     // The back control of the editor's bar, tapped.
     void leaveByBack() {
-        ui::View* back = findView(host->window(), [](ui::View& v) {
-            auto* button = dynamic_cast<ui::Button*>(&v);
-            if (!button) return false;
-            const ui::Rect r = button->convertRect(button->bounds(), nullptr);
-            return r.y() < 70 && r.x() < 60 && r.width() > 20;
-        });
+        ui::View* back = barBackControl();
         ASSERT_NE(back, nullptr);
         host->tap(back);
         settle();
         EXPECT_FALSE(page().isDataEditorShown());
     }
 
-    static ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& match) {
-        if (!root.isHidden() && match(root)) return &root;
-        for (const auto& child : root.subviews())
-            if (ui::View* found = child && !child->isHidden() ? findView(*child, match) : nullptr) return found;
-        return nullptr;
-    }
     // The alert in front, as the dump shows it; null when none.
     ui::AlertView* shownAlert() {
         return static_cast<ui::AlertView*>(
-            findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }));
+            findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }));
     }
     // Taps the button labelled `label` (as the dump names it).
     void tapLabel(const std::string& label) {
-        ui::View* button = findView(host->window(), [&](ui::View& v) {
+        ui::View* button = findShownView(host->window(), [&](ui::View& v) {
             return dynamic_cast<ui::Button*>(&v) && v.accessibilityLabel() == label;
         });
         ASSERT_NE(button, nullptr) << label;
@@ -116,12 +91,12 @@ protected:
     }
     // What the dump shows of the text area: its value.
     std::string shownText() {
-        ui::View* text = findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
+        ui::View* text = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
         return text ? text->accessibilityValue() : "(no text area)";
     }
     // The count label as the dump shows it ("n: 3").
     std::string shownCount() {
-        ui::View* label = findView(host->window(), [](ui::View& v) {
+        ui::View* label = findShownView(host->window(), [](ui::View& v) {
             return dynamic_cast<ui::Label*>(&v) && v.accessibilityLabel().rfind("n: ", 0) == 0;
         });
         return label ? label->accessibilityLabel() : "(no count)";
