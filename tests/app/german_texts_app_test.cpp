@@ -188,30 +188,9 @@ public:
         host->advance(0.6);
         return *pager().biorhythmController();
     }
-    // Taps the front-most shown control the dump names so (a key by its
-    // face, a picture button by its name, a row by its text); false when
-    // nothing on screen is so named.
-    bool tapNamed(const std::string& name) {
-        host->window().renderFrame();  // lists hold the rows a frame shows
-        ui::View* view = frontMostNamed(host->window(), name);
-        while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
-        if (!view || !host->tap(view)) return false;
-        host->finishAnimations();
-        host->advance(0.3);
-        host->finishAnimations();
-        return true;
-    }
-    ui::View* frontMostNamed(ui::View& view, const std::string& name) {
-        if (view.isHidden() || view.alpha() <= 0) return nullptr;
-        const auto& subviews = view.subviews();
-        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-            if (ui::View* found = frontMostNamed(**it, name)) return found;
-        if (ui::SpokenLabel(view) != name) return nullptr;
-        const ui::Rect shown = view.convertRect(view.bounds(), nullptr).intersection(host->window().bounds());
-        return shown.isNull() || shown.isEmpty() ? nullptr : &view;
-    }
     // A module's page, then its controls tapped one after the other where
-    // the screen shows them, found by the names the dump gives them; a step
+    // the screen shows them, found by the names the dump gives them (a key
+    // by its face, a picture button by its name, a row by its text); a step
     // "type TEXT" types the text, one key event a character.
     void walk(int module, const std::vector<std::string>& steps) {
         pager().displayModule(module);
@@ -223,7 +202,7 @@ public:
                 host->advance(0.3);
                 continue;
             }
-            ASSERT_TRUE(tapNamed(step)) << step;
+            ASSERT_TRUE(tapLabelled(step)) << step;
             host->advance(0.5);
             host->finishAnimations();
         }
