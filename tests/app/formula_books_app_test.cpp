@@ -185,6 +185,14 @@ protected:
         calm();
     }
 
+    // Launched, the formula page shown and the item sheet of Heron's formula
+    // (Math/Geometry: math.yaml) opened by its row's icon.
+    void launchOnHeronsItemSheet() {
+        launch();
+        showPage();
+        browse({"Math", "Geometry"});
+        tapIcon("Heron's formula");
+    }
     // "Resistance of a wire" (electric.yaml, ρ with a material list) moved
     // from DC circuits into the user's book through the explorer.
     void moveTheWireIntoTheUserBook(const std::string& move = "Move", const std::string& choose = "Choose") {
@@ -340,10 +348,7 @@ TEST_F(FormulaBooksAppTest, AfterAMoveFromASearchTheRowFollowsItsItem) {
 // lands at Math's top level; after "..", ".." at the books, Choose asks for
 // a book and moves nothing.
 TEST_F(FormulaBooksAppTest, AfterGoingUpThePathBarAndChooseTargetTheLevelShown) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Move"));
     tapExplorerRow("Math");
     tapExplorerRow("Algebra");
@@ -462,10 +467,7 @@ protected:
 };
 
 TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Entfernen"));
     ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
     EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Soll diese Formel wirklich entfernt werden?");
@@ -677,10 +679,7 @@ TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
 // Step 2 of the editor on Heron's formula (its picture heron.png, math.yaml):
 // the picture row's "Löschen" shows whole, not "Lö…en".
 TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Bearbeiten"));
     EditFormulaViewController* page = editor();
     ASSERT_NE(page, nullptr);

@@ -93,8 +93,7 @@ protected:
 
     // ---- unit converter ----
     ZRUnitConverterController& converterPage() {
-        pager().displayModule(kModuleUnitConverter);
-        settle();
+        showModule(kModuleUnitConverter);
         return *pager().unitConverterController();
     }
     // Opens a category from the list of all, with a tap on its row.
@@ -152,6 +151,16 @@ protected:
         tapDone();
         return HasFatalFailure() ? nullptr : opened;
     }
+    // As launchOnConverterWith, then `typed` typed into the row of `symbol`.
+    UnitConverterView* launchOnConverterTyping(const std::string& category, const std::vector<std::string>& units,
+                                               const std::string& symbol, const std::string& typed) {
+        UnitConverterView* opened = launchOnConverterWith(category, units);
+        if (!opened) return nullptr;
+        tapConverterRow(*opened, symbol);
+        typeKeys(typed);
+        host->advance(0.2);
+        return HasFatalFailure() ? nullptr : opened;
+    }
     // The converter's rows as shown: "symbol name" -> value.
     static std::vector<std::pair<std::string, std::string>> shownRows(UnitConverterView& view) {
         std::vector<std::pair<std::string, std::string>> rows;
@@ -182,8 +191,7 @@ protected:
 
     // ---- finance ----
     ZRFinanceController& financePage() {
-        pager().displayModule(kModuleFinance);
-        settle();
+        showModule(kModuleFinance);
         return *pager().financeController();
     }
     // Opens a form with its key on the finance pad (167 TVM, 168 mortgage,
@@ -206,12 +214,24 @@ protected:
         openForm(finance, 168);
         return finance.mortView();
     }
-    // The form's CALC key tapped: its result view, if one came.
+    // The form's boxes (by their index) filled and its CALC key tapped: its
+    // result view laid out; null (and a failure) when the form is not shown,
+    // null when no result came.
     template <class Form>
-    auto* calculate(Form& form) {
-        tapKeyCode(form.keyboard(), 231);
+    auto calculateFilled(Form* form, const std::vector<std::pair<int, std::string>>& boxes)
+        -> decltype(form->resultView()) {
+        if (!form || !form->window()) {
+            ADD_FAILURE() << "the form is not shown";
+            return nullptr;
+        }
+        std::vector<std::pair<UITextBox*, std::string>> filled;
+        for (const auto& [box, text] : boxes) filled.emplace_back(form->box(box), text);
+        fillBoxes(*form, filled);
+        tapKeyCode(form->keyboard(), 231);
         host->advance(0.5);
-        return form.resultView();
+        auto* result = form->resultView();
+        if (result) result->layoutIfNeeded();
+        return result;
     }
     // Each box tapped, cleared with the pad's C and typed into.
     void fillBoxes(FinanceFormView& form, const std::vector<std::pair<UITextBox*, std::string>>& boxes) {
@@ -323,12 +343,10 @@ double shownNumber(const std::string& text) {
 // 1 kcal (IT) = 4186.8 J exactly (NIST SP 811 App. B). Such small values
 // show in exponent form, never as "0", and the typed row keeps its digits.
 TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
-    UnitConverterView* opened = launchOnConverterWith("Energy", {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"});
+    UnitConverterView* opened =
+        launchOnConverterTyping("Energy", {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"}, "eV", "1");
     ASSERT_NE(opened, nullptr);
     UnitConverterView& energy = *opened;
-    tapConverterRow(energy, "eV");
-    typeKeys("1");
-    host->advance(0.2);
     const double kWh = 1.602176634e-19 / 3.6e6;
     const double kcal = 1.602176634e-19 / 4186.8;
     const std::string shownKWh = valueOfRow(energy, "kWh");
@@ -342,12 +360,10 @@ TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
 // exactly; 1 NM = 1852 m exactly. Values below one keep four significant
 // digits, the typed row too.
 TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) {
-    UnitConverterView* opened = launchOnConverterWith("Length", {"Mile", "Kilometre", "Nautical mile"});
+    UnitConverterView* opened =
+        launchOnConverterTyping("Length", {"Mile", "Kilometre", "Nautical mile"}, "mi", "0.0000001234567");
     ASSERT_NE(opened, nullptr);
     UnitConverterView& length = *opened;
-    tapConverterRow(length, "mi");
-    typeKeys("0.0000001234567");
-    host->advance(0.2);
     const std::string typed = valueOfRow(length, "mi");
     EXPECT_NEAR(shownNumber(typed) / 1.234567e-7, 1, 1e-6) << typed;
     const std::string km = valueOfRow(length, "km");
@@ -372,12 +388,9 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
     launch();
     MortCalcView* mort = showMortgageForm();
     ASSERT_TRUE(mort && mort->window());
-    fillBoxes(*mort, {{mort->box(MortCalcView::kAmount), "10000"},
-                      {mort->box(MortCalcView::kRate), "6"},
-                      {mort->box(MortCalcView::kYears), "2.55"}});
-    MortResultView* result = calculate(*mort);
+    MortResultView* result =
+        calculateFilled(mort, {{MortCalcView::kAmount, "10000"}, {MortCalcView::kRate, "6"}, {MortCalcView::kYears, "2.55"}});
     ASSERT_TRUE(result && result->window());
-    result->layoutIfNeeded();
     const auto& rows = result->rows();
     ASSERT_FALSE(rows.empty());
     const auto& last = rows.back().table;
@@ -391,9 +404,8 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
     // 0.09 years (1.08 months): one month, 10000 repaid with 50.00 interest.
     result->goBackView();
     host->advance(0.5);
-    fillBoxes(*mort, {{mort->box(MortCalcView::kYears), "0.09"}});
-    result = calculate(*mort);
-    result->layoutIfNeeded();
+    result = calculateFilled(mort, {{MortCalcView::kYears, "0.09"}});
+    ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->rows().size(), 1u);
     EXPECT_EQ(result->rows()[0].table[2], "10000.00");
     EXPECT_EQ(result->rows()[0].table[3], "50.00");
@@ -406,16 +418,12 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
 TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
     writeAllModulesOn();
     launch();
-    LoanCalcView* loan = showLoanForm();
-    ASSERT_TRUE(loan && loan->window());
-    fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "1000"},
-                      {loan->box(LoanCalcView::kRate), "7"},
-                      {loan->box(LoanCalcView::kPerYear), "12"},
-                      {loan->box(LoanCalcView::kPeriods), "12"},
-                      {loan->box(LoanCalcView::kPayment), "50"}});
-    LoanResultView* result = calculate(*loan);
+    LoanResultView* result = calculateFilled(showLoanForm(), {{LoanCalcView::kAmount, "1000"},
+                                                              {LoanCalcView::kRate, "7"},
+                                                              {LoanCalcView::kPerYear, "12"},
+                                                              {LoanCalcView::kPeriods, "12"},
+                                                              {LoanCalcView::kPayment, "50"}});
     ASSERT_TRUE(result && result->window());
-    result->layoutIfNeeded();
     EXPECT_EQ(result->summaryLines()[4], "Balance left unpaid: 452.67");
     EXPECT_NE(findView(*result, [](ui::View& v) { return v.accessibilityLabel() == "Balance left unpaid: 452.67"; }),
               nullptr);
@@ -428,15 +436,11 @@ TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
 TEST_F(ModulePagesAppTest, TheSchedulesShowLargeAmountsWhole) {
     writeAllModulesOn();
     launch();
-    LoanCalcView* loan = showLoanForm();
-    ASSERT_TRUE(loan && loan->window());
-    fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "999999999999"},
-                      {loan->box(LoanCalcView::kRate), "12"},
-                      {loan->box(LoanCalcView::kPerYear), "12"},
-                      {loan->box(LoanCalcView::kPeriods), "360"}});
-    LoanResultView* result = calculate(*loan);
+    LoanResultView* result = calculateFilled(showLoanForm(), {{LoanCalcView::kAmount, "999999999999"},
+                                                              {LoanCalcView::kRate, "12"},
+                                                              {LoanCalcView::kPerYear, "12"},
+                                                              {LoanCalcView::kPeriods, "360"}});
     ASSERT_TRUE(result && result->window());
-    result->layoutIfNeeded();
     EXPECT_EQ(result->summaryLines()[1], "Payment per period: 10,286,125,969.24");
     ui::DrawnTextLog drawn;
     const std::vector<std::string> cut = cutTexts(*result);
@@ -555,8 +559,7 @@ TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
     ui::Application::shared().reset();
     resetFormulaModuleState();
     launch();
-    pager().displayModule(kModuleFormula);
-    settle();
+    showModule(kModuleFormula);
     ZRFormulaController& again = *pager().formulaController();
     ASSERT_TRUE(host->tap(again.tabButton(kFormulaTabFavorites)));
     host->advance(0.5);
