@@ -101,6 +101,14 @@ protected:
         });
         return label ? label->accessibilityLabel() : "(no count)";
     }
+    // The text area shows `text` and the count label `count`.
+    ::testing::AssertionResult editorShows(const std::string& text, const std::string& count) {
+        const std::string shown = shownText(), counted = shownCount();
+        if (shown == text && counted == count) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the editor shows " << ::testing::PrintToString(shown) << " and \""
+                                             << counted << "\", not " << ::testing::PrintToString(text) << " and \""
+                                             << count << "\"";
+    }
 };
 
 TEST_F(StatisticsDataAppTest, TheSignKeyKeepsTheCaretAndALoneSignIsNoValue) {
@@ -108,16 +116,13 @@ TEST_F(StatisticsDataAppTest, TheSignKeyKeepsTheCaretAndALoneSignIsNoValue) {
     openEditor();
     // 5 (−) NEXT 7: the values -5 and 7.
     pad({5, KeyNegative, KeyStatNext, 7, KeyStatNext});
-    EXPECT_EQ(shownText(), "-5\n7\n");
-    EXPECT_EQ(shownCount(), "n: 2");
+    EXPECT_TRUE(editorShows("-5\n7\n", "n: 2"));
     // 1 2 (−) 3 NEXT 4: -123 and 4.
     pad({1, 2, KeyNegative, 3, KeyStatNext, 4, KeyStatNext});
-    EXPECT_EQ(shownText(), "-5\n7\n-123\n4\n");
-    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_TRUE(editorShows("-5\n7\n-123\n4\n", "n: 4"));
     // A lone sign is not yet a value.
     pad({KeyNegative});
-    EXPECT_EQ(shownText(), "-5\n7\n-123\n4\n-");
-    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_TRUE(editorShows("-5\n7\n-123\n4\n-", "n: 4"));
     pad({KeyDelete});
     leaveByBack();
     // Kept as typed: the file holds the four values.
@@ -131,12 +136,10 @@ TEST_F(StatisticsDataAppTest, TypedKeysCountAndTypedExponentsAreRead) {
     typeKeys("12 ");
     EXPECT_EQ(shownCount(), "n: 1");
     typeKeys("1e-3\n");
-    EXPECT_EQ(shownText(), "12\n1e-3\n");
-    EXPECT_EQ(shownCount(), "n: 2");
+    EXPECT_TRUE(editorShows("12\n1e-3\n", "n: 2"));
     // The Unicode minus is the sign key; a lone "-" counts for nothing.
     typeKeys("\xE2\x88\x92" "4 -");
-    EXPECT_EQ(shownText(), "12\n1e-3\n-4\n-");
-    EXPECT_EQ(shownCount(), "n: 3");
+    EXPECT_TRUE(editorShows("12\n1e-3\n-4\n-", "n: 3"));
     host->pressKey(ui::Key::Backspace);
     host->advance(0.05);
     EXPECT_EQ(shownCount(), "n: 3");
@@ -149,14 +152,12 @@ TEST_F(StatisticsDataAppTest, PasteReadsWholeWordsAndNamesWhatItLeftOut) {
     openEditor();
     // Rows and columns of a table: four values, in the order read.
     paste("1\t2\n3\t4");
-    EXPECT_EQ(shownText(), "1\t2\t3\t4\t");
-    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_TRUE(editorShows("1\t2\t3\t4\t", "n: 4"));
     EXPECT_EQ(shownAlert(), nullptr);
     // A fraction and a difference are no numbers: left out, and said so;
     // the signed values keep their signs. The Unicode minus is a minus.
     paste("1/2 -3 4.5 5-3 \xE2\x88\x92" "4");
-    EXPECT_EQ(shownText(), "1\t2\t3\t4\t-3\t4.5\t-4\t");
-    EXPECT_EQ(shownCount(), "n: 7");
+    EXPECT_TRUE(editorShows("1\t2\t3\t4\t-3\t4.5\t-4\t", "n: 7"));
     ui::AlertView* alert = shownAlert();
     ASSERT_NE(alert, nullptr);
     const std::string message = alert->message();
@@ -181,8 +182,7 @@ TEST_F(StatisticsDataAppTest, ValuesComeBackAfterARestartAsTyped) {
     if (page().isDataEditorShown()) leaveByBack();
     restart();
     openEditor();
-    EXPECT_EQ(shownText(), "0.12345678901234567891\n123456789012345678901\n" + huge + "\n");
-    EXPECT_EQ(shownCount(), "n: 3");
+    EXPECT_TRUE(editorShows("0.12345678901234567891\n123456789012345678901\n" + huge + "\n", "n: 3"));
     EXPECT_EQ(allAlertMessages().find("statistic"), std::string::npos) << allAlertMessages();
     EXPECT_EQ(shownAlert(), nullptr);
     leaveByBack();
@@ -198,8 +198,7 @@ TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
     while (!alerts->visible().empty()) alerts->press(0);
     EXPECT_EQ(foundation::readFileText(dataFile() + ".damaged").value_or(""), "3\r\n2 ");
     openEditor();
-    EXPECT_EQ(shownText(), "");
-    EXPECT_EQ(shownCount(), "n: 0");
+    EXPECT_TRUE(editorShows("", "n: 0"));
     pad({5, KeyStatNext});
     leaveByBack();
     EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "1\r\n5 \r\n");
