@@ -730,12 +730,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, GermanReminderTest,
 
 namespace {
 
-void collectSwitches(ui::View& view, std::vector<const ui::Switch*>& switches) {
-    if (view.isHidden()) return;
-    if (const auto* s = dynamic_cast<const ui::Switch*>(&view)) switches.push_back(s);
-    for (const auto& sub : view.subviews()) collectSwitches(*sub, switches);
-}
-
 // The settings page's on/off switches, with German chosen: their tracks say
 // EIN and AUS, read from what each switch drew.
 using GermanSwitchesTest = GermanTextsAppTest;
@@ -749,7 +743,7 @@ TEST_P(GermanSwitchesTest, SayEinAndAus) {
     settle();
     host->snapshot();
     std::vector<const ui::Switch*> switches;
-    collectSwitches(host->window(), switches);
+    collectSwitchesOf(host->window(), switches);
     ASSERT_FALSE(switches.empty());
     for (const ui::Switch* s : switches) {
         ASSERT_EQ(drawn.textsOf(*s).size(), 1u);
