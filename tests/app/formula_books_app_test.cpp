@@ -185,6 +185,15 @@ protected:
         calm();
     }
 
+    // The editor of the formula of that row, opened from its item sheet
+    // (`edit`: the sheet's word); null (and a failure) when it did not open.
+    EditFormulaViewController* openEditorOf(const std::string& name, const std::string& edit = "Edit") {
+        tapIcon(name);
+        if (HasFatalFailure() || !tapLabel(edit)) return nullptr;
+        EditFormulaViewController* page = editor();
+        EXPECT_NE(page, nullptr) << "no editor of " << name;
+        return page;
+    }
     // Launched, the formula page shown and the item sheet of Heron's formula
     // (Math/Geometry: math.yaml) opened by its row's icon.
     void launchOnHeronsItemSheet() {
@@ -206,9 +215,7 @@ protected:
     void changeTheMovedWiresPathAndUnit(const std::string& edit = "Edit") {
         upToTheBooks();
         browse({"User Define"});
-        tapIcon("Resistance of a wire");
-        ASSERT_TRUE(tapLabel(edit));
-        EditFormulaViewController* page = editor();
+        EditFormulaViewController* page = openEditorOf("Resistance of a wire", edit);
         ASSERT_NE(page, nullptr);
         // Step 1: "Metal/" in front of the name.
         ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
@@ -383,9 +390,7 @@ TEST_F(FormulaBooksAppTest, SavingAnEditOfTheOpenFormulaReturnsToTheList) {
     ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
     ASSERT_TRUE(host->tap(formula().tabButton(kFormulaTabFormulas)));
     calm();
-    tapIcon("Heron's formula");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
+    EditFormulaViewController* page = openEditorOf("Heron's formula");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
     host->pressKey(ui::Key::End);
@@ -602,9 +607,7 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
 
     // Heron's formula has the picture heron.png and a worked example in TeX
     // (math.yaml and its check values).
-    tapIcon("Heron's formula");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
+    EditFormulaViewController* page = openEditorOf("Heron's formula");
     ASSERT_NE(page, nullptr);
     showWizardPage(*page, 1);
     Form2& step2 = *page->m_pForm2();

@@ -115,6 +115,13 @@ protected:
         settle();
         return page.converterView();
     }
+    // The picker's row of the unit of that name; -1 when none.
+    static int pickerRowOf(UnitConverterAddFavoritesView& picker, const std::string& name) {
+        int row = -1;
+        for (std::size_t r = 0; r < picker.rows().size(); ++r)
+            if (picker.rows()[r]->name == name) row = static_cast<int>(r);
+        return row;
+    }
     // In the open picker: each unit found with the search field and starred
     // with a tap on its row; the search is emptied with Backspace after each.
     void pickUnits(UnitConverterView& view, const std::vector<std::string>& names) {
@@ -124,9 +131,7 @@ protected:
             ASSERT_TRUE(host->tap(picker->searchBar()));
             host->advance(0.1);
             typeKeys(name);
-            int row = -1;
-            for (std::size_t r = 0; r < picker->rows().size(); ++r)
-                if (picker->rows()[r]->name == name) row = static_cast<int>(r);
+            const int row = pickerRowOf(*picker, name);
             ASSERT_GE(row, 0) << name;
             tapTableRow(*picker->tableView(), row);
             for (std::size_t i = 0; i < name.size(); ++i) press(ui::Key::Backspace);
@@ -161,32 +166,23 @@ protected:
         host->advance(0.2);
         return HasFatalFailure() ? nullptr : opened;
     }
-    // The converter's rows as shown: "symbol name" -> value.
-    static std::vector<std::pair<std::string, std::string>> shownRows(UnitConverterView& view) {
-        std::vector<std::pair<std::string, std::string>> rows;
+    // The shown cell of the converter's row of the unit `symbol`; null when none.
+    static ui::TableViewCell* converterCell(UnitConverterView& view, const std::string& symbol) {
         view.tableView()->layoutIfNeeded();
         for (ui::TableViewCell* cell : view.tableView()->visibleCells())
-            rows.emplace_back(cell->accessibilityLabel(), cell->accessibilityValue());
-        return rows;
+            if (cell->accessibilityLabel().rfind(symbol + " ", 0) == 0) return cell;
+        return nullptr;
     }
     static std::string valueOfRow(UnitConverterView& view, const std::string& symbol) {
-        for (const auto& [label, value] : shownRows(view))
-            if (label.rfind(symbol + " ", 0) == 0) return value;
-        return "(no row " + symbol + ")";
+        ui::TableViewCell* cell = converterCell(view, symbol);
+        return cell ? cell->accessibilityValue() : "(no row " + symbol + ")";
     }
     void tapConverterRow(UnitConverterView& view, const std::string& symbol) {
-        view.tableView()->layoutIfNeeded();
-        int row = 0;
-        for (ui::TableViewCell* cell : view.tableView()->visibleCells()) {
-            if (cell->accessibilityLabel().rfind(symbol + " ", 0) == 0) {
-                auto path = view.tableView()->indexPathForCell(cell);
-                ASSERT_TRUE(path);
-                row = path->row;
-                tapTableRow(*view.tableView(), row);
-                return;
-            }
-        }
-        FAIL() << "no row " << symbol;
+        ui::TableViewCell* cell = converterCell(view, symbol);
+        ASSERT_NE(cell, nullptr) << "no row " << symbol;
+        auto path = view.tableView()->indexPathForCell(cell);
+        ASSERT_TRUE(path);
+        tapTableRow(*view.tableView(), path->row);
     }
 
     // ---- finance ----
@@ -596,9 +592,7 @@ TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
     EXPECT_TRUE(picker->window());
     EXPECT_EQ(picker->searchBar()->text(), "yard");
     ASSERT_TRUE(host->tap(picker->searchBar()));
-    int row = -1;
-    for (std::size_t r = 0; r < picker->rows().size(); ++r)
-        if (picker->rows()[r]->name == "Yard") row = static_cast<int>(r);
+    const int row = pickerRowOf(*picker, "Yard");
     ASSERT_GE(row, 0);
     tapTableRow(*picker->tableView(), row);
     tapDone();
@@ -950,6 +944,15 @@ protected:
         order.erase(order.begin() + from);
         order.insert(order.begin() + to, moved);
     }
+    // Each drag of kGripDrags made on the table's first three rows: after
+    // each the rows show `order` with that move made.
+    void dragEachGripAndCheck(ui::TableView& table, std::vector<std::string>& order) {
+        for (const GripDrag& drag : kGripDrags) {
+            dragGrip(table, drag.from, drag.to, drag.seconds);
+            move(order, drag.from, drag.to);
+            EXPECT_EQ(rowTexts(table, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
+        }
+    }
 };
 
 TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
@@ -959,11 +962,7 @@ TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
     std::vector<std::string> order = rowTexts(rows, 3);
     ASSERT_EQ(order, (std::vector<std::string>{"mi Mile", "km Kilometre", "NM Nautical mile"}));
     ASSERT_TRUE(tapLabelled("Edit"));
-    for (const GripDrag& drag : kGripDrags) {
-        dragGrip(rows, drag.from, drag.to, drag.seconds);
-        move(order, drag.from, drag.to);
-        EXPECT_EQ(rowTexts(rows, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
-    }
+    dragEachGripAndCheck(rows, order);
     EXPECT_EQ(pager().unitConverterController(), &converterPage());  // the pages stayed
     ASSERT_TRUE(tapLabelled("Done"));
     relaunch();
@@ -991,11 +990,7 @@ TEST_F(ConverterGripAppTest, AFavouriteCategoriesGripMovesItsRow) {
     settle();
     ASSERT_EQ(rowTexts(list, 3), order);
     ASSERT_TRUE(tapLabelled("Edit"));
-    for (const GripDrag& drag : kGripDrags) {
-        dragGrip(list, drag.from, drag.to, drag.seconds);
-        move(order, drag.from, drag.to);
-        EXPECT_EQ(rowTexts(list, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
-    }
+    dragEachGripAndCheck(list, order);
     EXPECT_EQ(pager().unitConverterController(), &page);  // the pages stayed
     relaunch();
     ZRUnitConverterController& again = converterPage();
