@@ -100,7 +100,8 @@ public:
     void showSearchResultWithKeyword(const std::string& keyword);
     void updateViewData();
     void refreshKeyboard();
-    void updateLanguage() {}
+    // The unit names and their order follow the interface's language.
+    void updateLanguage();
 
     // ---- lists ----
     const std::vector<ConverterUnitRef>& tableDataArray() const { return tableDataArray_; }
@@ -189,6 +190,7 @@ private:
     bool isOnlineCategory() const;
     bool isTypeFour() const;
     bool isDefaultCurrency() const;
+    bool listsCurrencies() const;
     std::int64_t categoryId() const;
     void loadUnits();
     std::vector<ConverterUnitRef> favoritesFromDatabase() const;
