@@ -23,10 +23,8 @@ std::vector<ConverterUnitRef> ConverterUnitsFromArray(const foundation::Array& r
     std::vector<ConverterUnitRef> units;
     units.reserve(rows.size());
     for (const foundation::Value& row : rows)
-        if (const foundation::Dictionary* d = row.asDictionary()) {
+        if (const foundation::Dictionary* d = row.asDictionary())
             units.push_back(std::make_shared<ConverterUnit>(ConverterUnit::fromDictionary(*d)));
-            units.back()->storedOrder = units.size() - 1;
-        }
     return units;
 }
 
@@ -41,14 +39,10 @@ std::string InterfaceLanguageCode() {
 void NameUnitsForLanguage(std::vector<ConverterUnitRef>& units, bool currencies, bool ordered) {
     const std::string language = InterfaceLanguageCode();
     for (const auto& unit : units) unit->shownName = ShownUnitName(unit->name, unit->symbol, currencies, language);
-    if (!ordered) return;
-    if (LanguageTranslatesUnitNames(language))
-        std::stable_sort(units.begin(), units.end(), [&](const ConverterUnitRef& a, const ConverterUnitRef& b) {
-            return ShownNameBefore(a->shownName, b->shownName, language);
-        });
-    else
-        std::stable_sort(units.begin(), units.end(),
-                         [](const ConverterUnitRef& a, const ConverterUnitRef& b) { return a->storedOrder < b->storedOrder; });
+    if (!ordered || !LanguageTranslatesUnitNames(language)) return;
+    std::stable_sort(units.begin(), units.end(), [&](const ConverterUnitRef& a, const ConverterUnitRef& b) {
+        return ShownNameBefore(a->shownName, b->shownName, language);
+    });
 }
 
 bool UnitMatchesSearch(const ConverterUnit& unit, const std::string& text) {

@@ -361,21 +361,7 @@ void ZRUnitConverterController::viewDidAppear(bool animated) { ZRModuleControlle
 
 void ZRUnitConverterController::updateSkin() { applySkin(); }
 
-void ZRUnitConverterController::updateLanguage() {
-    // The categories are listed in the order of their names in the new
-    // language, at once.
-    resetArrData();
-    if (isViewLoaded()) {
-        if (mode_ == kModeAll) tableDataArray_ = allArray_;
-        else if (mode_ == kModeSearch && searchBar_ && !searchBar_->text().empty())
-            tableDataArray_ = searchedCategories(searchBar_->text());
-        else if (mode_ == kModeSearch) tableDataArray_ = allArray_;
-        if (mode_ == kModeConvert && !currentCategory_.empty())
-            lblTitleCategory_->setText(isClothing() ? shownCategoryName(currentCategory_.getString("name"))
-                                                    : shownCategoryTitle(currentCategory_.getString("name")));
-    }
-    applyLanguage();
-}
+void ZRUnitConverterController::updateLanguage() { applyLanguage(); }
 
 foundation::Array ZRUnitConverterController::searchedCategories(const std::string& typed) {
     foundation::Array found = listedCategories(ucDB_->searchCategories(typed));

@@ -126,20 +126,6 @@ void UnitConverterView::loadUnits() {
 // bundle's names of the language.
 bool UnitConverterView::listsCurrencies() const { return isTypeFour() || isDefaultCurrency(); }
 
-void UnitConverterView::updateLanguage() {
-    // The units (shared with the favourites and the picker) take the new
-    // language's names, and the full list its order.
-    NameUnitsForLanguage(units_, listsCurrencies(), true);
-    favoriteUnits_ = favoritesFromDatabase();
-    if (mode_ == kModeFavorites || mode_ == kModeEdit) tableDataArray_ = favoriteUnits_;
-    if (mode_ == kModeAdd) tableDataArray_ = units_;
-    if (ucAddFavView_) {
-        ucAddFavView_->updateLanguage();
-        ucAddFavView_->setArrayData(units_);
-    }
-    tableView_->reloadData();
-}
-
 // The favourites are the same objects as the units, so a value shows in
 // whichever list holds the unit.
 std::vector<ConverterUnitRef> UnitConverterView::favoritesFromDatabase() const {

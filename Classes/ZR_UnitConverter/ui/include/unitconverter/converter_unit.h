@@ -15,10 +15,8 @@ struct ConverterUnit {
     std::int64_t cateid = 0;
     std::string name, symbol, factor, offset, values;
     // The name as the interface's language shows it (the stored English
-    // name where it knows no other), and the row's place in the database's
-    // own order.
+    // name where it knows no other).
     std::string shownName;
-    std::size_t storedOrder = 0;
     // The value as shown, with group separators.
     std::string resultvalue;
     bool hasResult = false;
@@ -34,8 +32,8 @@ std::string InterfaceLanguageCode();
 
 // Gives each unit its shown name in the interface's language (`currencies`:
 // the units are currencies, named by their ISO codes) and, when `ordered`,
-// lists them as that language orders the names; in English the database's
-// order stays.
+// lists them as that language orders the names (in English the database's
+// order stays).
 void NameUnitsForLanguage(std::vector<ConverterUnitRef>& units, bool currencies, bool ordered);
 
 // Whether the unit's shown name, stored name or symbol holds `text`, case ignored.

@@ -100,8 +100,7 @@ public:
     void showSearchResultWithKeyword(const std::string& keyword);
     void updateViewData();
     void refreshKeyboard();
-    // The unit names and their order follow the interface's language.
-    void updateLanguage();
+    void updateLanguage() {}
 
     // ---- lists ----
     const std::vector<ConverterUnitRef>& tableDataArray() const { return tableDataArray_; }
