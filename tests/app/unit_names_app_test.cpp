@@ -19,7 +19,9 @@
 #include "ui/label.h"
 #include "ui/table_view.h"
 #include "unitconverter/add_favorites_view.h"
+#include "unitconverter/clothing_view.h"
 #include "unitconverter/uc_table_view_cell.h"
+#include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_converter_controller.h"
 #include "unitconverter/unit_converter_view.h"
 
@@ -65,10 +67,10 @@ protected:
     // Opens a category of the list of all with a tap on its row, found by
     // its stored name; the first visit opens the unit picker.
     UnitConverterView* openCategory(const std::string& stored) {
-        ZRUnitConverterController& page = converterPage();
+        ZRUnitConverterController& page = *pager().unitConverterController();
         if (page.mode() != ZRUnitConverterController::kModeAll) {
             EXPECT_TRUE(tapLabelled("Kat.") || tapLabelled("Cate"));
-            settle();
+            host->finishAnimations();
         }
         int row = -1;
         for (std::size_t r = 0; r < page.tableDataArray().size(); ++r)
@@ -80,7 +82,8 @@ protected:
         page.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Middle, false);
         host->advance(0.1);
         tapTableRow(*page.tableView(), row);
-        settle();
+        host->finishAnimations();
+        host->advance(0.2);
         return page.converterView();
     }
     void typeKeys(const std::string& text) {
@@ -108,7 +111,7 @@ protected:
         const int count = table.numberOfRowsInSection(0);
         for (int top = 0; top < count;) {
             table.scrollToRowAtIndexPath(ui::IndexPath::forRow(top, 0), ui::TableViewScrollPosition::Top, false);
-            host->window().renderFrame();
+            table.layoutIfNeeded();  // the rows now in view are made, as a frame makes them
             int last = top;
             for (ui::TableViewCell* cell : table.visibleCells()) {
                 const auto path = table.indexPathForCell(cell);
@@ -130,6 +133,7 @@ protected:
 // German names and, still, the English ones.
 TEST_F(UnitNamesAppTest, LengthReadsAndIsFoundInGerman) {
     start("German");
+    converterPage();
     UnitConverterView* length = openCategory("Length");
     ASSERT_NE(length, nullptr);
     UnitConverterAddFavoritesView* picker = length->addFavoritesView();
@@ -172,6 +176,7 @@ TEST_F(UnitNamesAppTest, LengthReadsAndIsFoundInGerman) {
 // as CLDR names them in German, and are found by those names.
 TEST_F(UnitNamesAppTest, CurrenciesReadInGerman) {
     start("German");
+    converterPage();
     UnitConverterView* currency = openCategory("Currency Converter - Default");
     ASSERT_NE(currency, nullptr);
     UnitConverterAddFavoritesView* picker = currency->addFavoritesView();
@@ -254,6 +259,8 @@ TEST_F(UnitNamesAppTest, EveryUnitAndCategoryReadsInGerman) {
         "Quad", "Therm (US)", "Cord", "Section", "Township", "Pica", "Twip", "Clo", "Tog",
         // Data (DIN EN 80000-13).
         "Bit", "Byte", "Nibble",
+        // Size systems named by a country's code or a standard's number.
+        "EU", "UK", "US", "IT", "EU (DE, FR)", "UK / US (in)", "ISO 8653 (mm)", "Mondopoint (mm)",
         // The prefixes themselves (the prefix category).
         "Yotta", "Zetta", "Exa", "Peta", "Tera", "Giga", "Mega", "Kilo", "Milli", "Nano", "Femto", "Atto", "Zepto",
         "Kibi", "Mebi", "Gibi", "Tebi", "Pebi", "Exbi", "Zebi", "Yobi",
@@ -289,8 +296,23 @@ TEST_F(UnitNamesAppTest, EveryUnitAndCategoryReadsInGerman) {
     int units = 0;
     for (const foundation::Value& v : categories) {
         const foundation::Dictionary& category = *v.asDictionary();
-        if (category.getInt("type") == 2) continue;  // clothing sizes: a wheel of sizes, no unit rows
         const std::string stored = category.getString("name");
+        if (category.getInt("type") == 2) {
+            // Clothing sizes: a wheel of sizes under each system's title.
+            openCategory(stored);
+            ClothingView* clothing = pager().unitConverterController()->clothingView();
+            ASSERT_TRUE(clothing && !clothing->isHidden()) << stored;
+            // The systems' stored names, in the order of the titles.
+            const foundation::Array systems = sharedUnitDatabase()->getUnitsInCategoryHasID(category.getInt("id"));
+            ASSERT_EQ(clothing->clothingDataArray().size(), systems.size()) << stored;
+            for (std::size_t i = 0; i < systems.size(); ++i) {
+                ++units;
+                const std::string shown = clothing->titleLabels()[i]->text();
+                const std::string name = systems.at(i).asDictionary()->getString("name");
+                if (shown == name && !spelledAlike(shown)) english.push_back(stored + ": " + shown);
+            }
+            continue;
+        }
         UnitConverterView* view = openCategory(stored);
         ASSERT_NE(view, nullptr) << stored;
         UnitConverterAddFavoritesView* picker = view->addFavoritesView();
@@ -303,7 +325,8 @@ TEST_F(UnitNamesAppTest, EveryUnitAndCategoryReadsInGerman) {
             if (shown == name && !spelledAlike(shown)) english.push_back(stored + ": " + shown);
         }
         host->pressKey(ui::Key::Escape);  // the picker closes, as Done does
-        settle();
+        host->finishAnimations();
+        host->advance(0.2);
         ASSERT_FALSE(view->addFavoritesView() && view->addFavoritesView()->window()) << stored;
     }
     EXPECT_GT(units, 1000);

@@ -273,8 +273,9 @@ TEST(ShownUnitNames, OrderedAsTheLanguageReads) {
     EXPECT_FALSE(ShownNameBefore("Zoll", "Meile", "de"));
 }
 
-// Every unit of the shipped tables outside the currencies is listed in the
-// German names' table (its key the stored name, '_' for a blank).
+// Every unit and size system of the shipped tables outside the currencies
+// is listed in the German names' table (its key the stored name, '_' for a
+// blank).
 TEST_F(BundledUnitData, EveryUnitHasAGermanName) {
     const auto table = foundation::readFileText(std::string(ZORVEX_TEST_SOURCE_DIR) + "/resources/data/unitnames-de.dat");
     ASSERT_TRUE(table);
@@ -289,7 +290,7 @@ TEST_F(BundledUnitData, EveryUnitHasAGermanName) {
     }
     int named = 0;
     for (const auto& category : categories_) {
-        if (category.getInt("type") == 2 || category.getInt("type") == 4 || category.getInt("id") == 0) continue;
+        if (category.getInt("type") == 4 || category.getInt("id") == 0) continue;
         for (const auto& u : db_->getUnitsInCategoryHasID(category.getInt("id"))) {
             const std::string name = u.asDictionary()->getString("name");
             EXPECT_TRUE(listed.contains(name)) << category.getString("name") << ": " << name;

@@ -902,12 +902,14 @@ GERMAN_HEADER = '''# German names of the unit converter's units, shown when the 
 #   DIN 1301-1:2010, Einheiten - Einheitennamen, Einheitenzeichen
 #   Einheitenverordnung (EinhV) and Einheiten- und Zeitgesetz (EinhZeitG)
 #   DIN EN 80000-13:2009 (Bit, Byte, Oktett, binary prefixes)
-#   Duden, Die deutsche Rechtschreibung (Zoll, Fuß, Meile, Gallone, Unze, Pfund, Barrel, Lichtjahr)'''
+#   Duden, Die deutsche Rechtschreibung (Zoll, Fuß, Meile, Gallone, Unze, Pfund, Barrel, Lichtjahr)
+#   DIN EN 13402-1:2002, Größenbezeichnung von Bekleidung (the clothing tables' body measures)'''
 
 
 def german_names():
     """The lines of unitnames-de.dat: each unit name of the ordinary
-    categories once, in table order, with its German name."""
+    categories once, in table order, with its German name; then the size
+    systems of the clothing tables."""
     lines = GERMAN_HEADER.split('\n')
     seen = {}
     for c in CATS:
@@ -920,6 +922,18 @@ def german_names():
             if name in seen:
                 assert seen[name] == german, (name, seen[name], german)
                 continue
+            seen[name] = german
+            lines.append('%s %s' % (name, german.replace(' ', '_')))
+    # The size systems of the clothing tables, each as clothingutf8.dat names it.
+    clothing = os.path.join(DATA, 'clothingutf8.dat')
+    with open(clothing, encoding='utf-8') as f:
+        for line in f:
+            if line.startswith('#') or not line.strip():
+                continue
+            name = line.split()[0]
+            if name in seen:
+                continue
+            german = unitnames_de.CLOTHING[name]
             seen[name] = german
             lines.append('%s %s' % (name, german.replace(' ', '_')))
     for line in lines:

@@ -21,6 +21,7 @@ Sources of the German spellings
   Duden, Die deutsche Rechtschreibung: the Anglo-American units as German
     spells them (Zoll, Fuss as Fuß, Meile, Gallone, Unze, Pfund, Barrel,
     Knoten, Lichtjahr, Parsec, Astronomische Einheit)
+  DIN EN 13402-1:2002: the body measures of the clothing size systems
 """
 
 SI_PREFIXES_DE = {  # English prefix -> German (PTB brochure, table of SI prefixes)
@@ -156,6 +157,19 @@ WORDS = {
 }
 # The prefixes themselves, as the prefix category lists them.
 WORDS.update(SI_PREFIXES_DE)
+
+# The size systems of the clothing tables (clothingutf8.dat), with the body
+# measures as DIN EN 13402-1 names them in German (Fußlänge, Oberweite,
+# Brustumfang, Halsumfang, Taillenumfang, Kopfumfang). Systems named by a
+# country code or a standard's number are the same in German.
+CLOTHING = {
+    'Foot_length_(cm)': 'Fußlänge (cm)', 'Mondopoint_(mm)': 'Mondopoint (mm)', 'EU': 'EU', 'UK': 'UK', 'US': 'US',
+    'IT': 'IT', 'US_women': 'US Damen', 'US_men': 'US Herren', 'US_children': 'US Kinder',
+    'Bust_girth_(cm)': 'Oberweite (cm)', 'EU_(DE,_FR)': 'EU (DE, FR)', 'EN_13402_(bust)': 'EN 13402 (Oberweite)',
+    'Chest_girth_(cm)': 'Brustumfang (cm)', 'UK_/_US_(in)': 'UK / US (in)', 'Neck_(in)': 'Halsumfang (in)',
+    'Neck_(cm)': 'Halsumfang (cm)', 'Waist_(in)': 'Taillenumfang (in)', 'Waist_(cm)': 'Taillenumfang (cm)',
+    'Head_girth_(cm)': 'Kopfumfang (cm)', 'ISO_8653_(mm)': 'ISO 8653 (mm)', 'Diameter_(mm)': 'Durchmesser (mm)',
+}
 
 # The qualifiers in brackets and the words of US and imperial measures.
 QUALIFIERS = {'(IT)': '(IT)', '(th)': '(th)', '(US)': '(US)', '(UK)': '(UK)'}

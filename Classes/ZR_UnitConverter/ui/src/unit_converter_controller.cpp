@@ -637,7 +637,9 @@ void ZRUnitConverterController::updateCurrentCategory() {
         isConvertView_ = false;
         clothingView_->setHidden(mode_ != kModeConvert);
         if (converterView_) converterView_->setHidden(true);
-        clothingView_->setDataArray(ConverterUnitsFromArray(ucDB_->getUnitsInCategoryHasID(currentId())));
+        std::vector<ConverterUnitRef> systems = ConverterUnitsFromArray(ucDB_->getUnitsInCategoryHasID(currentId()));
+        NameUnitsForLanguage(systems, false, false);  // their stored order is the wheels' order
+        clothingView_->setDataArray(systems);
         ucDB_->addRecentCategory(currentId());
     } else {
         ensureConverterView();
