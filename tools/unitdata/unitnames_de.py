@@ -165,7 +165,7 @@ WORDS.update(SI_PREFIXES_DE)
 CLOTHING = {
     'Foot_length_(cm)': 'Fußlänge (cm)', 'Mondopoint_(mm)': 'Mondopoint (mm)', 'EU': 'EU', 'UK': 'UK', 'US': 'US',
     'IT': 'IT', 'US_women': 'US Damen', 'US_men': 'US Herren', 'US_children': 'US Kinder',
-    'Bust_girth_(cm)': 'Oberweite (cm)', 'EU_(DE,_FR)': 'EU (DE, FR)', 'EN_13402_(bust)': 'EN 13402 (Oberweite)',
+    'Bust_girth_(cm)': 'Oberweite (cm)', 'EU_(DE,_FR)': 'EU (DE, FR)', 'EN_13402_(bust)': 'EN 13402 (Brust)',
     'Chest_girth_(cm)': 'Brustumfang (cm)', 'UK_/_US_(in)': 'UK / US (in)', 'Neck_(in)': 'Halsumfang (in)',
     'Neck_(cm)': 'Halsumfang (cm)', 'Waist_(in)': 'Taillenumfang (in)', 'Waist_(cm)': 'Taillenumfang (cm)',
     'Head_girth_(cm)': 'Kopfumfang (cm)', 'ISO_8653_(mm)': 'ISO 8653 (mm)', 'Diameter_(mm)': 'Durchmesser (mm)',
