@@ -172,6 +172,39 @@ TEST_F(UnitNamesAppTest, LengthReadsAndIsFoundInGerman) {
     EXPECT_LT(at["Meile"], at["Zoll"]);
 }
 
+// A database update names its units in English: a unit the German table
+// does not know shows its English name (and is found by it), its
+// neighbours still read in German, and a starred unit stays starred.
+TEST_F(UnitNamesAppTest, AnUpdatedDatabasesNewUnitShowsItsEnglishName) {
+    start("German");
+    converterPage();
+    UnitConverterDB& database = *sharedUnitDatabase();
+    std::optional<UnitDatabaseContent> content = ReadUnitDatabaseContent(UnitConverterDB::bundlePath());
+    ASSERT_TRUE(content);
+    std::int64_t length = -1, mile = -1;
+    for (const auto& c : content->categories)
+        if (c.name == "Length") length = c.id;
+    for (const auto& u : content->units)
+        if (u.cateid == length && u.symbol == "mi") mile = u.id;
+    ASSERT_GE(mile, 0);
+    ASSERT_TRUE(database.addFavoriteUnit(mile, length));
+    content->units.push_back({99999, "Parsnip length", "pnl", "0.3", "0", "", length});
+    ASSERT_TRUE(database.replaceCategoriesAndUnits(*content));
+
+    UnitConverterView* view = openCategory("Length");
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> favourites = DumpedUnitNamesLabels(dumpText());
+    EXPECT_TRUE(DumpedUnitNamesHas(favourites, "Meile")) << "the starred mile";
+    ASSERT_TRUE(host->tap(pager().unitConverterController()->addUnitsButton()));
+    settle();
+    UnitConverterAddFavoritesView* picker = view->addFavoritesView();
+    ASSERT_TRUE(picker && picker->window());
+    searchPicker(*picker, "parsnip");
+    EXPECT_TRUE(DumpedUnitNamesHas(DumpedUnitNamesLabels(dumpText()), "Parsnip length"));
+    searchPicker(*picker, "meile");
+    EXPECT_TRUE(DumpedUnitNamesHas(DumpedUnitNamesLabels(dumpText()), "Seemeile"));
+}
+
 // Mended: currencies read "US dollar", "Swiss franc" in German. They read
 // as CLDR names them in German, and are found by those names.
 TEST_F(UnitNamesAppTest, CurrenciesReadInGerman) {
