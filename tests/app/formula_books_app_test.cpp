@@ -1026,10 +1026,14 @@ TEST_F(FormulaBooksAppTest, ALanguageSwitchReachesTheBookList) {
     EXPECT_TRUE(books || categories) << dump;
 }
 
-// The move dialog lists books and categories: a category name of two lines
-// gets a row on whole points, as the list's rows do, every row below it
-// starts on a whole point, and its lines stay inside its row.
+// The move dialog lists books and categories: a category name of several
+// lines gets a row on whole points, as the list's rows do, every row below
+// it starts on a whole point, and its lines stay inside its row. Type whose
+// lines are 1.2 times its size apart (19.2 points at 16) makes a measure
+// that is no whole number of points.
 TEST_F(FormulaBooksAppTest, TheExplorersRowsStartOnWholePointsBelowATwoLineRow) {
+    gfx::FixedTextMetrics metrics{0.6, 1.2};
+    gfx::ScopedTextMetrics useMetrics{metrics};
     launch();
     showPage();
     const std::string longName = "A category of formulas whose name is long enough for two lines";
@@ -1070,9 +1074,9 @@ TEST_F(FormulaBooksAppTest, TheExplorersRowsStartOnWholePointsBelowATwoLineRow) 
         for (const auto& placed : text->layoutCharacters()) bottom = std::max(bottom, placed.box.maxY());
         EXPECT_LE(text->frame().y() + bottom, cell->frame().height()) << text->content();
         if (twoLines) ++below;
-        if (text->content() == longName) twoLines = cell->frame().height() > 50;
+        if (text->content() == longName) twoLines = text->getSize(longName).height > 20;
     }
-    EXPECT_TRUE(twoLines) << "the long name takes two lines";
+    EXPECT_TRUE(twoLines) << "the long name takes more than one line";
     EXPECT_GE(below, 1) << "a row below the long one";
     writeSnapshotFile("formula-explorer-two-line-row.png");
     ASSERT_TRUE(tapLabel("Back"));
