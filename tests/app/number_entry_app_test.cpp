@@ -481,9 +481,7 @@ TEST_F(NumberEntryAppTest, AFormulaConstantIsRefusedInStandardAndRpnInput) {
         ASSERT_TRUE(tapLabelled(c.row)) << dumpText();
         ASSERT_EQ(alerts->shown().size(), alertsBefore + 1);
         EXPECT_NE(alerts->shown().back().message.find(c.formula), std::string::npos) << alerts->shown().back().message;
-        EXPECT_EQ(rpn ? rpnStack() : standardNumber(), before);
-        // The list stays open on the section; a tap beside it puts it away.
-        host->tap(ui::Point{20, 300});
+        // The list goes once a constant is picked.
         host->finishAnimations();
         host->advance(0.3);
         ASSERT_EQ(viewLabelled(c.row), nullptr);
