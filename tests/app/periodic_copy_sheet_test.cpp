@@ -92,7 +92,7 @@ TEST_F(PeriodicCopySheetTest, TurnedGridsCopySheetShowsEveryChoiceWhole) {
 // and its "Table" button shows the grid: the legend's heading
 // ("Electronegativity(Pauling scale)" was cut to "Electronegativity(Pauling
 // s…") and entries, and the card a tap on a tile opens, show whole, on both
-// screens in English and German. Sodium's standard atomic weight has the
+// screens in English and German; a range's word is the screen's language's. Sodium's standard atomic weight has the
 // most digits, 22.98976928 (IUPAC): the tile of its element page, opened
 // from the list by number, shows it whole ("22.989769…" was all it showed).
 struct PeriodicGridTexts {
@@ -166,6 +166,14 @@ TEST_P(PeriodicGridTextsTest, TheLegendCardsAndAtomicWeightsShowWhole) {
         ASSERT_NE(table.legendTitle(), nullptr);
         EXPECT_FALSE(table.legendTitle()->text().empty());
         EXPECT_EQ(wholeOrWhy(*table.legendTitle()), "") << table.legendTitle()->text();
+        // A range reads in the screen's language: "0.7 bis 1" in German
+        // ("0.7 to 1" was left in English).
+        for (int i = 0; i < ZRPTTableView::kLegendEntries; ++i) {
+            ui::Label* entry = table.legendLabel(i);
+            if (!entry || entry->isHidden()) continue;
+            EXPECT_EQ(wholeOrWhy(*entry), "") << entry->text();
+            EXPECT_EQ(entry->text().find(german ? " to " : " bis "), std::string::npos) << entry->text();
+        }
         // Sodium's card.
         ASSERT_TRUE(host->tap(table.tiles().at(10).get()));
         host->finishAnimations();
