@@ -46,6 +46,7 @@ TEST(BackgroundSaves, FinishingWithNothingWaitingReturnsAtOnce) { finishBackgrou
 // make the removed folder again and leave it behind.
 TEST(BackgroundSaves, ASaveOfAHomeIsWrittenBeforeTheHomeIsLeft) {
     static std::atomic<bool> leaving{false};
+    static std::atomic<bool> left{false};
     static std::filesystem::path slowFile;
     whenHomeRootChanges([] { leaving = true; });  // kept for the process: touches statics only
     std::filesystem::path removedHome;
@@ -56,17 +57,19 @@ TEST(BackgroundSaves, ASaveOfAHomeIsWrittenBeforeTheHomeIsLeft) {
         {
             ScopedHomeRoot useHome(home.path());
             leaving = false;
-            // The save's rename waits until the home is being left, and then
-            // takes its time, as a busy disk does.
+            left = false;
+            // The save's rename waits until the home is being left (or has
+            // been), and then takes its time, as a busy disk does.
             setAtomicRenameForTesting([](const char* from, const char* to) {
                 if (slowFile == to) {
-                    while (!leaving) std::this_thread::yield();
+                    while (!leaving && !left) std::this_thread::yield();
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
                 return std::rename(from, to);
             });
             saveFileInBackground(slowFile, bytesOf("1+2=3"));
         }
+        left = true;
         EXPECT_EQ(readFileText(slowFile.string()), "1+2=3");
         finishBackgroundSaves();
         setAtomicRenameForTesting({});
