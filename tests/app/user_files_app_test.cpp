@@ -75,7 +75,14 @@ TEST_F(UserFilesAppTest, EveryFileTheModulesLeaveIsInTheRegistry) {
     EXPECT_GT(files, 0);
 }
 
-class UserFilesDamageTest : public UserFilesAppTest, public ::testing::WithParamInterface<DamageCase> {};
+class UserFilesDamageTest : public UserFilesAppTest, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    // The home of the second start. A member, not a local of the test: the
+    // application is taken down after the test's body and still writes to
+    // its home then, which must not have been removed yet (a folder made
+    // again there was left behind).
+    foundation::TemporaryFolder second{"zorvex-app"};
+};
 
 TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
     // A first run leaves every file as the modules write it; the second
@@ -83,7 +90,6 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
     // (the preferences) is read again from the damaged files.
     runEveryModule();
     restart();
-    foundation::TemporaryFolder second{"zorvex-app"};
     foundation::removeItem(second.path());
     ASSERT_TRUE(foundation::copyItem(home.path(), second.path()));
     useHome.reset();

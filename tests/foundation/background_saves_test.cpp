@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/home_root_change.h"
 
 using namespace foundation;
 
@@ -33,5 +40,41 @@ TEST(BackgroundSaves, TheLastSaveOfEachFileWinsAndMissingFoldersAreMade) {
 }
 
 TEST(BackgroundSaves, FinishingWithNothingWaitingReturnsAtOnce) { finishBackgroundSaves(); }
+
+// A test's home is removed when the test ends: a save of that home still on
+// its way is written before the home is left, not afterwards, when it would
+// make the removed folder again and leave it behind.
+TEST(BackgroundSaves, ASaveOfAHomeIsWrittenBeforeTheHomeIsLeft) {
+    static std::atomic<bool> leaving{false};
+    static std::atomic<bool> left{false};
+    static std::filesystem::path slowFile;
+    whenHomeRootChanges([] { leaving = true; });  // kept for the process: touches statics only
+    std::filesystem::path removedHome;
+    {
+        TemporaryFolder home;
+        removedHome = home.path();
+        slowFile = home.path() / "Library/AppData/history_string.plist";
+        {
+            ScopedHomeRoot useHome(home.path());
+            leaving = false;
+            left = false;
+            // The save's rename waits until the home is being left (or has
+            // been), and then takes its time, as a busy disk does.
+            setAtomicRenameForTesting([](const char* from, const char* to) {
+                if (slowFile == to) {
+                    while (!leaving && !left) std::this_thread::yield();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                return std::rename(from, to);
+            });
+            saveFileInBackground(slowFile, bytesOf("1+2=3"));
+        }
+        left = true;
+        EXPECT_EQ(readFileText(slowFile.string()), "1+2=3");
+        finishBackgroundSaves();
+        setAtomicRenameForTesting({});
+    }
+    EXPECT_FALSE(std::filesystem::exists(removedHome));
+}
 
 }  // namespace

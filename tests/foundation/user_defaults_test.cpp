@@ -99,4 +99,28 @@ TEST(UserDefaultsTest, StandardDefaultsFollowTheHomeRoot) {
     EXPECT_EQ(UserDefaults::standard().integer("countOpenApp"), 7);
 }
 
+// A test's home is removed when the test ends: changes not yet written go
+// into the home before it is left, and nothing is written there afterwards
+// (a late write made the removed folder again and left it behind).
+TEST(UserDefaultsTest, StandardDefaultsAreWrittenBeforeTheirHomeIsLeftAndNeverAfter) {
+    std::filesystem::path removedHome;
+    {
+        TemporaryFolder first;
+        removedHome = first.path();
+        {
+            ScopedHomeRoot home(first.path());
+            UserDefaults::standard().setInteger("countOpenApp", 5);  // left pending
+        }
+        const auto stored = readDictionary(first.path() / "Library/Preferences" / UserDefaults::kStandardFileName);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->getInt("countOpenApp"), 5);
+    }
+    TemporaryFolder second;
+    ScopedHomeRoot home(second.path());
+    EXPECT_EQ(UserDefaults::standard().integer("countOpenApp"), 0);
+    UserDefaults::standard().setInteger("countOpenApp", 1);
+    UserDefaults::standard().synchronize();
+    EXPECT_FALSE(std::filesystem::exists(removedHome));
+}
+
 }  // namespace

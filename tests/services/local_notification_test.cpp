@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/backend.h"
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
@@ -87,6 +89,31 @@ TEST_F(LocalNotificationTest, FiresOnceAtItsDateToTheDelegateWithItsUserInfo) {
     runFor(3600);
     EXPECT_EQ(delegate.received.size(), 1u);
     EXPECT_TRUE(desktop->notices().empty());  // in the foreground the delegate alone hears it
+}
+
+// The application's centre belongs to the home in use. A test's home is
+// removed when the test ends: what it scheduled neither fires in the next
+// home nor is saved into the removed one, which a late save made again.
+TEST_F(LocalNotificationTest, TheSharedCentreLeavesAHomeWithItsScheduleAndNeverWritesThereAgain) {
+    std::filesystem::path removedHome;
+    {
+        foundation::TemporaryFolder first;
+        removedHome = first.path();
+        foundation::ScopedHomeRoot useFirst(first.path());
+        LocalNotificationCenter::shared().scheduleLocalNotification(at(60, "in the first home"));
+        ASSERT_TRUE(std::filesystem::exists(first.path() / "Library/AppData/LocalNotifications.plist"));
+    }
+    ASSERT_FALSE(std::filesystem::exists(removedHome));
+    runFor(120);
+    EXPECT_TRUE(delegate.received.empty());
+    EXPECT_FALSE(std::filesystem::exists(removedHome));
+    // Back in this test's home, the centre starts from its file.
+    EXPECT_TRUE(LocalNotificationCenter::shared().scheduledLocalNotifications().empty());
+    LocalNotificationCenter::shared().scheduleLocalNotification(at(60, "here"));
+    EXPECT_EQ(makeCentre()->scheduledLocalNotifications().size(), 1u);
+    runFor(120);
+    EXPECT_EQ(receivedBodies(), std::vector<std::string>{"here"});
+    EXPECT_FALSE(std::filesystem::exists(removedHome));
 }
 
 TEST_F(LocalNotificationTest, SeveralFireInDateOrderWhateverTheScheduleOrder) {

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
+#include "foundation/home_root_change.h"
 
 #ifndef ZORVEX_DEFAULT_RESOURCE_PATH
 #define ZORVEX_DEFAULT_RESOURCE_PATH "resources"
@@ -18,6 +21,26 @@ namespace {
 std::mutex overridesMutex;
 std::optional<fs::path> homeOverride;
 std::optional<fs::path> resourceOverride;
+
+std::mutex handlersMutex;
+std::vector<std::function<void()>>& homeChangeHandlers() {
+    static auto* handlers = new std::vector<std::function<void()>>;  // used until the end
+    return *handlers;
+}
+
+// Before the root moves: the handlers write what they hold and let go of the
+// home, then the saves still on their way (theirs too) are written into the
+// home they were made for. Called without overridesMutex held, as handlers
+// ask for folders.
+void leavingHome() {
+    std::vector<std::function<void()>> handlers;
+    {
+        std::lock_guard lock(handlersMutex);
+        handlers = homeChangeHandlers();
+    }
+    for (const auto& handler : handlers) handler();
+    finishBackgroundSaves();
+}
 
 std::string nonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -80,7 +103,13 @@ std::string resourcePath() {
     return withoutTrailingSlash(ZORVEX_DEFAULT_RESOURCE_PATH);
 }
 
+void whenHomeRootChanges(std::function<void()> handler) {
+    std::lock_guard lock(handlersMutex);
+    homeChangeHandlers().push_back(std::move(handler));
+}
+
 void setHomeRootOverride(std::optional<fs::path> root) {
+    leavingHome();
     std::lock_guard lock(overridesMutex);
     homeOverride = std::move(root);
 }
@@ -91,12 +120,14 @@ void setResourcePathOverride(std::optional<fs::path> path) {
 }
 
 ScopedHomeRoot::ScopedHomeRoot(const fs::path& root) {
+    leavingHome();
     std::lock_guard lock(overridesMutex);
     previous_ = homeOverride;
     homeOverride = root;
 }
 
 ScopedHomeRoot::~ScopedHomeRoot() {
+    leavingHome();
     std::lock_guard lock(overridesMutex);
     homeOverride = previous_;
 }

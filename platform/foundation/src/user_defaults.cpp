@@ -4,6 +4,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/home_root_change.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
 
@@ -11,7 +12,12 @@ namespace foundation {
 
 namespace {
 const Value kNull;
+
+std::unique_ptr<UserDefaults>& standardInstance() {
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
 }
+}  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
     if (auto stored = readUserDictionary(file_)) values_ = *stored;
@@ -20,7 +26,18 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 UserDefaults::~UserDefaults() { synchronize(); }
 
 UserDefaults& UserDefaults::standard() {
-    static std::unique_ptr<UserDefaults> instance;
+    // Pending changes go into the home they were made in, while it exists.
+    static const bool watching = [] {
+        whenHomeRootChanges([] {
+            if (auto& instance = standardInstance()) {
+                instance->synchronize();
+                instance.reset();
+            }
+        });
+        return true;
+    }();
+    (void)watching;
+    auto& instance = standardInstance();
     std::filesystem::path file = std::filesystem::path(applicationPreferencesPath()) / kStandardFileName;
     if (!instance || instance->file() != file) {
         if (instance) instance->synchronize();

@@ -27,8 +27,9 @@ public:
     UserDefaults& operator=(const UserDefaults&) = delete;
 
     // The application's preferences: applicationPreferencesPath()/zorvex.plist.
-    // When the home root changes (tests), the next call saves the old file and
-    // starts over from the new one; references from earlier calls are then void.
+    // When the home root changes (tests), pending changes are written into the
+    // old home before it is left, and the next call starts over from the new
+    // one; references from earlier calls are then void.
     static UserDefaults& standard();
     static constexpr const char* kStandardFileName = "zorvex.plist";
 

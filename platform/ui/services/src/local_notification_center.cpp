@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/home_root_change.h"
 #include "foundation/identifiers.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
@@ -34,7 +35,14 @@ bool isDue(const LocalNotification& n, double now) { return n.effectiveFireDate(
 }  // namespace
 
 LocalNotificationCenter& LocalNotificationCenter::shared() {
-    static auto* centre = new LocalNotificationCenter(defaultStorePath());
+    static auto* centre = [] {
+        auto* made = new LocalNotificationCenter(defaultStorePath());
+        // Every change is saved at once, so leaving a home only means letting
+        // go of its file: no timer may fire and save into it afterwards.
+        foundation::whenHomeRootChanges([made] { made->leaveStore(); });
+        return made;
+    }();
+    if (centre->store_.empty()) centre->useStore(defaultStorePath());
     return *centre;
 }
 
@@ -111,6 +119,21 @@ std::filesystem::path LocalNotificationCenter::soundFilePath(const LocalNotifica
     std::filesystem::path path(name);
     if (path.is_absolute()) return path;
     return std::filesystem::path(foundation::resourcePath()) / path;
+}
+
+void LocalNotificationCenter::leaveStore() {
+    if (timer_) foundation::RunLoop::main().cancelTimer(timer_);
+    timer_ = 0;
+    scheduled_.clear();
+    badge_ = 0;
+    alarm_.reset();
+    store_.clear();
+}
+
+void LocalNotificationCenter::useStore(std::filesystem::path storeFile) {
+    store_ = std::move(storeFile);
+    load();
+    armTimer();
 }
 
 void LocalNotificationCenter::load() {

@@ -47,7 +47,8 @@ public:
 
 class LocalNotificationCenter {
 public:
-    // The application's centre, kept in AppData/LocalNotifications.plist.
+    // The application's centre, kept in AppData/LocalNotifications.plist of
+    // the home in use.
     static LocalNotificationCenter& shared();
     static std::filesystem::path defaultStorePath();
 
@@ -85,6 +86,10 @@ public:
     static std::filesystem::path soundFilePath(const LocalNotification& notification);
 
 private:
+    // The shared centre follows the home root: it lets go of the old home's
+    // file before the root changes and takes up the new one at the next use.
+    void leaveStore();
+    void useStore(std::filesystem::path storeFile);
     void load();
     void save() const;
     void armTimer();
