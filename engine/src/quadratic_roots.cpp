@@ -22,6 +22,7 @@ constexpr double kFractionTolerance = 1e-6;
 constexpr double kLargestDiscriminant = 1e10;
 constexpr double kWholeTolerance = 1e-8;
 constexpr int kMaxDenominator = 1000000000;
+constexpr int kRootTextDigits = 40;  // significant digits of a root's text
 
 // The improper fraction n/d of x through its fraction text.
 void FractionOf(double x, std::int64_t* n, std::int64_t* d) {
@@ -49,22 +50,30 @@ double ZorvexCore::EvaluateCoefficient(const std::string& text) {
     return EvaluateAt(0, text.c_str());
 }
 
-int ZorvexCore::SolveQuadratic(const char* coefficients, double* root1, double* root2) {
+int ZorvexCore::SolveQuadratic(const char* coefficients, double* root1, double* root2, std::string* text1,
+                               std::string* text2) {
     std::vector<std::string> slots;
     if (!SplitCoefficients(coefficients, &slots) || slots.size() != 3) return 0;
+    // Each coefficient in extended precision: a decimal such as 10822.00773
+    // rounded to a double first would move near-double roots by the square
+    // root of the rounding, 1e-8 of their size, far past the digits shown.
+    // The double evaluation keeps deciding what is an error, as before.
+    QNumber coefficient[3];
     double value[3];
     for (int k = 0; k < 3; ++k) {
         value[k] = EvaluateCoefficient(slots[k]);
         if (m_nError != 0) return 0;
+        ComplexQ exact;
+        const bool extended = EvaluateClamped(slots[k].c_str(), &exact) && qiszero(&exact.i);
+        ClearError();
+        coefficient[k] = extended ? exact.r : QFromDouble(value[k]);
     }
     // Degree 2 only: a zero leading coefficient would divide by zero.
-    if (value[0] == 0) return 0;
-    const QNumber a = QFromDouble(value[0]);
-    const QNumber b = QFromDouble(value[1]);
-    const QNumber c = QFromDouble(value[2]);
+    if (value[0] == 0 || qiszero(&coefficient[0])) return 0;
+    const QNumber& a = coefficient[0];
+    const QNumber& b = coefficient[1];
+    const QNumber& c = coefficient[2];
     const QNumber four = QFromDouble(4);
-    const QNumber two = QFromDouble(2);
-    const QNumber half = QFromDouble(0.5);
     const QNumber zero = kQZero;
 
     // D = b*b - (4*c)*a
@@ -73,22 +82,53 @@ int ZorvexCore::SolveQuadratic(const char* coefficients, double* root1, double* 
     qmul(&fourAC, &a, &fourAC);
     qmul(&b, &b, &bb);
     qsub(&fourAC, &bb, &d);
-    if (qcompare(&d, &zero) < 0) return 0;
+    if (qcompare(&d, &zero) < 0) {
+        // Decimals such as 26.2, 2.62 and 0.0655 are not exact in binary, so
+        // b² - 4ac of an exact double root comes out a few units of the last
+        // place either side of 0: that is a double root, not "no root".
+        QNumber size, scale, rounding;
+        qabsolute(&fourAC);
+        size = qcompare(&bb, &fourAC) > 0 ? bb : fourAC;
+        scale = QFromDouble(1e-80);
+        qmul(&size, &scale, &rounding);
+        QNumber magnitude = d;
+        qabsolute(&magnitude);
+        if (qcompare(&magnitude, &rounding) > 0) return 0;
+        qzero(&d);
+    }
 
-    QNumber s, minusB, x1, x2;
-    qpow(&d, &half, &s);
-    qsub(&b, &zero, &minusB);  // 0 - b
-    qadd(&minusB, &s, &x1);
-    qdiv(&two, &x1, &x1);
-    qdiv(&a, &x1, &x1);
-    qsub(&s, &minusB, &x2);  // -b - s
-    qdiv(&two, &x2, &x2);
-    qdiv(&a, &x2, &x2);
+    // q = -(b + sign(b)·√D)/2 adds numbers of one sign, so no digits cancel;
+    // the roots are q/a and c/q (their product is c/a). With q = 0, b and D
+    // are 0, so c is too: a double root at 0. x1 stays (-b + √D)/(2a) and
+    // x2 (-b - √D)/(2a): q/a is x1 for b < 0 and x2 otherwise.
+    QNumber s, q, x1, x2;
+    qsqrt(&d, &s);
+    const bool negativeB = qcompare(&b, &zero) < 0;
+    if (negativeB) qsub(&s, &b, &q);  // b - s
+    else qadd(&b, &s, &q);
+    qmul(&q, &kQHalf, &q);
+    qsub(&q, &zero, &q);  // 0 - q
+    if (qiszero(&q)) {
+        qzero(&x1);
+        qzero(&x2);
+    } else {
+        qdiv(&a, &q, negativeB ? &x1 : &x2);  // q / a
+        qdiv(&q, &c, negativeB ? &x2 : &x1);  // c / q
+    }
     const double r1 = DoubleFromQ(x1);
     const double r2 = DoubleFromQ(x2);
     if (!std::isfinite(r1) || !std::isfinite(r2)) return 0;
     *root1 = r1;
     *root2 = r2;
+    char text[kRootTextDigits + 20];
+    if (text1 != nullptr) {
+        qtoasc(&x1, text, kRootTextDigits - 1);
+        *text1 = text;
+    }
+    if (text2 != nullptr) {
+        qtoasc(&x2, text, kRootTextDigits - 1);
+        *text2 = text;
+    }
     return 1;
 }
 

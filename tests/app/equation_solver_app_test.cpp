@@ -6,11 +6,16 @@
 // shows (see each case), or are worked by hand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app_test_support.h"
 #include "equation/equation_solver_controller.h"
+#include "foundation/file_system.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
@@ -99,6 +104,12 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
         // so the roots are (3 ± 3√5)/18 = (1 ± √5)/6.
         {"1 -1/3 -1/9", "-0.206011329583", "0.539344662917", "\\sqrt{5}"},
         {"1 0 -2", "-1.414213562373", "1.414213562373", "\\sqrt{2}"},
+        // X_1 = -650.63064097333952718...: a double printed to fifteen
+        // digits gives ...339, the root's own digits round to ...340.
+        {"0.0000646 0.042 -0.02", "-650.63064097334", "0.47584221173", "\\sqrt{1105730}"},
+        // D = 2.62² - 4·26.2·0.0655 = 6.8644 - 6.8644 = 0: the double root
+        // -2.62/52.4 = -1/20, not "Cannot be solved!".
+        {"-26.2 -2.62 -0.0655", "-0.05", "-0.05", "\\frac{1}{20}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficients);
@@ -118,6 +129,43 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
             EXPECT_EQ(shown.substr(second), "X_2" + highEnd) << shown;
         }
     }
+}
+
+// What a command prints, standard error with it.
+std::string QuadraticCheckerOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe) return "could not start: " + command;
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+    return out;
+}
+
+// A class of equations rather than a few: random quadratics with decimal
+// coefficients of every size and sign (near-double roots, tiny a, huge b, a
+// root at zero), made by quadratic_roots_check.py from a fixed seed, typed in
+// one key event a character, and what the page shows handed back to the same
+// script, which works the roots in mpmath at 60 digits and compares them to
+// the digits shown, the exact form too where one is shown.
+TEST_F(EquationSolverAppTest, RandomDecimalQuadraticsAreRightToTheDigitsShown) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_QUADRATIC_CHECKER;
+    std::istringstream made(QuadraticCheckerOutput(script + " generate 20261213 42"));
+    std::vector<std::string> equations;
+    for (std::string line; std::getline(made, line);)
+        if (!line.empty()) equations.push_back(line);
+    ASSERT_EQ(equations.size(), 42u) << made.str();
+    start();
+    foundation::TemporaryFolder folder("zorvex-quadratics");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    {
+        std::ofstream out(shownFile);
+        for (const std::string& coefficients : equations) {
+            solve(coefficients);
+            out << coefficients << '\t' << shownEquation() << '\n';
+        }
+    }
+    const std::string report = QuadraticCheckerOutput(script + " check < " + shownFile);
+    EXPECT_NE(report.find("checked 42 disagreed 0"), std::string::npos) << report;
 }
 
 TEST_F(EquationSolverAppTest, PolynomialAndRowsComeBackAfterARestart) {

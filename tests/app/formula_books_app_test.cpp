@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -494,6 +496,79 @@ TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
     EXPECT_EQ(alert()->message(), "Bitte zuerst ein Buch w\u00E4hlen.");
     ASSERT_TRUE(tapLabel("OK"));
     ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+}
+
+// The list's failures, German chosen, brought up as a user meets them: the
+// Math book changed on disk behind the running application (an older copy
+// of its file put back: Heron's formula then stands in Algebra, not where the
+// row says), the same file cut short, a removal whose save fails, and the
+// picture picker with no picture anywhere. Each alert reads in German (the
+// sentences written here by hand).
+TEST_F(FormulaBooksGermanAppTest, TheListsFailuresAndThePickersNoPicturesReadInGerman) {
+    const auto shownAlert = [&](const std::string& title, const std::string& message) {
+        ASSERT_NE(alert(), nullptr) << "no alert for: " << message;
+        EXPECT_EQ(alert()->title(), title);
+        EXPECT_EQ(alert()->message(), message);
+        EXPECT_NE(labelled(message), nullptr) << shownLabels();
+        ASSERT_TRUE(tapLabel("OK"));
+        EXPECT_EQ(alert(), nullptr);
+    };
+    launch();
+    showPage();
+    // Heron's formula moved to Algebra and back: the Math book's file, as it
+    // was in between, is kept aside.
+    browse({"Math", "Geometry"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Heron's formula", {"Math", "Algebra"}, "Verschieben", "Ausw\u00E4hlen"));
+    const std::string mathBook = documents("Math_formula.dat");
+    const std::vector<std::uint8_t> movedAway = foundation::readFileBytes(mathBook).value_or(std::vector<std::uint8_t>{});
+    ASSERT_FALSE(movedAway.empty());
+    upToTheBooks();
+    browse({"Math", "Algebra"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Heron's formula", {"Math", "Geometry"}, "Verschieben", "Ausw\u00E4hlen"));
+    ASSERT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+    upToTheBooks();
+    browse({"Math", "Geometry"});
+    ASSERT_GE(rowOf("Heron's formula"), 0);
+
+    // The older file put back: the row's item is not in its book.
+    const std::vector<std::uint8_t> current = foundation::readFileBytes(mathBook).value_or(std::vector<std::uint8_t>{});
+    ASSERT_TRUE(foundation::writeFileAtomically(mathBook, movedAway));
+    tapIcon("Heron's formula");
+    EXPECT_EQ(ui::ActionSheet::visibleSheet(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(shownAlert("Warnung!", "Dieser Eintrag wurde in seinem Buch nicht gefunden."));
+
+    // The file cut short: the book cannot be read.
+    ASSERT_TRUE(foundation::writeFileAtomically(mathBook, std::span(current.data(), current.size() / 2 + 1)));
+    tapIcon("Heron's formula");
+    EXPECT_EQ(ui::ActionSheet::visibleSheet(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(shownAlert("Warnung!", "Das Buch \u201EMath\u201C konnte nicht gelesen werden."));
+
+    // The file whole again, but the removal's save fails: every rename of an
+    // atomic write refused, as a full or read-only disk would.
+    ASSERT_TRUE(foundation::writeFileAtomically(mathBook, current));
+    tapIcon("Heron's formula");
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    ASSERT_TRUE(tapLabel("Entfernen"));
+    foundation::setAtomicRenameForTesting([](const char*, const char*) { return -1; });
+    tapLabel("Ja");
+    foundation::setAtomicRenameForTesting({});
+    ASSERT_NO_FATAL_FAILURE(shownAlert("Warnung!", "Der Eintrag konnte nicht entfernt werden!"));
+    EXPECT_EQ(foundation::readFileBytes(mathBook).value_or(std::vector<std::uint8_t>{}), current);
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+
+    // A new formula's step 2, no picture in the documents nor in the
+    // pictures folder: the picker says so, and where pictures go.
+    foundation::TemporaryFolder pictures("zorvex-no-pictures");
+    setenv("XDG_PICTURES_DIR", pictures.str().c_str(), 1);
+    NewFormulaViewController* wizard = openNewFormulaWizard();
+    ASSERT_NE(wizard, nullptr);
+    showWizardPage(*wizard, 1);
+    tapLabel("Neues Bild hinzuf\u00FCgen");
+    host->advance(0.5);
+    calm();
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_NO_FATAL_FAILURE(shownAlert("Keine Bilder", "Legen Sie PNG- oder JPEG-Bilder in " + pictures.str() +
+                                                           " ab, um sie einer Formel hinzuzuf\u00FCgen."));
 }
 
 TEST_F(FormulaBooksGermanAppTest, StepFoursPreviewWordShowsWholeBesideItsBox) {

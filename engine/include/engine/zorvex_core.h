@@ -560,8 +560,14 @@ public:
     // more than 125 chars is refused).
     // Roots (-b +- sqrt(D))/(2a) of exactly three coefficients, in extended
     // precision: 1; 0 (roots untouched) for another count, an evaluation
-    // error, a zero leading coefficient or a negative discriminant.
-    int SolveQuadratic(const char* coefficients, double* root1, double* root2);
+    // error, a zero leading coefficient or a negative discriminant. A
+    // discriminant that is zero but for the rounding of decimal coefficients
+    // (below 1e-80 of b^2 and 4ac) counts as zero: a double root. Where
+    // texts are asked for, each root is also written with 40 significant
+    // digits as " 6.50630640973339...E2" / "-1.5E-7" (sign or blank, a digit,
+    // the point, 39 digits, E and the exponent), past a double's 16.
+    int SolveQuadratic(const char* coefficients, double* root1, double* root2, std::string* text1 = nullptr,
+                       std::string* text2 = nullptr);
     // The exact text of a root of a x + b = 0 (two coefficients) or of
     // a x^2 + b x + c = 0 (three; rootIndex 1 takes +sqrt(D), any other
     // -sqrt(D)), such as "(1+sqrt(3))/(2)" or "-1/3", in a new 8192-char text

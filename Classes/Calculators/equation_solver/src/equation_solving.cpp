@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/zorvex_core.h"
 #include "equation/equation_solver_model.h"
@@ -244,6 +246,46 @@ std::string RootDecimal(double value) {
     return TrimmedDecimal(value, format);
 }
 
+// The same from the engine's 40-digit text of a root (" 6.5063...E2"), so
+// that the digits shown are the root's own, not a double's: printing a
+// double to fifteen digits rounds twice and can miss the last digit where
+// the root lies near a half. The text's places follow RootDecimal's rule.
+std::string RootDecimalText(const std::string& scientific, double value) {
+    const size_t e = scientific.find('E');
+    if (e == std::string::npos) return RootDecimal(value);
+    std::string digits;
+    for (size_t i = 0; i < e; ++i)
+        if (scientific[i] >= '0' && scientific[i] <= '9') digits += scientific[i];
+    const bool negative = scientific.find('-') < e;
+    const long exponent = std::strtol(scientific.c_str() + e + 1, nullptr, 10);
+    if (digits.empty() || digits.find_first_not_of('0') == std::string::npos) return "0";
+    const long places = exponent >= 0 ? std::clamp(14L - exponent, 0L, 12L) : std::min(11L - exponent, 330L);
+    // value·10^places = digits·10^(exponent - (n - 1) + places), rounded
+    // half away from zero.
+    Integer scaled, power;
+    mpz_set_str(scaled.v, digits.c_str(), 10);
+    const long shift = exponent - static_cast<long>(digits.size() - 1) + places;
+    if (shift >= 0) {
+        mpz_ui_pow_ui(power.v, 10, static_cast<unsigned long>(shift));
+        mpz_mul(scaled.v, scaled.v, power.v);
+    } else {
+        mpz_ui_pow_ui(power.v, 10, static_cast<unsigned long>(-shift));
+        Integer remainder;
+        mpz_tdiv_qr(scaled.v, remainder.v, scaled.v, power.v);
+        mpz_mul_ui(remainder.v, remainder.v, 2);
+        if (mpz_cmp(remainder.v, power.v) >= 0) mpz_add_ui(scaled.v, scaled.v, 1);
+    }
+    std::string text = scaled.text();
+    if (places > 0) {
+        if (text.size() <= static_cast<size_t>(places)) text.insert(0, static_cast<size_t>(places) + 1 - text.size(), '0');
+        text.insert(text.size() - static_cast<size_t>(places), ".");
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "0") return text;
+    return negative ? "-" + text : text;
+}
+
 }  // namespace
 
 namespace equation {
@@ -366,8 +408,10 @@ void EquationSolverModel::SolveQuadraticInto(const std::string& coefficients, Po
     // exact forms are worked in whole numbers, so each equals its root.
     double r1 = 0;
     double r2 = 0;
+    std::string text1;
+    std::string text2;
     core_->ClearError();
-    if (core_->SolveQuadratic(equation::EngineCoefficients(coefficients).c_str(), &r1, &r2) != 1) {
+    if (core_->SolveQuadratic(equation::EngineCoefficients(coefficients).c_str(), &r1, &r2, &text1, &text2) != 1) {
         out.lines.assign(1, kCannotSolveLine);
         out.roots.clear();
         return;
@@ -375,13 +419,19 @@ void EquationSolverModel::SolveQuadraticInto(const std::string& coefficients, Po
     std::string low;
     std::string high;
     if (!ExactQuadraticRoots(SplitTokens(coefficients), &low, &high)) low = high = "";
-    const Root roots[2] = {{std::min(r1, r2), low}, {std::max(r1, r2), high}};
+    if (r2 < r1) {
+        std::swap(r1, r2);
+        std::swap(text1, text2);
+    }
+    const Root roots[2] = {{r1, low}, {r2, high}};
+    const std::string* texts[2] = {&text1, &text2};
     int k = 1;
     for (const Root& r : roots) {
-        std::string line = "X_" + std::to_string(k++) + "=";
+        std::string line = "X_" + std::to_string(k) + "=";
         if (!r.exact.empty()) line += ExactRootLatex(r.exact.c_str()) + "=";
-        out.lines.push_back(line + RootDecimal(r.value));
+        out.lines.push_back(line + RootDecimalText(*texts[k - 1], r.value));
         out.roots.push_back(r.value);
+        ++k;
     }
 }
 

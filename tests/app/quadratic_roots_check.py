@@ -1,0 +1,280 @@
+#!/usr/bin/python3
+"""Random quadratics with decimal coefficients, and the check of what the
+equation solver page shows for them, against Python's mpmath at 60 digits.
+
+  quadratic_roots_check.py generate SEED COUNT
+      prints COUNT coefficient texts "a b c", one a line, from a fixed-seed
+      generator: decimals of various sizes and signs, near-double and double
+      roots, tiny a, huge b, a zero constant (a root at 0), no b. Only
+      equations with real roots are made.
+
+  quadratic_roots_check.py check
+      reads lines "a b c<TAB>shown" on standard input, where "shown" is the
+      page's result picture as its LaTeX ("<equation>\\\\X_1=<exact>=<decimal>\\\\X_2=...",
+      the exact part only where one is shown), and prints one line per
+      disagreement and a summary "checked N disagreed D"; exits 1 when any
+      disagreed.
+
+The roots come from the coefficients read as exact fractions, worked by
+mpmath at 60 digits in the cancellation-free form q = -(b + sign(b)*sqrt(D))/2,
+x = q/a and x = c/q. A decimal is right when it is the root rounded to the
+places the page shows: twelve, fewer for a root of ten or more (fifteen
+significant digits in all) and more for a root below one (twelve significant
+digits), trailing zeros left out, and never "-0". An exact form, where one is
+shown, is worked at 150 digits and must equal its root to 55.
+"""
+import random
+import re
+import sys
+from decimal import ROUND_HALF_EVEN, Decimal, localcontext
+from fractions import Fraction
+
+import mpmath
+
+mpmath.mp.dps = 60
+
+
+def plain(value):
+    """A Decimal as a plain decimal text with no exponent and no trailing zeros."""
+    text = format(value.normalize(), "f")
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def decimal_number(rng, digits, places):
+    """A random decimal with `digits` significant digits and `places` decimals."""
+    mantissa = rng.randint(10 ** (digits - 1), 10 ** digits - 1)
+    value = Decimal(mantissa).scaleb(-places)
+    return -value if rng.random() < 0.5 else value
+
+
+def real_roots(a, b, c):
+    return b * b - 4 * a * c >= 0
+
+
+def generate(seed, count):
+    rng = random.Random(seed)
+    made = []
+    kind = 0
+    while len(made) < count:
+        k = kind % 7
+        kind += 1
+        with localcontext() as context:
+            context.prec = 80
+            if k == 0:  # anything: sizes from 1e-6 to 1e6
+                a, b, c = (decimal_number(rng, rng.randint(1, 7), rng.randint(0, 6)) for _ in range(3))
+            elif k == 1:  # tiny a
+                a = decimal_number(rng, rng.randint(1, 3), rng.randint(5, 8))
+                b = decimal_number(rng, rng.randint(1, 5), rng.randint(0, 3))
+                c = decimal_number(rng, rng.randint(1, 5), rng.randint(0, 3))
+            elif k == 2:  # huge b against small a and c
+                a = decimal_number(rng, rng.randint(1, 3), rng.randint(0, 4))
+                b = decimal_number(rng, rng.randint(6, 9), rng.randint(0, 2))
+                c = decimal_number(rng, rng.randint(1, 3), rng.randint(0, 4))
+            elif k == 3:  # near-double roots r and r + eps, or a double root
+                a = decimal_number(rng, rng.randint(1, 3), rng.randint(0, 2))
+                r = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
+                eps = Decimal(0) if rng.random() < 0.25 else Decimal(1).scaleb(-rng.randint(3, 8))
+                b = -a * (2 * r + eps)
+                c = a * r * (r + eps)
+            elif k == 4:  # a zero constant: one root is 0
+                a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 4))
+                b = decimal_number(rng, rng.randint(1, 5), rng.randint(0, 4))
+                c = Decimal(0)
+            elif k == 5:  # no b: roots +-sqrt(-c/a)
+                a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
+                c = decimal_number(rng, rng.randint(1, 5), rng.randint(0, 3))
+                if (a > 0) == (c > 0):
+                    c = -c
+                b = Decimal(0)
+            else:  # a root near zero: tiny c against a moderate b
+                a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
+                b = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 2))
+                c = decimal_number(rng, rng.randint(1, 3), rng.randint(6, 9))
+        fa, fb, fc = (Fraction(x) for x in (a, b, c))
+        if fa == 0 or not real_roots(fa, fb, fc):
+            continue
+        made.append(" ".join(plain(x) for x in (a, b, c)))
+    return made
+
+
+def true_roots(text):
+    """The two roots, lowest first. The discriminant is worked exactly in
+    fractions, so a near-double root keeps its digits."""
+    a, b, c = (Fraction(t) for t in text.split())
+    d = b * b - 4 * a * c
+    if d < 0:
+        d = Fraction(0)
+    root = mpmath.sqrt(mpmath.mpf(d.numerator) / d.denominator)
+    fa, fb, fc = (mpmath.mpf(x.numerator) / x.denominator for x in (a, b, c))
+    if b == 0 and c == 0:
+        return [mpmath.mpf(0), mpmath.mpf(0)]
+    q = -(fb + (root if b >= 0 else -root)) / 2
+    return sorted([q / fa, fc / q])
+
+
+def places_for(value):
+    """The places the page shows for a root of this size."""
+    if value == 0:
+        return 12
+    magnitude = int(mpmath.floor(mpmath.log10(abs(value))))
+    if magnitude >= 0:
+        return min(max(14 - magnitude, 0), 12)
+    return min(11 - magnitude, 330)
+
+
+def rounded(value, places):
+    with localcontext() as context:
+        context.prec = 400
+        exact = Decimal(mpmath.nstr(value, 60, min_fixed=-mpmath.inf, max_fixed=mpmath.inf, strip_zeros=False))
+        return plain(exact.quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_EVEN))
+
+
+def latex_value(latex):
+    """The value of an exact form as the page writes it (\\frac, \\sqrt, a
+    factor beside a root, braces for parentheses), or None when it holds
+    anything else."""
+    text = latex.replace("\\left", "").replace("\\right", "")
+    text = text.replace("\\frac", "FRAC").replace("\\sqrt", "SQRT")
+    if re.search(r"[^0-9.+\-{}()FRACSQT]", text):
+        return None
+    i = 0
+    tokens = []
+    while i < len(text):
+        if text.startswith("FRAC", i):
+            tokens.append("FRAC")
+            i += 4
+        elif text.startswith("SQRT", i):
+            tokens.append("SQRT")
+            i += 4
+        else:
+            tokens.append(text[i])
+            i += 1
+    # Recursive descent over the tokens.
+    position = [0]
+
+    def peek():
+        return tokens[position[0]] if position[0] < len(tokens) else None
+
+    def take(expected=None):
+        token = peek()
+        if expected is not None and token != expected:
+            raise ValueError("expected %s at %d in %s" % (expected, position[0], latex))
+        position[0] += 1
+        return token
+
+    def group():
+        take("{")
+        value = expression()
+        take("}")
+        return value
+
+    def atom():
+        token = peek()
+        if token == "FRAC":
+            take()
+            top = group()
+            return top / group()
+        if token == "SQRT":
+            take()
+            return mpmath.sqrt(group())
+        if token in ("{", "("):
+            close = "}" if token == "{" else ")"
+            take()
+            value = expression()
+            take(close)
+            return value
+        if token == "-":
+            take()
+            return -factor()
+        digits = ""
+        while peek() is not None and (peek().isdigit() or peek() == "."):
+            digits += take()
+        if not digits:
+            raise ValueError("no number at %d in %s" % (position[0], latex))
+        return mpmath.mpf(digits)
+
+    def factor():
+        # Juxtaposition multiplies: 11\sqrt{5}, 2(1+\sqrt{3}).
+        value = atom()
+        while peek() in ("FRAC", "SQRT", "{", "("):
+            value *= atom()
+        return value
+
+    def expression():
+        value = factor()
+        while peek() in ("+", "-"):
+            if take() == "+":
+                value += factor()
+            else:
+                value -= factor()
+        return value
+
+    value = expression()
+    if position[0] != len(tokens):
+        raise ValueError("left over at %d in %s" % (position[0], latex))
+    return value
+
+
+def check(lines):
+    checked = 0
+    disagreed = 0
+    for line in lines:
+        line = line.rstrip("\n")
+        if not line:
+            continue
+        coefficients, _, shown = line.partition("\t")
+        checked += 1
+        problems = []
+        # The equation first, then one line a root.
+        parts = [part for part in shown.split("\\\\") if part.startswith("X_")]
+        roots = true_roots(coefficients)
+        if len(parts) != 2:
+            problems.append("not two roots")
+        else:
+            for k, (part, root) in enumerate(zip(parts, roots), start=1):
+                fields = part.split("=")
+                if fields[0] != "X_%d" % k or len(fields) not in (2, 3):
+                    problems.append("X_%d line %r" % (k, part))
+                    continue
+                decimal = fields[-1]
+                expected = rounded(root, places_for(root))
+                if decimal != expected:
+                    problems.append("X_%d shows %s, right %s" % (k, decimal, expected))
+                if decimal.startswith("-0") and expected.strip("-0.") == "":
+                    problems.append("X_%d shows %s" % (k, decimal))
+                if len(fields) == 3:
+                    try:
+                        # Worked at 150 digits: a form such as
+                        # (380900000 - 1000*sqrt(145084812466))/9 cancels many.
+                        with mpmath.workdps(150):
+                            value = latex_value(fields[1])
+                    except (ValueError, ZeroDivisionError) as error:
+                        value = None
+                        problems.append("X_%d exact %s unreadable: %s" % (k, fields[1], error))
+                    if value is None:
+                        problems.append("X_%d exact %s unreadable" % (k, fields[1]))
+                    elif abs(value - root) > mpmath.mpf(10) ** -55 * abs(root) or (root == 0 and value != 0):
+                        problems.append("X_%d exact %s = %s, right %s" % (k, fields[1], mpmath.nstr(value, 20),
+                                                                         mpmath.nstr(root, 20)))
+        if problems:
+            disagreed += 1
+            print("%s: %s   [%s]" % (coefficients, "; ".join(problems), shown))
+    print("checked %d disagreed %d" % (checked, disagreed))
+    return disagreed == 0
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "generate":
+        for text in generate(int(sys.argv[2]), int(sys.argv[3])):
+            print(text)
+        return 0
+    if len(sys.argv) == 2 and sys.argv[1] == "check":
+        return 0 if check(sys.stdin) else 1
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
