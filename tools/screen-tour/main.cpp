@@ -175,7 +175,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
                                     host::DescribeViewTree(app.host().window()));
     // A screen reached by a call into a controller, not by a user's last
-    // step: told, for the table to take the user's way instead.
+    // step, is a finding: the journey must take the user's way.
     const auto& step = app.lastStep();
     const bool byCall = !j.reminder && (!step || step->after != tour::ScreenSignature(app.host().window()));
     if (byCall && !v.landscape)
@@ -197,7 +197,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     // A screen over a page is left as a user leaves it: by its back or close
     // control and by Escape, each bringing back the screen it came from.
     const bool over = (j.traits & (tour::kLeaves | tour::kPopup)) && !v.landscape;
-    if (over && !byCall) {
+    if (over && !byCall && step->step) {
         const std::string from = step->before;
         auto again = step->step;
         for (const Finding& f : tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     std::string report, fresh;
     for (const Record& r : records) {
         ++byKind[r.kind];
-        bool ok = r.kind == "by-call";  // told, not failed: the journey still calls in
+        bool ok = false;
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {
