@@ -400,6 +400,8 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     control->setImage(icon);
     control->setTag(indexPath.row + kRowTagBase);
     control->addTarget(this, [this](UIImageControl& sender) { onItemAction(sender); });
+    // The icon is the way to the item's actions (edit, move, remove).
+    ui::SetAccessibilityName(*control, LanguageManager::shared().getText("kFormulaItemActions", "Formula", "Actions"));
     return cell;
 }
 

@@ -154,11 +154,11 @@ std::vector<Journey> BookJourneys() {
          }},
         {"Formula/explorer", kPlain,
          [](TourApp& app) {
+             // A category's actions, from its icon, and Move.
              ZRFormulaController* f = formula(app);
-             if (!f) return false;
-             f->openExplorer();
-             app.settle();
-             return f->explorer() != nullptr;
+             if (!f || !f->formulaViewController()) return false;
+             return tapRow(app, f->formulaViewController()->tableView(), 0) && tapLabels(app, {"Actions", "Move"}) &&
+                    f->explorer() != nullptr;
          }},
         {"Formula/new step 1", kPlain, [](TourApp& app) { return wizardStep(app, 0); }},
         {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},

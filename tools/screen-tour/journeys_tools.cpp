@@ -9,6 +9,7 @@
 #include "finance/loan_mort_forms.h"
 #include "finance/tvm_view.h"
 #include "journey_steps.h"
+#include "user_checks.h"
 #include "journeys.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
@@ -39,9 +40,18 @@ LoanCalcView* loanForm(TourApp& app) { return financeForm(app, "LOAN", &ZRFinanc
 MortCalcView* mortgageForm(TourApp& app) { return financeForm(app, "MORT", &ZRFinanceController::mortView); }
 
 // The schedule form with its defaults calculated and the result sliding in.
+// The result slides in once the schedule is worked out: the step waits
+// for it as a user does.
 template <class Form>
 bool calculated(TourApp& app, Form* form) {
-    return form && tapLabel(app, "CALC") && form->resultOnScreen();
+    if (!form) return false;
+    return app.takeStep("tap CALC", [form](TourApp& a) {
+        ui::View* calc = FindLabelled(a.host().window(), Words("CALC"));
+        if (!calc) return false;
+        a.host().tap(Middle(*calc));
+        for (int wait = 0; wait < 10 && !form->resultOnScreen(); ++wait) a.settle();
+        return form->resultOnScreen();
+    });
 }
 
 // The date module's tab, by the name its tab shows.
@@ -119,11 +129,19 @@ std::vector<Journey> ToolJourneys() {
              if (!c) return false;
              return tapRow(app, c->converterView()->tableView(), 0) && typeKeys(app, "1234567.89");
          }},
+        // The picked units' order: Edit shows each favourite's grip.
+        {"Unit converter/Length editing", kReorders,
+         [](TourApp& app) { return length(app) && tapLabel(app, "Edit"); }},
         {"Unit converter/Currency", kShowsNumbers,
-         [](TourApp& app) { return category(app, "Currency") != nullptr; }},
+         [](TourApp& app) { return category(app, "Currency Converter - Default") != nullptr; }},
+        // The converter's help describes the converter: offered once a
+        // category is open.
+        {"Unit converter/quick help", kPlain,
+         [](TourApp& app) { return length(app) && tapLabel(app, "Quick Help"); }},
         {"Unit converter/edit", kPlain,
          [](TourApp& app) {
-             return page(app, kModuleUnitConverter) && tapLabel(app, "Edit");
+             // The favourite categories, edited.
+             return page(app, kModuleUnitConverter) && tapLabels(app, {"Fav", "Edit"});
          }},
         {"Date and time/add and subtract", kPlain,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) != nullptr; }},

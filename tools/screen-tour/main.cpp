@@ -178,6 +178,9 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     // step, is a finding: the journey must take the user's way.
     const auto& step = app.lastStep();
     const bool byCall = !j.reminder && (!step || step->after != tour::ScreenSignature(app.host().window()));
+    if (byCall && std::getenv("ZORVEX_TOUR_TRACE") && step)
+        std::fprintf(stderr, "by-call %s:\n-- after the step:\n%s-- now:\n%s", j.screen.c_str(), step->after.c_str(),
+                     tour::ScreenSignature(app.host().window()).c_str());
     if (byCall && !v.landscape)
         records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
     // Gestures: a row dragged by its grip moves, a slow drag moves a plot.
