@@ -81,7 +81,7 @@ std::vector<Journey> BookJourneys() {
              ZRPTTableViewController* g = grid(app);
              return g && tap(app, g->tableView()->tiles()[5].get()) && g->tableView()->card() != nullptr;
          }},
-        {"Periodic table/grid options", kTurns,
+        {"Periodic table/grid options", kTurns | kLeaves,
          [](TourApp& app) {
              ZRPTTableViewController* g = grid(app);
              return g && tapLabel(app, "Options") && g->optionPage() != nullptr;
@@ -90,21 +90,21 @@ std::vector<Journey> BookJourneys() {
         {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
         {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, "Category"); }},
         {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, "Options"); }},
-        {"Periodic table/detail", kTurns,
+        {"Periodic table/detail", kTurns | kLeaves,
          [](TourApp& app) {
              ZRPeriodicTableMainViewController* m = periodic(app);
              return m && tapLabel(app, "Actinium") && m->detailPage() != nullptr;
          }},
-        {"Periodic table/copy", kPlain,
+        {"Periodic table/copy", kLeaves,
          [](TourApp& app) {
              // A finger held on an element's tile.
              return periodic(app) && holdLabel(app, "Ac");
          }},
-        {"Periodic table/grid copy", kTurns,
+        {"Periodic table/grid copy", kTurns | kLeaves,
          [](TourApp& app) {
              return grid(app) && holdLabel(app, "C");
          }},
-        {"Periodic table/web page", kTurns,
+        {"Periodic table/web page", kTurns | kLeaves,
          [](TourApp& app) {
              // The detail's More, which opens the element's page.
              ZRPeriodicTableMainViewController* m = periodic(app);
@@ -152,7 +152,7 @@ std::vector<Journey> BookJourneys() {
          [](TourApp& app) {
              return formula(app) && tapLabel(app, "\u2630");
          }},
-        {"Formula/explorer", kPlain,
+        {"Formula/explorer", kLeaves,
          [](TourApp& app) {
              // A category's actions, from its icon, and Move.
              ZRFormulaController* f = formula(app);
@@ -160,7 +160,7 @@ std::vector<Journey> BookJourneys() {
              return tapRow(app, f->formulaViewController()->tableView(), 0) && tapLabels(app, {"Actions", "Move"}) &&
                     f->explorer() != nullptr;
          }},
-        {"Formula/new step 1", kPlain, [](TourApp& app) { return wizardStep(app, 0); }},
+        {"Formula/new step 1", kLeaves, [](TourApp& app) { return wizardStep(app, 0); }},
         {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},
         {"Formula/new step 3", kPlain, [](TourApp& app) { return wizardStep(app, 2); }},
     };

@@ -104,23 +104,24 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) { return financeForm(app, "TVM", &ZRFinanceController::tvmView); }},
         {"Finance/mortgage", kShowsNumbers, [](TourApp& app) { return mortgageForm(app) != nullptr; }},
         {"Finance/loan", kShowsNumbers, [](TourApp& app) { return loanForm(app) != nullptr; }},
-        {"Finance/loan result", kShowsNumbers, [](TourApp& app) { return calculated(app, loanForm(app)); }},
-        {"Finance/mortgage result", kShowsNumbers, [](TourApp& app) { return calculated(app, mortgageForm(app)); }},
+        {"Finance/loan result", kShowsNumbers | kLeaves, [](TourApp& app) { return calculated(app, loanForm(app)); }},
+        {"Finance/mortgage result", kShowsNumbers | kLeaves, [](TourApp& app) { return calculated(app, mortgageForm(app)); }},
         {"Finance/mail", kPlain,
          [](TourApp& app) {
              LoanCalcView* loan = loanForm(app);
              return calculated(app, loan) && loan->resultOnScreen() && tapLabel(app, "Mail");
          }},
-        {"Tip/tax", kShowsNumbers,
+        {"Tip/tax", kShowsNumbers | kLeaves,
          [](TourApp& app) {
              if (!page(app, kModuleTip)) return false;
              ZRTipCalcView* tip = app.pager().tipCalcController()->tipView();
              return tip && tapLabel(app, "Tax") && tip->taxDialog() != nullptr;
          }},
-        {"Unit converter/unit picker", kPlain,
+        {"Unit converter/unit picker", kLeaves,
          [](TourApp& app) {
-             ZRUnitConverterController* c = category(app, "Length");
-             return c && c->converterView()->addFavoritesView() != nullptr;
+             // Its + adds units to the two a first-time user picked.
+             ZRUnitConverterController* c = length(app);
+             return c && tapLabel(app, "+") && c->converterView()->addFavoritesView() != nullptr;
          }},
         {"Unit converter/Length", kShowsNumbers, [](TourApp& app) { return length(app) != nullptr; }},
         {"Unit converter/Length 12", kShowsNumbers,
@@ -136,7 +137,7 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) { return category(app, "Currency Converter - Default") != nullptr; }},
         // The converter's help describes the converter: offered once a
         // category is open.
-        {"Unit converter/quick help", kPlain,
+        {"Unit converter/quick help", kPopup,
          [](TourApp& app) { return length(app) && tapLabel(app, "Quick Help"); }},
         {"Unit converter/edit", kPlain,
          [](TourApp& app) {
@@ -151,12 +152,12 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabWorldClock) != nullptr; }},
         {"Date and time/more", kPlain,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabMore) != nullptr; }},
-        {"Date and time/date picker", kPlain,
+        {"Date and time/date picker", kPopup,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
              return date && tapLabel(app, "Date 1") && date->pickerView() != nullptr;
          }},
-        {"Date and time/time picker", kPlain,
+        {"Date and time/time picker", kPopup,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
              return date && tapLabel(app, "Time") && date->pickerView() != nullptr;
@@ -169,25 +170,25 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) {
              return eventList(app) && tapLabel(app, "Edit");
          }},
-        {"Date and time/event editor", kPlain,
+        {"Date and time/event editor", kLeaves,
          [](TourApp& app) {
              UIListEventView* list = eventList(app);
              return list && tapLabel(app, "Add") && list->editor() != nullptr;
          }},
-        {"Date and time/cities", kPlain,
+        {"Date and time/cities", kLeaves,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
              return date && date->worldClockPage() && tapLabel(app, "Add") &&
                     date->worldClockPage()->chooser() != nullptr;
          }},
-        {"Date and time/clock skins", kPlain,
+        {"Date and time/clock skins", kPopup,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
              return date && date->worldClockPage() && tapLabel(app, "Clock skins") &&
                     date->worldClockPage()->skinPanel() != nullptr;
          }},
         {"Date and time/timers", kPlain, [](TourApp& app) { return more(app, 0) != nullptr; }},
-        {"Date and time/timer editor", kPlain,
+        {"Date and time/timer editor", kLeaves,
          [](TourApp& app) {
              UIDateCalMoreViewController* page = more(app, 0);
              return page && page->m_pTimerViewCtrl && tapLabel(app, "Add") &&

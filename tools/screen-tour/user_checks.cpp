@@ -202,7 +202,7 @@ std::string ScreenSignature(const ui::View& root) {
 const std::vector<std::string>& LeavingWords() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> all;
-        for (const char* w : {"Back", "Close", "Done", "Cancel"})
+        for (const char* w : {"Back", "Close", "Done", "Cancel", "OK"})
             for (const std::string& t : Words(w))
                 if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
         return all;
