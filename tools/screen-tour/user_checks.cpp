@@ -1,6 +1,9 @@
 #include "user_checks.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <map>
 
@@ -14,6 +17,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view_cell.h"
+#include "ui/view_controller.h"
 
 namespace tour {
 
@@ -114,7 +118,11 @@ void signature(const ui::View& view, std::string& out) {
     // The window's own layers (a page, an alert, a pop-up laid over all)
     // and each controller's view.
     const bool layer = view.superview() && !view.superview()->superview();
-    if (view.viewController() || layer) out += host::ViewClassName(view) + "\n";
+    if (view.viewController() || layer) out += host::ViewClassName(view);
+    // Named by its controller too: many screens are plain views (a menu, a
+    // mail form), told apart by who owns them.
+    if (const ui::ViewController* owner = view.viewController()) out += std::string(" of ") + typeid(*owner).name();
+    if (view.viewController() || layer) out += "\n";
     if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
         if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
             out += "title \"" + masked(title->text()) + "\"\n";
@@ -239,6 +247,9 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
                 // item opened): the step cannot be taken again from here.
                 return out;
             } else if (!reopen() || (settle(), ScreenSignature(host.window()) != here)) {
+                if (std::getenv("ZORVEX_TOUR_TRACE"))
+                    std::fprintf(stderr, "-- opened:\n%s-- opened again:\n%s", here.c_str(),
+                                 ScreenSignature(host.window()).c_str());
                 out.push_back({FindingKind::NoWayBack, "-", "the screen did not open again by the same step"});
                 return out;
             }
