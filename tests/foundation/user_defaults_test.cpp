@@ -123,4 +123,21 @@ TEST(UserDefaultsTest, StandardDefaultsAreWrittenBeforeTheirHomeIsLeftAndNeverAf
     EXPECT_FALSE(std::filesystem::exists(removedHome));
 }
 
+// A private home used for a while and removed: a preference set in it
+// never brings its folder back once another home is in use.
+TEST(UserDefaultsTest, ARemovedHomeStaysRemoved) {
+    std::filesystem::path removed;
+    {
+        TemporaryFolder home;
+        removed = home.path();
+        ScopedHomeRoot useHome(home.path());
+        UserDefaults::standard().setBool("reminderDontShowAgain", true);
+    }
+    ASSERT_FALSE(std::filesystem::exists(removed));
+    TemporaryFolder other;
+    ScopedHomeRoot useOther(other.path());
+    UserDefaults::standard().setInteger("countOpenApp", 1);
+    EXPECT_FALSE(std::filesystem::exists(removed));
+}
+
 }  // namespace

@@ -20,7 +20,7 @@ enum JourneyTraits : unsigned {
     // Left after the visit as a user leaves it, the screen it came from in
     // front again each time:
     kLeaves = 8,      // by its back or close control, and by Escape
-    kPopup = 16,      // a list or pop-over with no back control: by Escape
+    kPopup = 16,      // a list, pop-over, panel or prompt with no back control: by Escape
     // Gestures, tried once the screen is checked:
     kReorders = 32,   // a drag on a row's reorder grip moves the row
     kPans = 64,       // a slow drag across the middle moves what it shows

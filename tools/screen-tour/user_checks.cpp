@@ -1,6 +1,9 @@
 #include "user_checks.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <map>
 
@@ -14,6 +17,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view_cell.h"
+#include "ui/view_controller.h"
 
 namespace tour {
 
@@ -44,6 +48,14 @@ const Packs& packs() {
         for (const auto& [key, text] : english) {
             auto it = german.find(key);
             if (it != german.end()) p.translations[text].insert(it->second);
+        }
+        // The converter's categories are named in English by their keys
+        // ("kCategory Length"), which only the other packs list.
+        const std::string category = "/kCategory ";
+        for (const auto& [key, text] : german) {
+            const size_t at = key.rfind(category);
+            if (at != std::string::npos && !english.count(key))
+                p.translations[key.substr(at + category.size())].insert(text);
         }
         return p;
     }();
@@ -106,7 +118,11 @@ void signature(const ui::View& view, std::string& out) {
     // The window's own layers (a page, an alert, a pop-up laid over all)
     // and each controller's view.
     const bool layer = view.superview() && !view.superview()->superview();
-    if (view.viewController() || layer) out += host::ViewClassName(view) + "\n";
+    if (view.viewController() || layer) out += host::ViewClassName(view);
+    // Named by its controller too: many screens are plain views (a menu, a
+    // mail form), told apart by who owns them.
+    if (const ui::ViewController* owner = view.viewController()) out += std::string(" of ") + typeid(*owner).name();
+    if (view.viewController() || layer) out += "\n";
     if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
         if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
             out += "title \"" + masked(title->text()) + "\"\n";
@@ -184,6 +200,8 @@ ui::View* FindLabelled(ui::View& root, const std::vector<std::string>& labels) {
 }
 
 std::string ScreenSignature(const ui::View& root) {
+    // As the next frame shows them: a bar lays out its title when drawn.
+    layoutTree(const_cast<ui::View&>(root));
     std::string out;
     signature(root, out);
     return out;
@@ -192,7 +210,7 @@ std::string ScreenSignature(const ui::View& root) {
 const std::vector<std::string>& LeavingWords() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> all;
-        for (const char* w : {"Back", "Close", "Done", "Cancel"})
+        for (const char* w : {"Back", "Close", "Done", "Cancel", "OK"})
             for (const std::string& t : Words(w))
                 if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
         return all;
@@ -229,6 +247,9 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
                 // item opened): the step cannot be taken again from here.
                 return out;
             } else if (!reopen() || (settle(), ScreenSignature(host.window()) != here)) {
+                if (std::getenv("ZORVEX_TOUR_TRACE"))
+                    std::fprintf(stderr, "-- opened:\n%s-- opened again:\n%s", here.c_str(),
+                                 ScreenSignature(host.window()).c_str());
                 out.push_back({FindingKind::NoWayBack, "-", "the screen did not open again by the same step"});
                 return out;
             }

@@ -6,6 +6,7 @@
 #include "periodic/periodic_words.h"
 #include "periodic/table_options.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "ui/button.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/image_view.h"
@@ -299,6 +300,7 @@ void ZRPTTableViewController::loadView() {
     btnOption_ = ui::Button::create(ui::ButtonType::Custom, {tall ? 532.0 : 444.0, 0, 36, 51});
     btnOption_->setImage(PeriodicImage("option_btn.png"), ui::kControlStateNormal);
     btnOption_->setShowsTouchWhenHighlighted(true);
+    ui::SetAccessibilityName(*btnOption_, LanguageManager::shared().getText("kTextPT_Options", "Periodic Table", "Options"));
     btnOption_->addTarget(this, [this](ui::Control&, const ui::Event*) { onTouchBtnOption(); },
                           ui::kControlEventTouchUpInside);
     periodicTableView_->addSubview(btnOption_);

@@ -122,6 +122,7 @@ void ZRTipCalcView::initViews() {
     // The button's picture holds its word: the language pack names it.
     const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
     m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
+    ui::SetAccessibilityName(*m_pBtnShowTaxView, tipText("kTax", "Tax"));
     m_pBtnShowTaxView->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowTaxView(); },
                                  ui::kControlEventTouchUpInside);
     addSubview(m_pBtnShowTaxView);
@@ -307,6 +308,12 @@ bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
     // tax dialog's rate, as the pad has no key of its own for it.
     if (key.key == ui::Key::Backspace && key.modifiers == 0) {
         backspace();
+        return true;
+    }
+    // Escape leaves the tax dialog as a cancel: the rate typed in it is not
+    // taken (its OK takes it), and the page is back as it was.
+    if (key.key == ui::Key::Escape && key.modifiers == 0 && taxDialogShown()) {
+        pressDoneTaxView();
         return true;
     }
     const bool clear = (key.key == ui::Key::Escape || key.key == ui::Key::Delete) && key.modifiers == 0;
