@@ -93,10 +93,10 @@ std::vector<Journey> BookJourneys() {
              app.settle();
              return g->optionPage() != nullptr;
          }},
-        {"Periodic table/by number", kPlain, [](TourApp& app) { return periodicTab(app, "Number"); }},
-        {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
-        {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, "Category"); }},
-        {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, "Options"); }},
+        {"Periodic table/by number", kPage, [](TourApp& app) { return periodicTab(app, "Number"); }},
+        {"Periodic table/by symbol", kPage, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
+        {"Periodic table/by category", kPage, [](TourApp& app) { return periodicTab(app, "Category"); }},
+        {"Periodic table/options", kPage, [](TourApp& app) { return periodicTab(app, "Options"); }},
         {"Periodic table/detail", kTurns,
          [](TourApp& app) {
              ZRPeriodicTableMainViewController* m = periodic(app);
@@ -136,9 +136,9 @@ std::vector<Journey> BookJourneys() {
              app.settle();
              return true;
          }},
-        {"Biorhythm/profiles", kPlain,
+        {"Biorhythm/profiles", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Profile") && app.pager().biorhythmController()->profileController(); }},
-        {"Biorhythm/profiles editing", kReorders,
+        {"Biorhythm/profiles editing", kPage | kReorders,
          [](TourApp& app) {
              // Two profiles, each added with its name typed, then Edit.
              return biorhythm(app) && tapLabels(app, {"Profile", "Add", "Name"}) && typeKeys(app, "Ann") &&
@@ -149,9 +149,9 @@ std::vector<Journey> BookJourneys() {
              ZRBiorhythmController* b = biorhythm(app);
              return b && tapLabels(app, {"Profile", "Add"}) && b->profileController() && b->profileController()->editor();
          }},
-        {"Biorhythm/details", kPlain,
+        {"Biorhythm/details", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Details") && app.pager().biorhythmController()->detailsController(); }},
-        {"Biorhythm/report", kPlain,
+        {"Biorhythm/report", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Summary") && app.pager().biorhythmController()->reportController(); }},
         {"Biorhythm/go to date", kPlain,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Go to date") && app.pager().biorhythmController()->gotoDateController(); }},
@@ -172,8 +172,8 @@ std::vector<Journey> BookJourneys() {
              app.settle();
              return f->detailView() != nullptr;
          }},
-        {"Formula/favourites", kPlain, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
-        {"Formula/history", kPlain, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
+        {"Formula/favourites", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
+        {"Formula/history", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
         {"Formula/menu", kPlain,
          [](TourApp& app) {
              ZRFormulaController* f = formula(app);

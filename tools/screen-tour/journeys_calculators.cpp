@@ -80,7 +80,7 @@ std::vector<Journey> CalculatorJourneys() {
              app.settle();
              return s->popover() && s->popover()->isPopoverVisible();
          }},
-        {"Scientific/History", kLeaves, [](TourApp& app) { return history(app); }},
+        {"Scientific/History", kPlain, [](TourApp& app) { return history(app); }},
         {"Scientific/History entry", kPlain,
          [](TourApp& app) {
              if (!history(app)) return false;
@@ -135,7 +135,7 @@ std::vector<Journey> CalculatorJourneys() {
          [](TourApp& app) {
              return page(app, kModuleGraph) && tapLabel(app, "DRAW") && app.pager().graphController()->plotView();
          }},
-        {"Equation solver/results", kPlain,
+        {"Equation solver/results", kPage,
          [](TourApp& app) {
              if (!page(app, kModuleEquationSolver)) return false;
              app.host().typeText("1 -3 2");

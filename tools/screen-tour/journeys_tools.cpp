@@ -139,13 +139,13 @@ std::vector<Journey> ToolJourneys() {
              app.settle();
              return true;
          }},
-        {"Date and time/add and subtract", kPlain,
+        {"Date and time/add and subtract", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) != nullptr; }},
-        {"Date and time/counters", kPlain,
+        {"Date and time/counters", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabCounters) != nullptr; }},
-        {"Date and time/world clock", kPlain,
+        {"Date and time/world clock", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabWorldClock) != nullptr; }},
-        {"Date and time/more", kPlain,
+        {"Date and time/more", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabMore) != nullptr; }},
         {"Date and time/date picker", kPlain,
          [](TourApp& app) {

@@ -1,8 +1,13 @@
 #include "user_checks.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <typeinfo>
 
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -14,6 +19,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view_cell.h"
+#include "ui/view_controller.h"
 
 namespace tour {
 
@@ -98,6 +104,13 @@ std::string masked(std::string text) {
     return text;
 }
 
+std::string className(const ui::ViewController& controller) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(controller).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : typeid(controller).name();
+}
+
 // The screens in front: the views their controllers own, in paint order,
 // and the title each navigation bar shows; not what scrolls or passes (rows
 // reused, a scroll bar fading, a caret).
@@ -106,7 +119,10 @@ void signature(const ui::View& view, std::string& out) {
     // The window's own layers (a page, an alert, a pop-up laid over all)
     // and each controller's view.
     const bool layer = view.superview() && !view.superview()->superview();
-    if (view.viewController() || layer) out += host::ViewClassName(view) + "\n";
+    if (const ui::ViewController* owner = view.viewController())
+        out += className(*owner) + " " + host::ViewClassName(view) + "\n";
+    else if (layer)
+        out += host::ViewClassName(view) + "\n";
     if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
         if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
             out += "title \"" + masked(title->text()) + "\"\n";
@@ -213,7 +229,10 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
         // A navigation bar's back button first: a screen pushed in a
         // navigation keeps the close control of the one below in its bar.
         ui::View* control = navigationBack(host.window());
-        if (!control) control = FindLabelled(host.window(), LeavingWords());
+        // Then the words in the order a user reads them for leaving: an
+        // editor's Cancel leaves it as it was, its Done keeps what it holds.
+        for (const char* word : {"Back", "Close", "Cancel", "Done"})
+            if (!control) control = FindLabelled(host.window(), Words(word));
         if (!control) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
         } else {
