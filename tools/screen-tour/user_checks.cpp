@@ -208,7 +208,7 @@ std::string ScreenSignature(const ui::View& root) {
 const std::vector<std::string>& LeavingWords() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> all;
-        for (const char* w : {"Back", "Close", "Done", "Cancel"})
+        for (const char* w : {"Back", "Close", "Hide Menu", "Done", "Cancel"})
             for (const std::string& t : Words(w))
                 if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
         return all;
@@ -231,7 +231,7 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
         ui::View* control = navigationBack(host.window());
         // Then the words in the order a user reads them for leaving: an
         // editor's Cancel leaves it as it was, its Done keeps what it holds.
-        for (const char* word : {"Back", "Close", "Cancel", "Done"})
+        for (const char* word : {"Back", "Close", "Hide Menu", "Cancel", "Done"})
             if (!control) control = FindLabelled(host.window(), Words(word));
         if (!control) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
