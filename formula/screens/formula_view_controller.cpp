@@ -21,6 +21,7 @@
 #include "store/book_sources.h"
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
+#include "ui/accessibility_name.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/image_loading.h"
@@ -169,6 +170,8 @@ void FormulaViewController::loadView() {
     };
     _btnUp = stripButton(0, "fImages/up.png", "fImages/up_press.png", &FormulaViewController::onUp);
     addButton_ = stripButton(232, "fImages/add.png", "fImages/add_press.png", &FormulaViewController::onAdd);
+    // A picture: named for a screen reader (and a script's tap) by what it opens.
+    ui::SetAccessibilityName(*addButton_, LanguageManager::shared().getText("kFormulaNew", "Formula", "New Formula"));
     hideKeyboardButton_ = stripButton(276, "fImages/hide_keyboard.png", "fImages/hide_keyboard_press.png",
                                       &FormulaViewController::hideKeyboard);
     setView(root);
@@ -397,6 +400,8 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     control->setImage(icon);
     control->setTag(indexPath.row + kRowTagBase);
     control->addTarget(this, [this](UIImageControl& sender) { onItemAction(sender); });
+    // The icon is the way to the item's actions (edit, move, remove).
+    ui::SetAccessibilityName(*control, LanguageManager::shared().getText("kFormulaItemActions", "Formula", "Actions"));
     return cell;
 }
 

@@ -99,4 +99,21 @@ TEST(UserDefaultsTest, StandardDefaultsFollowTheHomeRoot) {
     EXPECT_EQ(UserDefaults::standard().integer("countOpenApp"), 7);
 }
 
+// A private home used for a while and removed: a preference set in it
+// never brings its folder back once another home is in use.
+TEST(UserDefaultsTest, ARemovedHomeStaysRemoved) {
+    std::filesystem::path removed;
+    {
+        TemporaryFolder home;
+        removed = home.path();
+        ScopedHomeRoot useHome(home.path());
+        UserDefaults::standard().setBool("reminderDontShowAgain", true);
+    }
+    ASSERT_FALSE(std::filesystem::exists(removed));
+    TemporaryFolder other;
+    ScopedHomeRoot useOther(other.path());
+    UserDefaults::standard().setInteger("countOpenApp", 1);
+    EXPECT_FALSE(std::filesystem::exists(removed));
+}
+
 }  // namespace

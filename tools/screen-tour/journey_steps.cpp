@@ -5,7 +5,6 @@
 #include "app/menu_view_controller.h"
 #include "app/settings_controller.h"
 #include "app/status_bar.h"
-#include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/language_names.h"
@@ -65,6 +64,17 @@ bool tapLabel(TourApp& app, const std::string& english) {
     return app.takeStep("tap " + english, step);
 }
 
+bool holdLabel(TourApp& app, const std::string& english) {
+    auto step = [english](TourApp& a) {
+        ui::View* view = findScrolling(a, Words(english));
+        if (!view) return false;
+        a.host().longPress(Middle(*view));
+        a.settle();
+        return true;
+    };
+    return app.takeStep("hold " + english, step);
+}
+
 bool tapLabels(TourApp& app, std::initializer_list<const char*> englishLabels) {
     for (const char* label : englishLabels)
         if (!tapLabel(app, label)) return false;
@@ -74,6 +84,15 @@ bool tapLabels(TourApp& app, std::initializer_list<const char*> englishLabels) {
 bool typeKeys(TourApp& app, const std::string& text) {
     return app.takeStep("type " + text, [text](TourApp& a) {
         a.host().typeText(text);
+        a.settle();
+        return true;
+    });
+}
+
+bool swipeLeft(TourApp& app) {
+    return app.takeStep("swipe left", [](TourApp& a) {
+        const ui::Rect w = a.host().window().bounds();
+        a.host().drag(ui::Point{w.width() * 0.85, w.height() * 0.4}, ui::Point{w.width() * 0.15, w.height() * 0.4}, 0.3);
         a.settle();
         return true;
     });
@@ -96,10 +115,7 @@ bool page(TourApp& app, int module) {
 }
 
 bool quickHelp(TourApp& app, int module) {
-    if (!page(app, module) || !app.pager().statusBar()) return false;
-    app.pager().statusBar()->pressHelp();
-    app.settle();
-    return true;
+    return page(app, module) && tapLabel(app, "Quick Help");
 }
 
 ZRMenuViewController* menu(TourApp& app) {
@@ -110,14 +126,6 @@ ZRMenuViewController* menu(TourApp& app) {
 
 bool menuItem(TourApp& app, int item) {
     return menu(app) && tapLabel(app, menuName(item));
-}
-
-bool menuItemByCall(TourApp& app, int item) {
-    ZRMenuViewController* m = menu(app);
-    if (!m) return false;
-    m->didSelItemMenuAtIndex(item);
-    app.settle();
-    return true;
 }
 
 ZRSettingsController* settings(TourApp& app) {
@@ -182,6 +190,16 @@ bool tap(TourApp& app, ui::View* view) {
     });
 }
 
+bool rightClick(TourApp& app, ui::View* view) {
+    if (!view) return false;
+    const ui::Point at = Middle(*view);
+    return app.takeStep("right click", [at](TourApp& a) {
+        a.host().rightClick(at);
+        a.settle();
+        return true;
+    });
+}
+
 bool tapRow(TourApp& app, ui::TableView* table, int row, int section) {
     if (!table) return false;
     table->layoutIfNeeded();
@@ -215,13 +233,11 @@ bool keys(TourApp& app, ZRScientificController* page, std::initializer_list<int>
 }
 
 bool inputMode(TourApp& app, ZRScientificController* page, int row) {
-    if (!page || !page->ledView()) return false;
-    UILEDToolbarView* strip = page->ledView()->toolbarView();
-    strip->openList(0);
-    if (!strip->openListController()) return false;
-    strip->openListController()->selectRow(row);
-    app.settle();
-    return true;
+    // The strip's first button reads the mode in force (STR on a fresh
+    // start); its list names the modes.
+    static const char* const kModes[] = {"STR - String", "STD - Standard", "RPN"};
+    if (!page || row < 0 || row > 2) return false;
+    return tapLabel(app, "STR") && tapLabel(app, kModes[row]);
 }
 
 }  // namespace tour

@@ -28,10 +28,15 @@ namespace tour {
 // its words in the language in force, as the dump names it. False when the
 // screen shows no such control.
 bool tapLabel(TourApp& app, const std::string& english);
+// A finger held on the control labelled so (a long press).
+bool holdLabel(TourApp& app, const std::string& english);
 // Taps the labels in turn; false at the first that is not on screen.
 bool tapLabels(TourApp& app, std::initializer_list<const char*> englishLabels);
 // Typed on the desktop keyboard, one key event a character.
 bool typeKeys(TourApp& app, const std::string& text);
+// A finger swiped from right to left across the middle of the screen
+// (to the next of side-by-side pages).
+bool swipeLeft(TourApp& app);
 // A desktop key (Return, Escape, ...).
 bool pressKey(TourApp& app, ui::Key key);
 
@@ -41,9 +46,6 @@ bool page(TourApp& app, int module);
 bool quickHelp(TourApp& app, int module);
 ZRMenuViewController* menu(TourApp& app);
 bool menuItem(TourApp& app, int item);
-// The item chosen by a call, for items the menu shows only with a server
-// set up (feedback, rating, telling friends), which the tour runs without.
-bool menuItemByCall(TourApp& app, int item);
 ZRSettingsController* settings(TourApp& app);
 // The settings page's row (section, row) tapped.
 bool settingsRow(TourApp& app, int section, int row = 0);
@@ -51,6 +53,9 @@ bool settingsRow(TourApp& app, int section, int row = 0);
 bool chooseLanguage(TourApp& app, const std::string& language);
 // A finger on the middle of the view.
 bool tap(TourApp& app, ui::View* view);
+// The mouse's right button on the middle of the view (the desktop's
+// context menu).
+bool rightClick(TourApp& app, ui::View* view);
 // A finger on the start of the row's cell (its text, not its accessory).
 bool tapRow(TourApp& app, ui::TableView* table, int row, int section = 0);
 // Taps the LED page's keys on screen, by key code.

@@ -42,9 +42,11 @@ std::vector<Journey> ShellAndPageJourneys() {
         {"settings/language", kPlain,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionLanguage); }},
         {"about", kPlain, [](TourApp& app) { return menuItem(app, kMenuAbout); }},
-        {"feedback", kPlain, [](TourApp& app) { return menuItemByCall(app, kMenuFeedback); }},
-        {"tell friends", kPlain, [](TourApp& app) { return menuItemByCall(app, kMenuTellFriends); }},
-        {"rate", kPlain, [](TourApp& app) { return menuItemByCall(app, kMenuRate); }},
+        {"feedback", kPlain, [](TourApp& app) { return menuItem(app, kMenuFeedback); }},
+        // Offered on the share sheet.
+        {"tell friends", kPlain,
+         [](TourApp& app) { return menuItem(app, kMenuShare) && tapLabel(app, "Tell Friend"); }},
+        {"rate", kPlain, [](TourApp& app) { return menuItem(app, kMenuRate); }},
         {"share", kPlain, [](TourApp& app) { return menuItem(app, kMenuShare); }},
         {"function reference", kPlain, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
         {"Scientific/quick help", kPlain, [](TourApp& app) { return quickHelp(app, kModuleScientific); }},
@@ -86,7 +88,8 @@ std::vector<Journey> ShellAndPageJourneys() {
     };
 }
 
-// Each module's quick help, over its page.
+// Each module's quick help, over its page, for the modules that have one
+// (its button on the status strip shows only there).
 std::vector<Journey> QuickHelpJourneys() {
     std::vector<Journey> out;
     for (const auto& [name, module] : std::initializer_list<std::pair<const char*, int>>{
@@ -95,7 +98,7 @@ std::vector<Journey> QuickHelpJourneys() {
              {"Finance", kModuleFinance}, {"Graph", kModuleGraph}, {"Unit converter", kModuleUnitConverter},
              {"Date and time", kModuleDateTime}, {"Tip", kModuleTip}, {"Formula", kModuleFormula},
              {"Periodic table", kModulePeriodicTable}, {"Biorhythm", kModuleBiorhythm}})
-        out.push_back({std::string(name) + "/quick help", kPlain,
+        if (ModuleHasQuickHelp(module) && module != kModuleUnitConverter) out.push_back({std::string(name) + "/quick help", kPlain,
                        [module = module](TourApp& app) { return quickHelp(app, module); }});
     return out;
 }

@@ -60,18 +60,14 @@ ZRFormulaController* calculatePage(TourApp& app) {
     return f->curNode() ? f : nullptr;
 }
 
-// The new formula's step, its pages scrolled to as a swipe leaves them.
+// The new formula's step: its add button, then a swipe to each next page.
 bool wizardStep(TourApp& app, int step) {
     ZRFormulaController* f = formula(app);
-    if (!f || !f->formulaViewController()) return false;
-    f->formulaViewController()->onAdd();
-    app.settle();
+    if (!f || !f->formulaViewController() || !tapLabel(app, "New Formula")) return false;
     ui::NavigationController* nav = f->formulaViewController()->editorPage();
-    auto* wizard = nav ? dynamic_cast<NewFormulaViewController*>(nav->topViewController()) : nullptr;
-    if (!wizard || !wizard->m_pScrollView()) return false;
-    ui::ScrollView& pages = *wizard->m_pScrollView();
-    pages.setContentOffset(ui::Point{step * pages.bounds().width(), 0}, false);
-    app.settle();
+    if (!nav || !dynamic_cast<NewFormulaViewController*>(nav->topViewController())) return false;
+    for (int i = 0; i < step; ++i)
+        if (!swipeLeft(app)) return false;
     return true;
 }
 
@@ -88,10 +84,7 @@ std::vector<Journey> BookJourneys() {
         {"Periodic table/grid options", kTurns,
          [](TourApp& app) {
              ZRPTTableViewController* g = grid(app);
-             if (!g) return false;
-             g->onTouchBtnOption();
-             app.settle();
-             return g->optionPage() != nullptr;
+             return g && tapLabel(app, "Options") && g->optionPage() != nullptr;
          }},
         {"Periodic table/by number", kPage, [](TourApp& app) { return periodicTab(app, "Number"); }},
         {"Periodic table/by symbol", kPage, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
@@ -100,41 +93,22 @@ std::vector<Journey> BookJourneys() {
         {"Periodic table/detail", kTurns,
          [](TourApp& app) {
              ZRPeriodicTableMainViewController* m = periodic(app);
-             if (!m || !m->elements()) return false;
-             foundation::NotificationCenter::defaultCenter().post(kNotifyShowElementDetailInfo, m->list(0),
-                                                                  *ElementForAtomicNumber(*m->elements(), 79));
-             app.settle();
-             return m->detailPage() != nullptr;
+             return m && tapLabel(app, "Actinium") && m->detailPage() != nullptr;
          }},
         {"Periodic table/copy", kPlain,
          [](TourApp& app) {
-             ZRPeriodicTableMainViewController* m = periodic(app);
-             if (!m) return false;
-             foundation::Dictionary info;
-             info.set("atomicNumber", 6);
-             foundation::NotificationCenter::defaultCenter().post(kNotifyShowCopyableElementProperties, nullptr, info);
-             app.settle();
-             return true;
+             // A finger held on an element's tile.
+             return periodic(app) && holdLabel(app, "Ac");
          }},
         {"Periodic table/grid copy", kTurns,
          [](TourApp& app) {
-             ZRPTTableViewController* g = grid(app);
-             if (!g) return false;
-             foundation::Dictionary info;
-             info.set("atomicNumber", 6);
-             foundation::NotificationCenter::defaultCenter().post(kNotifyShowCopyableElementProperties, nullptr, info);
-             app.settle();
-             return true;
+             return grid(app) && holdLabel(app, "C");
          }},
         {"Periodic table/web page", kTurns,
          [](TourApp& app) {
+             // The detail's More, which opens the element's page.
              ZRPeriodicTableMainViewController* m = periodic(app);
-             if (!m || !m->elements()) return false;
-             auto web = std::make_shared<ZRPTElementInfoWebViewController>();
-             web->setElementInfo(*ElementForAtomicNumber(*m->elements(), 6));
-             app.pager().presentModalViewController(std::make_shared<ui::NavigationController>(web), false);
-             app.settle();
-             return true;
+             return m && tapLabel(app, "Actinium") && m->detailPage() && tapLabel(app, "More");
          }},
         {"Biorhythm/profiles", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Profile") && app.pager().biorhythmController()->profileController(); }},
@@ -176,19 +150,15 @@ std::vector<Journey> BookJourneys() {
         {"Formula/history", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
         {"Formula/menu", kPlain,
          [](TourApp& app) {
-             ZRFormulaController* f = formula(app);
-             if (!f) return false;
-             f->onMenu();
-             app.settle();
-             return true;
+             return formula(app) && tapLabel(app, "\u2630");
          }},
         {"Formula/explorer", kPlain,
          [](TourApp& app) {
+             // A category's actions, from its icon, and Move.
              ZRFormulaController* f = formula(app);
-             if (!f) return false;
-             f->openExplorer();
-             app.settle();
-             return f->explorer() != nullptr;
+             if (!f || !f->formulaViewController()) return false;
+             return tapRow(app, f->formulaViewController()->tableView(), 0) && tapLabels(app, {"Actions", "Move"}) &&
+                    f->explorer() != nullptr;
          }},
         {"Formula/new step 1", kPlain, [](TourApp& app) { return wizardStep(app, 0); }},
         {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},

@@ -26,17 +26,6 @@ UILEDToolbarView* strip(Page* page) {
     return page && page->ledView() ? page->ledView()->toolbarView() : nullptr;
 }
 
-// One of the strip's option lists: 0 input modes, 1 angles, 2 notations,
-// 14 radixes, 15 word sizes.
-template <class Page>
-bool stripList(TourApp& app, Page* page, int kind) {
-    UILEDToolbarView* s = strip(page);
-    if (!s) return false;
-    s->openList(kind);
-    app.settle();
-    return s->openListController() != nullptr;
-}
-
 bool stripButton(TourApp& app, ZRScientificController* page, int tag) {
     UILEDToolbarView* s = strip(page);
     return s && tap(app, s->getButtonWithTag(tag));
@@ -60,8 +49,8 @@ std::vector<Journey> CalculatorJourneys() {
     using namespace KeyCode;
     return {
         // The strip's buttons read the choice in force: a fresh start's.
-        {"Scientific/input modes", kSkinned,
-         [](TourApp& app) { return stripList(app, scientific(app), 0); }},
+        {"Scientific/input modes", kSkinned | kPopup,
+         [](TourApp& app) { return scientific(app) && tapLabel(app, "STR") && strip(app.pager().scientificController())->openListController(); }},
         {"Scientific/angles", kSkinned | kPopup,
          [](TourApp& app) { return scientific(app) && tapLabel(app, "DEG") && strip(app.pager().scientificController())->openListController(); }},
         {"Scientific/notations", kSkinned | kPopup,
@@ -69,36 +58,29 @@ std::vector<Journey> CalculatorJourneys() {
         {"Scientific/more", kSkinned | kPopup,
          [](TourApp& app) {
              UILEDToolbarView* s = strip(scientific(app));
-             return s && tap(app, s->moreButton()) && s->remainController() != nullptr;
+             return s && tapLabel(app, "More") && s->remainController() != nullptr;
          }},
         {"Scientific/formula", kSkinned,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
              UILEDToolbarView* s = strip(page);
              if (!keys(app, page, {1, KeyDivide, 7, KeyPlus, 2}) || !s) return false;
-             s->onShowFormular();
-             app.settle();
-             return s->popover() && s->popover()->isPopoverVisible();
+             return tapLabels(app, {"More", "Formula view"}) && s->popover() && s->popover()->isPopoverVisible();
          }},
         {"Scientific/History", kPlain, [](TourApp& app) { return history(app); }},
-        {"Scientific/History entry", kPlain,
+        {"Scientific/History entry", kPopup,
          [](TourApp& app) {
              if (!history(app)) return false;
              auto* screen = dynamic_cast<UIHistoryCalcViewController*>(app.pager().modalViewController());
-             screen->touchRow(0);
-             app.settle();
-             return screen->openSheet() != nullptr;
+             return tapLabel(app, "2+3 =") && screen->openSheet() != nullptr;
          }},
         {"Scientific/copy and paste", kSkinned | kShowsNumbers,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
              if (!withHistory(app, page)) return false;
              UILEDExpressionLineView* line = page->ledView()->expressionView()->lineViewForLine(0);
-             if (!line) return false;
-             const ui::Rect r = line->convertRect(line->bounds(), nullptr);
-             app.host().rightClick(ui::Point{r.midX(), r.midY()});
-             app.settle();
-             return page->ledView()->menuPopover() && page->ledView()->menuPopover()->isPopoverVisible();
+             return rightClick(app, line) && page->ledView()->menuPopover() &&
+                    page->ledView()->menuPopover()->isPopoverVisible();
          }},
         {"Scientific/constants", kPopup,
          [](TourApp& app) {
@@ -112,18 +94,18 @@ std::vector<Journey> CalculatorJourneys() {
          }},
         {"Base conversion/radixes", kSkinned,
          [](TourApp& app) {
-             return page(app, kModuleBaseConversion) && stripList(app, app.pager().baseConversionController(), 14);
+             return page(app, kModuleBaseConversion) && tapLabel(app, "DEC") &&
+                    strip(app.pager().baseConversionController())->openListController();
          }},
         {"Base conversion/word sizes", kSkinned,
          [](TourApp& app) {
-             return page(app, kModuleBaseConversion) && stripList(app, app.pager().baseConversionController(), 15);
+             return page(app, kModuleBaseConversion) && tapLabel(app, "DWORD") &&
+                    strip(app.pager().baseConversionController())->openListController();
          }},
         {"Statistics/data", kPlain,
          [](TourApp& app) {
-             if (!page(app, kModuleStatistics)) return false;
-             app.pager().statisticsController()->openDataEditor();
-             app.settle();
-             return app.pager().statisticsController()->dataEditor() != nullptr;
+             return page(app, kModuleStatistics) && tapLabel(app, "DATA") &&
+                    app.pager().statisticsController()->dataEditor() != nullptr;
          }},
         {"Graph/colours", kPlain,
          [](TourApp& app) {
@@ -137,18 +119,11 @@ std::vector<Journey> CalculatorJourneys() {
          }},
         {"Equation solver/results", kPage,
          [](TourApp& app) {
-             if (!page(app, kModuleEquationSolver)) return false;
-             app.host().typeText("1 -3 2");
-             app.host().pressKey(ui::Key::Return);
-             app.settle();
-             return true;
+             return page(app, kModuleEquationSolver) && typeKeys(app, "1 -3 2") && pressKey(app, ui::Key::Return);
          }},
         {"Equation solver/graph", kPlain,
          [](TourApp& app) {
-             if (!page(app, kModuleEquationSolver)) return false;
-             app.pager().equationSolverController()->onShowGraph();
-             app.settle();
-             return true;
+             return page(app, kModuleEquationSolver) && tapLabel(app, "Show graph");
          }},
     };
 }

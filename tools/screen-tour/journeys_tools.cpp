@@ -9,6 +9,7 @@
 #include "finance/loan_mort_forms.h"
 #include "finance/tvm_view.h"
 #include "journey_steps.h"
+#include "user_checks.h"
 #include "journeys.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
@@ -39,12 +40,18 @@ LoanCalcView* loanForm(TourApp& app) { return financeForm(app, "LOAN", &ZRFinanc
 MortCalcView* mortgageForm(TourApp& app) { return financeForm(app, "MORT", &ZRFinanceController::mortView); }
 
 // The schedule form with its defaults calculated and the result sliding in.
+// The result slides in once the schedule is worked out: the step waits
+// for it as a user does.
 template <class Form>
 bool calculated(TourApp& app, Form* form) {
     if (!form) return false;
-    form->calculateLoan();
-    app.settle();
-    return true;
+    return app.takeStep("tap CALC", [form](TourApp& a) {
+        ui::View* calc = FindLabelled(a.host().window(), Words("CALC"));
+        if (!calc) return false;
+        a.host().tap(Middle(*calc));
+        for (int wait = 0; wait < 10 && !form->resultOnScreen(); ++wait) a.settle();
+        return form->resultOnScreen();
+    });
 }
 
 // The date module's tab, by the name its tab shows.
@@ -57,6 +64,13 @@ ZRDateCalculatorController* dateTab(TourApp& app, int tab) {
     return date->selectedTab() == tab ? date : nullptr;
 }
 
+// The counters' list of events, as a tap on the counter turns it over.
+UIListEventView* eventList(TourApp& app) {
+    ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
+    if (!date || !date->counterPage() || !tapLabel(app, "Current time is")) return nullptr;
+    return date->counterPage()->listView();
+}
+
 // The More tab's row: 0 timers, 1 stopwatch.
 UIDateCalMoreViewController* more(TourApp& app, int row) {
     ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabMore);
@@ -65,29 +79,20 @@ UIDateCalMoreViewController* more(TourApp& app, int row) {
     return tapRow(app, page->tableView(), row) ? page : nullptr;
 }
 
-// The converter's category whose name starts so, opened as a tap on its row
-// does.
+// The converter's category, its row tapped in the list.
 ZRUnitConverterController* category(TourApp& app, const std::string& name) {
-    if (!page(app, kModuleUnitConverter)) return nullptr;
+    if (!page(app, kModuleUnitConverter) || !tapLabel(app, name)) return nullptr;
     ZRUnitConverterController* converter = app.pager().unitConverterController();
-    for (std::size_t row = 0; row < converter->tableDataArray().size(); ++row)
-        if (converter->tableDataArray().at(row).asDictionary()->getString("name").rfind(name, 0) == 0) {
-            converter->chooseRow(static_cast<int>(row));
-            app.host().finishAnimations();
-            app.settle();
-            return converter->converterView() ? converter : nullptr;
-        }
-    return nullptr;
+    return converter->converterView() ? converter : nullptr;
 }
 
-// Length with two units picked, as a first-time user leaves it.
+// Length with two units picked, as a first-time user leaves it: the
+// first two rows of the unit list tapped, then Done.
 ZRUnitConverterController* length(TourApp& app) {
     ZRUnitConverterController* converter = category(app, "Length");
     if (!converter || !converter->converterView()->addFavoritesView()) return nullptr;
-    converter->converterView()->addFavoritesView()->touchRow(0);
-    converter->converterView()->addFavoritesView()->touchRow(1);
-    app.host().pressKey(ui::Key::Escape);
-    app.settle();
+    ui::TableView* units = converter->converterView()->addFavoritesView()->tableView();
+    if (!tapRow(app, units, 0) || !tapRow(app, units, 1) || !tapLabel(app, "Done")) return nullptr;
     return converter;
 }
 
@@ -110,10 +115,7 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) {
              if (!page(app, kModuleTip)) return false;
              ZRTipCalcView* tip = app.pager().tipCalcController()->tipView();
-             if (!tip) return false;
-             tip->onShowTaxView();
-             app.settle();
-             return tip->taxDialog() != nullptr;
+             return tip && tapLabel(app, "Tax") && tip->taxDialog() != nullptr;
          }},
         {"Unit converter/unit picker", kPlain,
          [](TourApp& app) {
@@ -125,19 +127,21 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) {
              ZRUnitConverterController* c = length(app);
              if (!c) return false;
-             c->converterView()->selectRow(0);
-             app.host().typeText("1234567.89");
-             app.settle();
-             return true;
+             return tapRow(app, c->converterView()->tableView(), 0) && typeKeys(app, "1234567.89");
          }},
+        // The picked units' order: Edit shows each favourite's grip.
+        {"Unit converter/Length editing", kReorders,
+         [](TourApp& app) { return length(app) && tapLabel(app, "Edit"); }},
         {"Unit converter/Currency", kShowsNumbers,
-         [](TourApp& app) { return category(app, "Currency") != nullptr; }},
+         [](TourApp& app) { return category(app, "Currency Converter - Default") != nullptr; }},
+        // The converter's help describes the converter: offered once a
+        // category is open.
+        {"Unit converter/quick help", kPlain,
+         [](TourApp& app) { return length(app) && tapLabel(app, "Quick Help"); }},
         {"Unit converter/edit", kPlain,
          [](TourApp& app) {
-             if (!page(app, kModuleUnitConverter)) return false;
-             app.pager().unitConverterController()->onEdit();
-             app.settle();
-             return true;
+             // The favourite categories, edited.
+             return page(app, kModuleUnitConverter) && tapLabels(app, {"Fav", "Edit"});
          }},
         {"Date and time/add and subtract", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) != nullptr; }},
@@ -150,74 +154,44 @@ std::vector<Journey> ToolJourneys() {
         {"Date and time/date picker", kPlain,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
-             if (!date) return false;
-             date->showPickerDate(ui::Rect(20, 120, 280, 30), foundation::Date{1765497600});
-             app.settle();
-             return date->pickerView() != nullptr;
+             return date && tapLabel(app, "Date 1") && date->pickerView() != nullptr;
          }},
         {"Date and time/time picker", kPlain,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
-             if (!date) return false;
-             date->showPickerTimer(ui::Rect(20, 120, 280, 30), foundation::Date{1765497600});
-             app.settle();
-             return date->pickerView() != nullptr;
+             return date && tapLabel(app, "Time") && date->pickerView() != nullptr;
          }},
         {"Date and time/event list", kPlain,
          [](TourApp& app) {
-             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
-             if (!date || !date->counterPage()) return false;
-             date->counterPage()->onFlipView();
-             app.settle();
-             return date->counterPage()->listView() != nullptr;
+             return eventList(app) != nullptr;
          }},
         {"Date and time/event list editing", kPlain,
          [](TourApp& app) {
-             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
-             if (!date || !date->counterPage()) return false;
-             date->counterPage()->onFlipView();
-             app.settle();
-             if (!date->counterPage()->listView()) return false;
-             date->counterPage()->listView()->onEdit();
-             app.settle();
-             return true;
+             return eventList(app) && tapLabel(app, "Edit");
          }},
         {"Date and time/event editor", kPlain,
          [](TourApp& app) {
-             ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabCounters);
-             if (!date || !date->counterPage()) return false;
-             date->counterPage()->onFlipView();
-             app.settle();
-             UIListEventView* list = date->counterPage()->listView();
-             if (!list) return false;
-             list->onAddNewEvent();
-             app.settle();
-             return list->editor() != nullptr;
+             UIListEventView* list = eventList(app);
+             return list && tapLabel(app, "Add") && list->editor() != nullptr;
          }},
         {"Date and time/cities", kPlain,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
-             if (!date || !date->worldClockPage()) return false;
-             date->worldClockPage()->addClock();
-             app.settle();
-             return date->worldClockPage()->chooser() != nullptr;
+             return date && date->worldClockPage() && tapLabel(app, "Add") &&
+                    date->worldClockPage()->chooser() != nullptr;
          }},
         {"Date and time/clock skins", kPlain,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
-             if (!date || !date->worldClockPage()) return false;
-             date->worldClockPage()->showSkins();
-             app.settle();
-             return date->worldClockPage()->skinPanel() != nullptr;
+             return date && date->worldClockPage() && tapLabel(app, "Clock skins") &&
+                    date->worldClockPage()->skinPanel() != nullptr;
          }},
         {"Date and time/timers", kPlain, [](TourApp& app) { return more(app, 0) != nullptr; }},
         {"Date and time/timer editor", kPlain,
          [](TourApp& app) {
              UIDateCalMoreViewController* page = more(app, 0);
-             if (!page || !page->m_pTimerViewCtrl) return false;
-             page->m_pTimerViewCtrl->onClickAdd();
-             app.settle();
-             return page->m_pTimerViewCtrl->editor() != nullptr;
+             return page && page->m_pTimerViewCtrl && tapLabel(app, "Add") &&
+                    page->m_pTimerViewCtrl->editor() != nullptr;
          }},
         {"Date and time/stopwatch", kPlain,
          [](TourApp& app) {

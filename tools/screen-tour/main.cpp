@@ -175,9 +175,12 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + ".txt",
                                     host::DescribeViewTree(app.host().window()));
     // A screen reached by a call into a controller, not by a user's last
-    // step: told, for the table to take the user's way instead.
+    // step, is a finding: the journey must take the user's way.
     const auto& step = app.lastStep();
     const bool byCall = !j.reminder && (!step || step->after != tour::ScreenSignature(app.host().window()));
+    if (byCall && std::getenv("ZORVEX_TOUR_TRACE") && step)
+        std::fprintf(stderr, "by-call %s:\n-- after the step:\n%s-- now:\n%s", j.screen.c_str(), step->after.c_str(),
+                     tour::ScreenSignature(app.host().window()).c_str());
     if (byCall && !v.landscape)
         records.push_back({v.name(), j.screen, "by-call", "-", "reached by a call into a controller, not by taps"});
     // Gestures: a row dragged by its grip moves, a slow drag moves a plot.
@@ -429,9 +432,9 @@ int main(int argc, char** argv) {
     std::string report, fresh;
     for (const Record& r : records) {
         ++byKind[r.kind];
-        // Told, not failed: the journey still calls in, or what it reaches
-        // is not told apart from the page under it.
-        bool ok = r.kind == "by-call" || r.kind == "page-alike";
+        // Told, not failed: what the journey reaches is not told apart from
+        // the page under it, so it is not left.
+        bool ok = r.kind == "page-alike";
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {

@@ -46,7 +46,17 @@ std::string Variant::name() const {
 TourApp::TourApp(const Variant& variant, bool reminder) {
     useHome_.emplace(home_.path());
     foundation::setResourcePathOverride(std::nullopt);
-    ServerConfig::setCurrent(ServerConfig{});
+    // The addresses the menu's feedback, rating and telling-friends items
+    // need to be shown, from a file in the tour's own home; every other
+    // address stays empty, so no client asks a server for anything, and the
+    // pages the items open go to the recording opener below.
+    const std::filesystem::path servers = home_.path() / "server.plist";
+    foundation::writePropertyList(servers, foundation::Dictionary{
+                                               {"SupportMailAddress", "support@example.invalid"},
+                                               {"StorePageURL", "https://store.example.invalid/zorvex"},
+                                               {"ProductWebPageURL", "https://zorvex.example.invalid"},
+                                           });
+    ServerConfig::setCurrent(ServerConfig::load(servers));
     setUrlOpener(std::make_shared<RecordingUrlOpener>());
     ResetSoundEffectsForTesting();
     ui::Application::shared().reset();
@@ -77,6 +87,9 @@ TourApp::TourApp(const Variant& variant, bool reminder) {
     launched_ = ui::Application::shared().launch();
     host_->runPending();
     settle();
+    // The launch screen is reached by launching: a journey to it takes no
+    // further step, and is not taken again to come back to it.
+    lastStep_ = StepRecord{"launch", nullptr, std::string(), ScreenSignature(host_->window())};
 }
 
 TourApp::~TourApp() {

@@ -51,6 +51,14 @@ const Packs& packs() {
             auto it = german.find(key);
             if (it != german.end()) p.translations[text].insert(it->second);
         }
+        // The converter's categories are named in English by their keys
+        // ("kCategory Length"), which only the other packs list.
+        const std::string category = "/kCategory ";
+        for (const auto& [key, text] : german) {
+            const size_t at = key.rfind(category);
+            if (at != std::string::npos && !english.count(key))
+                p.translations[key.substr(at + category.size())].insert(text);
+        }
         return p;
     }();
     return all;
@@ -200,6 +208,8 @@ ui::View* FindLabelled(ui::View& root, const std::vector<std::string>& labels) {
 }
 
 std::string ScreenSignature(const ui::View& root) {
+    // As the next frame shows them: a bar lays out its title when drawn.
+    layoutTree(const_cast<ui::View&>(root));
     std::string out;
     signature(root, out);
     return out;

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "foundation/image.h"
+#include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
 
 namespace {
@@ -78,6 +80,8 @@ ZRStatusBar::ZRStatusBar(const ui::Rect& frame, StatusBarDelegate* delegate)
     helpBtn_ = ui::Button::create(ui::ButtonType::Custom, {w - buttonArea, 0, buttonArea, h});
     helpBtn_->setImage(resourceImage("images/help.png"), ui::kControlStateNormal);
     helpBtn_->setContentEdgeInsets({0, kButtonClearance, 0, 0});
+    // A picture: named for a screen reader, and for the screen tour's taps.
+    ui::SetAccessibilityName(*helpBtn_, LanguageManager::shared().getText("kQuickHelp", "Settings", "Quick Help"));
     helpBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressHelp(); },
                         ui::kControlEventTouchUpInside);
     addSubview(helpBtn_);

@@ -4,6 +4,7 @@
 #include "datecalc/date_ui.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "shell/settings_store.h"
 #include "ui/bar_button_item.h"
 #include "ui/event.h"
@@ -104,6 +105,10 @@ void UIDateTimeDifferenceViewController::loadView() {
         value->setTextAlignment(ui::TextAlignment::Right);
         value->setAdjustsFontSizeToFitWidth(true);
         root->addSubview(value);
+        // Empty until a date is picked: named by its caption, for a screen
+        // reader and a script's tap that opens the picker.
+        static const char* const kCaptionKeys[4] = {"kDate1", "kTime", "kDate2", "kTime"};
+        ui::SetAccessibilityName(*value, LanguageManager::shared().getText(kCaptionKeys[i], "DateCal"));
         *values[i] = value;
     }
 

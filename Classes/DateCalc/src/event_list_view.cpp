@@ -7,6 +7,7 @@
 #include "foundation/notification_center.h"
 #include "graphics/context.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "ui/navigation_controller.h"
 #include "ui/table_view_cell.h"
 #include "ui/window.h"
@@ -106,6 +107,7 @@ UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(fra
     m_pAddBtn = ui::Button::create(ui::ButtonType::Custom, ui::Rect(frame.width() - w, frame.height() - 40, w, 40));
     if (add) m_pAddBtn->setImage(add, ui::kControlStateNormal);
     else m_pAddBtn->setTitle(std::string("+"), ui::kControlStateNormal);
+    ui::SetAccessibilityName(*m_pAddBtn, LanguageManager::shared().getText("kAdd", "DateCal", "Add"));
     m_pAddBtn->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddNewEvent(); }, ui::kControlEventTouchUpInside);
     m_pAddBtn->setHidden(true);
     addSubview(m_pAddBtn);

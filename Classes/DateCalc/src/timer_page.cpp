@@ -11,6 +11,7 @@
 #include "foundation/clock.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "shell/shell_services.h"
 #include "ui/navigation_bar.h"
 #include "ui/window.h"
@@ -77,6 +78,9 @@ void UITimerViewController::loadView() {
     };
     m_pBtnAdd = makeButton(220, "add_btn.png", &UITimerViewController::onClickAdd);
     m_pBtnEdit = makeButton(13, "edit_btn.png", &UITimerViewController::onClickEdit);
+    // Pictures with their word drawn in: named for a screen reader.
+    ui::SetAccessibilityName(*m_pBtnAdd, LanguageManager::shared().getText("kAdd", "DateCal", "Add"));
+    ui::SetAccessibilityName(*m_pBtnEdit, LanguageManager::shared().getText("kEdit", "DateCal", "Edit"));
 
     m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, kListTop, 320, h - kListTop), ui::TableViewStyle::Plain);
     m_pTableView->setBackgroundColor(std::nullopt);

@@ -8,6 +8,7 @@
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/date_ui.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "ui/animate_transition.h"
 #include "ui/navigation_bar.h"
 #include "ui/table_view_cell.h"
@@ -105,6 +106,7 @@ void UIWorldClockViewController::loadView() {
     m_pBtnSkin = ui::Button::create(ui::ButtonType::Custom, ui::Rect(0, 7, 30, 30));
     m_pBtnSkin->setBackgroundImage(DateCalcImage("images/DateCalc/world Clock/btn_skin.png"), ui::kControlStateNormal);
     m_pBtnSkin->addTarget(this, [this](ui::Control&, const ui::Event*) { showSkins(); }, ui::kControlEventTouchUpInside);
+    ui::SetAccessibilityName(*m_pBtnSkin, LanguageManager::shared().getText("kClockSkins", "DateCal", "Clock skins"));
     showSkinButton();
     updateLanguage();
 

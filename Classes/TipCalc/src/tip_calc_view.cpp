@@ -122,6 +122,7 @@ void ZRTipCalcView::initViews() {
     // The button's picture holds its word: the language pack names it.
     const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
     m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
+    ui::SetAccessibilityName(*m_pBtnShowTaxView, tipText("kTax", "Tax"));
     m_pBtnShowTaxView->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowTaxView(); },
                                  ui::kControlEventTouchUpInside);
     addSubview(m_pBtnShowTaxView);

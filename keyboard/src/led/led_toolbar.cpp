@@ -15,6 +15,7 @@
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/event.h"
+#include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
 #include "ui/table_view_cell.h"
 
@@ -65,6 +66,26 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
     return text;
+}
+
+// The words a picture button of the strip is read by (a screen reader,
+// a script's tap). On the strip the memory and history buttons show
+// their titles, which a reader says first; in the "more" list they are
+// pictures too.
+std::string pictureName(int type) {
+    const auto text = [](const char* key, const char* english) {
+        return LanguageManager::shared().getText(key, "UILED", english);
+    };
+    switch (type) {
+        case kToolbarMemory: return text("kUILED_ExtendedMemory", "Extended Memory");
+        case kToolbarHistory: return text("kHistory", "History");
+        case kToolbarAlignment: return text("kUILEDToolbar_Alignment", "Alignment");
+        case kToolbarFormula: return text("kUILEDToolbar_Formula", "Formula view");
+        case kToolbarMail: return text("kUILEDToolbar_Mail", "Mail");
+        case kToolbarBinary: return text("kUILEDToolbar_Binary", "Binary digits");
+        case -1: return text("kUILEDToolbar_More", "More");
+        default: return {};
+    }
 }
 
 }  // namespace
@@ -203,6 +224,7 @@ void RemainToolbarItemViewController::setArrayData(const std::vector<ToolbarItem
                 // read on it, where a dark skin's pale ones would vanish.
                 b->setImage(skinImage(t == kToolbarAlignment && aligned ? item.imagePath2 : item.imagePath, "Default"),
                             ui::kControlStateNormal);
+                ui::SetAccessibilityName(*b, pictureName(t));
             } else {
                 b->setTitleColor(ui::Color::rgb255(128, 128, 128), ui::kControlStateNormal);
                 b->setTitleShadowColor(ui::Color::whiteColor(), ui::kControlStateNormal);
@@ -361,6 +383,7 @@ void UILEDToolbarView::placeButton(const ToolbarItem& item, double x, double wid
         const bool right = t == kToolbarAlignment && settingInt(alignmentKey(), 0) != 0;
         b->setImage(skinImage(right ? item.imagePath2 : item.imagePath), ui::kControlStateNormal);
         b->setContentEdgeInsets({0, 10, afterStripEnd ? 2.0 : 3.0, 10});
+        ui::SetAccessibilityName(*b, pictureName(t));
     }
     if (isOneOf(t, {kToolbarInputMode, kToolbarAngle, kToolbarNotation, kToolbarMemory, kToolbarHistory, kToolbarRadix,
                     kToolbarWordSize}) &&
@@ -475,6 +498,7 @@ void UILEDToolbarView::initView() {
         more->setShowsTouchWhenHighlighted(true);
         more->setBackgroundColor(std::nullopt);
         more->setTag(-1);
+        ui::SetAccessibilityName(*more, pictureName(-1));
         more->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickMore(); }, ui::kControlEventTouchUpInside);
         addSubview(more);
         buttons_.push_back(more);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/file_system.h"
+#include "foundation/user_defaults.h"
 
 #ifndef ZORVEX_DEFAULT_RESOURCE_PATH
 #define ZORVEX_DEFAULT_RESOURCE_PATH "resources"
@@ -97,6 +98,9 @@ ScopedHomeRoot::ScopedHomeRoot(const fs::path& root) {
 }
 
 ScopedHomeRoot::~ScopedHomeRoot() {
+    // Whatever the preferences still hold for this home goes into it now:
+    // its folder is usually removed right after.
+    UserDefaults::leaveHome();
     std::lock_guard lock(overridesMutex);
     homeOverride = previous_;
 }

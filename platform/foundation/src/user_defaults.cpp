@@ -11,7 +11,12 @@ namespace foundation {
 
 namespace {
 const Value kNull;
+// The instance standard() answers with, for the home root in use.
+std::unique_ptr<UserDefaults>& standardInstance() {
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
 }
+}  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
     if (auto stored = readUserDictionary(file_)) values_ = *stored;
@@ -20,7 +25,7 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 UserDefaults::~UserDefaults() { synchronize(); }
 
 UserDefaults& UserDefaults::standard() {
-    static std::unique_ptr<UserDefaults> instance;
+    std::unique_ptr<UserDefaults>& instance = standardInstance();
     std::filesystem::path file = std::filesystem::path(applicationPreferencesPath()) / kStandardFileName;
     if (!instance || instance->file() != file) {
         if (instance) instance->synchronize();
@@ -57,6 +62,13 @@ void UserDefaults::remove(std::string_view key) { dirty_ = values_.remove(key) |
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
     for (const auto& [key, value] : defaults) registered_.set(key, value);
+}
+
+void UserDefaults::leaveHome() {
+    std::unique_ptr<UserDefaults>& instance = standardInstance();
+    if (!instance) return;
+    instance->synchronize();
+    instance.reset();
 }
 
 bool UserDefaults::synchronize() {

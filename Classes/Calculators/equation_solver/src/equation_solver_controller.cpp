@@ -257,6 +257,7 @@ void ZREquationSolverController::loadView() {
     m_pBtnGraph = std::make_shared<ui::Button>(ui::Rect(270, p - 300, 50, 50));
     m_pBtnGraph->setImage(resourceImage("images/EquationSolver/showGraph_btn.png"), ui::kControlStateNormal);
     m_pBtnGraph->setContentEdgeInsets(ui::EdgeInsets{22, 8, -2, -2});
+    ui::SetAccessibilityName(*m_pBtnGraph, LanguageManager::shared().getText("kShowGraph", "EquationSolver", "Show graph"));
     m_pBtnGraph->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowGraph(); },
                            ui::kControlEventTouchUpInside);
     root->addSubview(m_pBtnGraph);

@@ -31,6 +31,11 @@ public:
     // starts over from the new one; references from earlier calls are then void.
     static UserDefaults& standard();
     static constexpr const char* kStandardFileName = "zorvex.plist";
+    // The home root is about to change (ScopedHomeRoot ends): the standard
+    // preferences are written into the home they came from while it still
+    // exists, and dropped. Otherwise the next standard() call would write
+    // them after the home's folder was removed, bringing the folder back.
+    static void leaveHome();
 
     const Value& object(std::string_view key) const;
     std::int64_t integer(std::string_view key) const;
