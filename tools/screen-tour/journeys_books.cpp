@@ -129,8 +129,8 @@ std::vector<Journey> BookJourneys() {
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Summary") && app.pager().biorhythmController()->reportController(); }},
         {"Biorhythm/go to date", kPlain,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Go to date") && app.pager().biorhythmController()->gotoDateController(); }},
-        {"Formula/calculate", kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
-        {"Formula/forms", kPlain,
+        {"Formula/calculate", kPage | kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
+        {"Formula/forms", kPopup,
          [](TourApp& app) {
              ZRFormulaController* f = calculatePage(app);
              if (!f) return false;

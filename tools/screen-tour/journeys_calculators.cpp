@@ -60,7 +60,7 @@ std::vector<Journey> CalculatorJourneys() {
              UILEDToolbarView* s = strip(scientific(app));
              return s && tapLabel(app, "More") && s->remainController() != nullptr;
          }},
-        {"Scientific/formula", kSkinned,
+        {"Scientific/formula", kSkinned | kPopup,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
              UILEDToolbarView* s = strip(page);
@@ -74,7 +74,7 @@ std::vector<Journey> CalculatorJourneys() {
              auto* screen = dynamic_cast<UIHistoryCalcViewController*>(app.pager().modalViewController());
              return tapLabel(app, "2+3 =") && screen->openSheet() != nullptr;
          }},
-        {"Scientific/copy and paste", kSkinned | kShowsNumbers,
+        {"Scientific/copy and paste", kSkinned | kShowsNumbers | kPopup,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
              if (!withHistory(app, page)) return false;
@@ -92,12 +92,12 @@ std::vector<Journey> CalculatorJourneys() {
              ZRScientificController* page = scientific(app);
              return keys(app, page, {KeyFunctionList}) && page->functionList() != nullptr;
          }},
-        {"Base conversion/radixes", kSkinned,
+        {"Base conversion/radixes", kSkinned | kPopup,
          [](TourApp& app) {
              return page(app, kModuleBaseConversion) && tapLabel(app, "DEC") &&
                     strip(app.pager().baseConversionController())->openListController();
          }},
-        {"Base conversion/word sizes", kSkinned,
+        {"Base conversion/word sizes", kSkinned | kPopup,
          [](TourApp& app) {
              return page(app, kModuleBaseConversion) && tapLabel(app, "DWORD") &&
                     strip(app.pager().baseConversionController())->openListController();

@@ -151,12 +151,12 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabWorldClock) != nullptr; }},
         {"Date and time/more", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabMore) != nullptr; }},
-        {"Date and time/date picker", kPlain,
+        {"Date and time/date picker", kPopup,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
              return date && tapLabel(app, "Date 1") && date->pickerView() != nullptr;
          }},
-        {"Date and time/time picker", kPlain,
+        {"Date and time/time picker", kPopup,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabDifference);
              return date && tapLabel(app, "Time") && date->pickerView() != nullptr;
@@ -180,7 +180,7 @@ std::vector<Journey> ToolJourneys() {
              return date && date->worldClockPage() && tapLabel(app, "Add") &&
                     date->worldClockPage()->chooser() != nullptr;
          }},
-        {"Date and time/clock skins", kPlain,
+        {"Date and time/clock skins", kPopup,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
              return date && date->worldClockPage() && tapLabel(app, "Clock skins") &&

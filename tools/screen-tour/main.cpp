@@ -39,6 +39,7 @@
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/drawn_text_log.h"
+#include "ui/view_controller.h"
 
 namespace {
 
@@ -139,6 +140,16 @@ std::string fileName(std::string s) {
     return s;
 }
 
+// Does a controller in front show another over it (the settings, About,
+// a mail sheet presented from the pages or the menu)?
+bool presentsAny(const ui::View& view) {
+    if (view.isHidden()) return false;
+    if (const ui::ViewController* owner = view.viewController(); owner && owner->modalViewController()) return true;
+    for (const auto& sub : view.subviews())
+        if (presentsAny(*sub)) return true;
+    return false;
+}
+
 // One visit: the journey in the variant, checked; its findings as records.
 // The frame waits as a tile, named by the journey's row, for the variant's
 // contact sheet.
@@ -224,7 +235,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
             return signature.find("ZRMenuViewController") != std::string::npos;
         };
         const bool pageAlike = arrival < steps.size() && menuIn(steps[arrival].before) &&
-                               !menuIn(steps[arrival].after) && !app.pager().modalViewController();
+                               !menuIn(steps[arrival].after) && !presentsAny(app.host().window());
         if (arrival == steps.size()) {
             records.push_back({v.name(), j.screen, "no-way-back", "-",
                                "no step brought the screen: mark a page's row kPage"});
