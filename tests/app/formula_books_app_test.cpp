@@ -5,7 +5,9 @@
 // (resources/Formulas/source/*.yaml), read by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "shell/settings_store.h"
 #include "app_test_support.h"
 #include "editors/context_help.h"
+#include "editors/form_pages.h"
 #include "editors/formula_editors.h"
+#include "explorer/item_content_view.h"
 #include "services/web_view.h"
 #include "editors/new_formula_view_controller.h"
 #include "explorer/path_bar.h"
@@ -25,6 +29,7 @@
 #include "foundation/folders.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
+#include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
 #include "store/book_sources.h"
@@ -48,20 +53,9 @@
 
 namespace {
 
-class FormulaBooksAppTest : public FormulaAppTest {
+class FormulaBooksAppTest : public FormulaListAppTest {
 protected:
     ZRFormulaController& formula() { return *pager().formulaController(); }
-    FormulaViewController& list() { return *formula().formulaViewController(); }
-    void showPage() {
-        pager().displayModule(kModuleFormula);
-        settle();
-        host->finishAnimations();
-    }
-    void calm() {
-        host->finishAnimations();
-        host->advance(0.5);
-        host->finishAnimations();
-    }
     // The visible view whose accessibility label is `text`, the last one in
     // drawing order (the one on top), searched from the window.
     ui::View* labelled(const std::string& text) {
@@ -94,33 +88,6 @@ protected:
         };
         walk(host->window());
         return out;
-    }
-    int rowOf(const std::string& name) {
-        const int count = list().tableView()->numberOfRowsInSection(0);
-        for (int row = 0; row < count; ++row) {
-            const auto item = list().itemAtRow(row);
-            if (item && item->formulaName() == name) return row;
-        }
-        return -1;
-    }
-    ui::TableViewCell* shownCell(ui::TableView& table, int row) {
-        table.layoutIfNeeded();
-        table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
-        table.layoutIfNeeded();
-        host->runPending();
-        return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-    }
-    // Taps the rows of these names in the list, one level after the other.
-    void browse(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            const int row = rowOf(name);
-            ASSERT_GE(row, 0) << name;
-            ui::TableViewCell* cell = shownCell(*list().tableView(), row);
-            ASSERT_NE(cell, nullptr);
-            const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
-            host->tap(ui::Point{r.x() + 5, r.y() + 5});
-            calm();
-        }
     }
     // Taps the type icon of the row of that name: its item sheet shows.
     void tapIcon(const std::string& name) {
@@ -208,31 +175,6 @@ protected:
         if (!page || page->viewControllers().empty()) return nullptr;
         return dynamic_cast<EditFormulaViewController*>(page->viewControllers().front().get());
     }
-    // Shows the wizard's page `index` (0: step 1) as the page dots do.
-    void showWizardPage(NewFormulaViewController& wizard, int index) {
-        ui::ScrollView& pages = *wizard.m_pScrollView();
-        pages.setContentOffset(ui::Point{index * pages.bounds().width(), 0}, false);
-        calm();
-    }
-    // Goes to the last step, where " Done " (`word` in the chosen language)
-    // is enabled, and taps it.
-    void tapDone(const std::string& word = "Done") {
-        ui::NavigationController* page = list().editorPage();
-        ASSERT_NE(page, nullptr);
-        auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-        ASSERT_NE(wizard, nullptr);
-        showWizardPage(*wizard, wizard->m_nPageCount() - 1);
-        ui::View* done = nullptr;
-        std::function<void(ui::View&)> walk = [&](ui::View& view) {
-            if (view.isHidden()) return;
-            if (view.accessibilityLabel().find(word) != std::string::npos && !view.bounds().isEmpty()) done = &view;
-            for (const auto& sub : view.subviews()) walk(*sub);
-        };
-        walk(page->navigationBar());
-        ASSERT_NE(done, nullptr);
-        host->tap(done);
-        calm();
-    }
     // Moves the formula of that row, in the list shown, to the book and
     // categories named, through the item sheet and the explorer.
     // (`move` and `choose`: the words the buttons show in the chosen language.)
@@ -247,6 +189,54 @@ protected:
         ASSERT_TRUE(tapLabel(choose));
         calm();
     }
+
+    // The editor of the formula of that row, opened from its item sheet
+    // (`edit`: the sheet's word); null (and a failure) when it did not open.
+    EditFormulaViewController* openEditorOf(const std::string& name, const std::string& edit = "Edit") {
+        tapIcon(name);
+        if (HasFatalFailure() || !tapLabel(edit)) return nullptr;
+        EditFormulaViewController* page = editor();
+        EXPECT_NE(page, nullptr) << "no editor of " << name;
+        return page;
+    }
+    // Launched, the formula page shown and the item sheet of Heron's formula
+    // (Math/Geometry: math.yaml) opened by its row's icon.
+    void launchOnHeronsItemSheet() {
+        launch();
+        showPage();
+        browse({"Math", "Geometry"});
+        tapIcon("Heron's formula");
+    }
+    // "Resistance of a wire" (electric.yaml, ρ with a material list) moved
+    // from DC circuits into the user's book through the explorer.
+    void moveTheWireIntoTheUserBook(const std::string& move = "Move", const std::string& choose = "Choose") {
+        browse({"Electric Engineering", "DC circuits"});
+        moveThroughTheExplorer("Resistance of a wire", {"User Define"}, move, choose);
+        ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
+    }
+    // The moved formula opened in the editor from the user's book (`edit`:
+    // the sheet's word), a category put in front of its name and a unit
+    // changed, nothing saved yet.
+    void changeTheMovedWiresPathAndUnit(const std::string& edit = "Edit") {
+        upToTheBooks();
+        browse({"User Define"});
+        EditFormulaViewController* page = openEditorOf("Resistance of a wire", edit);
+        ASSERT_NE(page, nullptr);
+        // Step 1: "Metal/" in front of the name.
+        ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
+        host->pressKey(ui::Key::Home);
+        host->typeText("Metal/");
+        host->pressKey(ui::Key::Return);
+        calm();
+        // Step 4, parameter 2 (ρ): "\,x" after its unit.
+        showWizardPage(*page, 4);
+        Form4* rho = page->parameterPage(1);
+        ASSERT_NE(rho, nullptr);
+        ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
+        host->pressKey(ui::Key::End);
+        host->typeText("\\,x");
+        host->advance(0.2);
+    }
 };
 
 // A formula moved into the user's book, then edited there with a new path
@@ -257,9 +247,7 @@ protected:
 TEST_F(FormulaBooksAppTest, APathChangingEditNamesWhatWillBeLostBeforeItSaves) {
     launch();
     showPage();
-    browse({"Electric Engineering", "DC circuits"});
-    moveThroughTheExplorer("Resistance of a wire", {"User Define"});
-    ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
+    ASSERT_NO_FATAL_FAILURE(moveTheWireIntoTheUserBook());
     // The moved formula keeps its material list.
     {
         const auto moved = libraryItem({"User Define", "Resistance of a wire"});
@@ -269,26 +257,7 @@ TEST_F(FormulaBooksAppTest, APathChangingEditNamesWhatWillBeLostBeforeItSaves) {
         ASSERT_TRUE(rho.parameterValueArray());
         EXPECT_EQ(rho.nameForParameterValuesAtIndex(0).value_or(""), "Silver");
     }
-    upToTheBooks();
-    browse({"User Define"});
-    tapIcon("Resistance of a wire");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
-    ASSERT_NE(page, nullptr);
-    // Step 1: "Metal/" in front of the name.
-    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
-    host->pressKey(ui::Key::Home);
-    host->typeText("Metal/");
-    host->pressKey(ui::Key::Return);
-    calm();
-    // Step 4, parameter 2 (ρ): "\,x" after its unit.
-    showWizardPage(*page, 4);
-    Form4* rho = page->parameterPage(1);
-    ASSERT_NE(rho, nullptr);
-    ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
-    host->pressKey(ui::Key::End);
-    host->typeText("\\,x");
-    host->advance(0.2);
+    ASSERT_NO_FATAL_FAILURE(changeTheMovedWiresPathAndUnit());
     const std::string bookBefore = fileText(documents("User Define_formula.dat"));
     ASSERT_FALSE(bookBefore.empty());
     tapDone();
@@ -347,20 +316,7 @@ TEST_F(FormulaBooksAppTest, ADamagedUserBookIsNamedAtStartAndASaveSaysWhyItIsRef
               "The book \"User Define\" is damaged. It is kept as it is, and changes to it are refused.");
     ASSERT_TRUE(tapLabel("OK"));
 
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    ui::NavigationController* page = list().editorPage();
-    ASSERT_NE(page, nullptr);
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-    ASSERT_NE(wizard, nullptr);
-    // A theory needs no parameters.
-    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-    host->tap({box.x() + box.width() / 2, box.midY()});
-    calm();
-    ASSERT_EQ(type->selectedSegmentIndex(), 1);
-    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-    host->typeText("Note");
+    ASSERT_NO_FATAL_FAILURE(beginTheory("Note"));
     tapDone();
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->message(), "The book \"User Define\" is damaged. Nothing was changed.");
@@ -404,10 +360,7 @@ TEST_F(FormulaBooksAppTest, AfterAMoveFromASearchTheRowFollowsItsItem) {
 // lands at Math's top level; after "..", ".." at the books, Choose asks for
 // a book and moves nothing.
 TEST_F(FormulaBooksAppTest, AfterGoingUpThePathBarAndChooseTargetTheLevelShown) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Move"));
     tapExplorerRow("Math");
     tapExplorerRow("Algebra");
@@ -442,9 +395,7 @@ TEST_F(FormulaBooksAppTest, SavingAnEditOfTheOpenFormulaReturnsToTheList) {
     ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
     ASSERT_TRUE(host->tap(formula().tabButton(kFormulaTabFormulas)));
     calm();
-    tapIcon("Heron's formula");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
+    EditFormulaViewController* page = openEditorOf("Heron's formula");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
     host->pressKey(ui::Key::End);
@@ -468,19 +419,7 @@ TEST_F(FormulaBooksAppTest, SavingAnEditOfTheOpenFormulaReturnsToTheList) {
 TEST_F(FormulaBooksAppTest, SearchIgnoresLetterCaseBeyondAscii) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    ui::NavigationController* page = list().editorPage();
-    ASSERT_NE(page, nullptr);
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-    ASSERT_NE(wizard, nullptr);
-    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-    host->tap({box.x() + box.width() / 2, box.midY()});  // a theory
-    calm();
-    ASSERT_EQ(type->selectedSegmentIndex(), 1);
-    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-    host->typeText("Überprüfung αβγ");
+    ASSERT_NO_FATAL_FAILURE(beginTheory("Überprüfung αβγ"));
     tapDone();
     ASSERT_EQ(alert(), nullptr) << alert()->message();
     ASSERT_TRUE(libraryItem({"User Define", "Überprüfung αβγ"}));
@@ -500,11 +439,7 @@ TEST_F(FormulaBooksAppTest, SearchIgnoresLetterCaseBeyondAscii) {
 TEST_F(FormulaBooksAppTest, StepTwoOfANewFormulaPreviewsTheExample) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    ui::NavigationController* page = list().editorPage();
-    ASSERT_NE(page, nullptr);
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    NewFormulaViewController* wizard = openNewFormulaWizard();
     ASSERT_NE(wizard, nullptr);
     host->drag({300, 200}, {20, 200}, 0.3, 18);
     calm();
@@ -542,10 +477,7 @@ protected:
 };
 
 TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Entfernen"));
     ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
     EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Soll diese Formel wirklich entfernt werden?");
@@ -567,9 +499,7 @@ TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
 TEST_F(FormulaBooksGermanAppTest, StepFoursPreviewWordShowsWholeBesideItsBox) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    NewFormulaViewController* wizard = openNewFormulaWizard();
     ASSERT_NE(wizard, nullptr);
     // Step 3: one parameter, typed.
     showWizardPage(*wizard, 2);
@@ -682,9 +612,7 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
 
     // Heron's formula has the picture heron.png and a worked example in TeX
     // (math.yaml and its check values).
-    tapIcon("Heron's formula");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
+    EditFormulaViewController* page = openEditorOf("Heron's formula");
     ASSERT_NE(page, nullptr);
     showWizardPage(*page, 1);
     Form2& step2 = *page->m_pForm2();
@@ -731,9 +659,7 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
 TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    NewFormulaViewController* wizard = openNewFormulaWizard();
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(host->tap(wizard->m_helpButton()));
     calm();
@@ -761,10 +687,7 @@ TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
 // Step 2 of the editor on Heron's formula (its picture heron.png, math.yaml):
 // the picture row's "Löschen" shows whole, not "Lö…en".
 TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Bearbeiten"));
     EditFormulaViewController* page = editor();
     ASSERT_NE(page, nullptr);
@@ -788,27 +711,8 @@ TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
 TEST_F(FormulaBooksGermanAppTest, TheLossWarningOfAnEditReadsInGerman) {
     launch();
     showPage();
-    browse({"Electric Engineering", "DC circuits"});
-    moveThroughTheExplorer("Resistance of a wire", {"User Define"}, "Verschieben", "Ausw\u00E4hlen");
-    ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
-    upToTheBooks();
-    browse({"User Define"});
-    tapIcon("Resistance of a wire");
-    ASSERT_TRUE(tapLabel("Bearbeiten"));
-    EditFormulaViewController* page = editor();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
-    host->pressKey(ui::Key::Home);
-    host->typeText("Metal/");
-    host->pressKey(ui::Key::Return);
-    calm();
-    showWizardPage(*page, 4);
-    Form4* rho = page->parameterPage(1);
-    ASSERT_NE(rho, nullptr);
-    ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
-    host->pressKey(ui::Key::End);
-    host->typeText("\\,x");
-    host->advance(0.2);
+    ASSERT_NO_FATAL_FAILURE(moveTheWireIntoTheUserBook("Verschieben", "Ausw\u00E4hlen"));
+    ASSERT_NO_FATAL_FAILURE(changeTheMovedWiresPathAndUnit("Bearbeiten"));
     tapDone("Fertig");
 
     ASSERT_NE(alert(), nullptr) << "no warning before the loss";
@@ -818,6 +722,263 @@ TEST_F(FormulaBooksGermanAppTest, TheLossWarningOfAnEditReadsInGerman) {
     ASSERT_TRUE(tapLabel("Abbrechen"));
     EXPECT_EQ(alert(), nullptr);
     EXPECT_TRUE(libraryItem({"User Define", "Resistance of a wire"}));
+}
+
+
+// The names the dump gives the views of one class ("FormulaContentView":
+// the list's rows, "ItemContentView": the explorer's, "StatusbarView": the
+// explorer's path bar), sorted: the text after " = " in quotes.
+std::vector<std::string> dumpedValuesOf(const std::string& dump, const std::string& viewClass) {
+    std::vector<std::string> values;
+    std::size_t at = 0;
+    while (at < dump.size()) {
+        const std::size_t end = std::min(dump.find('\n', at), dump.size());
+        const std::string line = dump.substr(at, end - at);
+        at = end + 1;
+        const std::size_t name = line.find_first_not_of(' ');
+        if (name == std::string::npos || line.compare(name, viewClass.size() + 1, viewClass + " ") != 0) continue;
+        if (line.find(" hidden") != std::string::npos) continue;
+        const std::size_t open = line.find(" = \"");
+        if (open == std::string::npos || line.back() != '"') continue;
+        values.push_back(line.substr(open + 4, line.size() - open - 5));
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::vector<std::string> sortedNames(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The books and categories in German, with the books keeping their stored
+// English names underneath.
+class FormulaBookNamesGermanAppTest : public FormulaBooksGermanAppTest {
+protected:
+    // The dump of the screen as a frame shows it (the rows laid out).
+    std::string shownDump() {
+        host->snapshot();
+        return dumpText();
+    }
+    std::vector<std::string> listRows() { return dumpedValuesOf(shownDump(), "FormulaContentView"); }
+    std::vector<std::string> explorerRows() { return dumpedValuesOf(shownDump(), "ItemContentView"); }
+    std::string pathBar() {
+        const std::vector<std::string> bar = dumpedValuesOf(shownDump(), "StatusbarView");
+        return bar.empty() ? std::string() : bar.front();
+    }
+    // Taps the row of the list or the explorer that shows `name`, where it
+    // shows, as a finger does.
+    bool tapRowShowing(const std::string& name) {
+        host->snapshot();  // the rows a frame shows
+        ui::View* found = nullptr;
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            if (view.isHidden() || view.alpha() <= 0) return;
+            const bool row = dynamic_cast<FormulaContentView*>(&view) || dynamic_cast<ItemContentView*>(&view);
+            if (row && view.accessibilityValue() == name && view.window()) found = &view;
+            for (const auto& sub : view.subviews()) walk(*sub);
+        };
+        walk(host->window());
+        EXPECT_NE(found, nullptr) << "no row shows \"" << name << "\"";
+        if (!found) return false;
+        const ui::Rect r = found->convertRect(ui::Rect(5, 5, 10, 10), nullptr);
+        host->tap(ui::Point{r.x() + 5, r.y() + 5});
+        calm();
+        return true;
+    }
+};
+
+// German names by hand (Elektrotechnik, Gleichstromkreise, ...), as German
+// textbooks and the IEC's vocabulary name them.
+TEST_F(FormulaBookNamesGermanAppTest, BooksAndCategoriesReadInGermanWhileTheBooksKeepTheirNames) {
+    launch();
+    showPage();
+    EXPECT_EQ(listRows(), sortedNames({"Astrophysik", "Dynamik und Mechanik", "Elektrotechnik", "Mathematik", "Optik",
+                                       "Thermodynamik", "Finanzmathematik"}));
+    ASSERT_TRUE(tapRowShowing("Elektrotechnik"));
+    EXPECT_EQ(listRows(), sortedNames({"Gleichstromkreise", "Leistung und Energie", "Kondensatoren und Spulen",
+                                       "Wechselstromkreise", "Elektrostatik"}));
+    // The category's item sheet is titled as its row reads.
+    tapIcon("DC circuits");
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Gleichstromkreise");
+    ASSERT_TRUE(tapLabel("Abbrechen"));
+    ASSERT_TRUE(tapRowShowing("Gleichstromkreise"));
+    EXPECT_GE(rowOf("Ohm's law"), 0);
+    ASSERT_TRUE(tapRowShowing("Ohm's law"));
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    EXPECT_EQ(formulaModuleState().m_strCurrentBook, "Electric Engineering");
+    ASSERT_TRUE(tapLabel("Alle"));
+
+    // Moved through the explorer, its rows and path bar in German: the
+    // formula lands under the stored names.
+    tapIcon("Ohm's law");
+    ASSERT_TRUE(tapLabel("Verschieben"));
+    ASSERT_NE(explorer(), nullptr);
+    EXPECT_EQ(explorerRows(), sortedNames({"Astrophysik", "Dynamik und Mechanik", "Elektrotechnik", "Mathematik",
+                                           "Optik", "Thermodynamik", "Finanzmathematik", "Eigene Formeln"}));
+    ASSERT_TRUE(tapRowShowing("Elektrotechnik"));
+    EXPECT_EQ(pathBar(), "Elektrotechnik");
+    const std::vector<std::string> rows = explorerRows();
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "Kondensatoren und Spulen") != rows.end()) << rows.size();
+    ASSERT_TRUE(tapRowShowing("Elektrostatik"));
+    EXPECT_EQ(pathBar(), "Elektrotechnik/Elektrostatik");
+    ASSERT_TRUE(tapLabel("Ausw\u00E4hlen"));
+    EXPECT_TRUE(libraryItem({"Electric Engineering", "Electrostatics", "Ohm's law"}));
+    EXPECT_FALSE(libraryItem({"Electric Engineering", "DC circuits", "Ohm's law"}));
+    const std::string book = fileText(documents("Electric Engineering_formula.dat"));
+    EXPECT_NE(book.find("Electrostatics"), std::string::npos);
+    EXPECT_EQ(book.find("Elektrostatik"), std::string::npos);
+
+    // A search finds a category by the name it shows.
+    upToTheBooks();
+    search("kinematik");
+    const std::vector<std::string> found = listRows();
+    ASSERT_TRUE(std::find(found.begin(), found.end(), "Kinematik") != found.end());
+    ASSERT_TRUE(tapRowShowing("Kinematik"));
+    EXPECT_GE(rowOf("Equations of uniform acceleration"), 0);
+}
+
+// Every category of every built-in book reads in German: its row shows a
+// name other than the stored English one, but for the words German spells
+// the same (Duden: Gravitation, Algebra). The books' rows too.
+TEST_F(FormulaBookNamesGermanAppTest, EveryBuiltInCategoryShowsAGermanName) {
+    launch();
+    showPage();
+    const std::set<std::string> sameInGerman = {"Gravitation", "Algebra"};
+    const std::vector<std::string> books = {"Astrophysic", "Dynamics and Mechanics", "Electric Engineering", "Math",
+                                            "Optics", "Thermodynamics", "Finance"};
+    // The name the row of `row` shows, as the dump gives it.
+    const auto shownAt = [&](int row) {
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+        ui::View* text = cell ? cell->contentView()->viewWithTag(FormulaContentView::kTag) : nullptr;
+        return text ? text->accessibilityValue() : std::string();
+    };
+    int categories = 0;
+    for (const std::string& book : books) {
+        SCOPED_TRACE(book);
+        const int bookRow = rowOf(book);
+        ASSERT_GE(bookRow, 0);
+        EXPECT_NE(shownAt(bookRow), book);
+        EXPECT_FALSE(shownAt(bookRow).empty());
+        browse({book});
+        const int count = list().tableView()->numberOfRowsInSection(0);
+        for (int row = 0; row < count; ++row) {
+            const auto item = list().itemAtRow(row);
+            ASSERT_TRUE(item);
+            if (item->formulaType() != std::string(kFormulaTypeList)) continue;
+            const std::string stored = item->formulaName().value_or("");
+            ++categories;
+            if (sameInGerman.contains(stored))
+                EXPECT_EQ(shownAt(row), stored);
+            else
+                EXPECT_NE(shownAt(row), stored);
+            EXPECT_FALSE(shownAt(row).empty()) << stored;
+        }
+        upToTheBooks();
+    }
+    EXPECT_EQ(categories, 29);  // the categories of the seven books' sources
+}
+
+// A category the user made shows as typed, even named like a bundled one:
+// the wizard's path "Kinematics/Notiz" makes "Kinematics" in the user's book.
+TEST_F(FormulaBookNamesGermanAppTest, AUserMadeCategoryShowsAsTyped) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
+    host->advance(0.2);
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    for (char c : std::string("Kinematics/Notiz")) host->typeText(std::string(1, c));
+    tapDone("Fertig");
+    ASSERT_EQ(list().editorPage(), nullptr);
+    ASSERT_TRUE(libraryItem({"User Define", "Kinematics", "Notiz"}));
+    upToTheBooks();
+    ASSERT_TRUE(tapRowShowing("Eigene Formeln"));
+    const std::vector<std::string> rows = listRows();
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "Kinematics") != rows.end()) << rows.size();
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "Kinematik") == rows.end());
+}
+
+// Switched to German while the application runs, with the list open in a
+// book: the list reads in German, as after a German start.
+TEST_F(FormulaBooksAppTest, ALanguageSwitchReachesTheBookList) {
+    launch();
+    showPage();
+    browse({"Electric Engineering"});
+    EXPECT_NE(dumpText().find("= \"DC circuits\""), std::string::npos);
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
+    showPage();
+    const std::string dump = dumpText();
+    for (const char* english : {"Electric Engineering", "DC circuits", "Power and energy", "Kinematics", "Math"})
+        EXPECT_EQ(dump.find(std::string("= \"") + english + "\""), std::string::npos) << english;
+    const bool books = dump.find("= \"Elektrotechnik\"") != std::string::npos;
+    const bool categories = dump.find("= \"Gleichstromkreise\"") != std::string::npos;
+    EXPECT_TRUE(books || categories) << dump;
+}
+
+// The move dialog lists books and categories: a category name of several
+// lines gets a row on whole points, as the list's rows do, every row below
+// it starts on a whole point, and its lines stay inside its row. Type whose
+// lines are 1.2 times its size apart (19.2 points at 16) makes a measure
+// that is no whole number of points.
+TEST_F(FormulaBooksAppTest, TheExplorersRowsStartOnWholePointsBelowATwoLineRow) {
+    gfx::FixedTextMetrics metrics{0.6, 1.2};
+    gfx::ScopedTextMetrics useMetrics{metrics};
+    launch();
+    showPage();
+    const std::string longName = "A category of formulas whose name is long enough for two lines";
+    for (const std::string& path : {longName + "/First", std::string("Below it/Second"), std::string("Last/Third")}) {
+        ASSERT_TRUE(host->tap(list().addButton()));
+        calm();
+        auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+        ASSERT_NE(wizard, nullptr);
+        ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+        host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
+        host->advance(0.2);
+        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+        for (char c : path) host->typeText(std::string(1, c));
+        tapDone();
+        ASSERT_EQ(list().editorPage(), nullptr);
+    }
+    ASSERT_TRUE(libraryItem({"User Define", longName, "First"}));
+    upToTheBooks();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Move"));
+    ASSERT_NE(explorer(), nullptr);
+    tapExplorerRow("User Define");
+    TreeView* tree = explorer();
+    ASSERT_NE(tree, nullptr);
+    ui::TableView& table = *tree->table();
+    bool twoLines = false;
+    int below = 0;
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+        ui::TableViewCell* cell = shownCell(table, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->frame().y(), std::floor(cell->frame().y())) << "row " << row;
+        EXPECT_EQ(cell->frame().height(), std::floor(cell->frame().height())) << "row " << row;
+        auto* text = dynamic_cast<ItemContentView*>(cell->contentView()->viewWithTag(ItemContentView::kTag));
+        ASSERT_NE(text, nullptr);
+        double bottom = 0;
+        for (const auto& placed : text->layoutCharacters()) bottom = std::max(bottom, placed.box.maxY());
+        EXPECT_LE(text->frame().y() + bottom, cell->frame().height()) << text->content();
+        if (twoLines) ++below;
+        if (text->content() == longName) twoLines = text->getSize(longName).height > 20;
+    }
+    EXPECT_TRUE(twoLines) << "the long name takes more than one line";
+    EXPECT_GE(below, 1) << "a row below the long one";
+    writeSnapshotFile("formula-explorer-two-line-row.png");
+    ASSERT_TRUE(tapLabel("Back"));
 }
 
 }  // namespace
