@@ -83,4 +83,43 @@ TEST_F(AccessibilityDumpTest, TheConverterDumpsEachRowsUnitAndValue) {
     row->removeFromSuperview();
 }
 
+// The picture buttons a user taps to open a screen each carry a name in the
+// interface language, so a screen reader says what they do and a script
+// (the screen tour) finds them in the dump; a tap on the name opens the
+// screen. German texts are the packs' translations, written out here.
+struct PictureButtonCase {
+    int module;
+    const char* language;
+    const char* name;
+};
+
+class PictureButtonNamesTest : public AccessibilityDumpTest,
+                               public ::testing::WithParamInterface<PictureButtonCase> {};
+
+TEST_P(PictureButtonNamesTest, APictureButtonIsNamedAndItsNameOpensItsScreen) {
+    const PictureButtonCase& c = GetParam();
+    chooseLanguageBeforeLaunch(c.language);
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(c.module);
+    settle();
+    const std::string before = dumpText();
+    ASSERT_TRUE(tapLabelled(c.name)) << before;
+    settle();
+    EXPECT_NE(dumpText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLanguage, PictureButtonNamesTest,
+    ::testing::Values(PictureButtonCase{kModuleScientific, "English", "Quick Help"},  // the status strip's help
+                      PictureButtonCase{kModuleScientific, "German", "Kurzhilfe"},
+                      PictureButtonCase{kModuleScientific, "English", "More"},  // the LED strip's more list
+                      PictureButtonCase{kModuleScientific, "German", "Mehr"},
+                      PictureButtonCase{kModuleTip, "English", "Tax"},  // the tip page's tax panel
+                      PictureButtonCase{kModuleTip, "German", "Steuer"},
+                      PictureButtonCase{kModuleEquationSolver, "English", "Show graph"},
+                      PictureButtonCase{kModuleEquationSolver, "German", "Graph zeigen"},
+                      PictureButtonCase{kModuleFormula, "English", "New Formula"},
+                      PictureButtonCase{kModuleFormula, "German", "Neue Formel"}));
+
 }  // namespace

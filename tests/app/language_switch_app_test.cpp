@@ -172,6 +172,30 @@ void collectMenuTextSizes(const ui::View& view, std::set<double>& sizes, std::ve
     for (const auto& sub : view.subviews()) collectMenuTextSizes(*sub, sizes, lines);
 }
 
+// Mended: Escape on the tax dialog cleared its rate and left the dialog
+// up, so no key took the user back to the tip page. Now it leaves the
+// dialog as a cancel: the rate typed there is not taken.
+TEST_F(LanguageSwitchAppTest, EscapeLeavesTheTaxDialogWithoutTakingItsRate) {
+    writeOrder({{kModuleTip, true}});
+    launch();
+    pager().displayModule(kModuleTip);
+    settle();
+    ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+    ASSERT_TRUE(tapLabelled("Tax"));
+    ASSERT_NE(viewLabelled("Tax Setting"), nullptr) << dumpText();
+    host->pressKey(ui::Key::Backspace);
+    host->pressKey(ui::Key::Backspace);
+    host->typeText("25");
+    settle();
+    ASSERT_EQ(tip.taxDialog()->rateLabel()->text(), "25");
+    host->pressKey(ui::Key::Escape);
+    settle();
+    EXPECT_EQ(viewLabelled("Tax Setting"), nullptr) << dumpText();
+    // Opened again, it shows the rate in force (10 %, the first start's), not the one cancelled.
+    ASSERT_TRUE(tapLabelled("Tax"));
+    EXPECT_EQ(tip.taxDialog()->rateLabel()->text(), "10");
+}
+
 }  // namespace
 
 // Mended: German menu rows were set at about 16, 12 and 10 points, and

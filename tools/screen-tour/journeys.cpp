@@ -46,10 +46,10 @@ std::vector<Journey> ShellAndPageJourneys() {
         // Offered on the share sheet.
         {"tell friends", kPlain,
          [](TourApp& app) { return menuItem(app, kMenuShare) && tapLabel(app, "Tell Friend"); }},
-        {"rate", kPlain, [](TourApp& app) { return menuItem(app, kMenuRate); }},
+        {"rate", kPopup, [](TourApp& app) { return menuItem(app, kMenuRate); }},
         {"share", kPlain, [](TourApp& app) { return menuItem(app, kMenuShare); }},
         {"function reference", kPlain, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
-        {"Scientific/quick help", kPlain, [](TourApp& app) { return quickHelp(app, kModuleScientific); }},
+        {"Scientific/quick help", kPopup, [](TourApp& app) { return quickHelp(app, kModuleScientific); }},
         // ---- the module pages ----
         modulePage("Scientific", kModuleScientific, kSkinned | kShowsNumbers),
         {"Scientific 1234567+3x4=", kPage | kSkinned | kShowsNumbers,
@@ -98,7 +98,7 @@ std::vector<Journey> QuickHelpJourneys() {
              {"Finance", kModuleFinance}, {"Graph", kModuleGraph}, {"Unit converter", kModuleUnitConverter},
              {"Date and time", kModuleDateTime}, {"Tip", kModuleTip}, {"Formula", kModuleFormula},
              {"Periodic table", kModulePeriodicTable}, {"Biorhythm", kModuleBiorhythm}})
-        if (ModuleHasQuickHelp(module) && module != kModuleUnitConverter) out.push_back({std::string(name) + "/quick help", kPlain,
+        if (ModuleHasQuickHelp(module) && module != kModuleUnitConverter) out.push_back({std::string(name) + "/quick help", kPopup,
                        [module = module](TourApp& app) { return quickHelp(app, module); }});
     return out;
 }

@@ -22,7 +22,7 @@ enum JourneyTraits : unsigned {
     // Escape, the screen it came from in front again each time; except:
     kPage = 8,        // a module's page, or the page in a state (keys typed,
                       // a tab of its own chosen): left by swiping, not checked
-    kPopup = 16,      // a list or pop-over with no back control: by Escape only
+    kPopup = 16,      // a list, pop-over, panel or prompt with no back control: by Escape only
     // Gestures, tried once the screen is checked:
     kReorders = 32,   // a drag on a row's reorder grip moves the row
     kPans = 64,       // a slow drag across the middle moves what it shows

@@ -121,7 +121,7 @@ std::vector<Journey> CalculatorJourneys() {
          [](TourApp& app) {
              return page(app, kModuleEquationSolver) && typeKeys(app, "1 -3 2") && pressKey(app, ui::Key::Return);
          }},
-        {"Equation solver/graph", kPlain,
+        {"Equation solver/graph", kPopup,
          [](TourApp& app) {
              return page(app, kModuleEquationSolver) && tapLabel(app, "Show graph");
          }},

@@ -119,8 +119,9 @@ std::vector<Journey> ToolJourneys() {
          }},
         {"Unit converter/unit picker", kPlain,
          [](TourApp& app) {
-             ZRUnitConverterController* c = category(app, "Length");
-             return c && c->converterView()->addFavoritesView() != nullptr;
+             // Its + adds units to the two a first-time user picked.
+             ZRUnitConverterController* c = length(app);
+             return c && tapLabel(app, "+") && c->converterView()->addFavoritesView() != nullptr;
          }},
         {"Unit converter/Length", kShowsNumbers, [](TourApp& app) { return length(app) != nullptr; }},
         {"Unit converter/Length 12", kShowsNumbers,
@@ -136,7 +137,7 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) { return category(app, "Currency Converter - Default") != nullptr; }},
         // The converter's help describes the converter: offered once a
         // category is open.
-        {"Unit converter/quick help", kPlain,
+        {"Unit converter/quick help", kPopup,
          [](TourApp& app) { return length(app) && tapLabel(app, "Quick Help"); }},
         {"Unit converter/edit", kPlain,
          [](TourApp& app) {

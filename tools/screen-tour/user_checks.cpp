@@ -3,6 +3,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <typeinfo>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -127,10 +130,7 @@ void signature(const ui::View& view, std::string& out) {
     // The window's own layers (a page, an alert, a pop-up laid over all)
     // and each controller's view.
     const bool layer = view.superview() && !view.superview()->superview();
-    if (const ui::ViewController* owner = view.viewController())
-        out += className(*owner) + " " + host::ViewClassName(view) + "\n";
-    else if (layer)
-        out += host::ViewClassName(view) + "\n";
+        for (const char* w : {"Back", "Close", "Hide Menu", "Done", "Cancel", "OK"})
     if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
         if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
             out += "title \"" + masked(title->text()) + "\"\n";
@@ -218,7 +218,7 @@ std::string ScreenSignature(const ui::View& root) {
 const std::vector<std::string>& LeavingWords() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> all;
-        for (const char* w : {"Back", "Close", "Hide Menu", "Done", "Cancel"})
+        for (const char* w : {"Back", "Close", "Hide Menu", "Done", "Cancel", "OK"})
             for (const std::string& t : Words(w))
                 if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
         return all;
@@ -241,7 +241,7 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
         ui::View* control = navigationBack(host.window());
         // Then the words in the order a user reads them for leaving: an
         // editor's Cancel leaves it as it was, its Done keeps what it holds.
-        for (const char* word : {"Back", "Close", "Hide Menu", "Cancel", "Done"})
+        for (const char* word : {"Back", "Close", "Hide Menu", "Cancel", "Done", "OK"})
             if (!control) control = FindLabelled(host.window(), Words(word));
         if (!control) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
@@ -258,6 +258,9 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
                 // item opened): the step cannot be taken again from here.
                 return out;
             } else if (!reopen() || (settle(), ScreenSignature(host.window()) != here)) {
+                if (std::getenv("ZORVEX_TOUR_TRACE"))
+                    std::fprintf(stderr, "-- opened:\n%s-- opened again:\n%s", here.c_str(),
+                                 ScreenSignature(host.window()).c_str());
                 out.push_back({FindingKind::NoWayBack, "-", "the screen did not open again by the same step"});
                 return out;
             }

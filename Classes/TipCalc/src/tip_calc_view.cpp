@@ -310,6 +310,12 @@ bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
         backspace();
         return true;
     }
+    // Escape leaves the tax dialog as a cancel: the rate typed in it is not
+    // taken (its OK takes it), and the page is back as it was.
+    if (key.key == ui::Key::Escape && key.modifiers == 0 && taxDialogShown()) {
+        pressDoneTaxView();
+        return true;
+    }
     const bool clear = (key.key == ui::Key::Escape || key.key == ui::Key::Delete) && key.modifiers == 0;
     if (!clear) return ui::ImageView::keyDown(key);
     for (int i = 0; i < 12; ++i)
