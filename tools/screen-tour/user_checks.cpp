@@ -1,7 +1,5 @@
 #include "user_checks.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <typeinfo>
 #include <cstdio>
@@ -115,13 +113,6 @@ std::string masked(std::string text) {
     return text;
 }
 
-std::string className(const ui::ViewController& controller) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(controller).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? name.get() : typeid(controller).name();
-}
-
 // The screens in front: the views their controllers own, in paint order,
 // and the title each navigation bar shows; not what scrolls or passes (rows
 // reused, a scroll bar fading, a caret).
@@ -130,7 +121,11 @@ void signature(const ui::View& view, std::string& out) {
     // The window's own layers (a page, an alert, a pop-up laid over all)
     // and each controller's view.
     const bool layer = view.superview() && !view.superview()->superview();
-        for (const char* w : {"Back", "Close", "Hide Menu", "Done", "Cancel", "OK"})
+    if (view.viewController() || layer) out += host::ViewClassName(view);
+    // Named by its controller too: many screens are plain views (a menu, a
+    // mail form), told apart by who owns them.
+    if (const ui::ViewController* owner = view.viewController()) out += std::string(" of ") + typeid(*owner).name();
+    if (view.viewController() || layer) out += "\n";
     if (auto* bar = dynamic_cast<const ui::NavigationBar*>(&view))
         if (ui::Label* title = bar->titleLabel(); title && !title->isHidden())
             out += "title \"" + masked(title->text()) + "\"\n";
