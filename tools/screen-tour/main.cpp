@@ -234,8 +234,11 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
         const auto menuIn = [](const std::string& signature) {
             return signature.find("ZRMenuViewController") != std::string::npos;
         };
-        const bool pageAlike = arrival < steps.size() && menuIn(steps[arrival].before) &&
-                               !menuIn(steps[arrival].after) && !presentsAny(app.host().window());
+        // Only a module's screen ("Page/what") can be its page; the shell's
+        // screens the menu opens (settings, About) are over the page.
+        const bool pageAlike = j.screen.find('/') != std::string::npos && arrival < steps.size() &&
+                               menuIn(steps[arrival].before) && !menuIn(steps[arrival].after) &&
+                               !presentsAny(app.host().window());
         if (arrival == steps.size()) {
             records.push_back({v.name(), j.screen, "no-way-back", "-",
                                "no step brought the screen: mark a page's row kPage"});
