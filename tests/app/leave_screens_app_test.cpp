@@ -354,3 +354,58 @@ TEST_F(LeaveScreensAppTest, EscapeAndReturnCloseTheDateChooser) {
         EXPECT_TRUE(date.pickerView()->isHidden()) << (key == ui::Key::Escape ? "Escape" : "Return");
     }
 }
+
+namespace {
+
+// A screen opened over a module's page by taps on what the screen names:
+// what it shows while it is up, and what the page shows again once it is
+// left.
+struct ScreenOverAPage {
+    const char* name;
+    int module;
+    const char* moduleName;  // as the menu lists it
+    std::vector<const char*> taps;
+    const char* screenShows;
+    const char* pageShows;
+    const char* back;  // the name of its way back: Back, or the screen it goes back to
+};
+
+}  // namespace
+
+// Mended: the periodic table's grid and the graph's plot showed their way
+// back as an arrow picture with no name, so nothing that reads the screen
+// (a screen reader, a script, the screen tour) found a way back; and Escape
+// did not leave the date module's timer, which its More list opens. Each
+// screen is left by its back control, found by its name, and again by
+// Escape, and the page it came from is in front again.
+TEST_F(LeaveScreensAppTest, ScreensOverThePagesAreLeftByTheirBackControlAndByEscape) {
+    useRecordingControllers = false;
+    const ScreenOverAPage screens[] = {
+        {"periodic table grid", kModulePeriodicTable, "Periodic Table", {"Table"}, "Xe", "Table", "Back"},
+        {"graph plot", kModuleGraph, "Graph", {"DRAW"}, "Plot", "DRAW", "Back"},
+        {"date timer", kModuleDateTime, "Date & Time", {"More", "Timer"}, "TIMER STOPPED", "Stopwatch", "More"},
+    };
+    writeOrder({{kModuleScientific, true}, {kModuleGraph, true}, {kModulePeriodicTable, true}, {kModuleDateTime, true}});
+    launch();
+    for (const ScreenOverAPage& screen : screens)
+        for (bool byEscape : {false, true}) {
+            SCOPED_TRACE(std::string(screen.name) + (byEscape ? " by Escape" : " by its back control"));
+            if (CurrentModuleId != screen.module) {
+                openMenu();
+                ASSERT_TRUE(tapLabelled(screen.moduleName));
+                settle();
+            }
+            for (const char* label : screen.taps) ASSERT_TRUE(tapLabelled(label));
+            ASSERT_NE(viewLabelled(screen.screenShows), nullptr) << "the screen did not open";
+            if (byEscape)
+                host->pressKey(ui::Key::Escape);
+            else
+                ASSERT_TRUE(tapLabelled(screen.back)) << "no control named " << screen.back << " on the screen";
+            host->finishAnimations();
+            host->advance(0.5);
+            host->finishAnimations();
+            EXPECT_EQ(viewLabelled(screen.screenShows), nullptr) << "the screen is still up";
+            EXPECT_NE(viewLabelled(screen.pageShows), nullptr) << "the page is not in front again";
+            EXPECT_EQ(CurrentModuleId, screen.module);
+        }
+}

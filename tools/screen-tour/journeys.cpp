@@ -20,7 +20,7 @@ namespace tour {
 namespace {
 
 Journey modulePage(const std::string& name, int module, unsigned traits) {
-    return {name, traits, [module](TourApp& app) { return page(app, module); }};
+    return {name, traits | kPage, [module](TourApp& app) { return page(app, module); }};
 }
 
 std::vector<Journey> ShellAndPageJourneys() {
@@ -29,47 +29,47 @@ std::vector<Journey> ShellAndPageJourneys() {
         // ---- the shell ----
         {"start-up reminder", kPlain, [](TourApp&) { return true; }, true},
         {"menu", kSkinned, [](TourApp& app) { return menu(app) != nullptr; }},
-        {"settings", kLeaves, [](TourApp& app) { return settings(app) != nullptr; }},
-        {"settings/order", kLeaves,
+        {"settings", kPlain, [](TourApp& app) { return settings(app) != nullptr; }},
+        {"settings/order", kPlain,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionOrder); }},
         {"settings/order editing", kReorders,
          [](TourApp& app) {
              return settingsRow(app, ZRSettingsController::kSectionOrder) && tapLabel(app, "Edit");
          }},
-        {"settings/skin", kLeaves, [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSkin); }},
-        {"settings/sound", kLeaves,
+        {"settings/skin", kPlain, [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSkin); }},
+        {"settings/sound", kPlain,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionSound, 1); }},
-        {"settings/language", kLeaves,
+        {"settings/language", kPlain,
          [](TourApp& app) { return settingsRow(app, ZRSettingsController::kSectionLanguage); }},
-        {"about", kLeaves, [](TourApp& app) { return menuItem(app, kMenuAbout); }},
-        {"feedback", kLeaves, [](TourApp& app) { return menuItem(app, kMenuFeedback); }},
+        {"about", kPlain, [](TourApp& app) { return menuItem(app, kMenuAbout); }},
+        {"feedback", kPlain, [](TourApp& app) { return menuItem(app, kMenuFeedback); }},
         // Offered on the share sheet.
-        {"tell friends", kLeaves,
+        {"tell friends", kPlain,
          [](TourApp& app) { return menuItem(app, kMenuShare) && tapLabel(app, "Tell Friend"); }},
         {"rate", kPopup, [](TourApp& app) { return menuItem(app, kMenuRate); }},
         {"share", kPlain, [](TourApp& app) { return menuItem(app, kMenuShare); }},
-        {"function reference", kLeaves, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
+        {"function reference", kPlain, [](TourApp& app) { return menuItem(app, kMenuFunctionReference); }},
         {"Scientific/quick help", kPopup, [](TourApp& app) { return quickHelp(app, kModuleScientific); }},
         // ---- the module pages ----
         modulePage("Scientific", kModuleScientific, kSkinned | kShowsNumbers),
-        {"Scientific 1234567+3x4=", kSkinned | kShowsNumbers,
+        {"Scientific 1234567+3x4=", kPage | kSkinned | kShowsNumbers,
          [](TourApp& app) {
              return page(app, kModuleScientific) &&
                     keys(app, app.pager().scientificController(),
                          {1, 2, 3, 4, 5, 6, 7, KeyPlus, 3, KeyMultiply, 4, KeyEquals});
          }},
-        {"Scientific standard mode", kSkinned | kShowsNumbers,
+        {"Scientific standard mode", kPage | kSkinned | kShowsNumbers,
          [](TourApp& app) {
              return page(app, kModuleScientific) && inputMode(app, app.pager().scientificController(), 1) &&
                     keys(app, app.pager().scientificController(), {1, 2, 3, 4, KeyPlus, 5});
          }},
-        {"Scientific RPN mode", kSkinned | kShowsNumbers,
+        {"Scientific RPN mode", kPage | kSkinned | kShowsNumbers,
          [](TourApp& app) {
              return page(app, kModuleScientific) && inputMode(app, app.pager().scientificController(), 2) &&
                     keys(app, app.pager().scientificController(), {1, 2, 3, 4, KeyRpnEnter, 5, 6, KeyRpnEnter, 7});
          }},
         modulePage("Basic", kModuleBasic, kSkinned | kShowsNumbers),
-        {"Basic 123+4=", kSkinned | kShowsNumbers,
+        {"Basic 123+4=", kPage | kSkinned | kShowsNumbers,
          [](TourApp& app) {
              return page(app, kModuleBasic) &&
                     keys(app, app.pager().basicController(), {1, 2, 3, KeyPlus, 4, KeyEquals});

@@ -17,10 +17,12 @@ enum JourneyTraits : unsigned {
     kSkinned = 1,     // colours come from the skin: visited in every skin
     kShowsNumbers = 2,  // shows numbers: visited in every output mode
     kTurns = 4,       // allows landscape: visited turned as well
-    // Left after the visit as a user leaves it, the screen it came from in
-    // front again each time:
-    kLeaves = 8,      // by its back or close control, and by Escape
-    kPopup = 16,      // a list, pop-over, panel or prompt with no back control: by Escape
+    // Every screen over a page or over another screen is left after the
+    // visit as a user leaves it, by its back or close control and by
+    // Escape, the screen it came from in front again each time; except:
+    kPage = 8,        // a module's page, or the page in a state (keys typed,
+                      // a tab of its own chosen): left by swiping, not checked
+    kPopup = 16,      // a list, pop-over, panel or prompt with no back control: by Escape only
     // Gestures, tried once the screen is checked:
     kReorders = 32,   // a drag on a row's reorder grip moves the row
     kPans = 64,       // a slow drag across the middle moves what it shows

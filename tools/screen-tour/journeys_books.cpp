@@ -81,38 +81,38 @@ std::vector<Journey> BookJourneys() {
              ZRPTTableViewController* g = grid(app);
              return g && tap(app, g->tableView()->tiles()[5].get()) && g->tableView()->card() != nullptr;
          }},
-        {"Periodic table/grid options", kTurns | kLeaves,
+        {"Periodic table/grid options", kTurns,
          [](TourApp& app) {
              ZRPTTableViewController* g = grid(app);
              return g && tapLabel(app, "Options") && g->optionPage() != nullptr;
          }},
-        {"Periodic table/by number", kPlain, [](TourApp& app) { return periodicTab(app, "Number"); }},
-        {"Periodic table/by symbol", kPlain, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
-        {"Periodic table/by category", kPlain, [](TourApp& app) { return periodicTab(app, "Category"); }},
-        {"Periodic table/options", kPlain, [](TourApp& app) { return periodicTab(app, "Options"); }},
-        {"Periodic table/detail", kTurns | kLeaves,
+        {"Periodic table/by number", kPage, [](TourApp& app) { return periodicTab(app, "Number"); }},
+        {"Periodic table/by symbol", kPage, [](TourApp& app) { return periodicTab(app, "Symbol"); }},
+        {"Periodic table/by category", kPage, [](TourApp& app) { return periodicTab(app, "Category"); }},
+        {"Periodic table/options", kPage, [](TourApp& app) { return periodicTab(app, "Options"); }},
+        {"Periodic table/detail", kTurns,
          [](TourApp& app) {
              ZRPeriodicTableMainViewController* m = periodic(app);
              return m && tapLabel(app, "Actinium") && m->detailPage() != nullptr;
          }},
-        {"Periodic table/copy", kLeaves,
+        {"Periodic table/copy", kPlain,
          [](TourApp& app) {
              // A finger held on an element's tile.
              return periodic(app) && holdLabel(app, "Ac");
          }},
-        {"Periodic table/grid copy", kTurns | kLeaves,
+        {"Periodic table/grid copy", kTurns,
          [](TourApp& app) {
              return grid(app) && holdLabel(app, "C");
          }},
-        {"Periodic table/web page", kTurns | kLeaves,
+        {"Periodic table/web page", kTurns,
          [](TourApp& app) {
              // The detail's More, which opens the element's page.
              ZRPeriodicTableMainViewController* m = periodic(app);
              return m && tapLabel(app, "Actinium") && m->detailPage() && tapLabel(app, "More");
          }},
-        {"Biorhythm/profiles", kPlain,
+        {"Biorhythm/profiles", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Profile") && app.pager().biorhythmController()->profileController(); }},
-        {"Biorhythm/profiles editing", kReorders,
+        {"Biorhythm/profiles editing", kPage | kReorders,
          [](TourApp& app) {
              // Two profiles, each added with its name typed, then Edit.
              return biorhythm(app) && tapLabels(app, {"Profile", "Add", "Name"}) && typeKeys(app, "Ann") &&
@@ -123,14 +123,14 @@ std::vector<Journey> BookJourneys() {
              ZRBiorhythmController* b = biorhythm(app);
              return b && tapLabels(app, {"Profile", "Add"}) && b->profileController() && b->profileController()->editor();
          }},
-        {"Biorhythm/details", kPlain,
+        {"Biorhythm/details", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Details") && app.pager().biorhythmController()->detailsController(); }},
-        {"Biorhythm/report", kPlain,
+        {"Biorhythm/report", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Summary") && app.pager().biorhythmController()->reportController(); }},
         {"Biorhythm/go to date", kPlain,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Go to date") && app.pager().biorhythmController()->gotoDateController(); }},
-        {"Formula/calculate", kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
-        {"Formula/forms", kPlain,
+        {"Formula/calculate", kPage | kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
+        {"Formula/forms", kPopup,
          [](TourApp& app) {
              ZRFormulaController* f = calculatePage(app);
              if (!f) return false;
@@ -146,13 +146,13 @@ std::vector<Journey> BookJourneys() {
              app.settle();
              return f->detailView() != nullptr;
          }},
-        {"Formula/favourites", kPlain, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
-        {"Formula/history", kPlain, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
+        {"Formula/favourites", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
+        {"Formula/history", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
         {"Formula/menu", kPlain,
          [](TourApp& app) {
              return formula(app) && tapLabel(app, "\u2630");
          }},
-        {"Formula/explorer", kLeaves,
+        {"Formula/explorer", kPlain,
          [](TourApp& app) {
              // A category's actions, from its icon, and Move.
              ZRFormulaController* f = formula(app);
@@ -160,7 +160,7 @@ std::vector<Journey> BookJourneys() {
              return tapRow(app, f->formulaViewController()->tableView(), 0) && tapLabels(app, {"Actions", "Move"}) &&
                     f->explorer() != nullptr;
          }},
-        {"Formula/new step 1", kLeaves, [](TourApp& app) { return wizardStep(app, 0); }},
+        {"Formula/new step 1", kPlain, [](TourApp& app) { return wizardStep(app, 0); }},
         {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},
         {"Formula/new step 3", kPlain, [](TourApp& app) { return wizardStep(app, 2); }},
     };

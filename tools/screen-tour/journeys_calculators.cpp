@@ -67,7 +67,7 @@ std::vector<Journey> CalculatorJourneys() {
              if (!keys(app, page, {1, KeyDivide, 7, KeyPlus, 2}) || !s) return false;
              return tapLabels(app, {"More", "Formula view"}) && s->popover() && s->popover()->isPopoverVisible();
          }},
-        {"Scientific/History", kLeaves, [](TourApp& app) { return history(app); }},
+        {"Scientific/History", kPlain, [](TourApp& app) { return history(app); }},
         {"Scientific/History entry", kPopup,
          [](TourApp& app) {
              if (!history(app)) return false;
@@ -102,7 +102,7 @@ std::vector<Journey> CalculatorJourneys() {
              return page(app, kModuleBaseConversion) && tapLabel(app, "DWORD") &&
                     strip(app.pager().baseConversionController())->openListController();
          }},
-        {"Statistics/data", kLeaves,
+        {"Statistics/data", kPlain,
          [](TourApp& app) {
              return page(app, kModuleStatistics) && tapLabel(app, "DATA") &&
                     app.pager().statisticsController()->dataEditor() != nullptr;
@@ -117,7 +117,7 @@ std::vector<Journey> CalculatorJourneys() {
          [](TourApp& app) {
              return page(app, kModuleGraph) && tapLabel(app, "DRAW") && app.pager().graphController()->plotView();
          }},
-        {"Equation solver/results", kPlain,
+        {"Equation solver/results", kPage,
          [](TourApp& app) {
              return page(app, kModuleEquationSolver) && typeKeys(app, "1 -3 2") && pressKey(app, ui::Key::Return);
          }},

@@ -104,20 +104,20 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) { return financeForm(app, "TVM", &ZRFinanceController::tvmView); }},
         {"Finance/mortgage", kShowsNumbers, [](TourApp& app) { return mortgageForm(app) != nullptr; }},
         {"Finance/loan", kShowsNumbers, [](TourApp& app) { return loanForm(app) != nullptr; }},
-        {"Finance/loan result", kShowsNumbers | kLeaves, [](TourApp& app) { return calculated(app, loanForm(app)); }},
-        {"Finance/mortgage result", kShowsNumbers | kLeaves, [](TourApp& app) { return calculated(app, mortgageForm(app)); }},
+        {"Finance/loan result", kShowsNumbers, [](TourApp& app) { return calculated(app, loanForm(app)); }},
+        {"Finance/mortgage result", kShowsNumbers, [](TourApp& app) { return calculated(app, mortgageForm(app)); }},
         {"Finance/mail", kPlain,
          [](TourApp& app) {
              LoanCalcView* loan = loanForm(app);
              return calculated(app, loan) && loan->resultOnScreen() && tapLabel(app, "Mail");
          }},
-        {"Tip/tax", kShowsNumbers | kLeaves,
+        {"Tip/tax", kShowsNumbers,
          [](TourApp& app) {
              if (!page(app, kModuleTip)) return false;
              ZRTipCalcView* tip = app.pager().tipCalcController()->tipView();
              return tip && tapLabel(app, "Tax") && tip->taxDialog() != nullptr;
          }},
-        {"Unit converter/unit picker", kLeaves,
+        {"Unit converter/unit picker", kPlain,
          [](TourApp& app) {
              // Its + adds units to the two a first-time user picked.
              ZRUnitConverterController* c = length(app);
@@ -144,13 +144,13 @@ std::vector<Journey> ToolJourneys() {
              // The favourite categories, edited.
              return page(app, kModuleUnitConverter) && tapLabels(app, {"Fav", "Edit"});
          }},
-        {"Date and time/add and subtract", kPlain,
+        {"Date and time/add and subtract", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) != nullptr; }},
-        {"Date and time/counters", kPlain,
+        {"Date and time/counters", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabCounters) != nullptr; }},
-        {"Date and time/world clock", kPlain,
+        {"Date and time/world clock", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabWorldClock) != nullptr; }},
-        {"Date and time/more", kPlain,
+        {"Date and time/more", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabMore) != nullptr; }},
         {"Date and time/date picker", kPopup,
          [](TourApp& app) {
@@ -170,12 +170,12 @@ std::vector<Journey> ToolJourneys() {
          [](TourApp& app) {
              return eventList(app) && tapLabel(app, "Edit");
          }},
-        {"Date and time/event editor", kLeaves,
+        {"Date and time/event editor", kPlain,
          [](TourApp& app) {
              UIListEventView* list = eventList(app);
              return list && tapLabel(app, "Add") && list->editor() != nullptr;
          }},
-        {"Date and time/cities", kLeaves,
+        {"Date and time/cities", kPlain,
          [](TourApp& app) {
              ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabWorldClock);
              return date && date->worldClockPage() && tapLabel(app, "Add") &&
@@ -188,7 +188,7 @@ std::vector<Journey> ToolJourneys() {
                     date->worldClockPage()->skinPanel() != nullptr;
          }},
         {"Date and time/timers", kPlain, [](TourApp& app) { return more(app, 0) != nullptr; }},
-        {"Date and time/timer editor", kLeaves,
+        {"Date and time/timer editor", kPlain,
          [](TourApp& app) {
              UIDateCalMoreViewController* page = more(app, 0);
              return page && page->m_pTimerViewCtrl && tapLabel(app, "Add") &&

@@ -39,6 +39,7 @@
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/drawn_text_log.h"
+#include "ui/view_controller.h"
 
 namespace {
 
@@ -139,6 +140,16 @@ std::string fileName(std::string s) {
     return s;
 }
 
+// Does a controller in front show another over it (the settings, About,
+// a mail sheet presented from the pages or the menu)?
+bool presentsAny(const ui::View& view) {
+    if (view.isHidden()) return false;
+    if (const ui::ViewController* owner = view.viewController(); owner && owner->modalViewController()) return true;
+    for (const auto& sub : view.subviews())
+        if (presentsAny(*sub)) return true;
+    return false;
+}
+
 // One visit: the journey in the variant, checked; its findings as records.
 // The frame waits as a tile, named by the journey's row, for the variant's
 // contact sheet.
@@ -197,15 +208,51 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
         for (const Finding& f : moved)
             records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     }
-    // A screen over a page is left as a user leaves it: by its back or close
-    // control and by Escape, each bringing back the screen it came from.
-    const bool over = (j.traits & (tour::kLeaves | tour::kPopup)) && !v.landscape;
-    if (over && !byCall && step->step) {
-        const std::string from = step->before;
-        auto again = step->step;
-        for (const Finding& f : tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); }, from,
-                                                   !(j.traits & tour::kPopup), app.passed()))
-            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    // Every screen over a page or over another screen is left as a user
+    // leaves it: by its back or close control and by Escape, each bringing
+    // back the screen it came from. A page is left by swiping; the start-up
+    // reminder by its own buttons. Once a screen and language, in the plain
+    // look: what leaves a screen does not change with the skin or mode.
+    if (!(j.traits & tour::kPage) && !j.reminder && !byCall && !v.landscape && v.skin == "Default" &&
+        v.outputMode == 0) {
+        // The screen it came from: the one in front when a step first
+        // brought this screen (a later step may only have changed it, as
+        // Edit does a list, or come back to it from a screen over it).
+        const std::string here = tour::ScreenSignature(app.host().window());
+        const auto& steps = app.steps();
+        if (std::getenv("ZORVEX_TOUR_TRACE")) {
+            std::string text = "HERE\n" + here;
+            for (const auto& s : steps) text += "STEP " + s.what + "\nBEFORE\n" + s.before + "AFTER\n" + s.after;
+            foundation::writeFileAtomically(dumps + "/" + fileName(j.screen) + "-steps.txt", text);
+        }
+        size_t arrival = steps.size();
+        for (size_t i = 0; i < steps.size() && arrival == steps.size(); ++i)
+            if (steps[i].after == here && steps[i].before != here) arrival = i;
+        // The step that brought a module's page from the menu: the screen is
+        // its page as far as the controllers in front tell (a view over it
+        // that no controller owns, or nothing opened by the call after it).
+        const auto menuIn = [](const std::string& signature) {
+            return signature.find("ZRMenuViewController") != std::string::npos;
+        };
+        // Only a module's screen ("Page/what") can be its page; the shell's
+        // screens the menu opens (settings, About) are over the page.
+        const bool pageAlike = j.screen.find('/') != std::string::npos && arrival < steps.size() &&
+                               menuIn(steps[arrival].before) && !menuIn(steps[arrival].after) &&
+                               !presentsAny(app.host().window());
+        if (arrival == steps.size()) {
+            records.push_back({v.name(), j.screen, "no-way-back", "-",
+                               "no step brought the screen: mark a page's row kPage"});
+        } else if (pageAlike) {
+            records.push_back({v.name(), j.screen, "page-alike", "-",
+                               "not told apart from its page by the controllers in front: not left"});
+        } else {
+            const auto again = steps[arrival].step;
+            std::vector<std::string> earlier;
+            for (size_t i = 0; i < arrival; ++i) earlier.push_back(steps[i].before);
+            for (const Finding& f : tour::CheckLeaving(app.host(), [&] { app.settle(); }, [&] { return again(app); },
+                                                       steps[arrival].before, !(j.traits & tour::kPopup), earlier))
+                records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+        }
     }
     char number[16];
     std::snprintf(number, sizeof number, "%04zu", row);
@@ -399,7 +446,9 @@ int main(int argc, char** argv) {
     std::string report, fresh;
     for (const Record& r : records) {
         ++byKind[r.kind];
-        bool ok = false;
+        // Told, not failed: what the journey reaches is not told apart from
+        // the page under it, so it is not left.
+        bool ok = r.kind == "page-alike";
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {

@@ -122,6 +122,7 @@ bool TourApp::takeStep(const std::string& what, std::function<bool(TourApp&)> st
     if (trace) std::fprintf(stderr, "tour step: %s%s\n", what.c_str(), taken ? "" : " (not taken)");
     if (!taken) return false;
     record.after = ScreenSignature(host_->window());
+    steps_.push_back(record);
     lastStep_ = std::move(record);
     return true;
 }

@@ -59,6 +59,8 @@ public:
         std::string after;   // and after it
     };
     const std::optional<StepRecord>& lastStep() const { return lastStep_; }
+    // Every step taken, in order.
+    const std::vector<StepRecord>& steps() const { return steps_; }
     // The screens in front before each step, in order.
     const std::vector<std::string>& passed() const { return passed_; }
     // Does the screen on top allow landscape?
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<ZorvexAppDelegate> delegate_;
     bool launched_ = false;
     std::optional<StepRecord> lastStep_;
+    std::vector<StepRecord> steps_;
     std::vector<std::string> passed_;
 };
 

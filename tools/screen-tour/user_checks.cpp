@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <typeinfo>
 
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -210,7 +213,7 @@ std::string ScreenSignature(const ui::View& root) {
 const std::vector<std::string>& LeavingWords() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> all;
-        for (const char* w : {"Back", "Close", "Done", "Cancel", "OK"})
+        for (const char* w : {"Back", "Close", "Hide Menu", "Done", "Cancel", "OK"})
             for (const std::string& t : Words(w))
                 if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
         return all;
@@ -231,7 +234,10 @@ std::vector<Finding> CheckLeaving(host::HeadlessHost& host, const std::function<
         // A navigation bar's back button first: a screen pushed in a
         // navigation keeps the close control of the one below in its bar.
         ui::View* control = navigationBack(host.window());
-        if (!control) control = FindLabelled(host.window(), LeavingWords());
+        // Then the words in the order a user reads them for leaving: an
+        // editor's Cancel leaves it as it was, its Done keeps what it holds.
+        for (const char* word : {"Back", "Close", "Hide Menu", "Cancel", "Done", "OK"})
+            if (!control) control = FindLabelled(host.window(), Words(word));
         if (!control) {
             out.push_back({FindingKind::NoWayBack, "-", "no back or close control on screen"});
         } else {

@@ -39,7 +39,8 @@ ui::Point Middle(const ui::View& view);
 std::string ScreenSignature(const ui::View& root);
 
 // The words that take a user back from a screen, in every language: Back,
-// Close, Done, Cancel, and a dialog's OK.
+// Close, Hide Menu, Done, Cancel, and a dialog's OK. Leaving takes the first
+// of Back, Close, Hide Menu, Cancel, Done, OK the screen shows.
 const std::vector<std::string>& LeavingWords();
 
 // Leaves the screen in front by its back or close control, then brings it

@@ -248,6 +248,16 @@ void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& t
     }
 }
 
+bool ZRDateCalculatorController::keyDown(const ui::KeyPress& key) {
+    // The pager hands Escape to the page; the tab's own stack is the first
+    // to answer it, so the screen on top goes back to the tab's list.
+    if (key.key == ui::Key::Escape && key.modifiers == 0 && m_pTabBarCtrl)
+        if (auto* stack = dynamic_cast<ui::NavigationController*>(m_pTabBarCtrl->selectedViewController());
+            stack && stack->viewControllers().size() > 1)
+            return stack->keyDown(key);
+    return ZRModuleController::keyDown(key);
+}
+
 // ---------------------------------------------------------------- the picker
 
 std::shared_ptr<UIPickerDateTime> ZRDateCalculatorController::makePicker() {

@@ -295,14 +295,17 @@ void ZRPTTableViewController::loadView() {
     btnBack_->setImage(PeriodicImage("back_btn.png"), ui::kControlStateNormal);
     btnBack_->setShowsTouchWhenHighlighted(true);
     btnBack_->addTarget(this, [this](ui::Control&, const ui::Event*) { onTouchBtnBack(); }, ui::kControlEventTouchUpInside);
+    // The two buttons show arrows and gears only: named, a screen reader
+    // (and anything that finds controls by name) can tell them.
+    ui::SetAccessibilityName(*btnBack_, LanguageManager::shared().getText("kBack", "Menu", "Back"));
     periodicTableView_->addSubview(btnBack_);
 
     btnOption_ = ui::Button::create(ui::ButtonType::Custom, {tall ? 532.0 : 444.0, 0, 36, 51});
     btnOption_->setImage(PeriodicImage("option_btn.png"), ui::kControlStateNormal);
     btnOption_->setShowsTouchWhenHighlighted(true);
-    ui::SetAccessibilityName(*btnOption_, LanguageManager::shared().getText("kTextPT_Options", "Periodic Table", "Options"));
     btnOption_->addTarget(this, [this](ui::Control&, const ui::Event*) { onTouchBtnOption(); },
                           ui::kControlEventTouchUpInside);
+    ui::SetAccessibilityName(*btnOption_, LanguageManager::shared().getText("kTextPT_Options", "Periodic Table", "Options"));
     periodicTableView_->addSubview(btnOption_);
     setView(view);
 }

@@ -8,6 +8,7 @@
 #include "foundation/image.h"
 #include "graph/goto_xy_view.h"
 #include "shell/language_manager.h"
+#include "ui/accessibility_name.h"
 #include "ui/animate_transition.h"
 #include "ui/bar_button_item.h"
 #include "ui/event.h"
@@ -87,6 +88,8 @@ void DrawGraphView::initNavigationBar() {
     back->setFrame(ui::Rect(0, 0, image.size().width, image.size().height));
     back->setBackgroundImage(image, ui::kControlStateNormal);
     back->addTarget(this, [this](ui::Control&, const ui::Event*) { clickBack(); }, ui::kControlEventTouchUpInside);
+    // The arrow is a picture: named, it is found and read as the way back.
+    ui::SetAccessibilityName(*back, LanguageManager::shared().getText("kBack", "Menu", "Back"));
     auto item = std::make_shared<ui::NavigationItem>(LanguageManager::shared().getText("kGrapDraw", "Graph"));
     item->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(back));
     navbar_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, 44));

@@ -48,6 +48,9 @@ public:
     // The add and subtract page, whose pad types (it takes keys only while
     // its tab is on screen).
     ui::Responder* typingResponder() override;
+    // Escape leaves a screen a tab opened over its list (the timers, the
+    // stopwatch), as that screen's back button does.
+    bool keyDown(const ui::KeyPress& key) override;
 
     // ---- messages from the pages and the picker ----
     void showPickerDate(const ui::Rect& field, foundation::Date date);
