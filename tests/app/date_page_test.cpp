@@ -22,7 +22,9 @@
 #include "ui/tab_bar_controller.h"
 #include "foundation/clock.h"
 #include "foundation/property_list.h"
+#include "foundation/locale.h"
 #include "foundation/time_zone.h"
+#include "shell/settings_store.h"
 #include "services/local_notification_center.h"
 
 namespace {
@@ -244,6 +246,72 @@ TEST_F(DatePageTest, ARunningTimerIsHandedOverInTheBackgroundAndRingsOnce) {
     EXPECT_EQ(timers.totalTimerLabel()->text(), "TIMER STOPPED");
     // The page's own alarm never rang: the notification did.
     for (const auto& alert : alerts->shown()) EXPECT_NE(alert.message, "Tea done!");
+}
+
+// The count-down list's seed events where the device's clock is set, as
+// the list and the event's editor show them. 2^31 seconds after 1970 is
+// 2038-01-19 03:14:08 UTC; the total solar eclipse's greatest eclipse is
+// 2045-08-12 17:42 UTC. Python's zoneinfo gives the local times: Nuuk keeps
+// UTC-2 in January 2038 (its rule since 2023), Cairo summer time (UTC+3) in
+// August 2045, so 01:14:08 AM on Tuesday 01/19/2038 and 08:42:00 PM on
+// Saturday 08/12/2045. In German on an English device (en_US) the weekdays
+// are German (Dienstag, Samstag) while the clock's AM/PM and the date's
+// order stay the device's.
+struct SeedEventCase {
+    const char* zone;
+    bool german;
+    const char* event;
+    const char* time;
+    const char* weekday;
+    const char* date;
+};
+const SeedEventCase kSeedEventCases[] = {
+    {"America/Nuuk", false, "32-bit Unix time ends", "01:14:08 AM", "Tuesday", "01/19/2038"},
+    {"Africa/Cairo", false, "Total solar eclipse", "08:42:00 PM", "Saturday", "08/12/2045"},
+    {"America/Nuuk", true, "32-bit Unix time ends", "01:14:08 AM", "Dienstag", "01/19/2038"},
+    {"Africa/Cairo", true, "Total solar eclipse", "08:42:00 PM", "Samstag", "08/12/2045"},
+};
+
+TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage) {
+    foundation::ScopedCurrentLocale englishDevice(foundation::Locale("en_US"));
+    for (const SeedEventCase& c : kSeedEventCases) {
+        SCOPED_TRACE(std::string(c.zone) + (c.german ? " German" : " English"));
+        const auto zoneNamed = foundation::TimeZone::named(c.zone);
+        ASSERT_TRUE(zoneNamed);
+        foundation::ScopedSystemTimeZone inZone(*zoneNamed);
+        chooseLanguageBeforeLaunch(c.german ? "German" : "English");
+        LoadSettings();
+        SettingsDictionary->set(kSetting_OutputMode, 1);  // month before day
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        launch();
+        pager().displayModule(kModuleDateTime);
+        settle();
+        ZRDateCalculatorController& date = *pager().dateCalculatorController();
+        date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
+        settle();
+        UICounterViewCtrl& counters = *date.counterPage();
+        // A tap on the counter turns it round to the list of events.
+        ASSERT_TRUE(host->tap(counters.container()));
+        run(1.2);
+        ASSERT_TRUE(counters.listView() && counters.listView()->window());
+        const std::string line = std::string(c.time) + " - " + c.weekday + ", " + c.date;
+        EXPECT_NE(dumpText().find("\"" + line + "\""), std::string::npos) << line << "\n" << dumpText();
+        // Edit, then the event's row: its editor.
+        ASSERT_TRUE(tapLabelled(c.german ? "Bearbeiten" : "Edit")) << dumpText();
+        ASSERT_TRUE(tapLabelled(c.event)) << dumpText();
+        host->finishAnimations();
+        run(0.6);
+        UIAddEditCounterViewController* editor = counters.listView()->editor();
+        ASSERT_TRUE(editor && editor->isViewLoaded());
+        EXPECT_EQ(editor->dateLabel()->text(), std::string(c.weekday) + ", " + c.date);
+        EXPECT_EQ(editor->timeLabel()->text(), c.time);
+        const std::string shown = dumpText();
+        EXPECT_NE(shown.find("\"" + std::string(c.weekday) + ", " + c.date + "\""), std::string::npos) << shown;
+        ASSERT_TRUE(tapLabelled(c.german ? "Abbrechen" : "Cancel")) << dumpText();
+        host->finishAnimations();
+        quitApp();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -229,6 +230,18 @@ protected:
         if (result) result->layoutIfNeeded();
         return result;
     }
+    // The form a key of the finance pad opens (167 TVM, 168 mortgage, 169
+    // loan), and its box `which`.
+    static FinanceFormView* formOf(ZRFinanceController& finance, int key) {
+        if (key == 167) return finance.tvmView();
+        if (key == 168) return finance.mortView();
+        return finance.loanView();
+    }
+    static UITextBox* boxOf(ZRFinanceController& finance, int key, int which) {
+        if (key == 167) return finance.tvmView()->box(which);
+        if (key == 168) return finance.mortView()->box(which);
+        return finance.loanView()->box(which);
+    }
     // Each box tapped, cleared with the pad's C and typed into.
     void fillBoxes(FinanceFormView& form, const std::vector<std::pair<UITextBox*, std::string>>& boxes) {
         for (const auto& [box, text] : boxes) {
@@ -371,6 +384,26 @@ TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) 
     const std::string nm = valueOfRow(length, "NM");
     // Four significant digits: 0.0008690 (its last zero may go), never 0.0009.
     EXPECT_NEAR(shownNumber(nm), 1.609344 / 1852, 5e-8) << nm;
+}
+
+// Volumes below one cubic metre keep four significant digits too: 1 US gal =
+// 231 in^3 = 0.003785411784 m^3 and 1 imperial gal = 0.00454609 m^3, both
+// exact by definition (NIST SP 811 App. B; UK Weights and Measures Act 1985).
+// Four fixed decimals showed "0.0038" and "0.0045".
+TEST_F(ModulePagesAppTest, OneGallonInCubicMetresKeepsFourSignificantDigits) {
+    UnitConverterView* opened = launchOnConverterWith("Volume", {"US gallon", "Imperial gallon", "Cubic metre"});
+    ASSERT_NE(opened, nullptr);
+    UnitConverterView& volume = *opened;
+    const std::pair<const char*, double> cases[] = {{"gal (US)", 0.003785411784}, {"gal (UK)", 0.00454609}};
+    for (const auto& [symbol, cubicMetres] : cases) {
+        tapConverterRow(volume, symbol);
+        for (int i = 0; i < 20; ++i) press(ui::Key::Backspace);
+        typeKeys("1");
+        host->advance(0.2);
+        const std::string shown = valueOfRow(volume, "m\u00B3");
+        // Four significant digits: within half a unit of the fourth.
+        EXPECT_NEAR(shownNumber(shown), cubicMetres, 0.5e-6) << symbol << ": " << shown;
+    }
 }
 
 // ---------------------------------------------------------------- finance
@@ -526,21 +559,47 @@ TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
 
 // ---------------------------------------------------------------- nothing lost
 
-// Typed into the loan form, and the window closed with the form still open:
-// the next start shows what was typed.
+// Typed into a finance form, and the window closed with the form still
+// open: the next start shows what was typed, on each form that keeps its
+// boxes (the values are no form's defaults).
+struct KeptFinanceForm {
+    const char* name;
+    int key;  // the pad key that opens it
+    std::vector<std::pair<int, std::string>> typed, shown;  // by box
+};
+const KeptFinanceForm kKeptFinanceForms[] = {
+    {"loan", 169, {{LoanCalcView::kAmount, "5555"}, {LoanCalcView::kRate, "3"}},
+     {{LoanCalcView::kAmount, "5,555"}, {LoanCalcView::kRate, "3"}}},
+    {"TVM", 167, {{TVMView::kNPER, "48"}, {TVMView::kRATE, "3.5"}, {TVMView::kPV, "5555"}, {TVMView::kFV, "250"}},
+     {{TVMView::kNPER, "48"}, {TVMView::kRATE, "3.5"}, {TVMView::kPV, "5,555"}, {TVMView::kFV, "250"}}},
+};
+
 TEST_F(ModulePagesAppTest, AnOpenFinanceFormKeepsWhatWasTypedWhenTheWindowCloses) {
     writeAllModulesOn();
     launch();
-    {
-        LoanCalcView* loan = showLoanForm();
-        ASSERT_TRUE(loan && loan->window());
-        fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "5555"}, {loan->box(LoanCalcView::kRate), "3"}});
+    for (const KeptFinanceForm& kept : kKeptFinanceForms) {
+        SCOPED_TRACE(kept.name);
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        {
+            ZRFinanceController& finance = financePage();
+            openForm(finance, kept.key);
+            FinanceFormView* form = formOf(finance, kept.key);
+            ASSERT_TRUE(form && form->window());
+            std::vector<std::pair<UITextBox*, std::string>> boxes;
+            for (const auto& [box, text] : kept.typed) boxes.emplace_back(boxOf(finance, kept.key, box), text);
+            fillBoxes(*form, boxes);
+        }
+        relaunch();
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        ZRFinanceController& finance = financePage();
+        openForm(finance, kept.key);
+        FinanceFormView* form = formOf(finance, kept.key);
+        ASSERT_TRUE(form && form->window());
+        for (const auto& [box, text] : kept.shown) EXPECT_EQ(boxOf(finance, kept.key, box)->getText(), text) << box;
+        press(ui::Key::Escape);  // the form closes
+        host->advance(0.5);
+        EXPECT_EQ(form->window(), nullptr);
     }
-    relaunch();
-    LoanCalcView* loan = showLoanForm();
-    ASSERT_TRUE(loan && loan->window());
-    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "5,555");
-    EXPECT_EQ(loan->box(LoanCalcView::kRate)->getText(), "3");
 }
 
 // A starred formula and the history are on disk as soon as they change: a
@@ -653,6 +712,53 @@ TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
     EXPECT_TRUE(mort->resultView() && mort->resultView()->window());
 }
 
+// Return and the keypad's Enter (as the window names the key) press CALC
+// on every finance form. The loan and mortgage forms show their schedule;
+// TVM solves for the ticked payment: 1000 over 12 periods at 12 % a year,
+// 12 payments a year, paid at the end of each period, nothing left, pays
+// -1000 * 0.01 / (1 - 1.01^-12) = -88.848788... (mpmath), shown -88.85.
+TEST_F(ModulePagesAppTest, ReturnAndTheKeypadsEnterPressCalcOnEveryForm) {
+    writeAllModulesOn();
+    launch();
+    for (const int key : {169, 168, 167}) {
+        for (const char* pressed : {"Return", "Enter"}) {
+            SCOPED_TRACE(std::to_string(key) + " " + pressed);
+            SettingsDictionary->set(kSetting_OutputMode, 1);
+            ZRFinanceController& finance = financePage();
+            openForm(finance, key);
+            FinanceFormView* form = formOf(finance, key);
+            ASSERT_TRUE(form && form->window());
+            if (key == 167) {
+                TVMView& tvm = *finance.tvmView();
+                fillBoxes(tvm, {{tvm.box(TVMView::kNPER), "12"},
+                                {tvm.box(TVMView::kRATE), "12"},
+                                {tvm.box(TVMView::kPV), "1000"},
+                                {tvm.box(TVMView::kPMT), "0"},
+                                {tvm.box(TVMView::kFV), "0"},
+                                {tvm.box(TVMView::kPPY), "12"}});
+                ASSERT_TRUE(tapLabelled("Payment (PMT)")) << dumpText();
+                // The end-of-period picture button, tapped where it shows.
+                ASSERT_TRUE(host->tap(tvm.endButton()));
+                host->advance(0.2);
+                ASSERT_EQ(tvm.target(), TVMView::kPMT);
+                ASSERT_FALSE(tvm.paymentAtBeginning());
+            }
+            runScriptLines({std::string("key ") + pressed}, 0.5);
+            if (key == 167) {
+                EXPECT_EQ(finance.tvmView()->box(TVMView::kPMT)->getText(), "-88.85");
+            } else {
+                const bool shown = key == 169 ? finance.loanView()->resultOnScreen() : finance.mortView()->resultOnScreen();
+                EXPECT_TRUE(shown);
+                if (shown) press(ui::Key::Escape);  // the schedule goes
+                host->advance(0.5);
+            }
+            press(ui::Key::Escape);  // then the form
+            host->advance(0.5);
+            EXPECT_EQ(form->window(), nullptr);
+        }
+    }
+}
+
 // Backspace on the tip page takes back the last digit typed: 1 2 5
 // Backspace is 12, and 15 % of 12 for one is 1.80 (by hand).
 TEST_F(ModulePagesAppTest, BackspaceOnTheTipPageTakesBackTheLastDigit) {
@@ -760,21 +866,67 @@ services::WebView* findWebViewIn(ui::View* view) {
 // sheet is shrunk to it, never cut at the right), its type no smaller than
 // 8 px, and in German the mail's column titles and month
 // words are German (written here by hand) with no English left.
+// Before the mail, the result view's summary shows each line whole, the
+// large amounts too. The mail's text names each amount once (a payment left
+// for the form to compute was listed as -1.00 and again computed), gives the
+// rate per period with the four decimals the screen shows, and writes the
+// header and every row alike (the same cells, the same blanks between them).
+// The amounts, mpmath at 40 digits, cents rounded:
+//   10,000,000 at 7 %, 12 a year, 12 periods (the form's other defaults):
+//     i = 7/1200, payment P*i/(1-(1+i)^-12) = 865,267.4609..., rate per
+//     period 0.58333... %;
+//   999,999,999,999 at 12 %, 12 a year, 360 periods: 10,286,125,969.24,
+//     rate per period 1 %;
+//   a mortgage of 1,000,000,000 at 12.5 % over 30 years: monthly payment
+//     p = P*r/(1-(1+r)^-360) = 10,672,577.6234..., r = 12.5/1200; the last
+//     month settles the balance, so the interest is 360p - P =
+//     2,842,127,944.4533... and its mean a month 7,894,799.8457...
 struct MailedSchedule {
     const char* name;
     int formKey;  // 169 loan, 168 mortgage
     std::vector<std::string> boxes;  // amount, rate, then periods per year and periods or years
     std::vector<std::string> germanCells, englishCells;
+    int summaryLine;            // a summary line with a large amount
+    std::string summaryDigits;  // the digits it shows
+    // Lines of the mail's summary (English, German), each there once.
+    std::vector<std::pair<std::string, std::string>> mailLines;
 };
 
 const MailedSchedule kMailedSchedules[] = {
     {"loan of ten million", 169, {"10000000"}, {">Nr.<", ">Jahre<", ">Saldo<", ">Zinsen<", ">Tilgung<"},
-     {">Period<", ">Balance<", ">Principal<"}},
-    {"loan of a trillion", 169, {"999999999999", "12", "12", "360"}, {">Saldo<"}, {">Balance<"}},
+     {">Period<", ">Balance<", ">Principal<"}, 1, "86526746",
+     {{"Payment per period: 865267.46", "Zahlung je Periode: 865267.46"},
+      {"Interest rate per period (%): 0.5833 ", "Zins je Periode (%): 0.5833 "}}},
+    {"loan of a trillion", 169, {"999999999999", "12", "12", "360"}, {">Saldo<"}, {">Balance<"}, 1, "1028612596924",
+     {{"Payment per period: 10286125969.24", "Zahlung je Periode: 10286125969.24"},
+      {"Interest rate per period (%): 1.0000 ", "Zins je Periode (%): 1.0000 "}}},
     {"mortgage of a thousand million", 168, {"1000000000", "12.5", "30"},
      {">Jahr<", ">Monat<", ">Tilgung %<", ">Zinsen<", ">Saldo<", ">Mär<", ">Mai<", ">Okt<", ">Dez<", ">Summe<"},
-     {">Year<", ">Month<", ">Print%<", ">Mar<", ">May<", ">Oct<", ">Dec<", ">Total<"}},
+     {">Year<", ">Month<", ">Print%<", ">Mar<", ">May<", ">Oct<", ">Dec<", ">Total<"}, 1, "789479985",
+     {{"Monthly payment: 10672577.62", "Monatliche Rate: 10672577.62"},
+      {"Average monthly interest: 7894799.85", "Mittlerer Monatszins: 7894799.85"}}},
 };
+
+// How often `part` occurs in `text`.
+std::size_t occurrencesIn(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The table rows of a mail's HTML, header first: each from its "<tr" (in
+// either case) to its "</tr>".
+std::vector<std::string> mailTableRows(const std::string& html) {
+    std::string lower = html;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<std::string> rows;
+    for (std::size_t at = lower.find("<tr"); at != std::string::npos; at = lower.find("<tr", at + 1)) {
+        const std::size_t end = lower.find("</tr>", at);
+        if (end == std::string::npos) break;
+        rows.push_back(html.substr(at, end - at));
+    }
+    return rows;
+}
 
 class ScheduleMailAppTest : public ModulePagesAppTest,
                             public ::testing::WithParamInterface<std::tuple<std::size_t, ui::ScreenHeight, bool>> {};
@@ -804,6 +956,30 @@ TEST_P(ScheduleMailAppTest, ShowsTheTableWholeWithinTheSheet) {
     host->advance(0.5);
     host->finishAnimations();
     host->snapshot();  // the result view laid out as a frame draws it
+    {
+        ScheduleResultView* result = mailed.formKey == 169 ? static_cast<ScheduleResultView*>(finance.loanView()->resultView())
+                                                           : static_cast<ScheduleResultView*>(finance.mortView()->resultView());
+        ASSERT_TRUE(result && result->window()) << mailed.name;
+        // The line with the large amount, as the dump names it, and every
+        // summary line: one line, as wide as its frame at most.
+        const std::string line = result->summaryLines()[static_cast<std::size_t>(mailed.summaryLine)];
+        EXPECT_EQ(digitsOf(line), mailed.summaryDigits) << line;
+        const std::string dump = dumpText();
+        EXPECT_NE(dump.find("\"" + line + "\""), std::string::npos) << line;
+        int summaries = 0;
+        for (const std::string& text : result->summaryLines()) {
+            if (text.empty()) continue;
+            ++summaries;
+            auto* label = dynamic_cast<ui::Label*>(viewLabelled(text));
+            ASSERT_NE(label, nullptr) << text;
+            const ui::Label::DisplayLayout shown = label->displayLayout();
+            ASSERT_EQ(shown.block.lines.size(), 1u) << text;
+            EXPECT_EQ(shown.block.lines[0], text);
+            EXPECT_LE(shown.block.lineWidths[0], label->bounds().width()) << text;
+            EXPECT_LE(shown.block.size.height, label->bounds().height()) << text;
+        }
+        EXPECT_EQ(summaries, 4) << mailed.name;
+    }
     ui::View* mail = labelled(german ? "E-Mail" : "Mail");
     ASSERT_NE(mail, nullptr) << mailed.name;
     ASSERT_TRUE(host->tap(mail));
@@ -819,6 +995,19 @@ TEST_P(ScheduleMailAppTest, ShowsTheTableWholeWithinTheSheet) {
     // The cells' 9 pt (12 px) type shows at least 8 px high.
     EXPECT_GE(12 * web->pageScale(), 8) << mailed.name;
     const std::string& body = service->sheet()->message().body;
+    for (const auto& [english, germanLine] : mailed.mailLines) {
+        const std::string& wanted = german ? germanLine : english;
+        EXPECT_EQ(occurrencesIn(body, wanted), 1u) << wanted << "\n" << body.substr(0, 1500);
+        // The words before the amount, once: no amount is listed twice.
+        const std::string words = wanted.substr(0, wanted.find(':') + 1);
+        EXPECT_EQ(occurrencesIn(body, words), 1u) << words;
+    }
+    const std::vector<std::string> rows = mailTableRows(body);
+    ASSERT_GT(rows.size(), 2u) << mailed.name;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(occurrencesIn(rows[r], "\t"), occurrencesIn(rows[0], "\t")) << "row " << r << ": " << rows[r];
+        EXPECT_EQ(occurrencesIn(rows[r], "</td>"), occurrencesIn(rows[0], "</td>")) << "row " << r << ": " << rows[r];
+    }
     if (german) {
         for (const std::string& cell : mailed.germanCells) EXPECT_NE(body.find(cell), std::string::npos) << cell;
         for (const std::string& cell : mailed.englishCells) EXPECT_EQ(body.find(cell), std::string::npos) << cell;

@@ -443,6 +443,52 @@ TEST_F(NumberEntryAppTest, AnExpressionGivenToStandardOrRpnInputEntersItsValueOr
     EXPECT_EQ(standardNumber(), "7");
 }
 
+// A formula of the constants list (its letters have no value) is refused
+// with a word in RPN input as in standard input, an area's and a volume's
+// alike, and the 7 typed before stays as it was.
+struct FormulaConstantCase {
+    const char* inputMode;  // the input mode's row, as its menu lists it
+    const char* section;    // the list's section
+    const char* row;        // the constant's row
+    const char* formula;    // the formula the word names
+};
+const FormulaConstantCase kFormulaConstantCases[] = {
+    {"RPN", "Area Formula", "Parallelogram (base b, height h)", "b*h"},
+    {"RPN", "Volume Formula", "Cube (edge a)", "a^3"},
+    {"STD - Standard", "Volume Formula", "Cuboid (edges a, b, c)", "a*b*c"},
+};
+
+TEST_F(NumberEntryAppTest, AFormulaConstantIsRefusedInStandardAndRpnInput) {
+    startIn(1);
+    open(kModuleScientific);
+    std::string modeShown = "STR";
+    for (const FormulaConstantCase& c : kFormulaConstantCases) {
+        SCOPED_TRACE(std::string(c.inputMode) + " " + c.row);
+        const bool rpn = std::string(c.inputMode) == "RPN";
+        if (modeShown != (rpn ? "RPN" : "STD")) {
+            pickInputMode(modeShown.c_str(), c.inputMode);
+            modeShown = rpn ? "RPN" : "STD";
+            host->pressKey(ui::Key::Escape);
+            typeKeys("7");
+        }
+        const std::string before = rpn ? rpnStack() : standardNumber();
+        ASSERT_EQ(before.back(), '7') << before;
+        const size_t alertsBefore = alerts->shown().size();
+        tapKeyCode(pager().scientificController()->keyboard(), KeyCode::KeyConstants, 0.6);
+        // The list opens where it was left: back to its sections first.
+        if (!viewLabelled(c.section)) ASSERT_TRUE(tapLabelled("Constants")) << dumpText();
+        ASSERT_TRUE(tapLabelled(c.section)) << dumpText();
+        ASSERT_TRUE(tapLabelled(c.row)) << dumpText();
+        ASSERT_EQ(alerts->shown().size(), alertsBefore + 1);
+        EXPECT_NE(alerts->shown().back().message.find(c.formula), std::string::npos) << alerts->shown().back().message;
+        // The list goes once a constant is picked.
+        host->finishAnimations();
+        host->advance(0.3);
+        ASSERT_EQ(viewLabelled(c.row), nullptr);
+        EXPECT_EQ(rpn ? rpnStack() : standardNumber(), before);
+    }
+}
+
 // Tab and Down move to the next graph input, Shift+Tab and Up back.
 TEST_F(NumberEntryAppTest, TabAndDownMoveToTheNextGraphInput) {
     startIn(1);

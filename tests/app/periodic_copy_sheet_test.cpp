@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app_test_support.h"
+#include "periodic/element_detail_page.h"
+#include "periodic/element_info_card.h"
+#include "periodic/element_list.h"
 #include "periodic/periodic_table_controller.h"
+#include "periodic/table_options.h"
 #include "periodic/table_grid.h"
+#include "screen_checks.h"
 #include "shell/module_catalogue.h"
 #include "ui/action_sheet.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 
 namespace {
 
@@ -78,5 +87,135 @@ TEST_F(PeriodicCopySheetTest, TurnedGridsCopySheetShowsEveryChoiceWhole) {
                           ".png");
     }
 }
+
+// The turned grid in every colour category, as the Options tab picks it
+// and its "Table" button shows the grid: the legend's heading
+// ("Electronegativity(Pauling scale)" was cut to "Electronegativity(Pauling
+// s…") and entries, and the card a tap on a tile opens, show whole, on both
+// screens in English and German; a range's word is the screen's language's. Sodium's standard atomic weight has the
+// most digits, 22.98976928 (IUPAC): the tile of its element page, opened
+// from the list by number, shows it whole ("22.989769…" was all it showed).
+struct PeriodicGridTexts {
+    const char* options;
+    const char* table;
+    const char* byNumber;
+    const char* sodium;
+    std::vector<const char*> categories;  // the Options tab's colour rows, in order
+};
+const PeriodicGridTexts kPeriodicGridEnglish{"Options", "Table", "Number", "Sodium",
+                                             {"Category", "Phase", "Melting Point", "Boiling Point",
+                                              "Electronegativity", "Block"}};
+const PeriodicGridTexts kPeriodicGridGerman{"Optionen", "Tabelle", "Nummer", "Natrium",
+                                            {"Kategorie", "Aggregatzustand", "Schmelzpunkt", "Siedepunkt",
+                                             "Elektronegativität", "Block"}};
+
+class PeriodicGridTextsTest : public PeriodicCopySheetTest,
+                              public ::testing::WithParamInterface<std::tuple<ui::ScreenHeight, bool>> {
+protected:
+    // The texts that do not fit under `root` as the screen shows them.
+    std::vector<std::string> cutTextsUnder(ui::View& root) {
+        std::vector<std::string> cut;
+        for (const tour::Finding& f : tour::CheckScreen(root, host->snapshot()))
+            if (f.kind == tour::FindingKind::CutText) cut.push_back(f.view + " " + f.detail);
+        return cut;
+    }
+    // Empty when the label shows its text whole on one line within its
+    // width; else what it shows.
+    static std::string wholeOrWhy(ui::Label& label) {
+        const ui::Label::DisplayLayout shown = label.displayLayout();
+        if (shown.block.lines.size() != 1) return std::to_string(shown.block.lines.size()) + " lines";
+        if (shown.block.lines[0] != label.text()) return "shows \"" + shown.block.lines[0] + "\"";
+        if (shown.block.lineWidths[0] > label.bounds().width() + 0.5)
+            return std::to_string(shown.block.lineWidths[0]) + " pt in " + std::to_string(label.bounds().width());
+        return {};
+    }
+};
+
+TEST_P(PeriodicGridTextsTest, TheLegendCardsAndAtomicWeightsShowWhole) {
+    const auto& [height, german] = GetParam();
+    const PeriodicGridTexts& texts = german ? kPeriodicGridGerman : kPeriodicGridEnglish;
+    const std::string variant = std::string(german ? "de-" : "en-") + (height == ui::ScreenHeight::Phone480 ? "480" : "568");
+    screen = height;
+    orientation = ui::InterfaceOrientation::Landscape;
+    if (german) chooseLanguageBeforeLaunch("German");
+    launch();
+    pager().displayModule(kModulePeriodicTable);
+    settle();
+    ZRPeriodicTableMainViewController& periodic = *pager().periodicTableController();
+    for (std::size_t row = 0; row < texts.categories.size(); ++row) {
+        const std::string category = texts.categories[row];
+        SCOPED_TRACE(category);
+        ASSERT_TRUE(tapLabelled(texts.options)) << dumpText();
+        settle();
+        ASSERT_TRUE(periodic.optionsTab() && periodic.optionsTab()->tableView());
+        ui::TableView& options = *periodic.optionsTab()->tableView();
+        options.scrollToRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(row), 0), ui::TableViewScrollPosition::Middle,
+                                       false);
+        host->advance(0.1);
+        ui::TableViewCell* cell = options.cellForRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(row), 0));
+        ASSERT_TRUE(cell && cell->textLabel());
+        ASSERT_EQ(cell->textLabel()->text(), category);
+        tapTableRow(options, static_cast<int>(row));
+        ASSERT_TRUE(tapLabelled(texts.table)) << dumpText();
+        host->finishAnimations();
+        settle();
+        ZRPTTableViewController* grid = periodic.tableScreen();
+        ASSERT_TRUE(grid && grid->tableView() && grid->tableView()->window());
+        ZRPTTableView& table = *grid->tableView();
+        EXPECT_EQ(cutTextsUnder(table), std::vector<std::string>{});
+        ASSERT_NE(table.legendTitle(), nullptr);
+        EXPECT_FALSE(table.legendTitle()->text().empty());
+        EXPECT_EQ(wholeOrWhy(*table.legendTitle()), "") << table.legendTitle()->text();
+        // A range reads in the screen's language: "0.7 bis 1" in German
+        // ("0.7 to 1" was left in English).
+        for (int i = 0; i < ZRPTTableView::kLegendEntries; ++i) {
+            ui::Label* entry = table.legendLabel(i);
+            if (!entry || entry->isHidden()) continue;
+            EXPECT_EQ(wholeOrWhy(*entry), "") << entry->text();
+            EXPECT_EQ(entry->text().find(german ? " to " : " bis "), std::string::npos) << entry->text();
+        }
+        // Sodium's card.
+        ASSERT_TRUE(host->tap(table.tiles().at(10).get()));
+        host->finishAnimations();
+        settle();
+        ZRPTElementInfoPopoverController* card = table.card();
+        ASSERT_TRUE(card && card->isViewLoaded());
+        EXPECT_EQ(card->nameLabel()->text(), texts.sodium);
+        for (ui::Label* label : {card->numberLabel(), card->symbolLabel(), card->nameLabel(), card->optionLabel()})
+            EXPECT_EQ(wholeOrWhy(*label), "") << label->text();
+        if (category == "Electronegativity" || category == "Elektronegativität")
+            writeSnapshotFile("periodic-grid-" + variant + ".png");
+        // Escape closes the card, then leaves the table as its back button does.
+        for (int i = 0; i < 3 && table.window(); ++i) {
+            host->pressKey(ui::Key::Escape);
+            host->finishAnimations();
+            settle();
+        }
+        ASSERT_EQ(table.window(), nullptr);
+    }
+    // Sodium's page from the list by number: its tile shows the weight whole.
+    ASSERT_TRUE(tapLabelled(texts.byNumber)) << dumpText();
+    settle();
+    ASSERT_TRUE(periodic.list(1) && periodic.list(1)->tableView());
+    ui::TableView& byNumber = *periodic.list(1)->tableView();
+    byNumber.scrollToRowAtIndexPath(ui::IndexPath::forRow(10, 0), ui::TableViewScrollPosition::Middle, false);
+    host->advance(0.1);
+    tapTableRow(byNumber, 10);
+    host->finishAnimations();
+    settle();
+    ZRPTElementDetailInfoViewController* detail = periodic.detailPage();
+    ASSERT_TRUE(detail && detail->tile());
+    EXPECT_EQ(detail->nameLabel()->text(), texts.sodium);
+    ui::Label& weight = *detail->tile()->secondPropertyLabel();
+    EXPECT_FALSE(weight.isHidden());
+    EXPECT_EQ(weight.text(), "22.98976928");
+    EXPECT_EQ(wholeOrWhy(weight), "");
+    EXPECT_EQ(cutTextsUnder(*detail->tile()), std::vector<std::string>{});
+    writeSnapshotFile("periodic-sodium-" + variant + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PeriodicGridTextsTest,
+                         ::testing::Combine(::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
+                                            ::testing::Bool()));
 
 }  // namespace

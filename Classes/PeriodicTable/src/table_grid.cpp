@@ -25,8 +25,10 @@ constexpr int kLanthanideStart = 56, kLanthanideEnd = 70, kActinideStart = 88, k
 
 ui::Color legendGrey() { return ui::Color::white(247.0 / 255); }
 
+// "0.7 to 1": the word between the bounds is the language's ("bis").
 std::string legendRange(float low, float high, const std::string& suffix = {}) {
-    return DecimalText(low) + " to " + DecimalText(high) + suffix;
+    const std::string to = LanguageManager::shared().getText("kTextPT_RangeTo", "Periodic Table", "to");
+    return DecimalText(low) + " " + to + " " + DecimalText(high) + suffix;
 }
 
 }  // namespace
