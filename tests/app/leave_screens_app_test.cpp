@@ -19,6 +19,7 @@
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/difference_page.h"
 #include "datecalc/picker_date_time.h"
+#include "editors/new_formula_view_controller.h"
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "app/share_sheet.h"
@@ -32,10 +33,13 @@
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/zr_keyboard.h"
 #include "keyboard/led/led_view.h"
+#include "screens/formula_view_controller.h"
 #include "modules/module_controllers.h"
 #include "ui/alert_view.h"
 #include "ui/popover_controller.h"
 #include "ui/label.h"
+#include "ui/navigation_controller.h"
+#include "ui/table_view.h"
 
 namespace {
 
@@ -408,4 +412,125 @@ TEST_F(LeaveScreensAppTest, ScreensOverThePagesAreLeftByTheirBackControlAndByEsc
             EXPECT_NE(viewLabelled(screen.pageShows), nullptr) << "the page is not in front again";
             EXPECT_EQ(CurrentModuleId, screen.module);
         }
+}
+
+// Mended: a mouse drag from the scientific display to the left went to the
+// next page and left the display's copy and paste menu over it. The menu is
+// opened as a user opens it: by holding the button down on the display line
+// (the same press then drags on), or by a right click and then a drag from
+// the display. It is found by its words on screen.
+TEST_F(LeaveScreensAppTest, ADragFromTheScientificDisplayClosesItsCopyPasteMenu) {
+    useRecordingControllers = false;
+    writeOrder({{kModuleScientific, true}, {kModuleBasic, true}});
+    launch();
+    for (bool byHold : {true, false}) {
+        SCOPED_TRACE(byHold ? "hold, then drag on" : "right click, then drag");
+        pager().displayModule(kModuleScientific);
+        settle();
+        UILEDView* led = pager().scientificController()->ledView();
+        ASSERT_NE(led, nullptr);
+        for (char c : std::string("12")) host->typeText(std::string(1, c));
+        settle();
+        ASSERT_NE(led->expressionView(), nullptr);
+        UILEDExpressionLineView* line = led->expressionView()->lineViewForLine(0);
+        ASSERT_NE(line, nullptr);
+        const ui::Point centre = line->convertPoint(line->bounds().center(), nullptr);
+        ASSERT_EQ(viewLabelled("Copy expression"), nullptr);
+        const auto menuShown = [&] {
+            ASSERT_NE(viewLabelled("Copy expression"), nullptr) << "no copy and paste menu";
+            ASSERT_NE(viewLabelled("Paste expression"), nullptr);
+        };
+        if (byHold) {
+            host->touchDown(centre);
+            host->advance(1.0);  // held: the menu opens under the button
+            menuShown();
+            for (int step = 1; step <= 10; ++step) {
+                host->touchMove({centre.x - 15 * step, centre.y});
+                host->advance(0.025);
+            }
+            host->touchUp({centre.x - 150, centre.y});
+        } else {
+            host->rightClick(centre);
+            host->advance(0.5);
+            host->finishAnimations();
+            menuShown();
+            // The first press beside the menu closes it, as a click beside
+            // a desktop menu does; the next drag goes to the next page.
+            host->drag(centre, {centre.x - 150, centre.y}, 0.25);
+            settle();
+            EXPECT_EQ(viewLabelled("Copy expression"), nullptr) << "the menu stayed up";
+            host->drag(centre, {centre.x - 150, centre.y}, 0.25);
+        }
+        settle();
+        EXPECT_EQ(CurrentModuleId, kModuleBasic) << "the drag did not reach the next page";
+        EXPECT_EQ(viewLabelled("Copy expression"), nullptr) << "the menu stayed over the next page";
+        EXPECT_EQ(viewLabelled("Paste expression"), nullptr);
+        EXPECT_EQ(dumpText().find("\"Paste expression\""), std::string::npos);
+    }
+}
+
+// Alt+Left, the desktop's back key, does what the back control of the
+// screen in front does: the module order page goes back to the settings
+// page (saving the order as its back arrow does), the settings page closes;
+// where a screen has no back control it does nothing.
+TEST_F(LeaveScreensAppTest, AltLeftGoesBackAsTheScreensBackControlDoes) {
+    writeAllModulesOn();
+    launch();
+    openOrderFromSettings();
+    ASSERT_TRUE(pagerHasModule(kModuleTip));
+    ASSERT_TRUE(tapLabelledScrolling("Tip Calculator"));
+    runScriptLines({"key Alt+Left"});
+    host->finishAnimations();
+    host->advance(0.5);
+    EXPECT_FALSE(orderPageShown());
+    EXPECT_NE(viewLabelled("Module Order"), nullptr) << "back on the settings page";
+    EXPECT_FALSE(storedShown(kModuleTip)) << "the order was not saved on the way back";
+    EXPECT_FALSE(pagerHasModule(kModuleTip));
+    // The settings page's own back control closes it.
+    runScriptLines({"key Alt+Left"});
+    host->finishAnimations();
+    host->advance(0.5);
+    EXPECT_EQ(viewLabelled("Module Order"), nullptr);
+    // The pages have no back control: the key changes nothing.
+    const int page = pager().currentPageIndex();
+    const int module = CurrentModuleId;
+    runScriptLines({"key Alt+Left"});
+    settle();
+    EXPECT_EQ(pager().currentPageIndex(), page);
+    EXPECT_EQ(CurrentModuleId, module);
+}
+
+// An alert has no back control: Alt+Left leaves it up and the screen under it.
+TEST_F(LeaveScreensAppTest, AltLeftLeavesAnAlertAndTheScreenUnderIt) {
+    launchWithReminderShown();
+    ASSERT_NE(viewLabelled("Go to [Settings]"), nullptr);
+    runScriptLines({"key Alt+Left"});
+    host->finishAnimations();
+    EXPECT_NE(viewLabelled("Go to [Settings]"), nullptr);
+}
+
+namespace {
+
+class FormulaBackKeyAppTest : public FormulaListAppTest {};
+
+}  // namespace
+
+// On the formula page the new formula's screen has a back arrow: Alt+Left
+// takes it, back to the list it came from, as the arrow does. On the list,
+// which has no bar, the key does nothing.
+TEST_F(FormulaBackKeyAppTest, AltLeftLeavesTheNewFormulaScreen) {
+    launch();
+    showPage();
+    NewFormulaViewController* wizard = openNewFormulaWizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NE(list().editorPage(), nullptr);
+    runScriptLines({"key Alt+Left"});
+    calm();
+    EXPECT_EQ(list().editorPage(), nullptr) << "the new formula's screen is still up";
+    EXPECT_EQ(CurrentModuleId, kModuleFormula);
+    const int rows = list().tableView()->numberOfRowsInSection(0);
+    runScriptLines({"key Alt+Left"});
+    calm();
+    EXPECT_EQ(list().tableView()->numberOfRowsInSection(0), rows);
+    EXPECT_EQ(CurrentModuleId, kModuleFormula);
 }

@@ -159,6 +159,10 @@ TEST_F(UnitDatabase, ADamagedFileIsToldAndItsInstalledUpdateFetchedAgain) {
          [](const std::string& path) {
              ASSERT_TRUE(foundation::writeFileAtomically(path, std::string(5000, '\x5a')));
          }},
+        {"empty",
+         [](const std::string& path) {
+             ASSERT_TRUE(foundation::writeFileAtomically(path, std::string_view()));
+         }},
         {"a folder",
          [](const std::string& path) {
              foundation::removeItem(path);

@@ -75,9 +75,23 @@ bool NavigationController::keyDown(const KeyPress& key) {
     if (key.key != Key::Escape || key.modifiers != 0) return ViewController::keyDown(key);
     ViewController* top = topViewController();
     if (!top || isTransitioning()) return top != nullptr;
+    if (goBack()) return true;
+    // With the bar hidden there is no control to press, but Escape still
+    // leaves a pushed screen.
+    if (stack_.size() > 1 && !top->navigationItem().hidesBackButton()) {
+        popViewControllerAnimated(true);
+        return true;
+    }
+    return ViewController::keyDown(key);
+}
+
+bool NavigationController::goBack() {
+    ViewController* top = topViewController();
+    if (!top || barHidden_) return false;
+    if (isTransitioning()) return true;  // the last way back is still sliding
     // The button the bar shows on the left is the screen's way back: a
     // custom one may save or confirm before it leaves.
-    if (!barHidden_ && top->navigationItem().leftButtonLeadsBack())
+    if (top->navigationItem().leftButtonLeadsBack())
         if (const std::shared_ptr<BarButtonItem>& left = top->navigationItem().leftBarButtonItem()) {
             if (!left->isEnabled()) return true;
             if (auto* control = dynamic_cast<Control*>(left->customView().get()))
@@ -86,11 +100,12 @@ bool NavigationController::keyDown(const KeyPress& key) {
                 left->performAction();
             return true;
         }
+    if (top->navigationItem().leftBarButtonItem()) return false;  // a menu's button, not a way back
     if (stack_.size() > 1 && !top->navigationItem().hidesBackButton()) {
         popViewControllerAnimated(true);
         return true;
     }
-    return ViewController::keyDown(key);
+    return false;
 }
 
 void NavigationController::loadView() {

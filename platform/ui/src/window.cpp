@@ -13,6 +13,8 @@
 #include "ui/alert_view.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/keyboard.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
 #include "ui/renderer.h"
 #include "ui/scroll_view.h"
 #include "ui/view_controller.h"
@@ -407,6 +409,46 @@ std::optional<bool> modalPanelEscape(const Window& window) {
     return std::nullopt;
 }
 
+// Alt+Left, the desktop's back key.
+bool isBackKey(const KeyPress& key) { return key.key == Key::Left && key.modifiers == kModAlt; }
+
+// Whether any of `view` shows inside the window, through what clips it: a
+// page scrolled out of the pager's strip holds bars that are not on screen.
+bool showsInWindow(const View& view, const Window& window) {
+    Rect shown = view.convertRect(view.bounds(), nullptr).intersection(window.bounds());
+    for (const View* a = view.superview(); a && !shown.isNull() && !shown.isEmpty(); a = a->superview())
+        if (a->clipsToBounds()) shown = shown.intersection(a->convertRect(a->bounds(), nullptr));
+    return !shown.isNull() && !shown.isEmpty();
+}
+
+// The front-most navigation bar shown under `view`, itself included.
+NavigationBar* frontBarIn(View& view, const Window& window) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    const std::vector<std::shared_ptr<View>> subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (NavigationBar* bar = frontBarIn(**it, window)) return bar;
+    auto* bar = dynamic_cast<NavigationBar*>(&view);
+    return bar && showsInWindow(*bar, window) ? bar : nullptr;
+}
+
+// The navigation controller whose bar the front-most screen shows, or null
+// when that screen has none (a pop-over, a panel, a page with no bar).
+NavigationController* frontNavigation(Window& window) {
+    if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == &window) return nullptr;
+    if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == &window) return nullptr;
+    const View* keyboard = Keyboard::visibleView(window);
+    const std::vector<std::shared_ptr<View>> front = window.subviews();
+    for (auto it = front.rbegin(); it != front.rend(); ++it) {
+        View& view = **it;
+        if (&view == keyboard || !takesEvents(view, window)) continue;
+        NavigationBar* bar = frontBarIn(view, window);
+        for (Responder* r = bar; r; r = r->nextResponder())
+            if (auto* nav = dynamic_cast<NavigationController*>(r)) return nav;
+        return nullptr;  // only the screen in front is the one to leave
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool Window::sendText(std::string_view utf8) {
@@ -424,6 +466,13 @@ bool Window::sendKey(const KeyPress& key) {
         if (AlertView* alert = AlertView::visibleAlert();
             alert && alert->window() == this && alert->numberOfButtons() == 1)
             return alert->pressButtonAtIndex(0);
+    // Alt+Left goes back as the back control of the screen in front does;
+    // a screen without one (a panel, a page with no bar) does nothing, and
+    // the key reaches no field or pad as a plain Left.
+    if (isBackKey(key)) {
+        if (NavigationController* nav = frontNavigation(*this)) nav->goBack();
+        return true;
+    }
     Responder* r = firstResponder_;
     // Keys go to the front-most thing. While something covers the page that
     // types, its keys go nowhere and Escape closes what is in front.

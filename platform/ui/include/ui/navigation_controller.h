@@ -68,6 +68,10 @@ public:
     // Escape goes back: it pops the top screen, or on the root screen does
     // what the bar's left button (a back or close button) does.
     bool keyDown(const KeyPress& key) override;
+    // Does what the back control the bar shows does (its left button when
+    // that leads back, else the back button over the screen beneath), as the
+    // desktop's back key asks; false when the bar shows none.
+    bool goBack();
 
 protected:
     void childTitleDidChange(ViewController* child) override;
