@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "calculators/scientific_page.h"
+#include "editors/new_formula_view_controller.h"
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "keyboard/zr_keyboard.h"
@@ -26,7 +27,13 @@
 #include "ui/accessibility_name.h"
 #include "ui/animation.h"
 #include "ui/application.h"
+#include "ui/button.h"
+#include "ui/navigation_bar.h"
+#include "ui/navigation_controller.h"
+#include "ui/pasteboard.h"
+#include "ui/scroll_view.h"
 #include "ui/search_bar.h"
+#include "ui/segmented_control.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
@@ -169,6 +176,29 @@ void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissRe
     host->advance(0.5);
 }
 
+void AppTest::quitApp() {
+    host->terminate();
+    delegate.reset();
+    host.reset();
+    ui::Application::shared().reset();
+}
+
+void AppTest::relaunch() {
+    quitApp();
+    launch();
+}
+
+void AppTest::launchOnlyOn(int module) {
+    writeOrder({{module, true}});
+    launch();
+    showModule(module);
+}
+
+void AppTest::showModule(int module) {
+    pager().displayModule(module);
+    settle();
+}
+
 void AppTest::chooseSkinBeforeLaunch(const std::string& skin) {
     ResetSettingsForTesting();
     LoadSettings();
@@ -262,6 +292,36 @@ ui::View* frontMostLabelled(ui::View& view, const std::string& label, const ui::
 }
 
 }  // namespace
+
+ui::View* AppTest::findShownView(ui::View& root, const std::function<bool(ui::View&)>& match) {
+    if (root.isHidden()) return nullptr;
+    if (match(root)) return &root;
+    for (const auto& child : root.subviews())
+        if (ui::View* found = child ? findShownView(*child, match) : nullptr) return found;
+    return nullptr;
+}
+
+ui::View* AppTest::barBackControl() {
+    return findShownView(host->window(), [](ui::View& v) {
+        auto* button = dynamic_cast<ui::Button*>(&v);
+        if (!button) return false;
+        const ui::Rect r = button->convertRect(button->bounds(), nullptr);
+        return r.y() < 70 && r.x() < 60 && r.width() > 20;
+    });
+}
+
+void AppTest::pasteText(const std::string& text, double settleSeconds) {
+    ui::Pasteboard::general().setString(text);
+    host->pressKey(ui::Key::Paste);
+    host->advance(settleSeconds);
+}
+
+std::string AppTest::digitsOf(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
 
 void AppTest::openMenu() {
     pager().pressMenu();
@@ -367,6 +427,95 @@ void FormulaAppTest::SetUp() {
 void FormulaAppTest::TearDown() {
     AppTest::TearDown();
     resetFormulaModuleState();
+}
+
+FormulaViewController& FormulaListAppTest::list() { return *pager().formulaController()->formulaViewController(); }
+
+void FormulaListAppTest::showPage() {
+    showModule(kModuleFormula);
+    host->finishAnimations();
+}
+
+void FormulaListAppTest::calm() {
+    host->finishAnimations();
+    host->advance(0.5);
+    host->finishAnimations();
+}
+
+int FormulaListAppTest::rowOf(const std::string& name) {
+    const int count = list().tableView()->numberOfRowsInSection(0);
+    for (int row = 0; row < count; ++row) {
+        const auto item = list().itemAtRow(row);
+        if (item && item->formulaName() == name) return row;
+    }
+    return -1;
+}
+
+ui::TableViewCell* FormulaListAppTest::shownCell(ui::TableView& table, int row) {
+    table.layoutIfNeeded();
+    table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
+    table.layoutIfNeeded();
+    host->runPending();
+    return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+}
+
+void FormulaListAppTest::browse(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0) << name;
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+        ASSERT_NE(cell, nullptr);
+        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+        host->tap(ui::Point{r.x() + 5, r.y() + 5});
+        calm();
+    }
+}
+
+NewFormulaViewController* FormulaListAppTest::openNewFormulaWizard() {
+    EXPECT_TRUE(host->tap(list().addButton()));
+    calm();
+    ui::NavigationController* page = list().editorPage();
+    EXPECT_NE(page, nullptr) << "no editor page";
+    auto* wizard = page ? dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get()) : nullptr;
+    EXPECT_NE(wizard, nullptr) << "no wizard";
+    return wizard;
+}
+
+void FormulaListAppTest::showWizardPage(NewFormulaViewController& wizard, int index) {
+    ui::ScrollView& pages = *wizard.m_pScrollView();
+    pages.setContentOffset(ui::Point{index * pages.bounds().width(), 0}, false);
+    calm();
+}
+
+void FormulaListAppTest::beginTheory(const std::string& name) {
+    NewFormulaViewController* wizard = openNewFormulaWizard();
+    ASSERT_NE(wizard, nullptr);
+    // A theory needs no parameters.
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap({box.x() + box.width() / 2, box.midY()});
+    calm();
+    ASSERT_EQ(type->selectedSegmentIndex(), 1);
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    host->typeText(name);
+}
+
+void FormulaListAppTest::tapDone(const std::string& word) {
+    ui::NavigationController* page = list().editorPage();
+    ASSERT_NE(page, nullptr);
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    showWizardPage(*wizard, wizard->m_nPageCount() - 1);
+    ui::View* done = nullptr;
+    std::function<void(ui::View&)> walk = [&](ui::View& view) {
+        if (view.isHidden()) return;
+        if (view.accessibilityLabel().find(word) != std::string::npos && !view.bounds().isEmpty()) done = &view;
+        for (const auto& sub : view.subviews()) walk(*sub);
+    };
+    walk(page->navigationBar());
+    ASSERT_NE(done, nullptr) << "no \"" << word << "\"";
+    ASSERT_TRUE(host->tap(done));
+    calm();
 }
 
 ZRScientificController& ScientificPageAppTest::scientific() {

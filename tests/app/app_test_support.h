@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,10 +20,13 @@
 #include "shell/shell_services.h"
 #include "shell/sound_backend.h"
 
+class FormulaViewController;
+class NewFormulaViewController;
 class ZRKeyboard;
 class ZRTipCalcView;
 namespace ui {
 class TableView;
+class TableViewCell;
 }
 
 // What the recording controllers heard, as "Module.message" in order.
@@ -65,6 +69,15 @@ protected:
     // first activation run. The reminder alert of the first activation is
     // left visible unless `dismissReminder`.
     void launch(const foundation::Dictionary& launchOptions = {}, bool dismissReminder = true);
+    // The application quits as the window's close quits it, and is gone;
+    // the home stays for the next launch().
+    void quitApp();
+    // The application quits and starts again in the same home.
+    void relaunch();
+    // Only `module` switched on, the application launched and that page shown.
+    void launchOnlyOn(int module);
+    // The page of `module` shown, as the menu shows it, and settled.
+    void showModule(int module);
     // Writes the order file before launch: every id with its shown flag.
     void writeOrder(const std::vector<std::pair<int, bool>>& items);
     // Every module switched on in id order, then the utility items.
@@ -96,6 +109,15 @@ protected:
     // Taps that view where it shows and lets the screen settle; false when
     // nothing on screen is so named.
     bool tapLabelled(const std::string& label);
+    // The first view under `root` (itself included), shown, that `match`
+    // accepts; hidden views and what they hold are passed over.
+    static ui::View* findShownView(ui::View& root, const std::function<bool(ui::View&)>& match);
+    // The back control of a page's top bar: the button at its left end.
+    ui::View* barBackControl();
+    // `text` put on the clipboard and pasted with Ctrl+V, as a desktop user pastes.
+    void pasteText(const std::string& text, double settleSeconds = 0.1);
+    // The decimal digits of `text`, in order.
+    static std::string digitsOf(const std::string& text);
     // The menu over the pages, as its button on the page opens it.
     void openMenu();
     // Runs script lines, named as the window host names keys ("type 12",
@@ -139,6 +161,34 @@ class FormulaAppTest : public RealPagesAppTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// The formula page's list (books, categories, formulas) driven as a finger
+// drives it, and the new formula's wizard.
+class FormulaListAppTest : public FormulaAppTest {
+protected:
+    FormulaViewController& list();
+    // The formula page shown, its animations done.
+    void showPage();
+    // Lets the screen's animations and what they start run out.
+    void calm();
+    // The row of the list showing the item of that name; -1 when none.
+    int rowOf(const std::string& name);
+    // The cell of `row`, scrolled into sight and laid out.
+    ui::TableViewCell* shownCell(ui::TableView& table, int row);
+    // Taps the rows of these names in the list, one level after the other.
+    void browse(const std::vector<std::string>& names);
+    // The new formula's wizard, as the list's "+" opens it; null (and a
+    // failure) when none shows.
+    NewFormulaViewController* openNewFormulaWizard();
+    // Shows the wizard's page `index` (0: step 1) as the page dots do.
+    void showWizardPage(NewFormulaViewController& wizard, int index);
+    // A new theory of that name begun: the wizard opened, step 1's type
+    // switch tapped to "theory" and the name typed.
+    void beginTheory(const std::string& name);
+    // Goes to the editor's last step, where " Done " (`word` in the chosen
+    // language) is enabled, and taps it.
+    void tapDone(const std::string& word = "Done");
 };
 
 // The real pages (no recording stand-ins), with the scientific page at hand

@@ -49,6 +49,37 @@ protected:
         }
     }
     ZRBiorhythmController& bio() { return *pager().biorhythmController(); }
+    // The page shown and its first frames drawn.
+    void showBioPage() {
+        showModule(13);
+        run(0.6);
+    }
+    // Launched on 2024-05-10 10:00 UTC, the page shown.
+    void launchOnBioPage() {
+        launch();
+        host->clock()->setWallTime(1715335200.0);
+        showBioPage();
+    }
+    // The profiles list, as the page's profile button opens it.
+    UIBioProfileViewController& openProfiles() {
+        host->tap(bio().profileButton());
+        run(0.5);
+        return *bio().profileController();
+    }
+    // The profiles list with Ann (born 1925-06-15) and Bob (1990-03-01) added.
+    UIBioProfileViewController& profilesOfAnnAndBob() {
+        openProfiles();
+        addProfile("Ann", utc(1925, 6, 15));
+        addProfile("Bob", utc(1990, 3, 1));
+        return *bio().profileController();
+    }
+    // The profile editor of a new profile, as the list's add button opens it.
+    UIBioProfileViewController& openNewProfileEditor() {
+        UIBioProfileViewController& profiles = openProfiles();
+        host->tap(profiles.addButton());
+        run(0.6);
+        return profiles;
+    }
     void addProfile(const std::string& name, foundation::Date birthday) {
         auto& page = *bio().profileController();
         host->tap(page.addButton());
@@ -72,21 +103,13 @@ protected:
 };
 
 TEST_F(BiorhythmPageTest, WorksEndToEndAndKeepsItsProfilesOverARestart) {
-    launch();
-    host->clock()->setWallTime(1715335200.0);  // 2024-05-10 10:00 UTC
-    pager().displayModule(13);
-    settle();
-    run(0.6);
+    launchOnBioPage();
     ASSERT_NE(pager().biorhythmController(), nullptr);
     auto& details = *bio().detailsController();
     EXPECT_EQ(details.nameLabel()->text(), "No name");
 
-    host->tap(bio().profileButton());
-    run(0.5);
-    addProfile("Ann", utc(1925, 6, 15));
-    addProfile("Bob", utc(1990, 3, 1));
+    auto& profiles = profilesOfAnnAndBob();
     // Choose Ann (row 1): back on the details page with her chart.
-    auto& profiles = *bio().profileController();
     profiles.tableView()->layoutIfNeeded();
     host->tap(profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
     run(0.6);
@@ -125,14 +148,8 @@ TEST_F(BiorhythmPageTest, WorksEndToEndAndKeepsItsProfilesOverARestart) {
     EXPECT_EQ(details.m_pLblDateToView()->text(), day);
 
     // A restart keeps the profiles and the chosen person.
-    host->terminate();
-    delegate.reset();
-    host.reset();
-    ui::Application::shared().reset();
-    launch();
-    pager().displayModule(13);
-    settle();
-    run(0.6);
+    relaunch();
+    showBioPage();
     EXPECT_EQ(bio().detailsController()->nameLabel()->text(), "Ann");
     host->tap(bio().profileButton());
     run(0.6);
@@ -144,11 +161,7 @@ TEST_F(BiorhythmPageTest, WorksEndToEndAndKeepsItsProfilesOverARestart) {
 // 40 points a notch, and turns the birthday picker of the profile editor a
 // row a notch (1 March 1990, a month on and two days on: 3 April 1990).
 TEST_F(BiorhythmPageTest, TheMouseWheelScrollsTheDetailsTextAndTurnsTheBirthdayWheels) {
-    launch();
-    host->clock()->setWallTime(1715335200.0);  // 2024-05-10 10:00 UTC
-    pager().displayModule(13);
-    settle();
-    run(0.6);
+    launchOnBioPage();
     services::WebView& text = *bio().detailsController()->infoWebview();
     ASSERT_GT(text.contentSize().height, text.bounds().height() + 80);
     const ui::Point middle = text.convertPoint(text.bounds().center(), nullptr);
@@ -156,9 +169,7 @@ TEST_F(BiorhythmPageTest, TheMouseWheelScrollsTheDetailsTextAndTurnsTheBirthdayW
     run(0.5);
     EXPECT_DOUBLE_EQ(text.contentOffset().y, 80);
 
-    host->tap(bio().profileButton());
-    run(0.5);
-    auto& page = *bio().profileController();
+    auto& page = openProfiles();
     host->tap(page.addButton());
     host->finishAnimations();
     ui::DatePicker& birthday = *page.editor()->datePicker();
@@ -180,16 +191,8 @@ TEST_F(BiorhythmPageTest, TheMouseWheelScrollsTheDetailsTextAndTurnsTheBirthdayW
 // drag, so the rows never moved. A drag of the top row's grip below the
 // second puts it second, and the order is kept over a restart.
 TEST_F(BiorhythmPageTest, AProfileGripDragMovesItsRowInsideThePages) {
-    launch();
-    host->clock()->setWallTime(1715335200.0);
-    pager().displayModule(13);
-    settle();
-    run(0.6);
-    host->tap(bio().profileButton());
-    run(0.5);
-    addProfile("Ann", utc(1925, 6, 15));
-    addProfile("Bob", utc(1990, 3, 1));
-    auto& profiles = *bio().profileController();
+    launchOnBioPage();
+    auto& profiles = profilesOfAnnAndBob();
     host->tap(profiles.editButton());
     run(0.5);
     profiles.tableView()->layoutIfNeeded();
@@ -213,14 +216,8 @@ TEST_F(BiorhythmPageTest, AProfileGripDragMovesItsRowInsideThePages) {
     EXPECT_EQ(rowLabel(1), first);
     EXPECT_EQ(pager().biorhythmController(), &bio());  // the pages stayed
 
-    host->terminate();
-    delegate.reset();
-    host.reset();
-    ui::Application::shared().reset();
-    launch();
-    pager().displayModule(13);
-    settle();
-    run(0.6);
+    relaunch();
+    showBioPage();
     host->tap(bio().profileButton());
     run(0.6);
     bio().profileController()->tableView()->layoutIfNeeded();
@@ -250,11 +247,7 @@ ui::Rect drawnTextArea(const ui::Label& label) { return label.convertRect(label.
 
 TEST_P(BiorhythmLegendContrastTest, EveryCycleLegendReadsOnTheChartAndInTheProfileRows) {
     constexpr double kNeeded = 4.5;
-    launch();
-    host->clock()->setWallTime(1715335200.0);  // 2024-05-10 10:00 UTC
-    pager().displayModule(13);
-    settle();
-    run(0.6);
+    launchOnBioPage();
     const UIBioDetailsViewController& details = *bio().detailsController();
     gfx::Image frame = host->snapshot();
     for (int cycle = 0; cycle < 4; ++cycle) {
@@ -264,10 +257,8 @@ TEST_P(BiorhythmLegendContrastTest, EveryCycleLegendReadsOnTheChartAndInTheProfi
     }
     writeSnapshotFile(std::string("bio-legends-") + GetParam() + ".png");
 
-    host->tap(bio().profileButton());
-    run(0.5);
+    auto& profiles = openProfiles();
     addProfile("Ann", utc(1925, 6, 15));
-    auto& profiles = *bio().profileController();
     profiles.tableView()->layoutIfNeeded();
     auto* row = dynamic_cast<UIProfileTableViewCell*>(
         profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
@@ -298,16 +289,8 @@ protected:
 // the list and while it is edited ("Intellectual: 24.7%" ran off the right
 // edge and under the grips). A legend may shrink, but not below 11 points.
 TEST_P(BiorhythmScreensTest, TheProfileRowsShowEveryLegendWholeBesideTheGrips) {
-    launch();
-    host->clock()->setWallTime(1715335200.0);
-    pager().displayModule(13);
-    settle();
-    run(0.6);
-    host->tap(bio().profileButton());
-    run(0.5);
-    addProfile("Ann", utc(1925, 6, 15));
-    addProfile("Bob", utc(1990, 3, 1));
-    auto& profiles = *bio().profileController();
+    launchOnBioPage();
+    auto& profiles = profilesOfAnnAndBob();
     const ui::Rect window = host->window().bounds();
     for (const bool editing : {false, true}) {
         if (editing) {
@@ -349,11 +332,7 @@ TEST_P(BiorhythmScreensTest, TheProfileRowsShowEveryLegendWholeBesideTheGrips) {
 // the screen's bottom edge: on the 568 screen they stopped short, leaving a
 // bare band. The screen's lowest row shows the picture's lowest row.
 TEST_P(BiorhythmScreensTest, TheEditorAndGoToDateBackgroundsFillTheScreen) {
-    launch();
-    host->clock()->setWallTime(1715335200.0);
-    pager().displayModule(13);
-    settle();
-    run(0.6);
+    launchOnBioPage();
     const ui::Image picture = biorhythm::pulvaneImage("bgrPulvane.png");
     ASSERT_FALSE(picture.isNull());
     const std::uint32_t pictureBottom = picture.pixel(picture.pixelWidth() / 2, picture.pixelHeight() - 1);
@@ -373,11 +352,7 @@ TEST_P(BiorhythmScreensTest, TheEditorAndGoToDateBackgroundsFillTheScreen) {
     EXPECT_PRED2(near, screenBottom("go-to-date"), pictureBottom) << screenName() << ": go to date";
     bio().gotoDateController()->onCancel();
     run(0.6);
-    host->tap(bio().profileButton());
-    run(0.5);
-    auto& profiles = *bio().profileController();
-    host->tap(profiles.addButton());
-    run(0.6);
+    auto& profiles = openNewProfileEditor();
     ASSERT_NE(profiles.editor(), nullptr);
     EXPECT_PRED2(near, screenBottom("editor"), pictureBottom) << screenName() << ": profile editor";
 }
@@ -387,13 +362,8 @@ TEST_P(BiorhythmScreensTest, TheEditorAndGoToDateBackgroundsFillTheScreen) {
 // as they are a row of controls lower; the teal rule once ran through there.
 TEST_P(BiorhythmScreensTest, NoLineCrossesTheEditorsNameLabel) {
     launch();
-    pager().displayModule(13);
-    settle();
-    host->tap(bio().profileButton());
-    run(0.5);
-    auto& profiles = *bio().profileController();
-    host->tap(profiles.addButton());
-    run(0.6);
+    showModule(13);
+    auto& profiles = openNewProfileEditor();
     ASSERT_NE(profiles.editor(), nullptr);
     const ui::Label* name = nullptr;
     std::function<void(const ui::View&)> find = [&](const ui::View& v) {

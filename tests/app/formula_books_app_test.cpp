@@ -48,20 +48,9 @@
 
 namespace {
 
-class FormulaBooksAppTest : public FormulaAppTest {
+class FormulaBooksAppTest : public FormulaListAppTest {
 protected:
     ZRFormulaController& formula() { return *pager().formulaController(); }
-    FormulaViewController& list() { return *formula().formulaViewController(); }
-    void showPage() {
-        pager().displayModule(kModuleFormula);
-        settle();
-        host->finishAnimations();
-    }
-    void calm() {
-        host->finishAnimations();
-        host->advance(0.5);
-        host->finishAnimations();
-    }
     // The visible view whose accessibility label is `text`, the last one in
     // drawing order (the one on top), searched from the window.
     ui::View* labelled(const std::string& text) {
@@ -94,33 +83,6 @@ protected:
         };
         walk(host->window());
         return out;
-    }
-    int rowOf(const std::string& name) {
-        const int count = list().tableView()->numberOfRowsInSection(0);
-        for (int row = 0; row < count; ++row) {
-            const auto item = list().itemAtRow(row);
-            if (item && item->formulaName() == name) return row;
-        }
-        return -1;
-    }
-    ui::TableViewCell* shownCell(ui::TableView& table, int row) {
-        table.layoutIfNeeded();
-        table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
-        table.layoutIfNeeded();
-        host->runPending();
-        return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-    }
-    // Taps the rows of these names in the list, one level after the other.
-    void browse(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            const int row = rowOf(name);
-            ASSERT_GE(row, 0) << name;
-            ui::TableViewCell* cell = shownCell(*list().tableView(), row);
-            ASSERT_NE(cell, nullptr);
-            const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
-            host->tap(ui::Point{r.x() + 5, r.y() + 5});
-            calm();
-        }
     }
     // Taps the type icon of the row of that name: its item sheet shows.
     void tapIcon(const std::string& name) {
@@ -208,31 +170,6 @@ protected:
         if (!page || page->viewControllers().empty()) return nullptr;
         return dynamic_cast<EditFormulaViewController*>(page->viewControllers().front().get());
     }
-    // Shows the wizard's page `index` (0: step 1) as the page dots do.
-    void showWizardPage(NewFormulaViewController& wizard, int index) {
-        ui::ScrollView& pages = *wizard.m_pScrollView();
-        pages.setContentOffset(ui::Point{index * pages.bounds().width(), 0}, false);
-        calm();
-    }
-    // Goes to the last step, where " Done " (`word` in the chosen language)
-    // is enabled, and taps it.
-    void tapDone(const std::string& word = "Done") {
-        ui::NavigationController* page = list().editorPage();
-        ASSERT_NE(page, nullptr);
-        auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-        ASSERT_NE(wizard, nullptr);
-        showWizardPage(*wizard, wizard->m_nPageCount() - 1);
-        ui::View* done = nullptr;
-        std::function<void(ui::View&)> walk = [&](ui::View& view) {
-            if (view.isHidden()) return;
-            if (view.accessibilityLabel().find(word) != std::string::npos && !view.bounds().isEmpty()) done = &view;
-            for (const auto& sub : view.subviews()) walk(*sub);
-        };
-        walk(page->navigationBar());
-        ASSERT_NE(done, nullptr);
-        host->tap(done);
-        calm();
-    }
     // Moves the formula of that row, in the list shown, to the book and
     // categories named, through the item sheet and the explorer.
     // (`move` and `choose`: the words the buttons show in the chosen language.)
@@ -247,6 +184,54 @@ protected:
         ASSERT_TRUE(tapLabel(choose));
         calm();
     }
+
+    // The editor of the formula of that row, opened from its item sheet
+    // (`edit`: the sheet's word); null (and a failure) when it did not open.
+    EditFormulaViewController* openEditorOf(const std::string& name, const std::string& edit = "Edit") {
+        tapIcon(name);
+        if (HasFatalFailure() || !tapLabel(edit)) return nullptr;
+        EditFormulaViewController* page = editor();
+        EXPECT_NE(page, nullptr) << "no editor of " << name;
+        return page;
+    }
+    // Launched, the formula page shown and the item sheet of Heron's formula
+    // (Math/Geometry: math.yaml) opened by its row's icon.
+    void launchOnHeronsItemSheet() {
+        launch();
+        showPage();
+        browse({"Math", "Geometry"});
+        tapIcon("Heron's formula");
+    }
+    // "Resistance of a wire" (electric.yaml, ρ with a material list) moved
+    // from DC circuits into the user's book through the explorer.
+    void moveTheWireIntoTheUserBook(const std::string& move = "Move", const std::string& choose = "Choose") {
+        browse({"Electric Engineering", "DC circuits"});
+        moveThroughTheExplorer("Resistance of a wire", {"User Define"}, move, choose);
+        ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
+    }
+    // The moved formula opened in the editor from the user's book (`edit`:
+    // the sheet's word), a category put in front of its name and a unit
+    // changed, nothing saved yet.
+    void changeTheMovedWiresPathAndUnit(const std::string& edit = "Edit") {
+        upToTheBooks();
+        browse({"User Define"});
+        EditFormulaViewController* page = openEditorOf("Resistance of a wire", edit);
+        ASSERT_NE(page, nullptr);
+        // Step 1: "Metal/" in front of the name.
+        ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
+        host->pressKey(ui::Key::Home);
+        host->typeText("Metal/");
+        host->pressKey(ui::Key::Return);
+        calm();
+        // Step 4, parameter 2 (ρ): "\,x" after its unit.
+        showWizardPage(*page, 4);
+        Form4* rho = page->parameterPage(1);
+        ASSERT_NE(rho, nullptr);
+        ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
+        host->pressKey(ui::Key::End);
+        host->typeText("\\,x");
+        host->advance(0.2);
+    }
 };
 
 // A formula moved into the user's book, then edited there with a new path
@@ -257,9 +242,7 @@ protected:
 TEST_F(FormulaBooksAppTest, APathChangingEditNamesWhatWillBeLostBeforeItSaves) {
     launch();
     showPage();
-    browse({"Electric Engineering", "DC circuits"});
-    moveThroughTheExplorer("Resistance of a wire", {"User Define"});
-    ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
+    ASSERT_NO_FATAL_FAILURE(moveTheWireIntoTheUserBook());
     // The moved formula keeps its material list.
     {
         const auto moved = libraryItem({"User Define", "Resistance of a wire"});
@@ -269,26 +252,7 @@ TEST_F(FormulaBooksAppTest, APathChangingEditNamesWhatWillBeLostBeforeItSaves) {
         ASSERT_TRUE(rho.parameterValueArray());
         EXPECT_EQ(rho.nameForParameterValuesAtIndex(0).value_or(""), "Silver");
     }
-    upToTheBooks();
-    browse({"User Define"});
-    tapIcon("Resistance of a wire");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
-    ASSERT_NE(page, nullptr);
-    // Step 1: "Metal/" in front of the name.
-    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
-    host->pressKey(ui::Key::Home);
-    host->typeText("Metal/");
-    host->pressKey(ui::Key::Return);
-    calm();
-    // Step 4, parameter 2 (ρ): "\,x" after its unit.
-    showWizardPage(*page, 4);
-    Form4* rho = page->parameterPage(1);
-    ASSERT_NE(rho, nullptr);
-    ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
-    host->pressKey(ui::Key::End);
-    host->typeText("\\,x");
-    host->advance(0.2);
+    ASSERT_NO_FATAL_FAILURE(changeTheMovedWiresPathAndUnit());
     const std::string bookBefore = fileText(documents("User Define_formula.dat"));
     ASSERT_FALSE(bookBefore.empty());
     tapDone();
@@ -347,20 +311,7 @@ TEST_F(FormulaBooksAppTest, ADamagedUserBookIsNamedAtStartAndASaveSaysWhyItIsRef
               "The book \"User Define\" is damaged. It is kept as it is, and changes to it are refused.");
     ASSERT_TRUE(tapLabel("OK"));
 
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    ui::NavigationController* page = list().editorPage();
-    ASSERT_NE(page, nullptr);
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-    ASSERT_NE(wizard, nullptr);
-    // A theory needs no parameters.
-    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-    host->tap({box.x() + box.width() / 2, box.midY()});
-    calm();
-    ASSERT_EQ(type->selectedSegmentIndex(), 1);
-    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-    host->typeText("Note");
+    ASSERT_NO_FATAL_FAILURE(beginTheory("Note"));
     tapDone();
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->message(), "The book \"User Define\" is damaged. Nothing was changed.");
@@ -404,10 +355,7 @@ TEST_F(FormulaBooksAppTest, AfterAMoveFromASearchTheRowFollowsItsItem) {
 // lands at Math's top level; after "..", ".." at the books, Choose asks for
 // a book and moves nothing.
 TEST_F(FormulaBooksAppTest, AfterGoingUpThePathBarAndChooseTargetTheLevelShown) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Move"));
     tapExplorerRow("Math");
     tapExplorerRow("Algebra");
@@ -442,9 +390,7 @@ TEST_F(FormulaBooksAppTest, SavingAnEditOfTheOpenFormulaReturnsToTheList) {
     ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
     ASSERT_TRUE(host->tap(formula().tabButton(kFormulaTabFormulas)));
     calm();
-    tapIcon("Heron's formula");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
+    EditFormulaViewController* page = openEditorOf("Heron's formula");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
     host->pressKey(ui::Key::End);
@@ -468,19 +414,7 @@ TEST_F(FormulaBooksAppTest, SavingAnEditOfTheOpenFormulaReturnsToTheList) {
 TEST_F(FormulaBooksAppTest, SearchIgnoresLetterCaseBeyondAscii) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    ui::NavigationController* page = list().editorPage();
-    ASSERT_NE(page, nullptr);
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-    ASSERT_NE(wizard, nullptr);
-    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-    host->tap({box.x() + box.width() / 2, box.midY()});  // a theory
-    calm();
-    ASSERT_EQ(type->selectedSegmentIndex(), 1);
-    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-    host->typeText("Überprüfung αβγ");
+    ASSERT_NO_FATAL_FAILURE(beginTheory("Überprüfung αβγ"));
     tapDone();
     ASSERT_EQ(alert(), nullptr) << alert()->message();
     ASSERT_TRUE(libraryItem({"User Define", "Überprüfung αβγ"}));
@@ -500,11 +434,7 @@ TEST_F(FormulaBooksAppTest, SearchIgnoresLetterCaseBeyondAscii) {
 TEST_F(FormulaBooksAppTest, StepTwoOfANewFormulaPreviewsTheExample) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    ui::NavigationController* page = list().editorPage();
-    ASSERT_NE(page, nullptr);
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
+    NewFormulaViewController* wizard = openNewFormulaWizard();
     ASSERT_NE(wizard, nullptr);
     host->drag({300, 200}, {20, 200}, 0.3, 18);
     calm();
@@ -542,10 +472,7 @@ protected:
 };
 
 TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Entfernen"));
     ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
     EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Soll diese Formel wirklich entfernt werden?");
@@ -567,9 +494,7 @@ TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
 TEST_F(FormulaBooksGermanAppTest, StepFoursPreviewWordShowsWholeBesideItsBox) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    NewFormulaViewController* wizard = openNewFormulaWizard();
     ASSERT_NE(wizard, nullptr);
     // Step 3: one parameter, typed.
     showWizardPage(*wizard, 2);
@@ -682,9 +607,7 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
 
     // Heron's formula has the picture heron.png and a worked example in TeX
     // (math.yaml and its check values).
-    tapIcon("Heron's formula");
-    ASSERT_TRUE(tapLabel("Edit"));
-    EditFormulaViewController* page = editor();
+    EditFormulaViewController* page = openEditorOf("Heron's formula");
     ASSERT_NE(page, nullptr);
     showWizardPage(*page, 1);
     Form2& step2 = *page->m_pForm2();
@@ -731,9 +654,7 @@ TEST_F(FormulaBooksAppTest, TheListsSheetsRowsAndDetailStayWholeAndReadable) {
 TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    NewFormulaViewController* wizard = openNewFormulaWizard();
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(host->tap(wizard->m_helpButton()));
     calm();
@@ -761,10 +682,7 @@ TEST_F(FormulaBooksGermanAppTest, TheWizardsHelpPagesReadInGerman) {
 // Step 2 of the editor on Heron's formula (its picture heron.png, math.yaml):
 // the picture row's "Löschen" shows whole, not "Lö…en".
 TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
-    launch();
-    showPage();
-    browse({"Math", "Geometry"});
-    tapIcon("Heron's formula");
+    launchOnHeronsItemSheet();
     ASSERT_TRUE(tapLabel("Bearbeiten"));
     EditFormulaViewController* page = editor();
     ASSERT_NE(page, nullptr);
@@ -788,27 +706,8 @@ TEST_F(FormulaBooksGermanAppTest, ThePictureRowsDeleteWordShowsWhole) {
 TEST_F(FormulaBooksGermanAppTest, TheLossWarningOfAnEditReadsInGerman) {
     launch();
     showPage();
-    browse({"Electric Engineering", "DC circuits"});
-    moveThroughTheExplorer("Resistance of a wire", {"User Define"}, "Verschieben", "Ausw\u00E4hlen");
-    ASSERT_TRUE(libraryItem({"User Define", "Resistance of a wire"})) << shownLabels();
-    upToTheBooks();
-    browse({"User Define"});
-    tapIcon("Resistance of a wire");
-    ASSERT_TRUE(tapLabel("Bearbeiten"));
-    EditFormulaViewController* page = editor();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
-    host->pressKey(ui::Key::Home);
-    host->typeText("Metal/");
-    host->pressKey(ui::Key::Return);
-    calm();
-    showWizardPage(*page, 4);
-    Form4* rho = page->parameterPage(1);
-    ASSERT_NE(rho, nullptr);
-    ASSERT_TRUE(host->tap(rho->m_pEditUnit()));
-    host->pressKey(ui::Key::End);
-    host->typeText("\\,x");
-    host->advance(0.2);
+    ASSERT_NO_FATAL_FAILURE(moveTheWireIntoTheUserBook("Verschieben", "Ausw\u00E4hlen"));
+    ASSERT_NO_FATAL_FAILURE(changeTheMovedWiresPathAndUnit("Bearbeiten"));
     tapDone("Fertig");
 
     ASSERT_NE(alert(), nullptr) << "no warning before the loss";

@@ -27,42 +27,8 @@
 
 namespace {
 
-class FormulaListRowsAppTest : public FormulaAppTest {
+class FormulaListRowsAppTest : public FormulaListAppTest {
 protected:
-    FormulaViewController& list() { return *pager().formulaController()->formulaViewController(); }
-    void showPage() {
-        pager().displayModule(kModuleFormula);
-        settle();
-        host->finishAnimations();
-    }
-    int rowOf(const std::string& name) {
-        const int count = list().tableView()->numberOfRowsInSection(0);
-        for (int row = 0; row < count; ++row) {
-            const auto item = list().itemAtRow(row);
-            if (item && item->formulaName() == name) return row;
-        }
-        return -1;
-    }
-    ui::TableViewCell* shownCell(int row) {
-        ui::TableView& table = *list().tableView();
-        table.layoutIfNeeded();
-        table.scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::None, false);
-        table.layoutIfNeeded();
-        host->runPending();
-        return table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-    }
-    void browse(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            const int row = rowOf(name);
-            ASSERT_GE(row, 0) << name;
-            ui::TableViewCell* cell = shownCell(row);
-            ASSERT_NE(cell, nullptr);
-            const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
-            host->tap(ui::Point{r.x() + 5, r.y() + 5});
-            host->finishAnimations();
-            host->advance(0.2);
-        }
-    }
     // The right end, in the cell's points, of the ink of the name drawn in
     // the row of `name`, and the left edge of the row's icon.
     struct RowEnds {
@@ -75,7 +41,7 @@ protected:
         const int row = rowOf(name);
         EXPECT_GE(row, 0) << name;
         if (row < 0) return ends;
-        ui::TableViewCell* cell = shownCell(row);
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
         if (!cell || !cell->accessoryView()) return ends;
         auto* text = dynamic_cast<FormulaContentView*>(cell->contentView()->viewWithTag(FormulaContentView::kTag));
         if (!text) return ends;
@@ -146,36 +112,8 @@ TEST_F(FormulaListRowsGermanAppTest, AnUnbrokenLongNameBreaksBeforeTheTypeIcon) 
     showPage();
     // Made through the wizard's first step, the save tapped on the last.
     auto makeTheory = [&](const std::string& name) {
-        ASSERT_TRUE(host->tap(list().addButton()));
-        host->finishAnimations();
-        host->advance(0.5);
-        ui::NavigationController* page = list().editorPage();
-        ASSERT_NE(page, nullptr);
-        auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
-        ASSERT_NE(wizard, nullptr);
-        ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-        host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
-        host->advance(0.2);
-        ASSERT_EQ(type->selectedSegmentIndex(), 1);
-        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-        host->typeText(name);
-        ui::ScrollView& pages = *wizard->m_pScrollView();
-        pages.setContentOffset(ui::Point{(wizard->m_nPageCount() - 1) * pages.bounds().width(), 0}, false);
-        host->finishAnimations();
-        host->advance(0.5);
-        ui::View* done = nullptr;
-        std::function<void(ui::View&)> walk = [&](ui::View& view) {
-            if (view.isHidden()) return;
-            if (view.accessibilityLabel().find("Fertig") != std::string::npos && !view.bounds().isEmpty())
-                done = &view;
-            for (const auto& sub : view.subviews()) walk(*sub);
-        };
-        walk(page->navigationBar());
-        ASSERT_NE(done, nullptr);
-        ASSERT_TRUE(host->tap(done));
-        host->finishAnimations();
-        host->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(beginTheory(name));
+        ASSERT_NO_FATAL_FAILURE(tapDone("Fertig"));
         ASSERT_EQ(list().editorPage(), nullptr);
     };
     // A long German word, and words of the widest and of rarely used letters.

@@ -123,8 +123,7 @@ public:
         return texts;
     }
     ZRDateCalculatorController& dateTab(int tab) {
-        pager().displayModule(kModuleDateTime);
-        settle();
+        showModule(kModuleDateTime);
         ZRDateCalculatorController& date = *pager().dateCalculatorController();
         ui::TabBarController& tabs = *date.tabBarController();
         tabs.setSelectedIndex(tab);
@@ -133,20 +132,17 @@ public:
         return date;
     }
     ZREquationSolverController& equationSolver() {
-        pager().displayModule(kModuleEquationSolver);
-        settle();
+        showModule(kModuleEquationSolver);
         return *pager().equationSolverController();
     }
     void periodicTab(int tab) {
-        pager().displayModule(kModulePeriodicTable);
-        settle();
+        showModule(kModulePeriodicTable);
         ui::TabBarController& tabs = *pager().periodicTableController()->tabBarController();
         tabs.setSelectedIndex(tab);
         settle();
     }
     ZRPeriodicTableMainViewController& periodic() {
-        pager().displayModule(kModulePeriodicTable);
-        settle();
+        showModule(kModulePeriodicTable);
         return *pager().periodicTableController();
     }
     // The table of tiles, coloured by the stored colour category.
@@ -170,8 +166,7 @@ public:
     }
     // The new formula's wizard, its pages scrolled to `step` as a swipe leaves them.
     void formulaWizardStep(int step) {
-        pager().displayModule(kModuleFormula);
-        settle();
+        showModule(kModuleFormula);
         host->finishAnimations();
         ZRFormulaController& formula = *pager().formulaController();
         formula.formulaViewController()->onAdd();
@@ -183,39 +178,16 @@ public:
         settle();
     }
     ZRBiorhythmController& biorhythm() {
-        pager().displayModule(kModuleBiorhythm);
-        settle();
+        showModule(kModuleBiorhythm);
         host->advance(0.6);
         return *pager().biorhythmController();
     }
-    // Taps the front-most shown control the dump names so (a key by its
-    // face, a picture button by its name, a row by its text); false when
-    // nothing on screen is so named.
-    bool tapNamed(const std::string& name) {
-        host->window().renderFrame();  // lists hold the rows a frame shows
-        ui::View* view = frontMostNamed(host->window(), name);
-        while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
-        if (!view || !host->tap(view)) return false;
-        host->finishAnimations();
-        host->advance(0.3);
-        host->finishAnimations();
-        return true;
-    }
-    ui::View* frontMostNamed(ui::View& view, const std::string& name) {
-        if (view.isHidden() || view.alpha() <= 0) return nullptr;
-        const auto& subviews = view.subviews();
-        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-            if (ui::View* found = frontMostNamed(**it, name)) return found;
-        if (ui::SpokenLabel(view) != name) return nullptr;
-        const ui::Rect shown = view.convertRect(view.bounds(), nullptr).intersection(host->window().bounds());
-        return shown.isNull() || shown.isEmpty() ? nullptr : &view;
-    }
     // A module's page, then its controls tapped one after the other where
-    // the screen shows them, found by the names the dump gives them; a step
+    // the screen shows them, found by the names the dump gives them (a key
+    // by its face, a picture button by its name, a row by its text); a step
     // "type TEXT" types the text, one key event a character.
     void walk(int module, const std::vector<std::string>& steps) {
-        pager().displayModule(module);
-        settle();
+        showModule(module);
         host->finishAnimations();
         for (const std::string& step : steps) {
             if (step.starts_with("type ")) {
@@ -223,13 +195,14 @@ public:
                 host->advance(0.3);
                 continue;
             }
-            ASSERT_TRUE(tapNamed(step)) << step;
+            ASSERT_TRUE(tapLabelled(step)) << step;
             host->advance(0.5);
             host->finishAnimations();
         }
     }
     using AppTest::host;
     using AppTest::settle;
+    using AppTest::showModule;
     using AppTest::tapLabelled;
     using AppTest::viewLabelled;
     using AppTest::pager;
@@ -486,15 +459,13 @@ const ShownWords kScreens[] = {
     // found by the German name.
     {"unit converter's categories",
      [](GermanTextsAppTest& t) {
-         t.pager().displayModule(kModuleUnitConverter);
-         t.settle();
+         t.showModule(kModuleUnitConverter);
      },
      {"Währungsrechner – Standard", "Äquivalentdosis", "Beleuchtungsstärke", "Beschleunigung"},
      {"Currency Converter - Default", "Absorbed Dose", "Acceleration"}},
     {"unit converter's currency",
      [](GermanTextsAppTest& t) {
-         t.pager().displayModule(kModuleUnitConverter);
-         t.settle();
+         t.showModule(kModuleUnitConverter);
          t.tapLabelled("Währungsrechner – Standard");
          t.tapLabelled("Fertig");  // the unit picker a first visit opens
      },
@@ -502,8 +473,7 @@ const ShownWords kScreens[] = {
      {"Currency", "(28 February 2025)", "Currency Converter - Default"}},
     {"unit converter's search by a German name",
      [](GermanTextsAppTest& t) {
-         t.pager().displayModule(kModuleUnitConverter);
-         t.settle();
+         t.showModule(kModuleUnitConverter);
          t.tapLabelled("Kat.");
          t.tapLabelled("Suchen");
          t.host->typeText("druck");
@@ -518,8 +488,7 @@ const ShownWords kScreens[] = {
     // and its total row (each row's text is its columns joined by tabs).
     {"finance's mortgage schedule",
      [](GermanTextsAppTest& t) {
-         t.pager().displayModule(kModuleFinance);
-         t.settle();
+         t.showModule(kModuleFinance);
          ZRFinanceController& finance = *t.pager().financeController();
          finance.showMortCalc();
          t.settle();
@@ -530,8 +499,7 @@ const ShownWords kScreens[] = {
     // The loan's schedule: its column titles, each short enough for its column.
     {"finance's loan schedule",
      [](GermanTextsAppTest& t) {
-         t.pager().displayModule(kModuleFinance);
-         t.settle();
+         t.showModule(kModuleFinance);
          ZRFinanceController& finance = *t.pager().financeController();
          finance.showLoanCalc();
          t.settle();
@@ -543,8 +511,7 @@ const ShownWords kScreens[] = {
     // the caption names the tax in German.
     {"tip's tax caption",
      [](GermanTextsAppTest& t) {
-         t.pager().displayModule(kModuleTip);
-         t.settle();
+         t.showModule(kModuleTip);
          t.host->tap(t.pager().tipCalcController()->tipView()->taxButton());
          t.settle();
          ui::Switch* tax = nullptr;
@@ -763,12 +730,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, GermanReminderTest,
 
 namespace {
 
-void collectSwitches(ui::View& view, std::vector<const ui::Switch*>& switches) {
-    if (view.isHidden()) return;
-    if (const auto* s = dynamic_cast<const ui::Switch*>(&view)) switches.push_back(s);
-    for (const auto& sub : view.subviews()) collectSwitches(*sub, switches);
-}
-
 // The settings page's on/off switches, with German chosen: their tracks say
 // EIN and AUS, read from what each switch drew.
 using GermanSwitchesTest = GermanTextsAppTest;
@@ -782,7 +743,7 @@ TEST_P(GermanSwitchesTest, SayEinAndAus) {
     settle();
     host->snapshot();
     std::vector<const ui::Switch*> switches;
-    collectSwitches(host->window(), switches);
+    collectSwitchesOf(host->window(), switches);
     ASSERT_FALSE(switches.empty());
     for (const ui::Switch* s : switches) {
         ASSERT_EQ(drawn.textsOf(*s).size(), 1u);
@@ -836,14 +797,12 @@ ui::Image ResourcePicture(const std::string& relative) {
 using GermanPicturesTest = GermanTextsAppTest;
 
 TEST_P(GermanPicturesTest, ShowTheirWordsInGerman) {
-    pager().displayModule(kModuleTip);
-    settle();
+    showModule(kModuleTip);
     const ui::Image tax = pager().tipCalcController()->tipView()->taxButton()->imageForState(ui::kControlStateNormal);
     EXPECT_TRUE(SamePixels(tax, ResourcePicture("images/TipCalc/de/Tax_btn.png")));
     EXPECT_FALSE(SamePixels(tax, ResourcePicture("images/TipCalc/Tax_btn.png")));
 
-    pager().displayModule(kModuleUnitConverter);
-    settle();
+    showModule(kModuleUnitConverter);
     ASSERT_TRUE(tapLabelled("Kat."));
     ui::View* cancel = viewLabelled("Abbrechen");
     ASSERT_NE(cancel, nullptr);

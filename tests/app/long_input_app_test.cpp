@@ -26,50 +26,43 @@ namespace {
 
 class LongInputAppTest : public RealPagesAppTest {
 protected:
-    static ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& match) {
-        if (!root.isHidden() && match(root)) return &root;
-        for (const auto& child : root.subviews())
-            if (ui::View* found = child && !child->isHidden() ? findView(*child, match) : nullptr) return found;
-        return nullptr;
-    }
-    void paste(const std::string& text) {
-        ui::Pasteboard::general().setString(text);
-        host->pressKey(ui::Key::Paste);
-        host->advance(0.2);
-    }
+    void paste(const std::string& text) { pasteText(text, 0.2); }
     // The expression display as the dump shows it: label and value.
+    ui::View* expressionDisplay() {
+        return findShownView(host->window(),
+                             [](ui::View& view) { return dynamic_cast<UILEDExpressionView*>(&view) != nullptr; });
+    }
     std::string shownExpression() {
-        ui::View* v = findView(host->window(), [](ui::View& view) {
-            return dynamic_cast<UILEDExpressionView*>(&view) != nullptr;
-        });
+        ui::View* v = expressionDisplay();
         return v ? v->accessibilityLabel() : "(no display)";
     }
     std::string shownResult() {
-        ui::View* v = findView(host->window(), [](ui::View& view) {
-            return dynamic_cast<UILEDExpressionView*>(&view) != nullptr;
-        });
+        ui::View* v = expressionDisplay();
         return v ? v->accessibilityValue() : "(no display)";
+    }
+    // `count` terms of 1234567 joined by "+": 8·count - 1 characters.
+    static std::string sumOfTerms(int count) {
+        std::string terms = "1234567";
+        for (int i = 1; i < count; ++i) terms += "+1234567";
+        return terms;
+    }
+    // Return presses "=": the digits of the result shown.
+    std::string resultDigitsAfterReturn() {
+        host->pressKey(ui::Key::Return);
+        host->advance(0.3);
+        return digitsOf(shownResult());
     }
 };
 
 TEST_F(LongInputAppTest, AnExpressionOfThousandsOfCharactersAndOneTooLong) {
-    writeOrder({{kModuleScientific, true}});
-    launch();
-    pager().displayModule(kModuleScientific);
-    settle();
+    launchOnlyOn(kModuleScientific);
     // 1234567+1234567+... with 375 terms: 2,999 characters (the engine's
     // value stack bounds the number of terms, not their length); the sum
     // 375·1234567 = 462962625, by hand.
-    std::string terms = "1234567";
-    for (int i = 1; i < 375; ++i) terms += "+1234567";
+    const std::string terms = sumOfTerms(375);
     ASSERT_EQ(terms.size(), 2999u);
     paste(terms);
-    host->pressKey(ui::Key::Return);
-    host->advance(0.3);
-    std::string digits;
-    for (char c : shownResult())
-        if (c >= '0' && c <= '9') digits += c;
-    EXPECT_EQ(digits, "462962625") << shownResult();
+    EXPECT_EQ(resultDigitsAfterReturn(), "462962625") << shownResult();
     // 5,000 characters are more than an expression holds: refused at once,
     // with a word, and the expression is left as it was.
     host->pressKey(ui::Key::Escape);
@@ -86,19 +79,10 @@ TEST_F(LongInputAppTest, AnExpressionOfThousandsOfCharactersAndOneTooLong) {
 // the word "=" would give, and the expression keeps what it had. A paste
 // that would pass it together with what is there is refused the same way.
 TEST_F(LongInputAppTest, AKeyPastTheLongestExpressionIsRefusedAtOnce) {
-    writeOrder({{kModuleScientific, true}});
-    launch();
-    pager().displayModule(kModuleScientific);
-    settle();
-    const auto digitsShown = [&] {
-        std::string digits;
-        for (char c : shownExpression())
-            if (c >= '0' && c <= '9') digits += c;
-        return digits;
-    };
+    launchOnlyOn(kModuleScientific);
+    const auto digitsShown = [&] { return digitsOf(shownExpression()); };
     // 1234567 and 510 times "+1234567": 4,087 characters.
-    std::string terms = "1234567";
-    for (int i = 0; i < 510; ++i) terms += "+1234567";
+    const std::string terms = sumOfTerms(511);
     ASSERT_EQ(terms.size(), 4087u);
     paste(terms);
     // Eight keys more make 4,095, the longest: taken.
@@ -126,24 +110,14 @@ TEST_F(LongInputAppTest, AKeyPastTheLongestExpressionIsRefusedAtOnce) {
     // refused, the first is worked out: 375·1234567 = 462962625, by hand.
     host->pressKey(ui::Key::Escape);
     host->advance(0.1);
-    std::string first = "1234567";
-    for (int i = 1; i < 375; ++i) first += "+1234567";
-    paste(first);
+    paste(sumOfTerms(375));
     paste("+" + std::string(1499, '1'));
     EXPECT_NE(shownResult().find("Overlength"), std::string::npos) << shownResult();
-    host->pressKey(ui::Key::Return);
-    host->advance(0.3);
-    std::string digits;
-    for (char c : shownResult())
-        if (c >= '0' && c <= '9') digits += c;
-    EXPECT_EQ(digits, "462962625") << shownResult();
+    EXPECT_EQ(resultDigitsAfterReturn(), "462962625") << shownResult();
 }
 
 TEST_F(LongInputAppTest, ADataSetOf20000Values) {
-    writeOrder({{kModuleStatistics, true}});
-    launch();
-    pager().displayModule(kModuleStatistics);
-    settle();
+    launchOnlyOn(kModuleStatistics);
     ZRStatisticsController& page = *pager().statisticsController();
     tapKeyCode(page.keyboard(), KeyStatData);
     settle();
@@ -151,7 +125,7 @@ TEST_F(LongInputAppTest, ADataSetOf20000Values) {
     std::string values;
     for (int i = 1; i <= 20000; ++i) values += std::to_string(i) + "\n";
     paste(values);
-    ui::View* count = findView(host->window(), [](ui::View& v) {
+    ui::View* count = findShownView(host->window(), [](ui::View& v) {
         return dynamic_cast<ui::Label*>(&v) && v.accessibilityLabel().rfind("n: ", 0) == 0;
     });
     ASSERT_NE(count, nullptr);
@@ -162,12 +136,7 @@ TEST_F(LongInputAppTest, ADataSetOf20000Values) {
     host->advance(0.1);
     EXPECT_EQ(count->accessibilityLabel(), "n: 20001");
     // Left by its back control.
-    ui::View* back = findView(host->window(), [](ui::View& v) {
-        auto* button = dynamic_cast<ui::Button*>(&v);
-        if (!button) return false;
-        const ui::Rect r = button->convertRect(button->bounds(), nullptr);
-        return r.y() < 70 && r.x() < 60 && r.width() > 20;
-    });
+    ui::View* back = barBackControl();
     ASSERT_NE(back, nullptr);
     host->tap(back);
     settle();
@@ -177,12 +146,7 @@ TEST_F(LongInputAppTest, ADataSetOf20000Values) {
     EXPECT_TRUE(file.ends_with(" 19999 20000 7 \r\n"));
     // Σx = 20000·20001/2 + 7 = 200010007, by hand.
     tapKeyCode(page.keyboard(), KeyStatSum);
-    host->pressKey(ui::Key::Return);
-    host->advance(0.3);
-    std::string digits;
-    for (char c : shownResult())
-        if (c >= '0' && c <= '9') digits += c;
-    EXPECT_EQ(digits, "200010007") << shownResult();
+    EXPECT_EQ(resultDigitsAfterReturn(), "200010007") << shownResult();
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ protected:
 
     // ---- unit converter ----
     ZRUnitConverterController& converterPage() {
-        pager().displayModule(kModuleUnitConverter);
-        settle();
+        showModule(kModuleUnitConverter);
         return *pager().unitConverterController();
     }
     // Opens a category from the list of all, with a tap on its row.
@@ -116,6 +115,13 @@ protected:
         settle();
         return page.converterView();
     }
+    // The picker's row of the unit of that name; -1 when none.
+    static int pickerRowOf(UnitConverterAddFavoritesView& picker, const std::string& name) {
+        int row = -1;
+        for (std::size_t r = 0; r < picker.rows().size(); ++r)
+            if (picker.rows()[r]->name == name) row = static_cast<int>(r);
+        return row;
+    }
     // In the open picker: each unit found with the search field and starred
     // with a tap on its row; the search is emptied with Backspace after each.
     void pickUnits(UnitConverterView& view, const std::vector<std::string>& names) {
@@ -125,9 +131,7 @@ protected:
             ASSERT_TRUE(host->tap(picker->searchBar()));
             host->advance(0.1);
             typeKeys(name);
-            int row = -1;
-            for (std::size_t r = 0; r < picker->rows().size(); ++r)
-                if (picker->rows()[r]->name == name) row = static_cast<int>(r);
+            const int row = pickerRowOf(*picker, name);
             ASSERT_GE(row, 0) << name;
             tapTableRow(*picker->tableView(), row);
             for (std::size_t i = 0; i < name.size(); ++i) press(ui::Key::Backspace);
@@ -139,38 +143,51 @@ protected:
         ASSERT_TRUE(host->tap(done));
         settle();
     }
-    // The converter's rows as shown: "symbol name" -> value.
-    static std::vector<std::pair<std::string, std::string>> shownRows(UnitConverterView& view) {
-        std::vector<std::pair<std::string, std::string>> rows;
+    // Every module on, the application launched, and `category` opened with
+    // these units picked and the picker left by Done; null (and a failure)
+    // when any step fails.
+    UnitConverterView* launchOnConverterWith(const std::string& category, const std::vector<std::string>& units) {
+        writeAllModulesOn();
+        launch();
+        UnitConverterView* opened = openCategory(category);
+        if (!opened) return nullptr;
+        pickUnits(*opened, units);
+        if (HasFatalFailure()) return nullptr;
+        tapDone();
+        return HasFatalFailure() ? nullptr : opened;
+    }
+    // As launchOnConverterWith, then `typed` typed into the row of `symbol`.
+    UnitConverterView* launchOnConverterTyping(const std::string& category, const std::vector<std::string>& units,
+                                               const std::string& symbol, const std::string& typed) {
+        UnitConverterView* opened = launchOnConverterWith(category, units);
+        if (!opened) return nullptr;
+        tapConverterRow(*opened, symbol);
+        typeKeys(typed);
+        host->advance(0.2);
+        return HasFatalFailure() ? nullptr : opened;
+    }
+    // The shown cell of the converter's row of the unit `symbol`; null when none.
+    static ui::TableViewCell* converterCell(UnitConverterView& view, const std::string& symbol) {
         view.tableView()->layoutIfNeeded();
         for (ui::TableViewCell* cell : view.tableView()->visibleCells())
-            rows.emplace_back(cell->accessibilityLabel(), cell->accessibilityValue());
-        return rows;
+            if (cell->accessibilityLabel().rfind(symbol + " ", 0) == 0) return cell;
+        return nullptr;
     }
     static std::string valueOfRow(UnitConverterView& view, const std::string& symbol) {
-        for (const auto& [label, value] : shownRows(view))
-            if (label.rfind(symbol + " ", 0) == 0) return value;
-        return "(no row " + symbol + ")";
+        ui::TableViewCell* cell = converterCell(view, symbol);
+        return cell ? cell->accessibilityValue() : "(no row " + symbol + ")";
     }
     void tapConverterRow(UnitConverterView& view, const std::string& symbol) {
-        view.tableView()->layoutIfNeeded();
-        int row = 0;
-        for (ui::TableViewCell* cell : view.tableView()->visibleCells()) {
-            if (cell->accessibilityLabel().rfind(symbol + " ", 0) == 0) {
-                auto path = view.tableView()->indexPathForCell(cell);
-                ASSERT_TRUE(path);
-                row = path->row;
-                tapTableRow(*view.tableView(), row);
-                return;
-            }
-        }
-        FAIL() << "no row " << symbol;
+        ui::TableViewCell* cell = converterCell(view, symbol);
+        ASSERT_NE(cell, nullptr) << "no row " << symbol;
+        auto path = view.tableView()->indexPathForCell(cell);
+        ASSERT_TRUE(path);
+        tapTableRow(*view.tableView(), path->row);
     }
 
     // ---- finance ----
     ZRFinanceController& financePage() {
-        pager().displayModule(kModuleFinance);
-        settle();
+        showModule(kModuleFinance);
         return *pager().financeController();
     }
     // Opens a form with its key on the finance pad (167 TVM, 168 mortgage,
@@ -178,6 +195,39 @@ protected:
     void openForm(ZRFinanceController& finance, int key) {
         tapKeyCode(finance.keyboard(), key);
         host->advance(0.5);
+    }
+    // Amounts shown in fixed form (the output mode 1), the finance page
+    // shown and the loan or the mortgage form opened with its key.
+    LoanCalcView* showLoanForm() {
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        ZRFinanceController& finance = financePage();
+        openForm(finance, 169);
+        return finance.loanView();
+    }
+    MortCalcView* showMortgageForm() {
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        ZRFinanceController& finance = financePage();
+        openForm(finance, 168);
+        return finance.mortView();
+    }
+    // The form's boxes (by their index) filled and its CALC key tapped: its
+    // result view laid out; null (and a failure) when the form is not shown,
+    // null when no result came.
+    template <class Form>
+    auto calculateFilled(Form* form, const std::vector<std::pair<int, std::string>>& boxes)
+        -> decltype(form->resultView()) {
+        if (!form || !form->window()) {
+            ADD_FAILURE() << "the form is not shown";
+            return nullptr;
+        }
+        std::vector<std::pair<UITextBox*, std::string>> filled;
+        for (const auto& [box, text] : boxes) filled.emplace_back(form->box(box), text);
+        fillBoxes(*form, filled);
+        tapKeyCode(form->keyboard(), 231);
+        host->advance(0.5);
+        auto* result = form->resultView();
+        if (result) result->layoutIfNeeded();
+        return result;
     }
     // Each box tapped, cleared with the pad's C and typed into.
     void fillBoxes(FinanceFormView& form, const std::vector<std::pair<UITextBox*, std::string>>& boxes) {
@@ -205,7 +255,27 @@ protected:
         return out;
     }
 
+    // ---- tip page ----
+    // Amounts in fixed form, the tip page shown.
+    ZRTipCalcView& tipPage() {
+        SettingsDictionary->set(kSetting_OutputMode, 1);
+        showModule(kModuleTip);
+        return *pager().tipCalcController()->tipView();
+    }
+
     // ---- formula page ----
+    // Only the formula module on, launched, and the formula a search finds
+    // open on its calculate tab.
+    ZRFormulaController& launchOnFormula(const std::string& search) {
+        writeOrder({{kModuleFormula, true}});
+        launch();
+        return openFormulaFoundBy(search);
+    }
+    // The box of `row` ticked with a tap: the formula is solved for it.
+    void solveFor(ZRFormulaController& formula, int row) {
+        ASSERT_TRUE(host->tap(formula.rowViews(row).m_pCheckboxView.get()));
+        host->advance(0.2);
+    }
     // Back from the calculate tab to the list with Escape, its search field
     // emptied with Backspace for the next search.
     void leaveFormula(ZRFormulaController& formula) {
@@ -269,16 +339,10 @@ double shownNumber(const std::string& text) {
 // 1 kcal (IT) = 4186.8 J exactly (NIST SP 811 App. B). Such small values
 // show in exponent form, never as "0", and the typed row keeps its digits.
 TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Energy");
+    UnitConverterView* opened =
+        launchOnConverterTyping("Energy", {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"}, "eV", "1");
     ASSERT_NE(opened, nullptr);
     UnitConverterView& energy = *opened;
-    pickUnits(energy, {"Electronvolt", "Kilowatt hour", "Kilocalorie (IT)"});
-    tapDone();
-    tapConverterRow(energy, "eV");
-    typeKeys("1");
-    host->advance(0.2);
     const double kWh = 1.602176634e-19 / 3.6e6;
     const double kcal = 1.602176634e-19 / 4186.8;
     const std::string shownKWh = valueOfRow(energy, "kWh");
@@ -292,16 +356,10 @@ TEST_F(ModulePagesAppTest, TheConverterShowsTinyValuesInExponentForm) {
 // exactly; 1 NM = 1852 m exactly. Values below one keep four significant
 // digits, the typed row too.
 TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Length");
+    UnitConverterView* opened =
+        launchOnConverterTyping("Length", {"Mile", "Kilometre", "Nautical mile"}, "mi", "0.0000001234567");
     ASSERT_NE(opened, nullptr);
     UnitConverterView& length = *opened;
-    pickUnits(length, {"Mile", "Kilometre", "Nautical mile"});
-    tapDone();
-    tapConverterRow(length, "mi");
-    typeKeys("0.0000001234567");
-    host->advance(0.2);
     const std::string typed = valueOfRow(length, "mi");
     EXPECT_NEAR(shownNumber(typed) / 1.234567e-7, 1, 1e-6) << typed;
     const std::string km = valueOfRow(length, "km");
@@ -324,19 +382,11 @@ TEST_F(ModulePagesAppTest, TheConverterKeepsFourSignificantDigitsOfSmallValues) 
 TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 168);
-    MortCalcView* mort = finance.mortView();
+    MortCalcView* mort = showMortgageForm();
     ASSERT_TRUE(mort && mort->window());
-    fillBoxes(*mort, {{mort->box(MortCalcView::kAmount), "10000"},
-                      {mort->box(MortCalcView::kRate), "6"},
-                      {mort->box(MortCalcView::kYears), "2.55"}});
-    tapKeyCode(mort->keyboard(), 231);
-    host->advance(0.5);
-    MortResultView* result = mort->resultView();
+    MortResultView* result =
+        calculateFilled(mort, {{MortCalcView::kAmount, "10000"}, {MortCalcView::kRate, "6"}, {MortCalcView::kYears, "2.55"}});
     ASSERT_TRUE(result && result->window());
-    result->layoutIfNeeded();
     const auto& rows = result->rows();
     ASSERT_FALSE(rows.empty());
     const auto& last = rows.back().table;
@@ -350,11 +400,8 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
     // 0.09 years (1.08 months): one month, 10000 repaid with 50.00 interest.
     result->goBackView();
     host->advance(0.5);
-    fillBoxes(*mort, {{mort->box(MortCalcView::kYears), "0.09"}});
-    tapKeyCode(mort->keyboard(), 231);
-    host->advance(0.5);
-    result = mort->resultView();
-    result->layoutIfNeeded();
+    result = calculateFilled(mort, {{MortCalcView::kYears, "0.09"}});
+    ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->rows().size(), 1u);
     EXPECT_EQ(result->rows()[0].table[2], "10000.00");
     EXPECT_EQ(result->rows()[0].table[3], "50.00");
@@ -367,21 +414,12 @@ TEST_F(ModulePagesAppTest, AMortgageWithAPartMonthEndsRepaid) {
 TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
-    ASSERT_TRUE(loan && loan->window());
-    fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "1000"},
-                      {loan->box(LoanCalcView::kRate), "7"},
-                      {loan->box(LoanCalcView::kPerYear), "12"},
-                      {loan->box(LoanCalcView::kPeriods), "12"},
-                      {loan->box(LoanCalcView::kPayment), "50"}});
-    tapKeyCode(loan->keyboard(), 231);
-    host->advance(0.5);
-    LoanResultView* result = loan->resultView();
+    LoanResultView* result = calculateFilled(showLoanForm(), {{LoanCalcView::kAmount, "1000"},
+                                                              {LoanCalcView::kRate, "7"},
+                                                              {LoanCalcView::kPerYear, "12"},
+                                                              {LoanCalcView::kPeriods, "12"},
+                                                              {LoanCalcView::kPayment, "50"}});
     ASSERT_TRUE(result && result->window());
-    result->layoutIfNeeded();
     EXPECT_EQ(result->summaryLines()[4], "Balance left unpaid: 452.67");
     EXPECT_NE(findView(*result, [](ui::View& v) { return v.accessibilityLabel() == "Balance left unpaid: 452.67"; }),
               nullptr);
@@ -394,20 +432,11 @@ TEST_F(ModulePagesAppTest, ALoanPaymentTooSmallSaysWhatIsLeftUnpaid) {
 TEST_F(ModulePagesAppTest, TheSchedulesShowLargeAmountsWhole) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
-    ASSERT_TRUE(loan && loan->window());
-    fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "999999999999"},
-                      {loan->box(LoanCalcView::kRate), "12"},
-                      {loan->box(LoanCalcView::kPerYear), "12"},
-                      {loan->box(LoanCalcView::kPeriods), "360"}});
-    tapKeyCode(loan->keyboard(), 231);
-    host->advance(0.5);
-    LoanResultView* result = loan->resultView();
+    LoanResultView* result = calculateFilled(showLoanForm(), {{LoanCalcView::kAmount, "999999999999"},
+                                                              {LoanCalcView::kRate, "12"},
+                                                              {LoanCalcView::kPerYear, "12"},
+                                                              {LoanCalcView::kPeriods, "360"}});
     ASSERT_TRUE(result && result->window());
-    result->layoutIfNeeded();
     EXPECT_EQ(result->summaryLines()[1], "Payment per period: 10,286,125,969.24");
     ui::DrawnTextLog drawn;
     const std::vector<std::string> cut = cutTexts(*result);
@@ -421,11 +450,8 @@ TEST_F(ModulePagesAppTest, TheSchedulesShowLargeAmountsWhole) {
 // I2 = 0: the (−) key negates the 2 alone, so I = 3 × (−2) + 10 = 4 (by
 // hand), and the field never shows an open bracket.
 TEST_F(ModulePagesAppTest, TheNegativeKeyNegatesOnlyTheNumberBeingTyped) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Kirchhoff's current");
-    ASSERT_TRUE(host->tap(formula.rowViews(0).m_pCheckboxView.get()));  // solve for I
-    host->advance(0.2);
+    ZRFormulaController& formula = launchOnFormula("Kirchhoff's current");
+    ASSERT_NO_FATAL_FAILURE(solveFor(formula, 0));  // I
     using namespace KeyCode;
     typeIntoRow(formula, 1, {3, KeyMultiply, KeyNegative, 2, KeyPlus, 1, 0});
     const std::string typed = formula.rowViews(1).m_pLEDView->GetRawInputString();
@@ -447,11 +473,8 @@ TEST_F(ModulePagesAppTest, TheNegativeKeyNegatesOnlyTheNumberBeingTyped) {
 // digits (1/96000 = 1.0416...e-5, 1/14749 = 6.7801...e-5, 1/101000 =
 // 9.9009...e-6, by hand), while 1/2 stays 0.5 in fixed form.
 TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Parallax");
-    ASSERT_TRUE(host->tap(formula.rowViews(0).m_pCheckboxView.get()));  // solve for d
-    host->advance(0.2);
+    ZRFormulaController& formula = launchOnFormula("Parallax");
+    ASSERT_NO_FATAL_FAILURE(solveFor(formula, 0));  // d
     const std::pair<std::vector<int>, double> cases[] = {
         {{9, 6, 0, 0, 0}, 96000}, {{1, 4, 7, 4, 9}, 14749}, {{1, 0, 1, 0, 0, 0}, 101000}};
     for (const auto& [keys, p] : cases) {
@@ -472,9 +495,7 @@ TEST_F(ModulePagesAppTest, SmallFormulaResultsKeepTheirSignificantDigits) {
 // 126.869897645844; on the negative x axis degrees(atan2(0, -3)) = 180, at
 // the origin atan2(0, 0) = 0; degrees(atan2(1, -25)) = 177.709389957361).
 TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Cartesian to polar");
+    ZRFormulaController& formula = launchOnFormula("Cartesian to polar");
     using namespace KeyCode;
     struct Case {
         std::vector<int> x, y;
@@ -510,23 +531,13 @@ TEST_F(ModulePagesAppTest, CartesianToPolarGivesTheAngleInEveryQuadrant) {
 TEST_F(ModulePagesAppTest, AnOpenFinanceFormKeepsWhatWasTypedWhenTheWindowCloses) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
     {
-        ZRFinanceController& finance = financePage();
-        openForm(finance, 169);
-        LoanCalcView* loan = finance.loanView();
+        LoanCalcView* loan = showLoanForm();
         ASSERT_TRUE(loan && loan->window());
         fillBoxes(*loan, {{loan->box(LoanCalcView::kAmount), "5555"}, {loan->box(LoanCalcView::kRate), "3"}});
     }
-    host->terminate();
-    delegate.reset();
-    host.reset();
-    ui::Application::shared().reset();
-    launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
+    relaunch();
+    LoanCalcView* loan = showLoanForm();
     ASSERT_TRUE(loan && loan->window());
     EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "5,555");
     EXPECT_EQ(loan->box(LoanCalcView::kRate)->getText(), "3");
@@ -535,9 +546,7 @@ TEST_F(ModulePagesAppTest, AnOpenFinanceFormKeepsWhatWasTypedWhenTheWindowCloses
 // A starred formula and the history are on disk as soon as they change: a
 // process that dies without quitting (nothing saved at its end) keeps them.
 TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Ohm");
+    ZRFormulaController& formula = launchOnFormula("Ohm");
     ASSERT_TRUE(host->tap(formula.favoriteButton()));
     host->advance(0.3);
     // Killed: no terminate, no background; the state in memory is gone.
@@ -546,8 +555,7 @@ TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
     ui::Application::shared().reset();
     resetFormulaModuleState();
     launch();
-    pager().displayModule(kModuleFormula);
-    settle();
+    showModule(kModuleFormula);
     ZRFormulaController& again = *pager().formulaController();
     ASSERT_TRUE(host->tap(again.tabButton(kFormulaTabFavorites)));
     host->advance(0.5);
@@ -565,13 +573,9 @@ TEST_F(ModulePagesAppTest, FormulaFavouritesAndHistoryOutliveAProcessThatDies) {
 // and keeps the search; Return keeps it too. Escape on the converter clears
 // what was typed, then goes back to the categories.
 TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Length");
+    UnitConverterView* opened = launchOnConverterWith("Length", {"Mile", "Kilometre"});
     ASSERT_NE(opened, nullptr);
     UnitConverterView& length = *opened;
-    pickUnits(length, {"Mile", "Kilometre"});
-    tapDone();
     ZRUnitConverterController& page = *pager().unitConverterController();
     ASSERT_TRUE(host->tap(page.addUnitsButton()));
     settle();
@@ -588,9 +592,7 @@ TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
     EXPECT_TRUE(picker->window());
     EXPECT_EQ(picker->searchBar()->text(), "yard");
     ASSERT_TRUE(host->tap(picker->searchBar()));
-    int row = -1;
-    for (std::size_t r = 0; r < picker->rows().size(); ++r)
-        if (picker->rows()[r]->name == "Yard") row = static_cast<int>(r);
+    const int row = pickerRowOf(*picker, "Yard");
     ASSERT_GE(row, 0);
     tapTableRow(*picker->tableView(), row);
     tapDone();
@@ -616,10 +618,7 @@ TEST_F(ModulePagesAppTest, TheConverterTakesTypedKeysAfterThePickersSearch) {
 TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    ZRFinanceController& finance = financePage();
-    openForm(finance, 169);
-    LoanCalcView* loan = finance.loanView();
+    LoanCalcView* loan = showLoanForm();
     ASSERT_TRUE(loan && loan->window());
     ASSERT_TRUE(host->tap(loan->box(LoanCalcView::kAmount)));
     tapKeyCode(loan->keyboard(), 17);
@@ -647,8 +646,7 @@ TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
     EXPECT_EQ(loan->window(), nullptr);
 
     // The mortgage and TVM forms take Return as CALC too.
-    openForm(finance, 168);
-    MortCalcView* mort = finance.mortView();
+    MortCalcView* mort = showMortgageForm();
     ASSERT_TRUE(mort && mort->window());
     press(ui::Key::Return);
     host->advance(0.5);
@@ -660,10 +658,7 @@ TEST_F(ModulePagesAppTest, TheFinanceFormsTakeTabDownUpAndReturn) {
 TEST_F(ModulePagesAppTest, BackspaceOnTheTipPageTakesBackTheLastDigit) {
     writeAllModulesOn();
     launch();
-    SettingsDictionary->set(kSetting_OutputMode, 1);
-    pager().displayModule(kModuleTip);
-    settle();
-    ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+    ZRTipCalcView& tip = tipPage();
     pickTip(tip, 15, 0);
     typeKeys("125");
     press(ui::Key::Backspace);
@@ -677,11 +672,8 @@ TEST_F(ModulePagesAppTest, BackspaceOnTheTipPageTakesBackTheLastDigit) {
 // Tab on the formula page moves to the next parameter to type into: in
 // Ohm's law solving for R, from V to I and round to V again.
 TEST_F(ModulePagesAppTest, TabMovesBetweenTheFormulasParameters) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Ohm");
-    ASSERT_TRUE(host->tap(formula.rowViews(2).m_pCheckboxView.get()));  // solve for R
-    host->advance(0.2);
+    ZRFormulaController& formula = launchOnFormula("Ohm");
+    ASSERT_NO_FATAL_FAILURE(solveFor(formula, 2));  // R
     tapTableRow(*formula.tableView(), 0);
     typeKeys("12");
     press(ui::Key::Tab);
@@ -704,12 +696,9 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
         screen = height;
         writeAllModulesOn();
         launch();
-        SettingsDictionary->set(kSetting_OutputMode, 1);
         SettingsDictionary->set(kSetting_ModeTax, true);
         SettingsDictionary->set(kValueTaxDefault, 999.99);
-        pager().displayModule(kModuleTip);
-        settle();
-        ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+        ZRTipCalcView& tip = tipPage();
         tip.updateSettingChanges();
         tip.pressDoneTaxView();
         pickTip(tip, 50, 0);
@@ -735,10 +724,7 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
             EXPECT_LE(width, result->bounds().width() - 8) << result->text();
         }
         writeSnapshotFile(std::string("tip-tax-") + (height == ui::ScreenHeight::Phone568 ? "568" : "480") + ".png");
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
+        quitApp();
     }
 }
 
@@ -746,9 +732,7 @@ TEST_F(ModulePagesAppTest, TheTipCaptionsKeepClearOfTheirAmounts) {
 // voltage and current" shows inside the button, none cut ("From voltage and"
 // was all that showed, for two forms alike), and the title keeps clear.
 TEST_F(ModulePagesAppTest, TheFormButtonShowsTheWholeFormName) {
-    writeOrder({{kModuleFormula, true}});
-    launch();
-    ZRFormulaController& formula = openFormulaFoundBy("Electric power");
+    ZRFormulaController& formula = launchOnFormula("Electric power");
     ui::Button& button = *formula.formButton();
     const std::string title = button.titleForState(ui::kControlStateNormal);
     ASSERT_EQ(title, "From voltage and current");
@@ -960,34 +944,28 @@ protected:
         order.erase(order.begin() + from);
         order.insert(order.begin() + to, moved);
     }
-    void restart() {
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
-        launch();
+    // Each drag of kGripDrags made on the table's first three rows: after
+    // each the rows show `order` with that move made.
+    void dragEachGripAndCheck(ui::TableView& table, std::vector<std::string>& order) {
+        for (const GripDrag& drag : kGripDrags) {
+            dragGrip(table, drag.from, drag.to, drag.seconds);
+            move(order, drag.from, drag.to);
+            EXPECT_EQ(rowTexts(table, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
+        }
     }
 };
 
 TEST_F(ConverterGripAppTest, AFavouriteUnitsGripMovesItsRow) {
-    writeAllModulesOn();
-    launch();
-    UnitConverterView* opened = openCategory("Length");
+    UnitConverterView* opened = launchOnConverterWith("Length", {"Mile", "Kilometre", "Nautical mile"});
     ASSERT_NE(opened, nullptr);
-    pickUnits(*opened, {"Mile", "Kilometre", "Nautical mile"});
-    tapDone();
     ui::TableView& rows = *opened->tableView();
     std::vector<std::string> order = rowTexts(rows, 3);
     ASSERT_EQ(order, (std::vector<std::string>{"mi Mile", "km Kilometre", "NM Nautical mile"}));
     ASSERT_TRUE(tapLabelled("Edit"));
-    for (const GripDrag& drag : kGripDrags) {
-        dragGrip(rows, drag.from, drag.to, drag.seconds);
-        move(order, drag.from, drag.to);
-        EXPECT_EQ(rowTexts(rows, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
-    }
+    dragEachGripAndCheck(rows, order);
     EXPECT_EQ(pager().unitConverterController(), &converterPage());  // the pages stayed
     ASSERT_TRUE(tapLabelled("Done"));
-    restart();
+    relaunch();
     UnitConverterView* again = openCategory("Length");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(rowTexts(*again->tableView(), 3), order);
@@ -1012,13 +990,9 @@ TEST_F(ConverterGripAppTest, AFavouriteCategoriesGripMovesItsRow) {
     settle();
     ASSERT_EQ(rowTexts(list, 3), order);
     ASSERT_TRUE(tapLabelled("Edit"));
-    for (const GripDrag& drag : kGripDrags) {
-        dragGrip(list, drag.from, drag.to, drag.seconds);
-        move(order, drag.from, drag.to);
-        EXPECT_EQ(rowTexts(list, 3), order) << drag.from << "->" << drag.to << " in " << drag.seconds << " s";
-    }
+    dragEachGripAndCheck(list, order);
     EXPECT_EQ(pager().unitConverterController(), &page);  // the pages stayed
-    restart();
+    relaunch();
     ZRUnitConverterController& again = converterPage();
     ASSERT_TRUE(tapLabelled("Fav"));
     settle();

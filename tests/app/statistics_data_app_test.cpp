@@ -31,21 +31,11 @@ class StatisticsDataAppTest : public RealPagesAppTest {
 protected:
     std::string dataFile() const { return home.str() + "/Documents/zorvex-statistic-data.dat"; }
 
-    void start() {
-        writeOrder({{kModuleStatistics, true}});
-        launch();
-        pager().displayModule(kModuleStatistics);
-        settle();
-    }
+    void start() { launchOnlyOn(kModuleStatistics); }
     // The application quits and starts again in the same home.
     void restart() {
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
-        launch();
-        pager().displayModule(kModuleStatistics);
-        settle();
+        relaunch();
+        showModule(kModuleStatistics);
     }
     ZRStatisticsController& page() { return *pager().statisticsController(); }
     // The statistics page's data key, tapped where the pad shows it.
@@ -70,39 +60,24 @@ protected:
         }
         host->advance(0.05);
     }
-    void paste(const std::string& text) {
-        ui::Pasteboard::general().setString(text);
-        host->pressKey(ui::Key::Paste);
-        host->advance(0.1);
-    }
+    void paste(const std::string& text) { pasteText(text, 0.1); }
     // The back control of the editor's bar, tapped.
     void leaveByBack() {
-        ui::View* back = findView(host->window(), [](ui::View& v) {
-            auto* button = dynamic_cast<ui::Button*>(&v);
-            if (!button) return false;
-            const ui::Rect r = button->convertRect(button->bounds(), nullptr);
-            return r.y() < 70 && r.x() < 60 && r.width() > 20;
-        });
+        ui::View* back = barBackControl();
         ASSERT_NE(back, nullptr);
         host->tap(back);
         settle();
         EXPECT_FALSE(page().isDataEditorShown());
     }
 
-    static ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& match) {
-        if (!root.isHidden() && match(root)) return &root;
-        for (const auto& child : root.subviews())
-            if (ui::View* found = child && !child->isHidden() ? findView(*child, match) : nullptr) return found;
-        return nullptr;
-    }
     // The alert in front, as the dump shows it; null when none.
     ui::AlertView* shownAlert() {
         return static_cast<ui::AlertView*>(
-            findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }));
+            findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::AlertView*>(&v) != nullptr; }));
     }
     // Taps the button labelled `label` (as the dump names it).
     void tapLabel(const std::string& label) {
-        ui::View* button = findView(host->window(), [&](ui::View& v) {
+        ui::View* button = findShownView(host->window(), [&](ui::View& v) {
             return dynamic_cast<ui::Button*>(&v) && v.accessibilityLabel() == label;
         });
         ASSERT_NE(button, nullptr) << label;
@@ -116,15 +91,23 @@ protected:
     }
     // What the dump shows of the text area: its value.
     std::string shownText() {
-        ui::View* text = findView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
+        ui::View* text = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
         return text ? text->accessibilityValue() : "(no text area)";
     }
     // The count label as the dump shows it ("n: 3").
     std::string shownCount() {
-        ui::View* label = findView(host->window(), [](ui::View& v) {
+        ui::View* label = findShownView(host->window(), [](ui::View& v) {
             return dynamic_cast<ui::Label*>(&v) && v.accessibilityLabel().rfind("n: ", 0) == 0;
         });
         return label ? label->accessibilityLabel() : "(no count)";
+    }
+    // The text area shows `text` and the count label `count`.
+    ::testing::AssertionResult editorShows(const std::string& text, const std::string& count) {
+        const std::string shown = shownText(), counted = shownCount();
+        if (shown == text && counted == count) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the editor shows " << ::testing::PrintToString(shown) << " and \""
+                                             << counted << "\", not " << ::testing::PrintToString(text) << " and \""
+                                             << count << "\"";
     }
 };
 
@@ -133,16 +116,13 @@ TEST_F(StatisticsDataAppTest, TheSignKeyKeepsTheCaretAndALoneSignIsNoValue) {
     openEditor();
     // 5 (−) NEXT 7: the values -5 and 7.
     pad({5, KeyNegative, KeyStatNext, 7, KeyStatNext});
-    EXPECT_EQ(shownText(), "-5\n7\n");
-    EXPECT_EQ(shownCount(), "n: 2");
+    EXPECT_TRUE(editorShows("-5\n7\n", "n: 2"));
     // 1 2 (−) 3 NEXT 4: -123 and 4.
     pad({1, 2, KeyNegative, 3, KeyStatNext, 4, KeyStatNext});
-    EXPECT_EQ(shownText(), "-5\n7\n-123\n4\n");
-    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_TRUE(editorShows("-5\n7\n-123\n4\n", "n: 4"));
     // A lone sign is not yet a value.
     pad({KeyNegative});
-    EXPECT_EQ(shownText(), "-5\n7\n-123\n4\n-");
-    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_TRUE(editorShows("-5\n7\n-123\n4\n-", "n: 4"));
     pad({KeyDelete});
     leaveByBack();
     // Kept as typed: the file holds the four values.
@@ -156,12 +136,10 @@ TEST_F(StatisticsDataAppTest, TypedKeysCountAndTypedExponentsAreRead) {
     typeKeys("12 ");
     EXPECT_EQ(shownCount(), "n: 1");
     typeKeys("1e-3\n");
-    EXPECT_EQ(shownText(), "12\n1e-3\n");
-    EXPECT_EQ(shownCount(), "n: 2");
+    EXPECT_TRUE(editorShows("12\n1e-3\n", "n: 2"));
     // The Unicode minus is the sign key; a lone "-" counts for nothing.
     typeKeys("\xE2\x88\x92" "4 -");
-    EXPECT_EQ(shownText(), "12\n1e-3\n-4\n-");
-    EXPECT_EQ(shownCount(), "n: 3");
+    EXPECT_TRUE(editorShows("12\n1e-3\n-4\n-", "n: 3"));
     host->pressKey(ui::Key::Backspace);
     host->advance(0.05);
     EXPECT_EQ(shownCount(), "n: 3");
@@ -174,14 +152,12 @@ TEST_F(StatisticsDataAppTest, PasteReadsWholeWordsAndNamesWhatItLeftOut) {
     openEditor();
     // Rows and columns of a table: four values, in the order read.
     paste("1\t2\n3\t4");
-    EXPECT_EQ(shownText(), "1\t2\t3\t4\t");
-    EXPECT_EQ(shownCount(), "n: 4");
+    EXPECT_TRUE(editorShows("1\t2\t3\t4\t", "n: 4"));
     EXPECT_EQ(shownAlert(), nullptr);
     // A fraction and a difference are no numbers: left out, and said so;
     // the signed values keep their signs. The Unicode minus is a minus.
     paste("1/2 -3 4.5 5-3 \xE2\x88\x92" "4");
-    EXPECT_EQ(shownText(), "1\t2\t3\t4\t-3\t4.5\t-4\t");
-    EXPECT_EQ(shownCount(), "n: 7");
+    EXPECT_TRUE(editorShows("1\t2\t3\t4\t-3\t4.5\t-4\t", "n: 7"));
     ui::AlertView* alert = shownAlert();
     ASSERT_NE(alert, nullptr);
     const std::string message = alert->message();
@@ -206,8 +182,7 @@ TEST_F(StatisticsDataAppTest, ValuesComeBackAfterARestartAsTyped) {
     if (page().isDataEditorShown()) leaveByBack();
     restart();
     openEditor();
-    EXPECT_EQ(shownText(), "0.12345678901234567891\n123456789012345678901\n" + huge + "\n");
-    EXPECT_EQ(shownCount(), "n: 3");
+    EXPECT_TRUE(editorShows("0.12345678901234567891\n123456789012345678901\n" + huge + "\n", "n: 3"));
     EXPECT_EQ(allAlertMessages().find("statistic"), std::string::npos) << allAlertMessages();
     EXPECT_EQ(shownAlert(), nullptr);
     leaveByBack();
@@ -223,8 +198,7 @@ TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
     while (!alerts->visible().empty()) alerts->press(0);
     EXPECT_EQ(foundation::readFileText(dataFile() + ".damaged").value_or(""), "3\r\n2 ");
     openEditor();
-    EXPECT_EQ(shownText(), "");
-    EXPECT_EQ(shownCount(), "n: 0");
+    EXPECT_TRUE(editorShows("", "n: 0"));
     pad({5, KeyStatNext});
     leaveByBack();
     EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "1\r\n5 \r\n");
