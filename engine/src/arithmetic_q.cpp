@@ -223,8 +223,11 @@ int ZorvexCore::EntryFactorial(ComplexQ* operands, int* count, int first) {
     }
     int quadrant = 0;
     const bool whole = WholeQuadrant(z.r, &quadrant);
-    if (whole && IsNegative(z.r)) {
-        // The poles of the gamma function: no value at all.
+    if ((whole || NearlyWholeQ(z.r)) && IsNegative(z.r)) {
+        // The poles of the gamma function: no value at all. A value within
+        // its rounding of a negative whole number is at the pole too: beside
+        // it the gamma function is 1/(n! e), e being nothing but that
+        // rounding, so (pi/(-1)/pi%)! has no value, not 7.0E-57.
         m_nError = kErrInvalidParameter;
         return 0;
     }

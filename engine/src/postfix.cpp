@@ -140,15 +140,18 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         return 0;
     }
 
-    // Operators wait with their level, so each token is looked up once.
+    // Operators wait with their level, so each token is looked up once. The
+    // work lists keep their room from one text to the next (the conversion
+    // never runs inside itself), so a plain text allocates nothing here.
     struct Waiting {
         std::string_view token;
         int priority;
     };
-    std::vector<Waiting> operators;
-    std::vector<std::string_view> output;
-    operators.reserve(32);
-    output.reserve(64);
+    thread_local std::vector<Waiting> operators;
+    thread_local std::vector<std::string_view> output;
+    thread_local std::string postfix;
+    operators.clear();
+    output.clear();
     bool afterBinary = false;
     std::string_view rest(text);
     while (!rest.empty()) {
@@ -212,8 +215,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
     // Each token followed by a blank; the final blank is dropped when the text
     // would not fit otherwise (the tokens themselves always fit: they are the
     // input's).
-    std::string postfix;
-    postfix.reserve(length + 2);
+    postfix.clear();
     for (std::string_view token : output) {
         postfix.append(token);
         postfix += ' ';

@@ -74,6 +74,21 @@ bool WholeQuadrant(const QNumber& v, int* quadrant) {
     return true;
 }
 
+bool NearlyWholeQ(const QNumber& v) {
+    if (v.w[1] == 0) return false;
+    auto bit = [&v](int b) { return (v.w[3 + b / 16] >> (15 - b % 16)) & 1; };
+    const int exponent = static_cast<int>(v.w[1]) - kQExponentBias;
+    if (exponent < -1) return false;  // |v| < 1/2: nearest to 0
+    const int first = exponent + 1;   // the first bit of the fraction
+    if (first >= kNegligibleImaginaryPlaces) return true;
+    const int value = bit(first);
+    if (exponent == -1 && value == 0) return false;  // in [1/2, 1): near 1 only with all ones
+    for (int b = first + 1; b < kNegligibleImaginaryPlaces; ++b) {
+        if (bit(b) != value) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // One of the kit's two-operand operations, by value.

@@ -20,8 +20,20 @@ ComplexQ ComplexFromDouble(double d);
 bool IsNegligible(const QNumber& v);
 // |v| < 1e-64 (the snap-to-zero test of sums).
 bool IsBelowTolerance(const QNumber& v);
-// The imaginary part passes the real test.
-inline bool IsRealQ(const ComplexQ& z) { return IsNegligible(z.i); }
+// Binary places below the real part at which an imaginary part is rounding
+// residue: the kit holds 336 bits, and this leaves 16 bits of margin for the
+// roundings a value has been through.
+constexpr int kNegligibleImaginaryPlaces = 320;
+// The value reads as real: its imaginary part is 0 or negligible against its
+// real part at the working precision (below it by more than
+// kNegligibleImaginaryPlaces binary places). A tiny imaginary part beside a
+// real part that is 0 or comparably tiny is a value and is kept: sin(1E-70 i)
+// is 1E-70 i, while the residue of cos(pi + i) beside -cosh 1 is not.
+inline bool IsRealQ(const ComplexQ& z) {
+    if (z.i.w[1] == 0) return true;   // w[1] = 0: the value 0
+    if (z.r.w[1] == 0) return false;
+    return static_cast<int>(z.i.w[1]) < static_cast<int>(z.r.w[1]) - kNegligibleImaginaryPlaces;
+}
 
 bool IsNegative(const QNumber& v);
 
@@ -34,5 +46,11 @@ QNumber QDivide(const QNumber& a, const QNumber& b);  // a / b
 
 // When v is a whole number: true, with v modulo 4 (0 to 3) in *quadrant.
 bool WholeQuadrant(const QNumber& v, int* quadrant);
+
+// When v lies within its rounding of a whole number other than 0: every bit
+// of its fraction above the last kNegligibleImaginaryPlaces' margin (bits 320
+// to 335 of the significand) is 0, or every one is 1. acsc(csc(-5)) in grads
+// is -5 to the working precision, though not to the last bit.
+bool NearlyWholeQ(const QNumber& v);
 
 }  // namespace engine_detail

@@ -85,7 +85,10 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
     if (!EndsInOperand(text, length)) return 0;
     if (std::strstr(text, "--") != nullptr) return 0;
 
-    std::string s(text, length);
+    // The work texts keep their room from one text to the next (the tokenizer
+    // never runs inside itself), so a plain text allocates nothing here.
+    thread_local std::string s;
+    s.assign(text, length);
     for (char& c : s) c = AsciiUpper(c);
     std::string variable = varName != nullptr ? varName : "";
     for (char& c : variable) c = AsciiUpper(c);
@@ -101,7 +104,8 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
     };
 
     // The tokens go straight into the joined text, each after one blank.
-    std::string joined;
+    thread_local std::string joined;
+    joined.clear();
     joined.reserve(2 * s.size() + 1);
     int open = 0;
     int close = 0;

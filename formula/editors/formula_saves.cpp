@@ -10,6 +10,7 @@
 #include "library/formula_engine.h"
 #include "library/item_to_record.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "library/string_helpers.h"
 #include "store/book_commit.h"
 #include "store/book_file.h"
@@ -147,7 +148,7 @@ std::string BookProblemMessage(const std::string& book, ReadStatus status) {
         return {};
     }
     std::string text = LanguageManager::shared().getText(key, "Formula", english);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, book);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, ShownBookName(book));
     return text;
 }
 

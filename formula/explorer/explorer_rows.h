@@ -18,4 +18,8 @@ struct ItemTree {
     std::int32_t m_nItemKind = kItemTreeUp;
     std::string m_szItemName;
     std::string m_szItemTrace;  // empty for ".." and books
+    // What the row shows: a bundled book's or top-level category's name in
+    // the interface language; empty to show m_szItemName as it is.
+    std::string m_szShownName;
+    const std::string& shownName() const { return m_szShownName.empty() ? m_szItemName : m_szShownName; }
 };

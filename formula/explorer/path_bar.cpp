@@ -4,6 +4,7 @@
 
 #include "graphics/context.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "library/wide_string.h"
 
 std::string ValidUtf8(std::string_view text) { return stringWithwstring(getwstring(text)); }
@@ -91,19 +92,26 @@ std::string StatusbarView::DisplayText(std::string_view book, const std::vector<
     return shortenWithEllipsis(shortened, width, metrics, font);
 }
 
+std::string StatusbarView::accessibilityValue() const {
+    // The path is kept in stored names; the bar shows a bundled book and its
+    // top-level category in the interface language. The text starts
+    // kTextInset in and keeps as much room at the end.
+    const FormulaModuleState& state = formulaModuleState();
+    std::vector<std::string> shownNodes = state.PathBarNodes;
+    if (!shownNodes.empty()) shownNodes.front() = ShownCategoryName(state.PathBarBook, shownNodes.front());
+    return DisplayText(ShownBookName(state.PathBarBook), shownNodes, bounds().size.width - 2 * kTextInset,
+                       gfx::defaultTextMetrics(), TextFont());
+}
+
 void StatusbarView::draw(gfx::Context& ctx, const ui::Rect& dirty) {
     (void)dirty;
     const ui::Rect area = bounds();
     ctx.setFillColor(gfx::Color::gray());
     ctx.fillRect(area);
-    const FormulaModuleState& state = formulaModuleState();
-    const gfx::Font font = TextFont();
-    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
-    // The text starts kTextInset in and keeps as much room at the end.
-    const std::string text =
-        DisplayText(state.PathBarBook, state.PathBarNodes, area.size.width - 2 * kTextInset, metrics, font);
+    const std::string text = accessibilityValue();
     if (text.empty()) return;
-    const double lineHeight = std::trunc(metrics.measureLine(text, font).height);
+    const gfx::Font font = TextFont();
+    const double lineHeight = std::trunc(gfx::defaultTextMetrics().measureLine(text, font).height);
     ctx.setFillColor(gfx::Color::whiteColor());
     ctx.drawText(text, {area.origin.x + kTextInset, (area.size.height - lineHeight) * 0.5}, font);
 }

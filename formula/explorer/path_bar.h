@@ -44,6 +44,8 @@ public:
     void releaseBuf();
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
+    // The path as the bar shows it, for the dump and a screen reader.
+    std::string accessibilityValue() const override;
 
     // What the bar shows at `width`: book and names joined by "/"; when that
     // is not narrower than the bar, the book, "/.../" and the deepest name,

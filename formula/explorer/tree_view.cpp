@@ -7,6 +7,7 @@
 #include "explorer/path_bar.h"
 #include "foundation/run_loop.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
@@ -108,7 +109,13 @@ void TreeView::showChildren(const CTreeNode* node) {
     GetChildList(children, node);
     mArrItem.clear();
     mArrItem.push_back(upRow());
-    for (const _fornode& record : children) mArrItem.push_back(rowFromRecord(record));
+    // The book's own categories show their names in the interface language.
+    const bool topLevel = node == pNodeList->m_pRoot;
+    for (const _fornode& record : children) {
+        ItemTree row = rowFromRecord(record);
+        if (topLevel) row.m_szShownName = ShownCategoryName(pNodeList->m_strBookName, row.m_szItemName);
+        mArrItem.push_back(std::move(row));
+    }
     ClearNodeList(children);
     if (_tableViewManager) _tableViewManager->reloadData();
 }
@@ -138,6 +145,7 @@ void TreeView::loadItem(int level) {
             ItemTree row;
             row.m_nItemKind = kItemTreeBook;
             row.m_szItemName = book;
+            row.m_szShownName = ShownBookName(book);
             mArrItem.push_back(row);
         }
         if (_tableViewManager) _tableViewManager->reloadData();
@@ -210,7 +218,7 @@ std::shared_ptr<ui::TableViewCell> TreeView::cellForRowAtIndexPath(ui::TableView
     } else {
         text = dynamic_cast<ItemContentView*>(cell->contentView()->viewWithTag(ItemContentView::kTag));
     }
-    if (text && row) text->setContent(row->m_szItemName);
+    if (text && row) text->setContent(row->shownName());
     const bool opens = row && row->m_nItemKind != kItemTreeUp && row->m_nItemKind != kItemTreeFormula;
     cell->setAccessoryType(opens ? ui::TableViewCellAccessoryType::DisclosureIndicator
                                  : ui::TableViewCellAccessoryType::None);
@@ -224,7 +232,7 @@ double TreeView::RowHeightForName(const std::string& name) {
 std::optional<double> TreeView::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     (void)table;
     const ItemTree* row = rowAt(indexPath.row);
-    return row ? RowHeightForName(row->m_szItemName) : kRowHeight;
+    return row ? RowHeightForName(row->shownName()) : kRowHeight;
 }
 
 void TreeView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {

@@ -65,6 +65,13 @@ Array FormulaCalculation::currentParameters() const {
     return curNode->formulaParameterArrayForForm(curForm).value_or(Array());
 }
 
+namespace {
+
+// The title of the calculation's alerts, in the interface language.
+std::string warningTitle() { return LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"); }
+
+}  // namespace
+
 void FormulaCalculation::alert(bool live, const std::string& title, const std::string& message) {
     if (!live && delegate_) delegate_->showAlert(title, message);
 }
@@ -206,7 +213,9 @@ void FormulaCalculation::calculateWithLive(bool live) {
     const bool anyChosen = std::any_of(m_arrBoxType.begin(), m_arrBoxType.end(),
                                        [](int t) { return t == kBoxChosen || t == kBoxTogetherOn; });
     if (!anyChosen) {
-        alert(live, "Warning!", "Please check the field you want to calculate.");
+        alert(live, warningTitle(),
+              LanguageManager::shared().getText("kFormulaChooseField", "Formula",
+                                                "Please check the field you want to calculate."));
         return;
     }
     for (std::size_t i = 0; i < m_arrBoxType.size() && i < static_cast<std::size_t>(kFormulaRowCount); ++i) {
@@ -219,7 +228,8 @@ void FormulaCalculation::calculateWithLive(bool live) {
 bool FormulaCalculation::calculateParameter(int index, bool live) {
     const Array parameters = currentParameters();
     if (static_cast<std::size_t>(index) >= rowLimit(parameters)) {
-        alert(live, "Warning!", "Not support calculation of this field.");
+        alert(live, warningTitle(), LanguageManager::shared().getText("kFormulaFieldNotCalculable", "Formula",
+                                                                     "Not support calculation of this field."));
         return false;
     }
     const FormulaParameterDictionary parameter = parameterAt(parameters, index);
@@ -227,7 +237,8 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
     if (m_arrBoxType[index] != kBoxTogetherOn || !isIndependentParameter(index, parameters, &expression))
         expression = ToLowerString(formulaOf(parameter));
     if (expression.empty()) {
-        alert(live, "Warning!", "Not support calculation of this field.");
+        alert(live, warningTitle(), LanguageManager::shared().getText("kFormulaFieldNotCalculable", "Formula",
+                                                                     "Not support calculation of this field."));
         return false;
     }
 
@@ -264,14 +275,15 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
     calcCore->SetAngleMode(degrees ? kAngleDegrees : kAngleRadians);
     REG result = calcCore->Calculate(expression.c_str(), 0, 10);
     if (int code = calcCore->GetError()) {
-        alert(live, "Warning!", ErrorText(code));
+        alert(live, warningTitle(), EngineErrorInLanguage(ErrorText(code)));
         return false;
     }
     double imaginary = 0;
     qtoe(&result.imgVal, &imaginary);
     if (result.nType == kValueMatrix || (result.nType == kValueComplex && std::fabs(imaginary) >= 1e-16)) {
         if (result.nType == kValueMatrix && result.nsVal.pData) std::free(result.nsVal.pData);
-        alert(live, "Warning!", "Invalid parameter(s)!");
+        alert(live, warningTitle(),
+              LanguageManager::shared().getText("kFormulaInvalidParameters", "Formula", "Invalid parameter(s)!"));
         return false;
     }
     double real = 0;

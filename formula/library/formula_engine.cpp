@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/property_list.h"
+#include "library/shown_names.h"
 #include "library/string_helpers.h"
 
 using foundation::Array;
@@ -134,8 +135,10 @@ void FormulaEngine::searchInItem(const QMFormulaDictionary& item, std::string_vi
     // Letter case is ignored in every script, as the rows' marks ignore it.
     const std::string needle = FoldCaseUtf8(text);
     walkBelow(item, trace ? copyOfPath(*trace) : Array(), [&](const QMFormulaDictionary& hit, const Array& path) {
+        // A bundled book or category is found by the name it shows too.
         auto name = hit.formulaName();
-        if (name && FoldCaseUtf8(*name).find(needle) != std::string::npos)
+        const auto found = [&](const std::string& text) { return FoldCaseUtf8(text).find(needle) != std::string::npos; };
+        if (name && (found(*name) || found(ShownItemName(hit, path))))
             result.append(Dictionary{{"Formula", hit.dictionary()}, {"Trace", copyOfPath(path)}});
         return true;
     });

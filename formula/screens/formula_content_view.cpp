@@ -18,76 +18,6 @@ std::string oneCharacter(char32_t c) { return foundation::encodeUtf8(std::u32str
 // code point to one), so a match keeps the length of the search text.
 std::u32string folded(std::u32string text) { return FoldCaseText(std::move(text)); }
 
-// The widths of both measures: words end at a blank or at the last
-// character; a word that would carry the line past the wrap width starts a
-// new line. Widths are kept as whole points. (The lines are counted by
-// placeCharacters below, as they are drawn.)
-struct WrapMeasure {
-    double widestLine = -1;
-    double lineWidth = 0;
-    double lastHeight = 0;
-};
-
-WrapMeasure measureWrapped(std::string_view text) {
-    WrapMeasure m;
-    const std::u32string chars = getwstring(text);
-    double wordWidth = 0;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        const ui::Size size = ListCharSize(chars[i]);
-        m.lastHeight = size.height;
-        if (chars[i] == U' ' || i + 1 == chars.size()) {
-            if (m.lineWidth + wordWidth + size.width > kWrap) {
-                m.widestLine = std::max(m.widestLine, m.lineWidth);
-                m.lineWidth = std::trunc(wordWidth + size.width);
-            } else {
-                m.lineWidth = std::trunc(m.lineWidth + wordWidth + size.width);
-            }
-            wordWidth = 0;
-        } else {
-            wordWidth = std::trunc(wordWidth + size.width);
-        }
-    }
-    return m;
-}
-
-// Places the characters as they are drawn: a character that would end past
-// the wrap width starts the next line (so a word wider than a whole line
-// breaks inside, on as many lines as it needs), and after a blank, a word
-// that would cross the line's end starts the next line. `place` gets each
-// character's index, its box and its line; the number of lines is returned,
-// so the row's height is measured by the very walk that draws it.
-template <class Place>
-int placeCharacters(const std::u32string& chars, Place&& place) {
-    double x = 0;
-    int line = 0;
-    for (size_t j = 0; j < chars.size(); ++j) {
-        const ui::Size size = ListCharSize(chars[j]);
-        x += size.width;
-        if (x > kWrap) {
-            x = size.width;
-            ++line;
-        }
-        x = std::trunc(x);
-        place(j, ui::Rect{x - size.width, line * size.height, size.width, size.height});
-        if (chars[j] == U' ') {
-            size_t end = chars.find(U' ', j + 1);
-            end = end == std::u32string::npos ? chars.size() : end + 1;
-            const std::u32string next = chars.substr(j + 1, end - (j + 1));
-            const WrapMeasure word = measureWrapped(stringWithwstring(next));
-            const double wordWidth = word.widestLine >= 0 ? word.widestLine : word.lineWidth;
-            if (!next.empty() && x + wordWidth > kWrap) {
-                x = 0;
-                ++line;
-            }
-        }
-    }
-    return chars.empty() ? 0 : line + 1;
-}
-
-int drawnLines(std::string_view text) {
-    return placeCharacters(getwstring(text), [](size_t, const ui::Rect&) {});
-}
-
 }  // namespace
 
 FormulaContentView::FormulaContentView(const ui::Rect& frame) : ui::View(frame) {
@@ -96,16 +26,12 @@ FormulaContentView::FormulaContentView(const ui::Rect& frame) : ui::View(frame) 
     setTag(kTag);
 }
 
-ui::Size FormulaContentView::getSize(std::string_view text) {
-    if (text.empty()) return {0, 0};
-    const WrapMeasure m = measureWrapped(text);
-    return {m.widestLine >= 0 ? m.widestLine : m.lineWidth, drawnLines(text) * m.lastHeight};
-}
+ui::Size FormulaContentView::getSize(std::string_view text) { return ListTextSize(text, kWrap); }
 
 ui::Size FormulaContentView::getSize2(std::string_view text) {
     if (text.empty()) return {kWrap, 0};
-    const WrapMeasure m = measureWrapped(text);
-    return {m.widestLine >= 0 ? m.widestLine : kWrap, drawnLines(text) * m.lastHeight};
+    const ui::Size size = ListTextSize(text, kWrap);
+    return {ListTextWrapsAtBlank(text, kWrap) ? size.width : kWrap, size.height};
 }
 
 void FormulaContentView::setContent(std::optional<std::string_view> content,
@@ -135,7 +61,7 @@ void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
     const FormulaModuleState& state = formulaModuleState();
     const std::u32string chars = getwstring(content_);
     const double top = std::trunc((bounds().size.height - getSize(content_).height) / 2);
-    placeCharacters(chars, [&](size_t j, const ui::Rect& at) {
+    PlaceListCharacters(chars, kWrap, [&](std::size_t j, const ui::Rect& at) {
         const ui::Rect box{at.x(), top + at.y(), at.width(), at.height()};
         for (const FormulaTextRange& range : highlightRanges_) {
             if (range.location <= j && j < static_cast<size_t>(range.location) + range.length) {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "explorer/list_char_size.h"
 #include "ui/view.h"
 
 struct FormulaTextRange {
@@ -37,18 +38,9 @@ public:
     // sits 10 points from the right edge and the table keeps 2 points beside
     // it, so the name stops there: 320 - 10 - 32 - 2 - 10.
     static constexpr double kFormulaWrapWidth = 266;
-    // A row is at least this high; a taller text gets kRowPadding more.
-    static constexpr double kMinimumRowHeight = 40;
-    static constexpr double kRowPadding = 20;
     // The height of a row (and of the view) for a text of that height: the
-    // padding keeps a second line's descenders clear of the row's
-    // separator, whatever the text's height.
-    // Whole points: a row that ended at a fraction would start every row
-    // below it between pixels, leaving faint seams.
-    static double heightForTextHeight(double textHeight) {
-        const double height = std::ceil(textHeight + kRowPadding);
-        return height < kMinimumRowHeight ? kMinimumRowHeight : height;
-    }
+    // one measure of every list of the module (ListRowHeight).
+    static double heightForTextHeight(double textHeight) { return ListRowHeight(textHeight); }
 
     explicit FormulaContentView(const ui::Rect& frame = ui::Rect());
 

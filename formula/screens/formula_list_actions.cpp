@@ -64,7 +64,7 @@ void FormulaViewController::showItemSheet(int row) {
     const std::string move = texts.getText("kMove", "Formula", "Move"), remove = texts.getText("kRemove", "Formula", "Remove");
     std::vector<std::string> buttons = whole ? std::vector<std::string>{texts.getText("kEdit", "More", "Edit"), move, remove}
                                              : std::vector<std::string>{move, remove};
-    auto sheet = std::make_shared<ui::ActionSheet>(key->name, this, texts.getText("kCancel", "More", "Cancel"),
+    auto sheet = std::make_shared<ui::ActionSheet>(shownNameAtRow(row), this, texts.getText("kCancel", "More", "Cancel"),
                                                    std::nullopt, std::move(buttons));
     sheet->setTag(whole ? kFullSheetTag : kShortSheetTag);
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);

@@ -9,6 +9,7 @@
 #include "library/formula_engine.h"
 #include "library/item_to_record.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "library/string_helpers.h"
 #include "screens/formula_view_controller.h"
 #include "editors/formula_editors.h"
@@ -71,7 +72,7 @@ public:
         const Book& book = it->second;
         if (!book.ok) {
             problem = LanguageManager::shared().getText("kFormulaBookNotRead", "Formula", "The book \"%s\" could not be read.");
-            if (const std::size_t at = problem.find("%s"); at != std::string::npos) problem.replace(at, 2, key.book);
+            if (const std::size_t at = problem.find("%s"); at != std::string::npos) problem.replace(at, 2, ShownBookName(key.book));
             return nullptr;
         }
         const _fornode* found = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shell/language_manager.h"
+#include "library/shown_names.h"
 #include "foundation/image.h"
 #include "foundation/run_loop.h"
 #include "library/formula_engine.h"
@@ -235,7 +236,7 @@ void FormulaViewController::warnOfDamagedBooks() {
         std::string text = LanguageManager::shared().getText(
             "kFormulaBookDamagedAtStart", "Formula",
             "The book \"%s\" is damaged. It is kept as it is, and changes to it are refused.");
-        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, book);
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, ShownBookName(book));
         message += (message.empty() ? "" : "\n") + text;
     }
     if (message.empty()) return;
@@ -263,7 +264,11 @@ void FormulaViewController::reload() {
 std::string FormulaViewController::stripTitle() const {
     FormulaEngine* engine = navigator();
     if (!engine || engine->trace().size() < 2) return LanguageManager::shared().getText("kFormulas", "Formula", "Formulas");
-    return engine->curNode().formulaName().value_or("");
+    // The items above the shown one, copied: the navigator's own trace is
+    // shared, not to be changed here.
+    foundation::Array above;
+    for (std::size_t i = 0; i + 1 < engine->trace().size(); ++i) above.append(engine->trace().at(i));
+    return ShownItemName(engine->curNode(), above);
 }
 
 foundation::Array FormulaViewController::rows() const {
@@ -283,6 +288,19 @@ std::optional<QMFormulaDictionary> FormulaViewController::itemAtRow(int row) con
         return FormulaItemFromValue(hit->get("Formula"));
     }
     return FormulaItemFromValue(value);
+}
+
+std::string FormulaViewController::shownNameAtRow(int row) const {
+    const auto item = itemAtRow(row);
+    if (!item) return std::string();
+    if (!isSearching()) {
+        FormulaEngine* engine = navigator();
+        return engine ? ShownItemName(*item, engine->trace()) : item->formulaName().value_or("");
+    }
+    const foundation::Array all = rows();
+    const foundation::Dictionary* hit = all.at(static_cast<std::size_t>(row)).asDictionary();
+    const foundation::Array* trace = hit ? hit->get("Trace").asArray() : nullptr;
+    return trace ? ShownItemName(*item, *trace) : item->formulaName().value_or("");
 }
 
 namespace {
@@ -350,8 +368,7 @@ void FormulaViewController::onAdd() { openEditorPage(OpenNewFormulaWizard(kUserD
 int FormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows().size()); }
 
 std::optional<double> FormulaViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto item = itemAtRow(indexPath.row);
-    return rowHeightForName(item ? item->formulaName().value_or("") : std::string());
+    return rowHeightForName(shownNameAtRow(indexPath.row));
 }
 
 std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -360,7 +377,7 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "any-cell");
     ui::View* content = cell->contentView();
     const auto item = itemAtRow(indexPath.row);
-    const std::string name = item ? item->formulaName().value_or("") : std::string();
+    const std::string name = shownNameAtRow(indexPath.row);
     const double height = rowHeightForName(name);
 
     AddFormulaRowSeparator(*content, ui::Rect(1, height - 1, 318, 2));

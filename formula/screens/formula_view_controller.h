@@ -174,6 +174,9 @@ public:
     std::string stripTitle() const;
     // The item shown in `row`: a child of the category or a search hit.
     std::optional<QMFormulaDictionary> itemAtRow(int row) const;
+    // The name `row` shows: a bundled book's or category's in the interface
+    // language, any other as stored.
+    std::string shownNameAtRow(int row) const;
     static double rowHeightForName(const std::string& name);
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;

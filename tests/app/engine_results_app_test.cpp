@@ -172,6 +172,36 @@ TEST_F(EngineResultsAppTest, ResidueOfTheWorkingPrecisionShowsAsZero) {
     for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.shown) << c.text;
 }
 
+// A tiny imaginary part is rounding residue only when it is negligible
+// against the real part: beside a real part that is 0 it is the value
+// (mpmath: sin(1e-70j) = 1.0e-70j, sinh(1e-70j) = 1.0e-70j, tan(2e-70j) =
+// 2.0e-70j, cos(pi + 1j) = -1.54308063481524377847790562075 + 0j). In DEG
+// the complex argument is read in radians for that function.
+TEST_F(EngineResultsAppTest, TinyImaginaryPartOfATinyArgumentIsKept) {
+    struct Case {
+        int angleRow;  // 0 DEG, 1 RAD
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {1, "sin(1E-70*i)", "= 1E-70i"},  {1, "sinh(1E-70*i)", "= 1E-70i"},
+        {1, "tan(2E-70*i)", "= 2E-70i"},  {0, "sin(1E-70*i)", "= 1E-70i"},
+        {1, "cos(pi+i)", "= -1.5430806348152437785"}, {1, "sin(pi*11)", "= 0"},
+    };
+    for (const Case& c : cases) {
+        pick(1, c.angleRow);
+        EXPECT_EQ(typed(c.text), c.shown) << c.text;
+    }
+}
+
+// A factorial within its rounding of a negative whole number is at a pole of
+// the gamma function: pi/(-1)/pi% is -100 and 5-0.52071E7 is -5207095
+// (worked by hand), no value.
+TEST_F(EngineResultsAppTest, FactorialAtAPoleReachedThroughRoundingHasNoValue) {
+    pick(1, 1);  // RAD
+    EXPECT_EQ(typed("(pi/(-1)/pi%)!"), "Invalid parameter(s)");
+    EXPECT_EQ(typed("(5-0.52071E7)!"), "Invalid parameter(s)");
+}
+
 // log typed or pasted is the base-10 logarithm; the e that the e^x key puts
 // in is a factor, as pi is (mpmath: 2*e**3 = 40.17107384637533548185...).
 TEST_F(EngineResultsAppTest, TypedLogAndTheEOfTheExponentialKey) {

@@ -5,7 +5,9 @@
 // (resources/Formulas/source/*.yaml), read by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "shell/settings_store.h"
 #include "app_test_support.h"
 #include "editors/context_help.h"
+#include "editors/form_pages.h"
 #include "editors/formula_editors.h"
+#include "explorer/item_content_view.h"
 #include "services/web_view.h"
 #include "editors/new_formula_view_controller.h"
 #include "explorer/path_bar.h"
@@ -25,6 +29,7 @@
 #include "foundation/folders.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
+#include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
 #include "store/book_sources.h"
@@ -717,6 +722,263 @@ TEST_F(FormulaBooksGermanAppTest, TheLossWarningOfAnEditReadsInGerman) {
     ASSERT_TRUE(tapLabel("Abbrechen"));
     EXPECT_EQ(alert(), nullptr);
     EXPECT_TRUE(libraryItem({"User Define", "Resistance of a wire"}));
+}
+
+
+// The names the dump gives the views of one class ("FormulaContentView":
+// the list's rows, "ItemContentView": the explorer's, "StatusbarView": the
+// explorer's path bar), sorted: the text after " = " in quotes.
+std::vector<std::string> dumpedValuesOf(const std::string& dump, const std::string& viewClass) {
+    std::vector<std::string> values;
+    std::size_t at = 0;
+    while (at < dump.size()) {
+        const std::size_t end = std::min(dump.find('\n', at), dump.size());
+        const std::string line = dump.substr(at, end - at);
+        at = end + 1;
+        const std::size_t name = line.find_first_not_of(' ');
+        if (name == std::string::npos || line.compare(name, viewClass.size() + 1, viewClass + " ") != 0) continue;
+        if (line.find(" hidden") != std::string::npos) continue;
+        const std::size_t open = line.find(" = \"");
+        if (open == std::string::npos || line.back() != '"') continue;
+        values.push_back(line.substr(open + 4, line.size() - open - 5));
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::vector<std::string> sortedNames(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The books and categories in German, with the books keeping their stored
+// English names underneath.
+class FormulaBookNamesGermanAppTest : public FormulaBooksGermanAppTest {
+protected:
+    // The dump of the screen as a frame shows it (the rows laid out).
+    std::string shownDump() {
+        host->snapshot();
+        return dumpText();
+    }
+    std::vector<std::string> listRows() { return dumpedValuesOf(shownDump(), "FormulaContentView"); }
+    std::vector<std::string> explorerRows() { return dumpedValuesOf(shownDump(), "ItemContentView"); }
+    std::string pathBar() {
+        const std::vector<std::string> bar = dumpedValuesOf(shownDump(), "StatusbarView");
+        return bar.empty() ? std::string() : bar.front();
+    }
+    // Taps the row of the list or the explorer that shows `name`, where it
+    // shows, as a finger does.
+    bool tapRowShowing(const std::string& name) {
+        host->snapshot();  // the rows a frame shows
+        ui::View* found = nullptr;
+        std::function<void(ui::View&)> walk = [&](ui::View& view) {
+            if (view.isHidden() || view.alpha() <= 0) return;
+            const bool row = dynamic_cast<FormulaContentView*>(&view) || dynamic_cast<ItemContentView*>(&view);
+            if (row && view.accessibilityValue() == name && view.window()) found = &view;
+            for (const auto& sub : view.subviews()) walk(*sub);
+        };
+        walk(host->window());
+        EXPECT_NE(found, nullptr) << "no row shows \"" << name << "\"";
+        if (!found) return false;
+        const ui::Rect r = found->convertRect(ui::Rect(5, 5, 10, 10), nullptr);
+        host->tap(ui::Point{r.x() + 5, r.y() + 5});
+        calm();
+        return true;
+    }
+};
+
+// German names by hand (Elektrotechnik, Gleichstromkreise, ...), as German
+// textbooks and the IEC's vocabulary name them.
+TEST_F(FormulaBookNamesGermanAppTest, BooksAndCategoriesReadInGermanWhileTheBooksKeepTheirNames) {
+    launch();
+    showPage();
+    EXPECT_EQ(listRows(), sortedNames({"Astrophysik", "Dynamik und Mechanik", "Elektrotechnik", "Mathematik", "Optik",
+                                       "Thermodynamik", "Finanzmathematik"}));
+    ASSERT_TRUE(tapRowShowing("Elektrotechnik"));
+    EXPECT_EQ(listRows(), sortedNames({"Gleichstromkreise", "Leistung und Energie", "Kondensatoren und Spulen",
+                                       "Wechselstromkreise", "Elektrostatik"}));
+    // The category's item sheet is titled as its row reads.
+    tapIcon("DC circuits");
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(), "Gleichstromkreise");
+    ASSERT_TRUE(tapLabel("Abbrechen"));
+    ASSERT_TRUE(tapRowShowing("Gleichstromkreise"));
+    EXPECT_GE(rowOf("Ohm's law"), 0);
+    ASSERT_TRUE(tapRowShowing("Ohm's law"));
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    EXPECT_EQ(formulaModuleState().m_strCurrentBook, "Electric Engineering");
+    ASSERT_TRUE(tapLabel("Alle"));
+
+    // Moved through the explorer, its rows and path bar in German: the
+    // formula lands under the stored names.
+    tapIcon("Ohm's law");
+    ASSERT_TRUE(tapLabel("Verschieben"));
+    ASSERT_NE(explorer(), nullptr);
+    EXPECT_EQ(explorerRows(), sortedNames({"Astrophysik", "Dynamik und Mechanik", "Elektrotechnik", "Mathematik",
+                                           "Optik", "Thermodynamik", "Finanzmathematik", "Eigene Formeln"}));
+    ASSERT_TRUE(tapRowShowing("Elektrotechnik"));
+    EXPECT_EQ(pathBar(), "Elektrotechnik");
+    const std::vector<std::string> rows = explorerRows();
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "Kondensatoren und Spulen") != rows.end()) << rows.size();
+    ASSERT_TRUE(tapRowShowing("Elektrostatik"));
+    EXPECT_EQ(pathBar(), "Elektrotechnik/Elektrostatik");
+    ASSERT_TRUE(tapLabel("Ausw\u00E4hlen"));
+    EXPECT_TRUE(libraryItem({"Electric Engineering", "Electrostatics", "Ohm's law"}));
+    EXPECT_FALSE(libraryItem({"Electric Engineering", "DC circuits", "Ohm's law"}));
+    const std::string book = fileText(documents("Electric Engineering_formula.dat"));
+    EXPECT_NE(book.find("Electrostatics"), std::string::npos);
+    EXPECT_EQ(book.find("Elektrostatik"), std::string::npos);
+
+    // A search finds a category by the name it shows.
+    upToTheBooks();
+    search("kinematik");
+    const std::vector<std::string> found = listRows();
+    ASSERT_TRUE(std::find(found.begin(), found.end(), "Kinematik") != found.end());
+    ASSERT_TRUE(tapRowShowing("Kinematik"));
+    EXPECT_GE(rowOf("Equations of uniform acceleration"), 0);
+}
+
+// Every category of every built-in book reads in German: its row shows a
+// name other than the stored English one, but for the words German spells
+// the same (Duden: Gravitation, Algebra). The books' rows too.
+TEST_F(FormulaBookNamesGermanAppTest, EveryBuiltInCategoryShowsAGermanName) {
+    launch();
+    showPage();
+    const std::set<std::string> sameInGerman = {"Gravitation", "Algebra"};
+    const std::vector<std::string> books = {"Astrophysic", "Dynamics and Mechanics", "Electric Engineering", "Math",
+                                            "Optics", "Thermodynamics", "Finance"};
+    // The name the row of `row` shows, as the dump gives it.
+    const auto shownAt = [&](int row) {
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+        ui::View* text = cell ? cell->contentView()->viewWithTag(FormulaContentView::kTag) : nullptr;
+        return text ? text->accessibilityValue() : std::string();
+    };
+    int categories = 0;
+    for (const std::string& book : books) {
+        SCOPED_TRACE(book);
+        const int bookRow = rowOf(book);
+        ASSERT_GE(bookRow, 0);
+        EXPECT_NE(shownAt(bookRow), book);
+        EXPECT_FALSE(shownAt(bookRow).empty());
+        browse({book});
+        const int count = list().tableView()->numberOfRowsInSection(0);
+        for (int row = 0; row < count; ++row) {
+            const auto item = list().itemAtRow(row);
+            ASSERT_TRUE(item);
+            if (item->formulaType() != std::string(kFormulaTypeList)) continue;
+            const std::string stored = item->formulaName().value_or("");
+            ++categories;
+            if (sameInGerman.contains(stored))
+                EXPECT_EQ(shownAt(row), stored);
+            else
+                EXPECT_NE(shownAt(row), stored);
+            EXPECT_FALSE(shownAt(row).empty()) << stored;
+        }
+        upToTheBooks();
+    }
+    EXPECT_EQ(categories, 29);  // the categories of the seven books' sources
+}
+
+// A category the user made shows as typed, even named like a bundled one:
+// the wizard's path "Kinematics/Notiz" makes "Kinematics" in the user's book.
+TEST_F(FormulaBookNamesGermanAppTest, AUserMadeCategoryShowsAsTyped) {
+    launch();
+    showPage();
+    ASSERT_TRUE(host->tap(list().addButton()));
+    calm();
+    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
+    host->advance(0.2);
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    for (char c : std::string("Kinematics/Notiz")) host->typeText(std::string(1, c));
+    tapDone("Fertig");
+    ASSERT_EQ(list().editorPage(), nullptr);
+    ASSERT_TRUE(libraryItem({"User Define", "Kinematics", "Notiz"}));
+    upToTheBooks();
+    ASSERT_TRUE(tapRowShowing("Eigene Formeln"));
+    const std::vector<std::string> rows = listRows();
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "Kinematics") != rows.end()) << rows.size();
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "Kinematik") == rows.end());
+}
+
+// Switched to German while the application runs, with the list open in a
+// book: the list reads in German, as after a German start.
+TEST_F(FormulaBooksAppTest, ALanguageSwitchReachesTheBookList) {
+    launch();
+    showPage();
+    browse({"Electric Engineering"});
+    EXPECT_NE(dumpText().find("= \"DC circuits\""), std::string::npos);
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
+    showPage();
+    const std::string dump = dumpText();
+    for (const char* english : {"Electric Engineering", "DC circuits", "Power and energy", "Kinematics", "Math"})
+        EXPECT_EQ(dump.find(std::string("= \"") + english + "\""), std::string::npos) << english;
+    const bool books = dump.find("= \"Elektrotechnik\"") != std::string::npos;
+    const bool categories = dump.find("= \"Gleichstromkreise\"") != std::string::npos;
+    EXPECT_TRUE(books || categories) << dump;
+}
+
+// The move dialog lists books and categories: a category name of several
+// lines gets a row on whole points, as the list's rows do, every row below
+// it starts on a whole point, and its lines stay inside its row. Type whose
+// lines are 1.2 times its size apart (19.2 points at 16) makes a measure
+// that is no whole number of points.
+TEST_F(FormulaBooksAppTest, TheExplorersRowsStartOnWholePointsBelowATwoLineRow) {
+    gfx::FixedTextMetrics metrics{0.6, 1.2};
+    gfx::ScopedTextMetrics useMetrics{metrics};
+    launch();
+    showPage();
+    const std::string longName = "A category of formulas whose name is long enough for two lines";
+    for (const std::string& path : {longName + "/First", std::string("Below it/Second"), std::string("Last/Third")}) {
+        ASSERT_TRUE(host->tap(list().addButton()));
+        calm();
+        auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+        ASSERT_NE(wizard, nullptr);
+        ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+        host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
+        host->advance(0.2);
+        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+        for (char c : path) host->typeText(std::string(1, c));
+        tapDone();
+        ASSERT_EQ(list().editorPage(), nullptr);
+    }
+    ASSERT_TRUE(libraryItem({"User Define", longName, "First"}));
+    upToTheBooks();
+    browse({"Math", "Geometry"});
+    tapIcon("Heron's formula");
+    ASSERT_TRUE(tapLabel("Move"));
+    ASSERT_NE(explorer(), nullptr);
+    tapExplorerRow("User Define");
+    TreeView* tree = explorer();
+    ASSERT_NE(tree, nullptr);
+    ui::TableView& table = *tree->table();
+    bool twoLines = false;
+    int below = 0;
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+        ui::TableViewCell* cell = shownCell(table, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->frame().y(), std::floor(cell->frame().y())) << "row " << row;
+        EXPECT_EQ(cell->frame().height(), std::floor(cell->frame().height())) << "row " << row;
+        auto* text = dynamic_cast<ItemContentView*>(cell->contentView()->viewWithTag(ItemContentView::kTag));
+        ASSERT_NE(text, nullptr);
+        double bottom = 0;
+        for (const auto& placed : text->layoutCharacters()) bottom = std::max(bottom, placed.box.maxY());
+        EXPECT_LE(text->frame().y() + bottom, cell->frame().height()) << text->content();
+        if (twoLines) ++below;
+        if (text->content() == longName) twoLines = text->getSize(longName).height > 20;
+    }
+    EXPECT_TRUE(twoLines) << "the long name takes more than one line";
+    EXPECT_GE(below, 1) << "a row below the long one";
+    writeSnapshotFile("formula-explorer-two-line-row.png");
+    ASSERT_TRUE(tapLabel("Back"));
 }
 
 }  // namespace

@@ -35,12 +35,14 @@
 #include "equation/equation_solver_controller.h"
 #include "finance/finance_controller.h"
 #include "finance/loan_mort_forms.h"
+#include "graph/graph_controller.h"
 #include "keyboard/led/history_screen.h"
 #include "keyboard/zr_keyboard.h"
 #include "library/module_state.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
+#include "screens/ui_image_control.h"
 #include "periodic/element_data.h"
 #include "periodic/element_list.h"
 #include "periodic/element_web_page.h"
@@ -200,9 +202,16 @@ public:
             host->finishAnimations();
         }
     }
+    // Typed as the keyboard gives it: one key event a character.
+    void typeEachKey(const std::string& text) {
+        for (char ch : text) host->typeText(std::string(1, ch));
+        host->advance(0.3);
+    }
     using AppTest::host;
+    using AppTest::openFormulaFoundBy;
     using AppTest::settle;
     using AppTest::showModule;
+    using AppTest::tapTableRow;
     using AppTest::tapLabelled;
     using AppTest::viewLabelled;
     using AppTest::pager;
@@ -601,6 +610,35 @@ const ShownWords kScreens[] = {
      },
      {"\\text{Leer}", "2:"},
      {"Empty"}},
+    // A function that cannot be read: the plot's banner names the engine's
+    // error in German too.
+    {"graph's error banner",
+     [](GermanTextsAppTest& t) {
+         t.pager().displayModule(kModuleGraph);
+         t.settle();
+         t.host->tap(t.pager().graphController()->input(0));
+         t.typeEachKey("(x");
+         t.host->pressKey(ui::Key::Return);  // the graph key
+         t.host->advance(0.5);
+     },
+     {"Funktion 1 ist nicht lesbar: Syntaxfehler"},
+     {"Funktion 1 ist nicht lesbar: Syntax error", "Function 1 cannot be read: Syntax error"}},
+    // Ohm's law solved for R with no current: the engine refuses V/I with
+    // I = 0 as invalid parameters, and the alert says so in German.
+    {"formula's failed calculation",
+     [](GermanTextsAppTest& t) {
+         ZRFormulaController& formula = t.openFormulaFoundBy("Ohm");
+         t.host->tap(formula.rowViews(2).m_pCheckboxView.get());  // R is calculated
+         t.host->advance(0.2);
+         t.tapTableRow(*formula.tableView(), 0);
+         t.typeEachKey("12");
+         t.tapTableRow(*formula.tableView(), 1);
+         t.typeEachKey("0");
+         t.host->pressKey(ui::Key::Return);
+         t.host->advance(0.5);
+     },
+     {"Warnung!", "Ungültige Parameter"},
+     {"Warning!", "Invalid parameters", "Invalid parameter(s)"}},
     // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
     {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
      {"Bearbeiten", "Hinzufügen"},

@@ -102,6 +102,43 @@ TEST_F(EngineArithmetic, RefusedFactorialLeavesTheOperand) {
     EXPECT_EQ(complexArgument.operands.size(), 1u);
 }
 
+// The factorial and percent read an argument as real only when its imaginary
+// part is negligible against its real part: 1E-70 i beside 5 is a value.
+TEST_F(EngineArithmetic, FactorialAndPercentTakeATinyImaginaryPartAsAValue) {
+    EXPECT_EQ(Apply("!", {C("5", "1e-100")}).error, 0);
+    engine->ClearError();
+    EXPECT_EQ(Apply("!", {C("5", "1e-70")}).error, kErrComplexNotSupported);
+    engine->ClearError();
+    EXPECT_EQ(Apply("!", {C("0", "1e-70")}).error, kErrComplexNotSupported);
+    engine->ClearError();
+    EXPECT_EQ(Apply("%", {C("0", "1e-70")}).error, kErrComplexNotSupported);
+    engine->ClearError();
+    Applied percent = Apply("%", {C("50", "1e-100")});
+    EXPECT_EQ(percent.error, 0);
+    EXPECT_EQ(Text(percent.operands[0].r), "0.5");
+}
+
+// A value within its rounding of a negative whole number is at a pole of the
+// gamma function: beside it n! is 1/(n! e) with e nothing but the rounding
+// (7.3E98 for acsc(csc(-5)) in grads, 7.0E-57 inside (-67.35) root
+// (pi/(-1)/pi%)!). Worked by hand: each argument is a negative whole number.
+TEST_F(EngineArithmetic, FactorialWithinRoundingOfANegativeWholeNumberHasNoValue) {
+    const char* atPoles[] = {"(pi/(0-1)/pi%)!", "(5-0.52071*10^7)!", "((0-0.51119)*7.944e20)!",
+                             "(1/3*(0-3))!", "(0-1-1e-100)!"};
+    for (const char* text : atPoles) {
+        EXPECT_EQ(Eval(text), Error(kErrInvalidParameter)) << text;
+        engine->ClearError();
+    }
+    engine->SetAngleMode(kAngleGrads);
+    EXPECT_EQ(Eval("acsc(csc(0-5))!"), Error(kErrInvalidParameter));
+    engine->ClearError();
+    // Beside the poles, at a distance the rounding does not make, the gamma
+    // function is large but a value (mpmath: gamma(-1e-80) = -1.0e80,
+    // gamma(-1e-30) = -1000000000000000000000000000000.577215665).
+    EXPECT_EQ(Eval("(0-1-1e-80)!", 10, 12), Value(Text(Q("-1e80"), 12)));
+    EXPECT_EQ(Eval("(0-1-1e-30)!", 10, 34), Value("-1000000000000000000000000000000.577"));
+}
+
 TEST_F(EngineArithmetic, LargestFactorialIsComputed) {
     Applied a = Apply("!", {C("1500")});
     EXPECT_EQ(a.error, 0);

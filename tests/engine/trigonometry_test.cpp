@@ -87,13 +87,47 @@ TEST_F(EngineTrigonometry, ComplexArgumentIsReadInRadiansForThatFunctionOnly) {
     EXPECT_EQ(Eval("sin(1+i)+sin(30)", 10, 12), Value("1.79845758142", "0.634963914785"));
 }
 
-TEST_F(EngineTrigonometry, TinyImaginaryPartCountsAsReal) {
+// An imaginary part negligible against the real part at the working
+// precision (336 bits) is rounding residue: the argument is real, in the
+// angle mode.
+TEST_F(EngineTrigonometry, NegligibleImaginaryPartCountsAsReal) {
     engine->SetAngleMode(kAngleDegrees);
-    Applied a = Apply("sin", {C("30", "1e-70")});
+    Applied a = Apply("sin", {C("30", "1e-100")});
     EXPECT_EQ(a.error, 0);
     EXPECT_EQ(Text(a.operands[0].r), "0.5");
     EXPECT_TRUE(qiszero(&a.operands[0].i));
     EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
+}
+
+// A tiny imaginary part beside a real part that is 0 or comparably tiny is a
+// value: sin(1E-70 i) is i sinh(1E-70), not 0. Expected values from mpmath
+// at 40 digits: sin(1e-70j), sinh(1e-70j), tan(2e-70j), csc(1e-70j),
+// cosh(1e-70j), sin(1e-70+1e-70j), sin(30+1e-70j) (radians: the value is
+// complex), asin(1e-70j), asinh(1e-70j).
+TEST_F(EngineTrigonometry, TinyImaginaryPartOfATinyValueIsKept) {
+    // mpmath's decimals as the kit writes them out at 30 digits.
+    auto mp = [](const char* re, const char* im = "0") { return Value(Text(Q(re), 30), Text(Q(im), 30)); };
+    struct Case {
+        int mode;
+        const char* text;
+        Outcome expected;
+    } cases[] = {
+        {kAngleRadians, "sin(1e-70*i)", mp("0", "1e-70")},
+        {kAngleDegrees, "sin(1e-70*i)", mp("0", "1e-70")},  // complex: radians
+        {kAngleGrads, "sinh(1e-70*i)", mp("0", "1e-70")},
+        {kAngleRadians, "tan(2e-70*i)", mp("0", "2e-70")},
+        {kAngleRadians, "csc(1e-70*i)", mp("0", "-1e70")},
+        {kAngleRadians, "cosh(1e-70*i)", mp("1")},
+        {kAngleRadians, "sin(1e-70+1e-70*i)", mp("1e-70", "1e-70")},
+        {kAngleDegrees, "sin(30+1e-70*i)", mp("-0.988031624092861789987748907294", "1.54251449887584050718662146614e-71")},
+        {kAngleDegrees, "asin(1e-70*i)", mp("0", "1e-70")},
+        {kAngleRadians, "asinh(1e-70*i)", mp("0", "1e-70")},
+    };
+    for (const Case& c : cases) {
+        engine->SetAngleMode(c.mode);
+        EXPECT_EQ(Eval(c.text), c.expected) << c.text << " in mode " << c.mode;
+        EXPECT_EQ(engine->m_nAngleMode, c.mode) << c.text;
+    }
 }
 
 TEST_F(EngineTrigonometry, HyperbolicRowsIgnoreTheAngleMode) {

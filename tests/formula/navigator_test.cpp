@@ -2,7 +2,10 @@
 // plus a formula "Cube" directly below the root.
 #include <gtest/gtest.h>
 
+#include "foundation/folders.h"
 #include "library/formula_engine.h"
+#include "library/shown_names.h"
+#include "shell/language_manager.h"
 #include "test_support.h"
 
 using foundation::Array;
@@ -135,6 +138,64 @@ TEST(NavigatorFile, UnreadableLibraryGivesAnEmptyRoot) {
     EXPECT_EQ(engine->trace().size(), 1u);
     EXPECT_TRUE(engine->searchText("a").empty());
     EXPECT_FALSE(engine->browseItemAtIndex(0));
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled German texts give the bundled books and their top-level
+// categories German names (resources/languages/German.plist, by hand):
+// only those; the user's own book holds what the user typed.
+class ShownNamesInGerman : public ::testing::Test {
+protected:
+    ShownNamesInGerman() { LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/German.plist"); }
+    ~ShownNamesInGerman() override { LanguageManager::shared().loadLanguage(""); }
+    QMFormulaDictionary ohm = MakeFormula("Ohm's law", {{"v", "i*r"}});
+    QMFormulaDictionary inner = MakeCategory("DC circuits", {});
+    QMFormulaDictionary dc = MakeCategory("DC circuits", {ohm});
+    QMFormulaDictionary ac = MakeCategory("AC circuits", {inner});
+    QMFormulaDictionary electric = MakeCategory("Electric Engineering", {dc, ac});
+    QMFormulaDictionary own = MakeCategory("DC circuits", {});
+    QMFormulaDictionary user = MakeCategory("User Define", {own});
+    QMFormulaDictionary root = MakeCategory("Formulas", {electric, user});
+};
+
+TEST_F(ShownNamesInGerman, OnlyTheBundledBooksAndTheirCategories) {
+    const Array atRoot{root.dictionary()};
+    const Array inElectric{root.dictionary(), electric.dictionary()};
+    const Array inUser{root.dictionary(), user.dictionary()};
+    const Array inAc{root.dictionary(), electric.dictionary(), ac.dictionary()};
+    struct Case {
+        QMFormulaDictionary item;
+        Array trace;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {electric, atRoot, "Elektrotechnik"},
+        {user, atRoot, "Eigene Formeln"},
+        {dc, inElectric, "Gleichstromkreise"},
+        {ac, inElectric, "Wechselstromkreise"},
+        {own, inUser, "DC circuits"},                              // the user's own
+        {inner, inAc, "DC circuits"},                              // below a category
+        {MakeCategory("Notes", {}), inElectric, "Notes"},          // made by the user
+        {MakeFormula("DC circuits", {}), inElectric, "DC circuits"},  // a formula so named
+        {MakeCategory("Formulas", {}), Array(), "Formulas"},       // the root
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownItemName(c.item, c.trace), c.shown) << c.item.formulaName().value_or("");
+    EXPECT_EQ(ShownBookName("Optics"), "Optik");
+    EXPECT_EQ(ShownBookName("Notes"), "Notes");
+    EXPECT_EQ(ShownCategoryName("Optics", "Waves"), "Wellen");
+}
+
+// A search finds a bundled category by its German name too; the hit is the
+// stored item.
+TEST_F(ShownNamesInGerman, ASearchFindsTheGermanName) {
+    FormulaEngine engine{root};
+    const Array found = engine.searchInRootWithText("GLEICHSTROM");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.at(0).asDictionary()->get("Formula").asDictionary()->getString("Name"), "DC circuits");
+    EXPECT_EQ(engine.searchInRootWithText("dc circ").size(), 3u);  // stored names, as before
 }
 
 }  // namespace

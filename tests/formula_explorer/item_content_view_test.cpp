@@ -30,9 +30,11 @@ TEST_F(ItemContentViewTest, MeasuresAsTheViewWraps) {
     const std::vector<Case> cases = {
         {"", 0, 0, 40},
         {"ab cd", 50, 20, 40},
-        {letters(29), 0, 40, 50},
-        {letters(28) + " " + letters(5), 290, 60, 70},
-        {"ab " + letters(40), 30, 40, 50},
+        // Lines as the view draws them, in rows the formula list would give
+        // them: a word wider than the line breaks inside it.
+        {letters(29), 0, 40, 60},
+        {letters(28) + " " + letters(5), 290, 40, 60},
+        {"ab " + letters(40), 30, 40, 60},
         {"abc ", 40, 20, 40},
         // Outside the size table: measured with the font, one per code point.
         {"\xC3\x89lectricit\xC3\xA9", 110, 20, 40},
@@ -46,8 +48,11 @@ TEST_F(ItemContentViewTest, MeasuresAsTheViewWraps) {
     }
 }
 
-TEST_F(ItemContentViewTest, RowHeightsJumpAtForty) {
-    const std::vector<std::pair<double, double>> cases = {{12, 40}, {39.5, 40}, {40, 50}, {63, 73}};
+// The formula list's one measure: at least 40, else 20 more, on a whole
+// point, so no row below a taller one starts between pixels.
+TEST_F(ItemContentViewTest, RowHeightsAreTheListsOnWholePoints) {
+    const std::vector<std::pair<double, double>> cases = {{12, 40}, {20.5, 41}, {39.5, 60},
+                                                          {40, 60}, {41.3, 62}, {63, 83}};
     for (const auto& [measured, row] : cases) EXPECT_EQ(ItemContentView::RowHeight(measured), row) << measured;
 }
 
@@ -55,9 +60,9 @@ TEST_F(ItemContentViewTest, SetContentSizesTheViewAndKeepsItForAnEmptyText) {
     ItemContentView view(ui::Rect(5, 0, 283, 40));
     EXPECT_EQ(view.tag(), ItemContentView::kTag);
     view.setContent(letters(29));
-    EXPECT_EQ(view.frame(), ui::Rect(5, 0, 283, 50));
+    EXPECT_EQ(view.frame(), ui::Rect(5, 0, 283, 60));
     view.setContent("");
-    EXPECT_EQ(view.frame(), ui::Rect(5, 0, 283, 50));
+    EXPECT_EQ(view.frame(), ui::Rect(5, 0, 283, 60));
 }
 
 std::vector<ui::Rect> boxes(const ItemContentView& view) {
@@ -72,27 +77,28 @@ TEST_F(ItemContentViewTest, PlacesCharactersLineByLine) {
     EXPECT_EQ(boxes(view), (std::vector<ui::Rect>{{0, 10, 10, 20}, {10, 10, 10, 20}, {20, 10, 10, 20},
                                                   {30, 10, 10, 20}, {40, 10, 10, 20}}));
 
-    // 29 letters: 28 on the first line, the last starts the second.
+    // 29 letters: 28 on the first line, the last starts the second; the
+    // two lines sit in the middle of their 60-point row.
     view.setContent(letters(29));
     std::vector<ui::Rect> placed = boxes(view);
     ASSERT_EQ(placed.size(), 29u);
-    EXPECT_EQ(placed[0], ui::Rect(0, 5, 10, 20));
-    EXPECT_EQ(placed[27], ui::Rect(270, 5, 10, 20));
-    EXPECT_EQ(placed[28], ui::Rect(0, 25, 10, 20));
+    EXPECT_EQ(placed[0], ui::Rect(0, 10, 10, 20));
+    EXPECT_EQ(placed[27], ui::Rect(270, 10, 10, 20));
+    EXPECT_EQ(placed[28], ui::Rect(0, 30, 10, 20));
 
     // 28 letters, a blank and 5 letters: the blank opens the second line.
     view.setContent(letters(28) + " " + letters(5));
     placed = boxes(view);
-    EXPECT_EQ(view.frame().size.height, 70);
-    EXPECT_EQ(placed[27], ui::Rect(270, 5, 10, 20));
-    EXPECT_EQ(placed[28], ui::Rect(0, 25, 10, 20));
-    EXPECT_EQ(placed[29], ui::Rect(10, 25, 10, 20));
+    EXPECT_EQ(view.frame().size.height, 60);
+    EXPECT_EQ(placed[27], ui::Rect(270, 10, 10, 20));
+    EXPECT_EQ(placed[28], ui::Rect(0, 30, 10, 20));
+    EXPECT_EQ(placed[29], ui::Rect(10, 30, 10, 20));
 
     // Two letters, a blank and 40: the long word fills the first line.
     view.setContent("ab " + letters(40));
     placed = boxes(view);
-    EXPECT_EQ(placed[3 + 24], ui::Rect(270, 5, 10, 20));
-    EXPECT_EQ(placed[3 + 25], ui::Rect(0, 25, 10, 20));
+    EXPECT_EQ(placed[3 + 24], ui::Rect(270, 10, 10, 20));
+    EXPECT_EQ(placed[3 + 25], ui::Rect(0, 30, 10, 20));
 }
 
 }  // namespace

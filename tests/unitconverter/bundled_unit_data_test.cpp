@@ -11,6 +11,7 @@
 #include "unit_test_support.h"
 #include "unitconverter/unit_convert.h"
 #include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_names.h"
 #include "unitconverter/unit_value_text.h"
 
 namespace {
@@ -235,6 +236,68 @@ TEST_F(BundledUnitData, ClothingSystemsAlign) {
         }
     }
     EXPECT_GE(categories, 6);
+}
+
+// The German names the converter shows, typed by hand from the PTB's
+// brochure and the Duden, and the currencies' from CLDR's German data.
+// English, a name the German table does not know (a downloaded database's
+// new unit) and a currency code ICU does not know show the stored name.
+TEST(ShownUnitNames, GermanNamesWithTheStoredNameAsFallback) {
+    EXPECT_EQ(ShownUnitName("Kilometre", "km", false, "de"), "Kilometer");
+    EXPECT_EQ(ShownUnitName("Nautical mile", "NM", false, "de"), "Seemeile");
+    EXPECT_EQ(ShownUnitName("Inch", "in", false, "de"), "Zoll");
+    EXPECT_EQ(ShownUnitName("US gallon", "gal (US)", false, "de"), "Gallone (US)");
+    EXPECT_EQ(ShownUnitName("Kilometre per hour", "km/h", false, "de"), "Kilometer pro Stunde");
+    EXPECT_EQ(ShownUnitName("Square kilometre", "km²", false, "de"), "Quadratkilometer");
+    EXPECT_EQ(ShownUnitName("Microgram", "µg", false, "de"), "Mikrogramm");
+    EXPECT_EQ(ShownUnitName("Hectolitre", "hL", false, "de"), "Hektoliter");
+    EXPECT_EQ(ShownUnitName("US dollar", "USD", true, "de"), "US-Dollar");
+    EXPECT_EQ(ShownUnitName("Swiss franc", "CHF", true, "de"), "Schweizer Franken");
+    EXPECT_EQ(ShownUnitName("Euro", "EUR", true, "de"), "Euro");
+
+    EXPECT_EQ(ShownUnitName("Parsnip length", "pn", false, "de"), "Parsnip length");
+    EXPECT_EQ(ShownUnitName("Old crown", "XYZ", true, "de"), "Old crown");
+    EXPECT_EQ(ShownUnitName("Odd", "usd", true, "de"), "Odd");
+    EXPECT_EQ(ShownUnitName("Kilometre", "km", false, "en"), "Kilometre");
+    EXPECT_EQ(ShownUnitName("US dollar", "USD", true, "en"), "US dollar");
+    EXPECT_EQ(ShownUnitName("Kilometre", "km", false, "xx"), "Kilometre");
+    EXPECT_EQ(ShownUnitName("Kilometre", "km", false, "../de"), "Kilometre");
+}
+
+// German order: umlauts and Å beside their base letters, case ignored.
+TEST(ShownUnitNames, OrderedAsTheLanguageReads) {
+    EXPECT_TRUE(ShownNameBefore("Ångström", "Astronomische Einheit", "de"));
+    EXPECT_TRUE(ShownNameBefore("Fuß", "Kilometer", "de"));
+    EXPECT_TRUE(ShownNameBefore("Äquivalent", "Beschleunigung", "de"));
+    EXPECT_TRUE(ShownNameBefore("meile", "Seemeile", "de"));
+    EXPECT_FALSE(ShownNameBefore("Zoll", "Meile", "de"));
+}
+
+// Every unit and size system of the shipped tables outside the currencies
+// is listed in the German names' table (its key the stored name, '_' for a
+// blank).
+TEST_F(BundledUnitData, EveryUnitHasAGermanName) {
+    const auto table = foundation::readFileText(std::string(ZORVEX_TEST_SOURCE_DIR) + "/resources/data/unitnames-de.dat");
+    ASSERT_TRUE(table);
+    std::set<std::string> listed;
+    std::istringstream lines(*table);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::string key = line.substr(0, line.find(' '));
+        for (char& c : key)
+            if (c == '_') c = ' ';
+        listed.insert(key);
+    }
+    int named = 0;
+    for (const auto& category : categories_) {
+        if (category.getInt("type") == 4 || category.getInt("id") == 0) continue;
+        for (const auto& u : db_->getUnitsInCategoryHasID(category.getInt("id"))) {
+            const std::string name = u.asDictionary()->getString("name");
+            EXPECT_TRUE(listed.contains(name)) << category.getString("name") << ": " << name;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 1000);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ void TVMView::calculate() {
         // The box keeps its value: 0 is no answer to an unsolvable problem.
         auto& texts = LanguageManager::shared();
         alertPresenter().showAlert(
-            AlertRequest::simple(texts.getText("kError", "More"), ErrorText(error), texts.getText("kOK", "More")));
+            AlertRequest::simple(texts.getText("kError", "More"), EngineErrorInLanguage(ErrorText(error)), texts.getText("kOK", "More")));
         return;
     }
     result = ZorvexCore::RoundTo(result, digits);

@@ -372,6 +372,21 @@ foundation::Array UnitConverterDB::searchUnits(const std::string& text, std::int
     return unitRows(st);
 }
 
+foundation::Array UnitConverterDB::getAllUnitNames() {
+    auto& st = cached("SELECT id, name, symbol, cateid FROM units UNION ALL SELECT id, name, symbol, cateid FROM currency;");
+    foundation::Array rows;
+    while (st.step()) {
+        foundation::Dictionary d;
+        d.set("id", st.integer("id"));
+        d.set("name", st.text("name"));
+        d.set("symbol", st.text("symbol"));
+        d.set("cateid", st.integer("cateid"));
+        rows.append(d);
+    }
+    st.reset();
+    return rows;
+}
+
 std::optional<std::string> UnitConverterDB::baseUnitForCategory(std::int64_t categoryId) {
     auto& st = cached("SELECT baseunit FROM categories WHERE id=?;");
     st.bind(1, categoryId);

@@ -40,7 +40,7 @@ class Doubtful(Exception):
     """Too close to a pole, a range limit or a rounding edge to judge."""
 
 
-STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False}
+STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False, "trace": []}
 RANGE = mpf(10) ** 4800
 DOUBLE_MAX = mpf("1.7976931348623157e308")
 LOG_DOUBLE_MAX = mpmath.log(DOUBLE_MAX)
@@ -54,6 +54,7 @@ def note(v):
     a = abs(v)
     if not mpmath.isfinite(a):
         raise NoValue()
+    STATE["trace"].append(v)
     if a > RANGE or 0 < a < 1 / RANGE:
         raise Doubtful()  # beyond the kit's exponent range
     if a > STATE["scale"]:
@@ -61,9 +62,45 @@ def note(v):
     return v
 
 
+# The engine reads an imaginary part below its real part by more than 320
+# binary places as rounding residue (its kit holds 336 bits).
+NEGLIGIBLE_IMAGINARY = mpf(2) ** -320
+
+
+def checker_residue(v):
+    """Whether an imaginary part is within this checker's own rounding of the
+    real part: it cannot tell residue from a value there."""
+    return abs(v.imag) <= abs(v.real) * mpf(10) ** (8 - mp.dps)
+
+
 def is_real(v):
-    # The engine reads an imaginary part of at most 1e-64 as none.
-    return not isinstance(v, mpc) or abs(v.imag) <= mpf("1e-64")
+    """The engine's real test: an imaginary part that is 0 or negligible
+    against the real part. Where the imaginary part lies within this checker's
+    own rounding, whether the engine's value had one is not known: Doubtful."""
+    if not isinstance(v, mpc) or v.imag == 0:
+        return True
+    # The engine compares binary exponents: within a factor 4 either way of
+    # its threshold the answer depends on where the parts lie in their octaves.
+    if abs(v.imag) <= abs(v.real) * NEGLIGIBLE_IMAGINARY / 4:
+        return True
+    if abs(v.imag) <= abs(v.real) * NEGLIGIBLE_IMAGINARY * 4 or checker_residue(v):
+        raise Doubtful()
+    return False
+
+
+def is_exactly_real(v):
+    """A power takes its operands whole: only a zero imaginary part is none
+    (a tiny complex base such as -4.8E-2028 + 2.3E-2027 i is complex)."""
+    if not isinstance(v, mpc) or v.imag == 0:
+        return True
+    if checker_residue(v):
+        raise Doubtful()
+    return False
+
+
+def plainly_real(v):
+    """is_real without the doubt: for judging a final value."""
+    return not isinstance(v, mpc) or abs(v.imag) <= abs(v.real) * NEGLIGIBLE_IMAGINARY
 
 
 def real_part(v):
@@ -138,10 +175,12 @@ def circular(f, name):
     return apply
 
 
-def on_a_cut(f, z):
-    """Whether f jumps across a complex z: its side is a matter of rounding."""
+def on_a_cut(f, z, dps=None):
+    """Whether f jumps across a complex z: its side is a matter of rounding
+    (at dps digits, the precision z was computed to; by default the working
+    one)."""
     w = f(z)
-    eta = abs(z) * mpf(10) ** (12 - mp.dps)
+    eta = abs(z) * mpf(10) ** (12 - (dps or mp.dps))
     for step in (mpc(0, eta), mpc(0, -eta), mpc(eta, 0), mpc(-eta, 0)):
         if abs(f(z + step) - w) > mpf("1e-6") * max(1, abs(w)):
             return True
@@ -155,20 +194,28 @@ def from_above(f, z):
         # negative zero, which would take the cut from below): the engine's
         # kit has no negative zero.
         z = z.real
-    if isinstance(z, mpc) and z.imag != 0 and on_a_cut(f, z):
-        raise Doubtful()
     if isinstance(z, mpc) and z.imag != 0:
         # An imaginary part below the working precision still picks the
         # side of a cut (acosh(-1e-125 i) is 1e-125 - i pi/2): mpmath's
-        # formulas lose it unless they work with digits enough to hold it.
+        # formulas lose it unless they work with digits enough to hold it,
+        # and so does the test of whether z lies on a cut within its rounding.
         gap = -int(mpmath.floor(mpmath.log10(abs(z.imag) / max(1, abs(z.real)))))
         if gap > mp.dps - 10:
+            dps = mp.dps
             with mp.workdps(gap + mp.dps + 10):
+                if on_a_cut(f, z, dps):
+                    raise Doubtful()
                 v = f(z)
             return +v
+        if on_a_cut(f, z):
+            raise Doubtful()
     v = f(z)
     if not isinstance(z, mpc) and isinstance(v, mpc) and v.imag != 0:
-        v = f(mpc(z, mpf(10) ** (-mp.dps - 20) * max(1, abs(z))))
+        # From above by a step far below z itself: a step of 1e-60 beside
+        # -7.9e-59 would move lg's value by a hundredth.
+        with mp.workdps(2 * mp.dps + 20):
+            v = f(mpc(z, mpf(10) ** (-mp.dps - 20) * abs(z)))
+        v = +v
     return v
 
 
@@ -213,7 +260,7 @@ def plain(f):
 
 def hyperbolic(f):
     """sinh, cosh, tanh, sech, csch: the engine reads an argument whose
-    imaginary part is at most 1e-64 as real."""
+    imaginary part is negligible against its real part as real."""
     def apply(z):
         if is_real(z):
             z = real_part(z)
@@ -301,8 +348,10 @@ def DIV(a, b):
 def odd_fraction(b):
     """p for a real exponent within 1e-60 of p/q, q odd and at most 1000."""
     f = Fraction(str(mpmath.nstr(b, mp.dps, strip_zeros=False))).limit_denominator(1000)
-    # The engine's own test is 1e-60; at 40 digits the working precision.
-    if f.denominator % 2 == 1 and abs(b - mpf(f.numerator) / f.denominator) <= mpf(10) ** (5 - mp.dps) * max(1, abs(b)):
+    # The engine's own test is 1e-60; at 40 digits the working precision
+    # (at 110 digits the engine's 1e-60 holds: (-28)^(1 + 1.3e-78) is real).
+    tolerance = max(mpf(10) ** (5 - mp.dps), mpf("1e-60"))
+    if f.denominator % 2 == 1 and abs(b - mpf(f.numerator) / f.denominator) <= tolerance * max(1, abs(b)):
         return f.numerator
     return None
 
@@ -324,7 +373,7 @@ def POW(a, b):
         size = mpmath.re(b * mpmath.log(a))
     if size > LOG_DOUBLE_MAX + 2 or size < -LOG_RANGE - 2:
         raise Doubtful()
-    if is_real(a) and is_real(b) and real_part(a) < 0 and real_part(b) != mpmath.floor(real_part(b)):
+    if is_exactly_real(a) and is_exactly_real(b) and real_part(a) < 0 and real_part(b) != mpmath.floor(real_part(b)):
         p = odd_fraction(real_part(b))
         if p is not None:
             v = (-1) ** (p % 2) * abs(real_part(a)) ** real_part(b)
@@ -438,6 +487,7 @@ def evaluate(expression, angle, dps):
     STATE["angle"] = angle
     STATE["scale"] = mpf(0)
     STATE["double_fragile"] = False
+    STATE["trace"] = []
     v = eval(expression)
     return (mpc(v) if isinstance(v, mpc) else mpc(v, 0)), STATE["scale"]
 
@@ -483,7 +533,7 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
     mp.dps = 60
     if abs(coarse - value) > mpf("1e-9") * max(abs(value), scale, 1):
         return None  # ill-conditioned in doubles
-    if not is_real(value) and abs(value.imag) > mpf("1e-8") * max(abs(value), 1):
+    if not plainly_real(value) and abs(value.imag) > mpf("1e-8") * max(abs(value), 1):
         # Graphs and the solver read real values only: a value with an
         # imaginary part must not pass for a real one there.
         if fx is None or abs(fx.imag) > mpf("1e-8"):
@@ -496,6 +546,22 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
     if abs(fx.real - value.real) > tolerance or abs(fx.imag - value.imag) > tolerance:
         return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
     return None
+
+
+def traces_differ(coarse, fine):
+    """Whether an intermediate value moved between 40 and 110 digits: one
+    that is rounding residue at 40 (tanh(i pi) is 1e-30 - 1e-30 i there,
+    tan 135 degrees -1 + 2e-41) decides nothing the engine can be held to,
+    even where the end values agree in kind or within the scale."""
+    if len(coarse) != len(fine):
+        return True
+    mp.dps = 60
+    for a, b in zip(coarse, fine):
+        if isinstance(a, int) or isinstance(b, int):
+            continue
+        if abs(a - b) > mpf("1e-25") * max(abs(a), abs(b)):
+            return True
+    return False
 
 
 def main():
@@ -532,11 +598,17 @@ def main():
                 fine_kind = "value"
             except NoValue:
                 fine_kind = "none"
-            value, scale = evaluate(expression, angle, 40)
+            fine_trace = STATE["trace"]
+            try:
+                value, scale = evaluate(expression, angle, 40)
+            finally:
+                coarse_trace = STATE["trace"]
             if fine_kind != "value":
                 raise Doubtful()
+            if traces_differ(coarse_trace, fine_trace):
+                raise Doubtful()
         except NoValue:
-            if fine_kind != "none":
+            if fine_kind != "none" or traces_differ(STATE["trace"], fine_trace):
                 skipped += 1
                 continue
             problem = check_function_of_x(expression, angle, None, 0, fx_text)

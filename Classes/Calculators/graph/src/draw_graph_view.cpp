@@ -110,7 +110,7 @@ void DrawGraphView::setParameters(const std::optional<std::string>& f1, const st
         if (const int error = graph_->ReadError(graph_->FunctionCount() - 1)) {
             std::string line = LanguageManager::shared().getText("kGraphUnreadable", "Graph");
             ReplaceFirst(line, "%d", std::to_string(i + 1));
-            ReplaceFirst(line, "%s", ErrorText(error));
+            ReplaceFirst(line, "%s", EngineErrorInLanguage(ErrorText(error)));
             message += (message.empty() ? "" : "\n") + line;
         }
     }

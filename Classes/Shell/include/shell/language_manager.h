@@ -53,6 +53,13 @@ private:
 inline std::string SwitchOnWord() { return LanguageManager::shared().getText("kSwitchOn", "Settings", "ON"); }
 inline std::string SwitchOffWord() { return LanguageManager::shared().getText("kSwitchOff", "Settings", "OFF"); }
 
+// An engine error message (engine/errors.h's ErrorText) in the pack's
+// language: the "EngineErrors" text keyed by the English message, or that
+// message when the pack has none. The engine itself knows no languages.
+inline std::string EngineErrorInLanguage(std::string_view english) {
+    return LanguageManager::shared().getText(english, "EngineErrors", english);
+}
+
 // The files of a pack folder.
 inline constexpr const char* kLanguagesConfigFile = "languages_config.plist";
 inline constexpr const char* kLanguagesListFile = "languages.plist";

@@ -92,6 +92,9 @@ public:
     // "numunitsfound", the count of its matching units.
     foundation::Array searchCategories(const std::string& text);
     foundation::Array searchUnits(const std::string& text, std::int64_t categoryId);
+    // Every unit and currency (id, name, symbol, cateid): what a search by
+    // the names shown in another language looks through.
+    foundation::Array getAllUnitNames();
     std::optional<std::string> baseUnitForCategory(std::int64_t categoryId);
     bool isFavoriteCategory(std::int64_t categoryId);
     bool isFavoriteUnit(std::int64_t unitId, std::int64_t categoryId);

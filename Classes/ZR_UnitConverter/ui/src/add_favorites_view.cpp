@@ -90,8 +90,7 @@ void UnitConverterAddFavoritesView::textFieldDidChange() {
         arrDataTable_ = arrTemp_;
     } else {
         for (const auto& unit : arrTemp_)
-            if (ContainsIgnoringCase(unit->name, text) || ContainsIgnoringCase(unit->symbol, text))
-                arrDataTable_.push_back(unit);
+            if (UnitMatchesSearch(*unit, text)) arrDataTable_.push_back(unit);
     }
     tableView_->reloadData();
 }
@@ -162,7 +161,7 @@ std::shared_ptr<ui::TableViewCell> UnitConverterAddFavoritesView::cellForRowAtIn
         button->setImage(UCBundleImage(favourite ? "images/unitConverter/removefavorite.png" : "images/unitConverter/addfavorite.png"),
                          ui::kControlStateNormal);
     cell->valueTextLabel()->setText("");
-    cell->nameTextLabel()->setText(unit.name);
+    cell->nameTextLabel()->setText(unit.shownName);
     cell->symbolTextLabel()->setText(SymbolShownForUnit(unit.symbol, unit.name));
     return cell;
 }

@@ -95,7 +95,7 @@ void ClothingView::setDataArray(const std::vector<ConverterUnitRef>& units) {
     // More systems than the eight titles and columns: the first eight show.
     for (const auto& unit : units) {
         if (static_cast<int>(clothingDataArray_.size()) == kMaxSystems) break;
-        clothingDataArray_.push_back({unit->name, sizesOf(unit->values)});
+        clothingDataArray_.push_back({unit->shownName, sizesOf(unit->values)});
     }
     const int n = static_cast<int>(clothingDataArray_.size());
     int dividers = 2;

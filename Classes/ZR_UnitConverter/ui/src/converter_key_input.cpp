@@ -9,6 +9,7 @@
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
 #include "shell/audio_fx.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "unitconverter/unit_converter_db.h"
@@ -184,10 +185,10 @@ void UnitConverterView::finishKey(int code, const ComplexQ& value) {
     const int error = calcCore_->GetError();
     if (error != 0) PlayErrorSound();
     std::string text;
-    if (complex) text = kInvalidParameters;
-    else if (error >= -64 && error <= -1) text = ErrorMessageTable[error + 64];
+    if (complex) text = EngineErrorInLanguage(kInvalidParameters);
+    else if (error >= -64 && error <= -1) text = EngineErrorInLanguage(ErrorMessageTable[error + 64]);
     else if (error == 0) text = updateNotation();
-    else text = "Unknown error";
+    else text = EngineErrorInLanguage("Unknown error");
     inputIsError_ = complex || error != 0;
 
     // A long text of a type-4 category is rewritten; an error text is kept
@@ -233,7 +234,7 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
     // keeps its own text, and what no double can hold shows the engine's
     // overflow error, never a silent 0.
     const bool beyondDouble = !inputIsError && std::isinf(std::strtod(typed.c_str(), nullptr));
-    const std::string overflowText = ErrorMessageTable[kErrOverflow + 64];
+    const std::string overflowText = EngineErrorInLanguage(ErrorMessageTable[kErrOverflow + 64]);
     const int digits = fixDigitsSetting();
     for (const auto& unit : tableDataArray_) {
         const bool isInput = unit == input;

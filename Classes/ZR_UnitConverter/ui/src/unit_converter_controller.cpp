@@ -1,6 +1,7 @@
 #include "unitconverter/unit_converter_controller.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -16,9 +17,11 @@
 #include "ui/accessibility_name.h"
 #include "ui/screen.h"
 #include "ui/window.h"
+#include "unitconverter/converter_unit.h"
 #include "unitconverter/uc_images.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_database_update.h"
+#include "unitconverter/unit_names.h"
 #include "unitconverter/unit_value_text.h"
 
 using namespace KeyCode;
@@ -153,6 +156,8 @@ foundation::Array ZRUnitConverterController::listedCategories(const foundation::
 }
 
 void ZRUnitConverterController::resetArrData() {
+    shownUnits_.clear();
+    shownUnitsLanguage_.clear();
     allArray_ = sortedByShownName(listedCategories(ucDB_->getCategories()));
     // The currency categories lead the list.
     int moved = 0;
@@ -357,6 +362,55 @@ void ZRUnitConverterController::viewDidAppear(bool animated) { ZRModuleControlle
 void ZRUnitConverterController::updateSkin() { applySkin(); }
 
 void ZRUnitConverterController::updateLanguage() { applyLanguage(); }
+
+foundation::Array ZRUnitConverterController::searchedCategories(const std::string& typed) {
+    foundation::Array found = listedCategories(ucDB_->searchCategories(typed));
+    const std::string language = InterfaceLanguageCode();
+    if (!typed.empty() && LanguageTranslatesUnitNames(language)) {
+        // The database matches the stored (English) names and symbols; the
+        // names shown are matched here, and each category's count is of
+        // the units matched either way.
+        if (shownUnitsLanguage_ != language) {
+            std::map<std::int64_t, bool> currencyCategory;
+            for (const foundation::Value& v : ucDB_->getCategories())
+                if (const foundation::Dictionary* d = v.asDictionary())
+                    currencyCategory[d->getInt("id", -1)] =
+                        d->getInt("type") == 4 || d->getString("name") == kDefaultCurrencyCategoryName;
+            shownUnits_.clear();
+            for (const foundation::Value& v : ucDB_->getAllUnitNames())
+                if (const foundation::Dictionary* d = v.asDictionary()) {
+                    const std::int64_t cateid = d->getInt("cateid", -1);
+                    const std::string name = d->getString("name"), symbol = d->getString("symbol");
+                    shownUnits_.push_back({cateid, name, symbol, ShownUnitName(name, symbol, currencyCategory[cateid], language)});
+                }
+            shownUnitsLanguage_ = language;
+        }
+        std::map<std::int64_t, std::int64_t> counts;
+        for (const ShownUnit& unit : shownUnits_)
+            if (ContainsIgnoringCase(unit.shown, typed) || ContainsIgnoringCase(unit.name, typed) ||
+                ContainsIgnoringCase(unit.symbol, typed))
+                ++counts[unit.cateid];
+        std::set<std::int64_t> listed;
+        foundation::Array counted;
+        for (const foundation::Value& v : found)
+            if (const foundation::Dictionary* d = v.asDictionary()) {
+                foundation::Dictionary category = *d;
+                listed.insert(category.getInt("id", -1));
+                category.set("numunitsfound", std::to_string(counts[category.getInt("id", -1)]));
+                counted.append(category);
+            }
+        for (const foundation::Value& v : allArray_)
+            if (const foundation::Dictionary* d = v.asDictionary()) {
+                const std::int64_t id = d->getInt("id", -1);
+                if (listed.contains(id) || counts[id] == 0) continue;
+                foundation::Dictionary category = *d;
+                category.set("numunitsfound", std::to_string(counts[id]));
+                counted.append(category);
+            }
+        found = counted;
+    }
+    return withShownNamesFound(found, allArray_, typed);
+}
 
 void ZRUnitConverterController::applySkin() {
     if (!isViewLoaded()) return;
@@ -583,7 +637,9 @@ void ZRUnitConverterController::updateCurrentCategory() {
         isConvertView_ = false;
         clothingView_->setHidden(mode_ != kModeConvert);
         if (converterView_) converterView_->setHidden(true);
-        clothingView_->setDataArray(ConverterUnitsFromArray(ucDB_->getUnitsInCategoryHasID(currentId())));
+        std::vector<ConverterUnitRef> systems = ConverterUnitsFromArray(ucDB_->getUnitsInCategoryHasID(currentId()));
+        NameUnitsForLanguage(systems, false, false);  // their stored order is the wheels' order
+        clothingView_->setDataArray(systems);
         ucDB_->addRecentCategory(currentId());
     } else {
         ensureConverterView();
@@ -882,14 +938,13 @@ void ZRUnitConverterController::textFieldDidBeginEditing(ui::TextField& field) {
 void ZRUnitConverterController::searchTextDidChange() {
     if (!bSearching_) return;
     const std::string& typed = searchBar_->text();
-    tableDataArray_ = typed.empty() ? allArray_
-                                    : withShownNamesFound(listedCategories(ucDB_->searchCategories(typed)), allArray_, typed);
+    tableDataArray_ = typed.empty() ? allArray_ : searchedCategories(typed);
     tableView_->reloadData();
     if (showsConverterView()) converterView_->showSearchResultWithKeyword(typed);
 }
 
 bool ZRUnitConverterController::textFieldShouldReturn(ui::TextField& field) {
-    tableDataArray_ = withShownNamesFound(listedCategories(ucDB_->searchCategories(field.text())), allArray_, field.text());
+    tableDataArray_ = searchedCategories(field.text());
     tableView_->reloadData();
     if (showsConverterView()) converterView_->showSearchResultWithKeyword(field.text());
     field.resignFirstResponder();

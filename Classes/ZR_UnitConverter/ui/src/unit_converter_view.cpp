@@ -118,8 +118,13 @@ void UnitConverterView::refreshKeyboard() {
 void UnitConverterView::loadUnits() {
     units_.clear();
     if (UnitConverterDB* db = database()) units_ = ConverterUnitsFromArray(db->getUnitsInCategoryHasID(categoryId()));
+    NameUnitsForLanguage(units_, listsCurrencies(), true);
     favoriteUnits_ = favoritesFromDatabase();
 }
+
+// The currencies are named by their ISO codes, the other units by the
+// bundle's names of the language.
+bool UnitConverterView::listsCurrencies() const { return isTypeFour() || isDefaultCurrency(); }
 
 // The favourites are the same objects as the units, so a value shows in
 // whichever list holds the unit.
@@ -131,6 +136,10 @@ std::vector<ConverterUnitRef> UnitConverterView::favoritesFromDatabase() const {
         auto same = std::find_if(units_.begin(), units_.end(), [&](const ConverterUnitRef& u) { return u->id == f->id; });
         favourites.push_back(same != units_.end() ? *same : f);
     }
+    std::vector<ConverterUnitRef> strays;
+    for (const auto& unit : favourites)
+        if (std::find(units_.begin(), units_.end(), unit) == units_.end()) strays.push_back(unit);
+    NameUnitsForLanguage(strays, listsCurrencies(), false);
     return favourites;
 }
 
@@ -211,8 +220,7 @@ void UnitConverterView::showSearchResultWithKeyword(const std::string& keyword) 
     mode_ = kModeSearch;
     tableDataArray_.clear();
     for (const auto& unit : units_)
-        if (ContainsIgnoringCase(unit->name, keyword) || ContainsIgnoringCase(unit->symbol, keyword))
-            tableDataArray_.push_back(unit);
+        if (UnitMatchesSearch(*unit, keyword)) tableDataArray_.push_back(unit);
     updateSelectedCell();
 }
 
@@ -449,7 +457,7 @@ std::shared_ptr<ui::TableViewCell> UnitConverterView::cellForRowAtIndexPath(ui::
         cell->setAccessoryView(nullptr);
         cell->valueTextLabel()->setText(unit.hasResult ? unit.resultvalue : "");
     }
-    cell->nameTextLabel()->setText(unit.name);
+    cell->nameTextLabel()->setText(unit.shownName);
     cell->symbolTextLabel()->setText(SymbolShownForUnit(unit.symbol, unit.name));
     cell->setSelectedCell(selectedUnit_ && selectedUnit_.get() == &unit);
     holdForMenuOnlyWhenNotEditing(*cell);

@@ -14,6 +14,9 @@ struct ConverterUnit {
     std::int64_t id = 0;
     std::int64_t cateid = 0;
     std::string name, symbol, factor, offset, values;
+    // The name as the interface's language shows it (the stored English
+    // name where it knows no other).
+    std::string shownName;
     // The value as shown, with group separators.
     std::string resultvalue;
     bool hasResult = false;
@@ -23,3 +26,15 @@ struct ConverterUnit {
 using ConverterUnitRef = std::shared_ptr<ConverterUnit>;
 
 std::vector<ConverterUnitRef> ConverterUnitsFromArray(const foundation::Array& rows);
+
+// The interface's language as an ISO 639 code ("de"), from its pack's locale.
+std::string InterfaceLanguageCode();
+
+// Gives each unit its shown name in the interface's language (`currencies`:
+// the units are currencies, named by their ISO codes) and, when `ordered`,
+// lists them as that language orders the names (in English the database's
+// order stays).
+void NameUnitsForLanguage(std::vector<ConverterUnitRef>& units, bool currencies, bool ordered);
+
+// Whether the unit's shown name, stored name or symbol holds `text`, case ignored.
+bool UnitMatchesSearch(const ConverterUnit& unit, const std::string& text);

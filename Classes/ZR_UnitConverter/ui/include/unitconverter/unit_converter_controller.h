@@ -154,8 +154,20 @@ private:
     void applyLanguage();
     void fitSearchBesideCancel();
 
+    // The categories whose name, or one of whose units' stored or shown
+    // names or symbols, holds the typed text, with their counts of such units.
+    foundation::Array searchedCategories(const std::string& typed);
+
     std::shared_ptr<UnitConverterDB> ucDB_;
     foundation::Array allArray_, favoritesArray_, recentArray_, tableDataArray_;
+    // Every unit with its shown name, in the language named beside it; made
+    // at the first search in a translating language.
+    struct ShownUnit {
+        std::int64_t cateid;
+        std::string name, symbol, shown;
+    };
+    std::vector<ShownUnit> shownUnits_;
+    std::string shownUnitsLanguage_;
     foundation::Dictionary currentCategory_;
     int mode_ = kModeAll;
     int prevmode_ = kModeAll;

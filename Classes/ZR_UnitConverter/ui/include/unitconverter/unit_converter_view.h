@@ -189,6 +189,7 @@ private:
     bool isOnlineCategory() const;
     bool isTypeFour() const;
     bool isDefaultCurrency() const;
+    bool listsCurrencies() const;
     std::int64_t categoryId() const;
     void loadUnits();
     std::vector<ConverterUnitRef> favoritesFromDatabase() const;
