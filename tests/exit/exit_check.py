@@ -24,13 +24,15 @@ import threading
 import time
 
 # Seconds from the script's last step to the process's end before the run
-# counts as hung. Measured exits take a fraction of a second in the optimised
-# build and about a second in the unoptimised sanitizer build, most of it the
-# leak check's processor time. On a 2-core machine that runs this next to
-# other tests, the process may get a small share of one core, so a limit near
-# the one-second aim would fail on load rather than on a fault; a hang lasts
-# for ever, so any limit well above the slowest measured exit catches it.
-EXIT_LIMIT = 20.0
+# counts as hung. Measured on a loaded machine: 0.06 to 0.2 s in an optimised
+# build without sanitizers, under a second in the optimised sanitizer build
+# without its leak check, 2.7 to 4.5 s in the unoptimised sanitizer build,
+# most of it the leak check's processor time. On a 2-core machine that runs
+# this next to other tests, the process may get a small share of one core, so
+# a limit near the one-second aim would fail on load rather than on a fault;
+# a hang lasts for ever, so a limit several times the slowest exit catches it
+# and costs time only when it does.
+EXIT_LIMIT = 30.0
 # The aim for a normal exit; a longer one is reported, not failed.
 EXIT_AIM = 1.0
 SCRIPT_LIMIT = 180.0  # seconds for the steps themselves (sanitizer builds are slow)
