@@ -6,8 +6,12 @@ while something is in flight (a key click still sounding, a page sliding, a
 timer counting, a request waiting on a server that never answers) and checks
 that the process exits, with status 0, soon after its last step. A hang at
 exit is for ever, and a hung process keeps the single-instance lock, so the
-next start shows no window: the limit below only tells a hang from a slow
-exit on a busy machine.
+next start shows no window.
+
+The time from the last step (the moment its dump was written) to the
+process's end is measured and printed for every case: the aim is well under
+a second. It is printed, not asserted: the failure limit below only tells a
+hang from a slow exit on a busy machine.
 
 usage: exit_check.py PATH/TO/zorvex
 """
@@ -19,8 +23,18 @@ import tempfile
 import threading
 import time
 
-EXIT_LIMIT = 20.0     # seconds from the script's last step to the process's end (a sanitizer build
-                      # spends about a second of processor time in its leak check)
+# Seconds from the script's last step to the process's end before the run
+# counts as hung. Measured on a loaded machine: 0.06 to 0.2 s in an optimised
+# build without sanitizers, under a second in the optimised sanitizer build
+# without its leak check, 2.7 to 4.5 s in the unoptimised sanitizer build,
+# most of it the leak check's processor time. On a 2-core machine that runs
+# this next to other tests, the process may get a small share of one core, so
+# a limit near the one-second aim would fail on load rather than on a fault;
+# a hang lasts for ever, so a limit several times the slowest exit catches it
+# and costs time only when it does.
+EXIT_LIMIT = 30.0
+# The aim for a normal exit; a longer one is reported, not failed.
+EXIT_AIM = 1.0
 SCRIPT_LIMIT = 180.0  # seconds for the steps themselves (sanitizer builds are slow)
 
 # The "7" key of the first page after the start-up alert is dismissed, the
@@ -89,6 +103,7 @@ def server_config(folder, port):
 
 
 def run_case(program, name, steps, with_server):
+    """Returns (failure or None, seconds from the last step to the end or None)."""
     with tempfile.TemporaryDirectory() as folder:
         home = os.path.join(folder, "home")
         os.mkdir(home)
@@ -101,38 +116,66 @@ def run_case(program, name, steps, with_server):
         if with_server:
             server = SilentServer()
             env["ZORVEX_SERVER_CONFIG"] = server_config(folder, server.port)
-        proc = subprocess.Popen([program, "--headless", "--script", script], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # Errors go to a file: a pipe nobody reads while waiting could fill
+        # with a long sanitizer report and block the process, a false hang.
+        err_path = os.path.join(folder, "stderr.txt")
+        with open(err_path, "wb") as err_file:
+            proc = subprocess.Popen([program, "--headless", "--script", script], env=env,
+                                    stdout=subprocess.DEVNULL, stderr=err_file)
+        # The end is taken by a thread blocked in wait(), so the measured
+        # time does not depend on how often the loop below looks.
+        ended_at = []
+        waiter = threading.Thread(target=lambda: ended_at.append((proc.wait(), time.time())),
+                                  daemon=True)
+        waiter.start()
         start = time.monotonic()
-        last_step = None
-        while proc.poll() is None:
-            now = time.monotonic()
+        last_step = None  # wall-clock time the last step's dump was written
+        while waiter.is_alive():
             if last_step is None and os.path.exists(done):
-                last_step = now
-            if last_step is None and now - start > SCRIPT_LIMIT:
+                last_step = os.stat(done).st_mtime
+            if last_step is None and time.monotonic() - start > SCRIPT_LIMIT:
                 break
-            if last_step is not None and now - last_step > EXIT_LIMIT:
+            if last_step is not None and time.time() - last_step > EXIT_LIMIT:
                 break
-            time.sleep(0.02)
-        if proc.poll() is None:
+            waiter.join(0.05)
+
+        def errors():
+            with open(err_path, "rb") as f:
+                return f.read().decode(errors="replace")[-2000:]
+
+        if not ended_at:
             proc.kill()
-            _, err = proc.communicate()
-            where = "after its last step" if last_step is not None else "before its last step"
-            return f"{name}: still running {where}\n{err.decode(errors='replace')[-2000:]}"
-        _, err = proc.communicate()
-        if proc.returncode != 0:
-            return f"{name}: exit status {proc.returncode}\n{err.decode(errors='replace')[-2000:]}"
-        if not os.path.exists(done):
-            return f"{name}: ended before its last step"
-        return None
+            waiter.join()
+            where = (f"{EXIT_LIMIT:.0f} s after its last step" if last_step is not None
+                     else "before its last step")
+            return f"{name}: still running {where}\n{errors()}", None
+        status, end = ended_at[0]
+        if last_step is None and os.path.exists(done):
+            last_step = os.stat(done).st_mtime
+        seconds = None if last_step is None else max(0.0, end - last_step)
+        if status != 0:
+            return f"{name}: exit status {status}\n{errors()}", seconds
+        if last_step is None:
+            return f"{name}: ended before its last step", None
+        return None, seconds
 
 
 def main():
     program = sys.argv[1]
-    failures = [f for f in (run_case(program, *case) for case in CASES) if f]
+    failures = []
+    times = []
+    for case in CASES:
+        failure, seconds = run_case(program, *case)
+        if failure:
+            failures.append(failure)
+        if seconds is not None:
+            times.append(seconds)
+            note = "" if seconds <= EXIT_AIM else f" (over the {EXIT_AIM:.0f} s aim)"
+            print(f"{case[0]}: left {seconds:.2f} s after its last step{note}")
     for f in failures:
         print("FAIL", f)
-    print(f"{len(CASES) - len(failures)} of {len(CASES)} sessions left in time")
+    longest = f", the longest exit {max(times):.2f} s" if times else ""
+    print(f"{len(CASES) - len(failures)} of {len(CASES)} sessions left in time{longest}")
     return 1 if failures else 0
 
 
