@@ -537,11 +537,12 @@ TEST_F(FormulaBooksGermanAppTest, TheListsFailuresAndThePickersNoPicturesReadInG
     EXPECT_EQ(ui::ActionSheet::visibleSheet(), nullptr);
     ASSERT_NO_FATAL_FAILURE(shownAlert("Warnung!", "Dieser Eintrag wurde in seinem Buch nicht gefunden."));
 
-    // The file cut short: the book cannot be read.
+    // The file cut short: the book, named as the German list names it, cannot
+    // be read.
     ASSERT_TRUE(foundation::writeFileAtomically(mathBook, std::span(current.data(), current.size() / 2 + 1)));
     tapIcon("Heron's formula");
     EXPECT_EQ(ui::ActionSheet::visibleSheet(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(shownAlert("Warnung!", "Das Buch \u201EMath\u201C konnte nicht gelesen werden."));
+    ASSERT_NO_FATAL_FAILURE(shownAlert("Warnung!", "Das Buch \u201EMathematik\u201C konnte nicht gelesen werden."));
 
     // The file whole again, but the removal's save fails: every rename of an
     // atomic write refused, as a full or read-only disk would.
