@@ -222,6 +222,36 @@ TEST_F(DesktopAnswersAppTest, AFailedSocialPageSaysSoAndReturnClosesTheAlert) {
     EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
 }
 
+// Mended: without a social page the sheet's Cancel took the index the
+// social button has when there is one, and so answered as that button (an
+// error over the menu) where Escape only closed the sheet. Both close the
+// sheet and leave the menu it came from in front.
+TEST_F(DesktopAnswersAppTest, TheShareSheetIsLeftByCancelAndByEscapeBackToTheMenu) {
+    ServerConfig::setCurrent(ServerConfig{});  // no social page
+    useWindowPanels();
+    writeAllModulesOn();
+    launch();
+    ASSERT_TRUE(tapLabelled("Remind me later"));  // the start's reminder
+    openMenu();
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        ASSERT_TRUE(tapLabelledScrolling("Share"));
+        host->finishAnimations();
+        ASSERT_NE(viewLabelled("Tell Friend"), nullptr) << "the share sheet did not open";
+        if (byEscape)
+            host->pressKey(ui::Key::Escape);
+        else
+            ASSERT_TRUE(tapLabelled("Cancel")) << "no control named Cancel on the sheet";
+        host->finishAnimations();
+        host->advance(0.5);
+        host->finishAnimations();
+        EXPECT_EQ(viewLabelled("Tell Friend"), nullptr) << "the sheet is still up";
+        EXPECT_EQ(viewLabelled("Error"), nullptr);
+        EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+        EXPECT_NE(viewLabelled("Share"), nullptr) << "the menu is not in front again";
+    }
+}
+
 // Mended: Escape went to the page under the rate prompt (the pad's clear)
 // and left the prompt up.
 TEST_F(DesktopAnswersAppTest, EscapeClosesTheRatePrompt) {

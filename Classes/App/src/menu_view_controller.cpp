@@ -367,7 +367,9 @@ void ZRMenuViewController::shareSheetButtonPressed(int index) {
     if (index == 0) {
         dismissMenu(false);
         pressTellFriends();
-    } else if (index == 1) {
+    } else if (index == 1 && !ServerConfig::current().socialPageURL.empty()) {
+        // Without the social page the cancel button has this index: it only
+        // closes the sheet, back to the menu.
         // A page that cannot be opened says so, as the rate prompt does.
         OpenURLOrSayWhy(ServerConfig::current().socialPageURL);
     }
