@@ -7,6 +7,7 @@
 #include "editors/image_picker.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -358,7 +359,15 @@ void ZRFormulaController::onMenu() {
 
 void ZRFormulaController::setDetailImage(const char* name) {
     detailImageName_ = name;
-    if (btnShowDetail) btnShowDetail->setImage(FormulaResourceImage(name), ui::kControlStateNormal);
+    if (!btnShowDetail) return;
+    btnShowDetail->setImage(FormulaResourceImage(name), ui::kControlStateNormal);
+    // The button shows a picture only: named for what it does now, a screen
+    // reader (and whatever finds controls by name) can open the detail page
+    // by it and find it as the way back once the page is up.
+    const bool pressed = std::string_view(name) == "fImages/show_detail_press.png";
+    ui::SetAccessibilityName(*btnShowDetail,
+                             pressed ? LanguageManager::shared().getText("kFormulaCloseDetail", "Formula", "Back")
+                                     : LanguageManager::shared().getText("kFormulaShowDetail", "Formula", "Details"));
 }
 
 void ZRFormulaController::removeDetailPage() {

@@ -33,6 +33,7 @@
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/zr_keyboard.h"
 #include "keyboard/led/led_view.h"
+#include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
 #include "modules/module_controllers.h"
 #include "ui/alert_view.h"
@@ -541,7 +542,10 @@ TEST_F(LeaveScreensAppTest, AltLeftLeavesAnAlertAndTheScreenUnderIt) {
 
 namespace {
 
-class FormulaBackKeyAppTest : public FormulaListAppTest {};
+class FormulaBackKeyAppTest : public FormulaListAppTest {
+protected:
+    ZRFormulaController& formula() { return *pager().formulaController(); }
+};
 
 }  // namespace
 
@@ -563,4 +567,30 @@ TEST_F(FormulaBackKeyAppTest, AltLeftLeavesTheNewFormulaScreen) {
     calm();
     EXPECT_EQ(list().tableView()->numberOfRowsInSection(0), rows);
     EXPECT_EQ(CurrentModuleId, kModuleFormula);
+}
+
+// Mended: the picture button that opens a formula's detail page had no
+// name, so nothing that reads the screen found the way back. The button is found by its name both ways; the
+// page is left by it and again by Escape, and the calculate tab is in front.
+TEST_F(FormulaBackKeyAppTest, TheFormulaDetailPageIsLeftByItsNamedButtonAndByEscape) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry", "Heron's formula"});
+    calm();
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "its button");
+        ASSERT_TRUE(tapLabelled("Details")) << "no control named Details on the calculate tab";
+        calm();
+        ASSERT_NE(formula().detailView(), nullptr) << "the detail page did not open";
+        EXPECT_EQ(viewLabelled("Details"), nullptr);
+        if (byEscape)
+            host->pressKey(ui::Key::Escape);
+        else
+            ASSERT_TRUE(tapLabelled("Back")) << "no control named Back on the detail page";
+        calm();
+        EXPECT_EQ(formula().detailView(), nullptr) << "the detail page is still up";
+        EXPECT_NE(viewLabelled("Details"), nullptr) << "the calculate tab is not in front again";
+        EXPECT_EQ(formula().mode(), kFormulaTabCalculate);
+    }
 }

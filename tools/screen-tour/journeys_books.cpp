@@ -140,11 +140,9 @@ std::vector<Journey> BookJourneys() {
          }},
         {"Formula/detail", kPlain,
          [](TourApp& app) {
+             // By the picture button, found by its name.
              ZRFormulaController* f = calculatePage(app);
-             if (!f) return false;
-             f->showDetail();
-             app.settle();
-             return f->detailView() != nullptr;
+             return f && tapLabel(app, "Details") && f->detailView() != nullptr;
          }},
         {"Formula/favourites", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
         {"Formula/history", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
