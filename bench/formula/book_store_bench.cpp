@@ -14,8 +14,8 @@
 #include "store/book_file.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
-#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
+#include "testing/compiled_only_book_fixture.h"
 #include "tree/formula_tree.h"
 
 namespace {
@@ -87,21 +87,14 @@ void useBook(const char* book) {
 
 void BM_OpenCompiledBook150(benchmark::State& state) {
     useBook("Bench150");
-    if (!CompileRawBookText(book150(), 0)) state.SkipWithError("compile failed");
+    if (!WriteCompiledOnlyBookFixtureText(book150(), 0)) state.SkipWithError("compile failed");
     for (auto _ : state) benchmark::DoNotOptimize(OpenCurrentBook());
 }
 BENCHMARK(BM_OpenCompiledBook150)->Unit(benchmark::kMillisecond);
 
-void BM_CompileRawText500(benchmark::State& state) {
-    useBook("Bench500");
-    const std::string text = book500();
-    for (auto _ : state) benchmark::DoNotOptimize(CompileRawBookText(text, 0));
-}
-BENCHMARK(BM_CompileRawText500)->Unit(benchmark::kMillisecond);
-
 void BM_LoadBookFile500(benchmark::State& state) {
     useBook("Bench500");
-    CompileRawBookText(book500(), 0);
+    WriteCompiledOnlyBookFixtureText(book500(), 0);
     if (!EnsureBookFile("Bench500")) state.SkipWithError("no book file");
     for (auto _ : state) {
         CTreeDataFormula tree;
@@ -113,7 +106,7 @@ BENCHMARK(BM_LoadBookFile500)->Unit(benchmark::kMillisecond);
 // The whole commit of one changed 500-formula book.
 void BM_Commit500(benchmark::State& state) {
     useBook("Bench500");
-    CompileRawBookText(book500(), 0);
+    WriteCompiledOnlyBookFixtureText(book500(), 0);
     EnsureBookFile("Bench500");
     CTreeDataFormula tree;
     ReadBookTree("Bench500", tree);
@@ -128,7 +121,7 @@ BENCHMARK(BM_Commit500)->Unit(benchmark::kMillisecond);
 // Its parts: staging the book file, and replacing five files together.
 void BM_Commit500StageBook(benchmark::State& state) {
     useBook("Bench500");
-    CompileRawBookText(book500(), 0);
+    WriteCompiledOnlyBookFixtureText(book500(), 0);
     CTreeDataFormula tree;
     ReadBookTree("Bench500", tree);
     for (auto _ : state) {
@@ -140,7 +133,7 @@ BENCHMARK(BM_Commit500StageBook)->Unit(benchmark::kMillisecond);
 
 void BM_Commit500ReplaceFiles(benchmark::State& state) {
     useBook("Bench500");
-    CompileRawBookText(book500(), 0);
+    WriteCompiledOnlyBookFixtureText(book500(), 0);
     EnsureBookFile("Bench500");
     const std::string docs = foundation::applicationDocumentsPath();
     std::vector<foundation::FileReplacement> files;

@@ -17,8 +17,8 @@
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
-#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
+#include "testing/compiled_only_book_fixture.h"
 #include "tree/formula_tree.h"
 #include "ui/index_path.h"
 
@@ -60,7 +60,7 @@ void prepareBook() {
     resetFormulaModuleState();
     formulaModuleState().m_strCurrentBook = kBook;
     foundation::removeItem(foundation::applicationDocumentsPath() + "/" + kBook + "_formula.dat");
-    CompileRawBookText(book500(), 0);
+    WriteCompiledOnlyBookFixtureText(book500(), 0);
     EnsureBookFile(kBook);
 }
 
@@ -204,7 +204,7 @@ void BM_MoveCategoryBetweenBooks500(benchmark::State& state) {
     prepareBook();
     formulaModuleState().m_strCurrentBook = "Optics";
     foundation::removeItem(foundation::applicationDocumentsPath() + "/Optics_formula.dat");
-    CompileRawBookText(book500(), 0);
+    WriteCompiledOnlyBookFixtureText(book500(), 0);
     EnsureBookFile("Optics");
     formulaModuleState().m_strCurrentBook = kBook;
     if (OpenCurrentBook() != ReadStatus::Ok) state.SkipWithError("book not opened");

@@ -1,6 +1,6 @@
 // The raw book text of the user's own book ("User Define_RawData.txt"): its
-// reader (the writer of the old compiled form is store/legacy_compiled_writer,
-// which the application does not link).
+// reader (the old compiled form is written only by the test fixture maker
+// testing/compiled_only_book_fixture, which the application does not link).
 //
 // A formula record starts at a "***" line and ends at its "Image=" line; a
 // category record starts at "*" and ends at its "ForName=" line. Keys are

@@ -18,10 +18,10 @@
 #include "store/compiled_book.h"
 #include "store/favorites_file.h"
 #include "store/node_lists.h"
-#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
 #include "store/record_codec.h"
 #include "store/session_file.h"
+#include "testing/compiled_only_book_fixture.h"
 #include "tree/formula_tree.h"
 
 namespace {
@@ -153,9 +153,9 @@ void compiledBook(Bytes in) {
 void rawText(Bytes in) {
     const std::string text(in.begin(), in.end());
     auto before = snapshot();
-    if (!CompileRawBookText(text, 0)) requireKept(before, "a refused text changes nothing");
+    if (!WriteCompiledOnlyBookFixtureText(text, 0)) requireKept(before, "a refused text changes nothing");
     before = snapshot();
-    if (!CompileRawBookText(text, 1)) requireKept(before, "a refused append changes nothing");
+    if (!WriteCompiledOnlyBookFixtureText(text, 1)) requireKept(before, "a refused append changes nothing");
     const auto beforeOpen = snapshot();
     OpenCurrentBook();
     requireKept(beforeOpen, "opening writes nothing");

@@ -189,7 +189,7 @@ TEST_F(CalculatorPageTest, GraphNamesAnInputThatCannotBeRead) {
     run(0.5);
     LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/German.plist");
     press(*page, {KeyDrawGraph});
-    EXPECT_EQ(page->plotView()->messageLabel()->text(), "Funktion 1 ist nicht lesbar: Syntax error");
+    EXPECT_EQ(page->plotView()->messageLabel()->text(), "Funktion 1 ist nicht lesbar: Syntaxfehler");
     snapshot("graph_unreadable_480_de.png");
     host->pressKey(ui::Key::Escape);
     run(0.5);

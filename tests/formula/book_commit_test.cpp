@@ -21,8 +21,8 @@
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
-#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
+#include "testing/compiled_only_book_fixture.h"
 #include "tree/formula_tree.h"
 
 using namespace formula_test;
@@ -102,7 +102,7 @@ TEST_F(BookCommit, RenamesKeepUUIDsAndEditsKeepWhatTheRecordCannotHold) {
 
 TEST_F(BookCommit, TheUserBookAppearsLastAfterItsFirstCommit) {
     formulaModuleState().m_strCurrentBook = kUserDefineBook;
-    ASSERT_TRUE(CompileRawBook(FixturePath("golden_user_define.txt"), 0));
+    ASSERT_TRUE(WriteCompiledOnlyBookFixture(FixturePath("golden_user_define.txt"), 0));
     formulaModuleState().m_strCurrentBook = "Optics";
     ASSERT_TRUE(EnsureBookFile(kUserDefineBook));
     auto bytes = foundation::readFileBytes(BookFilePathFor(kUserDefineBook));

@@ -2,6 +2,9 @@
 // index readers, the loader's placement by id, and the compiler's refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,8 @@
 #include "store/compiled_book.h"
 #include "store/compiled_book_writer.h"
 #include "store/node_lists.h"
-#include "store/legacy_compiled_writer.h"
 #include "store/raw_book_compiler.h"
+#include "testing/compiled_only_book_fixture.h"
 #include "tree/formula_tree.h"
 
 using namespace formula_test;
@@ -37,7 +40,7 @@ protected:
 };
 
 TEST_F(CompiledFiles, GoldenFixtureCompilesToTheFourFilesAndOpensWithoutWriting) {
-    ASSERT_TRUE(CompileRawBook(FixturePath("golden_user_define.txt"), 0));
+    ASSERT_TRUE(WriteCompiledOnlyBookFixture(FixturePath("golden_user_define.txt"), 0));
     EXPECT_EQ(ReadText(file("fortree.dat")), ".1 =Geometry= 2\r\n.1.1 =Sq= 1\r\n");
     EXPECT_EQ(foundation::readFileBytes(file("indexfor.dat")),
               compiledBytesOf({1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -134,7 +137,7 @@ TEST_F(CompiledFiles, IndexCountsAndRecordPositionsAreChecked) {
     EXPECT_FALSE(ReadDesAt(des.bytes(), b.m_nID, 0xFFFFFFF0u, &read));
 }
 
-void compileText(const std::string& text, int append) { ASSERT_TRUE(CompileRawBookText(text, append)); }
+void compileText(const std::string& text, int append) { ASSERT_TRUE(WriteCompiledOnlyBookFixtureText(text, append)); }
 
 std::string category(const std::string& id, const std::string& name) {
     return "*\r\nForId=" + id + "\r\nForName= " + name + "\r\nForDes= \r\n";
@@ -227,14 +230,71 @@ TEST_F(CompiledFiles, DamagedTextsChangeNoFile) {
     };
     for (const auto& [what, text] : cases) {
         const auto before = FolderSnapshot(home.home.str());
-        EXPECT_FALSE(CompileRawBookText(text, 1)) << what;
+        EXPECT_FALSE(WriteCompiledOnlyBookFixtureText(text, 1)) << what;
         EXPECT_EQ(FolderSnapshot(home.home.str()), before) << what;
     }
     // Appending without an index beside an existing description file.
     foundation::removeItem(file("indexfor.dat"));
     const auto before = FolderSnapshot(home.home.str());
-    EXPECT_FALSE(CompileRawBookText(formula("2", "x"), 1));
+    EXPECT_FALSE(WriteCompiledOnlyBookFixtureText(formula("2", "x"), 1));
     EXPECT_EQ(FolderSnapshot(home.home.str()), before);
+}
+
+// $TMPDIR pointed at a folder for one test and put back afterwards.
+class ScopedFixtureTempDir {
+public:
+    explicit ScopedFixtureTempDir(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) previous_ = old;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedFixtureTempDir() {
+        if (previous_)
+            ::setenv("TMPDIR", previous_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    ScopedFixtureTempDir(const ScopedFixtureTempDir&) = delete;
+    ScopedFixtureTempDir& operator=(const ScopedFixtureTempDir&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// The fixture maker is no save path: with the home anywhere but inside the
+// system's temporary folder it writes nothing, so a test run can never put a
+// compiled-only book among a real user's books. The temporary folder is a
+// private one here ($TMPDIR), so every home tried lies in a throwaway folder.
+TEST_F(CompiledFiles, FixtureWriterRefusesADocumentsFolderOutsideTheTemporaryFolder) {
+    namespace fs = std::filesystem;
+    foundation::TemporaryFolder scratch{"fixture-writer"};
+    const fs::path temp = scratch.path() / "temp";
+    fs::create_directories(temp);
+    fs::create_directories(scratch.path() / "elsewhere");
+    fs::create_symlink(scratch.path() / "elsewhere", temp / "link-out");
+    const ScopedFixtureTempDir useTemp(temp.string());
+
+    const std::string text = ReadText(FixturePath("golden_user_define.txt"));
+    const std::pair<const char*, fs::path> refused[] = {
+        {"a sibling of the temporary folder", scratch.path() / "home"},
+        {"a name that only starts like it", scratch.path() / "temp-books"},
+        {"a way out through ..", temp / ".." / "up"},
+        {"a link out of it", temp / "link-out"},
+        {"the folder that holds it", scratch.path()},
+    };
+    for (const auto& [what, root] : refused) {
+        const foundation::ScopedHomeRoot useHome(root);
+        EXPECT_FALSE(CompiledOnlyBookFixtureFolderAllowed()) << what;
+        EXPECT_FALSE(WriteCompiledOnlyBookFixture(FixturePath("golden_user_define.txt"), 0)) << what;
+        EXPECT_FALSE(WriteCompiledOnlyBookFixtureText(text, 0)) << what;
+        for (const char* suffix : {"fordes.dat", "fordetail.dat", "indexfor.dat", "fortree.dat"})
+            EXPECT_FALSE(foundation::fileExists(file(suffix))) << what << ": " << suffix;
+    }
+
+    // Inside the temporary folder it writes as before.
+    const foundation::ScopedHomeRoot useHome(temp / "home");
+    EXPECT_TRUE(CompiledOnlyBookFixtureFolderAllowed());
+    ASSERT_TRUE(WriteCompiledOnlyBookFixtureText(text, 0));
+    EXPECT_EQ(ReadText(file("fortree.dat")), ".1 =Geometry= 2\r\n.1.1 =Sq= 1\r\n");
 }
 
 TEST_F(CompiledFiles, LoaderKeepsTheLevelsOfABookFileList) {

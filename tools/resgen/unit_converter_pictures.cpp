@@ -203,10 +203,13 @@ void favouriteMark(Context& ctx, Size s, bool remove) {
     const gfx::Point c{s.width / 2, s.height / 2};
     star(ctx, c, 12, 5.2);
     if (remove) {
-        ctx.setFillColor(Color::rgb255(255, 184, 40));
+        // A picked unit's star, filled in deep amber: the rows are light grey
+        // (230) or white in every skin, and a bright gold star all but
+        // vanished on them; this one reads at 3.7:1 on the grey, 4.6:1 on white.
+        ctx.setFillColor(Color::rgb255(170, 100, 0));
         ctx.fillPath();
         star(ctx, c, 12, 5.2);
-        strokeWith(ctx, Color::rgb255(176, 110, 0), 1);
+        strokeWith(ctx, Color::rgb255(112, 64, 0), 1);
     } else {
         // Dark enough to read at 3:1 on the row's light ground.
         strokeWith(ctx, Color::rgb255(92, 98, 108), 1.4);

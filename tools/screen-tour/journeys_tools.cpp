@@ -119,9 +119,13 @@ std::vector<Journey> ToolJourneys() {
          }},
         {"Unit converter/unit picker", kPlain,
          [](TourApp& app) {
-             // Its + adds units to the two a first-time user picked.
+             // Its + adds units to the two a first-time user picked; the
+             // first row is picked too, so that a picked unit's star (the
+             // one that removes it) is on screen and measured.
              ZRUnitConverterController* c = length(app);
-             return c && tapLabel(app, "+") && c->converterView()->addFavoritesView() != nullptr;
+             if (!c || !tapLabel(app, "+")) return false;
+             auto* picker = c->converterView()->addFavoritesView();
+             return picker && tapRow(app, picker->tableView(), 0);
          }},
         {"Unit converter/Length", kShowsNumbers, [](TourApp& app) { return length(app) != nullptr; }},
         {"Unit converter/Length 12", kShowsNumbers,

@@ -1,10 +1,10 @@
-// The compiler of the user's raw book text into the four compiled files, as
-// older versions of the application wrote the user's book. The application
-// itself never writes this form any more: every change of a book goes
-// through CommitBookChanges. Tests, benchmarks and fuzzing use this writer to
-// make such books and check that they still read.
-#include "store/legacy_compiled_writer.h"
+// The test fixture maker of compiled-only books: the user's raw book text
+// compiled into the four compiled files, as older versions of the application
+// wrote the user's book. The application itself never writes this form any
+// more: every change of a book goes through CommitBookChanges.
+#include "testing/compiled_only_book_fixture.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,9 +52,32 @@ bool treeReadsBack(const std::vector<std::uint8_t>& bytes, const std::vector<std
     return true;
 }
 
+// Whether `inner` is `outer` or lies below it, both taken with links and
+// "." / ".." resolved, so that neither a link nor a ".." walks out.
+bool pathWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    std::error_code ec;
+    const std::filesystem::path in = std::filesystem::weakly_canonical(inner, ec);
+    if (ec) return false;
+    std::filesystem::path out = std::filesystem::weakly_canonical(outer, ec);
+    if (ec || out.empty()) return false;
+    if (!out.has_filename()) out = out.parent_path();  // "/tmp/" ends in an empty part
+    auto i = in.begin();
+    for (auto o = out.begin(); o != out.end(); ++o, ++i)
+        if (i == in.end() || *i != *o) return false;
+    return true;
+}
+
 }  // namespace
 
-bool CompileRawBookText(const std::string& text, int append) {
+bool CompiledOnlyBookFixtureFolderAllowed() {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) return false;
+    return pathWithin(foundation::applicationDocumentsPath(), temp);
+}
+
+bool WriteCompiledOnlyBookFixtureText(const std::string& text, int append) {
+    if (!CompiledOnlyBookFixtureFolderAllowed()) return false;
     std::vector<RawRecord> records;
     if (!ParseRawBookText(text, records)) return false;
 
@@ -134,8 +157,9 @@ bool CompileRawBookText(const std::string& text, int append) {
            foundation::writeFileAtomically(GetTreeFilePath(), tree.bytes());
 }
 
-bool CompileRawBook(const std::string& rawTextPath, int append) {
+bool WriteCompiledOnlyBookFixture(const std::string& rawTextPath, int append) {
+    if (!CompiledOnlyBookFixtureFolderAllowed()) return false;
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(rawTextPath, bytes).ok()) return false;
-    return CompileRawBookText(std::string(bytes.begin(), bytes.end()), append);
+    return WriteCompiledOnlyBookFixtureText(std::string(bytes.begin(), bytes.end()), append);
 }
