@@ -476,7 +476,9 @@ TEST_F(NumberEntryAppTest, AFormulaConstantIsRefusedInStandardAndRpnInput) {
         const size_t alertsBefore = alerts->shown().size();
         tapKeyCode(pager().scientificController()->keyboard(), KeyCode::KeyConstants, 0.6);
         // The list opens where it was left: back to its sections first.
-        if (!viewLabelled(c.section)) ASSERT_TRUE(tapLabelled("Constants")) << dumpText();
+        if (!viewLabelled(c.section)) {
+            ASSERT_TRUE(tapLabelled("Constants")) << dumpText();
+        }
         ASSERT_TRUE(tapLabelled(c.section)) << dumpText();
         ASSERT_TRUE(tapLabelled(c.row)) << dumpText();
         ASSERT_EQ(alerts->shown().size(), alertsBefore + 1);
