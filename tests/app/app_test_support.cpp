@@ -497,7 +497,7 @@ void FormulaListAppTest::beginTheory(const std::string& name) {
     calm();
     ASSERT_EQ(type->selectedSegmentIndex(), 1);
     ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-    host->typeText(name);
+    for (char c : name) host->typeText(std::string(1, c));  // a key event a character, as typed
 }
 
 void FormulaListAppTest::tapDone(const std::string& word) {

@@ -960,16 +960,7 @@ TEST_F(FormulaBookNamesGermanAppTest, EveryBuiltInCategoryShowsAGermanName) {
 TEST_F(FormulaBookNamesGermanAppTest, AUserMadeCategoryShowsAsTyped) {
     launch();
     showPage();
-    ASSERT_TRUE(host->tap(list().addButton()));
-    calm();
-    auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-    ASSERT_NE(wizard, nullptr);
-    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-    host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
-    host->advance(0.2);
-    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-    for (char c : std::string("Kinematics/Notiz")) host->typeText(std::string(1, c));
+    ASSERT_NO_FATAL_FAILURE(beginTheory("Kinematics/Notiz"));
     tapDone("Fertig");
     ASSERT_EQ(list().editorPage(), nullptr);
     ASSERT_TRUE(libraryItem({"User Define", "Kinematics", "Notiz"}));
@@ -1013,16 +1004,7 @@ TEST_F(FormulaBooksAppTest, TheExplorersRowsStartOnWholePointsBelowATwoLineRow) 
     showPage();
     const std::string longName = "A category of formulas whose name is long enough for two lines";
     for (const std::string& path : {longName + "/First", std::string("Below it/Second"), std::string("Last/Third")}) {
-        ASSERT_TRUE(host->tap(list().addButton()));
-        calm();
-        auto* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-        ASSERT_NE(wizard, nullptr);
-        ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
-        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
-        host->tap(ui::Point{box.x() + box.width() / 2, box.midY()});  // a theory
-        host->advance(0.2);
-        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
-        for (char c : path) host->typeText(std::string(1, c));
+        ASSERT_NO_FATAL_FAILURE(beginTheory(path));
         tapDone();
         ASSERT_EQ(list().editorPage(), nullptr);
     }
