@@ -86,4 +86,10 @@ struct QRoot {
 // budget is spent.
 bool BrentRootQ(const QFunction& f, QNumber a, QNumber b, QNumber fa, QNumber fb, QRoot* root);
 
+// How far a root BrentRootQ found in [a, b] is sure: the smallest step, from
+// the last bracket's width up, at which f leaves its evaluation noise on both
+// sides with opposite signs (b - a when it never does). A simple root is sure
+// to about the noise over the slope, a root of higher multiplicity to far less.
+QNumber SureRootWidth(const QFunction& f, const QRoot& root, const QNumber& a, const QNumber& b, const QNumber& noise);
+
 }  // namespace engine_detail

@@ -41,6 +41,8 @@ constexpr int kRootToleranceBits = 330;
 // Bisection alone halves the bracket once a step; this many steps reach
 // the tolerance from any bracket the kit can hold.
 constexpr int kRootIterations = 1200;
+// The sure width of a root is sought in steps of 2^kNoiseLadderBits.
+constexpr int kNoiseLadderBits = 3;
 
 bool IsPositive(const QNumber& v) { return qcompare(&v, &kQZero) > 0; }
 
@@ -207,6 +209,22 @@ bool BrentRootQ(const QFunction& f, QNumber a, QNumber b, QNumber fa, QNumber fb
         if (!f(b, &fb)) return false;
     }
     return false;
+}
+
+QNumber SureRootWidth(const QFunction& f, const QRoot& root, const QNumber& a, const QNumber& b, const QNumber& noise) {
+    const QNumber bracket = QSubtract(b, a);
+    QNumber step = root.width;
+    const QNumber floor = QMultiply(QPowerOfTwo(-kQSignificandBits), QAdd(QAbs(root.x), bracket));
+    if (QCompare(step, floor) < 0) step = floor;
+    while (QCompare(step, bracket) < 0) {
+        QNumber below, above;
+        if (!f(QSubtract(root.x, step), &below) || !f(QAdd(root.x, step), &above)) break;
+        if (QCompare(QAbs(below), noise) > 0 && QCompare(QAbs(above), noise) > 0 &&
+            IsNegative(below) != IsNegative(above))
+            return step;
+        step = QMultiply(step, QPowerOfTwo(kNoiseLadderBits));
+    }
+    return bracket;
 }
 
 }  // namespace engine_detail

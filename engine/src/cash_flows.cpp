@@ -4,6 +4,8 @@
 
 #include "engine/zorvex_core.h"
 #include "finance_detail.h"
+#include "growth_rates.h"
+#include "q_helpers.h"
 
 using namespace engine_detail;
 
@@ -18,29 +20,16 @@ double ZorvexCore::NetPresentValue(double initial, const double* flows, int coun
     return sum + initial;
 }
 
-double ZorvexCore::NpvAtRate(double rate) {
-    if (npvFlows == nullptr) return 0;
-    npvFlows[0] = rate;
-    return NetPresentValue(npvInitialFlow, npvFlows, npvFlowCount);
-}
-
 double ZorvexCore::InternalRateOfReturn(double initialFlow, const double* flows, int count) {
     if (count < 0 || (count > 0 && flows == nullptr)) return InvalidFinanceInput(*this);
-    // Element 0 carries the trial rate for NpvAtRate, the flows follow.
-    std::vector<double> work(static_cast<std::size_t>(count) + 1, 0.0);
-    for (int k = 0; k < count; ++k) work[static_cast<std::size_t>(k) + 1] = flows[k];
-    npvInitialFlow = initialFlow;
-    npvFlows = work.data();
-    npvFlowCount = count + 1;
-
-    double r = FindRootBracketed(0, 100, &ZorvexCore::NpvAtRate);
-    if (GetError() != 0) {
-        ClearError();
-        // Above -100 %, where every discount factor is finite; cut up when
-        // both ends have the same sign.
-        r = FindRootInPieces(-100 * (1 - 1e-9), 0, &ZorvexCore::NpvAtRate);
+    // The flows are typed decimals: each is taken as the decimal it stands for.
+    std::vector<QNumber> all{QFromTypedDouble(initialFlow)};
+    for (int k = 0; k < count; ++k) all.push_back(QFromTypedDouble(flows[k]));
+    ClearError();
+    FoundRate rate;
+    if (!SolveInternalRate(all.data(), static_cast<int>(all.size()), &rate)) {
+        m_nError = kErrRootNotFound;
+        return 0;
     }
-    npvFlows = nullptr;
-    if (GetError() != 0) return 0;
-    return FinanceResult(*this, r / 100);
+    return FinanceResult(*this, DoubleFromQ(rate.value));
 }

@@ -9,6 +9,8 @@
 
 #include "engine/zorvex_core.h"
 #include "finance_detail.h"
+#include "growth_rates.h"
+#include "q_helpers.h"
 
 using namespace engine_detail;
 
@@ -71,29 +73,26 @@ double ZorvexCore::TvmPayment(double rate, double nper, double pv, double fv, do
     return FinanceResult(*this, pmt);
 }
 
+namespace {
+
+// The form's inputs are typed decimals: they are taken as the decimals they
+// stand for, not as the binary fractions nearest them.
+TvmTerms TypedTerms(double nper, double pmt, double pv, double fv, double periodsPerYear, char type) {
+    return {QFromTypedDouble(nper), QFromTypedDouble(pmt), QFromTypedDouble(pv),
+            QFromTypedDouble(fv),   QFromTypedDouble(periodsPerYear), type != 0};
+}
+
+}  // namespace
+
 double ZorvexCore::TvmPeriods(double rate, double pmt, double pv, double fv, double periodsPerYear, char type) {
-    if (pv * fv > 0) return InvalidFinanceInput(*this);
-    if (std::fabs(rate) <= kFinanceZero) {
-        if (std::fabs(pmt) < kFinanceZero) return InvalidFinanceInput(*this);
-        return FinanceResult(*this, -(pv + fv) / pmt);
+    QNumber periods;
+    const int error = SolveTvmPeriods(QFromTypedDouble(rate), TypedTerms(0, pmt, pv, fv, periodsPerYear, type), &periods);
+    if (error != 0) {
+        m_nError = error;
+        return 0;
     }
-    const double i = rate / (periodsPerYear * 100);
-    const double b = 1 + i;
-    const double bt = std::pow(b, type);
-    const double den = i * pv + bt * pmt;
-    if (den == 0) return InvalidFinanceInput(*this);
-    const double g = (-i * fv + bt * pmt) / den;
-    if (g <= 0) return InvalidFinanceInput(*this);
-    return FinanceResult(*this, std::log(g) / std::log(b));
+    return FinanceResult(*this, DoubleFromQ(periods));
 }
-
-double ZorvexCore::TvmBalance(double rate) {
-    const double i = rate / 100 / tvmPeriodsPerYear;
-    const double g = std::pow(1 + i, tvmPeriods);
-    return tvmPresentValue * g + tvmPayment * (tvmPaymentAtBeginning * i + 1) * (g - 1) / i + tvmFutureValue;
-}
-
-double ZorvexCore::FindTvmRate(double x1, double x2) { return FindRootBracketed(x1, x2, &ZorvexCore::TvmBalance); }
 
 double ZorvexCore::TvmRate(double nper, double pmt, double pv, double fv, double periodsPerYear, char type) {
     tvmPeriods = nper;
@@ -102,19 +101,13 @@ double ZorvexCore::TvmRate(double nper, double pmt, double pv, double fv, double
     tvmFutureValue = fv;
     tvmPeriodsPerYear = periodsPerYear;
     tvmPaymentAtBeginning = type;
-    if (std::fabs(pv + nper * pmt + fv) < kFinanceZero) return 0;  // no interest at all
-    // Positive rates up to 1000 % a year first, then negative ones.
-    double r = FindTvmRate(kFinanceZero, 1000);
-    if (GetError() != 0) {
-        // Negative rates: a periodic rate above -100 %, where (1 + i)^n stays
-        // a real growth factor. The balance may have the same sign at both
-        // ends (an even number of periods), so the interval is cut up.
-        ClearError();
-        const double lowest = periodsPerYear > 0 ? -100 * periodsPerYear * (1 - 1e-9) : -999;
-        r = FindRootInPieces(lowest, -kFinanceZero, &ZorvexCore::TvmBalance);
+    ClearError();
+    FoundRate rate;
+    if (!SolveTvmRate(TypedTerms(nper, pmt, pv, fv, periodsPerYear, type), &rate)) {
+        m_nError = kErrRootNotFound;
+        return 0;
     }
-    if (GetError() != 0) return 0;
-    return FinanceResult(*this, r);
+    return FinanceResult(*this, DoubleFromQ(rate.value));
 }
 
 double ZorvexCore::RoundTo(double value, int decimals) {

@@ -26,6 +26,8 @@ public:
     // Reads values until the list ends or maxCount are read: the count, or
     // -1 when an argument fails. More than kMaxSpecialArguments gives -8.
     int ReadValues(double* values, int maxCount);
+    // The same, the values kept in the kit's precision.
+    int ReadValues(QNumber* values, int maxCount);
 
 private:
     ZorvexCore& engine_;

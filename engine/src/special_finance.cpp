@@ -1,7 +1,9 @@
 // The financial special functions of expressions: "NPV", "IRR", the
 // depreciations "db", "syd" and "sln", and the TVM quantities "pv", "nper",
 // "rate", "pmt" and "fv".
+#include "calculus_detail.h"
 #include "engine/zorvex_core.h"
+#include "growth_rates.h"
 #include "q_helpers.h"
 #include "special_arguments.h"
 
@@ -29,6 +31,40 @@ const FinanceShape kFinanceShapes[] = {
     {kSfFutureValue, 6, 5},       // rate; nper; pmt; pv; p/y; type = 0
 };
 
+// A found rate rounded to the digits that are sure.
+ComplexQ SureRate(const FoundRate& rate) { return ComplexReal(KeepSureDigits(rate.value, rate.uncertainty)); }
+
+// "rate": nper; pmt; pv; fv; p/y; type.
+ComplexQ TvmRateOf(ZorvexCore& engine, const QNumber* a, char type) {
+    FoundRate rate;
+    if (!SolveTvmRate({a[0], a[1], a[2], a[3], a[4], type != 0}, &rate)) {
+        engine.m_nError = kErrRootNotFound;
+        return ComplexZero();
+    }
+    return SureRate(rate);
+}
+
+// "nper": rate; pmt; pv; fv; p/y; type.
+ComplexQ TvmPeriodsOf(ZorvexCore& engine, const QNumber* a, char type) {
+    QNumber periods;
+    const int error = SolveTvmPeriods(a[0], {kQZero, a[1], a[2], a[3], a[4], type != 0}, &periods);
+    if (error != 0) {
+        engine.m_nError = error;
+        return ComplexZero();
+    }
+    return ComplexReal(periods);
+}
+
+// "IRR": value0; value1; ...
+ComplexQ InternalRateOf(ZorvexCore& engine, const QNumber* flows, int count) {
+    FoundRate rate;
+    if (!SolveInternalRate(flows, count, &rate)) {
+        engine.m_nError = kErrRootNotFound;
+        return ComplexZero();
+    }
+    return SureRate(rate);
+}
+
 }  // namespace
 
 ComplexQ FinanceFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
@@ -38,27 +74,35 @@ ComplexQ FinanceFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
     }
     if (shape == nullptr) return ComplexZero();
 
-    double a[kMaxSpecialArguments];
-    const int count = reader.ReadValues(a, shape->maxArguments);
+    QNumber exact[kMaxSpecialArguments];
+    const int count = reader.ReadValues(exact, shape->maxArguments);
     if (count < 0) return ComplexZero();
     if (count < shape->minArguments) {
         engine.m_nError = kErrParenthesis;
         return ComplexZero();
     }
-    const char type = count >= 6 && a[5] != 0 ? 1 : 0;
+    const char type = count >= 6 && !qiszero(&exact[5]) ? 1 : 0;
+    // The rates and the number of periods are worked from the values as
+    // typed, in the kit's precision: the page shows more digits than a
+    // double holds.
+    switch (id) {
+        case kSfRate: return TvmRateOf(engine, exact, type);
+        case kSfPeriods: return TvmPeriodsOf(engine, exact, type);
+        case kSfIrr: return InternalRateOf(engine, exact, count);
+        default: break;
+    }
+    double a[kMaxSpecialArguments];
+    for (int k = 0; k < count; ++k) a[k] = DoubleFromQ(exact[k]);
 
     double value = 0;
     switch (id) {
         case kSfNpv: value = ZorvexCore::NetPresentValue(0, a, count); break;
-        case kSfIrr: value = engine.InternalRateOfReturn(a[0], a + 1, count - 1); break;
         case kSfDecliningBalance:
             value = engine.DecliningBalanceDepreciation(a[0], a[1], a[2], a[3], count >= 5 ? a[4] : 12);
             break;
         case kSfSumOfYears: value = engine.SumOfYearsDepreciation(a[0], a[1], a[2], a[3]); break;
         case kSfStraightLine: value = engine.StraightLineDepreciation(a[0], a[1], a[2]); break;
         case kSfPresentValue: value = engine.TvmPresentValue(a[0], a[1], a[2], a[3], a[4], type); break;
-        case kSfPeriods: value = engine.TvmPeriods(a[0], a[1], a[2], a[3], a[4], type); break;
-        case kSfRate: value = engine.TvmRate(a[0], a[1], a[2], a[3], a[4], type); break;
         case kSfPayment: value = engine.TvmPayment(a[0], a[1], a[2], a[3], a[4], type); break;
         case kSfFutureValue: value = engine.TvmFutureValue(a[0], a[1], a[2], a[3], a[4], type); break;
         default: break;

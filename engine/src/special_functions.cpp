@@ -1,6 +1,7 @@
 // The special-function evaluator: reads a call's arguments and computes the
 // integer, combinatorial and word-size functions itself; statistics,
 // distributions, calculus and finance are handed to their own sources.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -33,14 +34,13 @@ ArgumentReader::Read ArgumentReader::NextValue(QNumber* value, int radix) {
     return Read::kValue;
 }
 
-int ArgumentReader::ReadValues(double* values, int maxCount) {
+int ArgumentReader::ReadValues(QNumber* values, int maxCount) {
     int count = 0;
     while (count < maxCount) {
-        QNumber q;
-        const Read read = NextValue(&q);
+        const Read read = NextValue(&values[count]);
         if (read == Read::kFailed) return -1;
         if (read == Read::kMissing) return count;
-        values[count++] = DoubleFromQ(q);
+        ++count;
     }
     // The list holds no more than maxCount values: a further one is refused
     // when the function takes open-ended lists.
@@ -48,6 +48,13 @@ int ArgumentReader::ReadValues(double* values, int maxCount) {
         engine_.m_nError = kErrParenthesis;
         return -1;
     }
+    return count;
+}
+
+int ArgumentReader::ReadValues(double* values, int maxCount) {
+    QNumber exact[kMaxSpecialArguments];
+    const int count = ReadValues(exact, std::min(maxCount, kMaxSpecialArguments));
+    for (int k = 0; k < count; ++k) values[k] = DoubleFromQ(exact[k]);
     return count;
 }
 

@@ -689,14 +689,6 @@ public:
     // estimate *y and its error *dy.
     static void NevilleExtrapolate(const double* xa, const double* ya, int n, double x, double* y,
                                    double* dy);
-    // Brent's method on a bracketing interval, to the precision of a
-    // double: a zero of f, or 0 with -12 when the ends do not bracket one.
-    using RootFunction = double (ZorvexCore::*)(double);
-    double FindRootBracketed(double x1, double x2, RootFunction f);
-    // A zero of f in (x1, x2) even when f has the same sign at both ends:
-    // the interval is cut into ever more pieces until one brackets a zero,
-    // looking first at the pieces nearest the end closer to zero.
-    double FindRootInPieces(double x1, double x2, RootFunction f);
     // "fnRoot": a zero of the stored expression between x1 and x2, found by
     // Brent's method in the kit's precision and rounded to the digits the
     // last bracket leaves sure; -12 when the ends do not bracket a sign
@@ -718,6 +710,8 @@ public:
     //      depreciation.cpp, cash_flows.cpp) -------------------------------
     // Doubles in and out. rate is annual in percent, periodsPerYear the
     // payments a year, type 1 for payments at the beginning of each period.
+    // The rate, the number of periods and the internal rate of return are
+    // worked in the kit's precision from the decimals the doubles stand for.
     // On an error the code is set and 0 returned: -51 for invalid inputs, -12
     // when no rate is found, -55 for a result that is not finite.
     double TvmPresentValue(double rate, double nper, double pmt, double fv, double periodsPerYear,
@@ -727,9 +721,6 @@ public:
     double TvmPayment(double rate, double nper, double pv, double fv, double periodsPerYear, char type);
     double TvmPeriods(double rate, double pmt, double pv, double fv, double periodsPerYear, char type);
     double TvmRate(double nper, double pmt, double pv, double fv, double periodsPerYear, char type);
-    // Left side of the TVM equation at rate for the inputs TvmRate stored.
-    double TvmBalance(double rate);
-    double FindTvmRate(double x1, double x2);
     double StraightLineDepreciation(double cost, double salvage, double life);
     double SumOfYearsDepreciation(double cost, double salvage, double life, double period);
     double DecliningBalanceDepreciation(double cost, double salvage, double life, double period,
@@ -737,8 +728,6 @@ public:
     static double DiscountFlow(double value, double base, double rate, int periods);
     // initial + sum of flows[j] / (1 + flows[0]/100)^j for j = 1..count-1.
     static double NetPresentValue(double initial, const double* flows, int count);
-    // NetPresentValue of the flows InternalRateOfReturn stored, at rate %.
-    double NpvAtRate(double rate);
     // The rate (a fraction: 0.1 for 10 %) at which the flows' value is 0.
     double InternalRateOfReturn(double initialFlow, const double* flows, int count);
     // value rounded to decimals places, halves away from zero.
