@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::int64_t kIntMax = 2147483647;
-
 std::int64_t AmountValue(const std::string& text, int outputMode) {
     if (text.empty()) return 0;
     return std::strtoll(stringByRemovingSeperator(text, outputMode).c_str(), nullptr, 10);
@@ -43,22 +41,19 @@ AddSubtractResult CalculateAddSubtract(foundation::Date start, const std::array<
     std::int64_t v[kAmountFieldCount];
     for (int i = 0; i < kAmountFieldCount; ++i) v[i] = AmountValue(amounts[static_cast<std::size_t>(i)], outputMode);
 
-    // Amounts beyond the calendar's int fields travel as whole days and weeks.
-    std::int64_t dayCarry = 0, weekCarry = 0;
-    if (v[kAmountSeconds] >= kIntMax) dayCarry += v[kAmountSeconds] / 86400, v[kAmountSeconds] %= 86400;
-    if (v[kAmountMinutes] >= kIntMax) dayCarry += v[kAmountMinutes] / 1440, v[kAmountMinutes] %= 1440;
-    if (v[kAmountHours] >= kIntMax) dayCarry += v[kAmountHours] / 24, v[kAmountHours] %= 24;
-    std::int64_t days = dayCarry + v[kAmountDays];
-    if (days >= kIntMax) weekCarry = days / 7, days %= 7;
+    // Hours, minutes and seconds are elapsed time at every size: they travel
+    // together as seconds, split into hours and the seconds left over so that
+    // each fits the calendar's fields. (Carried as calendar days instead, they
+    // would keep the wall time across a change of daylight saving.)
+    const std::int64_t elapsed = v[kAmountHours] * 3600 + v[kAmountMinutes] * 60 + v[kAmountSeconds];
 
     foundation::DateComponents c;
-    c.year = static_cast<int>(v[kAmountYears] * sign);
-    c.month = static_cast<int>(v[kAmountMonths] * sign);
-    c.week = static_cast<int>((v[kAmountWeeks] + weekCarry) * sign);
-    c.day = static_cast<int>(days * sign);
-    c.hour = static_cast<int>(v[kAmountHours] * sign);
-    c.minute = static_cast<int>(v[kAmountMinutes] * sign);
-    c.second = static_cast<int>(v[kAmountSeconds] * sign);
+    c.year = v[kAmountYears] * sign;
+    c.month = v[kAmountMonths] * sign;
+    c.week = v[kAmountWeeks] * sign;
+    c.day = v[kAmountDays] * sign;
+    c.hour = elapsed / 3600 * sign;
+    c.second = elapsed % 3600 * sign;
 
     const AddSubtractResult outOfRange{kOutOfRangeMessage, true};
     if (*c.year < 0 && GetYearOfDate(start) + *c.year < 0) return outOfRange;

@@ -49,7 +49,7 @@ constexpr CalendarUnit kCalendarUnits[] = {CalendarUnit::Year, CalendarUnit::Mon
 
 std::unique_ptr<icu::Calendar> makeCalendar(const TimeZone& zone, const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    auto cal = std::make_unique<icu::GregorianCalendar>(toIcuLocale(locale), status);
+    auto cal = makeGregorianCalendar(toIcuLocale(locale), status);
     if (U_FAILURE(status)) return nullptr;
     cal->setTimeZone(*zone.impl().zone);
     cal->setLenient(true);

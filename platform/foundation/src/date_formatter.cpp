@@ -32,7 +32,7 @@ icu::DateFormat::EStyle toIcuStyle(DateStyle style) {
 // locale would choose.
 void useGregorian(icu::SimpleDateFormat& format, const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    auto cal = std::make_unique<icu::GregorianCalendar>(toIcuLocale(locale), status);
+    auto cal = makeGregorianCalendar(toIcuLocale(locale), status);
     if (U_SUCCESS(status)) format.adoptCalendar(cal.release());
 }
 

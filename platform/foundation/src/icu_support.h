@@ -1,10 +1,12 @@
 // Private glue between the date classes and ICU.
 #pragma once
 
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,15 @@ inline std::string toUtf8(const icu::UnicodeString& text) {
 
 inline icu::Locale toIcuLocale(const Locale& locale) {
     return icu::Locale::createCanonical(locale.identifier().c_str());
+}
+
+// The Gregorian calendar for every date, before 15 October 1582 too, as the
+// date picker counts days: ICU's own turns Julian before that day, so a date
+// picked in 1500 would show as another and sums across 1582 would lose ten days.
+inline std::unique_ptr<icu::GregorianCalendar> makeGregorianCalendar(const icu::Locale& locale, UErrorCode& status) {
+    auto cal = std::make_unique<icu::GregorianCalendar>(locale, status);
+    if (U_SUCCESS(status)) cal->setGregorianChange(-std::numeric_limits<double>::max(), status);
+    return cal;
 }
 
 // ICU counts milliseconds; our dates count seconds.

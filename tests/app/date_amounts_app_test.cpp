@@ -1,0 +1,86 @@
+// Large amounts on the date page's add and subtract screen, in a zone with
+// daylight saving, as a user enters them: the date picked on the date
+// chooser, the amount's row tapped and the amount typed one key event a
+// digit. Expected dates come from Python's zoneinfo (the call is given).
+#include <gtest/gtest.h>
+
+#include "app_test_support.h"
+#include "datecalc/add_subtract_page.h"
+#include "datecalc/date_calculator_controller.h"
+#include "datecalc/picker_date_time.h"
+#include "foundation/calendar.h"
+#include "foundation/time_zone.h"
+#include "shell/settings_store.h"
+#include "ui/date_picker.h"
+#include "ui/event.h"
+#include "ui/label.h"
+#include "ui/tab_bar_controller.h"
+
+namespace {
+
+class DateAmountsAppTest : public RealPagesAppTest {
+protected:
+    void SetUp() override {
+        RealPagesAppTest::SetUp();
+        writeAllModulesOn();
+        launch();
+        SettingsDictionary->set(kSetting_OutputMode, 1);  // USA: month/day/year
+        pager().displayModule(kModuleDateTime);
+        settle();
+        date_ = pager().dateCalculatorController();
+        ASSERT_NE(date_, nullptr);
+        ui::TabBar& tabs = date_->tabBarController()->tabBar();
+        host->tap(tabs.viewForItem(tabs.items().at(ZRDateCalculatorController::kTabAddSubtract).get()));
+        settle();
+        page_ = date_->addSubtractPage();
+        ASSERT_NE(page_, nullptr);
+    }
+    // The date label tapped, the chooser's wheels set to that day (as they
+    // come to rest) and the chooser closed with Return.
+    void pickDay(int year, int month, int day) {
+        ASSERT_TRUE(host->tap(page_->m_pLblDate.get()));
+        host->advance(0.5);
+        UIPickerDateTime* picker = date_->pickerView();
+        ASSERT_NE(picker, nullptr);
+        foundation::DateComponents c;
+        c.year = year, c.month = month, c.day = day;
+        picker->datePicker().setDate(*foundation::Calendar().dateFromComponents(c));
+        picker->datePicker().sendActionsForControlEvents(ui::kControlEventValueChanged);
+        host->pressKey(ui::Key::Return);
+        host->advance(0.5);
+    }
+    // The amount's row tapped (the pad comes up), Escape to clear the
+    // amounts, then the digits typed.
+    std::string add(int field, const std::string& digits) {
+        EXPECT_TRUE(host->tap(&page_->amountLabel(field)));
+        host->advance(0.6);
+        host->pressKey(ui::Key::Escape);
+        for (char c : digits) host->typeText(std::string(1, c));
+        host->advance(0.1);
+        return page_->resultLabel()->text();
+    }
+
+    foundation::ScopedSystemTimeZone zone{*foundation::TimeZone::named("America/New_York")};
+    ZRDateCalculatorController* date_ = nullptr;
+    AddSubTrackViewCtrl* page_ = nullptr;
+};
+
+}  // namespace
+
+// Seconds are elapsed time at every size: from 2^31 seconds on they were
+// carried as calendar days that keep the wall time, an hour off across the
+// change to daylight saving. Expected: (datetime(2020, 3, 1, tzinfo=NY)
+// .astimezone(UTC) + timedelta(seconds=s)).astimezone(NY), NY =
+// ZoneInfo("America/New_York").
+TEST_F(DateAmountsAppTest, LargeSecondAmountsAreElapsedTime) {
+    pickDay(2020, 3, 1);
+    struct Case {
+        const char* seconds;
+        const char* shown;
+    } cases[] = {
+        {"2147483646", "Friday, 03/19/2088, 04:14:06 AM"},
+        {"2147483647", "Friday, 03/19/2088, 04:14:07 AM"},  // was 03:14:07 AM
+        {"99999999999", "Saturday, 01/14/5189, 09:46:39 AM"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(add(kAmountSeconds, c.seconds), c.shown) << c.seconds;
+}

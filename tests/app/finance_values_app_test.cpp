@@ -1,0 +1,181 @@
+// The finance page's answers as a user meets them: the TVM form filled in on
+// its own pad, the target's tick and the timing tapped, CALC pressed; and the
+// finance functions typed into the page's calculator one key event a
+// character. Expected values come from Python's mpmath (the call is given
+// beside each case) and, for the random class, from tvm_problems_check.py,
+// which works each problem in mpmath and by numpy-financial's definitions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "finance/tvm_view.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+#include "ui/event.h"
+
+namespace {
+
+constexpr int kOpenTvmKey = 167;
+constexpr int kClearBoxKey = 17;
+constexpr int kPointKey = 22;
+constexpr int kSignKey = 23;
+constexpr int kCalcKey = 231;
+
+class FinanceValuesAppTest : public RealPagesAppTest {
+protected:
+    void SetUp() override {
+        RealPagesAppTest::SetUp();
+        writeAllModulesOn();
+        launch();
+        SettingsDictionary->set(kSetting_OutputMode, 1);  // USA: a decimal point, commas between groups
+        pager().displayModule(kModuleFinance);
+        settle();
+        finance_ = pager().financeController();
+        ASSERT_NE(finance_, nullptr);
+    }
+    TVMView& openTvm() {
+        tapKeyCode(finance_->keyboard(), kOpenTvmKey);
+        host->advance(0.5);
+        TVMView* tvm = finance_->tvmView();
+        EXPECT_TRUE(tvm && tvm->window());
+        return *tvm;
+    }
+    // The box tapped, cleared on the pad and the decimal typed on it (its
+    // sign key first for a negative amount).
+    void fill(TVMView& tvm, int box, const std::string& text) {
+        ASSERT_TRUE(host->tap(tvm.box(box)));
+        tapKeyCode(tvm.keyboard(), kClearBoxKey);
+        for (char c : text) {
+            if (c == '-') tapKeyCode(tvm.keyboard(), kSignKey);
+            else if (c == '.') tapKeyCode(tvm.keyboard(), kPointKey);
+            else tapKeyCode(tvm.keyboard(), c - '0');
+        }
+    }
+    // Fills the boxes (nullptr: left as they are), taps the timing and the
+    // target's tick, presses CALC; the target's box as shown.
+    std::string solve(TVMView& tvm, int target, bool atBeginning, const std::array<const char*, 6>& boxes) {
+        for (int box = 0; box < TVMView::kBoxCount; ++box)
+            if (boxes[static_cast<size_t>(box)] != nullptr) fill(tvm, box, boxes[static_cast<size_t>(box)]);
+        EXPECT_TRUE(host->tap(atBeginning ? tvm.beginButton() : tvm.endButton()));
+        EXPECT_TRUE(host->tap(tvm.checkButton(target)));
+        tapKeyCode(tvm.keyboard(), kCalcKey);
+        host->advance(0.1);
+        return tvm.box(target)->getText();
+    }
+    // Typed into the page's calculator, then Return; the result line.
+    std::string typed(const std::string& text) {
+        host->pressKey(ui::Key::Escape);
+        for (char c : text) host->typeText(std::string(1, c));
+        host->pressKey(ui::Key::Return);
+        host->advance(0.1);
+        return finance_->ledView()->expressionView()->resultText();
+    }
+
+    ZRFinanceController* finance_ = nullptr;
+};
+
+// What a command prints, standard error with it.
+std::string CommandOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe) return "could not start: " + command;
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+    return out;
+}
+
+}  // namespace
+
+// The rate of an ordinary loan is found, not a rate near 0 the search settled
+// on, and a rate that exists is not "Root not found". The balance
+// pv (1+i)^n + pmt ((1+i)^n - 1)/i + fv = 0 solved by mpmath.findroot at 50
+// digits from the typed decimals, times P/Y and 100, rounded to 3 decimals.
+TEST_F(FinanceValuesAppTest, TheTvmRateOfOrdinaryLoansIsFound) {
+    TVMView& tvm = openTvm();
+    struct Case {
+        std::array<const char*, 6> boxes;  // N, I/Y, PV, PMT, FV, P/Y
+        const char* shown;
+    } cases[] = {
+        // 1.2000186745185009451... (was "0.000", with no word)
+        {{"124", nullptr, "304007", "-2608.04", "0", "12"}, "1.200"},
+        // 11.227349669514748811... (was "Root not found": (1.1)^340 overflowed a double)
+        {{"340", nullptr, "99248", "-11142.92", "-2888.78", "1"}, "11.227"},
+        // Weekly for 30 years at 4.5 %, the payment rounded to cents:
+        // 4.50001410335... (weekly terms went wrong most often)
+        {{"1560", nullptr, "250000", "-292.12", "0", "52"}, "4.500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.boxes[0]) + " " + c.boxes[2] + " " + c.boxes[3]);
+        EXPECT_EQ(solve(tvm, TVMView::kRATE, false, c.boxes), c.shown);
+        EXPECT_TRUE(alerts->shown().empty()) << alerts->shown().front().message;
+    }
+}
+
+// The rate, the number of periods and the internal rate of return typed as
+// expressions show every digit right (twenty significant ones). mpmath at 40
+// digits from the typed decimals: the rates by findroot of the balance, nper
+// as log((pmt - fv i)/(pmt + pv i)) / log(1 + i), IRR by the roots of
+// -3000 + a v + b v^2 with v = 1/(1 + r).
+TEST_F(FinanceValuesAppTest, RateNperAndIrrShowEveryDigitRight) {
+    const std::pair<const char*, const char*> cases[] = {
+        // 1.20001867451850094514552... (was 1.13E-12)
+        {"rate(124;-2608.04;304007;0;12;0)", "= 1.2000186745185009451"},
+        // 11.22734966951474881100564... (was "Root not found")
+        {"rate(340;-11142.92;99248;-2888.78;1;0)", "= 11.227349669514748811"},
+        // 123.99987435722519701691... (doubles: ...23882356)
+        {"nper(1.2;-2608.04;304007;0;12;0)", "= 123.99987435722519702"},
+        // 50.00000106250002936632... (doubles: 49.999996847538668021)
+        {"nper(0.000001;-100;5000;0;12;0)", "= 50.000001062500029366"},
+        // 3000 / 0.00000282 = 1/(1 + r): r = -0.99999999906 exactly (was "Root not found")
+        {"IRR(-3000;0.00000282)", "= -0.99999999906"},
+        // -0.99997056075727888022848... (doubles: ...885904)
+        {"IRR(-3000;0.000000239;0.0000026)", "= -0.99997056075727888023"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(typed(text), shown) << text;
+}
+
+// A class of problems rather than a few: random loans and mortgages (1 to 40
+// years, weekly to yearly, 0.5 to 25 % a year, some with a balloon, payments
+// at the beginning or the end) from tvm_problems_check.py with a fixed seed,
+// each solved for one of the five quantities on the form, and what the form
+// shows handed back to the script, which checks it against mpmath at 50
+// digits and numpy-financial's formulas.
+TEST_F(FinanceValuesAppTest, RandomLoansAreRightForEveryQuantity) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_TVM_CHECKER;
+    std::istringstream made(CommandOutput(script + " generate 20261213 30"));
+    std::vector<std::string> problems;
+    for (std::string line; std::getline(made, line);)
+        if (!line.empty()) problems.push_back(line);
+    ASSERT_EQ(problems.size(), 30u) << made.str();
+    TVMView& tvm = openTvm();
+    foundation::TemporaryFolder folder("zorvex-tvm");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    {
+        std::ofstream out(shownFile);
+        const char* names[] = {"NPER", "RATE", "PV", "PMT", "FV"};
+        for (const std::string& problem : problems) {
+            std::istringstream in(problem);
+            std::string target, timing;
+            std::array<std::string, 6> values;
+            in >> target >> timing >> values[0] >> values[1] >> values[2] >> values[3] >> values[4] >> values[5];
+            int targetBox = 0;
+            for (int k = 0; k < 5; ++k)
+                if (target == names[k]) targetBox = k;
+            std::array<const char*, 6> boxes{};
+            for (int k = 0; k < 6; ++k) boxes[static_cast<size_t>(k)] = k == targetBox ? nullptr : values[static_cast<size_t>(k)].c_str();
+            out << problem << '\t' << solve(tvm, targetBox, timing == "begin", boxes) << '\n';
+        }
+    }
+    EXPECT_TRUE(alerts->shown().empty()) << alerts->shown().front().message;
+    const std::string report = CommandOutput(script + " check < " + shownFile);
+    EXPECT_NE(report.find("checked 30 disagreed 0"), std::string::npos) << report;
+}
