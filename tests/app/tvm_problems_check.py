@@ -21,7 +21,8 @@ numpy-financial's definitions.
 
 The form rounds the rate it reads to 4 decimals and the other inputs to 2,
 and shows its answer rounded half away from zero: NPER to whole periods
-(written with two decimals), RATE to 3 decimals, the amounts to 2. The
+(written with two decimals), RATE to 3 decimals, the amounts to 2, and
+never "-0.00". The
 expected text is the exact answer from the typed decimals (as fractions,
 worked by mpmath at 50 digits) so rounded; an answer within 1e-9 of a
 rounding tie may be shown either way. numpy-financial's formulas (nper, pv,
@@ -191,7 +192,8 @@ def rounded_text(value, places):
     d = Decimal(mpmath.nstr(value, 40, strip_zeros=False, min_fixed=-1e9, max_fixed=1e9))
     q = d.quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_UP)
     shown_places = 2 if places == 0 else places
-    return format(q.quantize(Decimal(1).scaleb(-shown_places)), "f")
+    text = format(q.quantize(Decimal(1).scaleb(-shown_places)), "f")
+    return text[1:] if text.startswith("-") and not q else text  # never "-0.00"
 
 
 def near_tie(value, places):
