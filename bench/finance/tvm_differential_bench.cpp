@@ -2,13 +2,15 @@
 // tests/app/tvm_problems_check.py, each typed on the form's pad on the
 // headless host (the target's tick and the timing tapped, CALC pressed), and
 // what the form shows checked by the same script against mpmath and
-// numpy-financial's formulas.
+// numpy-financial's formulas; then the expressions "rate", "nper" and "IRR"
+// printed by zorvex-calc at 20 digits, checked digit by digit against mpmath
+// (tests/engine/finance_rates_check.py).
 //
-//   finance_tvm_differential [--count N] [--seed S] [--out FILE]
+//   finance_tvm_differential [--count N] [--expressions E] [--seed S] [--out FILE]
 //
-// N defaults to 5000; the form's answers go to FILE (default tvm-shown.txt
-// in the current folder) and the checker's report, disagreements and the
-// counts, to standard output.
+// N defaults to 5000 and E to 3000; the form's answers go to FILE (default
+// tvm-shown.txt in the current folder) and both checkers' reports,
+// disagreements and the counts, to standard output.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -127,11 +129,13 @@ private:
 
 int main(int argc, char** argv) {
     long count = 5000;
+    long expressions = 3000;
     std::string seed = "20261214";
     std::string out = "tvm-shown.txt";
     for (int k = 1; k + 1 < argc; k += 2) {
         const std::string option = argv[k];
         if (option == "--count") count = std::atol(argv[k + 1]);
+        else if (option == "--expressions") expressions = std::atol(argv[k + 1]);
         else if (option == "--seed") seed = argv[k + 1];
         else if (option == "--out") out = argv[k + 1];
     }
@@ -150,5 +154,8 @@ int main(int argc, char** argv) {
     std::printf("alerts shown: %zu\n", form.alertCount());
     const std::string report = CommandOutput(script + " check < " + out);
     std::fputs(report.c_str(), stdout);
-    return report.find(" disagreed 0") == std::string::npos ? 1 : 0;
+    const std::string rates = CommandOutput(std::string("/usr/bin/python3 ") + ZORVEX_FINANCE_RATES_CHECKER + " " +
+                                            ZORVEX_CALC + " " + seed + " " + std::to_string(expressions));
+    std::fputs(rates.c_str(), stdout);
+    return report.find(" disagreed 0") == std::string::npos || rates.find(" disagreed 0") == std::string::npos ? 1 : 0;
 }
