@@ -11,7 +11,8 @@ numpy-financial's definitions.
       are the decimal texts to type in their boxes ("?" for the target's).
       Loans and mortgages of 1 to 40 years, paid weekly to yearly, at 0.5 to
       25 % a year, some with a balloon left at the end; their payment is the
-      exact one rounded to cents, as a lender quotes it.
+      exact one rounded to cents, as a lender quotes it. Each ten problems
+      solve for each quantity with payments at the end, then at the beginning.
 
   tvm_problems_check.py check
       reads lines "PROBLEM<TAB>SHOWN" on standard input (SHOWN: the target's
@@ -160,7 +161,7 @@ def cents(value):
 
 def generate(seed, count):
     rng = random.Random(seed)
-    for _ in range(count):
+    for k in range(count):
         kind = rng.choice(["loan", "mortgage", "balloon"])
         if kind == "mortgage":
             ppy, years = rng.choice([12, 12, 26, 52, 24]), rng.randint(10, 40)
@@ -173,14 +174,14 @@ def generate(seed, count):
         fv = Decimal(0)
         if kind == "balloon":
             fv = -cents(pv * Decimal(rng.uniform(0.05, 0.5)))
-        begin = rng.random() < 0.3
+        # Every quantity with either timing in each ten problems.
+        target, begin = TARGETS[k % 5], (k // 5) % 2 == 1
         i = mp(rate) / (100 * ppy)
         g = (1 + i) ** n
         c = 1 + i * int(begin)
         exact_pmt = -(mp(str(pv)) * g + mp(str(fv))) * i / (c * (g - 1))
         pmt = cents(mpmath.nstr(exact_pmt, 30, strip_zeros=False))
         values = {"NPER": str(n), "RATE": rate, "PV": str(pv), "PMT": str(pmt), "FV": str(fv)}
-        target = rng.choice(TARGETS)
         values[target] = "?"
         print(target, "begin" if begin else "end", values["NPER"], values["RATE"], values["PV"], values["PMT"],
               values["FV"], ppy)
