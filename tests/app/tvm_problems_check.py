@@ -31,7 +31,9 @@ pmt, fv and rate's Newton iteration, written out here from its published
 definitions, in doubles as it computes) must agree with the shown value to
 within half a unit of its last place (and 1e-6 of the value); where its
 Newton iteration finds no rate above -100 % a period (from its own guess of
-10 % a period, nor from 10 % a year) the form is held to mpmath alone.
+10 % a period, nor from 10 % a year) the form is held to mpmath alone. A
+loan repaid by one payment at its start balances at every rate: any rate
+shown is right (the line is printed, not counted as a disagreement).
 """
 import math
 import random
@@ -46,6 +48,7 @@ mpmath.mp.dps = 50
 TARGETS = ["NPER", "RATE", "PV", "PMT", "FV"]
 PLACES = {"NPER": 0, "RATE": 3, "PV": 2, "PMT": 2, "FV": 2}
 PAYMENTS_A_YEAR = [1, 2, 4, 12, 12, 12, 24, 26, 52]
+ANY_RATE = "any rate"
 
 
 def mp(text):
@@ -68,6 +71,9 @@ def exact_answer(target, n, rate, pv, pmt, fv, ppy, begin):
         # from a bracket's midpoint, then the annual rate.
         f = lambda x: balance(x, n, pv, pmt, fv, begin)
         lo, hi = mpmath.mpf("1e-12"), mpmath.mpf(10)
+        tiny = mpmath.mpf("1e-25") * (abs(pv) + abs(pmt) + abs(fv))
+        if abs(f(lo)) <= tiny and abs(f(hi)) <= tiny and abs(f(mpmath.mpf("0.037"))) <= tiny:
+            return ANY_RATE  # one payment at the start repays the loan: every rate balances
         if f(lo) * f(hi) > 0:
             return None
         root = mpmath.findroot(f, (lo, hi), solver="anderson")
@@ -227,6 +233,9 @@ def check(lines):
         exact = exact_answer(target, args[0], args[1], args[2], args[3], args[4], mpmath.mpf(ppy), begin)
         shown_plain = shown.replace(",", "")
         problems = []
+        if exact == ANY_RATE:
+            print("%s shows %s: every rate balances it" % (problem, shown))
+            continue
         if exact is None:
             problems.append("mpmath finds no answer")
         else:
