@@ -4,7 +4,9 @@
 // with i = rate / (periodsPerYear * 100), and pv + n pmt + fv = 0 at zero
 // interest. Money received and paid have opposite signs. The finance form
 // calls these directly, the "pv", "fv", "pmt", "nper" and "rate" special
-// functions through expressions.
+// functions through expressions. The rate and the number of periods are
+// worked in the kit's precision (growth_rates.cpp): in doubles the balance
+// is noise near a rate of 0 and overflows for long terms at high rates.
 #include <cmath>
 
 #include "engine/zorvex_core.h"
