@@ -18,6 +18,9 @@ log((pmt (1 + i t) - fv i) / (pmt (1 + i t) + pv i)) / log(1 + i), and the
 internal rate from the real roots v > 0 of sum flow_k v^k (r = 1/v - 1, found
 by mpmath's polyroots at 15 digits and polished by Newton's method at 50 digits): the
 smallest positive rate, else the negative one nearest 0, the engine's choice.
+A loan repaid by one payment at its start balances at every rate: any rate
+printed is right. Where no rate or number of periods exists (a payment that
+never repays the loan) the calculator must print its error.
 A printed value is right when it lies within half a unit of its last digit
 of the exact one.
 """
@@ -30,6 +33,7 @@ from fractions import Fraction
 import mpmath
 
 mpmath.mp.dps = 50
+ANY_RATE = "any rate"
 
 
 def mp(text):
@@ -66,13 +70,24 @@ def expected_rate(n, pmt, pv, fv, ppy, begin, near):
     """The root of the balance next to `near` (the annual rate the payment was
     made from, in %), where the loans here have their only one."""
     f = lambda i: balance(i, n, pv, pmt, fv, begin)
-    return mpmath.findroot(f, near / (100 * ppy)) * ppy * 100
+    tiny = mpmath.mpf("1e-25") * (abs(pv) + abs(pmt) + abs(fv))
+    if all(abs(f(mpmath.mpf(i))) <= tiny for i in ("1e-9", "0.037", "2")):
+        return ANY_RATE  # one payment at the start repays the loan: every rate balances
+    try:
+        return mpmath.findroot(f, near / (100 * ppy)) * ppy * 100
+    except ValueError:
+        # A payment rounded to cents far from the exact one moves the root
+        # away from the guess: the bracket of every rate the loans here take.
+        return mpmath.findroot(f, (mpmath.mpf("1e-9"), mpmath.mpf(10)), solver="anderson") * ppy * 100
 
 
 def expected_nper(rate, pmt, pv, fv, ppy, begin):
     i = rate / (100 * ppy)
     c = 1 + i * begin
-    return mpmath.log((pmt * c - fv * i) / (pmt * c + pv * i)) / mpmath.log(1 + i)
+    growth = (pmt * c - fv * i) / (pmt * c + pv * i)
+    if growth <= 0:
+        return None  # the payment never repays the loan: no number of periods does
+    return mpmath.log(growth) / mpmath.log(1 + i)
 
 
 def expected_irr(flows):
@@ -139,10 +154,13 @@ def main(calculator, seed, count):
         return 1
     disagreed = 0
     for (text, exact), shown in zip(made, printed):
-        ok = (shown.startswith("error -12") if exact is None else right(shown, exact))
+        if exact is ANY_RATE:
+            ok = not shown.startswith("error")
+        else:
+            ok = shown.startswith(("error -12", "error -51")) if exact is None else right(shown, exact)
         if not ok:
             disagreed += 1
-            print("%s prints %s, mpmath gives %s" % (text, shown, "no rate" if exact is None
+            print("%s prints %s, mpmath gives %s" % (text, shown, "no answer" if exact is None
                                                     else mpmath.nstr(exact, 25)))
     print("checked %d disagreed %d" % (len(made), disagreed))
     return 1 if disagreed else 0
