@@ -237,7 +237,7 @@ void EditDirFormulaViewController::viewDidAppear(bool animated) {
 
 bool EditDirFormulaViewController::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Escape && key.modifiers == 0) {
-        closeSelf();
+        if (!LeaveEditedTextBox(*this)) closeSelf();
         return true;
     }
     return NavigatedPage::keyDown(key);

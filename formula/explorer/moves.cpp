@@ -13,6 +13,8 @@
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
+#include "shell/language_manager.h"
 #include "library/string_helpers.h"
 #include "store/book_commit.h"
 #include "store/book_sources.h"
@@ -57,6 +59,46 @@ std::unique_ptr<CTreeDataFormula> readBook(const std::string& book) {
     if (!report.ok() && report.status != ReadStatus::Missing) return nullptr;
     tree->m_strBookName = book;
     return tree;
+}
+
+// The formulas (every item but categories) anywhere below `category`.
+int formulasInside(const CTreeNode* category) {
+    int count = 0;
+    std::vector<const CTreeNode*> pending;
+    if (category && category->m_pChild) pending.push_back(category->m_pChild);
+    while (!pending.empty()) {
+        const CTreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->m_uiNodeType != kFormulaNodeCategory) ++count;
+        if (node->m_pNext) pending.push_back(node->m_pNext);
+        if (node->m_pChild) pending.push_back(node->m_pChild);
+    }
+    return count;
+}
+
+// The replace question. Replacing a category deletes what it holds, so the
+// question names that category, its book and how many formulas go with it;
+// a formula replaces one formula, which the item sheet already named.
+std::string replaceQuestion(CTreeDataFormula& destination, const std::string& book, const std::string& trace,
+                            const _fornode& moved) {
+    const LanguageManager& texts = LanguageManager::shared();
+    if (moved.m_uiNodeType != kFormulaNodeCategory)
+        return texts.getText("kFormulaReplaceQuestion", "Formula", "Do you really want to replace this item?");
+    const CTreeNode* namesake = CTreeDataFormula::FindNodeByNameAndTrace(
+        destination.m_pRoot ? destination.m_pRoot->m_pChild : nullptr, moved.m_szNodeName, trace, kFormulaNodeCategory);
+    const std::string stored = namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName);
+    const int count = formulasInside(namesake);
+    std::string text = count == 1 ? texts.getText("kFormulaReplaceCategoryOne", "Formula",
+                                                  "Replacing the category \"%s\" of \"%s\" deletes the 1 formula it "
+                                                  "holds. Replace it?")
+                                  : texts.getText("kFormulaReplaceCategoryMany", "Formula",
+                                                  "Replacing the category \"%s\" of \"%s\" deletes the %d formulas it "
+                                                  "holds. Replace it?");
+    const std::string fillers[] = {trace == "/" ? ShownCategoryName(book, stored) : stored, ShownBookName(book)};
+    for (const std::string& filler : fillers)
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
 }
 
 }  // namespace
@@ -129,7 +171,7 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
     if (destination->CheckNameInCategory(moved, path)) {
         const int tag = useOpenTree ? (sameBook ? kReplaceInBookTag : kReplaceIntoOtherBookTag)
                                     : (sameBook ? kReplaceFromSearchInBookTag : kReplaceFromSearchIntoOtherBookTag);
-        showAlert("Do you really want to replace this item?", "YES", {"NO"}, tag);
+        showAlert(replaceQuestion(*destination, book, destinationTrace, moved), "YES", {"NO"}, tag);
         return MoveOutcome::AwaitingReplace;
     }
 

@@ -292,7 +292,10 @@ RemoveOutcome FormulaViewController::removeFormulaWithIndex(int row) {
         removed = tree->DeleteNode(item->m_NodeInfo, true) == DeleteResult::Removed;
     } else {
         removed = RemoveItemFromBook(*item) == 1;
-        // The open tree of that book follows the file it came from.
+        // The open tree of that book follows the file it came from. The
+        // commit's refresh may have opened a new tree already: it is looked
+        // up again, never through the pointer taken before.
+        tree = state.m_pOpenBookTree.get();
         if (removed && tree && tree->m_strBookName == book && state.m_strCurrentBook == book) OpenCurrentBook();
     }
     if (!removed) {

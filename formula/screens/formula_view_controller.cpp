@@ -439,12 +439,23 @@ void FormulaViewController::openItem(int row) {
         if (!found) return;
         std::optional<foundation::Array> trace;
         if (const foundation::Array* t = hit->get("Trace").asArray()) trace = *t;
-        item = engine->browseItem(*found, trace);
+        if (found->formulaType() == std::string(kFormulaTypeList)) {
+            item = engine->browseItem(*found, trace);
+            takeBookFromTrace();
+        } else {
+            // A formula hit leaves the navigator on the category shown: the
+            // rows, their keys and Up go on following that category once the
+            // search is emptied. Only the current book follows the hit.
+            item = found;
+            if (trace && trace->size() >= 2)
+                if (auto book = FormulaItemFromValue(trace->at(1)))
+                    formulaModuleState().m_strCurrentBook = book->formulaName().value_or("");
+        }
     } else {
         item = engine->browseItemAtIndex(static_cast<std::uint32_t>(row));
+        takeBookFromTrace();
     }
     if (!item) return;
-    takeBookFromTrace();
     if (item->formulaType() == std::string(kFormulaTypeList)) {
         // A category opens in the list; a search ends there, its text stays.
         searchMode_ = false;
