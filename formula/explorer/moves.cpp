@@ -17,6 +17,7 @@
 #include "shell/language_manager.h"
 #include "library/string_helpers.h"
 #include "store/book_commit.h"
+#include "store/book_problems.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
@@ -53,9 +54,11 @@ bool pathFits(const std::vector<std::string>& path, bool movingCategory) {
 // The whole book from wherever it lives now: a built-in book never written
 // comes from the bundle, so the file a move writes keeps all of it. A book
 // read with damage is never written.
-std::unique_ptr<CTreeDataFormula> readBook(const std::string& book) {
+// `status` tells why a book was not read.
+std::unique_ptr<CTreeDataFormula> readBook(const std::string& book, ReadStatus& status) {
     auto tree = std::make_unique<CTreeDataFormula>();
     const ReadReport report = ReadBookTree(book, *tree);
+    status = tree->m_bDamaged && report.ok() ? ReadStatus::Damaged : report.status;
     if (!report.ok() && report.status != ReadStatus::Missing) return nullptr;
     tree->m_strBookName = book;
     return tree;
@@ -135,18 +138,24 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
                              state.m_pOpenBookTree->m_strBookName == sourceBook;
     CTreeDataFormula* source = nullptr;
     CTreeDataFormula* destination = nullptr;
+    ReadStatus sourceStatus = ReadStatus::Ok, destinationStatus = ReadStatus::Ok;
     if (useOpenTree) {
         source = state.m_pOpenBookTree.get();
-        if (!sameBook) m_pTreeDataNew = readBook(book);
+        if (source && source->m_bDamaged) sourceStatus = ReadStatus::Damaged;
+        if (!sameBook) m_pTreeDataNew = readBook(book, destinationStatus);
         destination = sameBook ? source : m_pTreeDataNew.get();
     } else {
-        m_pTreeDataNew = readBook(book);
-        if (!sameBook) m_pTreeDataOld = readBook(sourceBook);
+        m_pTreeDataNew = readBook(book, destinationStatus);
+        if (!sameBook) m_pTreeDataOld = readBook(sourceBook, sourceStatus);
         destination = m_pTreeDataNew.get();
         source = sameBook ? destination : m_pTreeDataOld.get();
+        if (sameBook) sourceStatus = destinationStatus;
     }
     if (!source || !destination || source->m_bDamaged || destination->m_bDamaged) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        // The book that stops the move is named, with what is wrong with it.
+        std::string why = BookProblemMessage(book, destinationStatus);
+        if (why.empty()) why = BookProblemMessage(sourceBook, sourceStatus);
+        showAlert(why.empty() ? std::string(kCommitFailed) : why, "OK", {}, 0);
         return MoveOutcome::Failed;
     }
 

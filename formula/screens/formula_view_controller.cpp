@@ -30,6 +30,7 @@
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
 #include "ui/text_field.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -222,9 +223,18 @@ void FormulaViewController::loadData() {
     reload();
 }
 
-void FormulaViewController::warnOfDamagedBooks() {
+void FormulaViewController::warnOfDamagedBooks() { WarnOfDamagedBooksOnce(); }
+
+void WarnOfDamagedBooksOnce() {
     FormulaModuleState& state = formulaModuleState();
     if (state.m_bDamagedBooksTold) return;
+    // The list may load while the program starts on the Formula page, before
+    // its window takes alerts: the notice waits for the window.
+    if (!ui::Window::keyWindow()) {
+        foundation::RunLoop::main().performAfterDelay(0.1, [] { WarnOfDamagedBooksOnce(); }, &state,
+                                                      "WarnOfDamagedBooksOnce");
+        return;
+    }
     state.m_bDamagedBooksTold = true;
     // Only books the user has changed live in the documents folder; the
     // bundle's are checked when it is built.

@@ -315,4 +315,72 @@ TEST_F(FormulaRowActionsAppTest, TheEditorsParameterPagesSurviveATypeChangeToThe
     EXPECT_EQ(pages(), before);
 }
 
+// A damaged book is named when the program starts on the Formula page, the
+// page it was left on (a formula open on its calculate tab): the user's book with a record count over two bytes of
+// records, and Optics' book file cut in half (the book written first by an
+// edit of one of its formulas). The sentence is the one a start on another
+// page gives (written here by hand).
+TEST_F(FormulaRowActionsAppTest, ADamagedBookIsNamedWhenTheProgramStartsOnTheFormulaPage) {
+    struct Case {
+        const char* book;
+        std::vector<std::string> writtenBy;  // a category and a formula of the book to edit first
+    };
+    for (const Case& c : {Case{"User Define", {}}, Case{"Optics", {"Geometric optics", "Snell's law"}}}) {
+        SCOPED_TRACE(c.book);
+        TearDown();
+        SetUp();
+        windowKeyBeforeLaunch = true;
+        foundation::removeItem(foundation::applicationDocumentsPath());
+        launch();
+        showPage();
+        upToTheBooks();
+        const std::string path = documents(std::string(c.book) + "_formula.dat");
+        if (!c.writtenBy.empty()) {
+            browse({c.book, c.writtenBy[0]});
+            EditFormulaViewController* page = openEditorOf(c.writtenBy[1]);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
+            host->typeText("x");
+            tapDone();
+            ASSERT_EQ(alert(), nullptr) << alert()->message();
+            upToTheBooks();
+        }
+        // Left with a formula open on the calculate tab.
+        browse({"Math", "Geometry", "Circle"});
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        quitApp();
+        std::vector<std::uint8_t> damaged{5, 0, 0, 0, 1, 2};
+        if (!c.writtenBy.empty()) {
+            damaged = foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>{});
+            ASSERT_GT(damaged.size(), 100u);
+            damaged.resize(damaged.size() / 2);
+        }
+        ASSERT_TRUE(foundation::writeFileAtomically(path, damaged));
+        resetFormulaModuleState();  // a new process
+        windowKeyBeforeLaunch = false;  // as the desktop program starts
+        launch();
+        calm();
+        ASSERT_NE(pager().formulaController(), nullptr);
+        ASSERT_NE(alert(), nullptr) << "no word of the damaged book";
+        EXPECT_EQ(alert()->message(), "The book \"" + std::string(c.book) +
+                                          "\" is damaged. It is kept as it is, and changes to it are refused.");
+    }
+}
+
+// A move into a damaged book names the book and why nothing was changed.
+TEST_F(FormulaRowActionsAppTest, AMoveIntoADamagedBookNamesTheBook) {
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), std::vector<std::uint8_t>{5, 0, 0, 0, 1, 2}));
+    launch();
+    showPage();
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_TRUE(tapLabel("OK"));
+    browse({"Math", "Geometry"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Heron's formula", {"User Define"}));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), "The book \"User Define\" is damaged. Nothing was changed.");
+    ASSERT_TRUE(tapLabel("OK"));
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+}
+
 }  // namespace
