@@ -452,8 +452,11 @@ protected:
         std::vector<std::function<void()>> steps;
         const std::vector<Path> rows = actionablePaths();
         if (!searching && !inBook) steps.push_back([&] { openBook(); });
-        steps.push_back([&] { runSearch(kSearchTexts[pick(static_cast<int>(std::size(kSearchTexts)))]); });
-        if (searching) steps.push_back([&] { emptySearch(); });
+        // Searches and their hits come often: opening a hit and coming back
+        // is where the list can lose track of the category it shows.
+        for (int i = 0; i < (searching ? 1 : 2); ++i)
+            steps.push_back([&] { runSearch(kSearchTexts[pick(static_cast<int>(std::size(kSearchTexts)))]); });
+        if (searching) steps.insert(steps.end(), 2, [&] { emptySearch(); });
         if (searching || inBook) steps.push_back([&] { up(); });
         if (!rows.empty()) {
             const Path path = rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
