@@ -76,15 +76,25 @@ public:
             return nullptr;
         }
         const _fornode* found = nullptr;
+        // A record named exactly as the row is the row's, beside a namesake
+        // that differs only in letter case.
+        _fornode wanted{};
+        wanted.m_uiNodeType = key.type;
+        CopyTextToField(wanted.m_szNodeName, kNodeNameSize, key.name);
+        CopyTextToField(wanted.m_szTrace, kTraceSize, key.trace);
+        const bool exact = NameMatchesExactly(book.records, book.traces, wanted);
         for (std::size_t i = 0; i < book.records.size(); ++i) {
             const _fornode& r = book.records[i];
-            if (r.m_uiNodeType != key.type || !AsciiCaseEqual(FieldText(r.m_szNodeName, kNodeNameSize), key.name) ||
+            if (r.m_uiNodeType != key.type || !SameItemName(FieldText(r.m_szNodeName, kNodeNameSize), key.name, exact) ||
                 !AsciiCaseEqual(book.traces[i], key.trace))
                 continue;
             if (found) {  // two records: which one is meant cannot be told
-                problem = "\"" + std::string(FieldText(found->m_szNodeName, kNodeNameSize)) + "\" and \"" +
-                          std::string(FieldText(r.m_szNodeName, kNodeNameSize)) +
-                          "\" in one category differ only in letter case, so this item cannot be told apart.";
+                problem = LanguageManager::shared().getText(
+                    "kFormulaNamesakesClash", "Formula",
+                    "\"%s\" and \"%s\" in one category differ only in letter case, so this item cannot be told apart.");
+                for (const _fornode* clash : {found, &r})
+                    if (const std::size_t at = problem.find("%s"); at != std::string::npos)
+                        problem.replace(at, 2, FieldText(clash->m_szNodeName, kNodeNameSize));
                 return nullptr;
             }
             found = &r;

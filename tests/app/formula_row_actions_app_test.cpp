@@ -383,4 +383,54 @@ TEST_F(FormulaRowActionsAppTest, AMoveIntoADamagedBookNamesTheBook) {
     EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
 }
 
+// A user book holding "Ohm" and "ohm" in one category (written before the
+// start, as an older version let names differ in letter case only): each
+// row's sheet acts on its own exact name. "ohm" is removed, "Ohm" stays;
+// an edit of "Ohm" changes its description alone.
+TEST_F(FormulaRowActionsAppTest, NamesakesDifferingInLetterCaseAreEachActedOn) {
+    const auto theory = [](const std::string& name, const std::string& description) {
+        book_file::Record r;
+        r.level = 2;
+        r.name = r.desName = name;
+        r.hasData = true;
+        r.description = description;
+        return r;
+    };
+    book_file::Record units;
+    units.level = 1;
+    units.name = "Units";
+    units.type = 2;
+    book_file::Record big = theory("Ohm", "capital"), small = theory("ohm", "small");
+    big.desId = big.detId = 1;
+    small.desId = small.detId = 2;
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), book_file::bytesOf({units, big, small})));
+    launch();
+    showPage();
+    browse({"User Define", "Units"});
+    tapIcon("ohm");
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    ASSERT_TRUE(tapLabel("Remove"));
+    ASSERT_TRUE(tapLabel("Yes"));
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_EQ(userBookPaths(), (std::vector<std::string>{"Units/", "Units/Ohm"}));
+    EXPECT_GE(rowOf("Ohm"), 0);
+    EXPECT_LT(rowOf("ohm"), 0);
+
+    EditFormulaViewController* page = openEditorOf("Ohm");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_pForm1()->m_pEditDescription()->text(), "capital");
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
+    host->pressKey(ui::Key::End);
+    host->typeText(" letter");
+    tapDone();
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    const auto records = book_file::read(documents("User Define_formula.dat"));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2u);
+    EXPECT_EQ(records->back().name, "Ohm");
+    EXPECT_EQ(records->back().description, "capital letter");
+}
+
 }  // namespace
