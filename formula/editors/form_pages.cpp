@@ -366,7 +366,8 @@ void Form2::imagePickerClose() {
 void Form2::onDelete(int index) {
     deletingIndex_ = index;
     auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), LanguageManager::shared().getText("kFormulaDeleteImage", "Formula", "Delete this image from the formula?"), this,
-                                                 std::string("YES"), std::vector<std::string>{"NO"});
+                                                 LanguageManager::shared().getText("kYes", "More", "Yes"),
+                                                 std::vector<std::string>{LanguageManager::shared().getText("kNo", "More", "No")});
     alert->setTag(1000);
     alert->show();
 }

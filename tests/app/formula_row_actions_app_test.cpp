@@ -433,4 +433,105 @@ TEST_F(FormulaRowActionsAppTest, NamesakesDifferingInLetterCaseAreEachActedOn) {
     EXPECT_EQ(records->back().description, "capital letter");
 }
 
+// The editors with German chosen (the German sentences written here by
+// hand): a refusal's title and text, a parameter's refusal with its number,
+// the picture-delete question's answers, the category editor showing the
+// category as the list does and leaving its stored name alone when Done
+// changes nothing, and the wizard's help naming the user's book as the list
+// does.
+class FormulaEditorsGermanAppTest : public FormulaBooksGermanAppTest {};
+
+TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGerman) {
+    launch();
+    showPage();
+    const auto refusal = [&](const std::string& message) {
+        ASSERT_NE(alert(), nullptr) << "no refusal: " << message;
+        EXPECT_EQ(alert()->title(), "Warnung!");
+        EXPECT_EQ(alert()->message(), message);
+        ASSERT_TRUE(tapLabel("OK"));
+    };
+    // An empty name.
+    ASSERT_NO_FATAL_FAILURE(beginTheory(""));
+    tapDone("Fertig");
+    ASSERT_NO_FATAL_FAILURE(refusal("Der Name der Formel darf nicht leer sein."));
+    // A calculable formula whose one parameter has no name.
+    NewFormulaViewController* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    showWizardPage(*wizard, 0);
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap({box.x() + box.width() / 6, box.midY()});
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    host->typeText("Kraft");
+    showWizardPage(*wizard, 2);
+    ASSERT_TRUE(host->tap(wizard->m_pForm3()->m_pEditNumberParameter()));
+    host->typeText("1");
+    host->pressKey(ui::Key::Return);
+    calm();
+    tapDone("Fertig");
+    ASSERT_NO_FATAL_FAILURE(refusal("Parameter 1:\nDer Name darf nicht leer sein."));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    // The picture-delete question of Heron's formula (heron.png, math.yaml).
+    browse({"Math", "Geometry"});
+    EditFormulaViewController* page = openEditorOf("Heron's formula", "Bearbeiten");
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 1);
+    ASSERT_TRUE(tapLabel("L\u00F6schen"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_NE(labelled("Ja"), nullptr) << shownLabels();
+    ASSERT_TRUE(tapLabel("Nein"));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    // The category editor on Math's Geometry: shown as the list shows it.
+    upToTheBooks();
+    browse({"Math"});
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->m_pEditFormulaName()->text(), "Geometrie");
+    ASSERT_TRUE(tapLabel("Fertig"));
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+    EXPECT_FALSE(libraryItem({"Math", "Geometrie"}));
+    // Renamed onto a sibling's name: refused in German.
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(category, nullptr);
+    host->snapshot();
+    if (!category->m_pEditFormulaName()->isFirstResponder()) {
+        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
+    }
+    host->pressKey(ui::Key::SelectAll);
+    host->typeText("Algebra");
+    ASSERT_TRUE(tapLabel("Fertig"));
+    ASSERT_NO_FATAL_FAILURE(refusal("Eine Kategorie dieses Namens gibt es schon."));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+
+    // The wizard's help on step 1 names the user's book as the list does.
+    wizard = openNewFormulaWizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(host->tap(wizard->m_helpButton()));
+    calm();
+    host->advance(1);
+    calm();
+    ASSERT_NE(wizard->contextHelp(), nullptr);
+    services::WebView* help = wizard->contextHelp()->helpView()->_webView();
+    ASSERT_NE(help, nullptr);
+    // The folder of the page shown holds the steps' German pages; those of
+    // steps 1 and 4 speak of the user's book.
+    const std::string url = help->url();
+    const std::string folder = url.substr(url.starts_with("file://") ? 7 : 0, url.rfind('/') + 1 - (url.starts_with("file://") ? 7 : 0));
+    for (const char* step : {"Step1_Help.htm", "Step4_Help.htm"}) {
+        const std::string text = fileText(folder + step);
+        ASSERT_FALSE(text.empty()) << folder << step;
+        EXPECT_NE(text.find("Eigene Formeln"), std::string::npos) << step;
+        EXPECT_EQ(text.find("User Define"), std::string::npos) << step;
+    }
+}
+
 }  // namespace
