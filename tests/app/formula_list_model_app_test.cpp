@@ -398,7 +398,15 @@ protected:
         for (const Path& p : model.below({}))
             if (model.find(p)->category && !(isCategory && p.size() >= path.size() && std::equal(path.begin(), path.end(), p.begin())))
                 destinations.push_back(p);
-        const Path to = destinations[static_cast<std::size_t>(pick(static_cast<int>(destinations.size())))];
+        // Half the time, when there is one, a place holding a namesake: the
+        // replace question and its answers come up often.
+        std::vector<Path> withNamesake;
+        for (const Path& p : destinations)
+            if (const ModelNode* other = model.namesake(p, path.back(), isCategory);
+                other && p != Path(path.begin(), path.end() - 1))
+                withNamesake.push_back(p);
+        const std::vector<Path>& choices = !withNamesake.empty() && pick(2) == 0 ? withNamesake : destinations;
+        const Path to = choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))];
         const bool answerYes = pick(2) == 0;
         log += "move " + joined(path) + " to /" + joined(to) + "; ";
         const int row = rowShowing(path);
