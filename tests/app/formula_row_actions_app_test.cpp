@@ -288,7 +288,7 @@ TEST_F(FormulaRowActionsAppTest, TheEditorsParameterPagesSurviveATypeChangeToThe
     const auto pages = [&] {
         std::vector<std::string> shown;
         for (int i = 0; i < page->m_nPageCount() - 3; ++i)
-            if (Form4* form = page->parameterPage(i)) {
+            if (Form4* form = page->parameterPage(i); form && !form->isHidden()) {
                 FORM4_INFO info;
                 form->getFormInfo(info);
                 shown.push_back(info.m_strName + "|" + info.m_strAlias + "|" + info.m_strUnit + "|" + info.m_strFormula);
