@@ -534,4 +534,52 @@ TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGer
     }
 }
 
+// A theory saved with a name alone opens on a page that says it has no
+// content yet, not on a blank page.
+TEST_F(FormulaRowActionsAppTest, ATheoryWithNoContentSaysSo) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(makeTheories({"Empty note"}));
+    upToTheBooks();
+    browse({"User Define", "Empty note"});
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    host->snapshot();
+    EXPECT_NE(labelled("This formula has no content yet: edit it to give it a formula in TeX, a description or a "
+                       "picture."),
+              nullptr)
+        << shownLabels();
+}
+
+// Step 4's example in German, on both phone heights: the label holds every
+// line its text takes at its width, and the page scrolls down to its end.
+TEST_F(FormulaEditorsGermanAppTest, StepFoursExampleShowsWholeOnBothHeights) {
+    for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+        SCOPED_TRACE(height == ui::ScreenHeight::Phone480 ? "480" : "568");
+        TearDown();
+        SetUp();
+        screen = height;
+        launch();
+        showPage();
+        NewFormulaViewController* wizard = openNewFormulaWizard();
+        ASSERT_NE(wizard, nullptr);
+        showWizardPage(*wizard, 2);
+        ASSERT_TRUE(host->tap(wizard->m_pForm3()->m_pEditNumberParameter()));
+        host->typeText("1");
+        host->pressKey(ui::Key::Return);
+        calm();
+        Form4* step4 = wizard->parameterPage(0);
+        ASSERT_NE(step4, nullptr);
+        ui::Label* example = nullptr;
+        for (const auto& sub : step4->subviews())
+            if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text().starts_with("Bsp.:")) example = label;
+        ASSERT_NE(example, nullptr);
+        const gfx::TextBlock needed = gfx::layoutText(gfx::defaultTextMetrics(), example->text(), example->font(),
+                                                      ui::Size{example->bounds().width(), 10000}, gfx::LineBreakMode::WordWrap);
+        EXPECT_EQ(example->displayLayout().block.lines.size(), needed.lines.size());
+        EXPECT_GE(example->bounds().height(), needed.size.height);
+        EXPECT_LE(example->frame().maxY(), step4->contentSize().height);
+        writeSnapshotFile(std::string("formula-step4-example-de-") + (height == ui::ScreenHeight::Phone480 ? "480" : "568") + ".png");
+    }
+}
+
 }  // namespace
