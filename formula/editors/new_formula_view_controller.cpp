@@ -136,7 +136,8 @@ void NewFormulaViewController::initWizard() {
 }
 
 Form4* NewFormulaViewController::parameterPage(int index) const {
-    if (!scrollView_ || index < 0 || index >= kMaxParameterPages) return nullptr;
+    // A page put away beyond the count is none of the wizard's pages now.
+    if (!scrollView_ || index < 0 || index >= kMaxParameterPages || index >= pageCount_ - 3) return nullptr;
     return dynamic_cast<Form4*>(scrollView_->viewWithTag(kFirstParameterTag + index));
 }
 
