@@ -578,6 +578,10 @@ TEST_F(FormulaEditorsGermanAppTest, StepFoursExampleShowsWholeOnBothHeights) {
         EXPECT_EQ(example->displayLayout().block.lines.size(), needed.lines.size());
         EXPECT_GE(example->bounds().height(), needed.size.height);
         EXPECT_LE(example->frame().maxY(), step4->contentSize().height);
+        // Scrolled to its end, as a finger drags it: the example shows whole.
+        showWizardPage(*wizard, 3);
+        step4->setContentOffset({0, std::max(0.0, step4->contentSize().height - step4->bounds().height())}, false);
+        calm();
         writeSnapshotFile(std::string("formula-step4-example-de-") + (height == ui::ScreenHeight::Phone480 ? "480" : "568") + ".png");
     }
 }
