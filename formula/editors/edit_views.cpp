@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "editors/editor_texts.h"
 #include "foundation/image.h"
+#include "shell/language_manager.h"
 #include "ui/alert_view.h"
 #include "ui/image_loading.h"
 
@@ -86,6 +88,7 @@ std::shared_ptr<ui::Label> MakeStepTitle(const std::string& text, int tag) {
 }
 
 void ShowEditorWarning(const std::string& message) {
-    auto alert = std::make_shared<ui::AlertView>("Warning!", message, nullptr, std::string("OK"));
+    auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"),
+                                                 EditorText(message), nullptr, std::string("OK"));
     alert->show();
 }

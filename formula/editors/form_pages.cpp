@@ -8,6 +8,7 @@
 
 #include "editors/image_picker.h"
 #include "foundation/run_loop.h"
+#include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "shell/language_manager.h"
 #include "keyboard/latex/latex_views.h"
@@ -366,7 +367,8 @@ void Form2::imagePickerClose() {
 void Form2::onDelete(int index) {
     deletingIndex_ = index;
     auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), LanguageManager::shared().getText("kFormulaDeleteImage", "Formula", "Delete this image from the formula?"), this,
-                                                 std::string("YES"), std::vector<std::string>{"NO"});
+                                                 LanguageManager::shared().getText("kYes", "More", "Yes"),
+                                                 std::vector<std::string>{LanguageManager::shared().getText("kNo", "More", "No")});
     alert->setTag(1000);
     alert->show();
 }
@@ -569,12 +571,18 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     formula_->setTag(kFormulaViewTag);
     formula_->setDelegate(this);
     addSubview(formula_);
-    auto example = MakeFormLabel({5, 366, 310, 115},
-                                 LanguageManager::shared().getText("kFormulaCalculateExample", "Formula", "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
-                                 "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()..."),
-                                 ui::Font::system(14), kExampleGreen, kExampleTag);
+    const std::string exampleText = LanguageManager::shared().getText("kFormulaCalculateExample", "Formula", "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
+                                 "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()...");
+    // As tall as its lines in the user's language, and the page scrolls to
+    // its last line: a longer translation is never cut at the page's bottom.
+    const double exampleHeight = std::ceil(gfx::layoutText(gfx::defaultTextMetrics(), exampleText, ui::Font::system(14),
+                                                           ui::Size{310, 10000}, gfx::LineBreakMode::WordWrap)
+                                               .size.height);
+    auto example = MakeFormLabel({5, 366, 310, std::max(115.0, exampleHeight)}, exampleText, ui::Font::system(14),
+                                 kExampleGreen, kExampleTag);
     example->setNumberOfLines(0);
     addSubview(example);
+    setContentSize({kFormPageWidth, example->frame().maxY() + 5});
 
     auto& center = foundation::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(this, kNotifyUpdateTextViewForm4,

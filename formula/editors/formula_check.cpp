@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "editors/editor_texts.h"
 #include "editors/formula_names.h"
 #include "engine/zorvex_core.h"
 #include "foundation/utf8.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-std::string withNumber(const char* format, int k, int other = 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, k, other);
-    return text;
-}
+std::string withNumber(const char* format, int k, int other = 0) { return EditorTextWithNumbers(format, k, other); }
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

@@ -7,6 +7,7 @@
 #include "editors/formula_names.h"
 #include "editors/formula_saves.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "library/string_helpers.h"
 #include "store/byte_cursor.h"
 #include "ui/image_view.h"
@@ -237,7 +238,7 @@ void EditDirFormulaViewController::viewDidAppear(bool animated) {
 
 bool EditDirFormulaViewController::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Escape && key.modifiers == 0) {
-        closeSelf();
+        if (!LeaveEditedTextBox(*this)) closeSelf();
         return true;
     }
     return NavigatedPage::keyDown(key);
@@ -248,7 +249,15 @@ void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& 
     // The editor reads only the node fields; the records stay the caller's.
     editing_.m_NodeInfo.pFormulasDes = nullptr;
     editing_.m_NodeInfo.pFormulasDet = nullptr;
-    nameField_->setText(std::string(nameOf(editing_.m_NodeInfo)));
+    nameField_->setText(shownName());
+}
+
+std::string EditDirFormulaViewController::shownName() const {
+    // A bundled book's top-level category shows by the name its list row
+    // shows in the chosen language.
+    const std::string stored(nameOf(editing_.m_NodeInfo));
+    if (traceOf(editing_.m_NodeInfo) != "/") return stored;
+    return ShownCategoryName(FieldText(editing_.m_szBook, kBookNameSize), stored);
 }
 
 int EditDirFormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
@@ -273,7 +282,11 @@ bool EditDirFormulaViewController::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void EditDirFormulaViewController::onDone() {
-    const SaveResult saved = RenameCategory(editing_, nameField_->text());
+    // The shown name left as it was keeps the stored one: a category is not
+    // renamed into the interface language by a Done.
+    const std::string typed = nameField_->text();
+    const std::string stored(nameOf(editing_.m_NodeInfo));
+    const SaveResult saved = RenameCategory(editing_, TrimCopy(typed, kFormTrimSet) == shownName() ? stored : typed);
     if (!saved.ok) {
         ShowEditorWarning(saved.message);
         return;

@@ -84,6 +84,9 @@ public:
     ui::TableView* m_tableView() const { return table_.get(); }
 
 private:
+    // The category's name as the list shows it.
+    std::string shownName() const;
+
     FORMULA_NODE_INFO editing_{};
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::TextField> nameField_;

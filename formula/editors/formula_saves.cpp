@@ -126,6 +126,20 @@ std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
     return current;
 }
 
+// The fields of a formula record no page of the editor shows are kept as
+// they were: each parameter's preset value (a check box's "0" too) while the
+// parameter keeps its alias, and the length of the formula list, which may
+// be shorter than the parameter count: an edit adds no empty entries.
+void keepUnshownFields(const _tag_formula_detail* was, _tag_formula_detail& det) {
+    if (!was) return;
+    const std::uint32_t shared = std::min({was->m_nParamCount, det.m_nParamCount, kMaxFormulaParameters});
+    for (std::uint32_t i = 0; i < shared; ++i)
+        if (AsciiCaseEqual(was->m_arrParameters[i].m_strAlias, det.m_arrParameters[i].m_strAlias))
+            det.m_arrParameters[i].m_strValue = was->m_arrParameters[i].m_strValue;
+    while (det.m_vecFormulas.size() > was->m_vecFormulas.size() && det.m_vecFormulas.back().empty())
+        det.m_vecFormulas.pop_back();
+}
+
 // The text of `key` in the chosen language with its "%s" replaced by `filler`.
 std::string inLanguage(const char* key, const char* english, const std::string& filler) {
     std::string text = LanguageManager::shared().getText(key, "Formula", english);
@@ -134,23 +148,6 @@ std::string inLanguage(const char* key, const char* english, const std::string& 
 }
 
 }  // namespace
-
-std::string BookProblemMessage(const std::string& book, ReadStatus status) {
-    const char* key = nullptr;
-    const char* english = nullptr;
-    if (status == ReadStatus::Damaged) {
-        key = "kFormulaBookDamaged";
-        english = "The book \"%s\" is damaged. Nothing was changed.";
-    } else if (status == ReadStatus::Unreadable) {
-        key = "kFormulaBookUnreadable";
-        english = "The book \"%s\" could not be read. Nothing was changed.";
-    } else {
-        return {};
-    }
-    std::string text = LanguageManager::shared().getText(key, "Formula", english);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, ShownBookName(book));
-    return text;
-}
 
 void FillFormulaRecords(const WizardRecords& records, const std::string& name, _tag_formula_des& des,
                         _tag_formula_detail& det) {
@@ -251,6 +248,7 @@ SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecor
     const std::uint32_t desId = edited.m_NodeInfo.pFormulasDes->m_nID;
     const std::uint32_t detId = edited.m_NodeInfo.pFormulasDet->m_nID;
     FillFormulaRecords(records, name, *edited.m_NodeInfo.pFormulasDes, *edited.m_NodeInfo.pFormulasDet);
+    keepUnshownFields(was.pFormulasDet, *edited.m_NodeInfo.pFormulasDet);
     edited.m_NodeInfo.pFormulasDes->m_nID = desId;
     edited.m_NodeInfo.pFormulasDet->m_nID = detId;
     if (!UpdateNodeInBook(editing, edited)) {
@@ -268,8 +266,9 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
     if (!readBookForChange(kUserDefineBook, tree, &status))
         return refusedFor(kUserDefineBook, kMsgSaveFormulaFailed, status);
     _fornode node = newFormulaNode(records, parts);
-    // A moved formula keeps its ids.
+    // A moved formula keeps its ids and what the pages do not show.
     const _fornode& was = editing.m_NodeInfo;
+    keepUnshownFields(was.pFormulasDet, *node.pFormulasDet);
     node.pFormulasDes->m_nID = was.pFormulasDes ? was.pFormulasDes->m_nID : NextFormulaId(tree);
     node.pFormulasDet->m_nID = was.pFormulasDet ? was.pFormulasDet->m_nID : node.pFormulasDes->m_nID;
     if (tree.CheckNameInCategory(node, parts)) {

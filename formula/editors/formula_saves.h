@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "editors/form_records.h"
+#include "store/book_problems.h"
 #include "store/byte_cursor.h"
 #include "store/formula_records.h"
 
@@ -80,9 +81,6 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& n
 // when nothing would be lost.
 std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardRecords& records);
 
-// What a refused change says of its book: that it is damaged or could not
-// be read, by name, and that nothing was changed ("" for a sound book).
-std::string BookProblemMessage(const std::string& book, ReadStatus status);
 
 // Frees the copies m_SelectedItemInfo holds and empties it.
 void ClearEditedItemInfo();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "shell/language_manager.h"
+#include "editors/editor_texts.h"
 #include "editors/form_pages.h"
 #include "editors/input_widgets.h"
 #include "foundation/file_system.h"
@@ -159,7 +160,8 @@ void ZRImagePicker::pick(int index) {
     if (!picture) return;
     const auto stored = CopyIntoDocuments(path);
     if (!stored) {
-        auto alert = std::make_shared<ui::AlertView>("Warning!", "The picture could not be copied.", nullptr, "OK");
+        auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"),
+                                                     EditorText("The picture could not be copied."), nullptr, "OK");
         alert->show();
         return;
     }

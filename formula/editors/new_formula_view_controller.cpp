@@ -14,6 +14,8 @@
 #include "ui/image_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
+#include "ui/text_field.h"
+#include "ui/text_view.h"
 #include "ui/window.h"
 
 namespace {
@@ -134,7 +136,8 @@ void NewFormulaViewController::initWizard() {
 }
 
 Form4* NewFormulaViewController::parameterPage(int index) const {
-    if (!scrollView_ || index < 0 || index >= kMaxParameterPages) return nullptr;
+    // A page put away beyond the count is none of the wizard's pages now.
+    if (!scrollView_ || index < 0 || index >= kMaxParameterPages || index >= pageCount_ - 3) return nullptr;
     return dynamic_cast<Form4*>(scrollView_->viewWithTag(kFirstParameterTag + index));
 }
 
@@ -150,7 +153,7 @@ void NewFormulaViewController::viewDidAppear(bool animated) {
 
 bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Escape && key.modifiers == 0) {
-        closeSelf();
+        if (!LeaveEditedTextBox(*this)) closeSelf();
         return true;
     }
     return NavigatedPage::keyDown(key);
@@ -167,6 +170,7 @@ void NewFormulaViewController::updatePages(int count) {
             auto* form = dynamic_cast<Form4*>(page);
             if (form) {
                 form->setFrame(frame);
+                form->setHidden(false);
             } else {
                 auto made = std::make_shared<Form4>(frame);
                 form = made.get();
@@ -175,7 +179,10 @@ void NewFormulaViewController::updatePages(int count) {
             form->setParameterId(i);
             form->setTag(kFirstParameterTag + i);
         } else if (page) {
-            page->removeFromSuperview();
+            // A page beyond the count is put away, not thrown away: a type
+            // changed to Theory and back, or a count lowered and raised,
+            // finds what was typed on it until the screen saves or closes.
+            page->setHidden(true);
         }
     }
     pageCount_ = count + 3;
@@ -288,6 +295,16 @@ void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& close
     if (screen.hasNavController()) screen.releaseNavController();
     else if (closeHandler) closeHandler();
     else if (nav) CloseWindowPage(*nav);
+}
+
+bool LeaveEditedTextBox(ui::ViewController& screen) {
+    ui::View* root = screen.isViewLoaded() ? screen.view().get() : nullptr;
+    ui::Window* window = root ? root->window() : nullptr;
+    auto* box = window ? dynamic_cast<ui::View*>(window->firstResponder()) : nullptr;
+    if (!box || !box->isDescendantOf(root)) return false;
+    if (!dynamic_cast<ui::TextField*>(box) && !dynamic_cast<ui::TextView*>(box)) return false;
+    box->resignFirstResponder();
+    return true;
 }
 
 void NewFormulaViewController::closeSelf() { CloseEditorScreen(*this, closeHandler_); }

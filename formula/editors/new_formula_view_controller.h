@@ -115,3 +115,8 @@ private:
 // (who closes the page the screen is the root of), or takes that page off
 // the window.
 void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& closeHandler);
+
+// Escape while a text box of the screen is being edited: the box is left and
+// what was typed stays (true). False when no box of the screen is edited, so
+// Escape goes on to close the screen.
+bool LeaveEditedTextBox(ui::ViewController& screen);

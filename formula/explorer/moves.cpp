@@ -13,8 +13,11 @@
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
 #include "library/module_state.h"
+#include "library/shown_names.h"
+#include "shell/language_manager.h"
 #include "library/string_helpers.h"
 #include "store/book_commit.h"
+#include "store/book_problems.h"
 #include "store/book_sources.h"
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
@@ -51,12 +54,54 @@ bool pathFits(const std::vector<std::string>& path, bool movingCategory) {
 // The whole book from wherever it lives now: a built-in book never written
 // comes from the bundle, so the file a move writes keeps all of it. A book
 // read with damage is never written.
-std::unique_ptr<CTreeDataFormula> readBook(const std::string& book) {
+// `status` tells why a book was not read.
+std::unique_ptr<CTreeDataFormula> readBook(const std::string& book, ReadStatus& status) {
     auto tree = std::make_unique<CTreeDataFormula>();
     const ReadReport report = ReadBookTree(book, *tree);
+    status = tree->m_bDamaged && report.ok() ? ReadStatus::Damaged : report.status;
     if (!report.ok() && report.status != ReadStatus::Missing) return nullptr;
     tree->m_strBookName = book;
     return tree;
+}
+
+// The formulas (every item but categories) anywhere below `category`.
+int formulasInside(const CTreeNode* category) {
+    int count = 0;
+    std::vector<const CTreeNode*> pending;
+    if (category && category->m_pChild) pending.push_back(category->m_pChild);
+    while (!pending.empty()) {
+        const CTreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->m_uiNodeType != kFormulaNodeCategory) ++count;
+        if (node->m_pNext) pending.push_back(node->m_pNext);
+        if (node->m_pChild) pending.push_back(node->m_pChild);
+    }
+    return count;
+}
+
+// The replace question. Replacing a category deletes what it holds, so the
+// question names that category, its book and how many formulas go with it;
+// a formula replaces one formula, which the item sheet already named.
+std::string replaceQuestion(CTreeDataFormula& destination, const std::string& book, const std::string& trace,
+                            const _fornode& moved) {
+    const LanguageManager& texts = LanguageManager::shared();
+    if (moved.m_uiNodeType != kFormulaNodeCategory)
+        return texts.getText("kFormulaReplaceQuestion", "Formula", "Do you really want to replace this item?");
+    const CTreeNode* namesake = CTreeDataFormula::FindNodeByNameAndTrace(
+        destination.m_pRoot ? destination.m_pRoot->m_pChild : nullptr, moved.m_szNodeName, trace, kFormulaNodeCategory);
+    const std::string stored = namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName);
+    const int count = formulasInside(namesake);
+    std::string text = count == 1 ? texts.getText("kFormulaReplaceCategoryOne", "Formula",
+                                                  "Replacing the category \"%s\" of \"%s\" deletes the 1 formula it "
+                                                  "holds. Replace it?")
+                                  : texts.getText("kFormulaReplaceCategoryMany", "Formula",
+                                                  "Replacing the category \"%s\" of \"%s\" deletes the %d formulas it "
+                                                  "holds. Replace it?");
+    const std::string fillers[] = {trace == "/" ? ShownCategoryName(book, stored) : stored, ShownBookName(book)};
+    for (const std::string& filler : fillers)
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
 }
 
 }  // namespace
@@ -93,18 +138,24 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
                              state.m_pOpenBookTree->m_strBookName == sourceBook;
     CTreeDataFormula* source = nullptr;
     CTreeDataFormula* destination = nullptr;
+    ReadStatus sourceStatus = ReadStatus::Ok, destinationStatus = ReadStatus::Ok;
     if (useOpenTree) {
         source = state.m_pOpenBookTree.get();
-        if (!sameBook) m_pTreeDataNew = readBook(book);
+        if (source && source->m_bDamaged) sourceStatus = ReadStatus::Damaged;
+        if (!sameBook) m_pTreeDataNew = readBook(book, destinationStatus);
         destination = sameBook ? source : m_pTreeDataNew.get();
     } else {
-        m_pTreeDataNew = readBook(book);
-        if (!sameBook) m_pTreeDataOld = readBook(sourceBook);
+        m_pTreeDataNew = readBook(book, destinationStatus);
+        if (!sameBook) m_pTreeDataOld = readBook(sourceBook, sourceStatus);
         destination = m_pTreeDataNew.get();
         source = sameBook ? destination : m_pTreeDataOld.get();
+        if (sameBook) sourceStatus = destinationStatus;
     }
     if (!source || !destination || source->m_bDamaged || destination->m_bDamaged) {
-        showAlert(kCommitFailed, "OK", {}, 0);
+        // The book that stops the move is named, with what is wrong with it.
+        std::string why = BookProblemMessage(book, destinationStatus);
+        if (why.empty()) why = BookProblemMessage(sourceBook, sourceStatus);
+        showAlert(why.empty() ? std::string(kCommitFailed) : why, "OK", {}, 0);
         return MoveOutcome::Failed;
     }
 
@@ -129,7 +180,7 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
     if (destination->CheckNameInCategory(moved, path)) {
         const int tag = useOpenTree ? (sameBook ? kReplaceInBookTag : kReplaceIntoOtherBookTag)
                                     : (sameBook ? kReplaceFromSearchInBookTag : kReplaceFromSearchIntoOtherBookTag);
-        showAlert("Do you really want to replace this item?", "YES", {"NO"}, tag);
+        showAlert(replaceQuestion(*destination, book, destinationTrace, moved), "YES", {"NO"}, tag);
         return MoveOutcome::AwaitingReplace;
     }
 

@@ -178,9 +178,16 @@ void DetailView::layoutFormula(Flow& flow) {
     }
     flow.rowTop = y;
 
-    const std::string description = formulaInfo_->formulaDescription().value_or("");
+    std::string description = formulaInfo_->formulaDescription().value_or("");
+    // Nothing at all to show: the page says so rather than stay blank.
+    const bool nothing = !hasTex && TrimCopy(description, " \t\r\n").empty() &&
+                         formulaInfo_->formulaImageArrayForForm(curForm_).value_or(foundation::Array{}).empty();
+    if (nothing)
+        description = LanguageManager::shared().getText(
+            "kFormulaNoContent", "Formula",
+            "This formula has no content yet: edit it to give it a formula in TeX, a description or a picture.");
     if (!description.empty()) {
-        const std::string text = descriptionText(description);
+        const std::string text = nothing ? description : descriptionText(description);
         const ui::Size size = measureDescription(text, frame().size.width - 2 * kMargin);
         auto label = descriptionLabel(text, {kMargin, y, size.width, size.height});
         label->setBackgroundColor(std::nullopt);

@@ -76,15 +76,25 @@ public:
             return nullptr;
         }
         const _fornode* found = nullptr;
+        // A record named exactly as the row is the row's, beside a namesake
+        // that differs only in letter case.
+        _fornode wanted{};
+        wanted.m_uiNodeType = key.type;
+        CopyTextToField(wanted.m_szNodeName, kNodeNameSize, key.name);
+        CopyTextToField(wanted.m_szTrace, kTraceSize, key.trace);
+        const bool exact = NameMatchesExactly(book.records, book.traces, wanted);
         for (std::size_t i = 0; i < book.records.size(); ++i) {
             const _fornode& r = book.records[i];
-            if (r.m_uiNodeType != key.type || !AsciiCaseEqual(FieldText(r.m_szNodeName, kNodeNameSize), key.name) ||
+            if (r.m_uiNodeType != key.type || !SameItemName(FieldText(r.m_szNodeName, kNodeNameSize), key.name, exact) ||
                 !AsciiCaseEqual(book.traces[i], key.trace))
                 continue;
             if (found) {  // two records: which one is meant cannot be told
-                problem = "\"" + std::string(FieldText(found->m_szNodeName, kNodeNameSize)) + "\" and \"" +
-                          std::string(FieldText(r.m_szNodeName, kNodeNameSize)) +
-                          "\" in one category differ only in letter case, so this item cannot be told apart.";
+                problem = LanguageManager::shared().getText(
+                    "kFormulaNamesakesClash", "Formula",
+                    "\"%s\" and \"%s\" in one category differ only in letter case, so this item cannot be told apart.");
+                for (const _fornode* clash : {found, &r})
+                    if (const std::size_t at = problem.find("%s"); at != std::string::npos)
+                        problem.replace(at, 2, FieldText(clash->m_szNodeName, kNodeNameSize));
                 return nullptr;
             }
             found = &r;
@@ -292,7 +302,10 @@ RemoveOutcome FormulaViewController::removeFormulaWithIndex(int row) {
         removed = tree->DeleteNode(item->m_NodeInfo, true) == DeleteResult::Removed;
     } else {
         removed = RemoveItemFromBook(*item) == 1;
-        // The open tree of that book follows the file it came from.
+        // The open tree of that book follows the file it came from. The
+        // commit's refresh may have opened a new tree already: it is looked
+        // up again, never through the pointer taken before.
+        tree = state.m_pOpenBookTree.get();
         if (removed && tree && tree->m_strBookName == book && state.m_strCurrentBook == book) OpenCurrentBook();
     }
     if (!removed) {

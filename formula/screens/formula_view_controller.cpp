@@ -30,6 +30,7 @@
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
 #include "ui/text_field.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -222,9 +223,18 @@ void FormulaViewController::loadData() {
     reload();
 }
 
-void FormulaViewController::warnOfDamagedBooks() {
+void FormulaViewController::warnOfDamagedBooks() { WarnOfDamagedBooksOnce(); }
+
+void WarnOfDamagedBooksOnce() {
     FormulaModuleState& state = formulaModuleState();
     if (state.m_bDamagedBooksTold) return;
+    // The list may load while the program starts on the Formula page, before
+    // its window takes alerts: the notice waits for the window.
+    if (!ui::Window::keyWindow()) {
+        foundation::RunLoop::main().performAfterDelay(0.1, [] { WarnOfDamagedBooksOnce(); }, &state,
+                                                      "WarnOfDamagedBooksOnce");
+        return;
+    }
     state.m_bDamagedBooksTold = true;
     // Only books the user has changed live in the documents folder; the
     // bundle's are checked when it is built.
@@ -439,12 +449,23 @@ void FormulaViewController::openItem(int row) {
         if (!found) return;
         std::optional<foundation::Array> trace;
         if (const foundation::Array* t = hit->get("Trace").asArray()) trace = *t;
-        item = engine->browseItem(*found, trace);
+        if (found->formulaType() == std::string(kFormulaTypeList)) {
+            item = engine->browseItem(*found, trace);
+            takeBookFromTrace();
+        } else {
+            // A formula hit leaves the navigator on the category shown: the
+            // rows, their keys and Up go on following that category once the
+            // search is emptied. Only the current book follows the hit.
+            item = found;
+            if (trace && trace->size() >= 2)
+                if (auto book = FormulaItemFromValue(trace->at(1)))
+                    formulaModuleState().m_strCurrentBook = book->formulaName().value_or("");
+        }
     } else {
         item = engine->browseItemAtIndex(static_cast<std::uint32_t>(row));
+        takeBookFromTrace();
     }
     if (!item) return;
-    takeBookFromTrace();
     if (item->formulaType() == std::string(kFormulaTypeList)) {
         // A category opens in the list; a search ends there, its text stays.
         searchMode_ = false;

@@ -247,5 +247,9 @@ std::vector<std::string> EnclosingCategoryPath(const std::vector<_fornode>& reco
 // The search hits with the shown category standing once in each "Trace".
 foundation::Array WithoutRepeatedCategory(foundation::Array hits);
 
+// Once a run: an alert naming each book of the documents folder that is
+// damaged or cannot be read, shown as soon as a window takes alerts.
+void WarnOfDamagedBooksOnce();
+
 // Frees a record's description and detail and nulls both pointers.
 void FreeNodeInfoRecords(FORMULA_NODE_INFO& info);

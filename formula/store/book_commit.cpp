@@ -314,6 +314,10 @@ void refindCurrentCategory(FormulaEngine& engine, const std::vector<std::string>
             engine.browseItem(*item, engine.getPathToItem(*item));
             return;
         }
+    // The shown category is gone: the list goes back to the books, its path
+    // with it, so that rows and Up agree.
+    while (engine.goBack()) {
+    }
     engine.setCurNode(engine.root());
 }
 

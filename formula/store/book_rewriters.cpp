@@ -36,6 +36,18 @@ bool commitList(std::string_view book, std::vector<_fornode>& list, const std::v
 
 }  // namespace
 
+bool NameMatchesExactly(const std::vector<_fornode>& list, const std::vector<std::string>& traces, const _fornode& item) {
+    for (std::size_t i = 0; i < list.size() && i < traces.size(); ++i)
+        if (list[i].m_uiNodeType == item.m_uiNodeType && nameOf(list[i]) == nameOf(item) &&
+            AsciiCaseEqual(traces[i], traceOf(item)))
+            return true;
+    return false;
+}
+
+bool SameItemName(std::string_view stored, std::string_view wanted, bool exact) {
+    return exact ? stored == wanted : AsciiCaseEqual(stored, wanted);
+}
+
 std::vector<std::string> DeriveTraces(const std::vector<_fornode>& list) {
     std::vector<std::string> traces;
     traces.reserve(list.size());
@@ -77,11 +89,22 @@ int RemoveItemFromBook(FORMULA_NODE_INFO item) {
     const _fornode& node = item.m_NodeInfo;
     const bool category = node.m_uiNodeType == kFormulaNodeCategory;
     const std::string categoryPath = std::string(traceOf(node)) + std::string(nameOf(node)) + "/";
+    // Of two namesakes differing in letter case, the one named exactly goes.
+    const bool exact = NameMatchesExactly(list, traces, node);
+    // Below the category: its path begins the trace, the category's own name
+    // compared as the item was matched.
+    const auto under = [&](std::string_view trace) {
+        if (!exact) return AsciiCaseStartsWith(trace, categoryPath);
+        const std::string_view parent = traceOf(node);
+        return trace.size() >= categoryPath.size() && AsciiCaseEqual(trace.substr(0, parent.size()), parent) &&
+               trace.substr(parent.size(), categoryPath.size() - parent.size()) ==
+                   std::string_view(categoryPath).substr(parent.size());
+    };
     std::vector<_fornode> kept;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const bool self = list[i].m_uiNodeType == node.m_uiNodeType && AsciiCaseEqual(nameOf(list[i]), nameOf(node)) &&
+        const bool self = list[i].m_uiNodeType == node.m_uiNodeType && SameItemName(nameOf(list[i]), nameOf(node), exact) &&
                           AsciiCaseEqual(traces[i], traceOf(node));
-        const bool below = category && AsciiCaseStartsWith(traces[i], categoryPath);
+        const bool below = category && under(traces[i]);
         if (self || below) {
             DeleteFormulaDes(&list[i].pFormulasDes);
             DeleteFormulaDetail(&list[i].pFormulasDet);
@@ -131,11 +154,12 @@ int UpdateNodeInBook(FORMULA_NODE_INFO oldNode, FORMULA_NODE_INFO newNode) {
     const std::vector<std::string> traces = DeriveTraces(list);
     const _fornode& was = oldNode.m_NodeInfo;
     const _fornode& now = newNode.m_NodeInfo;
+    const bool exact = NameMatchesExactly(list, traces, was);
     bool matched = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
         _fornode& r = list[i];
         if (r.m_nLevelNode != was.m_nLevelNode || r.m_uiNodeType != was.m_uiNodeType ||
-            !AsciiCaseEqual(nameOf(r), nameOf(was)) || !AsciiCaseEqual(traces[i], traceOf(was)))
+            !SameItemName(nameOf(r), nameOf(was), exact) || !AsciiCaseEqual(traces[i], traceOf(was)))
             continue;
         matched = true;
         CopyTextToField(r.m_szNodeName, kNodeNameSize, nameOf(now));
@@ -161,8 +185,9 @@ LocateResult LocateBookRecord(FORMULA_NODE_INFO& item) {
     const _fornode& wanted = item.m_NodeInfo;
     const _fornode* found = nullptr;
     int matches = 0;
+    const bool exact = NameMatchesExactly(list, traces, wanted);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].m_uiNodeType != wanted.m_uiNodeType || !AsciiCaseEqual(nameOf(list[i]), nameOf(wanted)) ||
+        if (list[i].m_uiNodeType != wanted.m_uiNodeType || !SameItemName(nameOf(list[i]), nameOf(wanted), exact) ||
             !AsciiCaseEqual(traces[i], traceOf(wanted)))
             continue;
         found = &list[i];

@@ -26,6 +26,13 @@ bool SaveBookTree();
 // refuses a damaged source.
 bool EnsureBookFile(std::string_view book);
 
+// Whether the item's name picks its record byte for byte: true when a record
+// of its type at its trace (ASCII case ignored) has the name exactly, so
+// that a namesake differing only in letter case is another item. Else names
+// match ignoring ASCII case.
+bool NameMatchesExactly(const std::vector<_fornode>& list, const std::vector<std::string>& traces, const _fornode& item);
+bool SameItemName(std::string_view stored, std::string_view wanted, bool exact);
+
 // Removes a formula (matched by name, type and trace) or a category with
 // everything below it. 1 when the book was committed without it.
 int RemoveItemFromBook(FORMULA_NODE_INFO item);

@@ -157,6 +157,7 @@ void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissRe
     hostOptions.height = screen;
     hostOptions.orientation = orientation;
     hostOptions.scale = scale;
+    hostOptions.keyWindow = windowKeyBeforeLaunch;
     host = std::make_unique<host::HeadlessHost>(hostOptions);
     ZorvexAppDelegate::Options options;
     options.window = host->windowPointer();

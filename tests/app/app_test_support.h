@@ -147,6 +147,9 @@ protected:
     std::shared_ptr<NullSoundBackend> sounds;
     std::shared_ptr<RecordingSheetPresenter> sheets;
     bool useRecordingControllers = true;
+    // The window key before the application starts (false: as on the
+    // desktop, where the application makes it key after building its pages).
+    bool windowKeyBeforeLaunch = true;
 };
 
 // The real pages, with no recording stand-ins for the module controllers.

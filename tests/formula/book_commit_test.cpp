@@ -260,10 +260,17 @@ TEST_F(BookCommit, TheTraceDerivedFromLevelsFindsTheRightRecord) {
     EXPECT_EQ(std::find(keys.begin(), keys.end(), "/A/D/E/|F"), keys.end());
     EXPECT_EQ(formulaModuleState().m_strCurrentBook, "Optics");
 
-    // Twins that differ only in letter case cannot be told apart.
+    // Twins that differ only in letter case: each is found by its exact
+    // name; a third spelling cannot tell them apart.
     FORMULA_NODE_INFO mean = Info("Math", "/Algebra/", "Mean", 1, 2);
-    EXPECT_EQ(LocateBookRecord(mean), LocateResult::Ambiguous);
-    EXPECT_EQ(mean.m_NodeInfo.pFormulasDes, nullptr);
+    ASSERT_EQ(LocateBookRecord(mean), LocateResult::Found);
+    ASSERT_NE(mean.m_NodeInfo.pFormulasDes, nullptr);
+    EXPECT_EQ(mean.m_NodeInfo.pFormulasDes->m_strDescription, "Mean of a and b.");
+    DeleteFormulaDes(&mean.m_NodeInfo.pFormulasDes);
+    DeleteFormulaDetail(&mean.m_NodeInfo.pFormulasDet);
+    FORMULA_NODE_INFO shouted = Info("Math", "/Algebra/", "MEAN", 1, 2);
+    EXPECT_EQ(LocateBookRecord(shouted), LocateResult::Ambiguous);
+    EXPECT_EQ(shouted.m_NodeInfo.pFormulasDes, nullptr);
     FORMULA_NODE_INFO geometric = Info("Math", "/ALGEBRA/", "geometric MEAN", 1, 2);
     ASSERT_EQ(LocateBookRecord(geometric), LocateResult::Found);
     ASSERT_NE(geometric.m_NodeInfo.pFormulasDet, nullptr);

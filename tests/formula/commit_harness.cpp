@@ -157,6 +157,25 @@ void CommitHarness::CheckInvariants(const Model& model, const std::string& where
     EXPECT_TRUE(UUIDsOf(state.m_pFavoritesRoot).count(uuids.migrated)) << where;
 }
 
+namespace {
+
+// The records an action on `picked` takes, as the book store tells items
+// apart: the picked record's name byte for byte (a namesake differing only in
+// letter case is another item), its trace and the paths below a category
+// ignoring ASCII case in the enclosing categories.
+template <typename Record>
+bool isPicked(const Record& r, const Record& picked) {
+    return r.type == picked.type && r.name == picked.name && AsciiCaseEqual(r.trace, picked.trace);
+}
+template <typename Record>
+bool isBelowPicked(const Record& r, const Record& picked) {
+    if (picked.type != kFormulaNodeCategory || r.trace.size() < picked.trace.size()) return false;
+    return AsciiCaseEqual(std::string_view(r.trace).substr(0, picked.trace.size()), picked.trace) &&
+           std::string_view(r.trace).substr(picked.trace.size()).starts_with(picked.name + "/");
+}
+
+}  // namespace
+
 bool CommitHarness::removeStep(std::mt19937& random, Model& model, bool failing) {
     std::vector<std::string> filled;
     for (const std::string& b : Books())
@@ -171,11 +190,7 @@ bool CommitHarness::removeStep(std::mt19937& random, Model& model, bool failing)
     lastStep_ += " gave " + std::to_string(result) + (failing ? " while failing" : "");
     if (failing) return result == 0;
     if (result != 1) return false;
-    const std::string path = picked.trace + picked.name + "/";
-    std::erase_if(records, [&](const ModelRecord& r) {
-        const bool self = r.type == picked.type && AsciiCaseEqual(r.name, picked.name) && AsciiCaseEqual(r.trace, picked.trace);
-        return self || (picked.type == kFormulaNodeCategory && AsciiCaseStartsWith(r.trace, path));
-    });
+    std::erase_if(records, [&](const ModelRecord& r) { return isPicked(r, picked) || isBelowPicked(r, picked); });
     return true;
 }
 
@@ -207,9 +222,9 @@ bool CommitHarness::renameStep(std::mt19937& random, Model& model, bool failing,
     const std::string oldPath = picked.trace + picked.name + "/";
     const std::string newPath = picked.trace + newName + "/";
     for (ModelRecord& r : records) {
-        if (r.type == picked.type && AsciiCaseEqual(r.name, picked.name) && AsciiCaseEqual(r.trace, picked.trace))
+        if (isPicked(r, picked))
             r.name = newName;
-        else if (picked.type == kFormulaNodeCategory && AsciiCaseStartsWith(r.trace, oldPath))
+        else if (isBelowPicked(r, picked))
             r.trace = newPath + r.trace.substr(oldPath.size());
     }
     return true;

@@ -154,9 +154,11 @@ TEST_F(FormulaListActions, ARowWhoseKeyFindsNoRecordOrTwoSaysSoAndChangesNothing
              _fornode twin{};
              CopyNodeRecord(&twin, records[i]);
              CopyTextToField(twin.m_szNodeName, kNodeNameSize, "AREA");
+             // Neither is named as the row is: which one it shows cannot be told.
+             CopyTextToField(records[i].m_szNodeName, kNodeNameSize, "area");
              records.insert(records.begin() + static_cast<std::ptrdiff_t>(i) + 1, twin);
          },
-         "\"Area\" and \"AREA\" in one category differ only in letter case, so this item cannot be told apart."},
+         "\"area\" and \"AREA\" in one category differ only in letter case, so this item cannot be told apart."},
         {"a damaged book file", {}, "The book \"Math\" could not be read."},
     };
     for (const Case& c : cases) {

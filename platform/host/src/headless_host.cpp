@@ -23,7 +23,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
     ui::Screen::main().configure(options.height, options.orientation);
     window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     window_->setContentsScale(options.scale);
-    window_->makeKeyAndVisible();
+    if (options.keyWindow) window_->makeKeyAndVisible();
 }
 
 HeadlessHost::~HeadlessHost() {

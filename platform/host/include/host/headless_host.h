@@ -28,6 +28,10 @@ struct HeadlessOptions {
     double scale = 2;
     // A VirtualClock installed as the process clock for the host's lifetime.
     bool virtualClock = true;
+    // The window made key as the host starts. Off, the window stays as the
+    // desktop program has it until the application makes it key: after its
+    // pages are built.
+    bool keyWindow = true;
 };
 
 class HeadlessHost {

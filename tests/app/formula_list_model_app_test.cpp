@@ -1,0 +1,511 @@
+// Random walks over the formula list, checked against a small model of the
+// user's book kept by the test (a tree of names). Each step is what a user
+// does with taps and keys: open the book or a category, search, open a hit
+// (and come back by "All"), empty the search, Up, and through a row's icon
+// Edit, Move (the explorer's rows, "..", "Choose" and the replace question)
+// and Remove. After every step: the rows shown are the model's, Up is
+// enabled exactly when there is somewhere to go, and the book file, read
+// with a reader written from the file's layout, holds the model's tree. An
+// editor shows the path of the row tapped, and a removal or a move changes
+// the row tapped, or the file read back differs from the model.
+//
+// A fixed seed and a few short walks run with the tests; the long run sets
+// ZORVEX_FORMULA_WALKS (walks) and ZORVEX_FORMULA_WALK_STEPS (steps a walk)
+// and, to try other walks, ZORVEX_FORMULA_WALK_SEED.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "book_file_reader.h"
+#include "formula_books_fixture.h"
+
+namespace {
+
+// ---------------------------------------------------------------- the model
+
+struct ModelNode {
+    std::string name;
+    bool category = false;
+    std::vector<ModelNode> children;
+};
+
+using Path = std::vector<std::string>;  // names from the book's top level down
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string joined(const Path& path) {
+    std::string out;
+    for (const std::string& part : path) out += (out.empty() ? "" : "/") + part;
+    return out;
+}
+
+class BookModel {
+public:
+    ModelNode root{"User Define", true, {}};
+
+    ModelNode* find(const Path& path) {
+        ModelNode* node = &root;
+        for (const std::string& name : path) {
+            auto it = std::find_if(node->children.begin(), node->children.end(),
+                                   [&](const ModelNode& child) { return child.name == name; });
+            if (it == node->children.end()) return nullptr;
+            node = &*it;
+        }
+        return node;
+    }
+    // Takes the node out of the tree and returns it.
+    ModelNode detach(const Path& path) {
+        ModelNode* parent = find(Path(path.begin(), path.end() - 1));
+        auto it = std::find_if(parent->children.begin(), parent->children.end(),
+                               [&](const ModelNode& child) { return child.name == path.back(); });
+        ModelNode node = std::move(*it);
+        parent->children.erase(it);
+        return node;
+    }
+    // The child of `category` of that name (ignoring letter case) and kind.
+    const ModelNode* namesake(const Path& category, const std::string& name, bool isCategory) {
+        ModelNode* parent = find(category);
+        if (!parent) return nullptr;
+        for (const ModelNode& child : parent->children)
+            if (child.category == isCategory && lowered(child.name) == lowered(name)) return &child;
+        return nullptr;
+    }
+    // Every item below `base` (the base itself not) in pre-order, as paths.
+    std::vector<Path> below(const Path& base) {
+        std::vector<Path> out;
+        ModelNode* start = find(base);
+        if (!start) return out;
+        std::vector<std::pair<const ModelNode*, Path>> pending{{start, base}};
+        while (!pending.empty()) {
+            auto [node, path] = pending.back();
+            pending.pop_back();
+            for (const ModelNode& child : node->children) {
+                Path childPath = path;
+                childPath.push_back(child.name);
+                out.push_back(childPath);
+                if (child.category) pending.push_back({&child, childPath});
+            }
+        }
+        return out;
+    }
+    // Every item as the book file's reader gives its path ("/" after a category).
+    std::vector<std::string> filePaths() {
+        std::vector<std::string> out;
+        for (const Path& path : below({})) out.push_back(joined(path) + (find(path)->category ? "/" : ""));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<book_file::Record> records() {
+        std::vector<book_file::Record> out;
+        std::uint32_t id = 0;
+        std::vector<std::pair<const ModelNode*, int>> pending;
+        for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) pending.push_back({&*it, 1});
+        while (!pending.empty()) {
+            auto [node, level] = pending.back();
+            pending.pop_back();
+            book_file::Record r;
+            r.level = level;
+            r.name = node->name;
+            r.type = node->category ? 2 : 0;
+            if (!node->category) {
+                r.hasData = true;
+                r.desId = r.detId = ++id;
+                r.desName = node->name;
+            }
+            out.push_back(r);
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) pending.push_back({&*it, level + 1});
+        }
+        return out;
+    }
+};
+
+ModelNode theory(const std::string& name) { return {name, false, {}}; }
+ModelNode category(const std::string& name, std::vector<ModelNode> children) { return {name, true, std::move(children)}; }
+
+// Names no built-in book holds, so that a search at the books finds only
+// the user's items; "Qx one" and "Qx two" stand in several categories.
+BookModel startingBook() {
+    BookModel model;
+    model.root.children = {
+        category("Qa", {category("Qb", {theory("Qx one"), theory("Qz")}), theory("Qx one"), theory("Qx two")}),
+        category("Qc", {theory("Qx two")}),
+        theory("Qx one"),
+        theory("Qz"),
+    };
+    return model;
+}
+
+const char* const kSearchTexts[] = {"qx", "qx one", "qx two", "qz", "qa", "qb"};
+
+// ---------------------------------------------------------------- the walk
+
+class FormulaListModelAppTest : public FormulaBooksAppTest {
+protected:
+    BookModel model;
+    // The category shown (empty: the books) and, while searching, where the
+    // search was run and its text.
+    Path shown;
+    bool inBook = false;
+    bool searching = false;
+    Path searchBase;
+    bool searchAtBooks = false;
+    std::string searchText;
+    std::mt19937 random{1};
+    std::string log;  // the steps so far, for a failure's message
+
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+    void startWalk() {
+        model = startingBook();
+        shown.clear();
+        inBook = searching = searchAtBooks = false;
+        searchText.clear();
+        log.clear();
+        // Each walk starts from the bundle's books and this user book alone.
+        foundation::removeItem(foundation::applicationDocumentsPath());
+        foundation::createDirectories(foundation::applicationDocumentsPath());
+        ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), book_file::bytesOf(model.records())));
+        launch();
+        showPage();
+    }
+
+    // ---- what the model says the screen shows
+
+    // Each row as the model names it: a book, or the path of an item of the
+    // user's book.
+    std::vector<std::string> expectedRows() {
+        std::vector<std::string> rows;
+        if (searching) {
+            for (const Path& path : model.below(searchBase))
+                if (lowered(path.back()).find(searchText) != std::string::npos) rows.push_back(joined(path));
+        } else if (!inBook) {
+            rows = {"Astrophysic", "Dynamics and Mechanics", "Electric Engineering", "Finance", "Math", "Optics",
+                    "Thermodynamics", "User Define"};
+        } else {
+            for (const ModelNode& child : model.find(shown)->children) {
+                Path path = shown;
+                path.push_back(child.name);
+                rows.push_back(joined(path));
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // The path of the item `row` shows, within the user's book ("" for a
+    // book row): a hit by its trace, any other row below the category shown.
+    std::string pathOfRow(int row) {
+        const auto item = list().itemAtRow(row);
+        if (!item) return "?";
+        const std::string name = item->formulaName().value_or("");
+        if (!list().isSearching()) return inBook ? joined(shown) + (shown.empty() ? "" : "/") + name : name;
+        const foundation::Dictionary* hit = list().arrSearchResult.at(static_cast<std::size_t>(row)).asDictionary();
+        const foundation::Array* trace = hit ? hit->get("Trace").asArray() : nullptr;
+        std::string path;
+        if (!trace) return "?";
+        for (std::size_t i = 0; i < trace->size(); ++i) {
+            auto entry = FormulaItemFromValue(trace->at(i));
+            const std::string part = entry ? entry->formulaName().value_or("") : "?";
+            if (i == 1 && part != "User Define") return "book " + part + ": " + name;
+            if (i >= 2) path += part + "/";
+        }
+        return path + name;
+    }
+    std::vector<std::string> shownRows() {
+        std::vector<std::string> rows;
+        for (int row = 0; row < list().tableView()->numberOfRowsInSection(0); ++row) rows.push_back(pathOfRow(row));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    int rowShowing(const Path& path) {
+        for (int row = 0; row < list().tableView()->numberOfRowsInSection(0); ++row)
+            if (pathOfRow(row) == joined(path)) return row;
+        return -1;
+    }
+
+    void check() {
+        SCOPED_TRACE(log);
+        ASSERT_EQ(alert(), nullptr) << alert()->message();
+        ASSERT_EQ(list().editorPage(), nullptr);
+        ASSERT_EQ(explorer(), nullptr);
+        ASSERT_EQ(formula().mode(), kFormulaTabFormulas);
+        ASSERT_EQ(list().isSearching(), searching);
+        ASSERT_EQ(shownRows(), expectedRows());
+        ASSERT_EQ(list().upButton()->isEnabled(), searching || inBook);
+        const auto records = book_file::read(documents("User Define_formula.dat"));
+        ASSERT_TRUE(records) << "the user's book does not read";
+        std::vector<std::string> paths = book_file::paths(*records);
+        std::sort(paths.begin(), paths.end());
+        ASSERT_EQ(paths, model.filePaths());
+    }
+
+    // ---- taps
+
+    void tapRow(int row) {
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+        ASSERT_NE(cell, nullptr);
+        const ui::Rect r = cell->convertRect(ui::Rect(10, 5, 10, 10), nullptr);
+        host->tap(ui::Point{r.x() + 5, r.y() + 5});
+        calm();
+    }
+    void tapRowIcon(int row) {
+        ui::TableViewCell* cell = shownCell(*list().tableView(), row);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(host->tap(cell->accessoryView()));
+        calm();
+    }
+    // The rows of the model the walk can act on: items of the user's book.
+    std::vector<Path> actionablePaths() {
+        std::vector<Path> out;
+        if (!searching && !inBook) return out;
+        for (const std::string& row : expectedRows()) {
+            Path path;
+            std::size_t start = 0;
+            for (std::size_t slash; (slash = row.find('/', start)) != std::string::npos; start = slash + 1)
+                path.push_back(row.substr(start, slash - start));
+            path.push_back(row.substr(start));
+            out.push_back(path);
+        }
+        return out;
+    }
+
+    // ---- the steps
+
+    void openBook() {
+        log += "open the user's book; ";
+        const int row = rowOf("User Define");
+        ASSERT_GE(row, 0);
+        tapRow(row);
+        inBook = true;
+        shown.clear();
+    }
+    void openCategory(const Path& path) {
+        log += "open " + joined(path) + "; ";
+        const int row = rowShowing(path);
+        ASSERT_GE(row, 0);
+        tapRow(row);
+        if (searching) searching = false;  // a category hit ends the search
+        shown = path;
+        inBook = true;
+    }
+    void openFormula(const Path& path) {
+        log += "open " + joined(path) + ", All; ";
+        const int row = rowShowing(path);
+        ASSERT_GE(row, 0);
+        tapRow(row);
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        ASSERT_TRUE(tapLabel("All"));
+    }
+    void runSearch(const std::string& text) {
+        log += "search \"" + text + "\"; ";
+        search(text);
+        searching = true;
+        searchText = text;
+        searchBase = shown;
+        searchAtBooks = !inBook;
+    }
+    void emptySearch() {
+        log += "empty the search; ";
+        ASSERT_TRUE(host->tap(list().searchBar()));
+        host->pressKey(ui::Key::SelectAll);
+        host->pressKey(ui::Key::Backspace);
+        host->advance(0.2);
+        list().searchBar()->resignFirstResponder();
+        calm();
+        searching = false;
+    }
+    void up() {
+        log += "Up; ";
+        host->tap(list().upButton());
+        calm();
+        searching = false;
+        if (!shown.empty())
+            shown.pop_back();
+        else
+            inBook = false;
+    }
+    void remove(const Path& path) {
+        log += "remove " + joined(path) + "; ";
+        const int row = rowShowing(path);
+        ASSERT_GE(row, 0);
+        tapRowIcon(row);
+        ASSERT_TRUE(tapLabel("Remove"));
+        ASSERT_TRUE(tapLabel("Yes"));
+        model.detach(path);
+    }
+    void edit(const Path& path) {
+        const bool isCategory = model.find(path)->category;
+        const bool rename = path.back().size() < 10 && pick(2) == 0;
+        log += (rename ? "rename " : "edit ") + joined(path) + "; ";
+        const int row = rowShowing(path);
+        ASSERT_GE(row, 0);
+        tapRowIcon(row);
+        ASSERT_TRUE(tapLabel("Edit"));
+        ui::NavigationController* page = list().editorPage();
+        ASSERT_NE(page, nullptr);
+        ui::ViewController* screen = page->viewControllers().front().get();
+        const std::string renamed = path.back() + "r";
+        const Path parent(path.begin(), path.end() - 1);
+        const bool taken = model.namesake(parent, renamed, isCategory) != nullptr;
+        if (isCategory) {
+            auto* editor = dynamic_cast<EditDirFormulaViewController*>(screen);
+            ASSERT_NE(editor, nullptr);
+            // The category editor shows the row's category.
+            ASSERT_EQ(editor->m_pEditFormulaName()->text(), path.back());
+            if (!rename) {
+                ASSERT_TRUE(tapLabel("Back"));
+                return;
+            }
+            host->snapshot();  // the field laid out where a frame shows it
+            if (!editor->m_pEditFormulaName()->isFirstResponder()) {
+                ASSERT_TRUE(host->tap(editor->m_pEditFormulaName()));
+            }
+            host->pressKey(ui::Key::End);
+            host->typeText("r");
+            ASSERT_TRUE(tapLabel("Done"));
+        } else {
+            auto* editor = dynamic_cast<EditFormulaViewController*>(screen);
+            ASSERT_NE(editor, nullptr);
+            // The formula editor of the user's book shows the row's path.
+            ASSERT_EQ(editor->m_pForm1()->m_pEditFormulaName()->text(), joined(path));
+            if (!rename) {
+                ASSERT_TRUE(tapLabel("Back"));
+                return;
+            }
+            ASSERT_TRUE(host->tap(editor->m_pForm1()->m_pEditFormulaName()));
+            host->pressKey(ui::Key::End);
+            host->typeText("r");
+            tapDone();
+        }
+        if (taken) {
+            ASSERT_NE(alert(), nullptr) << "a namesake's name was taken";
+            ASSERT_TRUE(tapLabel("OK"));
+            ASSERT_TRUE(tapLabel("Back"));
+            return;
+        }
+        model.find(path)->name = renamed;
+    }
+    void move(const Path& path) {
+        const bool isCategory = model.find(path)->category;
+        // A destination outside the moved item: the book's top level or a
+        // category, reached through the explorer's rows, now and then by a
+        // detour into a category and "..".
+        std::vector<Path> destinations{{}};
+        for (const Path& p : model.below({}))
+            if (model.find(p)->category && !(isCategory && p.size() >= path.size() && std::equal(path.begin(), path.end(), p.begin())))
+                destinations.push_back(p);
+        // Half the time, when there is one, a place holding a namesake: the
+        // replace question and its answers come up often.
+        std::vector<Path> withNamesake;
+        for (const Path& p : destinations)
+            if (const ModelNode* other = model.namesake(p, path.back(), isCategory);
+                other && p != Path(path.begin(), path.end() - 1))
+                withNamesake.push_back(p);
+        const std::vector<Path>& choices = !withNamesake.empty() && pick(2) == 0 ? withNamesake : destinations;
+        const Path to = choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))];
+        const bool answerYes = pick(2) == 0;
+        log += "move " + joined(path) + " to /" + joined(to) + "; ";
+        const int row = rowShowing(path);
+        ASSERT_GE(row, 0);
+        tapRowIcon(row);
+        ASSERT_TRUE(tapLabel("Move"));
+        ASSERT_NE(explorer(), nullptr);
+        tapExplorerRow("User Define");
+        for (const std::string& level : to) tapExplorerRow(level);
+        if (ModelNode* at = model.find(to); pick(3) == 0) {
+            for (const ModelNode& child : at->children)
+                if (child.category && !(isCategory && child.name == path.back() && to.size() + 1 == path.size())) {
+                    log += "(via " + child.name + " and ..) ";
+                    tapExplorerRow(child.name);
+                    tapExplorerRow("..");
+                    break;
+                }
+        }
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(tapLabel("Choose"));
+        const ModelNode* namesake = model.namesake(to, path.back(), isCategory);
+        if (!namesake) {
+            ModelNode moved = model.detach(path);
+            model.find(to)->children.push_back(std::move(moved));
+            return;
+        }
+        ASSERT_NE(alert(), nullptr) << "no replace question";
+        log += answerYes ? "(replace: Yes) " : "(replace: No) ";
+        ASSERT_TRUE(tapLabel(answerYes ? "Yes" : "No"));
+        if (!answerYes) {
+            ASSERT_TRUE(tapLabel("Back"));
+            return;
+        }
+        Path namesakePath = to;
+        namesakePath.push_back(namesake->name);
+        if (namesakePath == path) return;  // the item itself: nothing changes
+        ModelNode moved = model.detach(path);
+        model.detach(namesakePath);
+        model.find(to)->children.push_back(std::move(moved));
+        // A category shown or searched in that went with the namesake: the
+        // list goes back to the books.
+        if (inBook && !model.find(shown)) {
+            shown.clear();
+            inBook = false;
+        }
+        if (searching && !searchAtBooks && !model.find(searchBase)) searchAtBooks = true, searchBase.clear();
+    }
+
+    // One step chosen among those open to the user now.
+    void step() {
+        std::vector<std::function<void()>> steps;
+        const std::vector<Path> rows = actionablePaths();
+        if (!searching && !inBook) steps.push_back([&] { openBook(); });
+        // Searches and their hits come often: opening a hit and coming back
+        // is where the list can lose track of the category it shows.
+        for (int i = 0; i < (searching ? 1 : 2); ++i)
+            steps.push_back([&] { runSearch(kSearchTexts[pick(static_cast<int>(std::size(kSearchTexts)))]); });
+        if (searching) steps.insert(steps.end(), 2, [&] { emptySearch(); });
+        if (searching || inBook) steps.push_back([&] { up(); });
+        if (!rows.empty()) {
+            const Path path = rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
+            const bool isCategory = model.find(path)->category;
+            steps.push_back([&, path, isCategory] { isCategory ? openCategory(path) : openFormula(path); });
+            steps.push_back([&, path, isCategory] { isCategory ? openCategory(path) : openFormula(path); });
+            steps.push_back([&, path] { edit(path); });
+            steps.push_back([&, path] { move(path); });
+            steps.push_back([&, path] { move(path); });
+            if (pick(2) == 0) steps.push_back([&, path] { remove(path); });
+        }
+        steps[static_cast<std::size_t>(pick(static_cast<int>(steps.size())))]();
+    }
+};
+
+int fromEnvironment(const char* name, int otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : otherwise;
+}
+
+TEST_F(FormulaListModelAppTest, RandomWalksActOnTheRowTappedAndKeepTheBookAsTheModelSays) {
+    const int walks = fromEnvironment("ZORVEX_FORMULA_WALKS", 3);
+    const int steps = fromEnvironment("ZORVEX_FORMULA_WALK_STEPS", 30);
+    const int seed = fromEnvironment("ZORVEX_FORMULA_WALK_SEED", 75);
+    int taken = 0;
+    for (int walk = 0; walk < walks; ++walk) {
+        if (walk > 0) {
+            TearDown();
+            SetUp();
+        }
+        random.seed(static_cast<std::uint32_t>(seed + walk));
+        SCOPED_TRACE("walk " + std::to_string(walk) + " of seed " + std::to_string(seed + walk));
+        ASSERT_NO_FATAL_FAILURE(startWalk());
+        ASSERT_NO_FATAL_FAILURE(check());
+        for (int i = 0; i < steps; ++i) {
+            ASSERT_NO_FATAL_FAILURE(step()) << log;
+            ASSERT_NO_FATAL_FAILURE(check());
+            ++taken;
+        }
+    }
+    std::printf("formula list walks: %d walks, %d steps\n", walks, taken);
+}
+
+}  // namespace

@@ -1,0 +1,589 @@
+// Every action of the formula list acts on the row the user tapped, and
+// nothing leaves a book without the user being told what: the list after a
+// search hit was opened and the search emptied, the replace question of a
+// move, the record an edit writes. The books' files are read back with a
+// reader written from the file's layout (book_file_reader.h), not by the
+// store; the built-in books' contents come from resources/Formulas/source.
+#include <gtest/gtest.h>
+
+#include "book_file_reader.h"
+#include "formula_books_fixture.h"
+
+namespace {
+
+class FormulaRowActionsAppTest : public FormulaBooksAppTest {
+protected:
+    // Saves theories of these paths into the user's book through the wizard.
+    void makeTheories(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            ASSERT_NO_FATAL_FAILURE(beginTheory(path));
+            tapDone();
+            ASSERT_EQ(alert(), nullptr) << alert()->message();
+            ASSERT_EQ(list().editorPage(), nullptr) << path;
+        }
+    }
+    // The search field emptied as a user empties it: tapped, everything
+    // selected and deleted.
+    void emptySearch() {
+        ASSERT_TRUE(host->tap(list().searchBar()));
+        host->pressKey(ui::Key::SelectAll);
+        host->pressKey(ui::Key::Backspace);
+        host->advance(0.2);
+        list().searchBar()->resignFirstResponder();
+        calm();
+    }
+    // A search hit of that name opened on the calculate tab, then "All".
+    void openHitThenAll(const std::string& text, const std::string& hit) {
+        search(text);
+        ASSERT_GE(rowOf(hit), 0) << hit;
+        browse({hit});
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        ASSERT_TRUE(tapLabel("All"));
+        ASSERT_EQ(formula().mode(), kFormulaTabFormulas);
+    }
+    std::vector<std::string> shownNames() {
+        std::vector<std::string> names;
+        for (int row = 0; row < list().tableView()->numberOfRowsInSection(0); ++row)
+            if (auto item = list().itemAtRow(row)) names.push_back(item->formulaName().value_or(""));
+        return names;
+    }
+    static std::vector<std::string> userBookPaths() {
+        const auto records = book_file::read(documents("User Define_formula.dat"));
+        EXPECT_TRUE(records) << "the user's book does not read";
+        std::vector<std::string> paths = records ? book_file::paths(*records) : std::vector<std::string>{};
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+};
+
+// A user book with Alpha/F one, Alpha/F two and a top-level "F one": after
+// "two" is found and opened and the search emptied, the list shows the
+// book's top level again, and the top-level "F one" is the one its sheet
+// removes, edits and moves.
+TEST_F(FormulaRowActionsAppTest, AfterAHitIsOpenedAndTheSearchEmptiedTheTappedRowIsRemoved) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(makeTheories({"Alpha/F one", "Alpha/F two", "F one"}));
+    upToTheBooks();
+    browse({"User Define"});
+    ASSERT_NO_FATAL_FAILURE(openHitThenAll("two", "F two"));
+    ASSERT_NO_FATAL_FAILURE(emptySearch());
+    ASSERT_FALSE(list().isSearching());
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Alpha", "F one"}));
+
+    // The editor opens on the row's formula: its own path, no category.
+    EditFormulaViewController* page = openEditorOf("F one");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(std::string(page->m_EditingFormulaInfo().m_NodeInfo.m_szTrace), "/");
+    ASSERT_TRUE(tapLabel("Back"));
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    tapIcon("F one");
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr) << (alert() ? alert()->message() : "");
+    ASSERT_TRUE(tapLabel("Remove"));
+    ASSERT_TRUE(tapLabel("Yes"));
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_EQ(userBookPaths(), (std::vector<std::string>{"Alpha/", "Alpha/F one", "Alpha/F two"}));
+    EXPECT_FALSE(libraryItem({"User Define", "F one"}));
+    EXPECT_TRUE(libraryItem({"User Define", "Alpha", "F one"}));
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Alpha"}));
+}
+
+// The same state over the built-in books: "circle" found at the books,
+// Circle (Math/Geometry) opened, the search emptied: the books are shown,
+// Up has nowhere to go, a book's icon opens that book and Up from it comes
+// back to the books.
+TEST_F(FormulaRowActionsAppTest, AfterAHitIsOpenedAndTheSearchEmptiedUpFollowsTheCategoryShown) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(openHitThenAll("circle", "Circle"));
+    ASSERT_NO_FATAL_FAILURE(emptySearch());
+    const std::vector<std::string> books{"Astrophysic", "Dynamics and Mechanics", "Electric Engineering", "Finance",
+                                         "Math", "Optics", "Thermodynamics"};
+    auto shown = shownNames();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, books);
+    EXPECT_FALSE(list().upButton()->isEnabled());
+    host->tap(list().upButton());
+    calm();
+    EXPECT_GE(rowOf("Math"), 0);
+
+    // A book's icon opens the book, as its row does.
+    tapIcon("Optics");
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_GE(rowOf("Geometric optics"), 0);
+    EXPECT_TRUE(list().upButton()->isEnabled());
+    ASSERT_TRUE(host->tap(list().upButton()));
+    calm();
+    shown = shownNames();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, books);
+
+    // Inside a book every row's icon opens its item sheet.
+    browse({"Math", "Geometry"});
+    for (const std::string& name : shownNames()) {
+        SCOPED_TRACE(name);
+        tapIcon(name);
+        EXPECT_EQ(alert(), nullptr) << alert()->message();
+        ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+        ASSERT_TRUE(tapLabel("Cancel"));
+    }
+}
+
+// A category moved onto a namesake asks before the namesake and everything
+// in it is deleted, naming the category, its book and how many formulas go
+// (counted by hand: the user's theories made here; Math's Geometry holds
+// ten formulas in math.yaml). "No" leaves both books as they were.
+TEST_F(FormulaRowActionsAppTest, ReplacingACategoryNamesItAndTheFormulasItDeletes) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(makeTheories({"Geometry/My own notes"}));
+    struct Case {
+        std::vector<std::string> more;  // theories added before the move
+        std::vector<std::string> from;  // where the moved category's row shows
+        std::vector<std::string> to;    // the explorer's rows to the destination
+        const char* question;
+    };
+    const Case cases[] = {
+        {{}, {"Math"}, {"User Define"},
+         "Replacing the category \"Geometry\" of \"User Define\" deletes the 1 formula it holds. Replace it?"},
+        {{"Geometry/Second", "Geometry/Inner/Third"}, {"Math"}, {"User Define"},
+         "Replacing the category \"Geometry\" of \"User Define\" deletes the 3 formulas it holds. Replace it?"},
+        {{}, {"User Define"}, {"Math"},
+         "Replacing the category \"Geometry\" of \"Math\" deletes the 10 formulas it holds. Replace it?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        ASSERT_NO_FATAL_FAILURE(makeTheories(c.more));
+        const auto userBook = foundation::readFileBytes(documents("User Define_formula.dat"));
+        const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
+        upToTheBooks();
+        browse(c.from);
+        ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Geometry", c.to));
+        ASSERT_NE(alert(), nullptr) << "no question before the replacement";
+        EXPECT_EQ(alert()->message(), c.question);
+        ASSERT_TRUE(tapLabel("No"));
+        if (explorer()) {
+            ASSERT_TRUE(tapLabel("Back"));
+        }
+        EXPECT_EQ(foundation::readFileBytes(documents("User Define_formula.dat")), userBook);
+        EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
+        EXPECT_TRUE(libraryItem({"User Define", "Geometry", "My own notes"}));
+        EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+    }
+}
+
+// An edit of the description alone keeps every other field of the formula's
+// record: the preset of G (6.67430E-11, astrophysic.yaml), of ρ (1.59E-8, the
+// first of its list, electric.yaml), the check box's "0" (Two resistors), and
+// the formula lists as long as they were (Friedmann equation: none; Two
+// resistors: three for four parameters). Each book is first written by an
+// edit of another of its formulas, so that the file read back before and
+// after the edit differs in that one description only.
+TEST_F(FormulaRowActionsAppTest, ADescriptionOnlyEditKeepsEveryOtherFieldOfTheBookFile) {
+    launch();
+    showPage();
+    const auto editDescription = [&](const std::vector<std::string>& where, const std::string& name) {
+        upToTheBooks();
+        browse(where);
+        EditFormulaViewController* page = openEditorOf(name);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
+        host->pressKey(ui::Key::End);
+        host->typeText(" Edited.");
+        tapDone();
+        ASSERT_EQ(alert(), nullptr) << alert()->message();
+        ASSERT_EQ(list().editorPage(), nullptr);
+    };
+    struct Case {
+        std::vector<std::string> where;  // book, category
+        const char* name;
+        const char* firstWrite;          // another formula of the book
+        int parameter;                   // whose preset is checked; -1: none
+        const char* preset;
+        int formulas;                    // entries of the formula list; -1: unchecked
+    };
+    const Case cases[] = {
+        {{"Astrophysic", "Gravitation"}, "Newton's law of gravitation", "Surface gravity", 1, "6.67430E-11", -1},
+        {{"Astrophysic", "Cosmology"}, "Friedmann equation", nullptr, -1, "", 0},
+        {{"Electric Engineering", "DC circuits"}, "Two resistors", "Ohm's law", 3, "0", 3},
+        {{"Electric Engineering", "DC circuits"}, "Resistance of a wire", nullptr, 1, "1.59E-8", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.firstWrite) {
+            ASSERT_NO_FATAL_FAILURE(editDescription(c.where, c.firstWrite));
+        }
+        const std::string file = documents(c.where.front() + "_formula.dat");
+        const auto before = book_file::read(file);
+        ASSERT_TRUE(before);
+        ASSERT_NO_FATAL_FAILURE(editDescription(c.where, c.name));
+        const auto after = book_file::read(file);
+        ASSERT_TRUE(after);
+        const std::string path = c.where[1] + "/" + c.name;
+        std::vector<book_file::Record> expected = *before;
+        bool found = false;
+        for (book_file::Record& r : expected)
+            if (r.path == path) {
+                r.description += " Edited.";
+                found = true;
+                if (c.parameter >= 0) {
+                    ASSERT_GT(r.parameters.size(), std::size_t(c.parameter));
+                    EXPECT_EQ(r.parameters[std::size_t(c.parameter)].value, c.preset);
+                }
+                if (c.formulas >= 0) {
+                    EXPECT_EQ(r.formulas.size(), std::size_t(c.formulas));
+                }
+            }
+        ASSERT_TRUE(found) << path;
+        // Every record as it was, wherever the rewrite put it.
+        const auto byPath = [](std::vector<book_file::Record> records) {
+            std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+            return records;
+        };
+        EXPECT_EQ(byPath(*after), byPath(expected));
+    }
+}
+
+// Escape while a text box of the new formula's wizard or of the formula
+// editor is edited leaves the box and keeps what was typed; the screen
+// stays. Escape with no box edited closes the screen, as before.
+TEST_F(FormulaRowActionsAppTest, EscapeInATextBoxOfTheWizardOrTheEditorKeepsWhatWasTyped) {
+    launch();
+    showPage();
+    browse({"Math", "Geometry"});
+    const std::function<NewFormulaViewController*()> screens[] = {
+        [&] { return openNewFormulaWizard(); },
+        [&]() -> NewFormulaViewController* { return openEditorOf("Heron's formula"); },
+    };
+    for (const auto& open : screens) {
+        NewFormulaViewController* page = open();
+        ASSERT_NE(page, nullptr);
+        UIxTextView* description = page->m_pForm1()->m_pEditDescription();
+        const std::string was = description->text();
+        ASSERT_TRUE(host->tap(description));
+        host->pressKey(ui::Key::End);
+        host->typeText("Typed");
+        host->pressKey(ui::Key::Escape);
+        calm();
+        ASSERT_NE(list().editorPage(), nullptr) << "Escape closed the screen";
+        EXPECT_EQ(description->text(), was + "Typed");
+        EXPECT_FALSE(description->isFirstResponder());
+        host->pressKey(ui::Key::Escape);
+        calm();
+        EXPECT_EQ(list().editorPage(), nullptr);
+    }
+}
+
+// The formula editor on "Resistance of a wire" (four parameters,
+// electric.yaml): its type changed to Theory, step 3 confirmed, then back to
+// Calculable and step 3 confirmed again: the four parameter pages hold what
+// they held.
+TEST_F(FormulaRowActionsAppTest, TheEditorsParameterPagesSurviveATypeChangeToTheoryAndBack) {
+    launch();
+    showPage();
+    browse({"Electric Engineering", "DC circuits"});
+    EditFormulaViewController* page = openEditorOf("Resistance of a wire");
+    ASSERT_NE(page, nullptr);
+    const auto pages = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < page->m_nPageCount() - 3; ++i)
+            if (Form4* form = page->parameterPage(i); form && !form->isHidden()) {
+                FORM4_INFO info;
+                form->getFormInfo(info);
+                shown.push_back(info.m_strName + "|" + info.m_strAlias + "|" + info.m_strUnit + "|" + info.m_strFormula);
+            }
+        return shown;
+    };
+    const std::vector<std::string> before = pages();
+    ASSERT_EQ(before.size(), 4u);
+    const auto chooseType = [&](double fraction) {
+        showWizardPage(*page, 0);
+        ui::SegmentedControl* type = page->m_pForm1()->m_pSegCtrl();
+        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+        host->tap({box.x() + box.width() * fraction, box.midY()});
+        calm();
+        showWizardPage(*page, 2);
+        ASSERT_TRUE(host->tap(page->m_pForm3()->m_pEditNumberParameter()));
+        host->pressKey(ui::Key::Return);
+        calm();
+    };
+    chooseType(0.5);  // Theory
+    ASSERT_EQ(page->m_pForm1()->m_pSegCtrl()->selectedSegmentIndex(), 1);
+    chooseType(1.0 / 6);  // Calculable
+    ASSERT_EQ(page->m_pForm1()->m_pSegCtrl()->selectedSegmentIndex(), 0);
+    EXPECT_EQ(pages(), before);
+}
+
+// A damaged book is named when the program starts on the Formula page, the
+// page it was left on (a formula open on its calculate tab): the user's book with a record count over two bytes of
+// records, and Optics' book file cut in half (the book written first by an
+// edit of one of its formulas). The sentence is the one a start on another
+// page gives (written here by hand).
+TEST_F(FormulaRowActionsAppTest, ADamagedBookIsNamedWhenTheProgramStartsOnTheFormulaPage) {
+    struct Case {
+        const char* book;
+        std::vector<std::string> writtenBy;  // a category and a formula of the book to edit first
+    };
+    for (const Case& c : {Case{"User Define", {}}, Case{"Optics", {"Geometric optics", "Snell's law"}}}) {
+        SCOPED_TRACE(c.book);
+        TearDown();
+        SetUp();
+        windowKeyBeforeLaunch = true;
+        foundation::removeItem(foundation::applicationDocumentsPath());
+        launch();
+        showPage();
+        upToTheBooks();
+        const std::string path = documents(std::string(c.book) + "_formula.dat");
+        if (!c.writtenBy.empty()) {
+            browse({c.book, c.writtenBy[0]});
+            EditFormulaViewController* page = openEditorOf(c.writtenBy[1]);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
+            host->typeText("x");
+            tapDone();
+            ASSERT_EQ(alert(), nullptr) << alert()->message();
+            upToTheBooks();
+        }
+        // Left with a formula open on the calculate tab.
+        browse({"Math", "Geometry", "Circle"});
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        quitApp();
+        std::vector<std::uint8_t> damaged{5, 0, 0, 0, 1, 2};
+        if (!c.writtenBy.empty()) {
+            damaged = foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>{});
+            ASSERT_GT(damaged.size(), 100u);
+            damaged.resize(damaged.size() / 2);
+        }
+        ASSERT_TRUE(foundation::writeFileAtomically(path, damaged));
+        resetFormulaModuleState();  // a new process
+        windowKeyBeforeLaunch = false;  // as the desktop program starts
+        launch();
+        calm();
+        ASSERT_NE(pager().formulaController(), nullptr);
+        ASSERT_NE(alert(), nullptr) << "no word of the damaged book";
+        EXPECT_EQ(alert()->message(), "The book \"" + std::string(c.book) +
+                                          "\" is damaged. It is kept as it is, and changes to it are refused.");
+    }
+}
+
+// A move into a damaged book names the book and why nothing was changed.
+TEST_F(FormulaRowActionsAppTest, AMoveIntoADamagedBookNamesTheBook) {
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), std::vector<std::uint8_t>{5, 0, 0, 0, 1, 2}));
+    launch();
+    showPage();
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_TRUE(tapLabel("OK"));
+    browse({"Math", "Geometry"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Heron's formula", {"User Define"}));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), "The book \"User Define\" is damaged. Nothing was changed.");
+    ASSERT_TRUE(tapLabel("OK"));
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+}
+
+// A user book holding "Ohm" and "ohm" in one category (written before the
+// start, as an older version let names differ in letter case only): each
+// row's sheet acts on its own exact name. "ohm" is removed, "Ohm" stays;
+// an edit of "Ohm" changes its description alone.
+TEST_F(FormulaRowActionsAppTest, NamesakesDifferingInLetterCaseAreEachActedOn) {
+    const auto theory = [](const std::string& name, const std::string& description) {
+        book_file::Record r;
+        r.level = 2;
+        r.name = r.desName = name;
+        r.hasData = true;
+        r.description = description;
+        return r;
+    };
+    book_file::Record units;
+    units.level = 1;
+    units.name = "Units";
+    units.type = 2;
+    book_file::Record big = theory("Ohm", "capital"), small = theory("ohm", "small");
+    big.desId = big.detId = 1;
+    small.desId = small.detId = 2;
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), book_file::bytesOf({units, big, small})));
+    launch();
+    showPage();
+    browse({"User Define", "Units"});
+    tapIcon("ohm");
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    ASSERT_TRUE(tapLabel("Remove"));
+    ASSERT_TRUE(tapLabel("Yes"));
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_EQ(userBookPaths(), (std::vector<std::string>{"Units/", "Units/Ohm"}));
+    EXPECT_GE(rowOf("Ohm"), 0);
+    EXPECT_LT(rowOf("ohm"), 0);
+
+    EditFormulaViewController* page = openEditorOf("Ohm");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_pForm1()->m_pEditDescription()->text(), "capital");
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditDescription()));
+    host->pressKey(ui::Key::End);
+    host->typeText(" letter");
+    tapDone();
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    const auto records = book_file::read(documents("User Define_formula.dat"));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2u);
+    EXPECT_EQ(records->back().name, "Ohm");
+    EXPECT_EQ(records->back().description, "capital letter");
+}
+
+// The editors with German chosen (the German sentences written here by
+// hand): a refusal's title and text, a parameter's refusal with its number,
+// the picture-delete question's answers, the category editor showing the
+// category as the list does and leaving its stored name alone when Done
+// changes nothing, and the wizard's help naming the user's book as the list
+// does.
+class FormulaEditorsGermanAppTest : public FormulaBooksGermanAppTest {};
+
+TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGerman) {
+    launch();
+    showPage();
+    const auto refusal = [&](const std::string& message) {
+        ASSERT_NE(alert(), nullptr) << "no refusal: " << message;
+        EXPECT_EQ(alert()->title(), "Warnung!");
+        EXPECT_EQ(alert()->message(), message);
+        ASSERT_TRUE(tapLabel("OK"));
+    };
+    // An empty name.
+    ASSERT_NO_FATAL_FAILURE(beginTheory(""));
+    tapDone("Fertig");
+    ASSERT_NO_FATAL_FAILURE(refusal("Der Name der Formel darf nicht leer sein."));
+    // A calculable formula whose one parameter has no name.
+    NewFormulaViewController* wizard = dynamic_cast<NewFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(wizard, nullptr);
+    showWizardPage(*wizard, 0);
+    ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap({box.x() + box.width() / 6, box.midY()});
+    ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+    host->typeText("Kraft");
+    showWizardPage(*wizard, 2);
+    ASSERT_TRUE(host->tap(wizard->m_pForm3()->m_pEditNumberParameter()));
+    host->typeText("1");
+    host->pressKey(ui::Key::Return);
+    calm();
+    tapDone("Fertig");
+    ASSERT_NO_FATAL_FAILURE(refusal("Parameter 1:\nDer Name darf nicht leer sein."));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    // The picture-delete question of Heron's formula (heron.png, math.yaml).
+    browse({"Math", "Geometry"});
+    EditFormulaViewController* page = openEditorOf("Heron's formula", "Bearbeiten");
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 1);
+    ASSERT_TRUE(tapLabel("L\u00F6schen"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_NE(labelled("Ja"), nullptr) << shownLabels();
+    ASSERT_TRUE(tapLabel("Nein"));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    ASSERT_EQ(list().editorPage(), nullptr);
+
+    // The category editor on Math's Geometry: shown as the list shows it.
+    upToTheBooks();
+    browse({"Math"});
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->m_pEditFormulaName()->text(), "Geometrie");
+    ASSERT_TRUE(tapLabel("Fertig"));
+    ASSERT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+    EXPECT_FALSE(libraryItem({"Math", "Geometrie"}));
+    // Renamed onto a sibling's name: refused in German.
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(category, nullptr);
+    host->snapshot();
+    if (!category->m_pEditFormulaName()->isFirstResponder()) {
+        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
+    }
+    host->pressKey(ui::Key::SelectAll);
+    host->typeText("Algebra");
+    ASSERT_TRUE(tapLabel("Fertig"));
+    ASSERT_NO_FATAL_FAILURE(refusal("Eine Kategorie dieses Namens gibt es schon."));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+
+    // The wizard's help on step 1 names the user's book as the list does.
+    wizard = openNewFormulaWizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(host->tap(wizard->m_helpButton()));
+    calm();
+    host->advance(1);
+    calm();
+    ASSERT_NE(wizard->contextHelp(), nullptr);
+    services::WebView* help = wizard->contextHelp()->helpView()->_webView();
+    ASSERT_NE(help, nullptr);
+    // The folder of the page shown holds the steps' German pages; those of
+    // steps 1 and 4 speak of the user's book.
+    const std::string url = help->url();
+    const std::string folder = url.substr(url.starts_with("file://") ? 7 : 0, url.rfind('/') + 1 - (url.starts_with("file://") ? 7 : 0));
+    for (const char* step : {"Step1_Help.htm", "Step4_Help.htm"}) {
+        const std::string text = fileText(folder + step);
+        ASSERT_FALSE(text.empty()) << folder << step;
+        EXPECT_NE(text.find("Eigene Formeln"), std::string::npos) << step;
+        EXPECT_EQ(text.find("User Define"), std::string::npos) << step;
+    }
+}
+
+// A theory saved with a name alone opens on a page that says it has no
+// content yet, not on a blank page.
+TEST_F(FormulaRowActionsAppTest, ATheoryWithNoContentSaysSo) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(makeTheories({"Empty note"}));
+    upToTheBooks();
+    browse({"User Define", "Empty note"});
+    ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+    host->snapshot();
+    EXPECT_NE(labelled("This formula has no content yet: edit it to give it a formula in TeX, a description or a "
+                       "picture."),
+              nullptr)
+        << shownLabels();
+}
+
+// Step 4's example in German, on both phone heights: the label holds every
+// line its text takes at its width, and the page scrolls down to its end.
+TEST_F(FormulaEditorsGermanAppTest, StepFoursExampleShowsWholeOnBothHeights) {
+    for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+        SCOPED_TRACE(height == ui::ScreenHeight::Phone480 ? "480" : "568");
+        TearDown();
+        SetUp();
+        screen = height;
+        launch();
+        showPage();
+        NewFormulaViewController* wizard = openNewFormulaWizard();
+        ASSERT_NE(wizard, nullptr);
+        showWizardPage(*wizard, 2);
+        ASSERT_TRUE(host->tap(wizard->m_pForm3()->m_pEditNumberParameter()));
+        host->typeText("1");
+        host->pressKey(ui::Key::Return);
+        calm();
+        Form4* step4 = wizard->parameterPage(0);
+        ASSERT_NE(step4, nullptr);
+        ui::Label* example = nullptr;
+        for (const auto& sub : step4->subviews())
+            if (auto* label = dynamic_cast<ui::Label*>(sub.get()); label && label->text().starts_with("Bsp.:")) example = label;
+        ASSERT_NE(example, nullptr);
+        const gfx::TextBlock needed = gfx::layoutText(gfx::defaultTextMetrics(), example->text(), example->font(),
+                                                      ui::Size{example->bounds().width(), 10000}, gfx::LineBreakMode::WordWrap);
+        EXPECT_EQ(example->displayLayout().block.lines.size(), needed.lines.size());
+        EXPECT_GE(example->bounds().height(), needed.size.height);
+        EXPECT_LE(example->frame().maxY(), step4->contentSize().height);
+        // Scrolled to its end, as a finger drags it: the example shows whole.
+        showWizardPage(*wizard, 3);
+        step4->setContentOffset({0, std::max(0.0, step4->contentSize().height - step4->bounds().height())}, false);
+        calm();
+        writeSnapshotFile(std::string("formula-step4-example-de-") + (height == ui::ScreenHeight::Phone480 ? "480" : "568") + ".png");
+    }
+}
+
+}  // namespace
