@@ -6,108 +6,17 @@
 // shows (see each case), or are worked by hand.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
-#include "equation/equation_solver_controller.h"
-#include "foundation/file_system.h"
-#include "keyboard/editor/my_led_view_lite.h"
-#include "keyboard/key_codes.h"
-#include "keyboard/latex/latex_views.h"
-#include "ui/table_view.h"
-#include "modules/module_controllers.h"
+#include "equation_solver_driver.h"
 
 using namespace KeyCode;
 
 namespace {
-
-class EquationSolverAppTest : public RealPagesAppTest {
-protected:
-    void start() {
-        writeOrder({{kModuleEquationSolver, true}});
-        launch();
-        showPage();
-    }
-    void showPage() {
-        pager().displayModule(kModuleEquationSolver);
-        settle();
-    }
-    void restart() {
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
-        launch();
-        showPage();
-    }
-    ZREquationSolverController& page() { return *pager().equationSolverController(); }
-    // One key event a character, as the window host delivers typing.
-    void typeKeys(const std::string& text) {
-        for (char c : text) host->typeText(std::string(1, c));
-        host->advance(0.05);
-    }
-    void solve(const std::string& coefficients) {
-        host->pressKey(ui::Key::Escape);  // the pad's clear
-        typeKeys(coefficients);
-        host->pressKey(ui::Key::Return);
-        host->advance(0.1);
-    }
-    // The equation picture as the dump shows it: its LaTeX.
-    std::string shownEquation() { return page().equationView()->accessibilityValue(); }
-    // The one-line editor as the dump shows it.
-    std::string shownInput() { return page().editor()->accessibilityValue(); }
-    // A system typed row by row, as a user enters one: the rows already
-    // there are picked by a tap and typed over, further ones added with the
-    // add control; then Return. Never fewer rows than the page holds.
-    void solveSystem(const std::vector<std::string>& rows) {
-        if (page().input().equationType() != 1) tapKeyCode(page().keyboard(), KeySelectEquation);
-        ASSERT_EQ(page().input().equationType(), 1);
-        ASSERT_GE(rows.size(), page().input().rows().size());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (i < page().input().rows().size()) {
-                wheelRowIntoSight(static_cast<int>(i));
-                tapTableRow(*page().table(), static_cast<int>(i));
-            } else {
-                host->tap(page().addButton());
-                host->advance(0.2);
-            }
-            host->pressKey(ui::Key::Escape);
-            typeKeys(rows[i]);
-        }
-        host->pressKey(ui::Key::Return);
-        host->advance(0.2);
-    }
-    // The mouse wheel turned over the row list until the row shows whole.
-    void wheelRowIntoSight(int row) {
-        ui::TableView& table = *page().table();
-        const ui::Rect frame = table.convertRect(table.bounds(), nullptr);
-        const ui::Point middle{frame.x() + frame.width() / 2, frame.y() + frame.height() / 2};
-        for (int turn = 0; turn < 100; ++turn) {
-            table.layoutIfNeeded();
-            const ui::Rect rect = table.rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
-            const double top = table.contentOffset().y;
-            const double bottom = top + table.bounds().height();
-            if (rect.y() >= top && rect.maxY() <= bottom) return;
-            host->wheel(middle, rect.y() < top ? -1 : 1);
-            host->finishAnimations();
-        }
-        ADD_FAILURE() << "row " << row << " never came into sight";
-    }
-    // The result pictures as the dump shows them (their LaTeX), in order.
-    std::vector<std::string> shownResults() {
-        std::vector<std::string> shown;
-        for (const auto& line : page().resultViews())
-            for (const auto& view : line->subviews())
-                if (auto* picture = dynamic_cast<MIMEView*>(view.get())) shown.push_back(picture->accessibilityValue());
-        return shown;
-    }
-};
 
 TEST_F(EquationSolverAppTest, TypedSignsAndLongCoefficientsAreTakenWhole) {
     start();
@@ -178,15 +87,6 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
     }
 }
 
-// What a command prints, standard error with it.
-std::string CheckerOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
 
 // A class of equations rather than a few: random quadratics with decimal
 // coefficients of every size and sign (near-double roots, tiny a, huge b, a
@@ -311,51 +211,16 @@ TEST_F(EquationSolverAppTest, SystemFractionsAreExactAndTheirDecimalsAgree) {
 // shown; it also counts the cases of each branch, so a branch the generator
 // stopped reaching shows as EMPTY.
 TEST_F(EquationSolverAppTest, RandomPolynomialsOfEveryDegreeAreRightToTheDigitsShown) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_SOLVER_CHECKER;
-    std::istringstream made(CheckerOutput(script + " polynomials 20261213 60"));
-    std::vector<std::string> equations;
-    for (std::string line; std::getline(made, line);)
-        if (!line.empty()) equations.push_back(line);
-    ASSERT_EQ(equations.size(), 60u) << made.str();
     start();
-    foundation::TemporaryFolder folder("zorvex-polynomials");
-    const std::string shownFile = folder.str() + "/shown.txt";
-    {
-        std::ofstream out(shownFile);
-        for (const std::string& coefficients : equations) {
-            solve(coefficients);
-            out << coefficients << '\t' << shownEquation() << '\n';
-        }
-    }
-    const std::string report = CheckerOutput(script + " check-polynomials < " + shownFile);
+    const std::string report = typedAndChecked(SolverClass::Polynomials, 20261213, 60);
     std::cout << report;  // the branch counts
     EXPECT_NE(report.find("checked 60 disagreed 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }
 
 TEST_F(EquationSolverAppTest, RandomSystemsAreRightToTheDigitsShown) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_SOLVER_CHECKER;
-    std::istringstream made(CheckerOutput(script + " systems 20261213 20"));
-    std::vector<std::string> systems;
-    for (std::string line; std::getline(made, line);)
-        if (!line.empty()) systems.push_back(line);
-    ASSERT_EQ(systems.size(), 20u) << made.str();
     start();
-    foundation::TemporaryFolder folder("zorvex-systems");
-    const std::string shownFile = folder.str() + "/shown.txt";
-    {
-        std::ofstream out(shownFile);
-        for (const std::string& system : systems) {
-            std::vector<std::string> rows;
-            std::istringstream parts(system);
-            for (std::string row; std::getline(parts, row, '|');) rows.push_back(row);
-            solveSystem(rows);
-            out << system;
-            for (const std::string& result : shownResults()) out << '\t' << result;
-            out << '\n';
-        }
-    }
-    const std::string report = CheckerOutput(script + " check-systems < " + shownFile);
+    const std::string report = typedAndChecked(SolverClass::Systems, 20261213, 20);
     std::cout << report;
     EXPECT_NE(report.find("checked 20 disagreed 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
