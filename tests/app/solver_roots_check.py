@@ -186,7 +186,9 @@ KINDS = ("integers", "decimals", "spread", "clustered", "double", "complex", "ze
          "long linear")
 
 
-def polynomial(rng, kind):
+def polynomial(rng, kind, turn):
+    """An equation of this kind; `turn` counts the kind's earlier ones, so
+    that signs alternate where a branch needs both."""
     degree = rng.randint(1, 4)
     lead = random_decimal(rng, rng.randint(1, 2), rng.randint(0, 1))
     if kind == "integers":
@@ -204,8 +206,8 @@ def polynomial(rng, kind):
         roots += [root_of_size(rng, -3, 3) for _ in range(degree - 2)]
         return typed(from_roots(lead, roots))
     if kind == "double":
-        degree = max(degree, 2)
-        r = random_decimal(rng, rng.randint(1, 3), rng.randint(0, 3))
+        degree = rng.choice((2, 3, 4, 4))
+        r = abs(random_decimal(rng, rng.randint(1, 3), rng.randint(0, 3))) * (1 if turn % 2 == 0 else -1)
         roots = [r] * rng.randint(2, degree)
         rest = degree - len(roots)
         pairs = [complex_pair(rng)] if rest == 2 and rng.random() < 0.5 else []
@@ -237,7 +239,7 @@ def generate_polynomials(seed, count):
     rng = random.Random(seed)
     made = []
     while len(made) < count:
-        text = polynomial(rng, KINDS[len(made) % len(KINDS)])
+        text = polynomial(rng, KINDS[len(made) % len(KINDS)], len(made) // len(KINDS))
         if text is not None and value_of(text.split()[0]) != 0:
             made.append(text)
     return made
@@ -260,7 +262,8 @@ def true_real_roots(coefficients):
 
 
 POLYNOMIAL_BRANCHES = ("degree 1", "degree 2", "degree 3", "degree 4", "no real root", "complex roots",
-                       "multiple root", "root at zero", "root below 1e-10", "root above 1e10",
+                       "multiple root", "degree 3-4 multiple root above 0", "degree 3-4 multiple root below 0",
+                       "root at zero", "root below 1e-10", "root above 1e10",
                        "roots 1e20 apart", "roots within 1e-6", "exact form shown", "irrational roots")
 
 
@@ -275,6 +278,9 @@ def polynomial_branches(coefficients, roots, shown):
         found.add("complex roots")
     if len(set(values)) < len(values):
         found.add("multiple root")
+    for sign, name in ((1, "above 0"), (-1, "below 0")):
+        if degree >= 3 and any(v * sign > 0 and values.count(v) > 1 for v in values):
+            found.add("degree 3-4 multiple root " + name)
     if 0 in values:
         found.add("root at zero")
     if nonzero and nonzero[0] < Fraction(1, 10 ** 10):
