@@ -161,6 +161,10 @@ TEST_F(EquationSolverAppTest, RootsOfEveryDegreeAreRightToTheDigitsShown) {
         ASSERT_NE(results, std::string::npos) << shown;
         EXPECT_EQ(shown.substr(results), expected);
     }
+    // The equation as typed: 1.0000000000000001 is no 1, though its double
+    // is, so its factor stays in the picture.
+    solve("1.0000000000000001 0 -1");
+    EXPECT_EQ(shownEquation().rfind("{1.0000000000000001X}^{2}-1=0\\\\", 0), 0u) << shownEquation();
 }
 
 // A system's fraction is shown only when it is the value itself, its decimal
