@@ -61,7 +61,7 @@ def generate(seed, count):
     made = []
     kind = 0
     while len(made) < count:
-        k = kind % 9
+        k = kind % 10
         kind += 1
         with localcontext() as context:
             context.prec = 80
@@ -95,14 +95,14 @@ def generate(seed, count):
                 a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
                 b = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 2))
                 c = decimal_number(rng, rng.randint(1, 3), rng.randint(6, 9))
-            elif k == 7:  # a double root r = s/t: a = t^2 u, b = -2 s t u, c = s^2 u;
+            elif k in (7, 9):  # a double root r = s/t: a = t^2 u, b = -2 s t u, c = s^2 u;
                 # decimals such as 26.2 are not exact in binary, so the
                 # discriminant is zero only up to the rounding
                 s = decimal_number(rng, rng.randint(1, 3), rng.randint(1, 3))
                 t = decimal_number(rng, rng.randint(1, 2), rng.randint(0, 2))
                 u = decimal_number(rng, rng.randint(1, 3), rng.randint(1, 4))
                 a, b, c = t * t * u, -2 * s * t * u, s * s * u
-            else:  # complex roots: b^2 < 4ac
+            elif k == 8:  # complex roots: b^2 < 4ac
                 a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
                 b = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
                 c = (b * b / (4 * a)) * (1 + Decimal(rng.randint(1, 999)).scaleb(-rng.randint(1, 8)))
