@@ -150,6 +150,10 @@ TEST_F(EquationSolverAppTest, RootsOfEveryDegreeAreRightToTheDigitsShown) {
         // x^4 + N (x + 1)(x^2 + 1), N = 10^80: roots near -10^80 and -1
         // (p(-1) = 1), not -5.77.
         {"1 " + n80 + " " + n80 + " " + n80 + " " + n80, {"X_1=-" + std::string(80, '9'), "X_2=-1"}},
+        // (x - r)(x^2 + 1) with r = 1.0000000000005 exactly on the half of
+        // the twelfth place: rounded away from zero, by hand, either sign.
+        {"1 -1.0000000000005 1 -1.0000000000005", {"X_1=1.000000000001"}},
+        {"1 1.0000000000005 1 1.0000000000005", {"X_1=-1.000000000001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficients);
