@@ -6,61 +6,17 @@
 // shows (see each case), or are worked by hand.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
-#include "equation/equation_solver_controller.h"
-#include "foundation/file_system.h"
-#include "keyboard/editor/my_led_view_lite.h"
-#include "keyboard/key_codes.h"
-#include "keyboard/latex/latex_views.h"
-#include "modules/module_controllers.h"
+#include "equation_solver_driver.h"
 
 using namespace KeyCode;
 
 namespace {
-
-class EquationSolverAppTest : public RealPagesAppTest {
-protected:
-    void start() {
-        writeOrder({{kModuleEquationSolver, true}});
-        launch();
-        showPage();
-    }
-    void showPage() {
-        pager().displayModule(kModuleEquationSolver);
-        settle();
-    }
-    void restart() {
-        host->terminate();
-        delegate.reset();
-        host.reset();
-        ui::Application::shared().reset();
-        launch();
-        showPage();
-    }
-    ZREquationSolverController& page() { return *pager().equationSolverController(); }
-    // One key event a character, as the window host delivers typing.
-    void typeKeys(const std::string& text) {
-        for (char c : text) host->typeText(std::string(1, c));
-        host->advance(0.05);
-    }
-    void solve(const std::string& coefficients) {
-        host->pressKey(ui::Key::Escape);  // the pad's clear
-        typeKeys(coefficients);
-        host->pressKey(ui::Key::Return);
-        host->advance(0.1);
-    }
-    // The equation picture as the dump shows it: its LaTeX.
-    std::string shownEquation() { return page().equationView()->accessibilityValue(); }
-    // The one-line editor as the dump shows it.
-    std::string shownInput() { return page().editor()->accessibilityValue(); }
-};
 
 TEST_F(EquationSolverAppTest, TypedSignsAndLongCoefficientsAreTakenWhole) {
     start();
@@ -131,25 +87,18 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
     }
 }
 
-// What a command prints, standard error with it.
-std::string QuadraticCheckerOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
 
 // A class of equations rather than a few: random quadratics with decimal
 // coefficients of every size and sign (near-double roots, tiny a, huge b, a
-// root at zero), made by quadratic_roots_check.py from a fixed seed, typed in
+// root at zero, double roots whose discriminant is zero only up to the
+// binary rounding of their decimals, complex roots that must show "Cannot be
+// solved!"), made by quadratic_roots_check.py from a fixed seed, typed in
 // one key event a character, and what the page shows handed back to the same
 // script, which works the roots in mpmath at 60 digits and compares them to
 // the digits shown, the exact form too where one is shown.
 TEST_F(EquationSolverAppTest, RandomDecimalQuadraticsAreRightToTheDigitsShown) {
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_QUADRATIC_CHECKER;
-    std::istringstream made(QuadraticCheckerOutput(script + " generate 20261213 42"));
+    std::istringstream made(CheckerOutput(script + " generate 20261213 42"));
     std::vector<std::string> equations;
     for (std::string line; std::getline(made, line);)
         if (!line.empty()) equations.push_back(line);
@@ -164,8 +113,125 @@ TEST_F(EquationSolverAppTest, RandomDecimalQuadraticsAreRightToTheDigitsShown) {
             out << coefficients << '\t' << shownEquation() << '\n';
         }
     }
-    const std::string report = QuadraticCheckerOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
+    std::cout << report;
     EXPECT_NE(report.find("checked 42 disagreed 0"), std::string::npos) << report;
+    // Two roots, a double root and complex roots each had cases.
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
+}
+
+// Roots of every degree are the polynomial's own to every digit shown, and
+// every real root shows: the page printed linear, cubic and quartic roots
+// from doubles. Expected decimals: sympy's exact real roots valued by mpmath
+// at 90 digits and rounded to the places shown (fifteen significant digits
+// from 100 on, twelve places, twelve significant digits below 1); the
+// whole-number cases also by hand.
+TEST_F(EquationSolverAppTest, RootsOfEveryDegreeAreRightToTheDigitsShown) {
+    start();
+    const std::string n80 = "1" + std::string(80, '0');  // 10^80
+    struct Case {
+        std::string coefficients;
+        std::vector<std::string> lines;  // after the equation
+    };
+    const Case cases[] = {
+        // 123456789012345678 / 1 by hand (a double has ...680).
+        {"1 -123456789012345678", {"X=123456789012345678"}},
+        // 3 * 411522630041152263 = 1234567890123456789 (a double: ...256).
+        {"3 -1234567890123456789", {"X=411522630041152263"}},
+        // x^2 (x - 1234567890123.45678): fifteen digits of the root.
+        {"1 -1234567890123.45678 0 0", {"X_1=0", "X_2=0", "X_3=1234567890123.46"}},
+        // x^3 = 1.5625e-32 = (2.5e-11)^3: no longer shown as 0.
+        {"1 0 0 -0.000000000000000000000000000000015625", {"X_1=0.000000000025"}},
+        {"1 -0.00000000003 0 0", {"X_1=0", "X_2=0", "X_3=0.00000000003"}},
+        // (x - 10^20)(x^2 - 1): all three, not only -1.
+        {"1 -100000000000000000000 -1 100000000000000000000", {"X_1=-1", "X_2=1", "X_3=100000000000000000000"}},
+        // (x - 10^80)(x^2 - 1): a cubic always has a real root.
+        {"1 -" + n80 + " -1 " + n80, {"X_1=-1", "X_2=1", "X_3=" + n80}},
+        // x^4 + N (x + 1)(x^2 + 1), N = 10^80: roots near -10^80 and -1
+        // (p(-1) = 1), not -5.77.
+        {"1 " + n80 + " " + n80 + " " + n80 + " " + n80, {"X_1=-" + std::string(80, '9'), "X_2=-1"}},
+        // (x - r)(x^2 + 1) with r = 1.0000000000005 exactly on the half of
+        // the twelfth place: rounded away from zero, by hand, either sign.
+        {"1 -1.0000000000005 1 -1.0000000000005", {"X_1=1.000000000001"}},
+        {"1 1.0000000000005 1 1.0000000000005", {"X_1=-1.000000000001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coefficients);
+        solve(c.coefficients);
+        std::string expected;
+        for (const std::string& line : c.lines) expected += "\\\\" + line;
+        const std::string shown = shownEquation();
+        const size_t results = shown.find("\\\\");
+        ASSERT_NE(results, std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(results), expected);
+    }
+    // The equation as typed: 1.0000000000000001 is no 1, though its double
+    // is, so its factor stays in the picture.
+    solve("1.0000000000000001 0 -1");
+    EXPECT_EQ(shownEquation().rfind("{1.0000000000000001X}^{2}-1=0\\\\", 0), 0u) << shownEquation();
+}
+
+// A system's fraction is shown only when it is the value itself, its decimal
+// agrees with it, and the rows show the coefficients as typed. Expected
+// values: sympy's exact rational solution, its decimals rounded as the page
+// shows them (twelve significant digits below 1).
+TEST_F(EquationSolverAppTest, SystemFractionsAreExactAndTheirDecimalsAgree) {
+    start();
+    struct Case {
+        std::vector<std::string> rows;
+        std::vector<std::string> results;
+    };
+    const Case cases[] = {
+        // x = 10^-7 exactly, not "1/10000000 = 0"; y = 1.
+        {{"1 0 0.0000001", "0 1 1"}, {"X_1=\\frac{1}{10000000}=0.0000001", "X_2=1=1"}},
+        // 3x = 0.333333333333 gives x = 0.111111111111, not 1/9.
+        {{"3 0.333333333333", "1 1 1"},
+         {"X_1=\\frac{111111111111}{1000000000000}=0.111111111111",
+          "X_2=\\frac{888888888889}{1000000000000}=0.888888888889"}},
+        // y (1.0000000000000001 - 1) = 1, so y = 10^16 and x = 2 - 10^16,
+        // by hand: one solution, not "Cannot be solved!". Both too long for
+        // a readable fraction.
+        {{"1 1 2", "1 1.0000000000000001 3"}, {"X_1=-9999999999999998", "X_2=10000000000000000"}},
+        {{"-83.97 -10.51 93.89 -25.74", "-65.17 71.17 -55.27 -12.88", "-19.77 -31.03 -80.21 38.59"},
+         {"X_1=\\frac{502204629}{123598120088}=0.00406320604749",
+          "X_2=-\\frac{52431893767}{123598120088}=-0.424212712375",
+          "X_3=-\\frac{9826138811}{30899530022}=-0.318002856484"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.front());
+        solveSystem(c.rows);
+        EXPECT_EQ(shownResults(), c.results);
+    }
+    // The second row as typed: 1.0000000000000001 is no 1, though its
+    // double is.
+    ASSERT_EQ(page().rowPictures().size(), 3u);
+    solveSystem({"1 1 2", "1 1.0000000000000001 3", "0 0 1 1"});
+    EXPECT_EQ(page().rowPictures()[1]->accessibilityValue(), "X_1+1.0000000000000001X_2=3");
+}
+
+// The class of equations the solver takes, not a few: random polynomials of
+// degrees 1 to 4 (integer, decimal and fraction coefficients, roots from
+// 1e-30 to 1e30 spread and clustered, exact double roots, roots at zero,
+// complex roots) and random systems of 1 to 10 unknowns, made by
+// solver_roots_check.py from a fixed seed, typed in one key event a
+// character, and what the page shows handed back to the same script, which
+// works the true values exactly (sympy, mpmath) and compares every digit
+// shown; it also counts the cases of each branch, so a branch the generator
+// stopped reaching shows as EMPTY.
+TEST_F(EquationSolverAppTest, RandomPolynomialsOfEveryDegreeAreRightToTheDigitsShown) {
+    start();
+    const std::string report = typedAndChecked(SolverClass::Polynomials, 20261213, 60);
+    std::cout << report;  // the branch counts
+    EXPECT_NE(report.find("checked 60 disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
+}
+
+TEST_F(EquationSolverAppTest, RandomSystemsAreRightToTheDigitsShown) {
+    start();
+    const std::string report = typedAndChecked(SolverClass::Systems, 20261213, 14);
+    std::cout << report;
+    EXPECT_NE(report.find("checked 14 disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }
 
 TEST_F(EquationSolverAppTest, PolynomialAndRowsComeBackAfterARestart) {

@@ -4,16 +4,19 @@ equation solver page shows for them, against Python's mpmath at 60 digits.
 
   quadratic_roots_check.py generate SEED COUNT
       prints COUNT coefficient texts "a b c", one a line, from a fixed-seed
-      generator: decimals of various sizes and signs, near-double and double
-      roots, tiny a, huge b, a zero constant (a root at 0), no b. Only
-      equations with real roots are made.
+      generator: decimals of various sizes and signs, near-double roots,
+      double roots whose decimal coefficients are not exact in binary (the
+      discriminant is zero only up to rounding), tiny a, huge b, a zero
+      constant (a root at 0), no b, and complex roots.
 
   quadratic_roots_check.py check
       reads lines "a b c<TAB>shown" on standard input, where "shown" is the
       page's result picture as its LaTeX ("<equation>\\\\X_1=<exact>=<decimal>\\\\X_2=...",
       the exact part only where one is shown), and prints one line per
-      disagreement and a summary "checked N disagreed D"; exits 1 when any
-      disagreed.
+      disagreement, the count of each branch ("branch double 6"; a branch
+      with no case says "branch double 0 EMPTY") and a summary
+      "checked N disagreed D"; exits 1 when any disagreed. Equations with
+      complex roots must show "Cannot be solved!".
 
 The roots come from the coefficients read as exact fractions, worked by
 mpmath at 60 digits in the cancellation-free form q = -(b + sign(b)*sqrt(D))/2,
@@ -58,7 +61,7 @@ def generate(seed, count):
     made = []
     kind = 0
     while len(made) < count:
-        k = kind % 7
+        k = kind % 10
         kind += 1
         with localcontext() as context:
             context.prec = 80
@@ -88,15 +91,37 @@ def generate(seed, count):
                 if (a > 0) == (c > 0):
                     c = -c
                 b = Decimal(0)
-            else:  # a root near zero: tiny c against a moderate b
+            elif k == 6:  # a root near zero: tiny c against a moderate b
                 a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
                 b = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 2))
                 c = decimal_number(rng, rng.randint(1, 3), rng.randint(6, 9))
+            elif k in (7, 9):  # a double root r = s/t: a = t^2 u, b = -2 s t u, c = s^2 u;
+                # decimals such as 26.2 are not exact in binary, so the
+                # discriminant is zero only up to the rounding
+                s = decimal_number(rng, rng.randint(1, 3), rng.randint(1, 3))
+                t = decimal_number(rng, rng.randint(1, 2), rng.randint(0, 2))
+                u = decimal_number(rng, rng.randint(1, 3), rng.randint(1, 4))
+                a, b, c = t * t * u, -2 * s * t * u, s * s * u
+            elif k == 8:  # complex roots: b^2 < 4ac
+                a = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
+                b = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
+                c = (b * b / (4 * a)) * (1 + Decimal(rng.randint(1, 999)).scaleb(-rng.randint(1, 8)))
+                c = Decimal(format(c, ".12e"))
         fa, fb, fc = (Fraction(x) for x in (a, b, c))
-        if fa == 0 or not real_roots(fa, fb, fc):
+        if fa == 0 or (k != 8 and not real_roots(fa, fb, fc)) or (k == 8 and real_roots(fa, fb, fc)):
             continue
         made.append(" ".join(plain(x) for x in (a, b, c)))
     return made
+
+
+def branch(text):
+    """Which way the equation goes: two roots, a double root, complex roots."""
+    a, b, c = (Fraction(t) for t in text.split())
+    d = b * b - 4 * a * c
+    return "distinct" if d > 0 else "double" if d == 0 else "complex"
+
+
+BRANCHES = ("distinct", "double", "complex")
 
 
 def true_roots(text):
@@ -220,6 +245,7 @@ def latex_value(latex):
 def check(lines):
     checked = 0
     disagreed = 0
+    counts = {name: 0 for name in BRANCHES}
     for line in lines:
         line = line.rstrip("\n")
         if not line:
@@ -229,8 +255,17 @@ def check(lines):
         problems = []
         # The equation first, then one line a root.
         parts = [part for part in shown.split("\\\\") if part.startswith("X_")]
-        roots = true_roots(coefficients)
-        if len(parts) != 2:
+        way = branch(coefficients)
+        counts[way] += 1
+        if way == "complex":
+            roots = []
+            if parts or not shown.endswith("\\\\\\rightarrow\\text{Cannot be solved!}"):
+                problems.append("complex roots, but not 'Cannot be solved!'")
+        else:
+            roots = true_roots(coefficients)
+        if way == "complex":
+            pass
+        elif len(parts) != 2:
             problems.append("not two roots")
         else:
             for k, (part, root) in enumerate(zip(parts, roots), start=1):
@@ -261,6 +296,8 @@ def check(lines):
         if problems:
             disagreed += 1
             print("%s: %s   [%s]" % (coefficients, "; ".join(problems), shown))
+    for name in BRANCHES:
+        print("branch %s %d%s" % (name, counts[name], "" if counts[name] else " EMPTY"))
     print("checked %d disagreed %d" % (checked, disagreed))
     return disagreed == 0
 

@@ -1,6 +1,6 @@
 // Solving: polynomials up to degree 4 and square linear systems, through the
 // model's own engine.
-#include <gmp.h>
+#include <gmpxx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/zorvex_core.h"
 #include "equation/equation_solver_model.h"
 #include "equation/equation_tokens.h"
+#include "equation/exact_linear_system.h"
+#include "equation/exact_numbers.h"
+#include "equation/real_roots.h"
 
 using equation::CompleteTrailingPoints;
 using equation::SplitTokens;
@@ -22,15 +26,7 @@ using equation::TrimmedDecimal;
 namespace {
 
 constexpr const char* kPolynomialDecimals = "%.12lf";
-constexpr const char* kSystemDecimals = "%.6lf";
-constexpr int kLargestDenominator = 1000000000;
-
-// An engine text the caller frees with free().
-struct EngineText {
-    char* text = nullptr;
-    ~EngineText() { std::free(text); }
-    bool hasText() const { return text != nullptr && text[0] != '\0'; }
-};
+using equation::kLongestExactNumber;
 
 struct Root {
     double value;
@@ -62,63 +58,16 @@ struct Rational {
     Rational& operator=(const Rational&) = delete;
 };
 
-// "-12.50" exactly.
-bool DecimalValue(std::string_view text, mpq_t out) {
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    std::string digits;
-    unsigned long decimals = 0;
-    bool point = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (point) return false;
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            digits += c;
-            if (point) ++decimals;
-        } else {
-            return false;
-        }
-    }
-    if (digits.empty()) return false;
-    Integer numerator, denominator;
-    mpz_set_str(numerator.v, digits.c_str(), 10);
-    if (negative) mpz_neg(numerator.v, numerator.v);
-    mpz_ui_pow_ui(denominator.v, 10, decimals);
-    mpq_set_num(out, numerator.v);
-    mpq_set_den(out, denominator.v);
-    mpq_canonicalize(out);
-    return true;
-}
-
-// A coefficient ("-0.5", "1.5/2.5", "-1/-2") exactly; false for anything
-// else or a zero denominator.
+// A coefficient exactly, for the whole-number work below.
 bool CoefficientValue(const std::string& token, mpq_t out) {
-    const size_t slash = token.find('/');
-    if (slash == std::string::npos) return DecimalValue(token, out);
-    Rational numerator, denominator;
-    if (!DecimalValue(std::string_view(token).substr(0, slash), numerator.v) ||
-        !DecimalValue(std::string_view(token).substr(slash + 1), denominator.v) || mpq_sgn(denominator.v) == 0)
-        return false;
-    mpq_div(out, numerator.v, denominator.v);
+    mpq_class value;
+    if (!equation::ExactCoefficient(token, &value)) return false;
+    mpq_set(out, value.get_mpq_t());
     return true;
 }
 
-// An exact form is shown only while it stays readable.
-constexpr size_t kLongestExactNumber = 15;
-
-// A rational as the engine writes one: "3", "-1/3".
-std::string RationalText(const mpq_t value) {
-    Integer numerator, denominator;
-    mpq_get_num(numerator.v, value);
-    mpq_get_den(denominator.v, value);
-    if (numerator.digits() > kLongestExactNumber || denominator.digits() > kLongestExactNumber) return "";
-    if (mpz_cmp_ui(denominator.v, 1) == 0) return numerator.text();
-    return numerator.text() + "/" + denominator.text();
-}
+// A rational as the engine writes one: "3", "-1/3"; "" when too long to read.
+std::string RationalText(const mpq_t value) { return equation::FractionText(mpq_class(value)); }
 
 // (p + q·√m) / s with s > 0 and m > 1, as the engine writes it.
 std::string SurdText(const Integer& p, const Integer& q, const Integer& s, const Integer& m) {
@@ -223,14 +172,19 @@ bool ExactQuadraticRoots(const std::vector<std::string>& tokens, std::string* lo
     return true;
 }
 
-// The exact root of a·x + b: −b/a.
-std::string ExactLinearRoot(const std::vector<std::string>& tokens) {
-    if (tokens.size() != 2) return "";
-    Rational a, b, root;
-    if (!CoefficientValue(tokens[0], a.v) || !CoefficientValue(tokens[1], b.v) || mpq_sgn(a.v) == 0) return "";
-    mpq_div(root.v, b.v, a.v);
-    mpq_neg(root.v, root.v);
-    return RationalText(root.v);
+// Every coefficient's value (exact where typed in digits); false when one
+// has none. *exact tells whether all of them are exact.
+bool CoefficientValues(ZorvexCore& core, const std::vector<std::string>& tokens, std::vector<mpq_class>* values,
+                       bool* exact) {
+    values->clear();
+    *exact = true;
+    for (const std::string& token : tokens) {
+        mpq_class value;
+        if (!equation::CoefficientValue(core, equation::EngineCoefficients(token), token, &value)) return false;
+        *exact = *exact && equation::ExactCoefficient(token, &value);
+        values->push_back(value);
+    }
+    return true;
 }
 
 // A root's decimals: twelve places, fewer for a large root (a double holds
@@ -315,6 +269,9 @@ bool EquationSolverModel::EvaluateToken(const std::string& token, double* value)
 }
 
 bool EquationSolverModel::Compare(const std::string& token, double value) {
+    // Exactly as typed: 1.0000000000000001 is no 1, though its double is.
+    mpq_class exact;
+    if (equation::ExactCoefficient(token, &exact)) return exact == mpq_class(value);
     double v = 0;
     return !token.empty() && EvaluateToken(token, &v) && v == value;
 }
@@ -357,45 +314,42 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
         degree = 1;
     }
     if (degree == 1) {
-        std::vector<std::string> tokens = SplitTokens(coefficients);
-        double a = 0;
-        double b = 0;
-        if (tokens.size() == 2 && EvaluateToken(tokens[0], &a) && EvaluateToken(tokens[1], &b) && a != 0) {
-            const std::string exact = ExactLinearRoot(tokens);
-            double value = -b / a;
-            if (!exact.empty()) {
-                core_->ClearError();
-                value = core_->EvaluateAt(0, exact.c_str());
-            }
-            std::string line = "X=";
-            if (!exact.empty()) line += ExactRootLatex(exact.c_str()) + "=";
-            out.lines.push_back(line + RootDecimal(value));
-            out.roots.push_back(value);
-        } else {
+        std::vector<mpq_class> values;
+        bool exact = false;
+        if (!CoefficientValues(*core_, SplitTokens(coefficients), &values, &exact) || values.size() != 2 ||
+            values[0] == 0) {
             out.lines.push_back(kCannotSolveLine);
+            return out;
         }
+        const mpq_class root = -values[1] / values[0];
+        // A fraction only where it is the root itself.
+        const std::string fraction = exact ? equation::FractionText(root) : "";
+        std::string line = "X=";
+        if (!fraction.empty()) line += ExactRootLatex(fraction.c_str()) + "=";
+        out.lines.push_back(line + equation::ShownDecimal(root));
+        out.roots.push_back(equation::ShownValue(root).get_d());
         return out;
     }
     if (degree == 2) {
         SolveQuadraticInto(coefficients, out);
         return out;
     }
-    if (degree == 3 || degree == 4) {
-        char texts[4][256] = {};
-        const std::string engineText = equation::EngineCoefficients(coefficients);
-        int mask = degree == 3 ? core_->SolveCubic(engineText.c_str(), texts[0], texts[1], texts[2])
-                               : core_->SolveQuartic(engineText.c_str(), texts[0], texts[1], texts[2], texts[3]);
-        for (int i = 0; i < degree; ++i)
-            if (mask & (1 << i)) roots.push_back({std::strtod(texts[i], nullptr), ""});
+    if (degree >= 3) {
+        // Every real root, each to the digits shown, from the exact
+        // coefficients: closed formulas in floating point lose roots that lie
+        // far apart or near zero, and the digits of the ones they keep.
+        std::vector<mpq_class> values;
+        bool exact = false;
+        std::vector<equation::ShownRoot> roots;
+        if (CoefficientValues(*core_, SplitTokens(coefficients), &values, &exact)) roots = equation::RealRoots(values);
         if (roots.empty()) {
             out.lines.push_back(kCannotSolveLine);
             return out;
         }
-        std::stable_sort(roots.begin(), roots.end(), [](const Root& l, const Root& r) { return l.value < r.value; });
         int k = 1;
-        for (const Root& r : roots) {
-            out.lines.push_back("X_" + std::to_string(k++) + "=" + TrimmedDecimal(r.value, "%.10lf"));
-            out.roots.push_back(r.value);
+        for (const equation::ShownRoot& root : roots) {
+            out.lines.push_back("X_" + std::to_string(k++) + "=" + root.decimal);
+            out.roots.push_back(root.value);
         }
         return out;
     }
@@ -455,75 +409,57 @@ SystemSolution EquationSolverModel::SolveSystem(const std::vector<std::string>& 
         out.outcome = SystemSolution::Outcome::NotSquare;
         return out;
     }
-    size_t n = longest - 1;
-
-    REG a{};
-    REG b{};
-    REG c{};
-    a.nType = 1;
-    a.nsVal.m = static_cast<std::uint16_t>(m);
-    a.nsVal.n = static_cast<std::uint16_t>(n);
-    a.nsVal.pData = static_cast<double*>(std::calloc(m * n, sizeof(double)));
-    b.nType = 1;
-    b.nsVal.m = static_cast<std::uint16_t>(m);
-    b.nsVal.n = 1;
-    b.nsVal.pData = static_cast<double*>(std::calloc(m, sizeof(double)));
-    auto release = [&] {
-        ZorvexCore::FreeRegister(&a);
-        ZorvexCore::FreeRegister(&b);
-        ZorvexCore::FreeRegister(&c);
-    };
 
     // Every row must be complete and every coefficient must evaluate: a
     // failing one must not be solved with whatever value it left behind.
+    // The values are exact (as typed), so the solution is too.
+    std::vector<std::vector<mpq_class>> matrix;
+    bool exact = true;
     for (size_t i = 0; i < m; ++i) {
         const std::vector<std::string>& tokens = split[i];
         bool valid = tokens.empty() || equation::FinalValidateParameters(equation::JoinTokens(tokens), true);
-        std::vector<double> values;
-        for (const std::string& token : tokens) {
-            double v = 0;
-            if (valid && !EvaluateToken(token, &v)) valid = false;
-            values.push_back(v);
-        }
+        double ignored = 0;
+        for (const std::string& token : tokens)
+            if (valid && !EvaluateToken(token, &ignored)) valid = false;
+        std::vector<mpq_class> values;
+        bool rowExact = true;
+        if (valid) valid = CoefficientValues(*core_, tokens, &values, &rowExact);
         if (!valid) {
             out.lines.push_back("\\rightarrow\\text{Row " + std::to_string(i + 1) + ": Invalid Parameters!}");
-            release();
             return out;
         }
-        if (values.empty()) continue;  // an empty row is all zeros
-        b.nsVal.pData[i] = values.back();
-        for (size_t j = 0; j + 1 < values.size(); ++j) a.nsVal.pData[i * n + j] = values[j];
+        exact = exact && rowExact;
+        // An empty row is all zeros; a row of one token its right-hand side.
+        std::vector<mpq_class> row(longest, mpq_class(0));
+        if (!values.empty()) {
+            row.back() = values.back();
+            for (size_t j = 0; j + 1 < values.size(); ++j) row[j] = values[j];
+        }
+        matrix.push_back(std::move(row));
     }
-
-    core_->ClearError();
-    bool solved = core_->InvertMatrix(&a) != 0;
-    if (solved) {
-        core_->MultiplyMatrices(&a, &b, &c);
-        solved = core_->GetError() == 0 && c.nType == 1 && c.nsVal.pData != nullptr && c.nsVal.m == m;
-    }
-    if (!solved) {
-        core_->ClearError();
+    const std::optional<std::vector<mpq_class>> solution = equation::SolveExactly(std::move(matrix));
+    if (!solution) {
         out.lines.push_back(kCannotSolveLine);
-        release();
         return out;
     }
     for (size_t k = 0; k < m; ++k) {
-        double v = c.nsVal.pData[k];
-        EngineText fraction{CFraction(v).NewString(kLargestDenominator)};
-        std::string f = fraction.text != nullptr ? fraction.text : "";
-        equation::processFraction(f);
-        std::string latex = ToLatex(f);
-        equation::ReplaceAll(latex, "(", "");
-        equation::ReplaceAll(latex, ")", "");
-        std::string decimal = TrimmedDecimal(v, kSystemDecimals);
-        if (latex == "-0") latex = "0";
+        const mpq_class& v = (*solution)[k];
+        // A fraction only where it is the value itself and stays readable.
+        std::string f = exact ? equation::MixedFractionText(v) : "";
+        std::string latex;
+        if (!f.empty()) {
+            equation::processFraction(f);
+            latex = ToLatex(f);
+            equation::ReplaceAll(latex, "(", "");
+            equation::ReplaceAll(latex, ")", "");
+            latex += "=";
+        }
         // Indices from 10 on go in braces, or only their first digit is
         // set as the subscript ("X_10" would read X₁0).
         const std::string index = k + 1 <= 9 ? std::to_string(k + 1) : "{" + std::to_string(k + 1) + "}";
-        out.lines.push_back("X_" + index + "=" + latex + "=" + decimal);
-        out.values.push_back(v);
+        out.lines.push_back("X_" + index + "=" + latex + equation::ShownDecimal(v));
+        out.values.push_back(equation::ShownValue(v).get_d());
     }
     out.outcome = SystemSolution::Outcome::Solved;
-    release();
     return out;
 }
