@@ -38,6 +38,10 @@ enum DisplayId : int {
     kBaseBinary = 150,
 };
 
+namespace engine_detail {
+enum class WordOperation;  // the bitwise rows' operations (word_value.h)
+}
+
 enum AngleMode : int {
     kAngleDegrees = 0,
     kAngleRadians = 1,
@@ -769,6 +773,8 @@ private:
     int IntegerBinaryEntryD(ComplexD* operands, int* count, int first,
                             double (ZorvexCore::*compute)(double, double));
     int WordUnaryEntry(ComplexQ* operands, int* count, int first, bool complement);
+    // The exact bitwise rows: two whole numbers of [-2^63, 2^64).
+    int WordBinaryEntry(ComplexQ* operands, int* count, int first, engine_detail::WordOperation op);
     double AndD(double x, double y);
     double OrD(double x, double y);
     double XorD(double x, double y);
