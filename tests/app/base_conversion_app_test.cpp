@@ -155,6 +155,7 @@ TEST_F(BaseConversionAppTest, EveryBinaryDigitOfAStandardValueIsOnScreen) {
         EXPECT_EQ(standardNumber(), c.digits);
         const std::vector<std::string> cut = cutTexts();
         EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+        writeSnapshotFile("base-conversion-binary-" + std::to_string(c.wordSizeCode) + ".png");
         pick("BIN", "DEC");
     }
 }

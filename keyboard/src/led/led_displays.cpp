@@ -613,6 +613,7 @@ void UILEDStandardView::updateExpression(const std::vector<std::string>& items) 
                                           ? std::vector<double>{35, 30, 25, 20, kLEDReadableFontSize}
                                           : std::vector<double>{30, 25, 20, kLEDReadableFontSize};
     currFontStandard_ = LEDFont(sizes.back());
+    perLine_ = 0;
     for (double size : sizes) {
         double w = 0;
         bool fits = !items.empty();
@@ -625,10 +626,34 @@ void UILEDStandardView::updateExpression(const std::vector<std::string>& items) 
         }
         if (fits) {
             currFontStandard_ = LEDFont(size);
-            break;
+            setNeedsDisplay();
+            return;
         }
     }
+    wrapLongNumber(sizes);
     setNeedsDisplay();
+}
+
+void UILEDStandardView::wrapLongNumber(const std::vector<double>& sizes) {
+    // A word's digits (64 of them in binary) can be longer than the line at
+    // the readable size: they go on as many lines as the display holds, the
+    // last one full, rather than lose their first digits at the left edge.
+    // Lines of whole groups of four keep a binary word's nibbles together.
+    const double height = std::trunc(2 * bounds().height() / 3);
+    std::vector<double> tried = sizes;
+    for (double smaller : {16.0, 14.0, 12.0}) tried.push_back(smaller);
+    for (double size : tried) {
+        const ui::Font font = LEDFont(size);
+        double widest = 1;
+        for (const auto& item : expression_) widest = std::max(widest, textWidth(item, font));
+        int perLine = static_cast<int>(kLineWidth / widest);
+        if (perLine >= 8) perLine -= perLine % 4;
+        if (perLine < 1) continue;
+        const int lines = (static_cast<int>(expression_.size()) + perLine - 1) / perLine;
+        currFontStandard_ = font;
+        perLine_ = perLine;
+        if (lines * textHeight("0", font) <= height) return;
+    }
 }
 
 void UILEDStandardView::updateOperator(const std::string& text) {
@@ -657,10 +682,22 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
     const double lineHeight = std::trunc(2 * H / 3);
     ctx.save();
     ctx.clipToRect({6, 0, kLineWidth, lineHeight});
-    const auto rects = layoutItems(expression_, currFontStandard_, kLineWidth, lineHeight, false);
-    std::vector<ui::Rect> shifted;
-    for (const auto& r : rects) shifted.push_back(r.offsetBy(6, 0));
-    drawItems(ctx, expression_, shifted, currFontStandard_, -1, true);
+    // One line, or the lines of a wrapped number, each flush right, the last
+    // one full, the block centred in the number's space.
+    const int count = static_cast<int>(expression_.size());
+    const int perLine = perLine_ > 0 ? perLine_ : std::max(count, 1);
+    const int lines = std::max(1, (count + perLine - 1) / perLine);
+    const double rowHeight = perLine_ > 0 ? textHeight("0", currFontStandard_) : lineHeight;
+    const double top = std::max(0.0, std::trunc((lineHeight - lines * rowHeight) / 2));
+    for (int line = 0; line < lines; ++line) {
+        const int end = count - (lines - 1 - line) * perLine;
+        const int begin = std::max(0, end - perLine);
+        const std::vector<std::string> items(expression_.begin() + begin, expression_.begin() + end);
+        const auto rects = layoutItems(items, currFontStandard_, kLineWidth, rowHeight, false);
+        std::vector<ui::Rect> shifted;
+        for (const auto& r : rects) shifted.push_back(r.offsetBy(6, top + line * rowHeight));
+        drawItems(ctx, items, shifted, currFontStandard_, -1, true);
+    }
     ctx.restore();
     drawSeparator(ctx, lineHeight, W);
     const ui::Font small = LEDFont(20);

@@ -202,8 +202,12 @@ public:
     void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
 
 private:
+    void wrapLongNumber(const std::vector<double>& sizes);
+
     int curModule_ = 0;
     std::vector<std::string> expression_;
+    // Items a line holds when the number wraps; 0 while it stands on one line.
+    int perLine_ = 0;
     std::string operator_;
     std::string parentheses_;
     ui::Font currFontStandard_;
