@@ -786,9 +786,13 @@ void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
             if (!texts || !texts[i]) continue;
             std::string text = texts[i];
             // Fixed decimals stay; a mantissa before an exponent loses its zeros.
+            // A fraction's text is no decimal: its blank and "/" are not to be
+            // grouped over, as the other input modes show it.
+            const bool grouped = notation != 138;
             if (!text.empty() && (notation != 137 || text.find_first_of("eE") != std::string::npos))
-                text = LEDFitResultText(text, maxLength, kValueWidth,
-                                        [mode](const std::string& t) { return stringByAddingSeperator(t, mode, 148); });
+                text = LEDFitResultText(text, maxLength, kValueWidth, [mode, grouped](const std::string& t) {
+                    return grouped ? stringByAddingSeperator(t, mode, 148) : t;
+                });
             stackRPN_.push_back(text);
             std::free(texts[i]);
         }
