@@ -5,11 +5,16 @@
 // Python's integers, worked by hand or by the checker the class test runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app_test_support.h"
+#include "base_bits_driver.h"
+#include "foundation/file_system.h"
 #include "host/script_runner.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
@@ -158,4 +163,40 @@ TEST_F(BaseConversionAppTest, EveryBinaryDigitOfAStandardValueIsOnScreen) {
         writeSnapshotFile("base-conversion-binary-" + std::to_string(c.wordSizeCode) + ".png");
         pick("BIN", "DEC");
     }
+}
+
+// A class of cases rather than a few: random values (edges, full words,
+// negative decimals, numbers beyond the word) in every word size and radix,
+// through every bit operation and the plain conversion, made by
+// base_bits_check.py from a fixed seed, typed on the page key by key, and
+// what the page shows handed back to the same script, which works each one
+// out with Python's integers. The 64-bit cases run on a page started with
+// that word size, the others on the toolbar's choices.
+TEST_F(BaseConversionAppTest, RandomBitOperationsAgreeWithPythonsIntegers) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
+    constexpr int kCases = 60;
+    const std::vector<BaseBitsCase> cases =
+        ParseBaseBitsCases(BaseBitsCommandOutput(script + " generate 20261213 " + std::to_string(kCases)));
+    ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
+    foundation::TemporaryFolder folder("zorvex-base-bits");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    std::ofstream out(shownFile);
+    bool started64 = false;
+    start();
+    for (const BaseBitsCase& c : cases) {
+        if (c.word == 64 && !started64) {
+            TearDown();
+            SetUp();
+            start(143);
+            started64 = true;
+        }
+        BaseBitsDriver driver(*host, page());
+        ASSERT_TRUE(driver.canRun(c)) << c.line;
+        out << c.line << '\t' << driver.shown(c) << '\n';
+    }
+    out.close();
+    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    RecordProperty("checker", report);
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << BaseBitsCommandOutput("cat " + shownFile) << report;
+    EXPECT_NE(report.find("checked " + std::to_string(kCases) + " disagreed 0"), std::string::npos) << report;
 }

@@ -106,21 +106,25 @@ std::string SumText(int terms, const std::string& term) {
 // Whatever the page takes computes: 410 terms of 1234567 (3,279 characters,
 // 410 * 1234567 = 506172470), 1,025 ones and the 2,048 ones of the longest
 // text the page takes (4,095 characters); the next key is refused at once with
-// the reason, never "Syntax error".
+// the reason, never "Syntax error". All but the last term is pasted with
+// Ctrl+V (typing thousands of keys one by one takes minutes in a test
+// build), the last term typed key by key and Return pressed.
 TEST_F(NumberTextsAppTest, EveryExpressionThePageTakesComputes) {
     start(1);
     const struct {
-        std::string text;
+        int terms;
+        const char* term;
         const char* shown;
     } cases[] = {
-        {SumText(410, "1234567"), "= 506,172,470"},
-        {SumText(1025, "1"), "= 1,025"},
-        {SumText(2048, "1"), "= 2,048"},
+        {410, "1234567", "= 506,172,470"},
+        {1025, "1", "= 1,025"},
+        {2048, "1", "= 2,048"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.text.size()) + " characters");
+        SCOPED_TRACE(std::to_string(c.terms) + " terms");
         host->pressKey(ui::Key::Escape);
-        typeKeys(c.text + "\n");
+        pasteText(SumText(c.terms - 1, c.term) + "+");
+        typeKeys(std::string(c.term) + "\n");
         EXPECT_EQ(led().expressionView()->resultText(), c.shown);
     }
     // One more key than the page takes.
