@@ -165,6 +165,33 @@ TEST_F(BaseConversionAppTest, EveryBinaryDigitOfAStandardValueIsOnScreen) {
     }
 }
 
+// Expression input: a result line shows every digit of the word too, in
+// every radix (0 - 1 is the word's ones: 2**64 - 1 = 18446744073709551615 =
+// 0xFFFFFFFFFFFFFFFF = 1777777777777777777777 in octal).
+TEST_F(BaseConversionAppTest, EveryDigitOfAResultIsOnScreen) {
+    struct Case {
+        const char* radix;
+        const char* shown;
+    } cases[] = {
+        {"BIN", "1111111111111111111111111111111111111111111111111111111111111111"},
+        {"OCT", "1777777777777777777777"},
+        {"HEX", "0xFFFFFFFFFFFFFFFF"},
+    };
+    start(143);
+    std::string radix = "DEC";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radix);
+        pick(radix, c.radix);
+        radix = c.radix;
+        host->pressKey(ui::Key::Escape);
+        typeKeys("0-1\n");
+        EXPECT_EQ(result(), c.shown);
+        const std::vector<std::string> cut = cutTexts();
+        EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+        writeSnapshotFile(std::string("base-conversion-result-") + c.radix + ".png");
+    }
+}
+
 // A class of cases rather than a few: random values (edges, full words,
 // negative decimals, numbers beyond the word) in every word size and radix,
 // through every bit operation and the plain conversion, made by

@@ -575,13 +575,45 @@ void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
     const ui::Rect frame = resultFrame();
     ui::Font font = currFont_;
     while (font.size > 10 && textWidth(resultShown_, font) > frame.width()) font = font.withSize(font.size - 1);
-    const ui::Size s = gfx::defaultTextMetrics().measureLine(resultShown_, font);
+    std::vector<std::string> lines{resultShown_};
+    if (!resultIsMessage_ && textWidth(resultShown_, font) > frame.width()) lines = wrappedResult(frame, &font);
     ctx.setFillColor(resultIsMessage_ ? skinColor("LEDExpression_colorResultErr", 128, 0, 0)
                                       : skinColor("LEDExpression_ColorResult", 0, 80, 160));
     ctx.save();
     ctx.clipToRect(frame);
-    ctx.drawText(resultShown_, {frame.maxX() - s.width, frame.y() + (frame.height() - s.height) / 2}, font);
+    const double lineHeight = textHeight("0", font);
+    double y = frame.y() + std::max(0.0, (frame.height() - lineHeight * static_cast<double>(lines.size())) / 2);
+    for (const std::string& line : lines) {
+        const ui::Size s = gfx::defaultTextMetrics().measureLine(line, font);
+        ctx.drawText(line, {frame.maxX() - s.width, lines.size() == 1 ? frame.y() + (frame.height() - s.height) / 2 : y},
+                     font);
+        y += lineHeight;
+    }
     ctx.restore();
+}
+
+std::vector<std::string> UILEDExpressionView::wrappedResult(const ui::Rect& frame, ui::Font* font) const {
+    // A word's digits (64 in binary) do not fit the line even in small
+    // type: they go on as many lines as the row holds, cut from the end so
+    // that each line but the first is full, in lines of whole groups of four
+    // (a binary word's nibbles), at the largest size that lets them fit.
+    std::vector<std::string> lines;
+    for (double size = currFont_.size; size >= 8; size -= 1) {
+        *font = currFont_.withSize(size);
+        double widest = 1;
+        for (char c : resultShown_) widest = std::max(widest, textWidth(std::string(1, c), *font));
+        size_t perLine = static_cast<size_t>(frame.width() / widest);
+        if (perLine >= 8) perLine -= perLine % 4;
+        if (perLine < 1) continue;
+        lines.clear();
+        for (size_t end = resultShown_.size(); end > 0;) {
+            const size_t begin = end > perLine ? end - perLine : 0;
+            lines.insert(lines.begin(), resultShown_.substr(begin, end - begin));
+            end = begin;
+        }
+        if (textHeight("0", *font) * static_cast<double>(lines.size()) <= frame.height()) break;
+    }
+    return lines;
 }
 
 void UILEDExpressionView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {

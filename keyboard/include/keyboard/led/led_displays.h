@@ -144,6 +144,9 @@ public:
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
 private:
+    // The result cut into lines that fit `frame`, and the type size for them.
+    std::vector<std::string> wrappedResult(const ui::Rect& frame, ui::Font* font) const;
+
     void configureCell(ui::TableViewCell& cell, int line);
     // New data for the rows on screen, without reloading the table.
     void refreshVisibleLines();
