@@ -4,7 +4,6 @@
 // Expected values are Python's integers and fractions (given beside each).
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
