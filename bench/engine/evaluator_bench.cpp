@@ -49,7 +49,7 @@ void BM_TokenizeAndConvert(benchmark::State& state) {
     auto engine = std::make_unique<ZorvexCore>();
     engine->ClearError();
     for (auto _ : state) {
-        char text[kWorkTextSize] = "((1+2)*(3+4))*((5+6)*(7+8))+sin(30)^2";
+        char text[kTokenTextSize] = "((1+2)*(3+4))*((5+6)*(7+8))+sin(30)^2";
         engine->Tokenize(text, 10, nullptr);
         engine->CheckSyntax(text);
         benchmark::DoNotOptimize(text);

@@ -1,104 +1,102 @@
-// Shifts, rotations and bitwise operations by word size, and the shared steps
-// of the integer rows that compute on doubles.
+// Shifts, rotations and bitwise operations by word size, exact on whole
+// numbers of [-2^63, 2^64); and the shared steps of the integer rows that
+// compute on doubles.
 #include <cmath>
 
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
+#include "word_q.h"
 #include "word_value.h"
 
 using namespace engine_detail;
 
 namespace {
 
-// Moves the word pattern by count bits (left when toLeft); vacated bits are 0
-// and a count of the pattern's width or more clears it.
-double ShiftWord(double x, double count, bool toLeft, int wordSize) {
-    const int width = PatternBits(wordSize);
-    const std::uint64_t pattern = WordPattern(x, wordSize);
-    const std::uint64_t bits = width == 32 ? SaturateToUInt32(count) : SaturateToUInt64(count);
-    std::uint64_t shifted = 0;
-    if (bits < static_cast<std::uint64_t>(width)) {
-        shifted = toLeft ? pattern << bits : pattern >> bits;
-        if (width == 32) shifted &= 0xFFFFFFFFu;
+// The shifts and rotations of the double rows, on the same patterns as the
+// exact ones.
+double WordOperationD(WordOperation op, double x, double n, int wordSize, int* error) {
+    WordInt wx = 0, wn = 0;
+    if (!WordIntOfDouble(x, &wx) || !WordIntOfDouble(n, &wn)) {
+        *error = kErrNotWholeNumber;
+        return 0;
     }
-    return static_cast<double>(shifted & WordMask(wordSize));
-}
-
-// Rotates the low word bits of x; the count is taken modulo the word width,
-// so the work does not depend on how large it is.
-double RotateWord(double x, double count, bool toLeft, int wordSize) {
-    const int width = WordBits(wordSize);
-    const std::uint64_t mask = WordMask(wordSize);
-    const std::uint64_t word = WordPattern(x, wordSize) & mask;
-    int steps = static_cast<int>(std::fmod(count, width));
-    if (steps < 0) {
-        steps = -steps;
-        toLeft = !toLeft;
-    }
-    if (steps == 0) return static_cast<double>(word);
-    const int back = width - steps;
-    const std::uint64_t rotated = toLeft ? (word << steps) | (word >> back) : (word >> steps) | (word << back);
-    return static_cast<double>(rotated & mask);
+    return static_cast<double>(ApplyWordOperation(op, wx, wn, wordSize));
 }
 
 }  // namespace
 
+namespace engine_detail {
+
+bool WordIntOfQ(const QNumber& v, WordInt* out) {
+    int quadrant = 0;
+    if (!WholeQuadrant(v, &quadrant)) return false;  // a fraction
+    *out = 0;
+    if (v.w[1] == 0) return true;
+    const int exponent = static_cast<int>(v.w[1]) - kQExponentBias;
+    if (exponent >= 64) return false;
+    // The integer is the top exponent + 1 bits of the significand.
+    std::uint64_t top = 0;
+    for (int k = 3; k < 7; ++k) top = (top << 16) | v.w[k];
+    const WordInt magnitude = static_cast<WordInt>(top >> (63 - exponent));
+    *out = v.w[0] != 0 ? -magnitude : magnitude;
+    return InWordRange(*out);
+}
+
+QNumber QFromWordInt(WordInt v) {
+    const bool negative = v < 0;
+    const unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    // Two 32-bit halves and a 2^32 factor: each exact in a double, and the
+    // sum exact in the kit's 336 bits.
+    const QNumber high = QFromDouble(static_cast<double>(static_cast<std::uint64_t>(magnitude >> 32)));
+    const QNumber low = QFromDouble(static_cast<double>(static_cast<std::uint64_t>(magnitude & 0xFFFFFFFFu)));
+    QNumber q = QAdd(QMultiply(high, QFromDouble(4294967296.0)), low);
+    if (negative) q = QSubtract(kQZero, q);
+    return q;
+}
+
+}  // namespace engine_detail
+
 double ZorvexCore::ShiftLeft(double x, double n) {
-    if (!IsWhole64(x) || !IsWhole64(n)) {
-        m_nError = kErrNotWholeNumber;
-        return 0;
-    }
-    return n > 0 ? ShiftWord(x, n, true, m_nWordSize) : ShiftWord(x, -n, false, m_nWordSize);
+    return WordOperationD(WordOperation::kShiftLeft, x, n, m_nWordSize, &m_nError);
 }
 
 double ZorvexCore::ShiftRight(double x, double n) {
-    if (!IsWhole64(x) || !IsWhole64(n)) {
-        m_nError = kErrNotWholeNumber;
-        return 0;
-    }
-    return n > 0 ? ShiftWord(x, n, false, m_nWordSize) : ShiftWord(x, -n, true, m_nWordSize);
+    return WordOperationD(WordOperation::kShiftRight, x, n, m_nWordSize, &m_nError);
 }
 
 double ZorvexCore::RotateLeft(double x, double n) {
-    if (!IsWhole64(x) || !IsWhole64(n)) {
-        m_nError = kErrNotWholeNumber;
-        return 0;
-    }
-    return RotateWord(x, n, true, m_nWordSize);
+    return WordOperationD(WordOperation::kRotateLeft, x, n, m_nWordSize, &m_nError);
 }
 
 double ZorvexCore::RotateRight(double x, double n) {
-    if (!IsWhole64(x) || !IsWhole64(n)) {
+    return WordOperationD(WordOperation::kRotateRight, x, n, m_nWordSize, &m_nError);
+}
+
+// The double rows' and, or, xor, nand and nor, on the same patterns as the
+// exact rows (the callers test that the operands are whole).
+double ZorvexCore::AndD(double x, double y) { return WordOperationD(WordOperation::kAnd, x, y, m_nWordSize, &m_nError); }
+double ZorvexCore::OrD(double x, double y) { return WordOperationD(WordOperation::kOr, x, y, m_nWordSize, &m_nError); }
+double ZorvexCore::XorD(double x, double y) { return WordOperationD(WordOperation::kXor, x, y, m_nWordSize, &m_nError); }
+double ZorvexCore::NandD(double x, double y) { return WordOperationD(WordOperation::kNand, x, y, m_nWordSize, &m_nError); }
+double ZorvexCore::NorD(double x, double y) { return WordOperationD(WordOperation::kNor, x, y, m_nWordSize, &m_nError); }
+
+int ZorvexCore::WordBinaryEntry(ComplexQ* operands, int* count, int first, WordOperation op) {
+    if (!HasOperands(count, first, 2)) return 0;
+    const ComplexQ& x = operands[*count - 2];
+    const ComplexQ& y = operands[*count - 1];
+    if (!IsRealQ(x) || !IsRealQ(y)) {
+        m_nError = kErrComplexNotSupported;
+        return 0;
+    }
+    WordInt wx = 0, wy = 0;
+    if (!WordIntOfQ(x.r, &wx) || !WordIntOfQ(y.r, &wy)) {
         m_nError = kErrNotWholeNumber;
         return 0;
     }
-    return RotateWord(x, n, false, m_nWordSize);
-}
-
-// and, or and xor work on the two's-complement patterns of whole numbers of
-// the signed 64-bit range (the callers test that), so a word with its top bit
-// set (FFFFFFFF in 32 bits) or beyond 32 bits is an operand like any other,
-// and a negative number brings its ones, as in the word shown for it.
-double ZorvexCore::AndD(double x, double y) {
-    return static_cast<double>(static_cast<std::int64_t>(x) & static_cast<std::int64_t>(y));
-}
-
-double ZorvexCore::OrD(double x, double y) {
-    return static_cast<double>(static_cast<std::int64_t>(x) | static_cast<std::int64_t>(y));
-}
-
-double ZorvexCore::XorD(double x, double y) {
-    return static_cast<double>(static_cast<std::int64_t>(x) ^ static_cast<std::int64_t>(y));
-}
-
-double ZorvexCore::NandD(double x, double y) {
-    std::uint64_t r = ~(WordPattern(x, m_nWordSize) & WordPattern(y, m_nWordSize));
-    return static_cast<double>(r & WordMask(m_nWordSize));
-}
-
-double ZorvexCore::NorD(double x, double y) {
-    std::uint64_t r = ~(WordPattern(x, m_nWordSize) | WordPattern(y, m_nWordSize));
-    return static_cast<double>(r & WordMask(m_nWordSize));
+    m_pendingOperand = ComplexReal(y.r);
+    *count -= 2;
+    operands[(*count)++] = ComplexReal(QFromWordInt(ApplyWordOperation(op, wx, wy, m_nWordSize)));
+    return 1;
 }
 
 int ZorvexCore::IntegerBinaryEntry(ComplexQ* operands, int* count, int first, WholeTest test,
@@ -147,29 +145,32 @@ int ZorvexCore::WordUnaryEntry(ComplexQ* operands, int* count, int first, bool c
         m_nError = kErrComplexNotSupported;
         return 0;
     }
-    const std::uint64_t word = WordPattern(DoubleFromQ(z.r), m_nWordSize);
-    const std::uint64_t result = complement ? std::uint64_t{0} - word : ~word;
-    z = ComplexFromDouble(static_cast<double>(result & WordMask(m_nWordSize)));
+    WordInt word = 0;
+    if (!WordIntOfQ(z.r, &word)) {
+        m_nError = kErrNotWholeNumber;
+        return 0;
+    }
+    z = ComplexReal(QFromWordInt(complement ? WordComplement(word, m_nWordSize) : WordNot(word, m_nWordSize)));
     return 1;
 }
 
 int ZorvexCore::EntryShiftLeft(ComplexQ* o, int* c, int f) {
-    return IntegerBinaryEntry(o, c, f, WholeTest::kNone, &ZorvexCore::ShiftLeft);
+    return WordBinaryEntry(o, c, f, WordOperation::kShiftLeft);
 }
 int ZorvexCore::EntryShiftRight(ComplexQ* o, int* c, int f) {
-    return IntegerBinaryEntry(o, c, f, WholeTest::kNone, &ZorvexCore::ShiftRight);
+    return WordBinaryEntry(o, c, f, WordOperation::kShiftRight);
 }
 int ZorvexCore::EntryRotateLeft(ComplexQ* o, int* c, int f) {
-    return IntegerBinaryEntry(o, c, f, WholeTest::kNone, &ZorvexCore::RotateLeft);
+    return WordBinaryEntry(o, c, f, WordOperation::kRotateLeft);
 }
 int ZorvexCore::EntryRotateRight(ComplexQ* o, int* c, int f) {
-    return IntegerBinaryEntry(o, c, f, WholeTest::kNone, &ZorvexCore::RotateRight);
+    return WordBinaryEntry(o, c, f, WordOperation::kRotateRight);
 }
-int ZorvexCore::EntryAnd(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::AndD); }
-int ZorvexCore::EntryOr(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::OrD); }
-int ZorvexCore::EntryXor(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::XorD); }
-int ZorvexCore::EntryNand(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::NandD); }
-int ZorvexCore::EntryNor(ComplexQ* o, int* c, int f) { return IntegerBinaryEntry(o, c, f, WholeTest::k64, &ZorvexCore::NorD); }
+int ZorvexCore::EntryAnd(ComplexQ* o, int* c, int f) { return WordBinaryEntry(o, c, f, WordOperation::kAnd); }
+int ZorvexCore::EntryOr(ComplexQ* o, int* c, int f) { return WordBinaryEntry(o, c, f, WordOperation::kOr); }
+int ZorvexCore::EntryXor(ComplexQ* o, int* c, int f) { return WordBinaryEntry(o, c, f, WordOperation::kXor); }
+int ZorvexCore::EntryNand(ComplexQ* o, int* c, int f) { return WordBinaryEntry(o, c, f, WordOperation::kNand); }
+int ZorvexCore::EntryNor(ComplexQ* o, int* c, int f) { return WordBinaryEntry(o, c, f, WordOperation::kNor); }
 int ZorvexCore::EntryNot(ComplexQ* o, int* c, int f) { return WordUnaryEntry(o, c, f, false); }
 int ZorvexCore::EntryComplement(ComplexQ* o, int* c, int f) { return WordUnaryEntry(o, c, f, true); }
 

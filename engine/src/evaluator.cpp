@@ -60,9 +60,11 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
         m_nError = kErrSyntax;  // longer than the work text: refused, never cut
         return zero;
     }
-    char work[kWorkTextSize];
-    std::strcpy(work, expr);  // fits: checked above
-    if (!Tokenize(work, radix, varName) || !CheckSyntax(work)) {
+    // The tokens take more room than the text: a blank between every two.
+    // Each call its own buffer: an operand's function may evaluate again.
+    const std::unique_ptr<char[]> work(new char[kTokenTextSize]);
+    std::strcpy(work.get(), expr);  // fits: checked above
+    if (!Tokenize(work.get(), radix, varName) || !CheckSyntax(work.get())) {
         m_nError = kErrSyntax;
         return zero;
     }
@@ -70,7 +72,7 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
     std::string variable = varName != nullptr ? varName : "";
     ToLowerCase(variable.data());
 
-    const std::vector<std::string_view> tokens = SplitTokens(work);
+    const std::vector<std::string_view> tokens = SplitTokens(work.get());
     // Never more operands than tokens, and never more than the evaluator holds.
     const std::size_t capacity = std::min<std::size_t>(std::max<std::size_t>(tokens.size(), 1), kMaxOperands);
     // Short texts, the usual ones, keep their operands on the stack.

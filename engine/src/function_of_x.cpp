@@ -62,7 +62,7 @@ bool ZorvexCore::CompileFunction(const char* expr, const char* varName, int radi
         m_nError = kErrSyntax;  // longer than the work text: refused, never cut
         return false;
     }
-    char work[kWorkTextSize] = {};
+    char work[kTokenTextSize] = {};
     std::memcpy(work, expr, length);
     if (!Tokenize(work, radix, varName) || !CheckSyntax(work)) {
         m_nError = kErrSyntax;

@@ -139,7 +139,7 @@ bool ZorvexCore::RunMatrixExpression(const char* expr) {
         m_nError = kErrSyntax;  // longer than the work text: refused, never cut
         return false;
     }
-    char work[kWorkTextSize] = {};
+    char work[kTokenTextSize] = {};
     std::strcpy(work, expr);
     RewriteSolveCalls(work);
     if (GetError() != 0) return false;

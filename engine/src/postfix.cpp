@@ -126,8 +126,8 @@ int ZorvexCore::OperatorPriority(const char* token) {
 
 int ZorvexCore::CheckSyntax(char* tokens) {
     if (GetError() != 0 || tokens == nullptr) return 0;
-    const std::size_t length = strnlen(tokens, kWorkTextSize);
-    if (length >= static_cast<std::size_t>(kWorkTextSize)) {
+    const std::size_t length = strnlen(tokens, kTokenTextSize);
+    if (length >= static_cast<std::size_t>(kTokenTextSize)) {
         m_nError = kErrSyntax;
         return 0;
     }
@@ -220,7 +220,7 @@ int ZorvexCore::CheckSyntax(char* tokens) {
         postfix.append(token);
         postfix += ' ';
     }
-    if (postfix.size() >= static_cast<std::size_t>(kWorkTextSize)) postfix.pop_back();
+    if (postfix.size() >= static_cast<std::size_t>(kTokenTextSize)) postfix.pop_back();
     std::memcpy(tokens, postfix.data(), postfix.size());
     tokens[postfix.size()] = '\0';
     return 1;

@@ -9,6 +9,7 @@
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 #include "special_arguments.h"
+#include "word_q.h"
 #include "word_value.h"
 
 using namespace engine_detail;
@@ -135,37 +136,17 @@ ComplexQ Counting(ZorvexCore& engine, ArgumentReader& reader, bool combinations)
     return engine.GetError() != 0 ? ComplexZero() : out;
 }
 
-// not and cpl of a whole number in the engine's word size.
+// not and cpl of a whole number in the engine's word size, exactly.
 ComplexQ WordFunction(ZorvexCore& engine, ArgumentReader& reader, int radix, bool complement) {
     QNumber q;
     if (!Required(engine, reader, &q, radix)) return ComplexZero();
-    const double d = DoubleFromQ(q);
-    if (!IsWhole64(d)) {
+    WordInt word = 0;
+    if (!WordIntOfQ(q, &word)) {
         engine.m_nError = kErrNotWholeNumber;
         return ComplexZero();
     }
-    double result = d;
-    switch (engine.m_nWordSize) {
-        case 8:
-        case 16: {
-            const std::uint32_t mask = engine.m_nWordSize == 8 ? 0xFFu : 0xFFFFu;
-            const auto bits = static_cast<std::uint32_t>(SaturateToInt32(d));
-            result = static_cast<double>((complement ? 0u - bits : ~bits) & mask);
-            break;
-        }
-        case 32: {
-            const std::uint32_t bits = SaturateToUInt32(d);
-            result = static_cast<double>(complement ? 0u - bits : ~bits);
-            break;
-        }
-        case 64: {
-            const std::uint64_t bits = SaturateToUInt64(d);
-            result = static_cast<double>(complement ? 0u - bits : ~bits);
-            break;
-        }
-        default: break;
-    }
-    return ComplexFromDouble(result);
+    const int size = engine.m_nWordSize;
+    return ComplexReal(QFromWordInt(complement ? WordComplement(word, size) : WordNot(word, size)));
 }
 
 bool IsListId(int id) {

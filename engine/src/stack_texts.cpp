@@ -37,7 +37,7 @@ int ZorvexCore::GetStackTexts(char*** texts, int baseId, int bitWidthId, int fix
                 // Denominators up to 1000, 10^6 or 10^9 by the setting.
                 int maxDenominator = 1000;
                 for (int step = std::clamp(fractionDenominator, 0, 2); step > 0; --step) maxDenominator *= 1000;
-                CFraction(DoubleFromQ(*value)).ToString(mantissa, maxDenominator);
+                FormatFractionQ(*value, mantissa, maxDenominator);
                 break;
             }
             default:

@@ -175,7 +175,7 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
     }
 
     if (open != close) return 0;
-    if (joined.size() >= static_cast<std::size_t>(kWorkTextSize)) return 0;
+    if (joined.size() >= static_cast<std::size_t>(kTokenTextSize)) return 0;
     for (char& c : joined) c = AsciiLower(c);
     std::memcpy(text, joined.c_str(), joined.size() + 1);
     return 1;

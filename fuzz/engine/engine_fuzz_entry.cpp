@@ -87,7 +87,7 @@ int ZorvexEngineFuzzOneInput(const std::uint8_t* data, std::size_t size) {
     engine->EvaluateExpression(expr, &status, "x", &x, radix);
 
     engine->ClearError();
-    char work[kWorkTextSize] = {};
+    char work[kTokenTextSize] = {};
     std::strncpy(work, expr, kWorkTextSize - 1);
     if (engine->Tokenize(work, radix, "x")) engine->CheckSyntax(work);
 

@@ -24,9 +24,12 @@ TEST_F(EngineBitwiseOps, ByWordSize) {
         {8, "shl", {"1", "8"}, Value("0")},
         {8, "shl", {"1", "-1"}, Value("0")},
         {8, "shr", {"16", "2"}, Value("4")},
-        {8, "shr", {"-8", "1"}, Value("252")},
-        {16, "shr", {"-8", "1"}, Value("65532")},
-        {32, "shr", {"-8", "1"}, Value("0")},
+        // a negative value shifts its pattern in the word, as the word shows
+        // it: -8 is F8 in 8 bits, F8 shr 1 = 7C (by hand)
+        {8, "shr", {"-8", "1"}, Value("124")},
+        {16, "shr", {"-8", "1"}, Value("32764")},
+        {32, "shr", {"-8", "1"}, Value("2147483644")},
+        {64, "shr", {"-8", "1"}, Value("9223372036854775804")},
         {32, "shl", {"1", "40"}, Value("0")},
         {32, "shl", {"1", "31"}, Value("2147483648")},
         {64, "shl", {"1", "40"}, Value("1099511627776")},
@@ -44,22 +47,29 @@ TEST_F(EngineBitwiseOps, ByWordSize) {
         {64, "rtl", {"1", "63"}, Value("9223372036854775808")},
         {64, "rtr", {"1", "1"}, Value("9223372036854775808")},
         {64, "rtl", {"1", "4611686018427387904"}, Value("1")},   // 2^62 steps: no loop
-        {64, "rtl", {"3", "-1"}, Value("9223372036854775808")},  // 2^63 + 1, rounded to a double
+        {64, "rtl", {"3", "-1"}, Value("9223372036854775809")},  // 2^63 + 1, exactly
         {8, "rtl", {"3.5", "1"}, Error(kErrNotWholeNumber)},
-        // not and cpl truncate
+        // not and cpl of the two's-complement pattern in the word
         {8, "not", {"0"}, Value("255")},
         {16, "not", {"0"}, Value("65535")},
         {32, "not", {"0"}, Value("4294967295")},
-        {64, "not", {"0"}, Value("18446744073709551616")},         // 2^64 - 1 as a double
+        {64, "not", {"0"}, Value("18446744073709551615")},  // 2^64 - 1, exactly
+        {64, "not", {"1"}, Value("18446744073709551614")},
+        {64, "not", {"-1"}, Value("0")},
+        {64, "not", {"-812"}, Value("811")},
+        {64, "not", {"18446744073709551615"}, Value("0")},
         {8, "not", {"-1"}, Value("0")},
-        {32, "not", {"-1"}, Value("4294967295")},
-        {8, "not", {"2.7"}, Value("253")},
+        {32, "not", {"-1"}, Value("0")},
+        {32, "not", {"-812"}, Value("811")},
+        {8, "not", {"2.7"}, Error(kErrNotWholeNumber)},
+        {64, "not", {"18446744073709551616"}, Error(kErrNotWholeNumber)},  // 2^64: beyond every word
         {8, "cpl", {"1"}, Value("255")},
         {8, "cpl", {"-1"}, Value("1")},
         {32, "cpl", {"1"}, Value("4294967295")},
-        {32, "cpl", {"-1"}, Value("0")},
-        // and, or, xor: two's-complement whole numbers of the signed 64-bit
-        // range, whatever the word size (worked by hand)
+        {32, "cpl", {"-1"}, Value("1")},
+        {64, "cpl", {"1"}, Value("18446744073709551615")},
+        // and, or, xor: two's-complement whole numbers of [-2^63, 2^64),
+        // whatever the word size (worked by hand)
         {8, "and", {"12", "10"}, Value("8")},
         {8, "and", {"-1", "255"}, Value("255")},
         {64, "and", {"-1", "255"}, Value("255")},
@@ -72,13 +82,17 @@ TEST_F(EngineBitwiseOps, ByWordSize) {
         {32, "xor", {"4042322160", "4294967295"}, Value("252645135")},  // F0F0F0F0 xor FFFFFFFF
         {64, "and", {"-1", "5000000000"}, Value("5000000000")},
         {64, "xor", {"1099511627775", "1"}, Value("1099511627774")},  // FFFFFFFFFF xor 1
-        {64, "and", {"9223372036854775808", "1"}, Error(kErrNotWholeNumber)},  // 2^63: beyond the range
+        {64, "and", {"9223372036854775809", "1"}, Value("1")},  // 2^63 + 1, exactly
+        {64, "and", {"18446744073709551615", "-2"}, Value("18446744073709551614")},
+        {64, "and", {"18446744073709551616", "1"}, Error(kErrNotWholeNumber)},  // 2^64: beyond the range
+        {64, "and", {"-9223372036854775809", "1"}, Error(kErrNotWholeNumber)},
         {8, "or", {"2.5", "1"}, Error(kErrNotWholeNumber)},
         // nand, nor: by word size
         {8, "nand", {"12", "10"}, Value("247")},
         {8, "nor", {"12", "10"}, Value("241")},
         {16, "nor", {"0", "0"}, Value("65535")},
-        {32, "nand", {"-1", "-1"}, Value("4294967295")},
+        {32, "nand", {"-1", "-1"}, Value("0")},
+        {32, "nand", {"0", "0"}, Value("4294967295")},
         {8, "nand", {"1.5", "1"}, Error(kErrNotWholeNumber)},
     };
     for (const BitCase& c : cases) {
@@ -97,10 +111,9 @@ TEST_F(EngineBitwiseOps, FailedWholeTestLeavesOperands) {
     EXPECT_EQ(a.error, kErrNotWholeNumber);
     EXPECT_EQ(a.operands.size(), 2u);
     engine->ClearError();
-    Applied shift = Apply("shl", {C("2.5"), C("1")});  // tested inside the routine
+    Applied shift = Apply("shl", {C("2.5"), C("1")});
     EXPECT_EQ(shift.error, kErrNotWholeNumber);
-    ASSERT_EQ(shift.operands.size(), 1u);
-    EXPECT_EQ(Text(shift.operands[0].r), "0");
+    EXPECT_EQ(shift.operands.size(), 2u);
 }
 
 TEST_F(EngineBitwiseOps, ExpressionsUseTheWordSize) {

@@ -93,10 +93,15 @@ TEST_F(Calculus, SumsPasteTheValueAsAWholeOperand) {
     for (const CalculusCase& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }
 
+// A long term computes as long as its text with the values put in fits the
+// work text: 751 x's summed over x = 1 and 2 are 751 * 3 = 2253 (by hand);
+// one whose text outgrows it is refused.
 TEST_F(Calculus, TermsThatOutgrowTheWorkTextAreRefused) {
     std::string expr;
     while (expr.size() < 1500) expr += "x+";
     expr += "x";
+    EXPECT_TRUE(Matches(Calc("fnSum(" + expr + ";x;1;2)"), Near(2253)));
+    while (expr.size() < 4000) expr += "+x";
     EXPECT_EQ(Calc("fnSum(" + expr + ";x;1;2)").error, kErrSyntax);
 }
 

@@ -253,11 +253,12 @@ TEST_F(ComplexDoubleEntries, BitwiseRowsByWordSize) {
         {8, "not", {{0, 0}}, 255, 0},
         {16, "not", {{0, 0}}, 65535, 0},
         {8, "not", {{-1, 0}}, 0, 0},
-        {32, "not", {{-1, 0}}, 4294967295.0, 0},
+        {32, "not", {{-1, 0}}, 0, 0},  // -1 is all ones in every word
+        {32, "not", {{-812, 0}}, 811, 0},
         {8, "cpl", {{1, 0}}, 255, 0},
         {8, "cpl", {{-1, 0}}, 1, 0},
         {32, "cpl", {{1, 0}}, 4294967295.0, 0},
-        {32, "cpl", {{-1, 0}}, 0, 0},
+        {32, "cpl", {{-1, 0}}, 1, 0},
         {8, "not", {{1, 1}}, 0, kErrComplexNotSupported},
     };
     for (const Case& c : cases) {

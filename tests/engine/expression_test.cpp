@@ -129,7 +129,7 @@ TEST_F(EngineExpression, PendingErrorStopsEverything) {
     EXPECT_EQ(status, 7);
     EXPECT_TRUE(qiszero(&v.r));
     EXPECT_EQ(engine->GetError(), kErrDivision);
-    char text[kWorkTextSize] = "1+2";
+    char text[kTokenTextSize] = "1+2";
     EXPECT_EQ(engine->Tokenize(text, 10, nullptr), 0);
     EXPECT_EQ(engine->CheckSyntax(text), 0);
 }
@@ -150,12 +150,12 @@ TEST_F(EngineExpression, TokenizerOutput) {
         {"5!+50%", "5 ! + 50 %"},
     };
     for (auto [input, expected] : cases) {
-        char text[kWorkTextSize] = {};
+        char text[kTokenTextSize] = {};
         std::strcpy(text, input);
         ASSERT_EQ(engine->Tokenize(text, 10, "x"), 1) << input;
         EXPECT_STREQ(text, expected);
     }
-    char hex[kWorkTextSize] = "FF AND VA";
+    char hex[kTokenTextSize] = "FF AND VA";
     ASSERT_EQ(engine->Tokenize(hex, 16, nullptr), 1);
     EXPECT_STREQ(hex, "255 and va");
 }
@@ -169,7 +169,7 @@ TEST_F(EngineExpression, PostfixOrderKeepsParentheses) {
         {"1 + 2 * 3", "1 2 3 * + "},
     };
     for (auto [input, expected] : cases) {
-        char text[kWorkTextSize] = {};
+        char text[kTokenTextSize] = {};
         std::strcpy(text, input);
         ASSERT_EQ(engine->CheckSyntax(text), 1) << input;
         EXPECT_STREQ(text, expected);
@@ -189,10 +189,10 @@ TEST_F(EngineExpression, OverlongTextsAreRefused) {
     EXPECT_EQ(Eval(longNumber).error, 0);  // 4095 characters fit
     EXPECT_EQ(Eval(longNumber + "1"), Error(kErrSyntax));
     EXPECT_EQ(Eval(std::string(100000, '9')), Error(kErrSyntax));
-    // Its tokens no longer fit the work text.
+    // Its tokens take more room than the text, and still fit: 1501 ones.
     std::string sum = "1";
     while (sum.size() < 3000) sum += "+1";
-    EXPECT_EQ(Eval(sum), Error(kErrSyntax));
+    EXPECT_EQ(Eval(sum), Value("1501"));
 }
 
 // A text must be read whole. Values side by side, or a group with nothing
@@ -228,15 +228,16 @@ TEST_F(EngineExpression, TextNotReadWholeIsASyntaxError) {
     }
 }
 
-// The deepest chain of pending operands whose tokens still fit the work text.
+// The deepest chain of pending operands whose text fits the work text:
+// 1024 ones, each but the last with "+(" and ")", 4093 characters in all.
 TEST_F(EngineExpression, ManyPendingOperandsAtOnce) {
-    constexpr int kDepth = 512;
+    constexpr int kDepth = 1024;
     std::string nested;
     for (int k = 1; k < kDepth; ++k) nested += "1+(";
     nested += "1";
     nested += std::string(kDepth - 1, ')');
     EXPECT_EQ(Eval(nested), Value(std::to_string(kDepth).c_str()));
-    EXPECT_EQ(Eval("1+(" + nested + ")"), Error(kErrSyntax));  // its tokens no longer fit
+    EXPECT_EQ(Eval("1+(" + nested + ")"), Error(kErrSyntax));  // the text no longer fits
 }
 
 TEST_F(EngineExpression, NestingAndLongChainsStayWithinLimits) {
@@ -248,6 +249,47 @@ TEST_F(EngineExpression, NestingAndLongChainsStayWithinLimits) {
     std::string chain = "1";
     for (int k = 0; k < 900; ++k) chain += "*1";
     EXPECT_EQ(Eval(chain), Value("1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every text shorter than the work size computes, however many tokens its
+// tokenized and postfix forms take (worked by hand: n ones summed are n).
+TEST_F(EngineExpression, EveryTextOfTheWorkSizeComputes) {
+    auto sumOf = [](int terms, const std::string& term) {
+        std::string text = term;
+        for (int k = 1; k < terms; ++k) text += "+" + term;
+        return text;
+    };
+    struct Case {
+        std::string text;
+        const char* value;
+    } cases[] = {
+        {sumOf(410, "1234567"), "506172470"},  // 410 * 1234567
+        {sumOf(1025, "1"), "1025"},
+        {sumOf(2048, "1"), "2048"},  // 4095 characters
+    };
+    for (const Case& c : cases) {
+        ASSERT_LT(c.text.size(), static_cast<std::size_t>(kWorkTextSize));
+        int status = 0;
+        const ComplexQ v = engine->EvaluateExpression(c.text.c_str(), &status, nullptr, nullptr, 10);
+        EXPECT_EQ(engine->GetError(), 0) << c.text.size() << " characters";
+        EXPECT_EQ(Text(v.r), c.value) << c.text.size() << " characters";
+        engine->ClearError();
+    }
+    // Operands piled up to the end: 1-(1-(1-(...))) with 1023 ones, 1 for an
+    // odd count; and in hexadecimal, where each F is written out as 15.
+    std::string nested = "1";
+    for (int k = 1; k < 1023; ++k) nested = "1-(" + nested + ")";
+    ASSERT_LT(nested.size(), static_cast<std::size_t>(kWorkTextSize));
+    int status = 0;
+    ComplexQ v = engine->EvaluateExpression(nested.c_str(), &status, nullptr, nullptr, 10);
+    EXPECT_EQ(Text(v.r), "1");
+    engine->ClearError();
+    v = engine->EvaluateExpression(sumOf(2048, "F").c_str(), &status, nullptr, nullptr, 16);
+    EXPECT_EQ(Text(v.r), "30720");  // 2048 * 15
 }
 
 }  // namespace

@@ -90,3 +90,47 @@ TEST(EngineFraction, FormatInt64) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fraction of the extended-precision value itself: a decimal is the
+// exact fraction it is (Python: Fraction("123456.789") = 123456789/1000),
+// where its nearest double gave 123456 183173365/232158891; a value no
+// fraction within the bound equals gets the last convergent that fits, as
+// the double texts do (mpmath.identify aside, pi's convergents 355/113 and
+// 1146408/364913 by hand).
+TEST(EngineFraction, TextsOfExtendedPrecisionValues) {
+    const struct {
+        const char* value;
+        int maxDenominator;
+        const char* expected;
+    } cases[] = {
+        {"123456.789", 1000000000, "123456 789/1000"},
+        {"-123456.789", 1000000000, "-123456 789/1000"},
+        {"1234.5", 1000, "1234 1/2"},
+        {"-7.5", 1000, "-7 1/2"},
+        {"0.999999999", 1000000000, "999999999/1000000000"},
+        {"987654321.123456789", 1000000000, "987654321 123456789/1000000000"},
+        {"0.1", 1000, "1/10"},
+        {"3.14159265358979323846264338327950288", 1000, "3 16/113"},
+        {"3.14159265358979323846264338327950288", 1000000, "3 51669/364913"},
+        {"0.0001", 1000, "0"},
+        {"0.0009", 1000, "1/1000"},
+        {"-1E-20", 1000, "0"},
+        {"0", 1000, "0"},
+        {"1000000000000", 1000, "1000000000000"},
+    };
+    for (const auto& c : cases) {
+        char text[kFractionTextSize] = {};
+        const QNumber q = Q(c.value);
+        EXPECT_STREQ(FormatFractionQ(q, text, c.maxDenominator), c.expected) << c.value;
+    }
+    // A third worked out in the kit is the fraction 1/3.
+    QNumber third;
+    const QNumber three = Q("3");
+    qdiv(&three, &kQOne, &third);
+    char text[kFractionTextSize] = {};
+    EXPECT_STREQ(FormatFractionQ(third, text, 1000), "1/3");
+}
+
+}  // namespace

@@ -165,9 +165,10 @@ TEST_F(FunctionOfX, RecordsThePendingFunction) {
 }
 
 TEST_F(FunctionOfX, LimitsAreErrorsNotOverruns) {
-    // More open groups than the evaluator holds.
-    const std::string deep = std::string(1100, '(') + "x" + std::string(1100, ')');
-    EXPECT_EQ(At(deep.c_str(), 1).error, kErrSyntax);
+    // As many open groups as a text of the work size holds: the evaluator
+    // holds them all.
+    const std::string deep = std::string(2047, '(') + "x" + std::string(2047, ')');
+    EXPECT_EQ(At(deep.c_str(), 1).value, 1);
     // A text longer than the work text.
     std::string longText(5000, '1');
     EXPECT_EQ(At(longText.c_str(), 1).error, kErrSyntax);

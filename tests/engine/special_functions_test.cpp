@@ -264,7 +264,8 @@ TEST_F(SpecialFunctions, WordSizeFunctions) {
         {8, "not(0-1)", Near(0)},
         {16, "cpl(1)", Near(65535)},
         {32, "not(0)", Near(4294967295.0)},
-        {32, "cpl(0-1)", Near(0)},  // a negative value counts as 0 in 32 bits
+        {32, "cpl(0-1)", Near(1)},  // -1 is all ones in every word: its negation is 1
+        {32, "not(0-812)", Near(811)},
         {64, "cpl(1)", Near(18446744073709551615.0)},
     };
     for (const WordCase& c : cases) {

@@ -97,9 +97,10 @@ TEST_F(LEDDisplayTest, TheStandardLineShrinksAndShowsOpenBrackets) {
     UILEDStandardView view(ui::Rect(0, 0, 320, 103));
     view.updateExpression(SplitCharacters("1234567"));
     EXPECT_EQ(view.currentFont().size, 30);
-    // Never below the readable size: the LED view shortens what would not fit.
+    // Never below the readable size: what does not fit one line (a 64-bit
+    // word's binary digits) wraps onto lines of whole nibbles.
     view.updateExpression(digits(60));
-    EXPECT_EQ(view.currentFont().size, 18);
+    EXPECT_GE(view.currentFont().size, 18);
     view.updateNumParenthesesLeft(2);
     EXPECT_EQ(view.parenthesesText(), "(=2");
     view.updateNumParenthesesLeft(0);

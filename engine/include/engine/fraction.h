@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "qlib/qlib.h"
+
 // Every fraction text fits in this many chars, NUL included: a sign, a 19-digit
 // whole part, a blank and two 10-digit terms with their "/".
 constexpr int kFractionTextSize = 48;
@@ -33,6 +35,14 @@ double ApproximateFraction(double x, std::int64_t* whole, std::int64_t* numerato
 // The fraction text of x >= 0: "2 1/2", "3/4", "3" or "0". out holds
 // kFractionTextSize chars.
 char* FormatFraction(double x, char* out, int maxDenominator);
+
+// The fraction text of an extended-precision value, signed as CFraction
+// writes it: the continued fraction of the value itself, so a decimal the
+// user typed (123456.789) is the exact fraction it is (123456 789/1000), not
+// the fraction of its nearest double. The last convergent with a denominator
+// of at most maxDenominator when none equals the value to the working
+// precision. Whole parts beyond 9.2E18 are outside the range and give "0".
+char* FormatFractionQ(const QNumber& x, char* out, int maxDenominator);
 
 // Decimal text of a signed 64-bit integer; out holds 21 chars.
 char* FormatInt64(std::int64_t value, char* out);

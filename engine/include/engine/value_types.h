@@ -8,8 +8,14 @@
 #include "qlib/qlib.h"
 
 // Capacities of the engine's fixed work areas.
-constexpr int kWorkTextSize = 4096;       // expression and token texts, NUL included
-constexpr int kMaxOperands = 1024;        // operands (and open parentheses) held at once
+constexpr int kWorkTextSize = 4096;       // expression texts, NUL included
+// The tokenized and postfix forms of an expression: a blank between every two
+// tokens, and a radix word or "2e" written out longer, make them up to about
+// three times the text; every text the work size takes fits.
+constexpr int kTokenTextSize = 4 * kWorkTextSize;
+// Operands (and open parentheses) held at once: as many as a text of the
+// work size can hold, one character and one operator each ("1^1^1...").
+constexpr int kMaxOperands = kWorkTextSize / 2 + 1;
 constexpr int kStackCapacity = 1024;      // entries of the value stack
 constexpr int kRegisterCount = 30;
 constexpr int kUndoLevels = 16;

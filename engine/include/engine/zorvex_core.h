@@ -38,6 +38,10 @@ enum DisplayId : int {
     kBaseBinary = 150,
 };
 
+namespace engine_detail {
+enum class WordOperation;  // the bitwise rows' operations (word_value.h)
+}
+
 enum AngleMode : int {
     kAngleDegrees = 0,
     kAngleRadians = 1,
@@ -252,10 +256,11 @@ public:
     // on failure the error is set, *status is untouched and the result is 0.
     ComplexQ EvaluateExpression(const char* expr, int* status, const char* varName,
                                 const ComplexQ* varValue, int radix);
-    // Splits text (a buffer of kWorkTextSize chars) into blank-separated lower
+    // Splits text (shorter than kWorkTextSize, in a buffer of kTokenTextSize
+    // chars) into blank-separated lower
     // case tokens, numbers of radix 2, 8 and 16 rewritten in decimal. 1 or 0.
     int Tokenize(char* text, int radix, const char* varName);
-    // Rewrites the tokens (a buffer of kWorkTextSize chars) into postfix order,
+    // Rewrites the tokens (a buffer of kTokenTextSize chars) into postfix order,
     // keeping the parentheses. 1 or 0 (error -1).
     int CheckSyntax(char* tokens);
     static int OperatorPriority(const char* token);
@@ -298,7 +303,7 @@ public:
     int m_nParenDepth;
     const char* m_pszCachedExpression;    // text whose postfix form m_szCompiledText holds
     const char* m_pszVariableName;        // not owned
-    char m_szCompiledText[kWorkTextSize];
+    char m_szCompiledText[kTokenTextSize];
     int m_nStackCount;
     ComplexQ m_stack[kStackCapacity];     // entry 0 is the bottom
     std::uint32_t m_nUndoLevels;
@@ -758,6 +763,8 @@ private:
     int IntegerBinaryEntryD(ComplexD* operands, int* count, int first,
                             double (ZorvexCore::*compute)(double, double));
     int WordUnaryEntry(ComplexQ* operands, int* count, int first, bool complement);
+    // The exact bitwise rows: two whole numbers of [-2^63, 2^64).
+    int WordBinaryEntry(ComplexQ* operands, int* count, int first, engine_detail::WordOperation op);
     double AndD(double x, double y);
     double OrD(double x, double y);
     double XorD(double x, double y);

@@ -32,6 +32,19 @@ std::string withoutTrailingEquals(std::string s) {
     return s;
 }
 
+// A row's result fitted to `length` digits. The fitting reads the engine's
+// plain numbers, so a result the list keeps grouped in its output mode is
+// read back plain, fitted and grouped again: stripped as it was shown, the
+// zeros after a group point (Europa's 10.000) went as if after a decimal one.
+std::string fittedResult(const foundation::Dictionary& record, int length) {
+    const std::string result = record.getString("DictHistoryItem_Result");
+    if (!record.contains("DictHistoryItem_OutputMode")) return stringByStandardizingZorvexResultToFitLength(result, length);
+    const int mode = static_cast<int>(record.getInt("DictHistoryItem_OutputMode", 1));
+    const int base = static_cast<int>(record.getInt("DictHistoryItem_BaseDigit", 148));
+    const std::string fitted = stringByStandardizingZorvexResultToFitLength(stringByRemovingSeperator(result, mode), length);
+    return expressionStringByAddingSeperator(fitted, mode, base);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- row
@@ -286,8 +299,7 @@ std::shared_ptr<ui::TableViewCell> UIHistoryCalcViewController::cellForRowAtInde
     cell->timestampLabel()->setText(stamp);
     cell->expressionLabel()->setText(r ? r->getString("DictHistoryItem_Expression") : std::string());
     const int length = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
-    cell->resultLabel()->setText(
-        r ? stringByStandardizingZorvexResultToFitLength(r->getString("DictHistoryItem_Result"), length) : std::string());
+    cell->resultLabel()->setText(r ? fittedResult(*r, length) : std::string());
     cell->setCheck(path.row < static_cast<int>(m_pArrSelStatus.size()) && m_pArrSelStatus[static_cast<size_t>(path.row)]);
     return cell;
 }

@@ -575,13 +575,45 @@ void UILEDExpressionView::draw(gfx::Context& ctx, const ui::Rect&) {
     const ui::Rect frame = resultFrame();
     ui::Font font = currFont_;
     while (font.size > 10 && textWidth(resultShown_, font) > frame.width()) font = font.withSize(font.size - 1);
-    const ui::Size s = gfx::defaultTextMetrics().measureLine(resultShown_, font);
+    std::vector<std::string> lines{resultShown_};
+    if (!resultIsMessage_ && textWidth(resultShown_, font) > frame.width()) lines = wrappedResult(frame, &font);
     ctx.setFillColor(resultIsMessage_ ? skinColor("LEDExpression_colorResultErr", 128, 0, 0)
                                       : skinColor("LEDExpression_ColorResult", 0, 80, 160));
     ctx.save();
     ctx.clipToRect(frame);
-    ctx.drawText(resultShown_, {frame.maxX() - s.width, frame.y() + (frame.height() - s.height) / 2}, font);
+    const double lineHeight = textHeight("0", font);
+    double y = frame.y() + std::max(0.0, (frame.height() - lineHeight * static_cast<double>(lines.size())) / 2);
+    for (const std::string& line : lines) {
+        const ui::Size s = gfx::defaultTextMetrics().measureLine(line, font);
+        ctx.drawText(line, {frame.maxX() - s.width, lines.size() == 1 ? frame.y() + (frame.height() - s.height) / 2 : y},
+                     font);
+        y += lineHeight;
+    }
     ctx.restore();
+}
+
+std::vector<std::string> UILEDExpressionView::wrappedResult(const ui::Rect& frame, ui::Font* font) const {
+    // A word's digits (64 in binary) do not fit the line even in small
+    // type: they go on as many lines as the row holds, cut from the end so
+    // that each line but the first is full, in lines of whole groups of four
+    // (a binary word's nibbles), at the largest size that lets them fit.
+    std::vector<std::string> lines;
+    for (double size = currFont_.size; size >= 8; size -= 1) {
+        *font = currFont_.withSize(size);
+        double widest = 1;
+        for (char c : resultShown_) widest = std::max(widest, textWidth(std::string(1, c), *font));
+        size_t perLine = static_cast<size_t>(frame.width() / widest);
+        if (perLine >= 8) perLine -= perLine % 4;
+        if (perLine < 1) continue;
+        lines.clear();
+        for (size_t end = resultShown_.size(); end > 0;) {
+            const size_t begin = end > perLine ? end - perLine : 0;
+            lines.insert(lines.begin(), resultShown_.substr(begin, end - begin));
+            end = begin;
+        }
+        if (textHeight("0", *font) * static_cast<double>(lines.size()) <= frame.height()) break;
+    }
+    return lines;
 }
 
 void UILEDExpressionView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
@@ -613,6 +645,7 @@ void UILEDStandardView::updateExpression(const std::vector<std::string>& items) 
                                           ? std::vector<double>{35, 30, 25, 20, kLEDReadableFontSize}
                                           : std::vector<double>{30, 25, 20, kLEDReadableFontSize};
     currFontStandard_ = LEDFont(sizes.back());
+    perLine_ = 0;
     for (double size : sizes) {
         double w = 0;
         bool fits = !items.empty();
@@ -625,10 +658,34 @@ void UILEDStandardView::updateExpression(const std::vector<std::string>& items) 
         }
         if (fits) {
             currFontStandard_ = LEDFont(size);
-            break;
+            setNeedsDisplay();
+            return;
         }
     }
+    wrapLongNumber(sizes);
     setNeedsDisplay();
+}
+
+void UILEDStandardView::wrapLongNumber(const std::vector<double>& sizes) {
+    // A word's digits (64 of them in binary) can be longer than the line at
+    // the readable size: they go on as many lines as the display holds, the
+    // last one full, rather than lose their first digits at the left edge.
+    // Lines of whole groups of four keep a binary word's nibbles together.
+    const double height = std::trunc(2 * bounds().height() / 3);
+    std::vector<double> tried = sizes;
+    for (double smaller : {16.0, 14.0, 12.0}) tried.push_back(smaller);
+    for (double size : tried) {
+        const ui::Font font = LEDFont(size);
+        double widest = 1;
+        for (const auto& item : expression_) widest = std::max(widest, textWidth(item, font));
+        int perLine = static_cast<int>(kLineWidth / widest);
+        if (perLine >= 8) perLine -= perLine % 4;
+        if (perLine < 1) continue;
+        const int lines = (static_cast<int>(expression_.size()) + perLine - 1) / perLine;
+        currFontStandard_ = font;
+        perLine_ = perLine;
+        if (lines * textHeight("0", font) <= height) return;
+    }
 }
 
 void UILEDStandardView::updateOperator(const std::string& text) {
@@ -657,10 +714,22 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
     const double lineHeight = std::trunc(2 * H / 3);
     ctx.save();
     ctx.clipToRect({6, 0, kLineWidth, lineHeight});
-    const auto rects = layoutItems(expression_, currFontStandard_, kLineWidth, lineHeight, false);
-    std::vector<ui::Rect> shifted;
-    for (const auto& r : rects) shifted.push_back(r.offsetBy(6, 0));
-    drawItems(ctx, expression_, shifted, currFontStandard_, -1, true);
+    // One line, or the lines of a wrapped number, each flush right, the last
+    // one full, the block centred in the number's space.
+    const int count = static_cast<int>(expression_.size());
+    const int perLine = perLine_ > 0 ? perLine_ : std::max(count, 1);
+    const int lines = std::max(1, (count + perLine - 1) / perLine);
+    const double rowHeight = perLine_ > 0 ? textHeight("0", currFontStandard_) : lineHeight;
+    const double top = std::max(0.0, std::trunc((lineHeight - lines * rowHeight) / 2));
+    for (int line = 0; line < lines; ++line) {
+        const int end = count - (lines - 1 - line) * perLine;
+        const int begin = std::max(0, end - perLine);
+        const std::vector<std::string> items(expression_.begin() + begin, expression_.begin() + end);
+        const auto rects = layoutItems(items, currFontStandard_, kLineWidth, rowHeight, false);
+        std::vector<ui::Rect> shifted;
+        for (const auto& r : rects) shifted.push_back(r.offsetBy(6, top + line * rowHeight));
+        drawItems(ctx, items, shifted, currFontStandard_, -1, true);
+    }
     ctx.restore();
     drawSeparator(ctx, lineHeight, W);
     const ui::Font small = LEDFont(20);
@@ -749,9 +818,13 @@ void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
             if (!texts || !texts[i]) continue;
             std::string text = texts[i];
             // Fixed decimals stay; a mantissa before an exponent loses its zeros.
+            // A fraction's text is no decimal: its blank and "/" are not to be
+            // grouped over, as the other input modes show it.
+            const bool grouped = notation != 138;
             if (!text.empty() && (notation != 137 || text.find_first_of("eE") != std::string::npos))
-                text = LEDFitResultText(text, maxLength, kValueWidth,
-                                        [mode](const std::string& t) { return stringByAddingSeperator(t, mode, 148); });
+                text = LEDFitResultText(text, maxLength, kValueWidth, [mode, grouped](const std::string& t) {
+                    return grouped ? stringByAddingSeperator(t, mode, 148) : t;
+                });
             stackRPN_.push_back(text);
             std::free(texts[i]);
         }

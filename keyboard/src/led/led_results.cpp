@@ -91,10 +91,8 @@ int maxDenominator() {
 }
 
 std::string fractionText(const QNumber& value) {
-    double d = 0;
-    ZorvexCore::QToDouble(&value, &d);
     char out[kFractionTextSize] = {};
-    CFraction(d).ToString(out, maxDenominator());
+    FormatFractionQ(value, out, maxDenominator());
     return out;
 }
 

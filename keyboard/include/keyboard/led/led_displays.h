@@ -144,6 +144,9 @@ public:
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
 private:
+    // The result cut into lines that fit `frame`, and the type size for them.
+    std::vector<std::string> wrappedResult(const ui::Rect& frame, ui::Font* font) const;
+
     void configureCell(ui::TableViewCell& cell, int line);
     // New data for the rows on screen, without reloading the table.
     void refreshVisibleLines();
@@ -202,8 +205,12 @@ public:
     void touchesCancelled(const ui::TouchList& touches, const ui::Event& event) override;
 
 private:
+    void wrapLongNumber(const std::vector<double>& sizes);
+
     int curModule_ = 0;
     std::vector<std::string> expression_;
+    // Items a line holds when the number wraps; 0 while it stands on one line.
+    int perLine_ = 0;
     std::string operator_;
     std::string parentheses_;
     ui::Font currFontStandard_;

@@ -1,0 +1,117 @@
+// The long run of the base conversion and bit operations class test: random
+// cases from tests/app/base_bits_check.py (every word size, radix and bit
+// operation, and plain conversions), typed on the real page as a user types
+// them, and what the page shows checked against Python's integers by the same
+// script. Prints the cases checked, the disagreements (each one named by the
+// checker) and the time taken.
+//
+//   base_bits_bench [--seed N] [--count N]      (defaults 1 and 2000)
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_delegate.h"
+#include "app/main_view_controller.h"
+#include "base_bits_driver.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+#include "host/headless_host.h"
+#include "modules/module_controllers.h"
+#include "shell/module_catalogue.h"
+#include "shell/settings_store.h"
+#include "shell/shell_services.h"
+#include "shell/sound_backend.h"
+#include "ui/application.h"
+
+namespace {
+
+// The application on the headless host with the base conversion page alone,
+// started with a word size saved (0: the first start's).
+struct App {
+    foundation::TemporaryFolder home{"zorvex-base-bits"};
+    foundation::ScopedHomeRoot useHome{home.path()};
+    std::unique_ptr<host::HeadlessHost> host;
+    std::unique_ptr<ZorvexAppDelegate> delegate;
+
+    explicit App(int wordSizeCode) {
+        setAlertPresenter(std::make_shared<RecordingAlertPresenter>());
+        setUrlOpener(std::make_shared<RecordingUrlOpener>());
+        setSoundBackend(std::make_shared<NullSoundBackend>());
+        ResetSettingsForTesting();
+        foundation::createDirectories(foundation::appDataPath());
+        if (wordSizeCode != 0) {
+            LoadSettings();
+            SettingsDictionary->set(kSetting_BitWidth, wordSizeCode);
+            SaveSettings();
+            ResetSettingsForTesting();
+        }
+        foundation::Array order;
+        order.append(foundation::Dictionary{{"id", static_cast<int>(kModuleBaseConversion)}, {"states", true}});
+        foundation::writePropertyList(MenuOptionsPath(), order);
+        host = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{});
+        ZorvexAppDelegate::Options options;
+        options.window = host->windowPointer();
+        options.installWindowServices = false;
+        options.adoptPendingNotifications = false;
+        delegate = std::make_unique<ZorvexAppDelegate>(std::move(options));
+        ui::Application::shared().reset();
+        ui::Application::shared().setDelegate(delegate.get());
+        ui::Application::shared().launch();
+        host->runPending();
+        host->advance(0.5);
+        delegate->mainViewController()->displayModule(kModuleBaseConversion);
+        host->advance(1.0);
+        host->finishAnimations();
+        host->advance(0.3);
+    }
+    ~App() {
+        ui::Application::shared().reset();
+        delegate.reset();
+        host.reset();
+    }
+    ZRBaseConversionController& page() { return *delegate->mainViewController()->baseConversionController(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long seed = 1, count = 2000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--seed") == 0) seed = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--count") == 0) count = std::atol(argv[i + 1]);
+    }
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
+    const std::vector<BaseBitsCase> cases = ParseBaseBitsCases(
+        BaseBitsCommandOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
+    if (cases.size() != static_cast<size_t>(count)) {
+        std::cerr << "the generator gave " << cases.size() << " cases\n";
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    foundation::TemporaryFolder folder("zorvex-base-bits-shown");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    {
+        std::ofstream out(shownFile);
+        std::unique_ptr<App> app = std::make_unique<App>(0);
+        bool started64 = false;
+        for (const BaseBitsCase& c : cases) {
+            if (c.word == 64 && !started64) {
+                app.reset();
+                app = std::make_unique<App>(143);
+                started64 = true;
+            }
+            BaseBitsDriver driver(*app->host, app->page());
+            out << c.line << '\t' << (driver.canRun(c) ? driver.shown(c) : "(word size not reached)") << '\n';
+        }
+    }
+    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << report << "seed " << seed << ", " << seconds << " s\n";
+    return report.find(" disagreed 0") != std::string::npos ? 0 : 1;
+}

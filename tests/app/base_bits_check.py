@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Random base conversions and bit operations, and the check of what the base
+conversion page shows for them, against Python's integers.
+
+  base_bits_check.py generate SEED COUNT
+      prints COUNT cases, one a line: "WORD RADIX OP X Y", sorted by word
+      size (8, 16, 32, 64) and radix (16, 10, 8, 2) so that a page changes
+      them seldom. X and Y are the operands as typed in the radix (Y is "-"
+      for the one-operand operations); in decimal a negative operand is
+      typed "(0-N)". OP is one of and or xor nand nor shl shr rtl rtr not
+      cpl, or "show" (X alone, Return: the conversion of the typed word).
+
+  base_bits_check.py check
+      reads lines "CASE<TAB>shown" on standard input, where CASE is a line
+      of generate and "shown" the result line the page shows without its
+      "= ", and prints one line per disagreement and a summary "checked N
+      disagreed D"; exits 1 when any disagreed.
+
+The model: an operand typed in radix 2, 8 or 16 is its digits' value cut to
+the word (the low WORD bits); a decimal operand is the number typed. and,
+or and xor are Python's operators (two's-complement patterns of unlimited
+width); every other operation works on the operand's pattern in the word,
+x mod 2**WORD: nand and nor its bits, not its complement, cpl its
+negation, shl and shr a shift by Y bits (the other way for a negative Y,
+nothing left from WORD bits on), rtl and rtr a rotation by Y mod WORD.
+The page shows a result in radix 16 as "0x" and WORD/4 digits, in 8 as
+WORD//3 + 1 digits and in 2 as WORD digits, each the result mod 2**WORD,
+zero-padded, upper case; in decimal the number itself, with "," between
+groups or in the exponent form d.dddE19, every digit exact.
+"""
+import random
+import sys
+from decimal import Decimal
+
+WORDS = (8, 16, 32, 64)
+RADIXES = (16, 10, 8, 2)
+BINARY = ("and", "or", "xor", "nand", "nor", "shl", "shr", "rtl", "rtr")
+UNARY = ("not", "cpl")
+LOW, HIGH = -(1 << 63), 1 << 64  # the whole numbers the operations take
+
+
+def digits(value, radix):
+    if value == 0:
+        return "0"
+    out = ""
+    while value:
+        out = "0123456789ABCDEF"[value % radix] + out
+        value //= radix
+    return out
+
+
+def typed(value, radix, rng):
+    """The text a user types for value in radix (value >= 0 unless decimal)."""
+    if radix == 10:
+        return "(0-%d)" % -value if value < 0 else str(value)
+    text = digits(value, radix)
+    return text.lower() if radix == 16 and rng.random() < 0.5 else text
+
+
+def operand(rng, word, radix):
+    """A value of one of the kinds that find faults: edges, full-width, small."""
+    mask = (1 << word) - 1
+    kind = rng.randrange(6)
+    if kind == 0:
+        v = rng.choice((0, 1, mask, mask - 1, 1 << (word - 1), (1 << (word - 1)) - 1))
+    elif kind == 1:
+        v = rng.randrange(1 << word)
+    elif kind == 2:
+        v = rng.randrange(256)
+    elif kind == 3:
+        v = rng.getrandbits(rng.randrange(1, word + 1))
+    elif kind == 4 and radix == 10:
+        v = -rng.randrange(1, 1 << rng.randrange(1, 64))  # a negative decimal
+    else:
+        v = rng.randrange(1 << word)
+    if radix == 10 and rng.random() < 0.15:
+        v = rng.randrange(LOW, HIGH)  # anywhere in the range, beyond the word too
+    return v
+
+
+def count(rng, word, radix):
+    if radix == 10 and rng.random() < 0.3:
+        return rng.randrange(-word - 2, 0)
+    if rng.random() < 0.1:
+        return rng.randrange(word, 4 * word)
+    return rng.randrange(0, word + 1)
+
+
+def generate(seed, total):
+    rng = random.Random(seed)
+    cases = []
+    for _ in range(total):
+        word = rng.choice(WORDS)
+        radix = rng.choice(RADIXES)
+        op = rng.choice(BINARY + UNARY + ("show",))
+        x = operand(rng, word, radix)
+        if op in ("shl", "shr", "rtl", "rtr"):
+            y = typed(count(rng, word, radix), radix, rng)
+        elif op in BINARY:
+            y = typed(operand(rng, word, radix), radix, rng)
+        else:
+            y = "-"
+        cases.append((WORDS.index(word), RADIXES.index(radix), "%d %d %s %s %s" % (word, radix, op, typed(x, radix, rng), y)))
+    cases.sort(key=lambda c: (c[0], c[1]))
+    for _, _, line in cases:
+        print(line)
+
+
+def value_of(text, radix, word):
+    if radix == 10:
+        return -int(text[3:-1]) if text.startswith("(0-") else int(text)
+    return int(text, radix) & ((1 << word) - 1)
+
+
+def expected(line):
+    word, radix, op, x, y = line.split()
+    word, radix = int(word), int(radix)
+    mask = (1 << word) - 1
+    a = value_of(x, radix, word)
+    b = value_of(y, radix, word) if y != "-" else 0
+    p = a & mask
+    if op == "show":
+        r = a
+    elif op == "and":
+        r = a & b
+    elif op == "or":
+        r = a | b
+    elif op == "xor":
+        r = a ^ b
+    elif op == "nand":
+        r = ~(p & b) & mask
+    elif op == "nor":
+        r = ~(p | b) & mask
+    elif op == "not":
+        r = ~p & mask
+    elif op == "cpl":
+        r = -p & mask
+    elif op in ("shl", "shr"):
+        left = (op == "shl") == (b >= 0)
+        n = abs(b)
+        r = 0 if n >= word else ((p << n) & mask if left else p >> n)
+    else:  # rtl, rtr
+        n = b % word if op == "rtl" else -b % word
+        r = ((p << n) | (p >> (word - n))) & mask if n else p
+    return word, radix, r
+
+
+def shown_value(shown, word, radix):
+    """The integer a shown text stands for, or None when it is not the form
+    the page writes in that radix."""
+    if radix == 10:
+        text = shown.replace(",", "")
+        try:
+            d = Decimal(text)
+        except Exception:
+            return None
+        return int(d) if d == d.to_integral_value() else None
+    if radix == 16:
+        if not shown.startswith("0x"):
+            return None
+        shown = shown[2:]
+    width = {16: word // 4, 8: word // 3 + 1, 2: word}[radix]
+    if len(shown) != width or shown != shown.upper():
+        return None
+    try:
+        return int(shown, radix)
+    except ValueError:
+        return None
+
+
+def check():
+    checked = disagreed = 0
+    for line in sys.stdin:
+        line = line.rstrip("\n")
+        if not line:
+            continue
+        case, _, shown = line.partition("\t")
+        word, radix, r = expected(case)
+        want = r if radix == 10 else r & ((1 << word) - 1)
+        got = shown_value(shown, word, radix)
+        checked += 1
+        if got != want:
+            disagreed += 1
+            print("disagree: %s shown %r, Python %d" % (case, shown, want))
+    print("checked %d disagreed %d" % (checked, disagreed))
+    return 1 if disagreed else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "generate":
+        generate(int(sys.argv[2]), int(sys.argv[3]))
+    elif len(sys.argv) == 2 and sys.argv[1] == "check":
+        sys.exit(check())
+    else:
+        sys.exit(__doc__)

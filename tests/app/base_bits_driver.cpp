@@ -1,0 +1,149 @@
+#include "base_bits_driver.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "host/headless_host.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_view.h"
+#include "keyboard/zr_keyboard.h"
+#include "modules/module_controllers.h"
+#include "shell/setting_codes.h"
+#include "ui/accessibility_name.h"
+#include "ui/window.h"
+
+namespace {
+
+struct OperationKey {
+    const char* op;
+    int code;
+    bool second;  // on the key's second face: 2nd first
+};
+constexpr OperationKey kOperationKeys[] = {
+    {"and", KeyCode::KeyAnd, false}, {"or", KeyCode::KeyOr, false},    {"xor", KeyCode::KeyXor, true},
+    {"nand", KeyCode::KeyNand, true}, {"nor", KeyCode::KeyNor, true},  {"shl", KeyCode::KeyShl, false},
+    {"shr", KeyCode::KeyShr, true},  {"rtl", KeyCode::KeyRtl, false},  {"rtr", KeyCode::KeyRtr, true},
+    {"not", KeyCode::KeyNot, false}, {"cpl", KeyCode::KeyCpl, true},
+};
+
+struct RadixName {
+    int radix;
+    int code;
+    const char* name;
+};
+constexpr RadixName kRadixNames[] = {{16, 147, "HEX"}, {10, 148, "DEC"}, {8, 149, "OCT"}, {2, 150, "BIN"}};
+constexpr const char* kWordNames[] = {"BYTE", "WORD", "DWORD"};  // 8, 16, 32 bits
+
+ui::View* shownLabelled(ui::View& view, const std::string& label) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it)
+        if (ui::View* found = shownLabelled(**it, label)) return found;
+    return ui::SpokenLabel(view) == label ? &view : nullptr;
+}
+
+}  // namespace
+
+std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated) {
+    std::vector<BaseBitsCase> cases;
+    std::istringstream lines(generated);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        BaseBitsCase c;
+        if (!(words >> c.word >> c.radix >> c.op >> c.x >> c.y)) continue;
+        c.line = line;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string BaseBitsCommandOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe) return "could not start: " + command;
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+    return out;
+}
+
+bool BaseBitsDriver::canRun(const BaseBitsCase& c) const {
+    const UILEDView* led = page_.ledView();
+    return led && (c.word != 64 ? true : SettingCode::wordSizeBits(led->GetBitWidth()) == 64);
+}
+
+bool BaseBitsDriver::tapLabelled(const std::string& label) {
+    host_.window().renderFrame();  // lists hold the rows a frame shows
+    ui::View* view = shownLabelled(host_.window(), label);
+    while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+    if (!view || !host_.tap(view)) return false;
+    host_.finishAnimations();
+    host_.advance(0.3);
+    host_.finishAnimations();
+    return true;
+}
+
+bool BaseBitsDriver::tapKey(int code) {
+    ZRKeyboard* pad = page_.keyboard();
+    if (!pad) return false;
+    auto keys = pad->keyViewHasKeyCode(code);
+    if (keys.empty() || !host_.tap(keys.front())) return false;
+    host_.advance(0.05);
+    return true;
+}
+
+void BaseBitsDriver::type(const std::string& text) {
+    for (char c : text) {
+        host_.typeText(std::string(1, c));
+        host_.advance(0.01);
+    }
+}
+
+bool BaseBitsDriver::pickRadix(int radix) {
+    const int now = page_.ledView()->GetBase();
+    const char* from = nullptr;
+    const char* to = nullptr;
+    for (const RadixName& r : kRadixNames) {
+        if (r.code == now) from = r.name;
+        if (r.radix == radix) to = r.name;
+    }
+    if (!from || !to) return false;
+    if (std::string(from) == to) return true;
+    return tapLabelled(from) && tapLabelled(to);
+}
+
+bool BaseBitsDriver::pickWord(int word) {
+    const int now = SettingCode::wordSizeBits(page_.ledView()->GetBitWidth());
+    if (now == word) return true;
+    const int index = word == 8 ? 0 : word == 16 ? 1 : word == 32 ? 2 : -1;
+    const int nowIndex = now == 8 ? 0 : now == 16 ? 1 : now == 32 ? 2 : -1;
+    if (index < 0 || nowIndex < 0) return false;
+    return tapLabelled(kWordNames[nowIndex]) && tapLabelled(kWordNames[index]);
+}
+
+std::string BaseBitsDriver::shown(const BaseBitsCase& c) {
+    UILEDView* led = page_.ledView();
+    if (!led) return "(no display)";
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    if (!pickWord(c.word)) return "(word size not picked)";
+    if (!pickRadix(c.radix)) return "(radix not picked)";
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    const OperationKey* key = nullptr;
+    for (const OperationKey& k : kOperationKeys)
+        if (c.op == k.op) key = &k;
+    if (c.op != "show" && !key) return "(no such operation)";
+    const bool unary = c.op == "not" || c.op == "cpl";
+    if (!unary) type(c.x);
+    if (key) {
+        if (key->second && !tapKey(KeyCode::KeyShift)) return "(no 2nd key)";
+        if (!tapKey(key->code)) return "(no key for " + c.op + ")";
+    }
+    if (unary) type(c.x + ")");
+    else if (key) type(c.y);
+    host_.pressKey(ui::Key::Return);
+    host_.advance(0.1);
+    const std::string r = led->expressionView()->resultText();
+    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+}

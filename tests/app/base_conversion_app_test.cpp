@@ -1,0 +1,229 @@
+// Base conversion and bit operations as the user meets them on the page:
+// keys tapped where the keyboard shows them, text typed one key event per
+// character, choices made on the toolbar, and what the screen shows read
+// back (the drawn text checked for digits cut off). Expected values are
+// Python's integers, worked by hand or by the checker the class test runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_test_support.h"
+#include "base_bits_driver.h"
+#include "foundation/file_system.h"
+#include "host/script_runner.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "screen_checks.h"
+#include "shell/settings_store.h"
+#include "ui/drawn_text_log.h"
+
+namespace {
+
+class BaseConversionAppTest : public RealPagesAppTest {
+protected:
+    // The page alone, launched with this word size saved (0: the first
+    // start's). The toolbar's list offers 8, 16 and 32 bits; a 64-bit word
+    // is the engine's own and the page keeps it when the setting holds it.
+    void start(int wordSizeCode = 0) {
+        if (wordSizeCode != 0) {
+            LoadSettings();
+            SettingsDictionary->set(kSetting_BitWidth, wordSizeCode);
+            ASSERT_TRUE(SaveSettings());
+            ResetSettingsForTesting();
+        }
+        writeOrder({{kModuleBaseConversion, true}});
+        launch();
+        showModule(kModuleBaseConversion);
+    }
+    ZRBaseConversionController& page() { return *pager().baseConversionController(); }
+    UILEDView& led() { return *page().ledView(); }
+    // Typed as the window delivers keys: one text event per character; a
+    // line end is the Return key.
+    void typeKeys(std::string_view text) {
+        for (char c : text) {
+            if (c == '\n') host->pressKey(ui::Key::Return);
+            else host->typeText(std::string(1, c));
+            host->advance(0.02);
+        }
+        host->advance(0.1);
+    }
+    // A toolbar list opened by its button (showing `now`) and `row` picked.
+    void pick(const std::string& now, const std::string& row) {
+        ASSERT_TRUE(tapLabelled(now)) << now;
+        ASSERT_TRUE(tapLabelled(row)) << row;
+    }
+    std::string result() {
+        const std::string r = led().expressionView()->resultText();
+        return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    }
+    std::string standardNumber() { return led().standardView()->numberText(); }
+    // Every text of the LED display cut or shortened on screen, the texts it
+    // draws itself included.
+    std::vector<std::string> cutTexts() {
+        ui::DrawnTextLog drawn;
+        std::vector<ui::View*> views{&led()};
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            views[i]->setNeedsDisplay();
+            for (const auto& sub : views[i]->subviews()) views.push_back(sub.get());
+        }
+        const gfx::Image frame = host->snapshot();
+        std::vector<std::string> cut;
+        for (const tour::Finding& f : tour::CheckScreen(led(), frame))
+            if (f.kind == tour::FindingKind::CutText) cut.push_back(f.view + " " + f.detail);
+        return cut;
+    }
+};
+
+}  // namespace
+
+// NOT is the two's-complement pattern of the value in the word: -1 is all
+// ones, so not(-1) = 0; not(-812) = 811 (~x = -x - 1 for every x); not(1) and
+// not(0) are the word's ones less one and all its ones. Python: (~x) & (2**w - 1).
+TEST_F(BaseConversionAppTest, NotIsThePatternOfTheValueInTheWord) {
+    struct Case {
+        int wordSizeCode;
+        const char* argument;
+        const char* shown;
+    } cases[] = {
+        {142, "1", "4,294,967,294"},  // (~1) & 0xFFFFFFFF
+        {142, "0", "4,294,967,295"},
+        {142, "0-1", "0"},
+        {142, "0-812", "811"},
+        // 64-bit words: every digit exact (~1 & (2**64 - 1) = 18446744073709551614)
+        {143, "1", "1.8446744073709551614E19"},
+        {143, "0", "1.8446744073709551615E19"},
+        {143, "0-1", "0"},
+        {143, "0-812", "811"},
+    };
+    int startedWith = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("not(") + c.argument + ") in word " + std::to_string(c.wordSizeCode));
+        if (c.wordSizeCode != startedWith) {
+            if (startedWith != 0) {
+                TearDown();
+                SetUp();
+            }
+            start(c.wordSizeCode);
+            startedWith = c.wordSizeCode;
+            SettingsDictionary->set(kSetting_OutputMode, 1);
+        }
+        host->pressKey(ui::Key::Escape);
+        tapKeyCode(page().keyboard(), KeyCode::KeyNot);
+        typeKeys(std::string(c.argument) + ")\n");
+        std::string shown = result();
+        // The exponent form's mantissa may carry zeros after its last digit.
+        if (const size_t e = shown.find('E'); e != std::string::npos) {
+            size_t end = e;
+            while (end > 0 && shown[end - 1] == '0') --end;
+            shown = shown.substr(0, end) + shown.substr(e);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// Standard input in binary: every digit of the word is on screen, the first
+// one too (2147483648 is 1 and 31 zeros; 0 - 1 is 32 ones in a 32-bit word,
+// 64 in a 64-bit one).
+TEST_F(BaseConversionAppTest, EveryBinaryDigitOfAStandardValueIsOnScreen) {
+    struct Case {
+        int wordSizeCode;
+        const char* typedInDecimal;
+        std::string digits;
+    } cases[] = {
+        {142, "2147483648", "1" + std::string(31, '0')},
+        {142, "0-1", std::string(32, '1')},
+        {143, "0-1", std::string(64, '1')},
+        {143, "9223372036854775808", "1" + std::string(63, '0')},
+    };
+    int startedWith = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typedInDecimal) + " in word " + std::to_string(c.wordSizeCode));
+        if (c.wordSizeCode != startedWith) {
+            if (startedWith != 0) {
+                TearDown();
+                SetUp();
+            }
+            start(c.wordSizeCode);
+            startedWith = c.wordSizeCode;
+            ASSERT_TRUE(tapLabelled("MODE"));  // standard input
+        }
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string(c.typedInDecimal) + "\n");
+        pick("DEC", "BIN");
+        EXPECT_EQ(standardNumber(), c.digits);
+        const std::vector<std::string> cut = cutTexts();
+        EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+        writeSnapshotFile("base-conversion-binary-" + std::to_string(c.wordSizeCode) + ".png");
+        pick("BIN", "DEC");
+    }
+}
+
+// Expression input: a result line shows every digit of the word too, in
+// every radix (0 - 1 is the word's ones: 2**64 - 1 = 18446744073709551615 =
+// 0xFFFFFFFFFFFFFFFF = 1777777777777777777777 in octal).
+TEST_F(BaseConversionAppTest, EveryDigitOfAResultIsOnScreen) {
+    struct Case {
+        const char* radix;
+        const char* shown;
+    } cases[] = {
+        {"BIN", "1111111111111111111111111111111111111111111111111111111111111111"},
+        {"OCT", "1777777777777777777777"},
+        {"HEX", "0xFFFFFFFFFFFFFFFF"},
+    };
+    start(143);
+    std::string radix = "DEC";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radix);
+        pick(radix, c.radix);
+        radix = c.radix;
+        host->pressKey(ui::Key::Escape);
+        typeKeys("0-1\n");
+        EXPECT_EQ(result(), c.shown);
+        const std::vector<std::string> cut = cutTexts();
+        EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+        writeSnapshotFile(std::string("base-conversion-result-") + c.radix + ".png");
+    }
+}
+
+// A class of cases rather than a few: random values (edges, full words,
+// negative decimals, numbers beyond the word) in every word size and radix,
+// through every bit operation and the plain conversion, made by
+// base_bits_check.py from a fixed seed, typed on the page key by key, and
+// what the page shows handed back to the same script, which works each one
+// out with Python's integers. The 64-bit cases run on a page started with
+// that word size, the others on the toolbar's choices.
+TEST_F(BaseConversionAppTest, RandomBitOperationsAgreeWithPythonsIntegers) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
+    constexpr int kCases = 60;
+    const std::vector<BaseBitsCase> cases =
+        ParseBaseBitsCases(BaseBitsCommandOutput(script + " generate 20261213 " + std::to_string(kCases)));
+    ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
+    foundation::TemporaryFolder folder("zorvex-base-bits");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    std::ofstream out(shownFile);
+    bool started64 = false;
+    start();
+    for (const BaseBitsCase& c : cases) {
+        if (c.word == 64 && !started64) {
+            TearDown();
+            SetUp();
+            start(143);
+            started64 = true;
+        }
+        BaseBitsDriver driver(*host, page());
+        ASSERT_TRUE(driver.canRun(c)) << c.line;
+        out << c.line << '\t' << driver.shown(c) << '\n';
+    }
+    out.close();
+    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    RecordProperty("checker", report);
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << BaseBitsCommandOutput("cat " + shownFile) << report;
+    EXPECT_NE(report.find("checked " + std::to_string(kCases) + " disagreed 0"), std::string::npos) << report;
+}
