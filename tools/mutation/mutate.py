@@ -33,6 +33,9 @@ build stays warm; it shares the compiler cache with every other clone.
   tools/mutation/mutate.py --table reliab        # one table
   tools/mutation/mutate.py --table reliab --only 1,4-6
   tools/mutation/mutate.py --list                # the mutants, numbered
+  tools/mutation/mutate.py --table reliab --commit main   # against main's tests
+
+The tables are read from the working tree even with --commit.
 """
 
 import argparse
@@ -136,12 +139,16 @@ class Scratch:
         self.log = log
         self.env = dict(os.environ, CCACHE_BASEDIR=str(self.root), CCACHE_NOHASHDIR="1", **TEST_ENV)
 
-    def prepare(self):
-        # The working tree's tracked changes as a commit, without touching it.
-        stash = subprocess.run(["git", "stash", "create"], cwd=REPO, stdout=subprocess.PIPE, text=True,
-                               check=True).stdout.strip()
-        commit = stash or subprocess.run(["git", "rev-parse", "HEAD"], cwd=REPO, stdout=subprocess.PIPE,
-                                         text=True, check=True).stdout.strip()
+    def prepare(self, revision=None):
+        if revision:
+            commit = subprocess.run(["git", "rev-parse", "--verify", revision + "^{commit}"], cwd=REPO,
+                                    stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
+        else:
+            # The working tree's tracked changes as a commit, without touching it.
+            stash = subprocess.run(["git", "stash", "create"], cwd=REPO, stdout=subprocess.PIPE, text=True,
+                                   check=True).stdout.strip()
+            commit = stash or subprocess.run(["git", "rev-parse", "HEAD"], cwd=REPO, stdout=subprocess.PIPE,
+                                             text=True, check=True).stdout.strip()
         if (self.root / ".git").exists():
             subprocess.run(["git", "checkout", "--quiet", "--force", "--detach", commit], cwd=self.root, check=True)
             subprocess.run(["git", "clean", "--quiet", "-fd", "--exclude=build/"], cwd=self.root, check=True)
@@ -224,6 +231,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=2, help="build parallelism (default 2)")
     parser.add_argument("--timeout", type=int, default=1200, help="seconds a test may run (default 1200)")
     parser.add_argument("--scratch", type=Path, default=default_scratch(), help="the scratch worktree")
+    parser.add_argument("--commit", help="try the mutants on this commit instead of the working tree "
+                        "(e.g. main: whether a test caught them before a change)")
     parser.add_argument("--no-baseline", action="store_true",
                         help="skip the check that each test passes without its mutants")
     args = parser.parse_args()
@@ -249,7 +258,7 @@ def main():
     log = Path(str(args.scratch) + ".log")
     log.write_text("", encoding="utf-8")
     scratch = Scratch(args.scratch, args.jobs, log)
-    commit = scratch.prepare()
+    commit = scratch.prepare(args.commit)
     print(f"scratch {args.scratch} at {commit[:12]}; log {log}", flush=True)
 
     baseline = {}  # (target, test) -> None when it passes, else why not
