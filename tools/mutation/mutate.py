@@ -201,8 +201,11 @@ class Scratch:
             program = self.program(target)
             if not program:
                 return "empty", f"no program {target}"
-            status, output = run([str(program), f"--gtest_filter={pattern}"], program.parent, self.env, timeout,
-                                 self.log)
+            # Where ctest runs it: in the test's source folder, told the source root.
+            folder = self.root / program.parent.relative_to(self.build)
+            env = dict(self.env, ZORVEX_SOURCE_DIR=str(self.root))
+            status, output = run([str(program), f"--gtest_filter={pattern}"],
+                                 folder if folder.is_dir() else self.root, env, timeout, self.log)
             if status is None:
                 return "timeout", output
             if re.search(r"\[==========\] 0 tests? from", output):
