@@ -272,8 +272,10 @@ TEST_F(UnitDatabaseDownloadAppTest, AVersionThatIsNoNumberOffersNothing) {
 // ---------------------------------------------------------------- languages
 
 std::string cacheFolder() { return LanguagePackFolder(); }
+// The bundle's own file (read before any start has named the bundle to the
+// shell).
 std::string bundleText(const std::string& name) {
-    return foundation::readFileText(BundleLanguageFolder() + "/" + name).value_or("");
+    return foundation::readFileText(foundation::resourcePath() + "/languages/" + name).value_or("");
 }
 
 const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
