@@ -431,6 +431,28 @@ TEST_F(LanguageDownloadAppTest, ADamagedDownloadedPackIsFetchedAgain) {
     expectServedGerman();
 }
 
+// A link the user put at a pack's place, to a sound pack elsewhere, is read
+// at the start and stays through an update, which writes through it.
+TEST_F(LanguageDownloadAppTest, ALinkAtAPacksPlaceIsReadAndWrittenThrough) {
+    foundation::createDirectories(cacheFolder());
+    const std::string elsewhere = home.str() + "/elsewhere/German.plist";
+    foundation::createDirectories(home.str() + "/elsewhere");
+    ASSERT_TRUE(foundation::writeFileAtomically(elsewhere, bundleText("German.plist")));
+    const std::string pack = cacheFolder() + "/German.plist";
+    ASSERT_EQ(::symlink(elsewhere.c_str(), pack.c_str()), 0);
+    expectBundledGerman();
+    EXPECT_EQ(file_damage::typeOf(pack), S_IFLNK);
+    EXPECT_FALSE(foundation::fileExists(pack + kDamagedFileSuffix));
+
+    serveGoodSet();
+    server.start();
+    configure();
+    startInGerman();
+    expectServedGerman();
+    EXPECT_EQ(file_damage::typeOf(pack), S_IFLNK);
+    EXPECT_NE(foundation::readFileText(elsewhere).value_or("").find("Neunundneunzig"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- leftovers
 
 // A download cut short by a kill leaves its landing file; the next start

@@ -61,11 +61,19 @@ bool fetchInto(const std::string& url, const std::string& folder, const std::str
     bool ok = foundation::QMUtilities::downLoadFileFromURL(url, folder, part, true);
     if (ok) ok = downloadReads(partPath, root);
     if (ok) {
+        const std::string target = folder + "/" + name;
         std::error_code error;
-        std::filesystem::rename(partPath, folder + "/" + name, error);
-        ok = !error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+            // A link the user put there stays: written through to its file
+            // (a dangling one is left as it is, and the download fails).
+            const auto bytes = foundation::readFileBytes(partPath);
+            ok = bytes && foundation::writeFileAtomically(target, *bytes);
+        } else {
+            std::filesystem::rename(partPath, target, error);
+            ok = !error;
+        }
     }
-    if (!ok) foundation::removeItem(partPath);
+    foundation::removeItem(partPath);
     return ok;
 }
 
