@@ -89,8 +89,15 @@ TEST_P(ManagedFilesDamageTest, WhatDoesNotReadIsMovedAsideAndMadeAgain) {
         // Kept aside, or untouched because it still reads (half of the
         // version "1\n" is the version 1).
         expectOriginalKept(p);
-        // The program's own copy stands in the file's place again.
-        EXPECT_EQ(typeOf(p.path), S_IFREG) << p.path;
+        if (GetParam().damage == Damage::LinkToFile) {
+            // A link to a file that reads is the user's: it stays, and the
+            // program reads through it.
+            EXPECT_EQ(typeOf(p.path), S_IFLNK) << p.path;
+            EXPECT_FALSE(foundation::fileExists(p.path + ".damaged")) << p.path;
+        } else {
+            // The program's own copy stands in the file's place again.
+            EXPECT_EQ(typeOf(p.path), S_IFREG) << p.path;
+        }
     }
 }
 

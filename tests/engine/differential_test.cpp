@@ -1,7 +1,12 @@
 // Random expressions over the engine's grammar, evaluated by the expression
 // engine and by the function-of-x evaluator, and checked against Python's
-// mpmath at 40 digits (differential/mpmath_check.py). The seed is fixed, so a
-// failure comes back the same way; bench/engine's differential_bench runs the
+// mpmath at 40 digits (differential/mpmath_check.py), the engine to the 30
+// digits a page shows, the function of x to a double's. Besides the random
+// ones, every branch of the grammar is reached on purpose (each operator with
+// whole and fractional, positive and negative operands; each function in each
+// quadrant and on both sides of its branch cuts), and a branch with no
+// compared case fails the test. The seed is fixed, so a failure comes back
+// the same way; bench/engine's differential_bench runs the
 // same generator over a million expressions.
 #include <gtest/gtest.h>
 
@@ -52,10 +57,22 @@ TEST(DifferentialTest, EngineAndFunctionOfXAgreeWithMpmathOnRandomExpressions) {
                                            differential::EngineWordResult(*engine, e.engineText, radix, wordSize),
                                            "-");
         }
+        // Every branch of the grammar, each counted on its own.
+        for (const differential::BranchCase& c : differential::BranchCases()) {
+            for (char angle : {'R', 'D'}) {
+                out << differential::CheckLine(id++, std::string(1, angle), c.expression,
+                                               differential::EngineResult(*engine, c.expression.engineText, angle),
+                                               differential::FunctionOfXResult(*engine, c.expression.engineText, angle),
+                                               c.branch);
+            }
+        }
     }
     const std::string report = RunChecker(input);
     EXPECT_NE(report.find("disagreed 0 function-of-x disagreed 0"), std::string::npos) << report;
-    EXPECT_NE(report.find("checked 510 "), std::string::npos) << report;
+    EXPECT_NE(report.find("without a compared case 0:"), std::string::npos) << report;
+    EXPECT_NE(report.find("checked " + std::to_string(510 + 2 * differential::BranchCases().size()) + " "),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

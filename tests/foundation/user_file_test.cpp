@@ -148,10 +148,10 @@ TEST_F(UserFileRuleTest, AFileThatReadsAgainMayBeSavedAgain) {
     EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
 }
 
-// A file the program remakes itself is used only when it is a regular file
-// that reads; anything else is moved aside whole, nothing written through a
-// link or deleted.
-TEST(ManagedFileTest, OnlyASoundRegularFileIsKept) {
+// A file the program remakes itself is used when it reads, through a link
+// the user put there too; anything else is moved aside whole, nothing
+// written through a link or deleted.
+TEST(ManagedFileTest, OnlyWhatReadsIsKept) {
     TemporaryFolder folder("zorvex-managed");
     const std::string path = folder.str() + "/stamp";
     const auto fourBytes = [](std::span<const std::uint8_t> bytes) { return bytes.size() == 4; };
@@ -167,15 +167,24 @@ TEST(ManagedFileTest, OnlyASoundRegularFileIsKept) {
     EXPECT_FALSE(fileExists(path));
     EXPECT_EQ(readFileText(path + ".damaged"), "ab");
 
-    // A link to a sound file is moved aside as a link; its file is untouched.
+    // A link to a sound file stays, and is read through.
+    struct stat st {};
     const std::string elsewhere = folder.str() + "/elsewhere";
     ASSERT_TRUE(writeFileAtomically(elsewhere, std::string_view("wxyz")));
     ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(keepOnlySoundManagedFile(path, fourBytes));
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(readFileText(path), "wxyz");
+
+    // A link to a file that does not read is moved aside as a link; its
+    // file is untouched.
+    ASSERT_TRUE(writeFileAtomically(elsewhere, std::string_view("wx")));
     EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));
-    struct stat st {};
+    EXPECT_FALSE(fileExists(path));
     ASSERT_EQ(::lstat((path + ".damaged").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(readFileText(elsewhere), "wxyz");
+    EXPECT_EQ(readFileText(elsewhere), "wx");
 
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));  // never opened for reading

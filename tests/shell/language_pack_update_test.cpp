@@ -261,14 +261,23 @@ TEST_F(LanguagePackUpdateTest, AFailedConfigurationChangesNothing) {
     EXPECT_TRUE(delegate->steps.empty());
 }
 
+// A list naming a pack outside the folder is not a list of ours: it is
+// refused whole, so nothing is fetched, the local list and version stay, and
+// the next update asks again (taking the rest of it would drop the packs it
+// leaves out and raise the version past them).
 TEST_F(LanguagePackUpdateTest, PackNamesCannotReachOutsideTheFolder) {
     server.put("languages_config.plist", Dictionary{{"version", 2}});
-    server.put("languages.plist", list({{"../evil", 1}, {".hidden", 1}, {"English", 2}}));
     server.put("English.plist", pack("new English"));
-    auto report = update();
-    EXPECT_EQ(report.fetched, std::vector<std::string>{"English"});
-    EXPECT_FALSE(foundation::fileExists(foundation::applicationCachesPath() + "/evil.plist"));
-    EXPECT_EQ(localList(), list({{"English", 2}}));
+    for (const char* name : {"../evil", ".hidden", "a/b"}) {
+        SCOPED_TRACE(name);
+        server.put("languages.plist", list({{name, 1}, {"English", 2}}));
+        auto report = update();
+        EXPECT_FALSE(report.listObtained);
+        EXPECT_TRUE(report.fetched.empty());
+        EXPECT_FALSE(foundation::fileExists(foundation::applicationCachesPath() + "/evil.plist"));
+        EXPECT_EQ(localList(), list({{"English", 1}, {"German", 1}}));
+        EXPECT_EQ(localVersion(), 1);
+    }
 }
 
 TEST_F(LanguagePackUpdateTest, OneUpdateAtATime) {

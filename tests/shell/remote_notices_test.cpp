@@ -325,20 +325,35 @@ TEST_F(RemoteNoticesTest, NoticesTakeEffectAtTheNextActivation) {
     EXPECT_EQ(alerts->visible()[0].title, "Notice 3");
 }
 
+// Each kind of bad answer (cut, random bytes, empty, the wrong types) keeps
+// the stored notices; a good answer afterwards is stored.
 TEST_F(RemoteNoticesTest, AnUnparsableResponseChangesNothing) {
     storeState(config(1, 1), Array{notice(3)});
     auto client = makeClient();
     client->appDidBecomeActive();
     alerts->clear();
-    for (const char* body : {"{not json", "[1,2,3]", ""}) {
+    const std::string good = noticesBody(config(1, 1), Array{notice(4)});
+    std::string random(512, '\0');
+    std::uint32_t x = 77;
+    for (char& c : random) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+    const std::string bodies[] = {
+        "{not json", "[1,2,3]", "", good.substr(0, good.size() / 2), random,
+        R"({"config": "on", "notifications": 5})", R"({"config": [1], "notifications": {"a": 1}})",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 40));
         ASSERT_TRUE(transport->answer("get_notifications.php", true, body));
         client->appDidBecomeActive();
-        EXPECT_EQ(foundation::readDictionary(file("qmnotification.dat"))
-                      ->getArray("notifications")
-                      ->size(),
-                  1u);
+        const auto stored = foundation::readDictionary(file("qmnotification.dat"));
+        ASSERT_TRUE(stored && stored->getArray("notifications"));
+        ASSERT_EQ(stored->getArray("notifications")->size(), 1u);
+        EXPECT_EQ(stored->getArray("notifications")->at(0).asDictionary()->getInt("NotificationId"), 3);
     }
-    ASSERT_TRUE(transport->answer("get_notifications.php", false, "{}"));
+    ASSERT_TRUE(transport->answer("get_notifications.php", true, good));
+    const auto stored = foundation::readDictionary(file("qmnotification.dat"));
+    ASSERT_TRUE(stored && stored->getArray("notifications"));
+    ASSERT_EQ(stored->getArray("notifications")->size(), 1u);
+    EXPECT_EQ(stored->getArray("notifications")->at(0).asDictionary()->getInt("NotificationId"), 4);
 }
 
 TEST_F(RemoteNoticesTest, VersionsCompareNumerically) {

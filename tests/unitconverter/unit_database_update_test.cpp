@@ -315,6 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
                       spoilt("FactorBeyondDouble", "UPDATE units SET factor='1e999' WHERE symbol='km'" IN_LENGTH),
                       spoilt("FactorEmpty", "UPDATE units SET factor='' WHERE symbol='m'" IN_LENGTH),
                       spoilt("OffsetNotANumber", "UPDATE units SET offset='warm' WHERE symbol='km'" IN_LENGTH),
+                      // Each unit as the page converts with it: 1 km would show -1000 m; a
+                      // reciprocal unit's sign flipped; a temperature scale whose values
+                      // collapse onto one (no way back) or leave the doubles' range.
+                      spoilt("FactorNegative", "UPDATE units SET factor='-1000' WHERE symbol='km'" IN_LENGTH),
+                      spoilt("ReciprocalFactorNegative", "UPDATE units SET factor='-100000' WHERE symbol='m/L'"),
+                      spoilt("OffsetScaleCollapsed", "UPDATE units SET factor='1e-300' WHERE symbol='°F'"),
+                      spoilt("OffsetScaleBeyondDouble", "UPDATE units SET factor='1e306' WHERE symbol='°F'"),
                       spoilt("CategoryWithoutName", "UPDATE categories SET name='' WHERE name='Area'"),
                       spoilt("UnitWithoutName", "UPDATE units SET name=' ' WHERE symbol='km'" IN_LENGTH),
                       spoilt("TwoCategoriesOneName", "UPDATE categories SET name='Length' WHERE name='Area'"),

@@ -75,6 +75,8 @@ TEST_F(ConverterNetwork, AGoodRateFileIsStoredImportedAndDated) {
     EXPECT_EQ(alerts->shown()[0].message, "The currency rates were updated successfully.");
 }
 
+// Each kind of bad rate file leaves the stored file and the shown rates; a
+// good one offered afterwards is taken.
 TEST_F(ConverterNetwork, ABadRateDownloadKeepsTheOldFileAndRates) {
     struct Case {
         const char* what;
@@ -96,7 +98,27 @@ TEST_F(ConverterNetwork, ABadRateDownloadKeepsTheOldFileAndRates) {
                  return true;
              });
          }},
+        {"random bytes", [](const httplib::Request&, httplib::Response& res) {
+             std::string text(4096, '\0');
+             std::uint32_t x = 77;
+             for (char& c : text) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+             res.set_content(text, "text/plain");
+         }},
+        {"an empty body", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); }},
+        {"a rate that is no number", [](const httplib::Request&, httplib::Response& res) {
+             std::string text = fixture("rates.txt");
+             text.replace(text.find("0.5 0"), 3, "half");
+             res.set_content(text, "text/plain");
+         }},
+        {"a rate beyond the doubles", [](const httplib::Request&, httplib::Response& res) {
+             std::string text = fixture("rates.txt");
+             text.replace(text.find("0.5 0"), 3, "1e999");
+             res.set_content(text, "text/plain");
+         }},
+        // The good file last: a good update after the bad ones is taken.
+        {"good", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("rates.txt"), "text/plain"); }},
     };
+    const int bad = static_cast<int>(std::size(cases)) - 1;
     std::atomic<int> which{0};
     server.server().Get("/currency/save.txt", [&](const httplib::Request& req, httplib::Response& res) {
         cases[which.load()].answer(req, res);
@@ -105,7 +127,7 @@ TEST_F(ConverterNetwork, ABadRateDownloadKeepsTheOldFileAndRates) {
     const std::string old = "Rates 1 March 2025\n#Begin Currency\nEuro EUR !\nUS_dollar USD 0.25 0 EUR\n#End\n";
     foundation::writeFileAtomically(ratesPath(), old);
     openDefaultCurrency();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < bad; ++i) {
         which = i;
         alerts->clear();
         const std::string before = value("USD");
@@ -115,7 +137,14 @@ TEST_F(ConverterNetwork, ABadRateDownloadKeepsTheOldFileAndRates) {
         EXPECT_EQ(value("USD"), before) << cases[i].what;
         EXPECT_EQ(alerts->shown().size(), 1u) << cases[i].what;
         EXPECT_EQ(module->subtitleLabel()->text(), "(1 March 2025)") << cases[i].what;
+        EXPECT_FALSE(foundation::fileExists(ratesPath() + ".new")) << cases[i].what;
     }
+    which = bad;
+    ASSERT_TRUE(converter().downloadCurrencyFile());
+    ASSERT_TRUE(downloadFinished());
+    EXPECT_EQ(foundation::readFileText(ratesPath()).value_or(""), fixture("rates.txt"));
+    EXPECT_EQ(value("USD"), "2.0");
+    EXPECT_EQ(module->subtitleLabel()->text(), "(31 January 2025)");
 }
 
 TEST_F(ConverterNetwork, ASecondRateRequestWhileOneRunsIsIgnored) {

@@ -76,6 +76,38 @@ bool isSafeLanguageName(const std::string& language) {
     return !language.empty() && language.find('/') == std::string::npos && language != "." && language != "..";
 }
 
+// The packs set aside take the bundle's copies, so their downloaded versions
+// go with them: the local list names the bundle's versions of those packs
+// again, and a configuration newer than the bundle's goes back to the
+// bundle's, so the next update fetches them again (as a damaged unit
+// database forgets its installed update).
+void forgetPackVersions(const std::vector<std::string>& packs, const std::string& cache, const std::string& bundle) {
+    if (packs.empty()) return;
+    const std::string listPath = cache + "/" + kLanguagesListFile;
+    const auto list = foundation::readArray(listPath);
+    const foundation::Array bundleList = foundation::readArray(bundle + "/" + kLanguagesListFile).value_or(foundation::Array());
+    if (list) {
+        const auto entryNamed = [](const foundation::Array& entries, const std::string& name) -> const foundation::Value* {
+            for (const auto& entry : entries)
+                if (const auto* d = entry.asDictionary(); d && d->getString("name") == name) return &entry;
+            return nullptr;
+        };
+        foundation::Array kept;
+        for (const auto& entry : *list) {
+            const auto* d = entry.asDictionary();
+            const std::string name = d ? d->getString("name") : std::string();
+            if (std::find(packs.begin(), packs.end(), name + ".plist") == packs.end())
+                kept.append(entry);
+            else if (const foundation::Value* bundled = entryNamed(bundleList, name))
+                kept.append(*bundled);
+        }
+        foundation::writePropertyList(listPath, kept);
+    }
+    if (LanguageConfigVersion(cache) > LanguageConfigVersion(bundle))
+        if (auto bytes = foundation::readFileBytes(bundle + "/" + kLanguagesConfigFile))
+            foundation::writeFileAtomically(cache + "/" + kLanguagesConfigFile, *bytes);
+}
+
 bool loadReadablePack(LanguageManager& manager, const std::string& path) {
     if (!LanguageFileReads(path)) return false;
     manager.loadLanguage(path);
@@ -151,6 +183,7 @@ void SeedLanguagePacks() {
     for (const std::string& name : foundation::listDirectory(bundle))
         if (name == kLanguagesConfigFile || name == kLanguagesListFile || isPackFileName(name)) names.push_back(name);
     bool versionDamaged = false;
+    std::vector<std::string> packsSetAside;
     for (const std::string& name : names) {
         const std::string cached = cache + "/" + name;
         std::error_code error;
@@ -158,6 +191,7 @@ void SeedLanguagePacks() {
         const bool sound = foundation::keepOnlySoundManagedFile(
             cached, [&](std::span<const std::uint8_t>) { return LanguageFileReads(cached); });
         if (name == kLanguagesConfigFile) versionDamaged = there && !sound;
+        if (there && !sound && isPackFileName(name)) packsSetAside.push_back(name);
     }
     // A cache older than the bundle (a missing version counts as 0) drops the
     // files the program keeps there, downloads included, and takes the
@@ -192,6 +226,7 @@ void SeedLanguagePacks() {
     }
     // The version alone says nothing of a file cut short or damaged since.
     RepairLanguagePacks();
+    forgetPackVersions(packsSetAside, cache, bundle);
 }
 
 std::string LoadLanguageWithFallback(LanguageManager& manager, const std::string& language) {

@@ -1,5 +1,6 @@
 #include "shell/language_pack_update.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <system_error>
@@ -20,33 +21,60 @@ using foundation::Dictionary;
 
 std::atomic<bool> gUpdateRunning{false};
 
-enum class Root { Dictionary, Array };
-
-// Downloads into folder/name only when the body arrived whole and reads back
-// as a property list with the expected root; anything else leaves the old file.
-bool fetchInto(const std::string& url, const std::string& folder, const std::string& name,
-               Root root) {
-    const std::string part = name + ".part";
-    const std::string partPath = folder + "/" + part;
-    bool ok = foundation::QMUtilities::downLoadFileFromURL(url, folder, part, true);
-    if (ok) {
-        ok = root == Root::Dictionary ? foundation::readDictionary(partPath).has_value()
-                                      : foundation::readArray(partPath).has_value();
-    }
-    if (ok) {
-        std::error_code error;
-        std::filesystem::rename(partPath, folder + "/" + name, error);
-        ok = !error;
-    }
-    if (!ok) foundation::removeItem(partPath);
-    return ok;
-}
-
 // A pack name becomes a file name in the pack folder: refuse names that
 // would reach outside it.
 bool isSafePackName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string::npos && name.front() != '.';
+}
+
+// What each downloaded file must hold to be taken: the configuration a
+// dictionary with a version; the list an array of entries, each a safe name
+// with a version (one bad entry makes the whole list suspect); a pack a
+// dictionary with at least one module's words, as the start-up check wants.
+enum class Root { Config, List, Pack };
+
+bool holdsVersion(const Dictionary& entry) {
+    const foundation::Value* version = entry.find("version");
+    return version && version->asInt() && *version->asInt() >= 0;
+}
+
+bool downloadReads(const std::string& path, Root root) {
+    if (root == Root::List) {
+        const auto list = foundation::readArray(path);
+        return list && std::all_of(list->begin(), list->end(), [](const foundation::Value& value) {
+                   const Dictionary* entry = value.asDictionary();
+                   return entry && isSafePackName(entry->getString("name")) && holdsVersion(*entry);
+               });
+    }
+    const auto dictionary = foundation::readDictionary(path);
+    if (!dictionary) return false;
+    return root == Root::Config ? holdsVersion(*dictionary) : !dictionary->empty();
+}
+
+// Downloads into folder/name only when the body arrived whole and reads back
+// as what that file must hold; anything else leaves the old file.
+bool fetchInto(const std::string& url, const std::string& folder, const std::string& name,
+               Root root) {
+    const std::string part = name + ".part";
+    const std::string partPath = folder + "/" + part;
+    bool ok = foundation::QMUtilities::downLoadFileFromURL(url, folder, part, true);
+    if (ok) ok = downloadReads(partPath, root);
+    if (ok) {
+        const std::string target = folder + "/" + name;
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+            // A link the user put there stays: written through to its file
+            // (a dangling one is left as it is, and the download fails).
+            const auto bytes = foundation::readFileBytes(partPath);
+            ok = bytes && foundation::writeFileAtomically(target, *bytes);
+        } else {
+            std::filesystem::rename(partPath, target, error);
+            ok = !error;
+        }
+    }
+    foundation::removeItem(partPath);
+    return ok;
 }
 
 void tellMainThread(const std::shared_ptr<LanguageUpdateDelegate>& delegate, bool need,
@@ -76,7 +104,7 @@ void beginUpdate(const std::string& baseURL, const std::string& folder,
                  LanguageUpdateReport& report) {
     const std::string serverListPath = folder + "/" + kLanguagesListServerFile;
     report.listObtained =
-        fetchInto(baseURL + "/" + kLanguagesListFile, folder, kLanguagesListServerFile, Root::Array);
+        fetchInto(baseURL + "/" + kLanguagesListFile, folder, kLanguagesListServerFile, Root::List);
     if (!report.listObtained) return;  // the local list stays as it is
 
     const Array serverList = foundation::readArray(serverListPath).value_or(Array());
@@ -94,8 +122,7 @@ void beginUpdate(const std::string& baseURL, const std::string& folder,
             continue;
         }
         const std::string file = name + ".plist";
-        if (fetchInto(baseURL + "/" + foundation::escapeQueryValue(name) + ".plist", folder, file,
-                      Root::Dictionary)) {
+        if (fetchInto(baseURL + "/" + foundation::escapeQueryValue(name) + ".plist", folder, file, Root::Pack)) {
             report.fetched.push_back(name);
             newList.append(value);
         } else {
@@ -117,7 +144,7 @@ LanguageUpdateReport runUpdate(const std::string& baseURL,
 
     const std::string serverConfig = folder + "/" + kLanguagesConfigServerFile;
     report.configObtained = fetchInto(baseURL + "/" + kLanguagesConfigFile, folder,
-                                      kLanguagesConfigServerFile, Root::Dictionary);
+                                      kLanguagesConfigServerFile, Root::Config);
     if (!report.configObtained) return report;
 
     const long long serverVersion =

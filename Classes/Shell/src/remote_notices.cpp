@@ -298,6 +298,11 @@ void QMConfigNotification::didReceiveNotices(bool ok, const std::string& body) {
     auto reply = foundation::parseJson(body);
     const Dictionary* d = reply ? reply->asDictionary() : nullptr;
     if (!d) return;
+    // An answer whose parts are of the wrong kind is no answer: the stored
+    // notices stay rather than being replaced by none.
+    const foundation::Value* notices = d->find("notifications");
+    const foundation::Value* settings = d->find("config");
+    if ((notices && !notices->asArray()) || (settings && !settings->asDictionary())) return;
     dictConfigNotifications_ = *d;
     SaveUserFile(appDataFile(kNotificationFile), dictConfigNotifications_);
     notifications_ = d->getArray("notifications").value_or(Array());

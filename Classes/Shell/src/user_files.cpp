@@ -1,5 +1,7 @@
 #include "shell/user_files.h"
 
+#include <filesystem>
+
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -53,6 +55,34 @@ void InstallUserFileReporter() {
              }});
 }
 
+namespace {
+
+// Where downloads land until they check out, each removed by its download
+// once read: left behind only when the process died in between.
+struct DownloadLanding {
+    std::string (*folder)();
+    const char* name;
+};
+
+std::string documentsFolder() { return foundation::applicationDocumentsPath(); }
+
+const DownloadLanding kDownloadLandings[] = {
+    {documentsFolder, "updatedCurrency.data.new"},  // a rate file tried before it replaces the stored one
+    {documentsFolder, "versionNew.txt"},            // the unit database's announced version
+    {documentsFolder, "update.db"},                 // the unit database's update
+    {LanguagePackFolder, kLanguagesConfigServerFile},
+    {LanguagePackFolder, kLanguagesListServerFile},
+};
+
+// Only a file of ours: a folder or link of that name is the user's.
+void removeIfRegularFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        foundation::removeItem(path);
+}
+
+}  // namespace
+
 void RemoveStaleUserFileTemporaries() {
     foundation::removeStaleTemporaries(foundation::appDataPath());
     foundation::removeStaleTemporaries(foundation::applicationDocumentsPath());
@@ -60,7 +90,8 @@ void RemoveStaleUserFileTemporaries() {
     foundation::removeStaleTemporaries(LanguagePackFolder());
     // Downloads of language packs land as "<name>.part" until they check out.
     for (const std::string& name : foundation::listDirectory(LanguagePackFolder()))
-        if (name.ends_with(".part")) foundation::removeItem(LanguagePackFolder() + "/" + name);
+        if (name.ends_with(".part")) removeIfRegularFile(LanguagePackFolder() + "/" + name);
+    for (const DownloadLanding& landing : kDownloadLandings) removeIfRegularFile(landing.folder() + "/" + landing.name);
 }
 
 void ResetUserFilesForTesting() { foundation::resetUserFilesForTesting(); }

@@ -14,6 +14,7 @@
 #include "foundation/user_defaults.h"
 #include "foundation/user_file.h"
 #include "unitconverter/unit_database_update.h"
+#include "unitconverter/unit_conversion_check.h"
 #include "unitconverter/unit_tables.h"
 
 namespace {
@@ -170,7 +171,7 @@ const char* FirstUnitDatabaseValueProblem(const UnitDatabaseContent& content) {
         if (!factor || *factor == 0) return "a unit's factor is not a finite number other than 0";
         if (!trimmed(u.offset).empty() && !finiteNumber(u.offset)) return "a unit's offset is not a finite number";
     }
-    return nullptr;
+    return FirstUnitConversionProblem(content);
 }
 
 std::string UnitConverterDB::workingPath() { return foundation::appDataPath() + "/unitConverter.db"; }

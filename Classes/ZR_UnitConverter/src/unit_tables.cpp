@@ -25,7 +25,9 @@ FilePtr openForReading(const std::string& path) {
     if (contents.status != foundation::FileReadStatus::Read) return nullptr;
     FilePtr file(fmemopen(nullptr, contents.bytes.size() + 1, "w+"));
     if (!file) return nullptr;
-    if (std::fwrite(contents.bytes.data(), 1, contents.bytes.size(), file.get()) != contents.bytes.size())
+    // An empty file has no bytes to write (and its data() may be null).
+    if (!contents.bytes.empty() &&
+        std::fwrite(contents.bytes.data(), 1, contents.bytes.size(), file.get()) != contents.bytes.size())
         return nullptr;
     std::rewind(file.get());
     return file;

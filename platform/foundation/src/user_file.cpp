@@ -134,8 +134,11 @@ bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileC
     std::error_code ec;
     const std::filesystem::file_status there = std::filesystem::symlink_status(path, ec);
     if (ec || !std::filesystem::exists(there)) return false;
-    if (std::filesystem::is_regular_file(there)) {
-        // Opened without blocking and judged as a whole.
+    // A link the user put there is read through: a link to a sound file
+    // stays as it is (writes go through it), only what does not read moves.
+    if (std::filesystem::is_regular_file(there) || std::filesystem::is_symlink(there)) {
+        // Opened without blocking and judged as a whole; anything but a
+        // regular file at the end of a link is unreadable.
         const FileContents contents = readFileContents(path);
         if (contents.status == FileReadStatus::Read && (!accepts || accepts(contents.bytes))) return true;
     }

@@ -134,6 +134,84 @@ GeneratedExpression ExpressionGenerator::NextWord(int radix, int depth) {
     return {n.engine, n.check, false};
 }
 
+namespace {
+
+// A signed number as both texts: "(-2.5)" and "NEG(N('2.5'))".
+std::pair<std::string, std::string> Signed(const std::string& digits, bool negative) {
+    if (negative) return {"(-" + digits + ")", "NEG(N('" + digits + "'))"};
+    return {digits, "N('" + digits + "')"};
+}
+
+struct Operand {
+    const char* digits;
+    bool negative;
+    const char* kind;
+};
+const Operand kLeftOperands[] = {
+    {"7", false, "int+"}, {"7", true, "int-"}, {"2.5", false, "frac+"}, {"2.5", true, "frac-"},
+};
+const Operand kRightOperands[] = {
+    {"3", false, "int+"}, {"3", true, "int-"}, {"1.5", false, "frac+"}, {"1.5", true, "frac-"},
+};
+
+// A point of the complex plane and the region it stands for. The cuts lie on
+// the real axis beyond +-1 and on the imaginary axis (beyond +-i, or between
+// them): a point on an imaginary-axis cut has no side the checker can hold
+// the engine to, so those are met from both sides instead.
+struct Point {
+    const char* re;
+    const char* im;  // nullptr: a real point
+    const char* region;
+};
+const Point kPoints[] = {
+    {"0.5", nullptr, "real 0<x<1"},      {"-0.5", nullptr, "real -1<x<0"},
+    {"2", nullptr, "real x>1"},          {"-2", nullptr, "real x<-1"},
+    {"0.001", "0.5", "right of axis 0<y<1"}, {"-0.001", "0.5", "left of axis 0<y<1"},
+    {"0.001", "-0.5", "right of axis -1<y<0"}, {"-0.001", "-0.5", "left of axis -1<y<0"},
+    {"0.5", "0.5", "Q1 |Im|<1"},         {"-0.5", "0.5", "Q2 |Im|<1"},
+    {"-0.5", "-0.5", "Q3 |Im|<1"},       {"0.5", "-0.5", "Q4 |Im|<1"},
+    {"2", "1.5", "Q1 |Im|>=1"},          {"-2", "1.5", "Q2 |Im|>=1"},
+    {"-2", "-1.5", "Q3 |Im|>=1"},        {"2", "-1.5", "Q4 |Im|>=1"},
+    {"2", "0.001", "above cut x>1"},     {"2", "-0.001", "below cut x>1"},
+    {"-2", "0.001", "above cut x<-1"},   {"-2", "-0.001", "below cut x<-1"},
+    {"0.001", "2", "right of cut y>1"},  {"-0.001", "2", "left of cut y>1"},
+    {"0.001", "-2", "right of cut y<-1"}, {"-0.001", "-2", "left of cut y<-1"},
+};
+
+GeneratedExpression PointExpression(const Point& p) {
+    const bool reNegative = p.re[0] == '-';
+    const auto re = Signed(reNegative ? p.re + 1 : p.re, reNegative);
+    if (!p.im) return {re.first, re.second, true};
+    const bool imNegative = p.im[0] == '-';
+    const auto im = Signed(imNegative ? p.im + 1 : p.im, imNegative);
+    return {"(" + re.first + "+" + im.first + "*i)", "ADD(" + re.second + ", MUL(" + im.second + ", I))", true};
+}
+
+}  // namespace
+
+std::vector<BranchCase> BranchCases() {
+    std::vector<BranchCase> cases;
+    for (const Binary& op : kBinaries)
+        for (const Operand& a : kLeftOperands)
+            for (const Operand& b : kRightOperands) {
+                const auto left = Signed(a.digits, a.negative);
+                const auto right = Signed(b.digits, b.negative);
+                const std::string name(op.check);
+                cases.push_back({name + " " + a.kind + " " + b.kind,
+                                 {left.first + op.engine + right.first,
+                                  name + "(" + left.second + ", " + right.second + ")",
+                                  name != "EXP10" && name != "ROOT"}});
+            }
+    for (const Function& f : kFunctions)
+        for (const Point& p : kPoints) {
+            const GeneratedExpression z = PointExpression(p);
+            cases.push_back({std::string(f.engine) + " " + p.region,
+                             {std::string(f.engine) + "(" + z.engineText + ")",
+                              std::string(f.check) + "(" + z.checkText + ")", true}});
+        }
+    return cases;
+}
+
 GeneratedExpression ExpressionGenerator::Next(int depth) {
     Node n = Make(depth);
     return {n.engine, n.check, n.forFunctionOfX};
@@ -202,9 +280,11 @@ std::string EngineWordResult(ZorvexCore& engine, const std::string& text, int ra
 std::string WordMode(int radix, int wordSize) { return "W" + std::to_string(radix) + ":" + std::to_string(wordSize); }
 
 std::string CheckLine(std::uint64_t id, const std::string& mode, const GeneratedExpression& e,
-                      const std::string& engineResult, const std::string& functionOfXResult) {
+                      const std::string& engineResult, const std::string& functionOfXResult,
+                      const std::string& branch) {
     return std::to_string(id) + "\t" + mode + "\t" + e.checkText + "\t" + engineResult + "\t" +
-           (e.forFunctionOfX ? functionOfXResult : std::string("-")) + "\t" + e.engineText + "\n";
+           (e.forFunctionOfX ? functionOfXResult : std::string("-")) + "\t" + e.engineText +
+           (branch.empty() ? std::string() : "\t" + branch) + "\n";
 }
 
 }  // namespace differential

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace differential {
 
@@ -45,14 +46,31 @@ private:
 
 }  // namespace differential
 
+namespace differential {
+
+// One case of the grammar's branches, named by the branch it reaches.
+struct BranchCase {
+    std::string branch;  // "mod int- int+", "tan Q4 |Im|>=1", "asin below cut x>1", ...
+    GeneratedExpression expression;
+};
+
+// Every binary operator with whole and fractional, positive and negative
+// operands, and every function at points in each quadrant, on the real axis,
+// and just either side of each branch cut (the real axis beyond +-1, the
+// imaginary axis beyond +-i and between them), with imaginary parts below
+// and above 1.
+std::vector<BranchCase> BranchCases();
+
+}  // namespace differential
+
 class ZorvexCore;
 
 namespace differential {
 
 // The engine's result as mpmath_check.py reads it: "E<code>" for an error,
 // else "<real>|<imaginary>" as the engine shows them in scientific notation
-// with `digits` decimals. angle is 'D', 'R' or 'G'.
-std::string EngineResult(ZorvexCore& engine, const std::string& text, char angle, int digits = 20);
+// with `digits` decimals (30: the most a page shows). angle is 'D', 'R' or 'G'.
+std::string EngineResult(ZorvexCore& engine, const std::string& text, char angle, int digits = 30);
 // The function-of-x evaluator's result for the same text (no variable), in
 // the same form with 17 significant digits.
 std::string FunctionOfXResult(ZorvexCore& engine, const std::string& text, char angle);
@@ -61,8 +79,9 @@ std::string FunctionOfXResult(ZorvexCore& engine, const std::string& text, char 
 std::string EngineWordResult(ZorvexCore& engine, const std::string& text, int radix, int wordSize);
 // The mode field of a word line: "W<radix>:<word size>".
 std::string WordMode(int radix, int wordSize);
-// One input line of mpmath_check.py.
+// One input line of mpmath_check.py; a branch name makes the checker count
+// the line's outcome under it.
 std::string CheckLine(std::uint64_t id, const std::string& mode, const GeneratedExpression& e, const std::string& engineResult,
-                      const std::string& functionOfXResult);
+                      const std::string& functionOfXResult, const std::string& branch = {});
 
 }  // namespace differential

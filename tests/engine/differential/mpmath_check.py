@@ -10,8 +10,14 @@ is evaluated at 40 digits; where it moves when evaluated again at 110 digits
 (or has a value at one precision and none at the other) it is ill-conditioned
 and is not compared. Prints one line per
 disagreement and a summary line "checked N compared C skipped S disagreed D function-of-x
-disagreed F"; exits 1 when any disagreed. The function-of-x evaluator works
-in doubles: its result is compared where doubles can hold the value, to 1e-9.
+disagreed F"; exits 1 when any disagreed. The engine's result is compared to
+the 30 digits a page shows at the most (1e-29 relative). The function-of-x
+evaluator works in doubles: its result is compared where doubles can hold the
+value, to a few units of a double's last place over the largest intermediate
+value, plus what its 12-decimal rounding of sine, cosine, tangent and
+logarithms can move the value by (found by moving each of their values by
+half a unit of the 12th decimal). A seventh field names the branch of the grammar a line
+reaches: the summary gives each branch's compared and skipped lines.
 
 The helpers follow the engine's documented conventions, not its code:
 angles in degrees or grads for real circular arguments and real inverse
@@ -40,7 +46,8 @@ class Doubtful(Exception):
     """Too close to a pole, a range limit or a rounding edge to judge."""
 
 
-STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False, "trace": []}
+STATE = {"angle": "R", "scale": mpf(0), "mask": (1 << 64) - 1, "double_fragile": False, "trace": [], "shift": 0,
+         "shift_at": 0, "rounded": 0}
 RANGE = mpf(10) ** 4800
 DOUBLE_MAX = mpf("1.7976931348623157e308")
 LOG_DOUBLE_MAX = mpmath.log(DOUBLE_MAX)
@@ -61,6 +68,17 @@ def note(v):
         STATE["scale"] = a
     return v
 
+
+# The engine shows at most 30 significant digits, and works to about 100:
+# each shown result must be right to its last digit shown (the checker's own
+# 40 digits are ten beyond).
+ENGINE_RELATIVE = mpf("1e-29")
+# The function-of-x evaluator works in doubles: a few units of the last
+# place, over the largest intermediate value (its sine, cosine, tangent and
+# logarithms round to 12 decimals: expressions with them allow what that
+# rounding moves).
+DOUBLE_RELATIVE = mpf(2) ** -52 * 16
+ROUNDED_TO_12_DECIMALS = ("SIN(", "COS(", "TAN(", "SEC(", "CSC(", "LN(", "LG(")
 
 # The engine reads an imaginary part below its real part by more than 320
 # binary places as rounding residue (its kit holds 336 bits).
@@ -287,11 +305,29 @@ def nonzero(f):
     return apply
 
 
-SIN = circular(mpmath.sin, "sin")
-COS = circular(mpmath.cos, "cos")
-TAN = circular(mpmath.tan, "tan")
-SEC = circular(mpmath.sec, "sec")
-CSC = circular(mpmath.csc, "csc")
+def shifted(f, reciprocal=False):
+    """f, counting its calls (STATE["rounded"]); the call numbered
+    STATE["shift_at"] has its value moved by STATE["shift"] (to weigh the
+    function of x's 12-decimal rounding of each such value alone): the value
+    itself, or for a secant or cosecant the cosine or sine it is the
+    reciprocal of."""
+    def apply(z):
+        v = f(z)
+        STATE["rounded"] += 1
+        if STATE["rounded"] != STATE["shift_at"]:
+            return v
+        shift = STATE["shift"]
+        if reciprocal:
+            return note(1 / (1 / v + shift)) if v != 0 else v
+        return note(v + shift)
+    return apply
+
+
+SIN = shifted(circular(mpmath.sin, "sin"))
+COS = shifted(circular(mpmath.cos, "cos"))
+TAN = shifted(circular(mpmath.tan, "tan"))
+SEC = shifted(circular(mpmath.sec, "sec"), reciprocal=True)
+CSC = shifted(circular(mpmath.csc, "csc"), reciprocal=True)
 ASIN = inverse(above(mpmath.asin))
 ACOS = inverse(above(mpmath.acos))
 ATAN = inverse(above(mpmath.atan))
@@ -311,16 +347,20 @@ SQRT = plain(above(mpmath.sqrt))
 ABS = lambda z: note(abs(z))
 
 
-def LN(z):
+def LN_(z):
     if z == 0:
         raise NoValue()
     return plain(above(mpmath.log))(z)
 
 
-def LG(z):
+def LG_(z):
     if z == 0:
         raise NoValue()
     return plain(above(mpmath.log10))(z)
+
+
+LN = shifted(LN_)
+LG = shifted(LG_)
 
 
 def ADD(a, b):
@@ -488,6 +528,7 @@ def evaluate(expression, angle, dps):
     STATE["scale"] = mpf(0)
     STATE["double_fragile"] = False
     STATE["trace"] = []
+    STATE["rounded"] = 0
     v = eval(expression)
     return (mpc(v) if isinstance(v, mpc) else mpc(v, 0)), STATE["scale"]
 
@@ -531,7 +572,24 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
     if STATE["double_fragile"]:
         return None
     mp.dps = 60
-    if abs(coarse - value) > mpf("1e-9") * max(abs(value), scale, 1):
+    tolerance = DOUBLE_RELATIVE * max(scale, abs(value))
+    if any(name in expression for name in ROUNDED_TO_12_DECIMALS):
+        # What the 12-decimal rounding of those functions can move the value
+        # by: each of their values moved by half a unit of the 12th decimal,
+        # either way.
+        try:
+            evaluate(expression, angle, 40)
+            for at in range(1, STATE["rounded"] + 1):
+                STATE["shift"], STATE["shift_at"] = mpf("5e-13"), at
+                moved, _ = evaluate(expression, angle, 40)
+                mp.dps = 60
+                tolerance += abs(moved - value)
+        except (NoValue, Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
+            return None
+        finally:
+            STATE["shift"], STATE["shift_at"] = 0, 0
+    mp.dps = 60
+    if abs(coarse - value) > tolerance / 4:
         return None  # ill-conditioned in doubles
     if not plainly_real(value) and abs(value.imag) > mpf("1e-8") * max(abs(value), 1):
         # Graphs and the solver read real values only: a value with an
@@ -541,8 +599,6 @@ def check_function_of_x(expression, angle, value, scale, fx_text):
         return f"function of x gives the real {fx_text} for {mpmath.nstr(value, 17)}"
     if fx is None:
         return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
-    # The graphs' sine, cosine, tangent and logarithms round to 12 decimals.
-    tolerance = mpf("1e-7") * abs(value) + mpf("1e-11") * max(scale, 1)
     if abs(fx.real - value.real) > tolerance or abs(fx.imag - value.imag) > tolerance:
         return f"function of x gives {fx_text} for {mpmath.nstr(value, 17)}"
     return None
@@ -564,80 +620,88 @@ def traces_differ(coarse, fine):
     return False
 
 
+def check_line(fields, relative):
+    """Judges one line: ("compared" or "skipped", engine disagreements,
+    function-of-x disagreements), the disagreements as printable lines."""
+    ident, angle, expression, engine_text, fx_text, engine_expression = fields[:6]
+    if angle.startswith("W"):
+        try:
+            problem = check_word(angle, expression, engine_text)
+        except (Doubtful, MemoryError):
+            return "skipped", [], []
+        return "compared", [f"{ident}\t{angle}\t{engine_expression}\t{problem}"] if problem else [], []
+    engine = parse_engine(engine_text)
+    where = f"{ident}\t{angle}\t{engine_expression}\t"
+    fine_kind = None
+    fine_trace = []
+    try:
+        # The same at 110 digits, beyond the engine's own: where the two
+        # differ in kind (a value and none), the rounding decides.
+        try:
+            again, _ = evaluate(expression, angle, 110)
+            fine_kind = "value"
+        except NoValue:
+            fine_kind = "none"
+        fine_trace = STATE["trace"]
+        try:
+            value, scale = evaluate(expression, angle, 40)
+        finally:
+            coarse_trace = STATE["trace"]
+        if fine_kind != "value":
+            raise Doubtful()
+        if traces_differ(coarse_trace, fine_trace):
+            raise Doubtful()
+    except NoValue:
+        if fine_kind != "none" or traces_differ(STATE["trace"], fine_trace):
+            return "skipped", [], []
+        problem = check_function_of_x(expression, angle, None, 0, fx_text)
+        fx = [where + problem] if problem else []
+        if engine is None:
+            return "compared", [], fx
+        return "compared", [where + f"no value, engine {engine_text}"], fx
+    except (Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
+        # MemoryError: mpmath adds exactly where the parts' exponents lie
+        # far apart.
+        return "skipped", [], []
+    mp.dps = 60
+    if abs(value - again) > mpf("1e-30") * max(abs(value), scale):
+        return "skipped", [], []  # ill-conditioned at 40 digits
+    engine_problems = []
+    if engine is None or not close(engine, value, scale, relative):
+        engine_problems.append(where + f"mpmath {mpmath.nstr(value, 35)}, engine {engine_text}")
+    problem = check_function_of_x(expression, angle, value, scale, fx_text)
+    return "compared", engine_problems, [where + problem] if problem else []
+
+
 def main():
-    relative = mpf(sys.argv[1]) if len(sys.argv) > 1 else mpf("1e-19")
+    relative = mpf(sys.argv[1]) if len(sys.argv) > 1 else ENGINE_RELATIVE
     checked = compared = skipped = disagreed = fx_disagreed = 0
+    branches = {}  # branch name -> [compared, skipped], in the order first met
     for line in sys.stdin:
         line = line.rstrip("\n")
         if not line:
             continue
         fields = line.split("\t")
-        if len(fields) != 6:
+        if len(fields) not in (6, 7):
             continue  # a line cut short by a stopped run
-        ident, angle, expression, engine_text, fx_text, engine_expression = fields
         checked += 1
-        if angle.startswith("W"):
-            try:
-                problem = check_word(angle, expression, engine_text)
-            except (Doubtful, MemoryError):
-                skipped += 1
-                continue
+        outcome, problems, fx_problems = check_line(fields, relative)
+        if outcome == "compared":
             compared += 1
-            if problem:
-                disagreed += 1
-                print(f"{ident}\t{angle}\t{engine_expression}\t{problem}")
-            continue
-        engine = parse_engine(engine_text)
-        where = f"{ident}\t{angle}\t{engine_expression}\t"
-        fine_kind = None
-        try:
-            # The same at 110 digits, beyond the engine's own: where the two
-            # differ in kind (a value and none), the rounding decides.
-            try:
-                again, _ = evaluate(expression, angle, 110)
-                fine_kind = "value"
-            except NoValue:
-                fine_kind = "none"
-            fine_trace = STATE["trace"]
-            try:
-                value, scale = evaluate(expression, angle, 40)
-            finally:
-                coarse_trace = STATE["trace"]
-            if fine_kind != "value":
-                raise Doubtful()
-            if traces_differ(coarse_trace, fine_trace):
-                raise Doubtful()
-        except NoValue:
-            if fine_kind != "none" or traces_differ(STATE["trace"], fine_trace):
-                skipped += 1
-                continue
-            problem = check_function_of_x(expression, angle, None, 0, fx_text)
-            if problem:
-                fx_disagreed += 1
-                print(where + problem)
-            if engine is None:
-                compared += 1
-            else:
-                disagreed += 1
-                print(where + f"no value, engine {engine_text}")
-            continue
-        except (Doubtful, ZeroDivisionError, OverflowError, ValueError, MemoryError, RecursionError):
-            # MemoryError: mpmath adds exactly where the parts' exponents lie
-            # far apart.
+        else:
             skipped += 1
-            continue
-        mp.dps = 60
-        if abs(value - again) > mpf("1e-30") * max(abs(value), scale):
-            skipped += 1  # ill-conditioned at 40 digits
-            continue
-        compared += 1
-        if engine is None or not close(engine, value, scale, relative):
-            disagreed += 1
-            print(where + f"mpmath {mpmath.nstr(value, 25)}, engine {engine_text}")
-        problem = check_function_of_x(expression, angle, value, scale, fx_text)
-        if problem:
-            fx_disagreed += 1
-            print(where + problem)
+        if len(fields) == 7:
+            tally = branches.setdefault(fields[6], [0, 0])
+            tally[0 if outcome == "compared" else 1] += 1
+        disagreed += len(problems)
+        fx_disagreed += len(fx_problems)
+        for problem in problems + fx_problems:
+            print(problem)
+    # A branch no case reached with a compared value shows here.
+    empty = [name for name, (c, _) in branches.items() if c == 0]
+    for name, (c, k) in branches.items():
+        print(f"branch {name}: compared {c} skipped {k}")
+    print(f"branches {len(branches)} without a compared case {len(empty)}: {', '.join(empty)}")
     print(f"checked {checked} compared {compared} skipped {skipped} disagreed {disagreed} "
           f"function-of-x disagreed {fx_disagreed}")
     return 1 if disagreed or fx_disagreed else 0

@@ -36,7 +36,8 @@ bool SaveUserFile(const std::string& path, const foundation::Value& value);
 void InstallUserFileReporter();
 
 // Start-up: removes the temporaries of saves cut short by a crash from the
-// folders that hold the user's files.
+// folders that hold the user's files, and the landing files of downloads
+// cut short (a rate file tried, a unit update, a language list).
 void RemoveStaleUserFileTemporaries();
 
 // Test hook: forgets the files that could not be read and the failures

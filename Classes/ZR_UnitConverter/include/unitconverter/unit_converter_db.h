@@ -50,7 +50,8 @@ std::optional<UnitDatabaseContent> ReadUnitDatabaseContent(const std::string& pa
                                                            std::string* why = nullptr);
 // What is wrong with the values of a database's rows, or nullptr when every
 // category and unit is named, no id or name is taken twice, and every factor
-// (and offset) is a finite number, the factor not 0.
+// (and offset) is a finite number, the factor not 0, and each unit converts
+// soundly as the page will use it (FirstUnitConversionProblem).
 const char* FirstUnitDatabaseValueProblem(const UnitDatabaseContent& content);
 
 class UnitConverterDB : public std::enable_shared_from_this<UnitConverterDB> {

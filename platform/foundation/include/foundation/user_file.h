@@ -80,11 +80,12 @@ std::vector<std::string> userFilesReadSoFar();
 bool moveAsideAsDamaged(const std::filesystem::path& path);
 
 // For a file the program makes and remakes itself (a cache, a version
-// stamp): true when `path` holds a regular file, not a link, whose bytes
-// `accepts` takes; then it is used as it is. Anything else that stands there
-// (a file cut short or random, a folder, a FIFO, a link of any kind) is moved
-// aside as by moveAsideAsDamaged, so the fresh copy the caller then writes
-// replaces nothing; false also when nothing is there.
+// stamp): true when `path` holds a regular file, or a link to one, whose
+// bytes `accepts` takes; then it is used as it is (a link stays, and writes
+// go through it). Anything else that stands there (a file cut short or
+// random, a folder, a FIFO, a dangling link, a link to something that does
+// not read) is moved aside as by moveAsideAsDamaged, so the fresh copy the
+// caller then writes replaces nothing; false also when nothing is there.
 bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileCheck& accepts);
 
 // Test hook: forgets the unreadable files, the reports made and the files read.
