@@ -454,6 +454,11 @@ void UILEDView::changeToInputMode(int mode) {
     if (uiLEDToolbarView_) bringSubviewToFront(uiLEDToolbarView_.get());
 }
 
+void UILEDView::updateLanguage() {
+    if (uiLEDToolbarView_) uiLEDToolbarView_->updateToolbarView(curInputMode_);
+    showMemoryIndicator();
+}
+
 void UILEDView::showMemoryIndicator() {
     if (uiLEDToolbarView_) uiLEDToolbarView_->showMR(memoryShowsValue());
 }

@@ -167,6 +167,9 @@ public:
     UILEDStandardView* standardView() const { return uiLEDStandardView_.get(); }
     UILEDRPNView* rpnView() const { return uiLEDRPNView_.get(); }
     UILEDToolbarView* toolbarView() const { return uiLEDToolbarView_.get(); }
+    // The strip's words in the language just loaded; what is typed, the
+    // stack and the memory stay.
+    void updateLanguage();
     ui::PopoverController* menuPopover() const { return pPopOverController_.get(); }
     const std::vector<std::string>& menuItems() const { return arrMode_; }
     static bool IsTallScreen();
