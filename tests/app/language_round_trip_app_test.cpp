@@ -52,10 +52,10 @@ const std::vector<Journey>& journeys() {
         {kModuleGraph, {"type sin(x)"}, {}, "sin(x)"},
         {kModuleTip, {"type 123.45"}, {}, "135.80"},
         {kModuleFormula, {}, {}, ""},
-        {kModuleDateTime, {}, {}, ""},
-        {kModulePeriodicTable, {}, {}, ""},
-        {kModuleBiorhythm, {}, {}, ""},
-        {kModuleUnitConverter, {}, {}, ""},
+        {kModuleDateTime, {"label Add/Sub", "type 5"}, {}, ""},
+        {kModulePeriodicTable, {"label Number"}, {}, ""},
+        {kModuleBiorhythm, {"label Profile"}, {}, ""},
+        {kModuleUnitConverter, {"label Angle", "label mrad Milliradian", "label Done", "type 7"}, {}, ""},
     };
     return table;
 }
