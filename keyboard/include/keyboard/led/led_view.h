@@ -250,6 +250,9 @@ private:
     int settingInt(const std::string& key, int fallback, int lo, int hi) const;
     void setSetting(const std::string& key, foundation::Value value);
     void writeSettings();
+    // RPN's stack, input line and memory written as they stand, the line
+    // being typed as the stack's top, without pushing it.
+    void keepRpnState();
 
     int curModule_;
     int curInputMode_ = 0;
