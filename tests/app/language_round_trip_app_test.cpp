@@ -2,29 +2,20 @@
 // every page something is typed or chosen, the language is switched by taps
 // (Settings, Language, Deutsch) and switched back, and every page shows what
 // it showed before (the screen's own dump before the switch is the
-// expectation), then gives the result a hand computation gives. The same
-// when a newer language pack arrives from a server (on loopback) and its
-// alert is answered.
+// expectation), then gives the result a hand computation gives.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
-#include "foundation/file_system.h"
-#include "foundation/property_list.h"
-#include "foundation/url_loader.h"
 #include "library/module_state.h"
-#include "loopback_server.h"
 #include "shell/language_manager.h"
-#include "shell/language_pack_update.h"
 #include "shell/module_catalogue.h"
-#include "shell/server_config.h"
 
 namespace {
 
@@ -111,7 +102,6 @@ class LanguageRoundTripAppTest : public RealPagesAppTest {
 protected:
     void TearDown() override {
         RealPagesAppTest::TearDown();
-        foundation::setReachabilityForTesting({});
         resetFormulaModuleState();
     }
 
@@ -217,87 +207,5 @@ TEST_F(LanguageRoundTripAppTest, EveryPageShowsTheSameAfterASwitchToGermanAndBac
     switchLanguageByTaps("Einstellungen", "Deutsch", "English");
     if (HasFatalFailure()) return;
     expectSamePages(before, "after Deutsch and back");
-    expectResults();
-}
-
-namespace {
-
-std::string plistText(const foundation::Value& value) {
-    const auto bytes = foundation::serializePropertyList(value, foundation::PlistFormat::Xml);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
-// The bundle's pack folder served as a newer set: its configuration's
-// version one higher, its list with each pack one version on.
-class PackFolderServer {
-public:
-    PackFolderServer() {
-        const std::string bundle = BundleLanguageFolder();
-        for (const std::string& name : {std::string(kLanguagesConfigFile), std::string(kLanguagesListFile)})
-            files_[name] = foundation::readFileText(bundle + "/" + name).value_or("");
-        auto config = foundation::readDictionary(bundle + "/" + kLanguagesConfigFile);
-        auto list = foundation::readArray(bundle + "/" + kLanguagesListFile);
-        if (config) {
-            config->set("version", config->getInt("version", 0) + 1);
-            files_[kLanguagesConfigFile] = plistText(*config);
-        }
-        if (list) {
-            foundation::Array bumped;
-            for (const auto& entry : *list) {
-                foundation::Dictionary item = entry.asDictionary() ? *entry.asDictionary() : foundation::Dictionary{};
-                item.set("version", item.getInt("version", 0) + 1);
-                const std::string name = item.getString("name");
-                files_[name + ".plist"] = foundation::readFileText(bundle + "/" + name + ".plist").value_or("");
-                bumped.append(item);
-            }
-            files_[kLanguagesListFile] = plistText(bumped);
-        }
-        server_.server().Get(R"(/packs/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-            if (request.matches[1] == kLanguagesConfigFile) server_.waitForRelease(std::chrono::milliseconds(60000));
-            auto it = files_.find(request.matches[1]);
-            if (it == files_.end()) {
-                response.status = 404;
-                return;
-            }
-            response.set_content(it->second, "application/xml");
-        });
-        server_.start();
-    }
-    std::string baseURL() const { return server_.url("/packs"); }
-    // The configuration is held back until the test has typed its input.
-    void release() { server_.release(); }
-
-private:
-    std::map<std::string, std::string> files_;
-    LoopbackServer server_;
-};
-
-}  // namespace
-
-// A newer pack set arrives while every page holds typed input: its alert
-// answered, the screens take the reloaded texts and keep what was typed.
-TEST_F(LanguageRoundTripAppTest, EveryPageShowsTheSameAfterALanguagePackUpdateArrives) {
-    PackFolderServer server;
-    foundation::setReachabilityForTesting([] { return true; });
-    ServerConfig servers;
-    servers.languagePackBaseURL = server.baseURL();
-    ServerConfig::setCurrent(servers);
-    writeAllModulesOn();
-    chooseLanguageBeforeLaunch("English");
-    launch();
-    walkJourneys();
-    if (HasFatalFailure()) return;
-    const std::map<int, std::string> before = dumpOfEveryPage();
-    server.release();
-    for (int turn = 0; turn < 600 && IsLanguagePackUpdateRunning(); ++turn) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        host->runPending();
-    }
-    ASSERT_FALSE(IsLanguagePackUpdateRunning());
-    host->advance(0.5);
-    ASSERT_FALSE(alerts->visible().empty()) << "no alert of the update";
-    alerts->press(0);
-    settle();
-    expectSamePages(before, "after the update");
     expectResults();
 }

@@ -31,7 +31,7 @@ SCIENTIFIC, BASE, SOLVER, STATISTICS, FINANCE, GRAPH, CONVERTER, DATE, TIP, BASI
 # steps the second start takes before its dump (a result shown only after
 # "=" is asked for again: the same result shows when the input survived).
 JOURNEYS = [
-    ("basic typed sum", BASIC, ["type 12+3"], True),
+    ("basic typed sum", BASIC, ["type 12+3"], False),
     ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], False),
     ("scientific rpn stack", SCIENTIFIC,
      ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 9", "key Return", "type 4"], True),

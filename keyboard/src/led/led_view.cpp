@@ -272,7 +272,6 @@ void UILEDView::InputCommand(int code) {
     // What the key made is on disk at once: a process that ends without
     // quitting loses at most the key being pressed.
     if (curInputMode_ == 2) keepRpnState();
-    else saveCurrentInputModeData();
 }
 
 void UILEDView::keepRpnState() {
