@@ -369,7 +369,10 @@ void ZorvexMainViewController::updateLanguage() {
     // the user typed, chose or opened stays as it was, in the new words.
     for (int id = 0; id <= kLastModuleId; ++id)
         if (ZRModuleController* module = existingControllerForModuleID(id)) module->updateLanguage();
-    if (isViewLoaded()) replaceStatusBar();
+    if (isViewLoaded()) {
+        replaceStatusBar();
+        updateStatusBarWithPageIndex(currentPageIndex_);  // the new strip names the page on show
+    }
     if (statusBar_) statusBar_->updateQuickHelpState();
 }
 
