@@ -38,6 +38,21 @@ constexpr const char* kSmallButtonImage = "images/unitConverter/btn_small.png";
 constexpr const char* kSmallButtonFocusImage = "images/unitConverter/btn_small_focus.png";
 constexpr const char* kBigButtonImage = "images/unitConverter/btn_big.png";
 
+// The words of the four tabs (formulas, favourites, history, calculate).
+struct TabTitle {
+    LanguageText text;
+    const char* english;
+};
+const TabTitle kTabTitles[4] = {{{"kTabAll", "Formula"}, "All"},
+                                {{"kTabFavorites", "Formula"}, "Fav"},
+                                {{"kTabHistory", "Formula"}, "His"},
+                                {{"kTabFormula", "Formula"}, "Formula"}};
+
+std::string tabTitle(int tab) {
+    const TabTitle& t = kTabTitles[tab];
+    return LanguageManager::shared().getText(t.text.key, t.text.module, t.english);
+}
+
 // The stored tab texts, by mode.
 constexpr const char* kTabTexts[] = {"formulas", "favorites", "history", "calculate"};
 
@@ -195,29 +210,24 @@ void ZRFormulaController::initBarButton() {
     struct BarButton {
         std::shared_ptr<ui::Button>* button;
         double x, width;
-        const char* title;
+        int tab;  // into kTabTitles; -1: the menu button
         const char* background;
         void (ZRFormulaController::*action)();
-        LanguageText text;  // the title in the current language
     };
     const BarButton buttons[] = {
-        {&menuBtn, 1, 53, nullptr, kSmallButtonImage, &ZRFormulaController::onMenu, {nullptr, nullptr}},
-        {&formulaBtn, 54, 53, "All", kSmallButtonImage, &ZRFormulaController::onFormulas,
-         LanguageText{"kTabAll", "Formula"}},
-        {&favoriteBtn, 107, 53, "Fav", kSmallButtonImage, &ZRFormulaController::onFavorites,
-         LanguageText{"kTabFavorites", "Formula"}},
-        {&historyBtn, 160, 53, "His", kSmallButtonImage, &ZRFormulaController::onHistory,
-         LanguageText{"kTabHistory", "Formula"}},
-        {&calculateBtn, 213, 106, "Formula", kBigButtonImage, &ZRFormulaController::onCalculate,
-         LanguageText{"kTabFormula", "Formula"}},
+        {&menuBtn, 1, 53, -1, kSmallButtonImage, &ZRFormulaController::onMenu},
+        {&formulaBtn, 54, 53, 0, kSmallButtonImage, &ZRFormulaController::onFormulas},
+        {&favoriteBtn, 107, 53, 1, kSmallButtonImage, &ZRFormulaController::onFavorites},
+        {&historyBtn, 160, 53, 2, kSmallButtonImage, &ZRFormulaController::onHistory},
+        {&calculateBtn, 213, 106, 3, kBigButtonImage, &ZRFormulaController::onCalculate},
     };
     for (const BarButton& b : buttons) {
         auto button = std::make_shared<ui::Button>(ui::Rect(b.x, y, b.width, 46));
         button->setBackgroundColor(ui::Color::clear());
         button->titleLabel()->setFont(ui::Font::boldSystem(16.3));
         button->setBackgroundImage(FormulaBundleFileImage(b.background), ui::kControlStateNormal);
-        if (b.title) {
-            button->setTitle(LanguageManager::shared().getText(b.text.key, b.text.module, b.title), ui::kControlStateNormal);
+        if (b.tab >= 0) {
+            button->setTitle(tabTitle(b.tab), ui::kControlStateNormal);
             button->setTitleColor(kPlainTitleColor, ui::kControlStateNormal);
         } else {
             button->setImage(FormulaResourceImage("fImages/menu.png"), ui::kControlStateNormal);
@@ -356,6 +366,16 @@ void ZRFormulaController::onMenu() {
 }
 
 // ---------------------------------------------------------------- content pages
+
+void ZRFormulaController::updateLanguage() {
+    ZRModuleController::updateLanguage();
+    if (!isViewLoaded()) return;
+    ui::Button* tabs[4] = {formulaBtn.get(), favoriteBtn.get(), historyBtn.get(), calculateBtn.get()};
+    for (int i = 0; i < 4; ++i)
+        if (tabs[i]) tabs[i]->setTitle(tabTitle(i), ui::kControlStateNormal);
+    if (const std::string shown = detailImageName_; !shown.empty()) setDetailImage(shown.c_str());
+    if (_formulaCtrl) _formulaCtrl->updateLanguage();
+}
 
 void ZRFormulaController::setDetailImage(const char* name) {
     detailImageName_ = name;

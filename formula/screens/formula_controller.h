@@ -108,6 +108,9 @@ public:
     void loadView() override;
     void saveData() override;
     void updateSkin() override;
+    // The tabs, the list's strip and the detail button in the new
+    // language; the open formula, its typed values and the list's place stay.
+    void updateLanguage() override;
     void viewWillDisappear(bool animated) override;
     // Escape goes back: it closes the detail page, leaves the calculate tab
     // for the formulas tab, or goes up one category there. On the calculate

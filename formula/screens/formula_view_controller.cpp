@@ -156,7 +156,6 @@ void FormulaViewController::loadView() {
     bar->setBarStyle(ui::BarStyle::Black);
     bar->setAutocorrectionType(ui::TextAutocorrectionType::No);
     bar->setAutocapitalizationType(ui::TextAutocapitalizationType::None);
-    bar->setPlaceholder(LanguageManager::shared().getText("kSearch", "Formula", "Search"));
     bar->setDelegate(this);
     root->addSubview(bar);
     m_pSearchBar = bar.get();
@@ -172,12 +171,19 @@ void FormulaViewController::loadView() {
     };
     _btnUp = stripButton(0, "fImages/up.png", "fImages/up_press.png", &FormulaViewController::onUp);
     addButton_ = stripButton(232, "fImages/add.png", "fImages/add_press.png", &FormulaViewController::onAdd);
-    // A picture: named for a screen reader (and a script's tap) by what it opens.
-    ui::SetAccessibilityName(*addButton_, LanguageManager::shared().getText("kFormulaNew", "Formula", "New Formula"));
     hideKeyboardButton_ = stripButton(276, "fImages/hide_keyboard.png", "fImages/hide_keyboard_press.png",
                                       &FormulaViewController::hideKeyboard);
     setView(root);
+    updateLanguage();
     loadData();
+}
+
+void FormulaViewController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    if (m_pSearchBar) m_pSearchBar->setPlaceholder(texts.getText("kSearch", "Formula", "Search"));
+    // A picture: named for a screen reader (and a script's tap) by what it opens.
+    if (addButton_) ui::SetAccessibilityName(*addButton_, texts.getText("kFormulaNew", "Formula", "New Formula"));
 }
 
 void FormulaViewController::viewWillAppear(bool animated) {

@@ -68,6 +68,9 @@ public:
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    // The strip's words in the language just loaded; the list, its place
+    // and a search in progress stay.
+    void updateLanguage();
 
     // ---- icons and data ------------------------------------------------
     void initVariables();

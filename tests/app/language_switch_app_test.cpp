@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -55,6 +58,40 @@ ui::View* frontMostSpoken(ui::View& view, const std::string& name, ui::Window& w
     return nullptr;
 }
 
+// Keys of the screens that are no module page.
+constexpr int kMenuScreen = -1;
+constexpr int kSettingsScreen = -2;
+// Where the reference process writes its texts.
+constexpr const char* kReferenceVariable = "ZORVEX_LANGUAGE_REFERENCE";
+
+std::string screenName(int key) {
+    return key == kMenuScreen ? "Menu" : key == kSettingsScreen ? "Settings" : ModuleName(key);
+}
+
+// One text a line after its screen's key; a line break inside a text is
+// written as "\\n".
+void writeTexts(const std::string& file, const std::map<int, std::set<std::string>>& texts) {
+    std::ofstream out(file);
+    for (const auto& [key, set] : texts)
+        for (std::string text : set) {
+            for (size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 2)) text.replace(p, 1, "\\n");
+            out << key << '\t' << text << '\n';
+        }
+}
+
+std::map<int, std::set<std::string>> readTexts(const std::string& file) {
+    std::map<int, std::set<std::string>> texts;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string text = line.substr(tab + 1);
+        for (size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1)) text.replace(p, 2, "\n");
+        texts[std::stoi(line.substr(0, tab))].insert(text);
+    }
+    return texts;
+}
+
 class LanguageSwitchAppTest : public RealPagesAppTest {
 protected:
     void TearDown() override {
@@ -84,8 +121,38 @@ protected:
         });
         return texts;
     }
+    // Every page, then the menu and the settings page as the menu's tile
+    // (named `settings`) opens it.
+    std::map<int, std::set<std::string>> textsOfEveryScreen(const std::string& settings) {
+        std::map<int, std::set<std::string>> texts = textsOfEveryPage();
+        openMenu();
+        host->snapshot();
+        collectShownTexts(host->window(), texts[kMenuScreen]);
+        EXPECT_TRUE(tapLabelled(settings)) << dumpText();
+        host->advance(0.5);
+        host->finishAnimations();
+        // From its top, where a fresh start shows it (the switch left it
+        // scrolled down to the language row).
+        for (int turn = 0; turn < 12; ++turn) host->wheel({160, 300}, -2);
+        host->advance(0.5);
+        host->finishAnimations();
+        host->snapshot();
+        collectShownTexts(host->window(), texts[kSettingsScreen]);
+        return texts;
+    }
     static void storeLanguage(const std::string& language) {
         chooseLanguageBeforeLaunch(language);
+    }
+    // The texts of a fresh German start, made by this program started
+    // again as its own process (what a process keeps for its life cannot
+    // reach it), running only the reference below.
+    static std::map<int, std::set<std::string>> freshGermanStartInItsOwnProcess(const std::string& folder) {
+        const std::string file = folder + "/fresh-german.txt";
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = std::string(kReferenceVariable) + "='" + file + "' '" + self +
+                                    "' --gtest_filter=LanguageSwitchReference.FreshGermanStart >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return readTexts(file);
     }
 };
 
@@ -107,14 +174,9 @@ TEST_F(LanguageSwitchAppTest, EveryOpenedPageReadsAsAFreshGermanStartAfterTheSwi
     switchLanguageOnSettingsPage("English", "Deutsch");
     if (HasFatalFailure()) return;
     ASSERT_EQ(viewLabelled("Deutsch"), nullptr) << "still on the language page";
-    const std::map<int, std::set<std::string>> switched = textsOfEveryPage();
-
-    TearDown();
-    SetUp();
-    writeAllModulesOn();
-    storeLanguage("German");
-    launch();
-    const std::map<int, std::set<std::string>> fresh = textsOfEveryPage();
+    const std::map<int, std::set<std::string>> switched = textsOfEveryScreen("Einstellungen");
+    const std::map<int, std::set<std::string>> fresh = freshGermanStartInItsOwnProcess(home.str());
+    ASSERT_TRUE(fresh.contains(kMenuScreen) && fresh.contains(kSettingsScreen)) << "no reference";
 
     ASSERT_EQ(switched.size(), fresh.size());
     for (const auto& [module, texts] : fresh) {
@@ -132,8 +194,22 @@ TEST_F(LanguageSwitchAppTest, EveryOpenedPageReadsAsAFreshGermanStartAfterTheSwi
         std::string missing;
         for (const std::string& t : onlyFresh) missing += " [" + t + "]";
         EXPECT_TRUE(onlyAfterSwitch.empty() && onlyFresh.empty())
-            << ModuleName(module) << ": shown after the switch only:" << left << "; shown at a fresh start only:" << missing;
+            << screenName(module) << ": shown after the switch only:" << left << "; shown at a fresh start only:" << missing;
     }
+}
+
+// The reference of the test above, run only in the process that test
+// starts (it names the file to write): every screen of a fresh start in
+// German.
+class LanguageSwitchReference : public LanguageSwitchAppTest {};
+
+TEST_F(LanguageSwitchReference, FreshGermanStart) {
+    const char* file = std::getenv(kReferenceVariable);
+    if (!file) GTEST_SKIP() << "run by EveryOpenedPageReadsAsAFreshGermanStartAfterTheSwitch in its own process";
+    writeAllModulesOn();
+    storeLanguage("German");
+    launch();
+    writeTexts(file, textsOfEveryScreen("Einstellungen"));
 }
 
 // Mended: after the formula page (which takes the typed keys) had slid

@@ -132,6 +132,8 @@ void ZorvexAppDelegate::didEnterBackground(ui::Application&) {
 }
 
 void ZorvexAppDelegate::willTerminate(ui::Application&) {
+    // A mail being written when the window closes is not lost.
+    if (MailSheetService* mail = mailSheetService()) mail->keepDraftAtClose();
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appWillTerminate();
     SaveSettings();
 }

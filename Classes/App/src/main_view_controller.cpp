@@ -120,9 +120,15 @@ void ZorvexMainViewController::updateStatusbar() {
 }
 
 void ZorvexMainViewController::replaceStatusBar() {
-    if (statusBar_) statusBar_->removeFromSuperview();
-    statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, ui::Screen::main().bounds().width(), kStatusStripHeight), this);
-    view()->addSubview(statusBar_);
+    auto strip = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, ui::Screen::main().bounds().width(), kStatusStripHeight), this);
+    // The new strip takes the old one's place among the screen's views.
+    if (statusBar_ && statusBar_->superview() == view().get()) {
+        view()->insertSubviewBelow(strip, statusBar_.get());
+        statusBar_->removeFromSuperview();
+    } else {
+        view()->addSubview(strip);
+    }
+    statusBar_ = std::move(strip);
 }
 
 // ---------------------------------------------------------------- controllers
@@ -357,40 +363,15 @@ void ZorvexMainViewController::saveModules() {
     if (formulaController_) formulaController_->saveData();
 }
 
-void ZorvexMainViewController::remakeModules() {
-    saveModules();
-    if (dateCalculatorController_) dateCalculatorController_->turnoffTimer();
-    for (const auto* pages : {&visiblePages_, &recycledPages_})
-        for (const auto& page : *pages) page->setModuleController(nullptr);
-    std::lock_guard<std::recursive_mutex> lock(controllersMutex_);
-    scientificController_.reset();
-    basicController_.reset();
-    baseConversionController_.reset();
-    equationSolverController_.reset();
-    statisticsController_.reset();
-    financeController_.reset();
-    graphController_.reset();
-    unitConverterController_.reset();
-    dateCalculatorController_.reset();
-    tipCalcController_.reset();
-    formulaController_.reset();
-    periodicTableController_.reset();
-    biorhythmController_.reset();
-    for (const auto& page : visiblePages_)
-        if (page->index() != ModuleView::kRecycled) setModuleControllerForPageAtIndex(page->index());
-}
-
 void ZorvexMainViewController::updateLanguage() {
     if (m_pMenuViewCtrl_) m_pMenuViewCtrl_->updateLanguage();
-    // A module's screens take their words when they are made, in lists,
-    // tabs and sub-pages alike: a page opened before the change is made
-    // again, so it reads as it would after a start in the new language.
-    remakeModules();
+    // Each module made so far re-labels its screens where they stand: what
+    // the user typed, chose or opened stays as it was, in the new words.
+    for (int id = 0; id <= kLastModuleId; ++id)
+        if (ZRModuleController* module = existingControllerForModuleID(id)) module->updateLanguage();
     if (isViewLoaded()) {
         replaceStatusBar();
-        displayModule(CurrentModuleId);
-    } else {
-        setCurrentPageIndex(pageIndexForZorvexModule(CurrentModuleId));
+        updateStatusBarWithPageIndex(currentPageIndex_);  // the new strip names the page on show
     }
     if (statusBar_) statusBar_->updateQuickHelpState();
 }

@@ -158,6 +158,14 @@ void UIBioDetailsViewController::reloadView() {
     webView_->loadHTMLString(commentHtml_);
 }
 
+void UIBioDetailsViewController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    gotoDateBtn_->setTitle(LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"), ui::kControlStateNormal);
+    displayProfile(currentProfile_);
+    displayDateToView(dateToView_);
+    reloadView();
+}
+
 void UIBioDetailsViewController::zoom() {
     if (!zoomBtn_) return;
     const double h = screenHeight();

@@ -135,17 +135,16 @@ void UIBioProfileViewController::loadView() {
 
     // Between the menu button and the edit/add pair.
     auto title = makeLabel({50, 0, 140, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
-    title->setText(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"));
     root->addSubview(title);
+    titleLabel_ = title;
     // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of the title.
     auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(190, 5, 125, 35));
     editBackground->setImage(pulvaneImage("btnEditAdd.png"));
     root->addSubview(editBackground);
-    const LanguageManager& texts = LanguageManager::shared();
-    editBtn_ = smallButton({190, 5, 62, 35}, texts.getText("kEdit", "More", "Edit"), 13);
+    editBtn_ = smallButton({190, 5, 62, 35}, "", 13);
     editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedEditButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(editBtn_);
-    newProfileButton_ = smallButton({252, 5, 63, 35}, texts.getText("kAdd", "Biorhythm", "Add"), 13);
+    newProfileButton_ = smallButton({252, 5, 63, 35}, "", 13);
     newProfileButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedNewProfile(); },
                                  ui::kControlEventTouchUpInside);
     root->addSubview(newProfileButton_);
@@ -156,7 +155,8 @@ void UIBioProfileViewController::loadView() {
     auto frame = std::make_shared<ui::ImageView>(ui::Rect(5, 50, 245, 33));
     frame->setImage(pulvaneImage("nameBar.png"));
     root->addSubview(frame);
-    auto gotoDate = smallButton({247, 50, 72, 32}, LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"), 12);
+    auto gotoDate = smallButton({247, 50, 72, 32}, "", 12);
+    gotoDateBtn_ = gotoDate;
     gotoDate->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
     gotoDate->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(gotoDate);
@@ -177,6 +177,7 @@ void UIBioProfileViewController::loadView() {
     root->addSubview(table_);
     setView(root);
     if (m_bEdit) table_->setEditing(true, false);
+    updateLanguage();
 }
 
 void UIBioProfileViewController::setInitData(const std::string& row) {
@@ -228,6 +229,18 @@ void UIBioProfileViewController::openEditor(bool editing) {
     } else {
         editor_->refresh();
     }
+}
+
+void UIBioProfileViewController::updateLanguage() {
+    if (!titleLabel_) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    titleLabel_->setText(texts.getText("kProfile", "Biorhythm", "Profile"));
+    editBtn_->setTitle(m_bEdit ? texts.getText("kDone", "More", "Done") : texts.getText("kEdit", "More", "Edit"),
+                       ui::kControlStateNormal);
+    newProfileButton_->setTitle(texts.getText("kAdd", "Biorhythm", "Add"), ui::kControlStateNormal);
+    gotoDateBtn_->setTitle(texts.getText("kGoToDate", "Biorhythm", "Go to date"), ui::kControlStateNormal);
+    dateLabel_->setText(getStringFromDate(dateToView_));
+    if (table_) table_->reloadData();
 }
 
 void UIBioProfileViewController::pressedNewProfile() { openEditor(false); }

@@ -73,9 +73,10 @@ void ZRBiorhythmController::loadView() {
     ui::SetAccessibilityName(*m_pBtnMenu, "\u2630");
     root->addSubview(m_pBtnMenu);
 
-    m_pBtnProfile = barButton(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"), 2, &ZRBiorhythmController::pressProfileButton);
-    m_pBtnDetails = barButton(LanguageManager::shared().getText("kDetails", "Biorhythm", "Details"), 108, &ZRBiorhythmController::pressDetailsButton);
-    m_pBtnReport = barButton(LanguageManager::shared().getText("kSummary", "Biorhythm", "Summary"), 214, &ZRBiorhythmController::pressReportButton);
+    m_pBtnProfile = barButton("", 2, &ZRBiorhythmController::pressProfileButton);
+    m_pBtnDetails = barButton("", 108, &ZRBiorhythmController::pressDetailsButton);
+    m_pBtnReport = barButton("", 214, &ZRBiorhythmController::pressReportButton);
+    sayBarTitles();
     for (const auto& b : {m_pBtnProfile, m_pBtnDetails, m_pBtnReport}) root->addSubview(b);
     updateLayoutBtnWithCurMode(kModeDetails);
 
@@ -89,6 +90,23 @@ void ZRBiorhythmController::loadView() {
     // On the main thread, before anything can post to it.
     setupNotificationSystem();
     bringMenuToFront();
+}
+
+void ZRBiorhythmController::sayBarTitles() {
+    const LanguageManager& texts = LanguageManager::shared();
+    m_pBtnProfile->setTitle(texts.getText("kProfile", "Biorhythm", "Profile"), ui::kControlStateNormal);
+    m_pBtnDetails->setTitle(texts.getText("kDetails", "Biorhythm", "Details"), ui::kControlStateNormal);
+    m_pBtnReport->setTitle(texts.getText("kSummary", "Biorhythm", "Summary"), ui::kControlStateNormal);
+}
+
+void ZRBiorhythmController::updateLanguage() {
+    ZRModuleController::updateLanguage();
+    if (!isViewLoaded() || !m_pBtnProfile) return;
+    sayBarTitles();
+    if (m_pBioDetailViewCtrl) m_pBioDetailViewCtrl->updateLanguage();
+    if (m_pProfileViewCtrl) m_pProfileViewCtrl->updateLanguage();
+    if (m_pBioGotoDateViewCtrl)
+        m_pBioGotoDateViewCtrl->setTitle(LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"));
 }
 
 void ZRBiorhythmController::setupNotificationSystem() {

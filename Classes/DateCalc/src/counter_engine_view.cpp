@@ -57,11 +57,12 @@ void CounterEngineView::initView() {
     static const LanguageText kCaptions[4] = {
         {"kCounterDays", "DateCal"}, {"kCounterHours", "DateCal"}, {"kCounterMinutes", "DateCal"}, {"kCounterSeconds", "DateCal"}};
     static const char* const kCaptionDefaults[4] = {"days", "hours", "minutes", "seconds"};
-    const LanguageManager& texts = LanguageManager::shared();
     const double captionY[4] = {72, 102, 132, 162}, countY[4] = {65, 95, 127, 157};
     std::shared_ptr<ui::Label>* counts[4] = {&m_pLblDay, &m_pLblHour, &m_pLblMin, &m_plblSec};
     for (int i = 0; i < 4; ++i) {
-        m_pViewBgr->addSubview(MakeLabel(170, captionY[i], 190, 20, texts.getText(kCaptions[i].key, kCaptions[i].module, kCaptionDefaults[i]), kYellow, std::nullopt, ui::Font::boldSystem(17)));
+        auto caption = MakeLabel(170, captionY[i], 190, 20, "", kYellow, std::nullopt, ui::Font::boldSystem(17));
+        m_pViewBgr->addSubview(caption);
+        captions_.push_back({caption, kCaptions[i], kCaptionDefaults[i]});
         auto count = MakeLabel(0, countY[i], 160, 30, "", ui::Color::whiteColor(), std::nullopt, ui::Font::boldSystem(20.5));
         count->setTextAlignment(ui::TextAlignment::Right);
         count->setAdjustsFontSizeToFitWidth(true);
@@ -74,11 +75,13 @@ void CounterEngineView::initView() {
         m_pViewBgr->addSubview(label);
         return label;
     };
-    centred(198, texts.getText("kSimpleOutputStyle", "DateCal", "Simple output style"), kYellow, ui::Font::boldSystem(16));
+    static const LanguageText kSimpleStyle{"kSimpleOutputStyle", "DateCal"}, kCurrentTime{"kCurrentTimeIs", "DateCal"};
+    captions_.push_back({centred(198, "", kYellow, ui::Font::boldSystem(16)), kSimpleStyle, "Simple output style"});
     m_pLblDetail = centred(228, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
     m_pLblDetail->setAdjustsFontSizeToFitWidth(true);
     m_pLblDetail->setMinimumFontSize(14);
-    centred(260, texts.getText("kCurrentTimeIs", "DateCal", "Current time is"), kYellow, ui::Font::boldSystem(16));
+    captions_.push_back({centred(260, "", kYellow, ui::Font::boldSystem(16)), kCurrentTime, "Current time is"});
+    sayCaptions();
     m_pLblCurTimer = centred(290, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
 
     m_pLblError = MakeLabel(0, 0, 320, pictureH, "", kYellow, std::nullopt, ui::Font::boldSystem(15));
@@ -421,4 +424,13 @@ void CounterEngineView::updateSettingChanges() {
     if (CurrentOutputMode() != RecordedOutputMode) relabelAll();
 }
 
-void CounterEngineView::updateLanguage() { m_pLblError->setText(LanguageManager::shared().getText(kNotCompleted)); }
+void CounterEngineView::sayCaptions() {
+    const LanguageManager& texts = LanguageManager::shared();
+    for (const Caption& c : captions_) c.label->setText(texts.getText(c.text.key, c.text.module, c.english));
+}
+
+void CounterEngineView::updateLanguage() {
+    sayCaptions();
+    // Only a notice on show is said again; an empty one stays empty.
+    if (!m_pLblError->text().empty()) m_pLblError->setText(LanguageManager::shared().getText(kNotCompleted));
+}

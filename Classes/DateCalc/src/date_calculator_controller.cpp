@@ -215,12 +215,16 @@ void ZRDateCalculatorController::updateLanguage() {
     if (!isViewLoaded()) return;
     LanguageManager& texts = LanguageManager::shared();
     m_pDifferenceViewCtrl->setTitle(texts.getText("kDifference", "DateCal"));
+    m_pAddSubtrackViewCtrl->setTitle(texts.getText("kAdd_Subtrack", "DateCal"));
     m_pCounterDownViewCtrl->setTitle(texts.getText("kEventsCountdown", "DateCal"));
     m_pWorldClockViewCtrl->setTitle(texts.getText("kWorldClock", "DateCal"));
-    m_pNavAddSubtrack->tabBarItem().setTitle(texts.getText("kAdd_Subtrack", "DateCal"));
-    m_pNavCounter->tabBarItem().setTitle(texts.getText("kCountup_down", "DateCal"));
-    m_pNavDifference->tabBarItem().setTitle(texts.getText("kDifference", "DateCal"));
-    m_pNavMore->tabBarItem().setTitle(texts.getText("kStopWatchTimer", "DateCal"));
+    m_pMoreDateCalcViewCtrl->setTitle(texts.getText("kStopWatchTimer", "DateCal"));
+    const std::shared_ptr<ui::NavigationController>* navs[5] = {&m_pNavDifference, &m_pNavAddSubtrack, &m_pNavCounter,
+                                                                &m_pNavWorldClock, &m_pNavMore};
+    for (int i = 0; i < 5; ++i)
+        if (*navs[i])
+            (*navs[i])->tabBarItem().setTitle(i == kTabMore ? texts.getText("kMore", "DateCal", "More")
+                                                            : texts.getText(kTabs[i].title));
     if (m_pTabBarCtrl) m_pTabBarCtrl->tabItemsDidChange();
     m_pWorldClockViewCtrl->updateLanguage();
     m_pAddSubtrackViewCtrl->updateLanguage();

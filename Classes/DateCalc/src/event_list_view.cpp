@@ -4,6 +4,7 @@
 
 #include "datecalc/counter_page.h"
 #include "datecalc/date_ui.h"
+#include "datecalc/event_model.h"
 #include "foundation/notification_center.h"
 #include "graphics/context.h"
 #include "shell/language_manager.h"
@@ -292,6 +293,8 @@ void UIListEventView::onClickDone(const foundation::Dictionary& d) {
         }
     }
     m_pTableView->reloadData();
+    // Written at once: an end without a quit keeps the new event.
+    SaveEventList(m_iModeCount, list);
     if (m_iModeCount == kCounterModeDown) Post(kNotifyCreateNotification);
 }
 
@@ -306,5 +309,6 @@ void UIListEventView::commitEditingStyle(ui::TableView&, ui::TableViewCellEditin
     }
     if (r >= 0 && static_cast<std::size_t>(r) < events().size()) events().removeAt(static_cast<std::size_t>(r));
     m_pTableView->reloadData();
+    SaveEventList(m_iModeCount, events());
     if (m_iModeCount == kCounterModeDown) Post(kNotifyCreateNotification);
 }

@@ -174,6 +174,7 @@ void UIStopWatchViewController::onClickStarStop() {
     m_model.running = m_bIsStart;
     if (m_bIsStart) startTimer();
     else stopTimer();
+    saveSetting();  // at once: an end without a quit keeps the stopwatch
 }
 
 void UIStopWatchViewController::startTimer() {
@@ -214,6 +215,7 @@ void UIStopWatchViewController::onClickResetLap() {
     countTime();
     m_model.takeLap();
     if (m_pTableView) m_pTableView->reloadData();
+    saveSetting();
 }
 
 void UIStopWatchViewController::resetInfo() {

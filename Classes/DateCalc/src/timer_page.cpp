@@ -259,11 +259,13 @@ void UITimerViewController::commitEditingStyle(ui::TableView&, ui::TableViewCell
     m_iTotalTimer = m_pArrCountTimer.runningCount();
     updateTotalTimer();
     refreshList();
+    saveSetting();
 }
 
 void UITimerViewController::moveRowAtIndexPath(ui::TableView&, const ui::IndexPath& from, const ui::IndexPath& to) {
     m_pArrCountTimer.move(from.row, to.row);
     refreshList();
+    saveSetting();
 }
 
 void UITimerViewController::cellTimerDidStart(bool start, int index) {
@@ -271,9 +273,15 @@ void UITimerViewController::cellTimerDidStart(bool start, int index) {
     m_iTotalTimer = m_pArrCountTimer.runningCount();
     updateTotalTimer();
     refreshList();
+    // Each change is written when it is made: an end without a quit keeps
+    // the timers as they were then.
+    saveSetting();
 }
 
-void UITimerViewController::cellTimerDidResetAtIndex(int index) { m_pArrCountTimer.reset(index); }
+void UITimerViewController::cellTimerDidResetAtIndex(int index) {
+    m_pArrCountTimer.reset(index);
+    saveSetting();
+}
 
 // ---------------------------------------------------------------- edit mode and the editor
 
@@ -319,12 +327,14 @@ void UITimerViewController::addEventWithInfo(const foundation::Dictionary& info)
     m_pArrCountTimer.add(info);
     closeEditor();
     refreshList();
+    saveSetting();
 }
 
 void UITimerViewController::editEventAtIndex(int index, const foundation::Dictionary& info) {
     m_pArrCountTimer.edit(index, info);
     closeEditor();
     refreshList();
+    saveSetting();
 }
 
 void UITimerViewController::onClickCancel() { closeEditor(); }

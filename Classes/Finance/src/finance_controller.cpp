@@ -65,6 +65,7 @@ void ZRFinanceController::updateSkin() {
 
 void ZRFinanceController::updateLanguage() {
     ZRModuleController::updateLanguage();
+    if (m_pLEDView) m_pLEDView->updateLanguage();
     if (tvmView_) tvmView_->updateLanguage();
     if (loanView_) loanView_->updateLanguage();
     if (mortView_) mortView_->updateLanguage();

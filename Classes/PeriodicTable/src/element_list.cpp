@@ -87,8 +87,6 @@ void ZRPTElementListViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     auto view = std::make_shared<ui::View>(ui::Rect(0, 0, 320, screen.height() - kStatusStripHeight));
     view->setBackgroundColor(ui::Color::clear());
-    if (modeSort_ >= 0 && modeSort_ <= 3) navigationItem().setTitle(Text(kTitles[modeSort_].barTitle));
-
     content_ = BuildElementSections(hcElementData_, modeSort_);
     indices_.clear();
     for (const ElementSection& section : content_) indices_.push_back(section.headerTitle);
@@ -101,8 +99,7 @@ void ZRPTElementListViewController::loadView() {
     // page as on every other.
     ui::SetAccessibilityName(*menu, "\u2630");
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(menu));
-    navigationItem().setRightBarButtonItem(
-        std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+    sayBarWords();
 
     // The navigation and tab bars take 93 points of the page.
     tbElementList_ = std::make_shared<ui::TableView>(
@@ -114,6 +111,24 @@ void ZRPTElementListViewController::loadView() {
     tbElementList_->setDelegate(this);
     view->addSubview(tbElementList_);
     setView(view);
+    tbElementList_->reloadData();
+}
+
+void ZRPTElementListViewController::sayBarWords() {
+    if (modeSort_ >= 0 && modeSort_ <= 3) {
+        setTitle(Text(kTitles[modeSort_].title));
+        navigationItem().setTitle(Text(kTitles[modeSort_].barTitle));
+    }
+    navigationItem().setRightBarButtonItem(
+        std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+}
+
+void ZRPTElementListViewController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    sayBarWords();
+    content_ = BuildElementSections(hcElementData_, modeSort_);
+    indices_.clear();
+    for (const ElementSection& section : content_) indices_.push_back(section.headerTitle);
     tbElementList_->reloadData();
 }
 

@@ -117,6 +117,19 @@ void ZRPeriodicTableMainViewController::loadView() {
     setView(view);
 }
 
+void ZRPeriodicTableMainViewController::updateLanguage() {
+    ZRModuleController::updateLanguage();
+    setTitle(LanguageManager::shared().getText("kTextPT_PeriodicTable", "Periodic Table", "Periodic Table"));
+    if (!isViewLoaded() || !tabBarCtrl_) return;
+    const auto& tabs = tabBarCtrl_->viewControllers();
+    for (std::size_t i = 0; i < tabs.size() && i < std::size(kTabs); ++i)
+        tabs[i]->tabBarItem().setTitle(LanguageManager::shared().getText(kTabs[i].title));
+    tabBarCtrl_->tabItemsDidChange();
+    for (const auto& list : lists_)
+        if (list) list->updateLanguage();
+    if (settingCtrl_) settingCtrl_->updateLanguage();
+}
+
 void ZRPeriodicTableMainViewController::openPeriodicTable() {
     ui::ViewController* root = windowRoot();
     if (!root) return;

@@ -43,6 +43,19 @@ void ZRPTOptionViewController::loadView() {
     tableViewOption_->reloadData();
 }
 
+void ZRPTOptionViewController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    setTitle(texts.getText("kTextPT_Options", "Periodic Table"));
+    if (optionScreenMode_ == kOptionScreenTab)
+        navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+            texts.getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
+    else if (optionScreenMode_ == kOptionScreenModal)
+        navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+            texts.getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onDone(); }));
+    if (tableViewOption_) tableViewOption_->reloadData();
+}
+
 unsigned ZRPTOptionViewController::supportedInterfaceOrientations() const {
     switch (optionScreenMode_) {
     case kOptionScreenTab:

@@ -830,7 +830,8 @@ void UILEDRPNView::updateRPNStack(bool isAddedInputTopToStack) {
         }
         std::free(texts);
     }
-    if (!isAddedInputTopToStack) stackRPN_.push_back(sCurInputTopStack_);
+    inputRowShown_ = !isAddedInputTopToStack && !sCurInputTopStack_.empty();
+    if (inputRowShown_) stackRPN_.push_back(sCurInputTopStack_);
     while (stackRPN_.size() < 3) stackRPN_.insert(stackRPN_.begin(), std::string());
     tableViewRpnMode_->reloadData();
     tableViewRpnMode_->scrollToRowAtIndexPath({0, getCountStack() - 1}, ui::TableViewScrollPosition::Bottom, true);
@@ -842,6 +843,12 @@ void UILEDRPNView::updateRPNInput(const std::string& input, bool isAddedInputTop
     const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
     sCurInputTopStack_ = input.empty() ? input : stringByAddingSeperator(input, mode, 148);
     if (stackRPN_.empty()) return;
+    if (inputRowShown_ != !sCurInputTopStack_.empty()) {
+        // The line's row comes or goes: the rows are laid out again.
+        updateRPNStack(false);
+        return;
+    }
+    if (!inputRowShown_) return;
     stackRPN_.back() = sCurInputTopStack_;
     const ui::IndexPath last{0, getCountStack() - 1};
     tableViewRpnMode_->reloadRowsAtIndexPaths({last}, ui::TableViewRowAnimation::None);

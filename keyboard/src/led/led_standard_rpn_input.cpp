@@ -76,6 +76,7 @@ struct RpnSnapshot {
     int inputState = -1;
     int count = 0;
     std::unique_ptr<ComplexQ[]> stack;
+    bool inputTyped = false;  // the input line still to be pushed when the mode is saved
 };
 
 }  // namespace
@@ -383,10 +384,15 @@ void UILEDView::inputCommandInputModeRPN(int code) {
     snapshot.count = calcCore_->m_nStackCount;
     snapshot.stack.reset(new ComplexQ[kStackCapacity]);
     std::memcpy(snapshot.stack.get(), calcCore_->m_stack, sizeof(ComplexQ) * kStackCapacity);
+    snapshot.inputTyped = rpnInputTyped_;
+    // A refused key leaves everything as before it, the typed number too:
+    // pushing it for the operation cleared its flag, and without it a mode
+    // switch or the save at the end would drop the number.
     auto restore = [&] {
         calcCore_->m_nInputState = snapshot.inputState;
         calcCore_->m_nStackCount = snapshot.count;
         std::memcpy(calcCore_->m_stack, snapshot.stack.get(), sizeof(ComplexQ) * kStackCapacity);
+        rpnInputTyped_ = snapshot.inputTyped;
     };
 
     // A minus right after the E of a number being typed is the exponent's sign.
@@ -488,6 +494,8 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         case KeyPi:
             Clear();
             sRPNInputString_.clear();
+            // The line is empty now: the display shows no row for it.
+            updateDisplayRPNInputNumbers();
             if (bIsAddedInputTopToStack_ && inDropSet(nPrevCommand_)) sendRpn("drop");
             words({"PI", "("}, false);
             break;

@@ -269,6 +269,23 @@ void UILEDView::InputCommand(int code) {
     }
     if (curModule_ == kLEDBaseConversion && curInputMode_ == 1) updateBinaryCurrentDisplay();
     nPrevCommand_ = code;
+    // What the key made is on disk at once: a process that ends without
+    // quitting loses at most the key being pressed.
+    if (curInputMode_ == 2) keepRpnState();
+}
+
+void UILEDView::keepRpnState() {
+    if (!SettingsDictionary || !uiLEDRPNView_) return;
+    foundation::Array stack;
+    for (const auto& text : getRPNStackValuesForStore()) stack.append(text);
+    // The line being typed is stored as the top of the stack, as the mode's
+    // save stores it; unlike that save, nothing is pushed here, so the
+    // typing goes on.
+    if (rpnInputTyped_ && !bIsAddedInputTopToStack_ && !sRPNInputString_.empty()) stack.append(sRPNInputString_);
+    setSetting(suffixedKey("Setting_LEDRPNStack"), stack);
+    setSetting(suffixedKey("Setting_LEDRPNInputNumbers"), sRPNInputString_);
+    setSetting(memorySaveKey(2), dictM_.deepCopy());
+    writeSettings();
 }
 
 void UILEDView::changeBase(int code) {
@@ -350,7 +367,10 @@ void UILEDView::changeToInputMode(int mode) {
     saveCurrentInputModeData();
     curInputMode_ = mode;
     if (uiLEDToolbarView_) uiLEDToolbarView_->updateInputMode(mode);
-    if (!inputModeKey().empty()) setSetting(inputModeKey(), mode);
+    if (!inputModeKey().empty()) {
+        setSetting(inputModeKey(), mode);
+        writeSettings();  // the mode chosen is kept from the moment it is chosen
+    }
     nPrevCommand_ = -1;
     auto readMemory = [this](const std::string& key) {
         dictM_ = foundation::Dictionary();
@@ -452,6 +472,11 @@ void UILEDView::changeToInputMode(int mode) {
     showMemoryIndicator();
     // The toolbar stays above the displays.
     if (uiLEDToolbarView_) bringSubviewToFront(uiLEDToolbarView_.get());
+}
+
+void UILEDView::updateLanguage() {
+    if (uiLEDToolbarView_) uiLEDToolbarView_->updateToolbarView(curInputMode_);
+    showMemoryIndicator();
 }
 
 void UILEDView::showMemoryIndicator() {

@@ -8,12 +8,15 @@
 #include <memory>
 #include <sstream>
 #include <typeinfo>
+
+#include <unistd.h>
 #include <vector>
 
 #include "desktop_keys.h"
 #include "foundation/file_system.h"
 #include "ui/accessibility_name.h"
 #include "ui/view_controller.h"
+#include "ui/window.h"
 
 namespace host {
 
@@ -42,6 +45,30 @@ bool number(std::string_view text, double& out) {
 }
 
 }  // namespace
+
+namespace {
+
+// False for a view with room of its own that nothing of it shows: outside
+// the window, or scrolled out of what clips it.
+bool showsOnScreen(const ui::View& view, const ui::Window& window) {
+    if (view.bounds().width() <= 0 || view.bounds().height() <= 0) return true;  // drawn by what holds it
+    ui::Rect shown = view.convertRect(view.bounds(), nullptr).intersection(window.bounds());
+    for (const ui::View* a = view.superview(); a && !shown.isNull() && !shown.isEmpty(); a = a->superview())
+        if (a->clipsToBounds()) shown = shown.intersection(a->convertRect(a->bounds(), nullptr));
+    return !shown.isNull() && !shown.isEmpty();
+}
+
+ui::View* frontMostNamed(ui::View& view, const std::string& name, const ui::Window& window) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (ui::View* found = frontMostNamed(**it, name, window)) return found;
+    return ui::SpokenLabel(view) == name && showsOnScreen(view, window) ? &view : nullptr;
+}
+
+}  // namespace
+
+ui::View* FrontMostNamed(ui::Window& window, const std::string& name) { return frontMostNamed(window, name, window); }
 
 std::string ViewClassName(const ui::View& view) {
     const char* mangled = typeid(view).name();
@@ -206,6 +233,26 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
             error = "cannot write " + path;
             return false;
         }
+    } else if (command == "press") {
+        // By the name the dump shows, as a reader finds a control.
+        const std::string name(rest());
+        host_.window().renderFrame();  // lists hold the rows a frame shows
+        ui::View* view = FrontMostNamed(host_.window(), name);
+        // A title drawn by its button has no room of its own: the tap goes
+        // to what holds it.
+        while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+        if (!view || !host_.tap(view)) {
+            error = "nothing on screen is named " + name;
+            return false;
+        }
+        host_.finishAnimations();
+        host_.advance(0.3);
+        host_.finishAnimations();
+    } else if (command == "stay") {
+        // The process stays as it is until it is ended from outside: a test
+        // that ends it abruptly (a kill, as a crash or a power cut would)
+        // finds it exactly where the script left it.
+        for (;;) pause();
     } else if (command == "dump") {
         std::string path;
         if (!fileArgument(path)) return false;

@@ -109,8 +109,8 @@ public:
     // Entering the background or terminating: the live modules save.
     void appWillTerminate();
     // Every screen in the newly loaded language: the menu, the status strip
-    // and each module's pages, which are made again from what the module
-    // keeps for a new start.
+    // and each module's pages, re-labelled where they stand (inputs, open
+    // screens and positions stay).
     void updateLanguage();
 
     // ---- skin ----
@@ -143,9 +143,6 @@ public:
 private:
     // Writes what each module made so far keeps for the next start.
     void saveModules();
-    // Lets every module controller go (after saveModules) and gives the
-    // pages fresh ones.
-    void remakeModules();
     template <class T>
     T* controller(std::shared_ptr<T>& field, std::shared_ptr<T> (ModuleControllerFactory::*make)());
     void replaceStatusBar();

@@ -27,6 +27,9 @@ public:
     ~UIBioDetailsViewController() override;
 
     void loadView() override;
+    // The words in the new language: the button, the profile's name when
+    // it has none of its own, the cycles and the comments.
+    void updateLanguage();
 
     // Reads the current profile file (default {"No name", now}), shows the
     // name and moves the chart to the viewed date.

@@ -54,6 +54,9 @@ public:
     ~UIBioProfileViewController() override;
 
     void loadView() override;
+    // The words in the new language; the list, its selection and an edit
+    // in progress stay.
+    void updateLanguage();
     void loadProfileList();
     void saveProfileList();
     // The row of the current profile, as decimal text; applied 0.2 s later.
@@ -98,7 +101,8 @@ private:
 
     std::shared_ptr<ui::TableView> table_;
     biorhythm::BioProfileList list_;
-    std::shared_ptr<ui::Button> editBtn_, newProfileButton_;
+    std::shared_ptr<ui::Button> editBtn_, newProfileButton_, gotoDateBtn_;
+    std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> dateLabel_;
     bool m_bEdit = false;
     foundation::Date dateToView_;

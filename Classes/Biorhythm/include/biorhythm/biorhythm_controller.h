@@ -27,6 +27,9 @@ public:
     ~ZRBiorhythmController() override;
 
     void loadView() override;
+    // The bar and the pages in the new language; the profile, the viewed
+    // date and the page on show stay.
+    void updateLanguage() override;
 
     // The four percentages {"physc", "emoti", "intelle", "intui"} of that
     // birthday on the details page's viewed date.
@@ -44,6 +47,9 @@ public:
     void didReceiveMemoryWarning();
 
     int modeViewBio() const { return m_iModeViewBio; }
+private:
+    void sayBarTitles();
+public:
     TransitionView* transitionView() const { return transitionView_.get(); }
     UIBioDetailsViewController* detailsController() const { return m_pBioDetailViewCtrl.get(); }
     UIBioProfileViewController* profileController() const { return m_pProfileViewCtrl.get(); }

@@ -281,6 +281,13 @@ void ZREquationSolverController::saveData() {
     }
 }
 
+void ZREquationSolverController::keepInput() {
+    // Written when it changes, not only at the end: a process that ends
+    // without quitting loses at most the key being pressed.
+    saveData();
+    SaveSettings();
+}
+
 void ZREquationSolverController::updateSkin() { refreshKeyboard(); }
 
 void ZREquationSolverController::refreshKeyboard() {
@@ -313,10 +320,14 @@ void ZREquationSolverController::updateSettingChanges() {
 
 // ---- keys, editor, buttons ----
 
-void ZREquationSolverController::didPressKey(ZRKeyboard*, int code) { input_->didPressKey(code); }
+void ZREquationSolverController::didPressKey(ZRKeyboard*, int code) {
+    input_->didPressKey(code);
+    keepInput();
+}
 
 void ZREquationSolverController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
     input_->typedLetters(letters);
+    keepInput();
 }
 
 void ZREquationSolverController::didSelectConstantValue(ZRKeyboard*, const std::string&) {}
@@ -330,11 +341,18 @@ bool ZREquationSolverController::myLedViewLiteShouldAutoHandlePasteAction(MyLedV
 
 void ZREquationSolverController::myLedViewLiteDidReceivePasteActionWithText(MyLedViewLite*, const std::string& text) {
     input_->paste(text);
+    keepInput();
 }
 
-void ZREquationSolverController::onAddExpression() { input_->onAddExpression(); }
+void ZREquationSolverController::onAddExpression() {
+    input_->onAddExpression();
+    keepInput();
+}
 
-void ZREquationSolverController::onDelete(ui::Control& sender) { input_->onDelete(sender.tag()); }
+void ZREquationSolverController::onDelete(ui::Control& sender) {
+    input_->onDelete(sender.tag());
+    keepInput();
+}
 
 UIGraphViewController& ZREquationSolverController::graphHostController() {
     if (!m_pGraphViewCtrl) m_pGraphViewCtrl = std::make_shared<UIGraphViewController>();

@@ -187,6 +187,7 @@ void ZRGraphController::didPressKey(ZRKeyboard*, int code) {
             return;
         default:
             if (selectedGraphFunc) selectedGraphFunc->InputCommand(code);
+            saveData();  // each change at once: an end without a quit keeps it
     }
 }
 
@@ -194,10 +195,14 @@ void ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) 
     if (!selectedGraphFunc) return;
     selectedGraphFunc->InsertString(letters, false);
     selectedGraphFunc->setNeedsDisplay();
+    saveData();
 }
 
 bool ZRGraphController::keyDown(const ui::KeyPress& key) {
-    if (selectedGraphFunc && selectedGraphFunc->clipboardKey(key)) return true;
+    if (selectedGraphFunc && selectedGraphFunc->clipboardKey(key)) {
+        saveData();  // a paste changed the input
+        return true;
+    }
     // Tab and Down go to the next input, Shift+Tab and Up to the one before,
     // round from the last to the first.
     const bool back = key.key == ui::Key::Up || (key.key == ui::Key::Tab && (key.modifiers & ui::kModShift));
@@ -215,6 +220,7 @@ bool ZRGraphController::keyDown(const ui::KeyPress& key) {
 
 void ZRGraphController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {
     if (selectedGraphFunc) selectedGraphFunc->setString(value);
+    saveData();
 }
 
 void ZRGraphController::selectedMyLedViewLite(MyLedViewLite* editor) {
@@ -239,6 +245,7 @@ void ZRGraphController::didSelectColor(ColorPickerView* picker, std::uint8_t red
             colours_[static_cast<size_t>(i)] = GraphColor::rgb(red, green, blue);
             paintColourButton(i);
         }
+    saveData();
     if (picker) picker->removeFromSuperview();
     if (picker_.get() == picker) picker_.reset();
 }

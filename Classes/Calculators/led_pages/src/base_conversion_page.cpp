@@ -132,6 +132,10 @@ void ZRBaseConversionController::saveData() {
     if (m_pLEDView) m_pLEDView->saveData();
 }
 
+void ZRBaseConversionController::updateLanguage() {
+    if (m_pLEDView) m_pLEDView->updateLanguage();
+}
+
 void ZRBaseConversionController::updateSkin() {
     if (m_pLEDView) m_pLEDView->updateSkin();
     refreshKeyboard();

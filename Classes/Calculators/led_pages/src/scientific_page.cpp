@@ -52,6 +52,10 @@ void ZRScientificController::saveData() {
     if (m_pLEDView) m_pLEDView->saveData();
 }
 
+void ZRScientificController::updateLanguage() {
+    if (m_pLEDView) m_pLEDView->updateLanguage();
+}
+
 void ZRScientificController::updateSkin() {
     if (m_pLEDView) m_pLEDView->updateSkin();
     refreshKeyboard();

@@ -92,6 +92,7 @@ void ZRStatisticsController::updateSkin() {
 }
 
 void ZRStatisticsController::updateLanguage() {
+    if (m_pLEDView) m_pLEDView->updateLanguage();
     if (_statisticDataCtrl) _statisticDataCtrl->updateLanguage();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "audio/audio_player.h"
 #include "datecalc/date_timer_engine.h"
@@ -15,6 +16,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
 #include "foundation/value.h"
+#include "shell/language_manager.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/view.h"
@@ -86,6 +88,15 @@ private:
     foundation::TimerId m_pTimerUpdate = 0;
     std::shared_ptr<ui::ImageView> m_pInfoBgrImgView;
     std::shared_ptr<ui::View> m_pViewBgr;
+    // The panel's fixed captions and where their words come from, said
+    // again when the language changes.
+    struct Caption {
+        std::shared_ptr<ui::Label> label;
+        LanguageText text;
+        const char* english;
+    };
+    std::vector<Caption> captions_;
+    void sayCaptions();
     std::shared_ptr<ui::Label> m_pLblDay, m_pLblHour, m_pLblMin, m_plblSec, m_pLblDetail, m_pLblCurTimer, m_pLblError;
     bool m_bRefreshCalc = true;
     int m_iModeCount;

@@ -39,6 +39,15 @@ public:
     ZRPTElementListViewController(int sortMode, ElementArray elements);
 
     void loadView() override;
+    // The words in the new language (lists sorted by the names it shows);
+    // the tab, the place in the list and the options stay.
+    void updateLanguage();
+
+private:
+    // The tab's title, the bar's title and its table button.
+    void sayBarWords();
+
+public:
     unsigned supportedInterfaceOrientations() const override {
         return ui::kInterfaceOrientationMaskPortrait | ui::kInterfaceOrientationMaskPortraitUpsideDown;
     }

@@ -37,6 +37,9 @@ public:
     ~ZRPeriodicTableMainViewController() override;
 
     void loadView() override;
+    // The words in the new language (lists sorted by the names it shows);
+    // the tab, the place in the list and the options stay.
+    void updateLanguage() override;
     unsigned supportedInterfaceOrientations() const override {
         return ui::kInterfaceOrientationMaskPortrait | ui::kInterfaceOrientationMaskPortraitUpsideDown;
     }

@@ -19,6 +19,9 @@ public:
     explicit ZRPTOptionViewController(int screenMode);
 
     void loadView() override;
+    // The words in the new language (lists sorted by the names it shows);
+    // the tab, the place in the list and the options stay.
+    void updateLanguage();
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 

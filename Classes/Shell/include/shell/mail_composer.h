@@ -66,6 +66,9 @@ public:
     // `finished` runs once with the outcome, after which the sheet is gone.
     virtual void presentMailSheet(const MailMessage& message,
                                   std::function<void(MailComposeResult)> finished) = 0;
+    // The program is closing (its window was closed): a sheet the user has
+    // typed into is kept as a draft, as its Save Draft keeps it.
+    virtual void keepDraftAtClose() {}
 };
 
 // The installed sheet, or nullptr when the platform has none (then every

@@ -63,6 +63,10 @@ void MailComposeSheetService::withdrawSheet() {
     window_ = nullptr;
 }
 
+void MailComposeSheetService::keepDraftAtClose() {
+    if (sheet_ && sheet_->isEdited()) sheet_->keepAsDraft();
+}
+
 void MailComposeSheetService::presentMailSheet(const MailMessage& message,
                                                std::function<void(MailComposeResult)> finished) {
     if (sheet_) {

@@ -42,6 +42,16 @@ std::string text(const char* key) { return LanguageManager::shared().getText(key
 // The unit database stores its category names in English, and searches and
 // favourites rely on them: only what is shown is translated, through a
 // "kCategory <name>" text; a name without one is shown as stored.
+// The words of the four tabs under the list, in the current language.
+std::string tabTitle(std::size_t tab) {
+    static const LanguageText kTitles[4] = {{"kTabCategories", "UnitConverter"},
+                                            {"kTabFavorites", "UnitConverter"},
+                                            {"kTabHistory", "UnitConverter"},
+                                            {"kConvert", "UnitConverter"}};
+    static const char* const kEnglish[4] = {"Cate", "Fav", "His", "Convert"};
+    return LanguageManager::shared().getText(kTitles[tab].key, kTitles[tab].module, kEnglish[tab]);
+}
+
 std::string shownCategoryName(const std::string& stored) {
     return LanguageManager::shared().getText("kCategory " + stored, "UnitConverter", stored);
 }
@@ -248,20 +258,16 @@ void ZRUnitConverterController::loadView() {
     page->addSubview(m_pBtnCancel_);
 
     struct Tab {
-        LanguageText title;
-        const char* english;
         double x, width;
         void (ZRUnitConverterController::*action)();
     };
-    const Tab tabs[] = {{LanguageText{"kTabCategories", "UnitConverter"}, "Cate", 2, 64, &ZRUnitConverterController::onAll},
-                        {LanguageText{"kTabFavorites", "UnitConverter"}, "Fav", 66, 63, &ZRUnitConverterController::onFavorites},
-                        {LanguageText{"kTabHistory", "UnitConverter"}, "His", 129, 63, &ZRUnitConverterController::onRecent},
-                        {LanguageText{"kConvert", "UnitConverter"}, "Convert", 192, 126,
-                         &ZRUnitConverterController::onClickConvert}};
+    const Tab tabs[] = {{2, 64, &ZRUnitConverterController::onAll},
+                        {66, 63, &ZRUnitConverterController::onFavorites},
+                        {129, 63, &ZRUnitConverterController::onRecent},
+                        {192, 126, &ZRUnitConverterController::onClickConvert}};
     for (std::size_t i = 0; i < 4; ++i) {
         auto button = std::make_shared<ui::Button>(ui::Rect(tabs[i].x, h - 51, tabs[i].width, 46));
-        button->setTitle(LanguageManager::shared().getText(tabs[i].title.key, tabs[i].title.module, tabs[i].english),
-                         ui::kControlStateNormal);
+        button->setTitle(tabTitle(i), ui::kControlStateNormal);
         button->titleLabel()->setFont(ui::Font::boldSystem(16.3));
         button->setTitleColor(i == 1 ? ui::Color::whiteColor() : kTabGrey, ui::kControlStateNormal);
         auto action = tabs[i].action;
@@ -446,6 +452,20 @@ void ZRUnitConverterController::applyLanguage() {
                                                                                   : text("kUnit_Converter_113Categories"));
     if (isDefaultCurrency() && mode_ == kModeConvert && converterView_) showSubtitleDate();
     if (converterView_) converterView_->updateLanguage();
+    for (std::size_t i = 0; i < 4; ++i) tabButtons_[i]->setTitle(tabTitle(i), ui::kControlStateNormal);
+    // The lists show the categories' names in the new language, in its
+    // alphabetical order; a search in progress stays.
+    resetArrData();
+    if (bSearching_)
+        tableDataArray_ = searchBar_->text().empty() ? allArray_ : searchedCategories(searchBar_->text());
+    else if (mode_ == kModeAll)
+        tableDataArray_ = allArray_;
+    else if (mode_ == kModeFavorites)
+        tableDataArray_ = favoritesArray_;
+    else if (mode_ == kModeRecent)
+        tableDataArray_ = recentArray_;
+    if (!currentCategory_.empty() && !isClothing() && !(isDefaultCurrency() && mode_ == kModeConvert))
+        lblTitleCategory_->setText(shownCategoryTitle(currentCategory_.getString("name")));
     // The picture buttons' names follow the language.
     applySkin();
     if (btnEditConverter_)

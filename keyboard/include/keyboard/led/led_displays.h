@@ -267,5 +267,8 @@ private:
     std::vector<std::string> stackRPN_;
     std::string sCurInputTopStack_;
     bool bIsAddedInputTopToStack_ = false;
+    // Whether the last row is the input line: an empty line (after a
+    // constant went onto the stack) has no row of its own.
+    bool inputRowShown_ = false;
     std::shared_ptr<ui::TableView> tableViewRpnMode_;
 };

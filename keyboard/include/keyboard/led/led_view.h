@@ -167,6 +167,9 @@ public:
     UILEDStandardView* standardView() const { return uiLEDStandardView_.get(); }
     UILEDRPNView* rpnView() const { return uiLEDRPNView_.get(); }
     UILEDToolbarView* toolbarView() const { return uiLEDToolbarView_.get(); }
+    // The strip's words in the language just loaded; what is typed, the
+    // stack and the memory stay.
+    void updateLanguage();
     ui::PopoverController* menuPopover() const { return pPopOverController_.get(); }
     const std::vector<std::string>& menuItems() const { return arrMode_; }
     static bool IsTallScreen();
@@ -247,6 +250,9 @@ private:
     int settingInt(const std::string& key, int fallback, int lo, int hi) const;
     void setSetting(const std::string& key, foundation::Value value);
     void writeSettings();
+    // RPN's stack, input line and memory written as they stand, the line
+    // being typed as the stack's top, without pushing it.
+    void keepRpnState();
 
     int curModule_;
     int curInputMode_ = 0;

@@ -13,6 +13,10 @@
 //   dump FILE.txt                 the view tree: classes, frames, and what
 //                                 each view shows (its accessibility label
 //                                 and value)
+//   press NAME                    a tap on the front-most shown view the
+//                                 dump names NAME (the rest of the line)
+//   stay                          the process waits as it is until it is
+//                                 ended from outside (a test's kill)
 //
 // Blank lines and lines that start with # are skipped. A run stops at the
 // first line that fails and says which line and why.
@@ -48,6 +52,10 @@ private:
 // hidden views, then what it shows: its accessibility label in quotes, and
 // " = " with its accessibility value in quotes.
 std::string DescribeViewTree(const ui::View& root);
+
+// The front-most shown view whose accessibility name (as the dump gives
+// it) is `name`; null when none shows.
+ui::View* FrontMostNamed(ui::Window& window, const std::string& name);
 
 // The view's class, demangled ("ui::Label").
 std::string ViewClassName(const ui::View& view);

@@ -394,6 +394,14 @@ void MailComposeViewController::saveDraft() {
     finish(MailComposeResult::Saved, {});
 }
 
+bool MailComposeViewController::keepAsDraft() {
+    std::string error;
+    auto written = writeInto(draftsFolder(), error);
+    if (!written) return false;
+    lastFile_ = *written;
+    return true;
+}
+
 void MailComposeViewController::finish(MailComposeResult result, const std::string& error) {
     if (delegate_) delegate_->mailComposeController(*this, result, error);
 }
@@ -441,13 +449,16 @@ void MailComposeViewController::loadView() {
     };
     addRow(kBarHeight, texts_.to, toField_, [this](const std::string& t) {
         content_->message.to = splitAddresses(t);
+        edited_ = true;
         refresh();
     });
     addRow(kBarHeight + kRowHeight, texts_.ccBcc, ccField_, [this](const std::string& t) {
         content_->message.cc = splitAddresses(t);
+        edited_ = true;
     });
     addRow(kBarHeight + 2 * kRowHeight, texts_.subject, subjectField_, [this](const std::string& t) {
         content_->message.subject = t;
+        edited_ = true;
         refresh();
     });
 
@@ -456,6 +467,7 @@ void MailComposeViewController::loadView() {
     const ui::Rect bodyFrame(0, bodyTop, w, root->bounds().height() - bodyTop - attachmentsHeight);
     bodyField_ = std::make_shared<Field>(bodyFrame, true, [this](const std::string& t) {
         if (!content_->message.bodyIsHTML) content_->message.body = t;
+        edited_ = true;
     });
     bodyField_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     root->addSubview(bodyField_);

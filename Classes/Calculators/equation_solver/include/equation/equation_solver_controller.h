@@ -52,6 +52,8 @@ public:
 
     // ---- messages from the pager ----
     void saveData() override;
+    // saveData, and the settings file written: after each change.
+    void keepInput();
     void updateSkin() override;
     void updateLanguage() override;
     void updateViewAppear() override;

@@ -33,6 +33,7 @@ public:
     // ---- messages from the pager ----
     void saveData() override;
     void updateSkin() override;
+    void updateLanguage() override;
     void updateViewAppear() override;
     ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
     // Ctrl+C and Ctrl+V copy the result and paste, from the pad's chain.

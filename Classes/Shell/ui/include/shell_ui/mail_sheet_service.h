@@ -35,6 +35,8 @@ public:
     void presentMailSheet(const MailMessage& message,
                           std::function<void(MailComposeResult)> finished) override;
 
+    void keepDraftAtClose() override;
+
     // The sheet on screen, if any.
     services::MailComposeViewController* sheet() const { return sheet_.get(); }
 

@@ -112,6 +112,11 @@ public:
     const std::filesystem::path& lastWrittenFile() const { return lastFile_; }
     // True while the delete / save choice is shown.
     bool isAskingAboutDraft() const;
+    // True once the user has typed into a field.
+    bool isEdited() const { return edited_; }
+    // Writes the message into the drafts as Save Draft does, telling no
+    // delegate (for a program that is closing); false when it could not.
+    bool keepAsDraft();
 
     void loadView() override;
     void viewDidAppear(bool animated) override;
@@ -142,6 +147,7 @@ private:
     MailComposeTexts texts_;
     std::filesystem::path lastFile_;
     bool sending_ = false;
+    bool edited_ = false;
 
     std::shared_ptr<ui::Button> sendButton_, cancelButton_, deleteButton_, saveButton_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""What the user typed or chose outlives a crash: the program, headless, walks
+a page's journey, writes what its screen shows, and is ended by SIGKILL (no
+quit, no save at the end, as a crash or a power cut ends it). Started again on
+the same home, the page must show what it showed before the kill. The
+expectation is the screen's own dump before the kill.
+
+Each journey runs with only its page switched on, so both starts show it.
+What a running clock moves (the date page's counters, times of day) is
+masked; hidden views are left out.
+
+usage: crash_round_trip.py PATH/TO/zorvex [--all] [--only NAME]
+
+Without --all a fixed sample runs (the CTest entry); --all runs every
+journey, for a fuller check before a change is handed in.
+"""
+import os
+import plistlib
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Module ids of the order file.
+SCIENTIFIC, BASE, SOLVER, STATISTICS, FINANCE, GRAPH, CONVERTER, DATE, TIP, BASIC, FORMULA, PERIODIC, BIO = \
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13
+
+# name, page, steps (script lines) before the kill, in the sample?, and the
+# steps the second start takes before its dump (a result shown only after
+# "=" is asked for again: the same result shows when the input survived).
+JOURNEYS = [
+    ("basic typed sum", BASIC, ["type 12+3"], False),
+    ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], False),
+    ("scientific rpn stack", SCIENTIFIC,
+     ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 9", "key Return", "type 4"], True),
+    ("base conversion", BASE, ["type 255+1"], False),
+    ("statistics", STATISTICS, ["type 7*6"], False),
+    ("finance", FINANCE, ["type 100/8"], False),
+    ("equation solver solved", SOLVER, ["type 1 -3 2", "key Return", "wait 6"], True, ["key Return", "wait 6"]),
+    ("equation solver typing", SOLVER, ["type 2 5 -"], False),
+    ("graph function", GRAPH, ["type sin(x)"], True),
+    ("tip amount", TIP, ["type 123.45"], False),
+    ("date new event", DATE,
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1"], False),
+    ("converter value", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
+                                    "wait 0.5", "type 7"], False),
+]
+
+CLOCK = re.compile(r"\d+")
+# The solver's hint under the equation says what the line takes while it is
+# typed in; a fresh start shows the general hint. It is no input.
+SOLVER_HINT = re.compile(r"ui::Label \(0 183 280 26\)")
+
+
+def write_order(home, page):
+    folder = os.path.join(home, "Library", "AppData")
+    os.makedirs(folder, exist_ok=True)
+    # Every module listed, only the journey's switched on (a module the file
+    # leaves out would be added back, switched on), then the menu's other
+    # items.
+    items = [{"id": i, "states": i == page} for i in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13)]
+    items += [{"id": i, "states": True} for i in (109, 101, 107, 200, 104, 102)]
+    with open(os.path.join(folder, "menuOptions.dat"), "wb") as f:
+        plistlib.dump(items, f)
+
+
+def environment(home):
+    return dict(os.environ, ZORVEX_HOME=home, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
+
+
+def shown(dump, page):
+    """The dump's lines that show: a hidden view and what it holds are left
+    out; the date page's running figures are masked."""
+    out, hidden_depth = [], None
+    for line in dump.splitlines():
+        depth = len(line) - len(line.lstrip(" "))
+        if hidden_depth is not None and depth > hidden_depth:
+            continue
+        hidden_depth = None
+        close = line.find(")")
+        if close >= 0 and line[close:close + 8] == ") hidden":
+            hidden_depth = depth
+            continue
+        if page == SOLVER and SOLVER_HINT.search(line):
+            continue
+        out.append(CLOCK.sub("#", line) if page == DATE else line)
+    return out
+
+
+def run_until_killed(program, home, steps, dump, folder):
+    script = os.path.join(folder, "before.zs")
+    with open(script, "w") as f:
+        # The first start's reminder (one module on) is put away for good.
+        f.write("wait 1\npress Don't show this again\n" + "\n".join(steps) +
+                f"\nwait 0.5\nsnapshot {dump}.png\ndump {dump}\nstay\n")
+    proc = subprocess.Popen([program, "--headless", "--script", script], env=environment(home),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    deadline = time.monotonic() + 120
+    while not os.path.exists(dump):
+        if proc.poll() is not None:
+            return "the first start ended before its kill: " + proc.stderr.read().decode(errors="replace")[-800:]
+        if time.monotonic() > deadline:
+            proc.kill()
+            proc.wait()
+            return "no dump within two minutes"
+        time.sleep(0.05)
+    os.kill(proc.pid, signal.SIGKILL)
+    proc.wait()
+    return None
+
+
+def run_again(program, home, steps, dump, folder):
+    script = os.path.join(folder, "after.zs")
+    with open(script, "w") as f:
+        # Laid out as a frame draws it, as the first start's dump was.
+        f.write("wait 1\n" + "".join(s + "\n" for s in steps) + f"wait 0.5\nsnapshot {dump}.png\ndump {dump}\n")
+    done = subprocess.run([program, "--headless", "--script", script], env=environment(home),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+    if done.returncode != 0 or not os.path.exists(dump):
+        return f"the second start failed ({done.returncode}): " + done.stderr.decode(errors="replace")[-800:]
+    return None
+
+
+def check(program, name, page, steps, again):
+    with tempfile.TemporaryDirectory() as folder:
+        home = os.path.join(folder, "home")
+        os.mkdir(home)
+        write_order(home, page)
+        before, after = os.path.join(folder, "before.txt"), os.path.join(folder, "after.txt")
+        problem = run_until_killed(program, home, steps, before, folder) or run_again(program, home, again, after, folder)
+        if problem:
+            return problem
+        a = shown(open(before, encoding="utf-8").read(), page)
+        b = shown(open(after, encoding="utf-8").read(), page)
+        if a == b:
+            return None
+        lines = [f"  before: {x}\n  after:  {y}" for x, y in zip(a, b) if x != y][:10]
+        if len(a) != len(b):
+            lines.append(f"  ({len(a)} lines before the kill, {len(b)} after)")
+        return "the page shows otherwise after the kill:\n" + "\n".join(lines)
+
+
+def main():
+    program = sys.argv[1]
+    every = "--all" in sys.argv
+    only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else None
+    failures = 0
+    for journey in JOURNEYS:
+        name, page, steps, sample = journey[:4]
+        again = journey[4] if len(journey) > 4 else []
+        if only and name != only:
+            continue
+        if not (every or sample or only):
+            continue
+        problem = check(program, name, page, steps, again)
+        print(f"{name}: {'ok' if not problem else problem}")
+        failures += bool(problem)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
