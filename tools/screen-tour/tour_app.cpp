@@ -40,7 +40,8 @@ void writeAllModulesOn() {
 
 std::string Variant::name() const {
     return std::string(height == ui::ScreenHeight::Phone568 ? "568" : "480") + "-" + orientationName(landscape) +
-           "-" + language + "-" + skin + "-mode" + std::to_string(outputMode);
+           "-" + language + "-" + skin + "-mode" + std::to_string(outputMode) +
+           (scale == 2 ? std::string() : "-scale" + std::to_string(scale).substr(0, 4));
 }
 
 TourApp::TourApp(const Variant& variant, bool reminder) {
@@ -76,7 +77,7 @@ TourApp::TourApp(const Variant& variant, bool reminder) {
 
     host::HeadlessOptions hostOptions;
     hostOptions.height = variant.height;
-    hostOptions.scale = 2;
+    hostOptions.scale = variant.scale;
     host_ = std::make_unique<host::HeadlessHost>(hostOptions);
     ZorvexAppDelegate::Options options;
     options.window = host_->windowPointer();

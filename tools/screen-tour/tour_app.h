@@ -29,6 +29,8 @@ struct Variant {
     std::string language = "English";
     std::string skin = "Default";
     int outputMode = 0;
+    // The window's scale: 2 for the tour, fractions for its stray-line sample.
+    double scale = 2;
     // As the contact sheet and the findings name it: "480-portrait-English-Default-mode0".
     std::string name() const;
 };
