@@ -1,0 +1,64 @@
+// The scientific page in German shows its own messages and time stamps in
+// German: the display's engine messages ("Syntaxfehler", not "Syntax
+// error") and the history's time stamps in German order and words. The
+// German words are written here by hand; the stamp's form is CLDR's German
+// one (medium date "dd.MM.y", short time "HH:mm", joined by ", ").
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "app_test_support.h"
+#include "keyboard/led/history_screen.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_toolbar.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "ui/event.h"
+#include "ui/label.h"
+#include "ui/table_view.h"
+
+namespace {
+
+class GermanMessagesAppTest : public ScientificPageAppTest {
+protected:
+    void SetUp() override {
+        ScientificPageAppTest::SetUp();
+        writeAllModulesOn();
+        chooseLanguageBeforeLaunch("German");
+        launch();
+        scientific();
+    }
+    UILEDView& led() { return *scientific().ledView(); }
+    // Typed as on the desktop keyboard, one key event a character, then Return.
+    std::string typed(const std::string& text) {
+        host->pressKey(ui::Key::Escape);
+        for (char c : text) host->typeText(std::string(1, c));
+        host->pressKey(ui::Key::Return);
+        host->advance(0.1);
+        return led().expressionView()->resultText();
+    }
+};
+
+TEST_F(GermanMessagesAppTest, TheDisplaysMessagesAreGerman) {
+    EXPECT_EQ(typed("(-3)!"), "Ungültige Parameter");
+    EXPECT_EQ(typed("2*)"), "Syntaxfehler");
+    EXPECT_EQ(typed(""), "Leerer Ausdruck");
+}
+
+TEST_F(GermanMessagesAppTest, TheHistorysTimeStampsAreGerman) {
+    ASSERT_EQ(typed("2+3"), "= 5");
+    UILEDToolbarView& strip = *led().toolbarView();
+    ASSERT_TRUE(host->tap(strip.getButtonWithTag(kToolbarHistory)));
+    host->advance(0.6);
+    auto* screen = dynamic_cast<UIHistoryCalcViewController*>(pager().modalViewController());
+    ASSERT_NE(screen, nullptr);
+    host->snapshot();
+    auto cell = screen->cellForRowAtIndexPath(*screen->tableView(), ui::IndexPath::forRow(0, 0));
+    auto* history = dynamic_cast<UIHistoryTableViewCell*>(cell.get());
+    ASSERT_NE(history, nullptr);
+    const std::string stamp = history->timestampLabel()->text();
+    EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d)"))) << stamp;
+}
+
+}  // namespace
