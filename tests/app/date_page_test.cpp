@@ -110,6 +110,47 @@ TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
     EXPECT_EQ(left[0].userInfo.getInt("index", -1), 0);
 }
 
+// The event's alarm in German, as the timer's is: the German words written
+// by hand, the event's name in German quotation marks.
+TEST_F(DatePageTest, AnEventsAlarmSpeaksTheAppsLanguage) {
+    chooseLanguageBeforeLaunch("German");
+    launchWithTwoUndatedEvents();
+    services::LocalNotificationCenter::shared().cancelAllLocalNotifications();
+    alerts->clear();
+    UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
+    const double now = foundation::currentClock().wallTime();
+    counters.onFlipView();
+    run(1.2);
+    ASSERT_TRUE(counters.listView());
+    counters.listView()->onAddNewEvent();
+    counters.listView()->onClickDone(foundation::Dictionary{{kEventNameKey, "Bald"},
+                                                            {kEventTimeKey, foundation::Date{std::floor(now) + 5}},
+                                                            {kEventBackgroundKey, 0}});
+    run(6);
+    ASSERT_EQ(alerts->visible().size(), 1u);
+    EXPECT_EQ(alerts->visible()[0].title, "Hinweis");
+    EXPECT_EQ(alerts->visible()[0].message, "Ereignis \u201EBald\u201C findet jetzt statt");
+}
+
+// Mended: a German first start seeded the counters with English names
+// ("32-bit Unix time ends"); the German names are written here by hand.
+TEST_F(DatePageTest, TheSeedEventsAreNamedInTheLanguageOfTheFirstStart) {
+    chooseLanguageBeforeLaunch("German");
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
+    settle();
+    UICounterViewCtrl& counters = *date.counterPage();
+    ASSERT_TRUE(host->tap(counters.container()));
+    run(1.2);
+    const std::string shown = dumpText();
+    for (const char* name : {"Ende der 32-Bit-Unix-Zeit", "Totale Sonnenfinsternis", "Wiederkehr des Halleyschen Kometen"})
+        EXPECT_NE(shown.find(std::string("\"") + name + "\""), std::string::npos) << name << "\n" << shown;
+    EXPECT_EQ(shown.find("Unix time ends"), std::string::npos) << shown;
+}
+
 // New events start without a sound, so this is the common path: the event
 // passes as one with a sound does (alert, "passed", moved behind the dated
 // ones in the list and in the file), only silent.
