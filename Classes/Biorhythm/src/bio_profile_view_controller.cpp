@@ -134,18 +134,19 @@ void UIBioProfileViewController::loadView() {
     root->setBackgroundColor(kScreenColor);
 
     // Between the menu button and the edit/add pair.
-    auto title = makeLabel({50, 0, 140, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
+    auto title = makeLabel({50, 0, 100, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
     title->setText(LanguageManager::shared().getText("kProfile", "Biorhythm", "Profile"));
     root->addSubview(title);
-    // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of the title.
-    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(190, 5, 125, 35));
+    // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of
+    // the title, at the pair's own 13 points.
+    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(150, 5, 165, 35));
     editBackground->setImage(pulvaneImage("btnEditAdd.png"));
     root->addSubview(editBackground);
     const LanguageManager& texts = LanguageManager::shared();
-    editBtn_ = smallButton({190, 5, 62, 35}, texts.getText("kEdit", "More", "Edit"), 13);
+    editBtn_ = smallButton({150, 5, 82, 35}, texts.getText("kEdit", "More", "Edit"), 13);
     editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedEditButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(editBtn_);
-    newProfileButton_ = smallButton({252, 5, 63, 35}, texts.getText("kAdd", "Biorhythm", "Add"), 13);
+    newProfileButton_ = smallButton({232, 5, 83, 35}, texts.getText("kAdd", "Biorhythm", "Add"), 13);
     newProfileButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedNewProfile(); },
                                  ui::kControlEventTouchUpInside);
     root->addSubview(newProfileButton_);

@@ -215,6 +215,8 @@ private:
     void makeItems();
     void placeButton(const ToolbarItem& item, double x, double width, bool afterStripEnd);
     void styleTextButton(ui::Button& button, int type);
+    // The title colours of the skin for a word on the strip.
+    void colorTextButton(ui::Button& button);
     std::string titleForType(int type) const;
     std::string alignmentKey() const;
     std::string notationKey() const;
