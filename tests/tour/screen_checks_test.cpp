@@ -757,3 +757,33 @@ TEST_F(ScreenChecksTest, EnglishWordsOnAGermanScreenAreFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pick list that does not scroll: a row past its foot is never read.
+TEST_F(ScreenChecksTest, ARowPastTheFootOfAListThatDoesNotScrollIsFound) {
+    struct Rows : ui::TableViewDataSource {
+        int numberOfRowsInSection(ui::TableView&, int) override { return 4; }
+        std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+            auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+            const char* names[] = {"NORM", "SCI", "FIX", "FRAC"};
+            cell->textLabel()->setText(names[path.row]);
+            return cell;
+        }
+    } rows;
+    for (bool scrolls : {true, false}) {
+        SCOPED_TRACE(scrolls);
+        ground->removeFromSuperview();
+        SetUp();
+        auto list = std::make_shared<ui::TableView>(ui::Rect(0, 0, 150, 150));
+        list->setRowHeight(44);
+        list->setScrollEnabled(scrolls);
+        list->setDataSource(&rows);
+        ground->addSubview(list);
+        list->reloadData();
+        EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), scrolls ? 0 : 1);
+        list->setDataSource(nullptr);
+    }
+}
+
+}  // namespace

@@ -108,7 +108,8 @@ std::vector<Journey> CalculatorJourneys() {
         // never shows).
         {"Base conversion after a skin change", kPage,
          [](TourApp& app) {
-             return page(app, kModuleBaseConversion) && chooseSkin(app, "Black") &&
+             // From another page, so that the menu brings the page back.
+             return page(app, kModuleScientific) && chooseSkin(app, "Black") &&
                     page(app, kModuleBaseConversion);
          }},
         {"Statistics/data", kPlain,

@@ -20,6 +20,7 @@
 #include "ui/label.h"
 #include "ui/picker_view.h"
 #include "ui/scroll_view.h"
+#include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
 namespace tour {
@@ -570,8 +571,13 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
             if (e.scroller) {
                 const ui::Size content = e.scroller->contentSize();
                 const ui::Rect b = e.scroller->bounds();
-                scrollsAcross = content.width > b.width() + 0.5;
-                scrollsAlong = content.height > b.height() + 0.5;
+                // A list the finger cannot scroll (a short pick list)
+                // brings no row into sight; a strip the program scrolls
+                // (the status strip's names) does.
+                const bool fixedList =
+                    dynamic_cast<const ui::TableView*>(e.scroller) && !e.scroller->isScrollEnabled();
+                scrollsAcross = !fixedList && content.width > b.width() + 0.5;
+                scrollsAlong = !fixedList && content.height > b.height() + 0.5;
             }
             // A wheel's rows roll off its ends (and a wheel may run past
             // the window's edge): turning brings each to the middle.

@@ -128,6 +128,10 @@ void UILEDModeController::sizeMailMenu() {
 void UILEDModeController::setArrContent(std::vector<std::string> rows) {
     rows_ = std::move(rows);
     if (iMode_ == 10) sizeMailMenu();
+    // A pick list that does not scroll shows every row whole (the
+    // notations' FRAC row was cut by six points).
+    if (iMode_ == 0 || iMode_ == 1 || iMode_ == 2 || iMode_ == 14 || iMode_ == 15)
+        size_.height = kRowHeight * static_cast<double>(rows_.size());
     if (table_) table_->reloadData();
 }
 
@@ -147,7 +151,7 @@ void UILEDModeController::loadView() {
     table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, size_.width, size_.height));
     table_->setDataSource(this);
     table_->setDelegate(this);
-    table_->setRowHeight(44);
+    table_->setRowHeight(kRowHeight);
     table_->setScrollEnabled(false);
     setView(table_);
 }

@@ -63,6 +63,7 @@ public:
     void setSizeView(int kind);
     int iMode() const { return iMode_; }
     ui::Size contentSize() const { return size_; }
+    static constexpr double kRowHeight = 44;
     void setArrContent(std::vector<std::string> rows);
     const std::vector<std::string>& arrContent() const { return rows_; }
     void setDelegate(UILedModeTableDelegate* delegate) { delegate_ = delegate; }
