@@ -8,6 +8,7 @@
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "screen_checks.h"
 #include "audio/backend.h"
 #include "datecalc/counter_page.h"
 #include "datecalc/date_calculator_controller.h"
@@ -149,6 +150,29 @@ TEST_F(DatePageTest, TheSeedEventsAreNamedInTheLanguageOfTheFirstStart) {
     for (const char* name : {"Ende der 32-Bit-Unix-Zeit", "Totale Sonnenfinsternis", "Wiederkehr des Halleyschen Kometen"})
         EXPECT_NE(shown.find(std::string("\"") + name + "\""), std::string::npos) << name << "\n" << shown;
     EXPECT_EQ(shown.find("Unix time ends"), std::string::npos) << shown;
+}
+
+// Mended: with as many events as fill the list (four at 480 points) the
+// add button lay over the last row's count ("… 48 secs") at rest. The
+// screen tour's check reads the list: no row's text under the button.
+TEST_F(DatePageTest, TheAddButtonCoversNoRowWhenTheEventsFillTheList) {
+    const double now = foundation::currentClock().wallTime();
+    foundation::Array events;
+    for (int i = 0; i < 4; ++i)
+        events.append(foundation::Dictionary{{kEventNameKey, "E" + std::to_string(i + 1)},
+                                             {kEventTimeKey, foundation::Date{std::floor(now) + 86400.0 * (i + 1)}},
+                                             {kEventBackgroundKey, 0}});
+    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown), events));
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
+    counters.onFlipView();
+    run(1.2);
+    ASSERT_TRUE(counters.listView());
+    const gfx::Image frame = host->snapshot();
+    for (const tour::Finding& f : tour::CheckScreen(host->window(), frame))
+        EXPECT_EQ(f.detail.find("a list's text partly under"), std::string::npos) << f.view << ": " << f.detail;
 }
 
 // New events start without a sound, so this is the common path: the event

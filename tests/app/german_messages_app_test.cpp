@@ -14,6 +14,7 @@
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
+#include "shell/mail_composer.h"
 #include "ui/event.h"
 #include "ui/label.h"
 #include "ui/table_view.h"
@@ -59,6 +60,20 @@ TEST_F(GermanMessagesAppTest, TheHistorysTimeStampsAreGerman) {
     ASSERT_NE(history, nullptr);
     const std::string stamp = history->timestampLabel()->text();
     EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d)"))) << stamp;
+}
+
+// The mail's outcome in German: both the page's and the menu's mail say it.
+TEST_F(GermanMessagesAppTest, TheMailsOutcomeIsGerman) {
+    alerts->clear();
+    pager().mailComposeControllerDidFinish(MailComposeResult::Sent);
+    sharedMailComposer().mailComposeControllerDidFinish(MailComposeResult::Sent);
+    ASSERT_EQ(alerts->shown().size(), 2u);
+    for (const auto& alert : alerts->shown()) EXPECT_EQ(alert.message, "Die E-Mail wurde gesendet.");
+    alerts->clear();
+    pager().mailComposeControllerDidFinish(MailComposeResult::Failed);
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(alerts->shown()[0].message.rfind("Die E-Mail konnte nicht gesendet werden.", 0), 0u)
+        << alerts->shown()[0].message;
 }
 
 }  // namespace

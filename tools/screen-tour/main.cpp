@@ -276,7 +276,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
 const double kFractionalScales[] = {1.25, 1.5, 1.75};
 const char* const kScaleSample[] = {"start-up reminder", "menu", "rate", "settings", "Scientific", "Date and time"};
 
-std::vector<Record> strayLines(const Journey& j, double scale) {
+std::vector<Record> strayLines(const Journey& j, double scale, const std::string& out) {
     std::vector<Record> records;
     auto shot = [&](double s) -> std::optional<gfx::Image> {
         Variant v;
@@ -296,6 +296,11 @@ std::vector<Record> strayLines(const Journey& j, double scale) {
     }
     for (const Finding& f : tour::StrayLines(*reference, *frame))
         records.push_back({named.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    // The picture, for a look.
+    std::filesystem::create_directories(out + "/scales");
+    gfx::Bitmap picture(frame->size(), scale);
+    gfx::Context(picture).drawImage(*frame, gfx::Rect(0, 0, frame->size().width, frame->size().height));
+    picture.writePng(out + "/scales/" + fileName(j.screen + "-" + named.name()) + ".png");
     return records;
 }
 
@@ -457,7 +462,7 @@ int main(int argc, char** argv) {
                 for (const Journey& j : journeys)
                     if (j.screen == screen) {
                         visitCount += 2;
-                        for (const Record& r : strayLines(j, scale)) text += r.line() + "\n";
+                        for (const Record& r : strayLines(j, scale, out)) text += r.line() + "\n";
                     }
             }
         // "--only language" runs the switch alone.

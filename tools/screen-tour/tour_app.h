@@ -76,6 +76,7 @@ private:
     std::unique_ptr<host::HeadlessHost> host_;
     std::unique_ptr<ZorvexAppDelegate> delegate_;
     bool launched_ = false;
+    bool framesWhileMoving_ = false;
     std::optional<StepRecord> lastStep_;
     std::vector<StepRecord> steps_;
     std::vector<std::string> passed_;

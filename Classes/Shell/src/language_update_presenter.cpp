@@ -25,10 +25,11 @@ void LanguageUpdatePresenter::notifyFinishUpdateChannelListFromServer(int result
         screen_->setWindowInteraction(true);
     }
     if (result != 1) return;
+    // Said in the words of the pack just updated.
+    LoadCurrentLanguage();
     const LanguageManager& texts = LanguageManager::shared();
     alertPresenter().showAlert(AlertRequest::simple(texts.getText("kLanguagePackUpdatedTitle", "More", kUpdatedTitle),
                                                     texts.getText("kLanguagePackUpdated", "More", kUpdatedMessage),
                                                     texts.getText("kOK", "More", kUpdatedButton)));
-    LoadCurrentLanguage();
     if (languageReloaded_) languageReloaded_();
 }
