@@ -279,8 +279,10 @@ const char* const kScaleSample[] = {"start-up reminder", "menu", "rate", "settin
 std::vector<Record> strayLines(const Journey& j, double scale, const std::string& out) {
     std::vector<Record> records;
     auto shot = [&](double s) -> std::optional<gfx::Image> {
+        // Both drawn frame by frame, so their clocks read alike.
         Variant v;
         v.scale = s;
+        v.framesWhileMoving = true;
         tour::TourApp app(v, j.reminder);
         if (!app.launched() || !j.open(app)) return std::nullopt;
         app.settle();

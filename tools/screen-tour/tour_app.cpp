@@ -44,7 +44,7 @@ std::string Variant::name() const {
            (scale == 2 ? std::string() : "-scale" + std::to_string(scale).substr(0, 4));
 }
 
-TourApp::TourApp(const Variant& variant, bool reminder) : framesWhileMoving_(variant.scale != 2) {
+TourApp::TourApp(const Variant& variant, bool reminder) : framesWhileMoving_(variant.framesWhileMoving) {
     useHome_.emplace(home_.path());
     foundation::setResourcePathOverride(std::nullopt);
     // The addresses the menu's feedback, rating and telling-friends items
@@ -108,8 +108,6 @@ TourApp::~TourApp() {
 }
 
 void TourApp::settle() {
-    // At a fractional scale the window is drawn frame by frame while things
-    // move, as a desktop window is: what a frame leaves behind shows.
     if (framesWhileMoving_) {
         for (int frame = 0; frame < 40; ++frame) {
             host_->advance(1.0 / 30);

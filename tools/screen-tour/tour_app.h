@@ -31,6 +31,9 @@ struct Variant {
     int outputMode = 0;
     // The window's scale: 2 for the tour, fractions for its stray-line sample.
     double scale = 2;
+    // Draw the window frame by frame while things move, as a desktop
+    // window is drawn (the stray-line sample: what a frame leaves behind).
+    bool framesWhileMoving = false;
     // As the contact sheet and the findings name it: "480-portrait-English-Default-mode0".
     std::string name() const;
 };
