@@ -787,3 +787,28 @@ TEST_F(ScreenChecksTest, ARowPastTheFootOfAListThatDoesNotScrollIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line drawn at a fractional scale where the whole scale shows flat
+// ground (a ghost frame left by a growing alert) is found; the same picture
+// drawn alike at both scales is not.
+TEST(StrayLinesTest, ALineWhereTheWholeScaleIsFlatIsFound) {
+    auto picture = [](double scale, bool ghost) {
+        gfx::Bitmap bitmap(gfx::Size{100, 100}, scale);
+        gfx::Context ctx(bitmap);
+        ctx.setFillColor(gfx::Color::rgb255(40, 60, 120));
+        ctx.fillRect(gfx::Rect(0, 0, 100, 100));
+        ctx.setFillColor(gfx::Color::whiteColor());
+        ctx.fillRect(gfx::Rect(30, 30, 40, 40));  // a panel, drawn at both scales
+        if (ghost) ctx.fillRect(gfx::Rect(10, 20, 80, 1));  // a line no view draws
+        return bitmap.image();
+    };
+    const gfx::Image reference = picture(2, false);
+    EXPECT_TRUE(tour::StrayLines(reference, picture(1.5, false)).empty());
+    const auto found = tour::StrayLines(reference, picture(1.5, true));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().kind, tour::FindingKind::StrayLine);
+}
+
+}  // namespace
