@@ -343,7 +343,7 @@ std::vector<Finding> StrayLines(const gfx::Image& reference, const gfx::Image& f
     };
     constexpr int kAround = 2;      // points of flat ground around the spot
     constexpr int kFlat = 6;        // channel steps a flat ground varies by
-    constexpr int kStray = 255;      // channel steps a drawn line stands out by
+    constexpr int kStray = 40;      // channel steps a drawn line stands out by
     std::vector<Finding> out;
     std::map<std::pair<int, int>, bool> squares;
     for (int y = kAround; y < height - kAround; ++y)

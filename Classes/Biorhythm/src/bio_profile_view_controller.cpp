@@ -159,6 +159,8 @@ void UIBioProfileViewController::loadView() {
     root->addSubview(frame);
     auto gotoDate = smallButton({247, 50, 72, 32}, LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"), 12);
     gotoDate->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
+    // The words stay inside the picture's rounded plate.
+    gotoDate->setContentEdgeInsets({0, kGotoDateInset, 0, kGotoDateInset});
     gotoDate->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(gotoDate);
     dateLabel_ = makeLabel({5, 50, 240, 31}, ui::Font::system(15), ui::Color::whiteColor(), ui::TextAlignment::Center);
