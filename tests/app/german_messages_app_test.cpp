@@ -9,6 +9,14 @@
 #include <string>
 
 #include "app_test_support.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "datecalc/world_clock_page.h"
+#include "biorhythm/bio_profile_view_controller.h"
+#include "ui/navigation_controller.h"
+#include "ui/tab_bar_controller.h"
+#include "shell/module_catalogue.h"
+#include "datecalc/date_calculator_controller.h"
+#include "biorhythm/biorhythm_controller.h"
 #include "keyboard/led/history_screen.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
@@ -74,6 +82,50 @@ TEST_F(GermanMessagesAppTest, TheMailsOutcomeIsGerman) {
     ASSERT_EQ(alerts->shown().size(), 1u);
     EXPECT_EQ(alerts->shown()[0].message.rfind("Die E-Mail konnte nicht gesendet werden.", 0), 0u)
         << alerts->shown()[0].message;
+}
+
+// A label shown on screen with the given text (the first found).
+ui::Label* shownLabel(ui::View& root, const std::string& text) {
+    if (root.isHidden() || root.alpha() < 0.05) return nullptr;
+    if (auto* label = dynamic_cast<ui::Label*>(&root); label && label->text() == text && label->bounds().width() > 0)
+        return label;
+    for (const auto& sub : root.subviews())
+        if (ui::Label* found = shownLabel(*sub, text)) return found;
+    return nullptr;
+}
+
+// Mended: German words shrank far below their neighbours ("Trinkgeld"
+// beside "Gesamt"; "Bearbeiten" and "Hinzufügen" filling their segments
+// edge to edge). Each reads at the size it was made with, "Trinkgeld" at
+// its neighbour's. The German words are written here by hand.
+TEST_F(GermanMessagesAppTest, GermanWordsGetTheRoomTheyNeed) {
+    showModule(kModuleTip);
+    host->snapshot();
+    ui::View& tipPage = *pager().tipCalcController()->tipView();
+    ui::Label* tip = shownLabel(tipPage, "Trinkgeld");
+    ui::Label* total = shownLabel(tipPage, "Gesamt");
+    ASSERT_TRUE(tip && total);
+    EXPECT_EQ(tip->displayLayout().font.size, total->displayLayout().font.size);
+    for (int module : {kModuleDateTime, kModuleBiorhythm}) {
+        showModule(module);
+        if (module == kModuleDateTime) {
+            ZRDateCalculatorController& date = *pager().dateCalculatorController();
+            date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabWorldClock);
+        } else {
+            host->advance(0.6);
+            ASSERT_TRUE(host->tap(pager().biorhythmController()->profileButton()));
+        }
+        settle();
+        host->snapshot();
+        ui::View& page = module == kModuleDateTime ? *pager().dateCalculatorController()->worldClockPage()->navigationController()->view()
+                                                   : *pager().biorhythmController()->profileController()->view();
+        for (const char* word : {"Bearbeiten", "Hinzufügen"}) {
+            SCOPED_TRACE(std::to_string(module) + " " + word);
+            ui::Label* label = shownLabel(page, word);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->displayLayout().font.size, label->font().size);
+        }
+    }
 }
 
 }  // namespace
