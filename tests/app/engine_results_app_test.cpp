@@ -217,7 +217,7 @@ TEST_F(EngineResultsAppTest, TypedLogAndTheEOfTheExponentialKey) {
 // the digits being typed; it shows their end now, as a typewriter would.
 TEST_F(EngineResultsAppTest, TheRpnInputLineShowsTheDigitsBeingTyped) {
     pick(0, 2);
-    const std::string digits = "12345678901234567890";
+    const std::string digits = "123456789012345678901234567890123";
     typeText(digits);
     host->advance(0.1);
     host->snapshot();
@@ -233,5 +233,5 @@ TEST_F(EngineResultsAppTest, TheRpnInputLineShowsTheDigitsBeingTyped) {
     ASSERT_NE(row, nullptr);
     const auto lines = row->displayLayout().block.lines;
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(digitsOf(lines.front()).ends_with("67890")) << lines.front();
+    EXPECT_TRUE(digitsOf(lines.front()).ends_with("90123")) << lines.front();
 }
