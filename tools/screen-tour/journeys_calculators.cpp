@@ -108,9 +108,10 @@ std::vector<Journey> CalculatorJourneys() {
         // never shows).
         {"Base conversion after a skin change", kPage,
          [](TourApp& app) {
-             // From another page, so that the menu brings the page back.
-             return page(app, kModuleScientific) && chooseSkin(app, "Black") &&
-                    page(app, kModuleBaseConversion);
+             // The page built in the old skin first, then left for another
+             // page, so that the menu brings it back after the change.
+             return page(app, kModuleBaseConversion) && page(app, kModuleScientific) &&
+                    chooseSkin(app, "Black") && page(app, kModuleBaseConversion);
          }},
         {"Statistics/data", kPlain,
          [](TourApp& app) {
