@@ -391,4 +391,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, BiorhythmScreensTest,
                              return std::string(info.param == ui::ScreenHeight::Phone568 ? "568" : "480");
                          });
 
+// Mended: "Go to date" ran past the rounded plate of its button's picture.
+// The plate's rounded ends take 5 points at each side (measured on
+// btnGotodate.png, 72 x 32); the words stay between them, at 10 points or more.
+TEST_F(BiorhythmPageTest, GoToDateReadsOnItsButtonsPlate) {
+    launchOnBioPage();
+    ui::Button& button = *bio().detailsController()->gotoDateButton();
+    host->snapshot();
+    ui::Label& title = *button.titleLabel();
+    EXPECT_EQ(title.text(), "Go to date");
+    const ui::Rect words = title.convertRect(title.displayLayout().textRect, &button);
+    double widest = 0;
+    for (double w : title.displayLayout().block.lineWidths) widest = std::max(widest, w);
+    const double left = words.x() + (words.width() - widest) / 2;  // centred lines
+    EXPECT_GE(left, 5) << "the words start on the plate's rounded end";
+    EXPECT_LE(left + widest, button.bounds().width() - 5) << "the words end on the plate's rounded end";
+    EXPECT_GE(title.displayLayout().font.size, 10);
+}
+
 }  // namespace

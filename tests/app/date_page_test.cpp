@@ -8,6 +8,7 @@
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "screen_checks.h"
 #include "audio/backend.h"
 #include "datecalc/counter_page.h"
 #include "datecalc/date_calculator_controller.h"
@@ -108,6 +109,70 @@ TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
     const auto left = services::LocalNotificationCenter::shared().scheduledLocalNotifications();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].userInfo.getInt("index", -1), 0);
+}
+
+// The event's alarm in German, as the timer's is: the German words written
+// by hand, the event's name in German quotation marks.
+TEST_F(DatePageTest, AnEventsAlarmSpeaksTheAppsLanguage) {
+    chooseLanguageBeforeLaunch("German");
+    launchWithTwoUndatedEvents();
+    services::LocalNotificationCenter::shared().cancelAllLocalNotifications();
+    alerts->clear();
+    UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
+    const double now = foundation::currentClock().wallTime();
+    counters.onFlipView();
+    run(1.2);
+    ASSERT_TRUE(counters.listView());
+    counters.listView()->onAddNewEvent();
+    counters.listView()->onClickDone(foundation::Dictionary{{kEventNameKey, "Bald"},
+                                                            {kEventTimeKey, foundation::Date{std::floor(now) + 5}},
+                                                            {kEventBackgroundKey, 0}});
+    run(6);
+    ASSERT_EQ(alerts->visible().size(), 1u);
+    EXPECT_EQ(alerts->visible()[0].title, "Hinweis");
+    EXPECT_EQ(alerts->visible()[0].message, "Ereignis \u201EBald\u201C findet jetzt statt");
+}
+
+// Mended: a German first start seeded the counters with English names
+// ("32-bit Unix time ends"); the German names are written here by hand.
+TEST_F(DatePageTest, TheSeedEventsAreNamedInTheLanguageOfTheFirstStart) {
+    chooseLanguageBeforeLaunch("German");
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
+    settle();
+    UICounterViewCtrl& counters = *date.counterPage();
+    ASSERT_TRUE(host->tap(counters.container()));
+    run(1.2);
+    const std::string shown = dumpText();
+    for (const char* name : {"Ende der 32-Bit-Unix-Zeit", "Totale Sonnenfinsternis", "Wiederkehr des Halleyschen Kometen"})
+        EXPECT_NE(shown.find(std::string("\"") + name + "\""), std::string::npos) << name << "\n" << shown;
+    EXPECT_EQ(shown.find("Unix time ends"), std::string::npos) << shown;
+}
+
+// Mended: with as many events as fill the list (four at 480 points) the
+// add button lay over the last row's count ("… 48 secs") at rest. The
+// screen tour's check reads the list: no row's text under the button.
+TEST_F(DatePageTest, TheAddButtonCoversNoRowWhenTheEventsFillTheList) {
+    const double now = foundation::currentClock().wallTime();
+    foundation::Array events;
+    for (int i = 0; i < 4; ++i)
+        events.append(foundation::Dictionary{{kEventNameKey, "E" + std::to_string(i + 1)},
+                                             {kEventTimeKey, foundation::Date{std::floor(now) + 86400.0 * (i + 1)}},
+                                             {kEventBackgroundKey, 0}});
+    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown), events));
+    launch();
+    pager().displayModule(kModuleDateTime);
+    settle();
+    UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
+    counters.onFlipView();
+    run(1.2);
+    ASSERT_TRUE(counters.listView());
+    const gfx::Image frame = host->snapshot();
+    for (const tour::Finding& f : tour::CheckScreen(host->window(), frame))
+        EXPECT_EQ(f.detail.find("a list's text partly under"), std::string::npos) << f.view << ": " << f.detail;
 }
 
 // New events start without a sound, so this is the common path: the event

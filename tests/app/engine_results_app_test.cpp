@@ -5,6 +5,7 @@
 // Python's mpmath (the call is given beside each).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "ui/event.h"
+#include "ui/label.h"
 
 using namespace KeyCode;
 
@@ -209,4 +211,27 @@ TEST_F(EngineResultsAppTest, TypedLogAndTheEOfTheExponentialKey) {
     EXPECT_EQ(typed("log(1000)+lg(10)"), "= 4");
     tapKeys({KeyClear, 2, KeyEPower, 3, KeyEquals});
     EXPECT_EQ(led().expressionView()->resultText(), "= 40.171073846375335482");
+}
+
+// Mended: the RPN input line cut a long number at its end with "…", hiding
+// the digits being typed; it shows their end now, as a typewriter would.
+TEST_F(EngineResultsAppTest, TheRpnInputLineShowsTheDigitsBeingTyped) {
+    pick(0, 2);
+    const std::string digits = "123456789012345678901234567890123";
+    typeText(digits);
+    host->advance(0.1);
+    host->snapshot();
+    // Shown with its group marks: "12,345,678,901,234,567,890".
+    const std::string shown = rpnTop();
+    ASSERT_EQ(digitsOf(shown), digits);
+    const ui::Label* row = nullptr;
+    std::function<void(ui::View&)> find = [&](ui::View& v) {
+        if (auto* label = dynamic_cast<ui::Label*>(&v); label && !label->isHidden() && label->text() == shown) row = label;
+        for (const auto& sub : v.subviews()) find(*sub);
+    };
+    find(*led().rpnView());
+    ASSERT_NE(row, nullptr);
+    const auto lines = row->displayLayout().block.lines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(digitsOf(lines.front()).ends_with("90123")) << lines.front();
 }

@@ -13,6 +13,15 @@
 #include <vector>
 
 #include "equation_solver_driver.h"
+#include "app_test_support.h"
+#include "equation/equation_solver_controller.h"
+#include "foundation/file_system.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/latex/latex_views.h"
+#include "modules/module_controllers.h"
+#include "shell/settings_store.h"
+#include "ui/label.h"
 
 using namespace KeyCode;
 
@@ -265,6 +274,42 @@ TEST_F(EquationSolverAppTest, PolynomialAndRowsComeBackAfterARestart) {
     // Back to the polynomial: still there.
     tapKeyCode(page().keyboard(), KeySelectEquation);
     EXPECT_EQ(shownInput(), "2 -3 1");
+}
+
+// Mended: the German hint for a typed "e" shrank to 7 points on one line,
+// and its example wrote a thousandth with a decimal comma in the USA
+// format. The hint reads in two lines at 11 points or more, its example in
+// the number format's own mark (worked by hand: a thousandth is 0.001).
+TEST_F(EquationSolverAppTest, TheExponentHintReadsWholeWithTheFormatsDecimalMark) {
+    chooseLanguageBeforeLaunch("German");
+    bool first = true;
+    for (const auto& [mode, example] : {std::pair{1, "0.001"}, std::pair{0, "0,001"}}) {
+        SCOPED_TRACE(mode);
+        if (!first) {
+            host->terminate();
+            delegate.reset();
+            host.reset();
+            ui::Application::shared().reset();
+        }
+        LoadSettings();
+        SettingsDictionary->set(kSetting_OutputMode, mode);
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        if (first) {
+            start();
+        } else {
+            launch();
+            showPage();
+        }
+        first = false;
+        host->pressKey(ui::Key::Escape);
+        typeKeys("1e");
+        host->snapshot();
+        const ui::Label& hint = *page().helpLabel();
+        EXPECT_NE(hint.text().find(std::string("(") + example + " statt 1e-3)"), std::string::npos) << hint.text();
+        EXPECT_GE(hint.displayLayout().font.size, 11) << hint.text();
+        EXPECT_EQ(hint.displayLayout().block.lines.size(), 2u) << hint.text();
+    }
 }
 
 }  // namespace

@@ -245,8 +245,11 @@ const ShownWords kScreens[] = {
      },
      {"Uhrzeit", "Jetzt"},
      {"Time", "Now"}},
+    // The countries by their German names (CLDR's, as the Duden writes them)
+    // and in German order: Ägypten beside the A's.
     {"city chooser", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->addClock(); },
-     {"Abbrechen"}, {"Cancel"}},
+     {"Abbrechen", "Afghanistan - Kabul", "Ägypten - Cairo", "Albanien - Tirana", "Algerien - Algiers"},
+     {"Cancel", "Albania - Tirana", "Algeria - Algiers", "Egypt - Cairo"}},
     {"More tab", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabMore); }, {"Mehr", "Timer", "Stoppuhr"},
      {"More", "Stopwatch"}},
     {"stopwatch",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/status_bar.h"
 #include "app_test_support.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
@@ -94,6 +95,9 @@ TEST_F(LEDToolbarAppTest, TheScientificPageWorkedFromTheToolbar) {
         if (b->tag() == kToolbarFormula) formula = b;
     tapButton(formula);
     ASSERT_TRUE(strip.isFormulaShown());
+    // Mended: on the short screen the formula opened over the status strip.
+    EXPECT_GE(strip.popover()->popoverFrame().minY(), pager().statusBar()->frame().maxY() - 0.5)
+        << "the formula's panel covers the status strip";
     auto fresh = std::make_shared<UIFormulaView>(ui::Rect());
     fresh->setCalcCore(led.calcCore());
     for (int code : {KeySquareRoot, 2, KeyCloseParen, KeyDivide, KeyOpenParen, 1, KeyPlus, 3, KeyPower, 2,

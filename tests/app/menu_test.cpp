@@ -8,9 +8,12 @@
 #include "app/quick_help_view.h"
 #include "app/rate_view.h"
 #include "app/settings_controller.h"
+#include "app/status_bar.h"
 #include "app_test_support.h"
 #include "shell/server_config.h"
+#include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "unitconverter/unit_converter_controller.h"
 
 namespace {
 
@@ -153,6 +156,23 @@ TEST_F(MenuTest, QuickHelpClosesTheMenuAndShowsTheOverlay) {
     host->tap(ui::Point(160, 100));  // above the panel: goes
     host->advance(1.5);
     EXPECT_EQ(windowSubview<ZR_QuickHelp>(), nullptr);
+}
+
+// Mended: on the unit converter's category list the menu's Quick Help did
+// nothing and the strip's "?" was hidden, though the page has its help.
+TEST_F(MenuTest, QuickHelpShowsOnTheUnitConvertersCategoryList) {
+    writeAllModulesOn();
+    launch();
+    showModule(kModuleUnitConverter);
+    host->finishAnimations();
+    ASSERT_FALSE(pager().unitConverterController()->showsConverterView());
+    ZRStatusBar& strip = *pager().statusBar();
+    EXPECT_TRUE(strip.helpButton() && !strip.helpButton()->isHidden());
+    openMenu().didSelItemMenuAtIndex(kMenuQuickHelp);
+    host->finishAnimations();
+    ZR_QuickHelp* help = windowSubview<ZR_QuickHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->module(), kModuleUnitConverter);
 }
 
 // Mended: with no addresses configured, Feedback opened a mail to nobody,

@@ -258,7 +258,7 @@ TEST_F(StartupTest, QuickHelpShowsOnlyForModulesThatHaveIt) {
         int module;
         bool shown;
     };
-    for (const Case& c : {Case{9, true}, Case{0, true}, Case{11, true}, Case{7, true}, Case{6, false}, Case{8, false},
+    for (const Case& c : {Case{9, true}, Case{0, true}, Case{11, true}, Case{7, true}, Case{6, true}, Case{8, false},
                           Case{12, false}, Case{13, false}}) {
         pager().displayModule(c.module);
         EXPECT_EQ(delegate->shouldShowQuickHelp(), c.shown) << c.module;
@@ -269,7 +269,7 @@ TEST_F(StartupTest, QuickHelpShowsOnlyForModulesThatHaveIt) {
         EXPECT_EQ(after, before + (c.shown ? 1 : 0)) << c.module;
         if (c.shown) host->window().subviews().back()->removeFromSuperview();
     }
-    // The converter's help comes with its converter view.
+    // The converter's help stays with its converter view too.
     pager().displayModule(6);
     ZRUnitConverterController* converter = pager().unitConverterController();
     ASSERT_NE(converter, nullptr);

@@ -49,9 +49,23 @@ protected:
                    << ", the strip shows " << shown.minX() << "-" << shown.maxX();
         if (names.minX() < ZRStatusBar::kButtonWidth || names.maxX() > strip.bounds().width() - ZRStatusBar::kButtonWidth)
             return ::testing::AssertionFailure() << move << ": the names run under a button";
+        // Beside the lock a name shows whole or not at all.
+        const double left = strip.namesView()->contentOffset().x;
+        for (size_t k = 0; k < strip.labels().size(); ++k) {
+            const ui::Rect other = strip.labels()[k]->frame();
+            if (other.minX() < left - 0.5 && other.maxX() > left + 0.5)
+                return ::testing::AssertionFailure() << move << ": \"" << strip.names()[k] << "\" is cut by the lock's side";
+        }
         return ::testing::AssertionSuccess();
     }
 };
+
+// Mended: every default start showed "lic Table  Biorhythm  Formula  Basic"
+// beside the lock, the first name cut in two.
+TEST_P(StatusStripTest, TheFirstHighlightShowsWholeNames) {
+    launchInLanguage();
+    EXPECT_TRUE(currentNameWhole("the first highlight"));
+}
 
 // Mended: a swipe from Basic to Scientific showed "ientific", and later swipes
 // "lculator": the strip scrolled the name two places ahead to its edge and

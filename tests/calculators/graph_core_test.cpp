@@ -11,6 +11,7 @@
 
 #include "engine/zorvex_core.h"
 #include "graph/graphic.h"
+#include "graphics/drawn_text.h"
 #include "graphics/bitmap.h"
 #include "graphics/context.h"
 
@@ -390,6 +391,35 @@ TEST(GraphDrawing, DrawsFrameBackgroundAxesAndCurves) {
     EXPECT_EQ(at(30, 235), 0xFFFFFFFFu);
     // x^2/4 - 3 at x = 6 is 6: green at (160 + 48, 235 - 48).
     EXPECT_EQ(at(160 + 48, 235 - 48) & 0x00FFFFFFu, 0x0000FF00u);
+}
+
+// Mended: the pointer's X/Y read-out was drawn over the axis labels where
+// the axes cross near it. Every text drawn is logged; no label's ink meets
+// the read-out's.
+TEST(GraphDrawing, ThePointersReadOutKeepsClearOfTheAxisLabels) {
+    struct Log : gfx::TextObserver {
+        void textDrawn(const gfx::DrawnText& t) override { texts.push_back(t); }
+        std::vector<gfx::DrawnText> texts;
+    };
+    for (int pan : {0, 40, 77, 90, 120}) {
+        SCOPED_TRACE(pan);
+        auto graph = MakeGraph(5, 55, 310, 360);
+        // The axes cross at three quarters of the plot, where the read-out sits.
+        graph->Pan(pan, pan);
+        graph->m_bPointerMode = 1;
+        Log log;
+        gfx::Bitmap bitmap({320, 460}, 1);
+        {
+            gfx::Context ctx(bitmap);
+            ctx.setTextObserver(&log);
+            graph->Draw(ctx, GraphColor::rgb(0, 0, 0), GraphColor::rgb(255, 255, 255), true);
+        }
+        std::vector<gfx::Rect> readOut, labels;
+        for (const auto& t : log.texts) (t.asked.starts_with("X=") || t.asked.starts_with("Y=") ? readOut : labels).push_back(t.ink);
+        ASSERT_EQ(readOut.size(), 2u);
+        for (const gfx::Rect& r : readOut)
+            for (const gfx::Rect& l : labels) EXPECT_FALSE(r.intersects(l));
+    }
 }
 
 }  // namespace

@@ -345,10 +345,11 @@ TEST_F(LanguageUpdatePresenterTest, ShowsTheIndicatorThenAlertsAndReloads) {
     presenter.notifyFinishUpdateChannelListFromServer(1);
     EXPECT_EQ(screen->steps, (std::vector<std::string>{"lock", "show Languages pack is updating...",
                                                        "remove", "unlock"}));
+    // Said in German, the language chosen (words written by hand).
     ASSERT_EQ(alerts->visible().size(), 1u);
-    EXPECT_EQ(alerts->visible()[0].title, "Update languages pack");
-    EXPECT_EQ(alerts->visible()[0].message, "Your languages pack has been updated.");
-    EXPECT_EQ(alerts->visible()[0].buttons(), std::vector<std::string>{"Ok"});
+    EXPECT_EQ(alerts->visible()[0].title, "Sprachpaket");
+    EXPECT_EQ(alerts->visible()[0].message, "Ihr Sprachpaket wurde aktualisiert.");
+    EXPECT_EQ(alerts->visible()[0].buttons(), std::vector<std::string>{"OK"});
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Sprache");
 }

@@ -2,6 +2,8 @@
 // by construction: a name too long for its label, a word broken without a
 // hyphen, a button past the window's edge, pale text on a pale ground.
 #include "screen_checks.h"
+#include "break_points.h"
+#include "english_words.h"
 #include "user_checks.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/context.h"
+#include "graphics/hyphenation.h"
 #include "host/headless_host.h"
 #include "services/web_view.h"
 #include "ui/accessibility_name.h"
@@ -601,3 +604,211 @@ TEST_F(GestureTest, APlotThatFollowsASlowDragHasNoFindingsAndOneThatStaysIsFound
         plot->removeFromSuperview();
     }
 }
+
+// ---- thresholds, each just inside and just outside ----
+
+namespace {
+
+// The colours below are worked with the WCAG formula by hand: grey 217 on
+// grey 128 is 2.80:1, grey 231 on it 3.19:1; on white, grey 122 is 4.29:1,
+// 116 4.67:1, 154 2.81:1 and 144 3.19:1.
+TEST_F(ScreenChecksTest, AKeysGlyphNeedsThreeToOneJustSo) {
+    ground->addSubview(key({20, 100, 60, 50}, ui::Color::rgb255(128, 128, 128), ui::Color::rgb255(217, 217, 217), "+"));
+    ground->addSubview(key({100, 100, 60, 50}, ui::Color::rgb255(128, 128, 128), ui::Color::rgb255(231, 231, 231), "-"));
+    const auto all = findings();
+    ASSERT_EQ(count(all, tour::FindingKind::Contrast), 1);
+    for (const auto& f : all) EXPECT_EQ(f.view, "ui::Button \"+\"") << f.detail;
+}
+
+// A key that takes taps is read whatever its face's fading; a resting key
+// (disabled) may be faded.
+TEST_F(ScreenChecksTest, AFadedFaceOnAKeyThatTakesTapsIsFound) {
+    auto faded = key({20, 100, 60, 50}, ui::Color::rgb255(128, 128, 128), ui::Color::rgb255(20, 20, 20), "7");
+    faded->imageView()->setAlpha(0.3);
+    auto resting = key({100, 100, 60, 50}, ui::Color::rgb255(128, 128, 128), ui::Color::rgb255(20, 20, 20), "8");
+    resting->imageView()->setAlpha(0.3);
+    resting->setEnabled(false);
+    ground->addSubview(faded);
+    ground->addSubview(resting);
+    const auto all = findings();
+    ASSERT_EQ(count(all, tour::FindingKind::Contrast), 1);
+    for (const auto& f : all) EXPECT_EQ(f.view, "ui::Button \"7\"") << f.detail;
+}
+
+TEST_F(ScreenChecksTest, SmallTextNeedsFourAndAHalfToOneAndLargeTextThreeJustSo) {
+    const struct {
+        int grey;
+        double size;
+        const char* text;
+        bool found;
+    } cases[] = {{122, 13, "122", true}, {116, 13, "116", false}, {154, 20, "154", true}, {144, 20, "144", false}};
+    double y = 10;
+    for (const auto& c : cases) {
+        auto l = label({10, y, 200, 30}, c.text);
+        l->setFont(ui::Font::system(c.size));
+        l->setTextColor(ui::Color::rgb255(c.grey, c.grey, c.grey));
+        y += 50;
+    }
+    const auto all = findings();
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const auto& f : all) found = found || (f.kind == tour::FindingKind::Contrast && f.view.find(c.text) != std::string::npos);
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+}
+
+// A line may stick out of its frame by the slack (1.5 points: rounding and
+// anti-aliasing), no further.
+TEST_F(ScreenChecksTest, ALineMayPassItsFrameByTheSlackJustSo) {
+    for (double over : {1.0, 2.0}) {
+        SCOPED_TRACE(over);
+        ground->removeFromSuperview();
+        SetUp();
+        auto l = label({10, 10, 300, 30}, "Gesamtbetrag");
+        l->setLineBreakMode(ui::LineBreakMode::Clip);
+        const double width = l->sizeThatFits({}).width;
+        l->setFrame({10, 10, width - over, 30});
+        EXPECT_EQ(count(findings(), tour::FindingKind::CutText), over > 1.5 ? 1 : 0);
+    }
+}
+
+// Shrunk: under 60 % of the size a label was made with, or under 9 points.
+TEST_F(ScreenChecksTest, TextShrunkBelowSixtyPercentOrNinePointsIsFoundJustSo) {
+    const struct {
+        double made, smallest;
+        const char* text;
+        bool found;
+    } cases[] = {
+        {20, 12.2, "Trinkgeld 61", false},  // 61 %
+        {20, 11.8, "Trinkgeld 59", true},   // 59 %
+        {9.2, 9.2, "klein 9.2", false},
+        {8.8, 8.8, "klein 8.8", true},
+    };
+    double y = 10;
+    for (const auto& c : cases) {
+        auto l = label({10, y, 30, 30}, c.text);
+        l->setFont(ui::Font::system(c.made));
+        l->setAdjustsFontSizeToFitWidth(true);
+        l->setMinimumFontSize(c.smallest);
+        y += 50;
+    }
+    const auto all = findings();
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const auto& f : all) found = found || (f.kind == tour::FindingKind::ShrunkText && f.view.find(c.text) != std::string::npos);
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+}
+
+// A list's text partly under a button floating over the list, at rest.
+TEST_F(ScreenChecksTest, AListRowUnderAFloatingButtonIsFound) {
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, 400));
+    list->setContentSize(ui::Size(320, 400));
+    ground->addSubview(list);
+    auto row = std::make_shared<ui::Label>(ui::Rect(10, 360, 300, 30));
+    row->setText("Total solar eclipse, 48 secs");
+    row->setTextAlignment(ui::TextAlignment::Right);
+    list->addSubview(row);
+    auto add = ui::Button::create(ui::ButtonType::Custom, ui::Rect(260, 360, 60, 40));
+    add->setTitle("+", ui::kControlStateNormal);
+    add->setTitleColor(ui::Color::black(), ui::kControlStateNormal);
+    ground->addSubview(add);
+    auto all = findings();
+    ASSERT_EQ(count(all, tour::FindingKind::OffScreen), 1);
+    for (const auto& f : all)
+        if (f.kind == tour::FindingKind::OffScreen) EXPECT_NE(f.detail.find("partly under"), std::string::npos) << f.detail;
+    // Above the button, the list's end clear of it: nothing.
+    add->setFrame(ui::Rect(260, 400, 60, 40));
+    EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), 0);
+}
+
+// German breaks, against the Duden's "Funk|ti|ons|über|sicht" and
+// "Wis|sen|schaft|lich" (written by hand): a hyphen the layout adds must
+// stand at one of them, wherever it leaves the next line.
+TEST_F(ScreenChecksTest, AHyphenTheLayoutAddsMustBeTheLanguagesBreak) {
+    gfx::setHyphenationLanguage("de");
+    EXPECT_FALSE(tour::BrokenWord("Funktionsübersicht", {"Funktionsübe-", "rsicht"}).empty());
+    EXPECT_FALSE(tour::BrokenWord("Wissenschaftlich", {"Wissenschaftli-", "ch"}).empty());
+    EXPECT_TRUE(tour::BrokenWord("Funktionsübersicht", {"Funktions-", "übersicht"}).empty());
+    EXPECT_TRUE(tour::BrokenWord("Funktionsübersicht", {"Funktionsüber-", "sicht"}).empty());
+    EXPECT_TRUE(tour::BrokenWord("Wissenschaftlich", {"Wissen-", "schaftlich"}).empty());
+    // A hyphen of the text itself is no added break.
+    EXPECT_TRUE(tour::BrokenWord("Sin-Fehler", {"Sin-", "Fehler"}).empty());
+    EXPECT_TRUE(tour::IsBreakPoint("de", "Funktionsübersicht", 4));
+    EXPECT_FALSE(tour::IsBreakPoint("de", "Funktionsübersicht", 12));
+    gfx::setHyphenationLanguage("");
+}
+
+// English left in German, word by word: "error" and "Empty" are English
+// words no German dictionary has; "Syntaxfehler", the abbreviation "Std."
+// and a LaTeX command are not.
+TEST_F(ScreenChecksTest, EnglishWordsOnAGermanScreenAreFound) {
+    label({10, 10, 300, 30}, "Syntax error");
+    label({10, 50, 300, 30}, "Syntaxfehler");
+    label({10, 90, 300, 30}, "3 Std. 14 Min.");
+    label({10, 130, 300, 30}, "\\text{Beispiel}");
+    label({10, 170, 300, 30}, "support@example.org");
+    host.window().renderFrame();
+    std::vector<std::string> words;
+    for (const auto& f : tour::EnglishWords(host.window())) words.push_back(f.view);
+    EXPECT_EQ(words, (std::vector<std::string>{"\"error\""}));
+    EXPECT_TRUE(tour::IsEnglishWord("Empty"));
+    EXPECT_FALSE(tour::IsEnglishWord("Leerer"));
+}
+
+}  // namespace
+
+namespace {
+
+// A pick list that does not scroll: a row past its foot is never read.
+TEST_F(ScreenChecksTest, ARowPastTheFootOfAListThatDoesNotScrollIsFound) {
+    struct Rows : ui::TableViewDataSource {
+        int numberOfRowsInSection(ui::TableView&, int) override { return 4; }
+        std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+            auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+            const char* names[] = {"NORM", "SCI", "FIX", "FRAC"};
+            cell->textLabel()->setText(names[path.row]);
+            return cell;
+        }
+    } rows;
+    for (bool scrolls : {true, false}) {
+        SCOPED_TRACE(scrolls);
+        ground->removeFromSuperview();
+        SetUp();
+        auto list = std::make_shared<ui::TableView>(ui::Rect(0, 0, 150, 150));
+        list->setRowHeight(44);
+        list->setScrollEnabled(scrolls);
+        list->setDataSource(&rows);
+        ground->addSubview(list);
+        list->reloadData();
+        EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), scrolls ? 0 : 1);
+        list->setDataSource(nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A line drawn at a fractional scale where the whole scale shows flat
+// ground (a ghost frame left by a growing alert) is found; the same picture
+// drawn alike at both scales is not.
+TEST(StrayLinesTest, ALineWhereTheWholeScaleIsFlatIsFound) {
+    auto picture = [](double scale, bool ghost) {
+        gfx::Bitmap bitmap(gfx::Size{100, 100}, scale);
+        gfx::Context ctx(bitmap);
+        ctx.setFillColor(gfx::Color::rgb255(40, 60, 120));
+        ctx.fillRect(gfx::Rect(0, 0, 100, 100));
+        ctx.setFillColor(gfx::Color::whiteColor());
+        ctx.fillRect(gfx::Rect(30, 30, 40, 40));  // a panel, drawn at both scales
+        if (ghost) ctx.fillRect(gfx::Rect(10, 20, 80, 1));  // a line no view draws
+        return bitmap.image();
+    };
+    const gfx::Image reference = picture(2, false);
+    EXPECT_TRUE(tour::StrayLines(reference, picture(1.5, false)).empty());
+    const auto found = tour::StrayLines(reference, picture(1.5, true));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().kind, tour::FindingKind::StrayLine);
+}
+
+}  // namespace

@@ -179,6 +179,15 @@ bool chooseLanguage(TourApp& app, const std::string& language) {
     return true;
 }
 
+bool chooseSkin(TourApp& app, const std::string& skin) {
+    if (!settingsRow(app, ZRSettingsController::kSectionSkin) || !tapLabel(app, skin)) return false;
+    for (int i = 0; i < 4; ++i) {
+        app.host().pressKey(ui::Key::Escape);
+        app.settle();
+    }
+    return true;
+}
+
 bool tap(TourApp& app, ui::View* view) {
     if (!view) return false;
     // Taken again after leaving, the step taps the same place.

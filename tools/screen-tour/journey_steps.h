@@ -51,6 +51,9 @@ ZRSettingsController* settings(TourApp& app);
 bool settingsRow(TourApp& app, int section, int row = 0);
 // The language chosen on the settings page, which is then closed.
 bool chooseLanguage(TourApp& app, const std::string& language);
+// The skin `skin` ("Black") chosen on the settings' skin page, the settings
+// then closed as a user closes them.
+bool chooseSkin(TourApp& app, const std::string& skin);
 // A finger on the middle of the view.
 bool tap(TourApp& app, ui::View* view);
 // The mouse's right button on the middle of the view (the desktop's

@@ -102,6 +102,17 @@ std::vector<Journey> CalculatorJourneys() {
              return page(app, kModuleBaseConversion) && tapLabel(app, "DWORD") &&
                     strip(app.pager().baseConversionController())->openListController();
          }},
+        // The skin changed while the application runs: every page takes the
+        // new skin as a fresh start in it would show it (the base conversion
+        // page kept the old skin's strip colours, which a start in Black
+        // never shows).
+        {"Base conversion after a skin change", kPage,
+         [](TourApp& app) {
+             // The page built in the old skin first, then left for another
+             // page, so that the menu brings it back after the change.
+             return page(app, kModuleBaseConversion) && page(app, kModuleScientific) &&
+                    chooseSkin(app, "Black") && page(app, kModuleBaseConversion);
+         }},
         {"Statistics/data", kPlain,
          [](TourApp& app) {
              return page(app, kModuleStatistics) && tapLabel(app, "DATA") &&

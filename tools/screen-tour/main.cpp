@@ -22,12 +22,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "break_points.h"
 #include "contact_sheet.h"
+#include "english_words.h"
 #include "foundation/file_system.h"
 #include "graphics/bitmap.h"
 #include "graphics/context.h"
@@ -179,7 +182,11 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     app.settle();
     const gfx::Image frame = app.host().snapshot();
     bool flagged = false;
-    for (const Finding& f : tour::CheckScreen(app.host().window(), frame)) {
+    std::vector<Finding> found = tour::CheckScreen(app.host().window(), frame);
+    // Word by word, whatever pack or code a German screen's text came from.
+    if (v.language == "German")
+        for (Finding& f : tour::EnglishWords(app.host().window())) found.push_back(std::move(f));
+    for (const Finding& f : found) {
         records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
         flagged = true;
     }
@@ -259,6 +266,43 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     gfx::Bitmap tile(frame.size(), 1);
     gfx::Context(tile).drawImage(frame, gfx::Rect(0, 0, frame.size().width, frame.size().height));
     tile.writePng(tiles + "/" + number + (flagged ? "-flagged" : "") + ".png");
+    return records;
+}
+
+// The fractional window scales a desktop gives (1.25, 1.5, 1.75), on a
+// sample of screens (an alert over the menu, the rate prompt, a page or
+// two): each screen against itself at the tour's whole scale, for lines
+// drawn where no view draws.
+const double kFractionalScales[] = {1.25, 1.5, 1.75};
+const char* const kScaleSample[] = {"start-up reminder", "menu", "rate", "settings", "Scientific", "Date and time"};
+
+std::vector<Record> strayLines(const Journey& j, double scale, const std::string& out) {
+    std::vector<Record> records;
+    auto shot = [&](double s) -> std::optional<gfx::Image> {
+        // Both drawn frame by frame, so their clocks read alike.
+        Variant v;
+        v.scale = s;
+        v.framesWhileMoving = true;
+        tour::TourApp app(v, j.reminder);
+        if (!app.launched() || !j.open(app)) return std::nullopt;
+        app.settle();
+        return app.host().snapshot();
+    };
+    Variant named;
+    named.scale = scale;
+    const auto reference = shot(2);
+    const auto frame = shot(scale);
+    if (!reference || !frame) {
+        records.push_back({named.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
+        return records;
+    }
+    for (const Finding& f : tour::StrayLines(*reference, *frame))
+        records.push_back({named.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    // The picture, for a look.
+    std::filesystem::create_directories(out + "/scales");
+    gfx::Bitmap picture(frame->size(), scale);
+    gfx::Context(picture).drawImage(*frame, gfx::Rect(0, 0, frame->size().width, frame->size().height));
+    picture.writePng(out + "/scales/" + fileName(j.screen + "-" + named.name()) + ".png");
     return records;
 }
 
@@ -399,6 +443,9 @@ int main(int argc, char** argv) {
         for (size_t r = 0; r < journeys.size(); ++r)
             if (visits(journeys[r], all[i], full) && (only.empty() || journeys[r].screen.find(only) != std::string::npos))
                 plan.push_back({i, r});
+    // The word lists load once here, before the jobs fork, and are shared.
+    tour::LoadBreakPoints();
+    tour::LoadEnglishWords();
     const bool jobsOk = inJobs(jobs, [&](int job) {
         std::string text;
         int visitCount = 0;
@@ -407,6 +454,19 @@ int main(int argc, char** argv) {
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
         }
+        // The fractional scales' sample, shared out as the visits are.
+        size_t sample = 0;
+        for (const char* screen : kScaleSample)
+            for (double scale : kFractionalScales) {
+                const size_t k = sample++;
+                if (k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
+                if (!only.empty() && std::string(screen).find(only) == std::string::npos) continue;
+                for (const Journey& j : journeys)
+                    if (j.screen == screen) {
+                        visitCount += 2;
+                        for (const Record& r : strayLines(j, scale, out)) text += r.line() + "\n";
+                    }
+            }
         // "--only language" runs the switch alone.
         if (job == 0 && std::string("language switch").find(only) != std::string::npos) {
             visitCount += 2;

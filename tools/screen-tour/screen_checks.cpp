@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 
+#include "break_points.h"
+#include "graphics/hyphenation.h"
 #include "host/script_runner.h"
 #include "services/web_view.h"
 #include "ui/accessibility_name.h"
@@ -18,6 +20,7 @@
 #include "ui/label.h"
 #include "ui/picker_view.h"
 #include "ui/scroll_view.h"
+#include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
 namespace tour {
@@ -107,6 +110,12 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     out[index].end = out.size();
 }
 
+bool isWithin(const ui::View& view, const ui::View& ancestor) {
+    for (const ui::View* v = &view; v; v = v->superview())
+        if (v == &ancestor) return true;
+    return false;
+}
+
 // Is the entry a part of a bubble (its descendants follow it in paint order)?
 bool insideBubble(const std::vector<Entry>& entries, size_t j) {
     for (size_t k = 0; k < j; ++k)
@@ -162,19 +171,32 @@ std::string shortenedOrCut(const std::string& text, const std::vector<std::strin
     return std::string(shortened ? "shortened" : "cut") + " to \"" + joined + "\"";
 }
 
+// The letters of a word with the quotes, brackets and stops around them
+// taken away.
+std::string lettersOnly(const std::string& word) {
+    size_t a = 0, b = word.size();
+    while (a < b && !isLetter(static_cast<unsigned char>(word[a]))) ++a;
+    while (b > a && !isLetter(static_cast<unsigned char>(word[b - 1]))) --b;
+    return word.substr(a, b - a);
+}
+
 // Does a line end inside a word of `text`? The break, for the finding.
-std::string brokenWord(const std::string& text, const std::vector<std::string>& lines) {
+std::string brokenWordOf(const std::string& text, const std::vector<std::string>& lines) {
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& a = lines[i];
         const std::string& c = lines[i + 1];
         if (a.empty() || c.empty()) continue;
         const unsigned char last = static_cast<unsigned char>(a.back());
         const unsigned char first = static_cast<unsigned char>(c.front());
-        // A hyphen the layout added that leaves one or two letters on the
-        // next line ("Wissenschaftli-ch") follows no language's rules.
+        // A hyphen the layout added must stand where the language breaks
+        // the word ("Funk-ti-ons-über-sicht", not "Funktionsübe-rsicht").
         if (last == '-' && isLetter(first) && text.find(a) == std::string::npos) {
+            const size_t space = a.find_last_of(" \n");
+            const std::string tail = (space == std::string::npos ? a : a.substr(space + 1));
             const std::string head = c.substr(0, c.find_first_of(" \n"));
-            if (lettersIn(head) < 3) return "\"" + a + "|" + head + "\"";
+            if (const std::string word = lettersOnly(tail.substr(0, tail.size() - 1)) + lettersOnly(head);
+                !IsBreakPoint(gfx::hyphenationLanguage(), word, lettersIn(lettersOnly(tail))))
+                return "\"" + tail + "|" + head + "\" is no break of the language's";
         }
         if (!isLetter(last) || !isLetter(first)) continue;
         const size_t space = a.find_last_of(" \n");
@@ -183,6 +205,15 @@ std::string brokenWord(const std::string& text, const std::vector<std::string>& 
         if (text.find(tail + head) != std::string::npos) return "\"" + tail + "|" + head + "\"";
     }
     return {};
+}
+
+// Was the label's text made smaller to fit than anyone reads with ease:
+// under 60 % of the size it was made with, or under 9 points?
+void checkShrunk(const ui::Label& label, std::vector<Finding>& out) {
+    const double shown = label.displayLayout().font.size, made = label.font().size;
+    if (shown < made * kShrinkFloor - 0.01 || shown < kSmallestTextSize - 0.01)
+        out.push_back({FindingKind::ShrunkText, describe(label),
+                       "shown at " + figure(shown) + " pt, made at " + figure(made) + " pt"});
 }
 
 // Does the text fit its label, and does it break only between words?
@@ -209,7 +240,7 @@ void checkLabelText(const ui::Label& label, std::vector<Finding>& out) {
                            "a line " + figure(w) + " pt wide in " + figure(b.width()) + " pt"});
             return;
         }
-    if (const std::string broken = brokenWord(text, lines); !broken.empty())
+    if (const std::string broken = brokenWordOf(text, lines); !broken.empty())
         out.push_back({FindingKind::BrokenWord, describe(label), broken});
 }
 
@@ -251,7 +282,7 @@ void checkDrawnTexts(const ui::View& view, const std::vector<gfx::DrawnText>& te
             out.push_back({FindingKind::CutText, describe(view), cut});
             cutFound = true;
         }
-        const std::string broken = cut.empty() ? brokenWord(t.asked, t.lines) : std::string();
+        const std::string broken = cut.empty() ? brokenWordOf(t.asked, t.lines) : std::string();
         if (!broken.empty() && !brokenFound) {
             out.push_back({FindingKind::BrokenWord, describe(view), quoted(t) + " broken " + broken});
             brokenFound = true;
@@ -294,6 +325,50 @@ gfx::Color colorOf(uint32_t argb) {
 }
 
 }  // namespace
+
+std::vector<Finding> StrayLines(const gfx::Image& reference, const gfx::Image& frame) {
+    const double rs = reference.scale(), fs = frame.scale();
+    const int width = static_cast<int>(std::floor(reference.pixelWidth() / rs));
+    const int height = static_cast<int>(std::floor(reference.pixelHeight() / rs));
+    // The colour at a point's middle (x + 0.5, y + 0.5 points).
+    auto at = [](const gfx::Image& image, double scale, double x, double y) {
+        const int px = std::clamp(static_cast<int>(x * scale), 0, image.pixelWidth() - 1);
+        const int py = std::clamp(static_cast<int>(y * scale), 0, image.pixelHeight() - 1);
+        return image.pixel(px, py);
+    };
+    auto apart = [](uint32_t a, uint32_t b) {
+        int most = 0;
+        for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return most;
+    };
+    constexpr int kAround = 2;      // points of flat ground around the spot
+    constexpr int kFlat = 6;        // channel steps a flat ground varies by
+    constexpr int kStray = 40;      // channel steps a drawn line stands out by
+    std::vector<Finding> out;
+    std::map<std::pair<int, int>, bool> squares;
+    for (int y = kAround; y < height - kAround; ++y)
+        for (int x = kAround; x < width - kAround; ++x) {
+            const uint32_t ground = at(reference, rs, x + 0.5, y + 0.5);
+            bool flat = true;
+            for (int dy = -kAround; dy <= kAround && flat; ++dy)
+                for (int dx = -kAround; dx <= kAround && flat; ++dx)
+                    flat = apart(at(reference, rs, x + dx + 0.5, y + dy + 0.5), ground) <= kFlat;
+            if (!flat) continue;
+            // The fraction's pixels inside the point, away from its edges.
+            const uint32_t shown = at(frame, fs, x + 0.5, y + 0.5);
+            if (apart(shown, ground) <= kStray) continue;
+            auto& seen = squares[{x / 10, y / 10}];
+            if (seen) continue;
+            seen = true;
+            out.push_back({FindingKind::StrayLine, "-",
+                           "at " + std::to_string(x) + "," + std::to_string(y) + " pt drawn where the whole scale shows flat ground"});
+        }
+    return out;
+}
+
+std::string BrokenWord(const std::string& text, const std::vector<std::string>& lines) {
+    return brokenWordOf(text, lines);
+}
 
 double InkContrast(const gfx::Image& frame, const ui::Rect& area) {
     const double s = frame.scale();
@@ -390,6 +465,8 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::NoWayBack: return "no-way-back";
     case FindingKind::EnglishLeft: return "english-left";
     case FindingKind::GestureIgnored: return "gesture";
+    case FindingKind::ShrunkText: return "shrunk-text";
+    case FindingKind::StrayLine: return "stray-line";
     }
     return "?";
 }
@@ -431,9 +508,18 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                                        : e.visible;
         if (labelled && empty(area)) continue;
         bool covered = false, dimmed = false, underPopover = false;
-        std::string partlyUnder;
+        std::string partlyUnder, floatingOver;
         for (size_t j = i + 1; j < entries.size() && !covered; ++j) {
             if (j < e.end) continue;  // its own descendants draw on it
+            // A button floating over a list (an add button at its foot)
+            // that lies on a row's text: the row cannot be read whole where
+            // it rests, at the list's end or before any scrolling.
+            if (floatingOver.empty() && e.scroller && entries[j].scroller != e.scroller &&
+                entries[j].layer == e.layer && !entries[j].bubble && !insideBubble(entries, j) &&
+                dynamic_cast<const ui::Control*>(entries[j].view) && !isWithin(*entries[j].view, *e.scroller)) {
+                const ui::Rect over = intersection(entries[j].visible, area);
+                if (over.width() > kSlack * 2 && over.height() > kSlack * 2) floatingOver = describe(*entries[j].view);
+            }
             if (entries[j].picture && pictureHides(*entries[j].view, area)) {
                 covered = true;
                 continue;
@@ -467,6 +553,7 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         if (dimmed) continue;
 
         if (labelled && !mayShorten(view)) checkLabelText(*label, out);
+        if (labelled) checkShrunk(*label, out);
         if (!drawnTexts.empty() && !mayShorten(view)) checkDrawnTexts(view, drawnTexts, out);
 
         // Off screen: past the window, or cut by an ancestor, along an axis
@@ -484,8 +571,13 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
             if (e.scroller) {
                 const ui::Size content = e.scroller->contentSize();
                 const ui::Rect b = e.scroller->bounds();
-                scrollsAcross = content.width > b.width() + 0.5;
-                scrollsAlong = content.height > b.height() + 0.5;
+                // A list the finger cannot scroll (a short pick list)
+                // brings no row into sight; a strip the program scrolls
+                // (the status strip's names) does.
+                const bool fixedList =
+                    dynamic_cast<const ui::TableView*>(e.scroller) && !e.scroller->isScrollEnabled();
+                scrollsAcross = !fixedList && content.width > b.width() + 0.5;
+                scrollsAlong = !fixedList && content.height > b.height() + 0.5;
             }
             // A wheel's rows roll off its ends (and a wheel may run past
             // the window's edge): turning brings each to the middle.
@@ -497,17 +589,20 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                                    (inside(drawn, window) ? " cut by the edge of an ancestor" : " outside the window")});
         } else if (!partlyUnder.empty()) {
             out.push_back({FindingKind::OffScreen, describe(view), "partly under " + partlyUnder});
+        } else if (!floatingOver.empty()) {
+            out.push_back({FindingKind::OffScreen, describe(view), "a list's text partly under " + floatingOver});
         }
 
         // A key or picture button shows its words as a picture: its glyph is
-        // read against the key it sits on (3:1, a control's part). A key
-        // resting (not in use on this page) is shown faded on purpose.
+        // read against the key it sits on (3:1, a control's part), however
+        // faded its face is while the key takes taps. A key resting (not in
+        // use on this page, and taking no taps) is shown faded on purpose.
         if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
             auto* face = const_cast<ui::Button*>(button)->imageView();
-            if (face && !face->isHidden() && !face->image().isNull() && face->alpha() > 0.99 &&
+            if (face && !face->isHidden() && !face->image().isNull() && face->alpha() >= 0.05 &&
                 view.isUserInteractionEnabled() && button->isEnabled() && inside(face->convertRect(face->bounds(), nullptr), e.visible)) {
                 const double contrast = PictureContrast(frame, *face);
-                if (contrast >= 0 && contrast < 3.0)
+                if (contrast >= 0 && contrast < kPictureContrast)
                     out.push_back({FindingKind::Contrast, describe(view),
                                    "its picture " + figure(contrast) + ":1, needs 3:1"});
             } else if (!ui::AccessibilityName(view).empty() && button->currentTitle().empty() &&

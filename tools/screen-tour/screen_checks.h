@@ -10,7 +10,11 @@
 //   contrast      text whose pixels stand out from the pixels behind it by
 //                 less than 4.5:1 (under 14 points) or 3:1 (larger text);
 //                 the glyph of a key or picture button against its key by
-//                 less than 3:1
+//                 less than 3:1, whatever the key's fading while it takes taps
+//   shrunk text   a label shown at under 60 % of the size it was made with,
+//                 or under 9 points: hard to read beside its neighbours
+//   covered row   a list's text partly under a button that floats over the
+//                 list (an add button), at rest as after scrolling
 //
 // A view hidden, faded out, scrolled out of sight or wholly under an opaque
 // view is not on screen and is not checked. A view whose text may shorten by
@@ -40,6 +44,8 @@ enum class FindingKind {
     NoWayBack,    // a screen its back or close control, or Escape, does not leave
     EnglishLeft,  // English on a German screen
     GestureIgnored,  // a drag on a reorder grip, or across a graph, that moved nothing
+    ShrunkText,      // a label made smaller to fit: under 60 % of its size, or under 9 points
+    StrayLine,       // at a fractional window scale, lines drawn where no view lies
 };
 
 const char* FindingKindName(FindingKind kind);
@@ -51,6 +57,11 @@ struct Finding {
     // What is wrong, in a few words with the measured figures.
     std::string detail;
 };
+
+// The thresholds, shared with their tests.
+inline constexpr double kShrinkFloor = 0.6;      // of a label's design size
+inline constexpr double kSmallestTextSize = 9;   // points
+inline constexpr double kPictureContrast = 3.0;  // a key's glyph on its cap
 
 // The WCAG contrast ratio of two opaque colours (1 to 21).
 double ContrastRatio(const gfx::Color& a, const gfx::Color& b);
@@ -65,6 +76,19 @@ struct CheckOptions {
 // rendered picture (any scale). `root` may be any view of the window: only
 // its part is checked, its own frame standing for the window's edges.
 std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, const CheckOptions& options = {});
+
+// Where `lines`, the lines `text` was laid out in, end inside a word: with
+// no hyphen, or with a hyphen the layout added where the interface
+// language (gfx::hyphenationLanguage) does not break the word. The break
+// ("Funktionsübe-|rsicht"), empty when there is none.
+std::string BrokenWord(const std::string& text, const std::vector<std::string>& lines);
+
+// Lines drawn where no view draws, at a fractional window scale: `frame`
+// (any scale) against `reference`, the same screen at a whole scale. Where
+// the reference is flat ground for two points around, the frame must be
+// the same ground; a spot where it is not (a ghost frame's edge, a seam)
+// is a finding, one per ten-point square.
+std::vector<Finding> StrayLines(const gfx::Image& reference, const gfx::Image& frame);
 
 // The contrast of the text in `area` (window points) of `frame`: the most
 // common colour there is the ground, the pixel that stands out most from it

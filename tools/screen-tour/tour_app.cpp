@@ -40,10 +40,11 @@ void writeAllModulesOn() {
 
 std::string Variant::name() const {
     return std::string(height == ui::ScreenHeight::Phone568 ? "568" : "480") + "-" + orientationName(landscape) +
-           "-" + language + "-" + skin + "-mode" + std::to_string(outputMode);
+           "-" + language + "-" + skin + "-mode" + std::to_string(outputMode) +
+           (scale == 2 ? std::string() : "-scale" + std::to_string(scale).substr(0, 4));
 }
 
-TourApp::TourApp(const Variant& variant, bool reminder) {
+TourApp::TourApp(const Variant& variant, bool reminder) : framesWhileMoving_(variant.framesWhileMoving) {
     useHome_.emplace(home_.path());
     foundation::setResourcePathOverride(std::nullopt);
     // The addresses the menu's feedback, rating and telling-friends items
@@ -76,7 +77,7 @@ TourApp::TourApp(const Variant& variant, bool reminder) {
 
     host::HeadlessOptions hostOptions;
     hostOptions.height = variant.height;
-    hostOptions.scale = 2;
+    hostOptions.scale = variant.scale;
     host_ = std::make_unique<host::HeadlessHost>(hostOptions);
     ZorvexAppDelegate::Options options;
     options.window = host_->windowPointer();
@@ -107,6 +108,12 @@ TourApp::~TourApp() {
 }
 
 void TourApp::settle() {
+    if (framesWhileMoving_) {
+        for (int frame = 0; frame < 40; ++frame) {
+            host_->advance(1.0 / 30);
+            host_->window().renderFrame();
+        }
+    }
     host_->advance(1.0);
     host_->finishAnimations();
     host_->advance(0.3);

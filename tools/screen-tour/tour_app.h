@@ -29,6 +29,11 @@ struct Variant {
     std::string language = "English";
     std::string skin = "Default";
     int outputMode = 0;
+    // The window's scale: 2 for the tour, fractions for its stray-line sample.
+    double scale = 2;
+    // Draw the window frame by frame while things move, as a desktop
+    // window is drawn (the stray-line sample: what a frame leaves behind).
+    bool framesWhileMoving = false;
     // As the contact sheet and the findings name it: "480-portrait-English-Default-mode0".
     std::string name() const;
 };
@@ -74,6 +79,7 @@ private:
     std::unique_ptr<host::HeadlessHost> host_;
     std::unique_ptr<ZorvexAppDelegate> delegate_;
     bool launched_ = false;
+    bool framesWhileMoving_ = false;
     std::optional<StepRecord> lastStep_;
     std::vector<StepRecord> steps_;
     std::vector<std::string> passed_;

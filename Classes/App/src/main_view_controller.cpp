@@ -430,10 +430,7 @@ void ZorvexMainViewController::showQuickHelp() {
 }
 
 bool ZorvexMainViewController::shouldShowQuickHelp() const {
-    // The converter's help describes the converter view: it is offered only
-    // while that view is on the page.
-    if (CurrentModuleId == kModuleUnitConverter)
-        return unitConverterController_ && unitConverterController_->showsConverterView();
+    // The converter's help tells the whole page, its category list too.
     return ModuleHasQuickHelp(CurrentModuleId);
 }
 
@@ -497,10 +494,11 @@ void ZorvexMainViewController::closeRateView() {
 }
 
 void ZorvexMainViewController::mailComposeControllerDidFinish(MailComposeResult result) {
-    const char* message = nullptr;
-    if (result == MailComposeResult::Sent) message = QMMailComposer::kSentMessage;
-    if (result == MailComposeResult::Failed) message = QMMailComposer::kFailedMessage;
-    if (!message) return;
-    alertPresenter().showAlert(AlertRequest::simple(AppInfo::kProductName, message,
-                                                 LanguageManager::shared().getText("kOK", "More", "OK")));
+    const LanguageManager& texts = LanguageManager::shared();
+    std::string message;
+    if (result == MailComposeResult::Sent) message = texts.getText("kMailSent", "More", QMMailComposer::kSentMessage);
+    if (result == MailComposeResult::Failed)
+        message = texts.getText("kMailFailed", "More", QMMailComposer::kFailedMessage);
+    if (message.empty()) return;
+    alertPresenter().showAlert(AlertRequest::simple(AppInfo::kProductName, message, texts.getText("kOK", "More", "OK")));
 }

@@ -114,6 +114,18 @@ void ZRStatusBar::setCurrentIndex(unsigned index) {
     const ui::Rect current = frameAt(index);
     to = std::clamp(to, current.maxX() - ws, current.minX());
     to = std::clamp(to, 0.0, std::max(0.0, scrollView_->contentSize().width - ws));
+    // Beside the lock a name shows whole or not at all ("lic Table" read as
+    // a word of its own): the row starts at the name the edge would cut, or
+    // at the one after it when the current name would no longer fit.
+    for (unsigned i = 0; i < n; ++i) {
+        const ui::Rect cut = frameAt(i);
+        if (cut.minX() >= to - 0.25 || cut.maxX() <= to + 0.25) continue;
+        if (current.maxX() - cut.minX() <= ws + 0.25)
+            to = cut.minX();
+        else if (i + 1 < n)
+            to = std::min(frameAt(i + 1).minX(), current.minX());
+        break;
+    }
 
     // A new strip takes its first highlight in place: there is no earlier
     // position for the row to slide from.

@@ -134,17 +134,18 @@ void UIBioProfileViewController::loadView() {
     root->setBackgroundColor(kScreenColor);
 
     // Between the menu button and the edit/add pair.
-    auto title = makeLabel({50, 0, 140, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
+    auto title = makeLabel({50, 0, 100, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
     root->addSubview(title);
     titleLabel_ = title;
-    // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of the title.
-    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(190, 5, 125, 35));
+    // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of
+    // the title, at the pair's own 13 points.
+    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(150, 5, 165, 35));
     editBackground->setImage(pulvaneImage("btnEditAdd.png"));
     root->addSubview(editBackground);
-    editBtn_ = smallButton({190, 5, 62, 35}, "", 13);
+    editBtn_ = smallButton({150, 5, 82, 35}, "", 13);
     editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedEditButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(editBtn_);
-    newProfileButton_ = smallButton({252, 5, 63, 35}, "", 13);
+    newProfileButton_ = smallButton({232, 5, 83, 35}, "", 13);
     newProfileButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedNewProfile(); },
                                  ui::kControlEventTouchUpInside);
     root->addSubview(newProfileButton_);
@@ -158,6 +159,8 @@ void UIBioProfileViewController::loadView() {
     auto gotoDate = smallButton({247, 50, 72, 32}, "", 12);
     gotoDateBtn_ = gotoDate;
     gotoDate->setBackgroundImage(pulvaneImage("btnGotodate.png"), ui::kControlStateNormal);
+    // The words stay inside the picture's rounded plate.
+    gotoDate->setContentEdgeInsets({0, kGotoDateInset, 0, kGotoDateInset});
     gotoDate->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(gotoDate);
     dateLabel_ = makeLabel({5, 50, 240, 31}, ui::Font::system(15), ui::Color::whiteColor(), ui::TextAlignment::Center);

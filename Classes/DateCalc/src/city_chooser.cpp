@@ -1,5 +1,7 @@
 #include "datecalc/city_chooser.h"
 
+#include <unicode/unistr.h>
+
 #include <algorithm>
 
 #include "datecalc/city_table.h"
@@ -39,6 +41,14 @@ void UIViewCtrlTableTimeZone::loadView() {
 
     table_ = CityTable::bundled();
     _arrCityTimeZone = table_->cities();
+    // The cities as the language names their countries, in its order.
+    const foundation::Locale words = DateWordsLocale();
+    for (int i = 0; i < table_->size(); ++i) shownNames_[table_->at(i).city] = ShownCityKey(table_->at(i), words);
+    if (!words.identifier().starts_with("en"))
+        std::stable_sort(_arrCityTimeZone.begin(), _arrCityTimeZone.end(),
+                         [&](const std::string& a, const std::string& b) {
+                             return words.alphabeticallyBefore(shownName(a), shownName(b));
+                         });
     _arrDisplayCityTimeZone = _arrCityTimeZone;
 
     _searchBtn = std::make_shared<ui::SearchBar>(ui::Rect(0, 0, 305, 45));
@@ -74,8 +84,20 @@ void UIViewCtrlTableTimeZone::loadView() {
 // ---------------------------------------------------------------- search
 
 void UIViewCtrlTableTimeZone::filterContentForSearchText(const std::string& text) {
-    _arrDisplayCityTimeZone = table_ ? table_->search(text) : std::vector<std::string>{};
+    // Found by the name shown ("Deutschland") or by the English key.
+    const std::vector<std::string> byKey = table_ ? table_->search(text) : std::vector<std::string>{};
+    const icu::UnicodeString wanted = icu::UnicodeString::fromUTF8(text).foldCase();
+    _arrDisplayCityTimeZone.clear();
+    for (const std::string& city : _arrCityTimeZone)
+        if (std::find(byKey.begin(), byKey.end(), city) != byKey.end() ||
+            icu::UnicodeString::fromUTF8(shownName(city)).foldCase().indexOf(wanted) >= 0)
+            _arrDisplayCityTimeZone.push_back(city);
     _tableTimeZone->reloadData();
+}
+
+std::string UIViewCtrlTableTimeZone::shownName(const std::string& city) const {
+    const auto found = shownNames_.find(city);
+    return found == shownNames_.end() ? city : found->second;
 }
 
 void UIViewCtrlTableTimeZone::textDidChange(ui::SearchBar& bar, const std::string& text) {
@@ -106,7 +128,7 @@ std::shared_ptr<ui::TableViewCell> UIViewCtrlTableTimeZone::cellForRowAtIndexPat
     cell->setAccessoryType(OnTheWorldClock(city) ? ui::TableViewCellAccessoryType::Checkmark
                                                  : ui::TableViewCellAccessoryType::None);
     ui::Label* text = cell->textLabel();
-    text->setText(city);
+    text->setText(shownName(city));
     text->setTextAlignment(ui::TextAlignment::Left);
     text->setFont(ui::Font::named("Liberation Sans", 13));
     text->setAdjustsFontSizeToFitWidth(true);

@@ -73,6 +73,20 @@ std::string CityNameOfKey(const std::string& key) {
     return joint == std::string::npos ? key : key.substr(joint + 2);
 }
 
+std::string ShownCityKey(const CityEntry& entry, const foundation::Locale& words) {
+    const std::string& id = words.identifier();
+    if (id.empty() || id.starts_with("en")) return entry.city;
+    const size_t joint = entry.city.find(" - ");
+    const std::string country = entry.city.substr(0, joint);
+    // The table's English names are mostly ICU's; the few it spells
+    // otherwise ("U.S.A.", "Czech Republic") are found by the city's zone.
+    std::string code = foundation::RegionCodeNamed(country);
+    if (code.empty()) code = foundation::RegionOfZone(entry.timeZone);
+    const std::string name = words.regionName(code);
+    if (code.empty() || name.empty()) return entry.city;
+    return joint == std::string::npos ? name : name + entry.city.substr(joint);
+}
+
 CityTable CityTable::read(const std::filesystem::path& path) {
     std::vector<CityEntry> entries;
     if (auto table = foundation::readArray(path)) {

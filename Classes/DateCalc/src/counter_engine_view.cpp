@@ -29,6 +29,13 @@ constexpr const char* kNoEventDefault = "No event is chosen. Tap here to pick on
 
 bool Tall() { return DateCalcScreenHeight() >= 568; }
 
+// The alarm's text, in the pack's language, naming the event.
+std::string eventHappeningText(const std::string& name) {
+    std::string text = LanguageManager::shared().getText("kEventHappening", "DateCal", "Event \"%@\" is now happening");
+    if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, name);
+    return text;
+}
+
 }  // namespace
 
 CounterEngineView::CounterEngineView(const ui::Rect& frame, int modeCount) : ui::View(frame), m_iModeCount(modeCount) {
@@ -395,7 +402,7 @@ void CounterEngineView::createAllNotification() {
         if (dict->contains(kEventSoundKey)) info.set(kEventSoundKey, sound);
         info.set(kEventTimeKey, *time);
         LocalNotificationScheduler::sharedInstance()->scheduleNotificationOn(
-            *time, "Event \"" + dict->getString(kEventNameKey) + "\" is now happening", "", sound, "", info);
+            *time, eventHappeningText(dict->getString(kEventNameKey)), "", sound, "", info);
     }
 }
 

@@ -110,14 +110,17 @@ UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(fra
     else m_pAddBtn->setTitle(std::string("+"), ui::kControlStateNormal);
     ui::SetAccessibilityName(*m_pAddBtn, LanguageManager::shared().getText("kAdd", "DateCal", "Add"));
     m_pAddBtn->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddNewEvent(); }, ui::kControlEventTouchUpInside);
-    m_pAddBtn->setHidden(true);
     addSubview(m_pAddBtn);
-    // Room below the last row as tall as the add button, so the list
-    // scrolls its last row clear of the button.
-    auto room = std::make_shared<ui::View>(ui::Rect(0, 0, std::floor(frame.width()), 40));
-    room->setBackgroundColor(std::nullopt);
-    room->setOpaque(false);
-    m_pTableView->setTableFooterView(room);
+    showAddButton(false);
+}
+
+// The list ends above the add button while it shows: a row never rests
+// under the button, however many rows fill the list (four at 480 points).
+void UIListEventView::showAddButton(bool shown) {
+    m_pAddBtn->setHidden(!shown);
+    const double h = std::floor(bounds().height()) - (shown ? m_pAddBtn->frame().height() : 0);
+    m_pTableView->setFrame(ui::Rect(0, 0, m_pTableView->frame().width(), h));
+    if (shown) bringSubviewToFront(m_pAddBtn.get());
 }
 
 UIListEventView::~UIListEventView() {
@@ -150,14 +153,13 @@ void UIListEventView::viewWillAppear() {
     m_pTableView->reloadData();
     if (!m_bModeEdit) {
         startTimer();
-        m_pAddBtn->setHidden(false);
-        bringSubviewToFront(m_pAddBtn.get());
+        showAddButton(true);
     }
 }
 
 void UIListEventView::viewWillDisAppear() {
     stopTimer();
-    m_pAddBtn->setHidden(true);
+    showAddButton(false);
 }
 
 void UIListEventView::onEdit() {
@@ -165,12 +167,12 @@ void UIListEventView::onEdit() {
         stopTimer();
         m_bModeEdit = true;
         m_pTableView->setEditing(true, true);
-        m_pAddBtn->setHidden(true);
+        showAddButton(false);
     } else {
         m_bModeEdit = false;
         m_pTableView->setEditing(false, true);
         startTimer();
-        m_pAddBtn->setHidden(false);
+        showAddButton(true);
         m_iSelRow = -1;
     }
     m_pTableView->reloadData();

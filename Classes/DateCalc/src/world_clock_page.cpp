@@ -29,17 +29,21 @@ double Extra() { return DateCalcScreenHeight() >= 568 ? 88 : 0; }
 
 std::string ClockText(const char* key, const char* module) { return LanguageManager::shared().getText(key, module); }
 
+// Each of the pair as wide as the German words need at the title's size
+// ("Bearbeiten", "Hinzufügen" in bold 14 points).
+constexpr double kTitleButtonWidth = 96;
+
 std::shared_ptr<ui::Button> TitleButton(double x, const char* picture, const char* pressed) {
-    auto button = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 0, 76, 31));
+    auto button = ui::Button::create(ui::ButtonType::Custom, ui::Rect(x, 0, kTitleButtonWidth, 31));
     button->setBackgroundColor(std::nullopt);
     button->setBackgroundImage(DateCalcImage(std::string("images/DateCalc/world Clock/") + picture),
                                ui::kControlStateNormal);
     button->setBackgroundImage(DateCalcImage(std::string("images/DateCalc/world Clock/") + pressed),
                                ui::kControlStateHighlighted);
     button->titleLabel()->setFont(ui::Font::boldSystem(14));
-    // Longer words ("Bearbeiten") shrink rather than lose their middle.
+    // A longer word of another pack shrinks a little rather than lose its middle.
     button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-    button->titleLabel()->setMinimumFontSize(10);
+    button->titleLabel()->setMinimumFontSize(11);
     return button;
 }
 
@@ -90,13 +94,13 @@ void UIWorldClockViewController::loadView() {
     root->addSubview(background);
 
     SetDateCalcMenuButton(navigationItem(), 0);
-    auto title = std::make_shared<ui::View>(ui::Rect(0, 0, 152, 31));
+    auto title = std::make_shared<ui::View>(ui::Rect(0, 0, 2 * kTitleButtonWidth, 31));
     title->setBackgroundColor(std::nullopt);
     title->setOpaque(false);
     _btnEdit = TitleButton(0, "btn1.png", "btn1_focus.png");
     _btnEdit->addTarget(this, [this](ui::Control&, const ui::Event*) { editTable(); }, ui::kControlEventTouchUpInside);
     _bIsEdit = true;
-    _btnAdd = TitleButton(76, "btn2.png", "btn2_focus.png");
+    _btnAdd = TitleButton(kTitleButtonWidth, "btn2.png", "btn2_focus.png");
     _btnAdd->addTarget(this, [this](ui::Control&, const ui::Event*) { addClock(); }, ui::kControlEventTouchUpInside);
     title->addSubview(_btnEdit);
     title->addSubview(_btnAdd);

@@ -12,7 +12,7 @@ void LanguageUpdatePresenter::notifyNeedUpdateChannelListFromServer() {
     if (indicatorShowing_ || !foundation::QMUtilities::checkInternetConnection()) return;
     if (screen_) {
         screen_->setWindowInteraction(false);
-        screen_->showWaitIndicator(kUpdatingText);
+        screen_->showWaitIndicator(LanguageManager::shared().getText("kLanguagePackUpdating", "More", kUpdatingText));
     }
     indicatorShowing_ = true;
 }
@@ -25,7 +25,11 @@ void LanguageUpdatePresenter::notifyFinishUpdateChannelListFromServer(int result
         screen_->setWindowInteraction(true);
     }
     if (result != 1) return;
-    alertPresenter().showAlert(AlertRequest::simple(kUpdatedTitle, kUpdatedMessage, kUpdatedButton));
+    // Said in the words of the pack just updated.
     LoadCurrentLanguage();
+    const LanguageManager& texts = LanguageManager::shared();
+    alertPresenter().showAlert(AlertRequest::simple(texts.getText("kLanguagePackUpdatedTitle", "More", kUpdatedTitle),
+                                                    texts.getText("kLanguagePackUpdated", "More", kUpdatedMessage),
+                                                    texts.getText("kOK", "More", kUpdatedButton)));
     if (languageReloaded_) languageReloaded_();
 }

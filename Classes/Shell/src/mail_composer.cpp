@@ -101,7 +101,8 @@ void QMMailComposer::mailComposeControllerDidFinish(MailComposeResult result) {
     // An alert needs a button to go away, pack or no pack.
     alertPresenter().showAlert(
         AlertRequest::simple(texts.getText("kMailComposer", "More"),
-                          result == MailComposeResult::Sent ? kSentMessage : kFailedMessage,
+                          result == MailComposeResult::Sent ? texts.getText("kMailSent", "More", kSentMessage)
+                                                            : texts.getText("kMailFailed", "More", kFailedMessage),
                           texts.getText("kOK", "More", "OK")));
 }
 

@@ -141,7 +141,8 @@ void ZRTipCalcView::initViews() {
     addSubview(menuButton);
     menuButton_ = menuButton;
 
-    tipHeading_ = std::make_shared<ui::Label>(ui::Rect(95, 6, 50, 34));
+    // Room for the German "Trinkgeld" at the size of its neighbour "Gesamt".
+    tipHeading_ = std::make_shared<ui::Label>(ui::Rect(95, 6, 100, 34));
     totalHeading_ = std::make_shared<ui::Label>(ui::Rect(200, 6, 100, 34));
     for (auto* heading : {tipHeading_.get(), totalHeading_.get()}) {
         heading->setTextColor(kHeadingColor);

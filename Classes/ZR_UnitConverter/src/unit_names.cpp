@@ -1,6 +1,5 @@
 #include "unitconverter/unit_names.h"
 
-#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
@@ -11,6 +10,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/locale.h"
 
 namespace {
 
@@ -82,16 +82,5 @@ std::string ShownUnitName(const std::string& stored, const std::string& symbol, 
 }
 
 bool ShownNameBefore(const std::string& a, const std::string& b, const std::string& language) {
-    static std::map<std::string, std::unique_ptr<icu::Collator>> collators;
-    auto& collator = collators[language];
-    if (!collator) {
-        UErrorCode status = U_ZERO_ERROR;
-        collator.reset(icu::Collator::createInstance(icu::Locale(language.c_str()), status));
-        if (U_FAILURE(status)) collator.reset();
-        else collator->setStrength(icu::Collator::SECONDARY);
-    }
-    const icu::UnicodeString left = icu::UnicodeString::fromUTF8(a), right = icu::UnicodeString::fromUTF8(b);
-    if (!collator) return left.caseCompare(right, U_FOLD_CASE_DEFAULT) < 0;
-    UErrorCode status = U_ZERO_ERROR;
-    return collator->compare(left, right, status) == UCOL_LESS;
+    return foundation::Locale(language).alphabeticallyBefore(a, b);
 }

@@ -202,9 +202,12 @@ void UILEDFormulaController::viewDidLoad() { view()->setBackgroundColor(ui::Colo
 void UILEDFormulaController::typeset(const std::string& expression) {
     m_pFormularView->setCalcCore(calcCore_);
     m_pFormularView->createGifDataFromEq(expression.c_str(), "\\normalsize", kRasterFileName);
+    // As tall as the room the popover gives (less than the content size on
+    // the short screen, where the panel keeps clear of the status strip);
+    // only the width scrolls.
     const double width = m_pFormularView->m_bmWidth() + 50;
-    m_pFormularView->setFrame({0, 0, width, kContentSize.height});
-    formularScrollView->setContentSize({width, kContentSize.height});
+    m_pFormularView->setFrame({0, 0, width, formularScrollView->bounds().height()});
+    formularScrollView->setContentSize({width, 0});
     m_pFormularView->setNeedsDisplay();
 }
 
@@ -212,9 +215,12 @@ void UILEDFormulaController::createGifFromString(const std::string& expression, 
     (void)orientation;
     if (formularScrollView) formularScrollView->removeFromSuperview();
     m_pFormularView = std::make_shared<UIFormulaView>(ui::Rect());
-    formularScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 305, kContentSize.height));
+    const double height = view()->bounds().height() > 0 ? view()->bounds().height() : kContentSize.height;
+    formularScrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 305, height));
     formularScrollView->setBackgroundColor(ui::Color::white(1));
+    formularScrollView->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
     typeset(expression);
+    m_pFormularView->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
     formularScrollView->addSubview(m_pFormularView);
     view()->addSubview(formularScrollView);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "foundation/date_formatter.h"
 #include "foundation/image.h"
@@ -281,6 +282,24 @@ std::string UIHistoryCalcViewController::plainResult(int row) const {
                                      static_cast<int>(r->getInt("DictHistoryItem_OutputMode", 1)));
 }
 
+namespace {
+
+// The time stamps in the words and order of the pack's language ("01.01.2020,
+// 00:00" in German); made again when the language changed.
+const foundation::DateFormatter& stampFormatter() {
+    static std::optional<foundation::DateFormatter> formatter;
+    static std::string made;
+    const foundation::Locale locale = DateWordsLocale();
+    if (!formatter || made != locale.identifier()) {
+        formatter = foundation::DateFormatter::withStyles(foundation::DateStyle::Medium, foundation::DateStyle::Short,
+                                                          locale);
+        made = locale.identifier();
+    }
+    return *formatter;
+}
+
+}  // namespace
+
 std::shared_ptr<ui::TableViewCell> UIHistoryCalcViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& path) {
     std::shared_ptr<UIHistoryTableViewCell> cell =
@@ -292,9 +311,7 @@ std::shared_ptr<ui::TableViewCell> UIHistoryCalcViewController::cellForRowAtInde
     std::string stamp;
     if (r)
         if (const auto* date = r->get("DictHistoryItem_TimeStamp").asDate()) {
-            static const auto formatter =
-                foundation::DateFormatter::withStyles(foundation::DateStyle::Medium, foundation::DateStyle::Short);
-            stamp = formatter.format(*date);
+            stamp = stampFormatter().format(*date);
         }
     cell->timestampLabel()->setText(stamp);
     cell->expressionLabel()->setText(r ? r->getString("DictHistoryItem_Expression") : std::string());

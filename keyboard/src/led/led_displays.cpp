@@ -926,6 +926,10 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
         value->setFrame(ui::Rect(40, 0, kValueWidth, h));
         value->setText(r >= 0 && r < n ? stackRPN_[static_cast<size_t>(r)] : std::string());
         value->setTextColor(skinColor("LEDRPN_TextRowOfStack", 40, 40, 40));
+        // The number being typed shows its end, where the digits go in
+        // ("…7890123"); entered numbers keep their start.
+        const bool typing = r == n - 1 && !bIsAddedInputTopToStack_;
+        value->setLineBreakMode(typing ? ui::LineBreakMode::HeadTruncation : ui::LineBreakMode::TailTruncation);
     }
     placeRowSeparator(*cell, kRowSeparatorTag, table.bounds().width(), h, r == n - 1);
     return cell;

@@ -7,6 +7,7 @@
 #include "keyboard/led/led_number_fit.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
 #include "shell/settings_store.h"
@@ -188,6 +189,13 @@ void UILEDView::updateDisplayStringModeResult() {
     auto show = [grouped, mode](const std::string& t) {
         return grouped ? expressionStringByAddingSeperator(t, mode, 148) : t;
     };
+    // A message (an engine error, "Empty expression") in the pack's
+    // language, shown whole; the result keeps the English words the
+    // calculator's own checks read.
+    if (const std::string message = EngineErrorInLanguage(sResultOutput_); message != sResultOutput_) {
+        uiLEDExpressionView_->updateResult(message);
+        return;
+    }
     std::string text = sResultOutput_;
     if (fitsResultToLine(text)) {
         // The line shows "= " before the result.

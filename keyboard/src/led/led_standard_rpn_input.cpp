@@ -11,6 +11,7 @@
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "shell/audio_fx.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
 
@@ -328,6 +329,12 @@ void UILEDView::updateDisplayStandardModeInputNumbers() {
     const bool grouped = GetBase() == 148 && (notation == 135 || notation == 137);
     const int mode = curOutputMode_;
     auto show = [grouped, mode](const std::string& t) { return grouped ? stringByAddingSeperator(t, mode, 148) : t; };
+    // An engine error in the pack's language, shown whole.
+    if (const std::string message = EngineErrorInLanguage(sStandardInputNumbers_);
+        message != sStandardInputNumbers_) {
+        uiLEDStandardView_->updateExpression(SplitCharacters(message));
+        return;
+    }
     std::string text = sStandardInputNumbers_;
     // Decimals being typed show the zeros the user typed (1.0 before 1.05).
     const bool typingDecimals =

@@ -128,6 +128,10 @@ void UILEDModeController::sizeMailMenu() {
 void UILEDModeController::setArrContent(std::vector<std::string> rows) {
     rows_ = std::move(rows);
     if (iMode_ == 10) sizeMailMenu();
+    // A pick list that does not scroll shows every row whole (the
+    // notations' FRAC row was cut by six points).
+    if (iMode_ == 0 || iMode_ == 1 || iMode_ == 2 || iMode_ == 14 || iMode_ == 15)
+        size_.height = kRowHeight * static_cast<double>(rows_.size());
     if (table_) table_->reloadData();
 }
 
@@ -147,7 +151,7 @@ void UILEDModeController::loadView() {
     table_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, size_.width, size_.height));
     table_->setDataSource(this);
     table_->setDelegate(this);
-    table_->setRowHeight(44);
+    table_->setRowHeight(kRowHeight);
     table_->setScrollEnabled(false);
     setView(table_);
 }
@@ -359,14 +363,19 @@ std::string UILEDToolbarView::titleForType(int type) const {
     }
 }
 
-void UILEDToolbarView::styleTextButton(ui::Button& button, int type) {
+void UILEDToolbarView::colorTextButton(ui::Button& button) {
     const int page = m_pLedView->_curModule();
     const char* pair = page == kLEDScientific || page == kLEDBasic ? "InputMode" : "Typeoutput mode";
-    const double size = page == kLEDScientific || page == kLEDBasic ? 13 : page == kLEDBaseConversion ? 12 : 14;
     ui::Color text, shadow;
     skinColors(pair, &text, &shadow);
     button.setTitleColor(text, ui::kControlStateNormal);
     button.setTitleShadowColor(shadow, ui::kControlStateNormal);
+}
+
+void UILEDToolbarView::styleTextButton(ui::Button& button, int type) {
+    const int page = m_pLedView->_curModule();
+    const double size = page == kLEDScientific || page == kLEDBasic ? 13 : page == kLEDBaseConversion ? 12 : 14;
+    colorTextButton(button);
     button.titleLabel()->setShadowOffset({0, 1});
     button.titleLabel()->setFont(toolbarFont(size));
     button.setTitle(titleForType(type), ui::kControlStateNormal);
@@ -557,15 +566,11 @@ void UILEDToolbarView::updateSkin() {
             b->setImage(skinImage(settingInt(alignmentKey(), 0) != 0 ? item.imagePath2 : item.imagePath),
                         ui::kControlStateNormal);
     }
-    const std::pair<int, const char*> pairs[] = {
-        {kToolbarNotation, "Typeoutput mode"}, {kToolbarInputMode, "InputMode"}, {kToolbarAngle, "Trigomom mode"}};
-    for (const auto& [tag, pair] : pairs)
-        if (ui::Button* b = getButtonWithTag(tag)) {
-            ui::Color text, shadow;
-            skinColors(pair, &text, &shadow);
-            b->setTitleColor(text, ui::kControlStateNormal);
-            b->setTitleShadowColor(shadow, ui::kControlStateNormal);
-        }
+    // Every word on the strip takes the new skin's colours, as a new strip
+    // would: the base conversion page's radix, word size, memory and
+    // history kept the old skin's dark grey on Black's dark display.
+    for (const auto& b : buttons_)
+        if (b.get() != btnMore && !b->currentTitle().empty()) colorTextButton(*b);
     if (m_pBtnMR) {
         ui::Color text, shadow;
         skinColors("Memory", &text, &shadow);
@@ -880,9 +885,8 @@ void UILEDToolbarView::onShowFormular() {
     m_pPopOverController = std::make_shared<ui::PopoverController>(m_pLedFormularCtrl);
     m_pPopOverController->setDelegate(this);
     m_pPopOverController->setPopoverContentSize(UILEDFormulaController::kContentSize);
-    // The typed formula's picture needs the display's whole height above
-    // the strip's button, the status strip's as well, while it shows.
-    m_pPopOverController->setKeepsClearOfTopInset(false);
+    // The status strip stays in sight above it: on the short screen the
+    // picture takes the display's height less the strip's.
     // The keyboard stays free while the formula shows: the picture follows
     // the typing.
     std::vector<std::shared_ptr<ui::View>> passthrough;

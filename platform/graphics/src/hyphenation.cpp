@@ -33,10 +33,12 @@ std::string& currentLanguage() {
 }
 
 // The patterns of a Debian pattern file, as libhyphen reads them, in UTF-8.
-// A file of two levels (the German one: a long list of compound words,
-// then after NEXTLEVEL the TeX patterns) keeps its TeX patterns only: the
-// word list alone took libhyphen twenty seconds to load, and the patterns
-// break words where the dictionaries do (Funk-ti-ons-über-sicht).
+// The whole file: the German one has two levels, a list of compound words
+// first (where the parts meet: funktions-über-sicht) and after NEXTLEVEL the
+// TeX syllable patterns applied inside each part. The TeX patterns alone
+// misplace breaks in compounds ("Funktionsübe-rsicht"). Loading both takes
+// libhyphen a few seconds, once per process, on the first German word that
+// needs a break.
 std::string patternText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
@@ -46,10 +48,6 @@ std::string patternText(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "NEXTLEVEL") {
-            lines.clear();
-            continue;
-        }
         lines.push_back(std::move(line));
     }
     const bool latin1 = charset.starts_with("ISO8859-1");
@@ -107,6 +105,44 @@ std::string lowered(std::string_view word) {
     return out;
 }
 
+bool isVowel(std::string_view letter) {
+    static constexpr std::string_view kVowels[] = {"a", "e", "i", "o", "u", "y", "ä", "ö", "ü", "é", "è"};
+    for (std::string_view v : kVowels)
+        if (letter == v) return true;
+    return false;
+}
+
+bool hasVowel(std::string_view piece) {
+    for (size_t i = 0; i < piece.size();) {
+        size_t n = 1;
+        while (i + n < piece.size() && (static_cast<unsigned char>(piece[i + n]) & 0xC0) == 0x80) ++n;
+        if (isVowel(piece.substr(i, n))) return true;
+        i += n;
+    }
+    return false;
+}
+
+// Every syllable has a vowel: a point that would leave a piece of
+// consonants alone goes. The compound list and the syllable patterns can
+// both mark the letters around a part's edge ("au|ße|r|halb"); the piece
+// joins the syllable before it ("au|ßer|halb").
+std::vector<size_t> withVowels(std::string_view text, std::vector<size_t> points) {
+    for (size_t k = 0; k < points.size();) {
+        const size_t from = k == 0 ? 0 : points[k - 1];
+        if (!hasVowel(text.substr(from, points[k] - from))) {
+            points.erase(points.begin() + static_cast<long>(k));
+            continue;
+        }
+        const size_t to = k + 1 < points.size() ? points[k + 1] : text.size();
+        if (!hasVowel(text.substr(points[k], to - points[k]))) {
+            points.erase(points.begin() + static_cast<long>(k));
+            continue;
+        }
+        ++k;
+    }
+    return points;
+}
+
 }  // namespace
 
 void setHyphenationLanguage(std::string_view language) {
@@ -133,14 +169,19 @@ std::vector<size_t> hyphenationPoints(std::string_view word) {
     int* cut = nullptr;
     // At least two letters before and after any break.
     if (hnj_hyphen_hyphenate3(dict, text.c_str(), size, hyphens.data(), nullptr, &rep, &pos, &cut, 2, 2, 2, 2) == 0) {
-        for (int i = 0; i + 1 < size; ++i) {
+        // For a UTF-8 dictionary libhyphen gives its marks by character,
+        // not by byte: the mark after the n-th character.
+        size_t character = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+            size_t end = i + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
             // A break that changes the spelling (old German "ck" to "k-k")
             // is left out: the line would show letters the text lacks.
-            if (!(hyphens[static_cast<size_t>(i)] & 1) || (rep && rep[i])) continue;
-            // Inside a UTF-8 sequence is no place to break.
-            if ((static_cast<unsigned char>(text[static_cast<size_t>(i) + 1]) & 0xC0) == 0x80) continue;
-            points.push_back(static_cast<size_t>(i) + 1);
+            if (end < text.size() && (hyphens[character] & 1) && !(rep && rep[character])) points.push_back(end);
+            ++character;
         }
+        points = withVowels(text, std::move(points));
     }
     if (rep) {
         for (int i = 0; i < size; ++i) std::free(rep[i]);

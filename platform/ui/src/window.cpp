@@ -570,7 +570,13 @@ void Window::setContentsScale(double scale) {
 void Window::addDamage(const Rect& r) {
     needsUpdate_ = true;
     if (fullDamage_ || r.isNull() || r.isEmpty()) return;
-    Rect clipped = r.integral().intersection(bounds_);
+    // Whole device pixels, not whole points: at a fractional scale a
+    // point's edge falls inside a pixel, which the clip then blends half
+    // old, half new, leaving faint lines where something moved (an alert
+    // growing in showed a ghost frame around it).
+    const Rect device = Rect(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_).integral();
+    Rect clipped = Rect(device.x() / scale_, device.y() / scale_, device.width() / scale_, device.height() / scale_)
+                       .intersection(bounds_);
     if (clipped.isNull()) return;
     for (Rect& d : damage_)
         if (d.contains(clipped)) return;

@@ -46,6 +46,9 @@ ui::Image pulvaneImage(const std::string& name);
 // ---- colours ----
 inline constexpr ui::Color kScreenColor = ui::Color(0.14, 0.14, 0.15, 1);
 inline constexpr ui::Color kGreyText = ui::Color::rgb255(186, 186, 186);
+// The go-to-date picture's plate leaves this much room at each side for its
+// rounded ends: a title inside it reads on the plate.
+inline constexpr double kGotoDateInset = 6;
 inline constexpr ui::Color kActiveTitle = ui::Color::rgb255(0, 200, 221);
 ui::Color cycleColor(int cycleIndex);
 // The colour a cycle's legend text is written in on the dark screen: its

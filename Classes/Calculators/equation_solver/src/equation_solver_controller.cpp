@@ -11,6 +11,8 @@
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
+#include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "ui/accessibility_name.h"
@@ -213,7 +215,11 @@ void ZREquationSolverController::loadView() {
     m_lblMoreLeft = makeMoreMark(ui::TextAlignment::Center);
     m_lblMoreRight = makeMoreMark(ui::TextAlignment::Center);
 
-    m_tblEquations = std::make_shared<ui::TableView>(ui::Rect(1, 0, 319, p - 277), ui::TableViewStyle::Plain);
+    // The hint below takes two lines: a German hint on one line shrank to
+    // 7 points.
+    constexpr double kHelpHeight = 40;
+    m_tblEquations =
+        std::make_shared<ui::TableView>(ui::Rect(1, 0, 319, p - 251 - kHelpHeight), ui::TableViewStyle::Plain);
     m_tblEquations->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     m_tblEquations->setDirectionalLockEnabled(true);
     m_tblEquations->setBackgroundColor(ui::Color::clear());
@@ -222,12 +228,15 @@ void ZREquationSolverController::loadView() {
     m_tblEquations->setDelegate(this);
     root->addSubview(m_tblEquations);
 
-    m_pLblHelp = std::make_shared<ui::Label>(ui::Rect(0, p - 277, 280, 26));
+    m_pLblHelp = std::make_shared<ui::Label>(ui::Rect(0, p - 251 - kHelpHeight, 280, kHelpHeight));
     m_pLblHelp->setTextAlignment(ui::TextAlignment::Center);
     m_pLblHelp->setBackgroundColor(ui::Color::clear());
     m_pLblHelp->setTextColor(ui::Color::black());
     m_pLblHelp->setFont(gfx::Font::italicSystem(14.5));
+    m_pLblHelp->setNumberOfLines(2);
+    m_pLblHelp->setLineBreakMode(ui::LineBreakMode::WordWrap);
     m_pLblHelp->setAdjustsFontSizeToFitWidth(true);
+    m_pLblHelp->setMinimumFontSize(11);
     m_pLblHelp->setText(LanguageManager::shared().getText("kEquationSolver_TapPolynominal", "EquationSolver"));
     root->addSubview(m_pLblHelp);
 
@@ -379,7 +388,17 @@ void ZREquationSolverController::onShowGraph() {
 
 void ZREquationSolverController::showHelp(const char* key) {
     helpKey_ = key;
-    if (m_pLblHelp) m_pLblHelp->setText(LanguageManager::shared().getText(key, "EquationSolver"));
+    if (!m_pLblHelp) return;
+    // An example number ("%@": a thousandth) in the number format's own
+    // decimal mark: 0.001 in USA, 0,001 in Europa and France.
+    std::string text = LanguageManager::shared().getText(key, "EquationSolver");
+    if (const size_t at = text.find("%@"); at != std::string::npos) {
+        char mark = '.', group = 0;
+        OutputModeSeparators(SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1,
+                             &mark, &group);
+        text.replace(at, 2, std::string("0") + mark + "001");
+    }
+    m_pLblHelp->setText(text);
 }
 
 void ZREquationSolverController::showEquation(const std::string& latex) {

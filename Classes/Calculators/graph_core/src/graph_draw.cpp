@@ -147,20 +147,28 @@ void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor bor
     // Labels first: text must not land in the path the lines are built in.
     context.setFillColor(label);
     AxisLabels(m_labels);
-    for (const GraphAxisLabel& l : m_labels) context.drawText(l.text, l.frame.origin, font);
-    const int everyX = LabelSpacingX();
-    const int everyY = LabelSpacingY();
+    char second[48];
+    gfx::Rect readOut;
+    double textX = 0, textY = 0;
     if (drawPointer) {
-        char second[48];
         std::snprintf(text, sizeof text, "X=%.2lf", PointerPlaneX());
         std::snprintf(second, sizeof second, "Y=%.2lf", PointerPlaneY());
         // The read-out starts at three quarters of the plot, or further left
         // so that its longer line ends inside the plot (a 5- or 6-digit x).
         const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
         const double widest = std::max(metrics.measureLine(text, font).width, metrics.measureLine(second, font).width);
-        const double textX = std::max(static_cast<double>(rx) + 4,
-                                      std::min(static_cast<double>(rx + (3 * m_nWidth) / 4), rx + w - 4 - widest));
-        double textY = ry + (3 * m_nHeight) / 4;
+        textX = std::max(static_cast<double>(rx) + 4,
+                         std::min(static_cast<double>(rx + (3 * m_nWidth) / 4), rx + w - 4 - widest));
+        textY = ry + (3 * m_nHeight) / 4;
+        readOut = gfx::Rect(textX, textY, widest, 20 + metrics.measureLine(second, font).height)
+                      .insetBy(-kLabelGap, -kLabelGap);
+        // An axis label under the read-out gives way to it.
+        std::erase_if(m_labels, [&](const GraphAxisLabel& l) { return l.frame.intersects(readOut); });
+    }
+    for (const GraphAxisLabel& l : m_labels) context.drawText(l.text, l.frame.origin, font);
+    const int everyX = LabelSpacingX();
+    const int everyY = LabelSpacingY();
+    if (drawPointer) {
         context.drawText(text, {textX, textY}, font);
         context.drawText(second, {textX, textY + 20}, font);
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ private:
     std::shared_ptr<const CityTable> table_;
     std::vector<std::string> _arrCityTimeZone;
     std::vector<std::string> _arrDisplayCityTimeZone;
+    // Each city key as a row shows it, its country in the app's language.
+    std::map<std::string, std::string> shownNames_;
+    std::string shownName(const std::string& city) const;
     std::weak_ptr<UICtrlTableTimeZoneDelegate> delegate_;
     std::function<void()> onClose_;
     int indexChange_ = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/locale.h"
 #include "foundation/time_zone.h"
 #include "foundation/value.h"
 
@@ -47,6 +48,11 @@ ZoneFacts ZoneFactsForYear(const foundation::TimeZone& zone, int year);
 bool CityKeyLess(const std::string& a, const std::string& b);
 // The city part of a key, after its last " - ", leading space kept: " Hanoi".
 std::string CityNameOfKey(const std::string& key);
+
+// The key as the chooser shows it: its country named in the language of
+// `words`, from ICU's display names (CLDR): "Deutschland - Hamburg" in
+// German. English, and a country ICU does not know, keep the key.
+std::string ShownCityKey(const CityEntry& entry, const foundation::Locale& words);
 
 // How a clock's zone was made, for the picker: by id or by offset.
 struct CityZone {

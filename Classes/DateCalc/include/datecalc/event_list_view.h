@@ -79,6 +79,7 @@ public:
 
 private:
     void openEditor(bool editing);
+    void showAddButton(bool shown);
     void startTimer();
     void stopTimer();
 

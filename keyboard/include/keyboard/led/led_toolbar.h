@@ -63,6 +63,7 @@ public:
     void setSizeView(int kind);
     int iMode() const { return iMode_; }
     ui::Size contentSize() const { return size_; }
+    static constexpr double kRowHeight = 44;
     void setArrContent(std::vector<std::string> rows);
     const std::vector<std::string>& arrContent() const { return rows_; }
     void setDelegate(UILedModeTableDelegate* delegate) { delegate_ = delegate; }
@@ -215,6 +216,8 @@ private:
     void makeItems();
     void placeButton(const ToolbarItem& item, double x, double width, bool afterStripEnd);
     void styleTextButton(ui::Button& button, int type);
+    // The title colours of the skin for a word on the strip.
+    void colorTextButton(ui::Button& button);
     std::string titleForType(int type) const;
     std::string alignmentKey() const;
     std::string notationKey() const;
