@@ -11,6 +11,7 @@
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
 #include "ui/event.h"
 
 namespace {
@@ -81,6 +82,27 @@ bool ZRKeyboard::restsOnPad(int code) const {
     return shown;
 }
 
+std::string ZRKeyboard::shownAround() const {
+    std::string out;
+    std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+        if (v.isHidden() || &v == this) return;
+        out += ui::SpokenLabel(v);
+        out += '\x1F';
+        out += v.accessibilityValue();
+        out += '\x1E';
+        for (const auto& sub : v.subviews()) walk(*sub);
+    };
+    if (const ui::View* page = superview()) walk(*page);
+    return out;
+}
+
+void ZRKeyboard::noteIfUnchanged(const std::string& before, const std::string& shown) {
+    // A key taken that changes nothing on the page (Return on a cleared
+    // display, "+" after "+") is said, holding nothing back.
+    if (isHoldingTypedKeys() || (typingNote_ && typingNote_->isNoting()) || shownAround() != before) return;
+    noteTyped(filledIn(keyboardText("kTyped_ChangesNothing", "\u201C%@\u201D changes nothing here"), shown));
+}
+
 // ---------------------------------------------------------------- typed keys
 
 int ZRKeyboard::equalsCode() const {
@@ -122,8 +144,10 @@ void ZRKeyboard::typeCodePoint(char32_t c, std::string_view utf8) {
     if (c == U'\n' || c == U'\r') {
         later([](ZRKeyboard& k) {
             k.endNote();
-            if (k.isHoldingTypedKeys()) k.refuseTyped(k.refusal_);
-            else k.sendKeyForDelegate(k.equalsCode());
+            if (k.isHoldingTypedKeys()) return k.refuseTyped(k.typingNote().reason());
+            const std::string before = k.shownAround();
+            k.sendKeyForDelegate(k.equalsCode());
+            k.noteIfUnchanged(before, keyboardText("kTyped_ReturnName", "Return"));
         });
         return;
     }
@@ -165,7 +189,7 @@ void ZRKeyboard::typeCodePoint(char32_t c, std::string_view utf8) {
 void ZRKeyboard::deliverTypedCode(int code, const std::string& shown) {
     endNote();
     if (isHoldingTypedKeys()) {
-        refuseTyped(refusal_);
+        refuseTyped(typingNote().reason());
         return;
     }
     // A key the pad shows resting (the point in base conversion, a digit
@@ -175,7 +199,9 @@ void ZRKeyboard::deliverTypedCode(int code, const std::string& shown) {
         return;
     }
     if (delegate_ ? delegate_->takesTypedCode(this, code) : takesCodeOnPad(code)) {
+        const std::string before = shownAround();
         sendKeyForDelegate(code);
+        noteIfUnchanged(before, shown);
         return;
     }
     refuseTyped(filledIn(keyboardText("kTyped_NoKey", "\u201C%@\u201D is no key of this page"), shown));
@@ -184,15 +210,18 @@ void ZRKeyboard::deliverTypedCode(int code, const std::string& shown) {
 void ZRKeyboard::deliverTypedBlank() {
     endNote();
     if (isHoldingTypedKeys()) {
-        refuseTyped(refusal_);
+        refuseTyped(typingNote().reason());
         return;
     }
     // The owner says first (the data editor's space key chooses the
     // separator; a typed blank ends a value); else a blank is the pad's
     // space key where it has one (the equation solver's coefficients).
-    if (delegate_ && delegate_->didTypeBlank(this)) return;
+    const std::string before = shownAround();
+    const std::string blank = keyboardText("kTyped_BlankName", "blank");
+    if (delegate_ && delegate_->didTypeBlank(this)) return noteIfUnchanged(before, blank);
     if (takesCodeOnPad(KeyCode::KeySpace)) {
         sendKeyForDelegate(KeyCode::KeySpace);
+        noteIfUnchanged(before, blank);
         return;
     }
     refuseTyped(keyboardText("kTyped_Blank", "A blank is no key of this page"));
@@ -205,80 +234,42 @@ void ZRKeyboard::typeLetters(std::string letters) {
 void ZRKeyboard::deliverTypedLetters(const std::string& letters) {
     endNote();
     if (isHoldingTypedKeys()) {
-        refuseTyped(refusal_);
+        refuseTyped(typingNote().reason());
         return;
     }
-    if (delegate_ && delegate_->didTypeLetters(this, letters)) return;
+    const std::string before = shownAround();
+    if (delegate_ && delegate_->didTypeLetters(this, letters)) return noteIfUnchanged(before, letters);
     if (!isHoldingTypedKeys())
         refuseTyped(filledIn(keyboardText("kTyped_NoKey", "\u201C%@\u201D is no key of this page"), letters));
 }
 
 // ---------------------------------------------------------------- refusal
 
-namespace {
-
-// The line over the pad that says why a typed key was refused; the dump
-// names it by its class, and its words are its label.
-class TypingLine : public ui::Label {
-public:
-    using ui::Label::Label;
-    std::string accessibilityLabel() const override { return text(); }
-};
-
-}  // namespace
+ui::TypingNote& ZRKeyboard::typingNote() {
+    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    typingNote_->placeOver(*this);
+    return *typingNote_;
+}
 
 void ZRKeyboard::refuseTyped(const std::string& reason) {
     PlayErrorSound();
-    noted_ = false;
-    refusal_ = reason.empty() ? keyboardText("kTyped_Refused", "This key is not taken here") : reason;
-    showTypingLine(refusal_ + "\n" + keyboardText("kTyped_GoOn", "Backspace takes it back, Escape clears"));
+    typingNote().refuse(reason.empty() ? keyboardText("kTyped_Refused", "This key is not taken here") : reason,
+                        keyboardText("kTyped_GoOn", "Backspace takes it back, Escape clears"));
 }
 
-void ZRKeyboard::noteTyped(const std::string& note) {
-    if (isHoldingTypedKeys()) return;
-    noted_ = true;
-    showTypingLine(note);
-}
+void ZRKeyboard::noteTyped(const std::string& note) { typingNote().note(note); }
 
 void ZRKeyboard::endNote() {
-    if (!noted_) return;
-    noted_ = false;
-    showTypingLine({});
+    if (typingNote_) typingNote_->endNote();
 }
 
 void ZRKeyboard::endRefusal() {
-    noted_ = false;
-    if (refusal_.empty() && (!typingLine_ || typingLine_->isHidden())) return;
-    refusal_.clear();
-    showTypingLine({});
+    if (typingNote_) typingNote_->end();
 }
 
 void ZRKeyboard::willMoveToWindow(ui::Window* newWindow) {
     if (!newWindow) endRefusal();
     ui::View::willMoveToWindow(newWindow);
-}
-
-void ZRKeyboard::showTypingLine(const std::string& text) {
-    if (text.empty()) {
-        if (typingLine_) typingLine_->setHidden(true);
-        return;
-    }
-    if (!typingLine_) {
-        typingLine_ = std::make_shared<TypingLine>();
-        // Over the pad's top row, where the eye is after the display; it
-        // takes no touches, so the keys under it still work.
-        typingLine_->setUserInteractionEnabled(false);
-        typingLine_->setBackgroundColor(ui::Color::rgb255(120, 40, 0));
-        typingLine_->setTextColor(ui::Color::whiteColor());
-        typingLine_->setFont(ui::Font::boldSystem(12));
-        typingLine_->setNumberOfLines(0);
-        typingLine_->setTextAlignment(ui::TextAlignment::Center);
-    }
-    typingLine_->setFrame(ui::Rect(0, 0, bounds().width(), 44));
-    typingLine_->setText(text);
-    if (typingLine_->superview() != this) addSubview(typingLine_);
-    bringSubviewToFront(typingLine_.get());
-    typingLine_->setHidden(false);
 }
 
 void ZRKeyboard::deleteBackward() {
@@ -290,6 +281,7 @@ void ZRKeyboard::deleteBackward() {
 bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
 
 bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
+    endNote();
     if (isHoldingTypedKeys() && key.modifiers == 0) {
         if (key.key == ui::Key::Backspace) {
             endRefusal();
@@ -298,7 +290,7 @@ bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
         if (key.key == ui::Key::Escape) endRefusal();
         // Return waits too: it would work out what is there without the refused key.
         if (key.key == ui::Key::Return) {
-            refuseTyped(refusal_);
+            refuseTyped(typingNote().reason());
             return true;
         }
     }

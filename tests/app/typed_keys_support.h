@@ -97,7 +97,7 @@ protected:
     // taken (or changes nothing), anywhere on the window; "" when none shows.
     std::string typingLine() {
         const std::string d = host::DescribeViewTree(host->window());
-        const std::string mark = "TypingLine (";
+        const std::string mark = "TypingNote (";
         for (size_t at = d.find(mark); at != std::string::npos; at = d.find(mark, at + 1)) {
             const std::string line = d.substr(at, d.find('\n', at) - at);
             if (line.find(") hidden") != std::string::npos) continue;

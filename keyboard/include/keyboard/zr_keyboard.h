@@ -33,7 +33,7 @@
 #include "keyboard/keyboard_info.h"
 #include "keyboard/lists/constant_list_controller.h"
 #include "ui/button.h"
-#include "ui/label.h"
+#include "ui/typing_note.h"
 #include "ui/view.h"
 
 class ZRKeyboard;
@@ -179,8 +179,7 @@ public:
     // clear) or a tap on the pad. What follows a refused key is never read
     // as if it had not been typed. Owners call it with their own reason.
     void refuseTyped(const std::string& reason);
-    bool isHoldingTypedKeys() const { return !refusal_.empty(); }
-    const std::string& refusal() const { return refusal_; }
+    bool isHoldingTypedKeys() const { return typingNote_ && typingNote_->isHolding(); }
     // A typed key that was taken but changes nothing on the display (a
     // second blank in the data editor): the line says why, until the next
     // key, and holds nothing back.
@@ -238,12 +237,16 @@ private:
     // Runs `step` in a later turn of the run loop, in order with the codes
     // pressCode queues.
     void later(std::function<void(ZRKeyboard&)> step);
+    // What the page around the pad shows (its views' accessibility names
+    // and values), to tell whether a typed key changed anything.
+    std::string shownAround() const;
+    void noteIfUnchanged(const std::string& before, const std::string& shown);
     // The held keys are let go: the refusal line goes.
     void endRefusal();
-    // The line over the pad with this text, or hidden with an empty one.
-    void showTypingLine(const std::string& text);
     // A typed key arrives: a note from the key before it goes.
     void endNote();
+    // The line over the pad, made on first use.
+    ui::TypingNote& typingNote();
 
     KeyboardInfo keyboardInfo_{};
     std::map<int, std::vector<std::shared_ptr<ui::View>>> reusableKeyViews_;
@@ -259,9 +262,7 @@ private:
     std::map<std::string, bool> missingStrips_;
     std::map<std::string, foundation::Image> stripCache_;
     std::shared_ptr<ConstantListController> contantListController_;
-    std::string refusal_;
-    bool noted_ = false;
-    std::shared_ptr<ui::Label> typingLine_;
+    std::shared_ptr<ui::TypingNote> typingNote_;
     // Hands a chosen constant to a delegate without a ConstantListDelegate side.
     struct ConstantForwarder : ConstantListDelegate {
         ZRKeyboard* keyboard = nullptr;
