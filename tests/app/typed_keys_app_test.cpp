@@ -6,7 +6,10 @@
 // mpmath (typed_keys_values.py).
 #include "typed_keys_support.h"
 
+#include "calculators/statistic_data_editor.h"
+#include "calculators/statistics_page.h"
 #include "equation/equation_solver_controller.h"
+#include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
 
 namespace {
@@ -186,4 +189,138 @@ TEST_F(TypedKeysAppTest, UnicodeSignsAreTheirOperators) {
     host->pressKey(ui::Key::Escape);
     typeKeys("8\u22123\u00D72\u00F74\u00B72\n");
     EXPECT_EQ(result(), "5") << expression();
+}
+
+namespace {
+
+// The middle of a view, in window points.
+ui::Point middleOf(ui::View& v) { return v.convertRect(v.bounds(), nullptr).center(); }
+
+}  // namespace
+
+// Fault: a paste of "1.234" in Europa read 1234 on the calculators but
+// 1.234 on the graph, the solver and the data editor. One rule (README): a
+// lone mark before three digits follows the number format, and in Europa
+// the point groups digits, so every page reads 1234. In USA a pasted graph
+// input `2,5*x` reads the comma that cannot group digits as the decimal mark.
+TEST_F(TypedKeysAppTest, APasteIsReadByOneRuleOnEveryPage) {
+    startIn(0);
+    open(kModuleGraph);
+    ZRGraphController& graph = *pager().graphController();
+    host->tap(middleOf(*graph.input(0)));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    pasteText("1.234");
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "1234");
+    open(kModuleEquationSolver);
+    host->pressKey(ui::Key::Escape);
+    pasteText("1.234");
+    EXPECT_EQ(solverLine(), "1234");
+    open(kModuleStatistics);
+    ZRStatisticsController& statistics = *pager().statisticsController();
+    tapKeyCode(statistics.keyboard(), KeyCode::KeyStatData);
+    settle();
+    tapKeyCode(statistics.dataEditor()->keyboard(), KeyCode::KeyClear);
+    pasteText("1.234");
+    EXPECT_EQ(statistics.dataEditor()->statisticLed()->getStringInLed(), "1234\n");
+    host->pressKey(ui::Key::Escape);
+    settle();
+
+    TearDown();
+    SetUp();
+    startIn(1);
+    open(kModuleGraph);
+    ZRGraphController& usaGraph = *pager().graphController();
+    host->tap(middleOf(*usaGraph.input(0)));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    pasteText("2,5*x");
+    EXPECT_EQ(usaGraph.input(0)->GetRawInputString(), "2.5\u00D7x");
+}
+
+// Fault: after the copy and paste menu of the solver's line, a graph input
+// or a formula field, typed keys went nowhere. They go back to the field.
+TEST_F(TypedKeysAppTest, KeysComeBackAfterTheCopyAndPasteMenu) {
+    startIn(1);
+    open(kModuleEquationSolver);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("1 -5");
+    host->rightClick(middleOf(*pager().equationSolverController()->editor()));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    typeKeys(" 6");
+    EXPECT_EQ(solverLine(), "1 -5 6");
+
+    open(kModuleGraph);
+    ZRGraphController& graph = *pager().graphController();
+    host->tap(middleOf(*graph.input(0)));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("sin(x)+1");
+    host->rightClick(middleOf(*graph.input(0)));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    typeKeys("+2");
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "sin(x)+1+2");
+}
+
+// Fault: in the statistics data editor Tab did not end a value (`8` Tab
+// `1` was 81), a doubled blank or Return repeated the value before (`2  4`
+// Return Return gave 2, 2, 4, 4), and a paste right after a value being
+// typed glued onto it (-3 and a pasted 10 gave -310).
+TEST_F(TypedKeysAppTest, TheDataEditorsSeparatorsEndAValueAndNeverRepeatIt) {
+    startIn(1);
+    open(kModuleStatistics);
+    ZRStatisticsController& statistics = *pager().statisticsController();
+    tapKeyCode(statistics.keyboard(), KeyCode::KeyStatData);
+    settle();
+    const auto text = [&] { return statistics.dataEditor()->statisticLed()->getStringInLed(); };
+    const auto clear = [&] { tapKeyCode(statistics.dataEditor()->keyboard(), KeyCode::KeyClear); };
+    clear();
+    typeKeys("8");
+    host->pressKey(ui::Key::Tab);
+    typeKeys("1");
+    host->pressKey(ui::Key::Tab, ui::kModShift);
+    host->advance(0.1);
+    EXPECT_EQ(text(), "8\n1\n");
+    clear();
+    typeKeys("2  4\n\n");
+    EXPECT_EQ(text(), "2\n4\n");
+    clear();
+    typeKeys("5;;6;");
+    EXPECT_EQ(text(), "5\n6\n");
+    clear();
+    typeKeys("-3");
+    pasteText("10");
+    EXPECT_EQ(text(), "-3\n10\n");
+    host->pressKey(ui::Key::Escape);
+    settle();
+}
+
+// Fault: a graph input dropped a typed Unicode minus (−4 plotted 4) and
+// stopped at 512 characters without a word, and a longer paste did
+// nothing. The minus is the operator; what passes 512 is refused with a word.
+TEST_F(TypedKeysAppTest, AGraphInputTakesTheUnicodeMinusAndSaysWhenItIsFull) {
+    startIn(1);
+    open(kModuleGraph);
+    ZRGraphController& graph = *pager().graphController();
+    host->tap(middleOf(*graph.input(0)));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("\u22124\u00D7x");
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "\u22124\u00D7x");
+    host->pressKey(ui::Key::Escape);
+    std::string longText;
+    while (longText.size() < 600) longText += "1+";
+    pasteText(longText + "1");
+    EXPECT_TRUE(refusalShown()) << graph.input(0)->GetRawInputString().size();
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "");
+    host->pressKey(ui::Key::Escape);
+    pasteText(longText.substr(0, 510) + "1");  // 511 characters: taken
+    EXPECT_FALSE(refusalShown());
+    typeKeys("+1");  // the 513th character is refused
+    EXPECT_TRUE(refusalShown());
+    EXPECT_EQ(graph.input(0)->GetRawInputString().size(), 512u);
 }

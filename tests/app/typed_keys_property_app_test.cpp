@@ -7,7 +7,9 @@
 //
 // And a table of short typed lines per page gives the value Python's mpmath
 // gives for their meaning, or a refusal.
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "finance/finance_controller.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
+#include "ui/accessibility_name.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "unitconverter/add_favorites_view.h"
 #include "unitconverter/unit_converter_controller.h"
@@ -56,8 +59,27 @@ const std::set<std::string> kLeftSilent = {
 
 class TypedKeysPropertyTest : public TypedKeysFixture {
 protected:
-    // What the window shows, as the dump gives it.
-    std::string windowDump() { return host::DescribeViewTree(host->window()); }
+    // What the window shows, as the dump names it (each shown view's label
+    // and value), without the frames the dump writes too: the property
+    // reads it some fourteen thousand times.
+    std::string windowDump() {
+        // The pages beside the one on screen show nothing.
+        std::set<const ui::View*> aside;
+        for (int i = 0; i < 16; ++i)
+            if (i != pager().currentPageIndex())
+                if (const ui::View* page = pager().pageDisplayedAtIndex(i)) aside.insert(page);
+        std::string out;
+        std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+            if (v.isHidden() || aside.count(&v)) return;
+            out += ui::SpokenLabel(v);
+            out += '\x1F';
+            out += v.accessibilityValue();
+            out += '\x1E';
+            for (const auto& sub : v.subviews()) walk(*sub);
+        };
+        walk(host->window());
+        return out;
+    }
     // Typed as the window delivers keys, with only the time the posted keys
     // need to arrive: the property types some seven thousand lines.
     void typeQuickly(std::string_view text) {
@@ -181,12 +203,14 @@ TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord
         SCOPED_TRACE(page.name);
         page.open();
         for (const char* state : page.states) {
+            std::string before;
             for (const std::string& c : characters) {
                 page.clear();
                 typeQuickly(state);
                 // A refusal while reaching the state would hold every key after it.
                 ASSERT_FALSE(refusalShown()) << page.name << " after \"" << state << "\": " << typingLine();
-                const std::string before = windowDump();
+                // The state is the same each time it is reached: read once.
+                if (before.empty()) before = windowDump();
                 typeOne(c);
                 const std::string where = page.name + " after \"" + state + "\": \"" + c + "\"";
                 if (windowDump() == before && !kLeftSilent.count(where)) silent.push_back(where);
@@ -201,3 +225,65 @@ TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord
     EXPECT_TRUE(silent.empty()) << silent.size() << " keys changed nothing and said nothing:\n" << list;
 }
 
+
+// Short typed lines on each page that works out what is typed: the value
+// is the one Python's mpmath gives for the line's meaning
+// (mp.mpf(1) + mp.sqrt(4) = 3, mp.fmod(7, 3) = 1, mp.mpf(1) - 2 = -1,
+// mp.mpf('1e3') = 1000), or the page refuses a key of it with a word. A
+// different value is a key dropped or read as another. In the USA format
+// `2,5` has no meaning a typed line can give (the comma groups digits).
+TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
+    startIn(1);
+    struct Line {
+        const char* typed;
+        std::optional<double> value;  // none: only a refusal is right
+    };
+    const Line lines[] = {{"1+sqrt(4)\n", 3}, {"7 mod 3\n", 1}, {"1-2\n", -1}, {"2,5\n", std::nullopt}, {"1e3\n", 1000}};
+    struct Page {
+        const char* name;
+        int module;
+        const char* inputMode;  // null: the page's only input
+        bool standard;          // the value is the standard display's
+    };
+    const Page pages[] = {
+        {"scientific STR", kModuleScientific, "STR - String", false},
+        {"scientific STD", kModuleScientific, "STD - Standard", true},
+        {"basic STR", kModuleBasic, "STR - String", false},
+        {"basic STD", kModuleBasic, "STD - Standard", true},
+        {"base conversion DEC", kModuleBaseConversion, nullptr, false},
+        {"statistics", kModuleStatistics, nullptr, false},
+        {"finance", kModuleFinance, nullptr, false},
+    };
+    // A shown number as a value: group commas out, the minus sign a "-".
+    const auto valueOf = [](std::string text) -> std::optional<double> {
+        std::string plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 3, "\u2212") == 0) {
+                plain += '-';
+                i += 2;
+            } else if (text[i] != ',') {
+                plain += text[i];
+            }
+        }
+        char* end = nullptr;
+        const double v = std::strtod(plain.c_str(), &end);
+        if (plain.empty() || !end || *end != '\0') return std::nullopt;
+        return v;
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        open(p.module);
+        if (p.inputMode) pickInputMode(p.inputMode);
+        for (const Line& l : lines) {
+            SCOPED_TRACE(l.typed);
+            escape();
+            typeKeys(l.typed);
+            if (refusalShown()) continue;
+            const std::string shownText = p.standard ? standardNumber() : result();
+            const std::optional<double> shownValue = valueOf(shownText);
+            ASSERT_TRUE(l.value.has_value()) << "taken, shows " << shownText;
+            EXPECT_TRUE(shownValue && *shownValue == *l.value) << "shows " << shownText;
+        }
+        escape();
+    }
+}
