@@ -11,6 +11,8 @@
 #include "equation/equation_solver_controller.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
+#include "ui/text_field.h"
+#include "unitconverter/unit_converter_controller.h"
 
 namespace {
 
@@ -323,4 +325,31 @@ TEST_F(TypedKeysAppTest, AGraphInputTakesTheUnicodeMinusAndSaysWhenItIsFull) {
     typeKeys("+1");  // the 513th character is refused
     EXPECT_TRUE(refusalShown());
     EXPECT_EQ(graph.input(0)->GetRawInputString().size(), 512u);
+}
+
+// Fault: in the unit converter's category search Escape left the keyboard
+// and the caret up, and Return emptied the field and showed every category.
+// Escape ends the search; Return keeps the filter, as the unit picker does.
+TEST_F(TypedKeysAppTest, TheCategorySearchEndsByEscapeAndKeepsItsFilterOnReturn) {
+    startIn(1);
+    open(kModuleUnitConverter);
+    ZRUnitConverterController& converter = *pager().unitConverterController();
+    auto* field = dynamic_cast<ui::TextField*>(converter.searchBar());
+    ASSERT_NE(field, nullptr);
+    const size_t all = converter.tableDataArray().size();
+    host->tap(middleOf(*field));
+    host->advance(0.3);
+    ASSERT_TRUE(field->isFirstResponder());
+    typeKeys("length\n");
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "length");
+    EXPECT_LT(converter.tableDataArray().size(), all);
+    EXPECT_GE(converter.tableDataArray().size(), 1u);
+    host->tap(middleOf(*field));
+    host->advance(0.3);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.3);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(converter.tableDataArray().size(), all);
 }
