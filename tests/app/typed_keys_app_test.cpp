@@ -353,3 +353,15 @@ TEST_F(TypedKeysAppTest, TheCategorySearchEndsByEscapeAndKeepsItsFilterOnReturn)
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(converter.tableDataArray().size(), all);
 }
+
+// Fault: Shift+Insert and Ctrl+Insert, the desktop's paste and copy keys
+// beside Ctrl+V and Ctrl+C, did nothing. 12 + 3 = 15, copied with
+// Ctrl+Insert and pasted back with Shift+Insert, then doubled: 30.
+TEST_F(TypedKeysAppTest, ShiftInsertPastesAndCtrlInsertCopies) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR - String");
+    runScriptLines({"key Escape", "type 12+3", "key Return", "key Ctrl+Insert", "key Escape", "key Shift+Insert",
+                    "type *2", "key Return"});
+    EXPECT_EQ(result(), "30") << expression();
+}
