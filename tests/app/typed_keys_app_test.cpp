@@ -11,6 +11,7 @@
 #include "equation/equation_solver_controller.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
+#include "ui/pasteboard.h"
 #include "ui/text_field.h"
 #include "unitconverter/unit_converter_controller.h"
 
@@ -364,4 +365,28 @@ TEST_F(TypedKeysAppTest, ShiftInsertPastesAndCtrlInsertCopies) {
     runScriptLines({"key Escape", "type 12+3", "key Return", "key Ctrl+Insert", "key Escape", "key Shift+Insert",
                     "type *2", "key Return"});
     EXPECT_EQ(result(), "30") << expression();
+}
+
+// Fault: Ctrl+C in standard input copied the engine's 33 digits
+// (1.20400000000000000000000000000000e24) for a display showing 1.204E24,
+// and Ctrl+C on an error copied its words ("Syntax error"). A copy is what
+// the display shows; an error copies the expression. 6.02e23 * 2 = 1.204e24.
+TEST_F(TypedKeysAppTest, CtrlCCopiesWhatIsShownAndNeverAnError) {
+    startIn(1);
+    open(kModuleBasic);
+    pickInputMode("STD - Standard");
+    host->pressKey(ui::Key::Escape);
+    typeKeys("6.02e23*2\n");
+    ASSERT_EQ(standardNumber(), "1.204E24");
+    host->pressKey(ui::Key::Copy, ui::kModControl);
+    host->advance(0.1);
+    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "1.204E24");
+    open(kModuleScientific);
+    pickInputMode("STR - String");
+    host->pressKey(ui::Key::Escape);
+    typeKeys("2*/3\n");
+    ASSERT_EQ(result(), "Syntax error");
+    host->pressKey(ui::Key::Copy, ui::kModControl);
+    host->advance(0.1);
+    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "2*/3");
 }
