@@ -518,11 +518,12 @@ MyLedViewLite* ZRFormulaController::startTyping() {
     return nullptr;
 }
 
-void ZRFormulaController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
-    if (MyLedViewLite* field = startTyping()) {
-        field->InsertString(letters, false);
-        field->setNeedsDisplay();
-    }
+bool ZRFormulaController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+    MyLedViewLite* field = startTyping();
+    if (!field) return false;
+    field->InsertString(letters, false);
+    field->setNeedsDisplay();
+    return true;
 }
 
 ZRKeyboard* ZRFormulaController::padForTyping() const {

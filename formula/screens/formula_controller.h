@@ -203,7 +203,17 @@ public:
     // ---- ZRKeyboardDelegate ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     // Typed letters ("sin", "pi") go into the picked field as a paste does.
-    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // After the copy and paste menu the keys go back to the page's pad.
+    ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite*) override { return typingResponder(); }
+    // The picked field takes every sign its editor has, on either page of
+    // the pad; Return calculates.
+    bool takesTypedCode(ZRKeyboard* keyboard, int code) override {
+        return MyLedViewLite::TakesKeyCode(code) || ZRKeyboardDelegate::takesTypedCode(keyboard, code);
+    }
+    void myLedViewLiteRefusedLongText(MyLedViewLite*) override {
+        if (m_pKeyboard) m_pKeyboard->refuseTyped(MyLedViewLite::LongTextRefusal());
+    }
 
     // ---- the parameter table ----
     int numberOfRowsInSection(ui::TableView& table, int section) override;

@@ -347,7 +347,10 @@ void ZRKeyboard::layoutUI() {
             view = button;
         } else {
             auto option = std::make_shared<ZRKeyboardOptionKey>();
-            option->setTarget([this](int code) { pressCode(code); });
+            option->setTarget([this](int code) {
+                endRefusal();
+                pressCode(code);
+            });
             view = option;
         }
         addSubview(view);
@@ -503,7 +506,10 @@ void ZRKeyboard::keyCancel(ZRKeyboardNormalKey*) {
     stopRepeatTimer();
 }
 
-void ZRKeyboard::performClickKey(ZRKeyboardNormalKey* key) { pressCode(currentCode(key->keyInfo())); }
+void ZRKeyboard::performClickKey(ZRKeyboardNormalKey* key) {
+    endRefusal();  // a finger on the pad goes on from what it sees
+    pressCode(currentCode(key->keyInfo()));
+}
 
 void ZRKeyboard::pressCode(int code) {
     if (!KeyCode::isConsumedByKeyboard(code)) {
@@ -553,96 +559,4 @@ void ZRKeyboard::sendKeyForDelegate(int code) {
     if (delegate_) delegate_->didPressKey(this, code);
 }
 
-// ---------------------------------------------------------------- typed keys
 
-int ZRKeyboard::equalsCode() const {
-    for (int k = 0; k < keyboardInfo_.count; ++k)
-        if (keyboardInfo_.keys[k].normalCode == KeyCode::KeyRpnEnter) return KeyCode::KeyRpnEnter;
-    return KeyCode::KeyEquals;
-}
-
-namespace {
-
-// The decimal mark the pads show: a comma in output modes 0 and 2.
-bool decimalCommaShown() {
-    const std::int64_t mode = SettingsDictionary ? SettingsDictionary->getInt(kSetting_OutputMode, 1) : 1;
-    return mode == 0 || mode == 2;
-}
-
-}  // namespace
-
-void ZRKeyboard::insertText(std::string_view text) {
-    std::string letters;
-    for (char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            letters += c;
-            continue;
-        }
-        if (!letters.empty()) typeLetters(std::exchange(letters, std::string()));
-        int code = -1;
-        if (c >= '0' && c <= '9') code = c - '0';
-        switch (c) {
-            // The point is the decimal mark in every output mode (what
-            // programs copy, a keypad's decimal key); the comma too where
-            // the pads show a decimal comma. In output mode 1 a comma is the
-            // group separator, which a typed number does without.
-            case '.': code = KeyCode::KeyPoint; break;
-            case ',': code = decimalCommaShown() ? KeyCode::KeyPoint : -1; break;
-            case '+': code = KeyCode::KeyPlus; break;
-            case '-': code = KeyCode::KeyMinus; break;
-            case '*': code = KeyCode::KeyMultiply; break;
-            case '/': code = KeyCode::KeyDivide; break;
-            case '^': code = KeyCode::KeyPower; break;
-            case '(': code = KeyCode::KeyOpenParen; break;
-            case ')': code = KeyCode::KeyCloseParen; break;
-            case '!': code = KeyCode::KeyFactorial; break;
-            case '%': code = KeyCode::KeyPercent; break;
-            case ';': code = KeyCode::KeySemicolon; break;
-            case '=': case '\n': case '\r': code = equalsCode(); break;
-            // Space separates numbers where the pad has a space key (the
-            // equation solver's coefficients).
-            case ' ': code = keyViewHasKeyCode(KeyCode::KeySpace).empty() ? -1 : KeyCode::KeySpace; break;
-            default: break;
-        }
-        if (code >= 0) pressCode(code);
-    }
-    if (!letters.empty()) typeLetters(std::move(letters));
-}
-
-void ZRKeyboard::typeLetters(std::string letters) {
-    std::weak_ptr<ui::View> weakSelf = weak_from_this();
-    foundation::RunLoop::main().post([weakSelf, letters = std::move(letters)] {
-        auto self = weakSelf.lock();
-        auto* keyboard = static_cast<ZRKeyboard*>(self.get());
-        if (keyboard && keyboard->delegate_) keyboard->delegate_->didTypeLetters(keyboard, letters);
-    });
-}
-
-void ZRKeyboard::deleteBackward() { pressCode(KeyCode::KeyDelete); }
-
-bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
-
-bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
-    static constexpr ui::Key kEditingKeys[] = {ui::Key::Backspace, ui::Key::Delete, ui::Key::Home,
-                                               ui::Key::End,       ui::Key::Up,     ui::Key::Down};
-    const bool editing = std::find(std::begin(kEditingKeys), std::end(kEditingKeys), key.key) != std::end(kEditingKeys);
-    if (editing && delegate_ && delegate_->takesEditingKey(this, key.key)) {
-        // In a later turn of the run loop, as the codes before it arrive.
-        std::weak_ptr<ui::View> weakSelf = weak_from_this();
-        foundation::RunLoop::main().post([weakSelf, k = key.key] {
-            auto self = weakSelf.lock();
-            auto* keyboard = static_cast<ZRKeyboard*>(self.get());
-            if (keyboard && keyboard->delegate_) keyboard->delegate_->didPressEditingKey(keyboard, k);
-        });
-        return true;
-    }
-    switch (key.key) {
-        case ui::Key::Return: pressCode(equalsCode()); return true;
-        case ui::Key::DecimalMark: pressCode(KeyCode::KeyPoint); return true;
-        case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
-        case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
-        case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;
-        case ui::Key::Right: pressCode(KeyCode::KeyCaretRight); return true;
-        default: return false;
-    }
-}

@@ -702,8 +702,13 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
                               : sameValue(value, v.expected);
         EXPECT_TRUE(same) << what << ", shows " << shownText;
     };
-    // The solver's line takes a value written out, when it fits a coefficient.
-    const auto takes = [&](const Page& p, const Value& v) { return p.display != Page::EquationLine || v.writtenOut; };
+    // The solver's line takes a value written out, when it fits a coefficient;
+    // base conversion takes whole numbers (its point key rests, and a typed
+    // point is refused).
+    const auto takes = [&](const Page& p, const Value& v) {
+        if (p.module == kModuleBaseConversion) return std::string(v.usa).find('.') == std::string::npos;
+        return p.display != Page::EquationLine || v.writtenOut;
+    };
     for (const Mode& m : kModes) {
         TearDown();
         SetUp();

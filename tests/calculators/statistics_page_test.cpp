@@ -287,13 +287,20 @@ TEST_F(StatisticsPageTest, CutAndPasteKeepTheTextAndTheDisplayAlike) {
     EXPECT_EQ(text->text(), "2;3;");
     EXPECT_EQ(editor.statisticLed()->getStringInLed(), text->text());
     EXPECT_EQ(editor.countText(), "n: 2");
-    // Typed keys from the desktop go through the pad's rules.
+    // Typed keys from the desktop go through the pad's rules: the second
+    // point makes no value and is refused, and the 1 after it is held back
+    // (never read as -7.51). Backspace takes the refused key back, the next
+    // one deletes.
     text->setSelectedRange({4, 0});
     host->typeText("-7.5.1");
-    EXPECT_EQ(text->text(), "2;3;-7.51");
-    host->pressKey(ui::Key::Backspace);
-    EXPECT_EQ(editor.statisticLed()->getStringInLed(), "2;3;-7.5");
     EXPECT_EQ(text->text(), "2;3;-7.5");
+    EXPECT_TRUE(editor.keyboard()->isHoldingTypedKeys());
+    host->pressKey(ui::Key::Backspace);
+    EXPECT_FALSE(editor.keyboard()->isHoldingTypedKeys());
+    EXPECT_EQ(text->text(), "2;3;-7.5");
+    host->pressKey(ui::Key::Backspace);
+    EXPECT_EQ(editor.statisticLed()->getStringInLed(), "2;3;-7.");
+    EXPECT_EQ(text->text(), "2;3;-7.");
 }
 
 TEST_F(StatisticsPageTest, PastingSeventyThousandValuesKeeps65535) {

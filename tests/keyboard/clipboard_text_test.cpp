@@ -32,19 +32,30 @@ TEST(ClipboardText, APasteLosesTheBlanksAroundItAndTheOutputModesGroupSeparators
     for (const TextCase& c : cases) EXPECT_EQ(PastedCalculatorText(c.text, c.outputMode), c.expected) << c.text;
 }
 
-TEST(ClipboardText, AnExpressionFieldsPasteLosesOnlyTheGroupingOfDigits) {
+// The expression fields read a paste by the one rule of every page: a mark
+// that cannot part digits in threes is the decimal mark, a lone one before
+// three digits follows the number format.
+TEST(ClipboardText, AnExpressionFieldsPasteReadsNumbersAsEveryPageDoes) {
     const TextCase cases[] = {
         {" 1,234.5\n", 1, "1234.5"},
         {"1,234,567*x", 1, "1234567*x"},
-        {"1,23", 1, "1,23"},        // not a group of three
-        {"1,2345", 1, "1,2345"},    // nor this
+        {"1,23", 1, "1.23"},        // not a group of three: the decimal mark
+        {"2,5*x", 1, "2.5*x"},
         {"sin(30)", 1, "sin(30)"},
-        {"1 234,5", 2, "1234,5"},
-        {"[VRE]-2.5", 0, "[VRE]-2.5"},  // the point of a copy stays in mode 0
-        {"1.234", 0, "1.234"},
+        {"1 234,5", 2, "1234.5"},
+        {"[VRE]-2.5", 0, "[VRE]-2.5"},
+        {"1.234", 0, "1234"},       // as the calculators read it in Europa
         {" \t ", 1, ""},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(PastedExpressionText(c.text, c.outputMode), c.expected) << c.text;
+    for (const TextCase& c : cases) EXPECT_EQ(PastedCalculatorText(c.text, c.outputMode), c.expected) << c.text;
+}
+
+// Word by word, a blank parts values: France's "1 234,5" is two words there.
+TEST(ClipboardText, WordsAreReadOneByOne) {
+    EXPECT_EQ(ReadNumberMarksByWord("1 234,5", 2, " "), "1 234.5");
+    EXPECT_EQ(ReadNumberMarksByWord("1.234;2,5\n-3", 0, " ;\n"), "1234;2.5\n-3");
+    EXPECT_EQ(ReadNumberMarksByWord("1,5 2", 1, " "), "1.5 2");
+    EXPECT_EQ(ReadNumberMarksByWord("", 1, " "), "");
 }
 
 // The marks of a number in either convention: the output mode's own read as

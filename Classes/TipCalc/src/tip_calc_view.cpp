@@ -6,6 +6,7 @@
 
 #include "finance/finance_text.h"
 #include "foundation/image.h"
+#include "foundation/utf8.h"
 #include "graphics/text_metrics.h"
 #include "modules/module_controller.h"
 #include "shell/app_notifications.h"
@@ -225,6 +226,7 @@ void ZRTipCalcView::initButtons() {
                           ui::kControlStateNormal);
         key->setAdjustsImageWhenHighlighted(false);
         key->addTarget(this, [this, i](ui::Control&, const ui::Event*) {
+            if (typingNote_) typingNote_->end();  // a finger on the pad goes on from what it sees
             if (KeySoundOn) PlayKeyClickSound();
             setKeyPressed(i, true);
         }, ui::kControlEventTouchDown);
@@ -299,12 +301,57 @@ int padIndexOfTypedCharacter(char c, int mode) {
 
 }  // namespace
 
+ui::TypingNote& ZRTipCalcView::typingNote() {
+    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    if (m_pBottomView) typingNote_->placeOver(*m_pBottomView);
+    return *typingNote_;
+}
+
 void ZRTipCalcView::insertText(std::string_view text) {
-    for (char c : text)
-        if (int index = padIndexOfTypedCharacter(c, outputMode()); index >= 0) pressButton(index);
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const char32_t c = foundation::decodeUtf8At(text, at);
+        typeCharacter(c, std::string(text.substr(start, at - start)));
+    }
+}
+
+void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
+    LanguageManager& lm = LanguageManager::shared();
+    const auto refuse = [&](std::string reason) {
+        PlayErrorSound();
+        typingNote().refuse(reason, lm.getText("kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+    };
+    typingNote().endNote();
+    if (isHoldingTypedKeys()) return refuse(typingNote().reason());
+    const int index = c < 0x80 ? padIndexOfTypedCharacter(static_cast<char>(c), outputMode()) : -1;
+    if (index < 0) {
+        if (c == U',')
+            return refuse(lm.getText("kTyped_GroupComma", "Keyboard",
+                                     "In this number format the comma groups digits: type the point as the decimal mark"));
+        std::string reason = lm.getText("kTyped_NoKey", "Keyboard", "\u201C%@\u201D is no key of this page");
+        if (const size_t at = reason.find("%@"); at != std::string::npos) reason.replace(at, 2, shown);
+        return refuse(reason);
+    }
+    const auto shownNow = [&] {
+        return m_pBillAmountValue->text() + "|" + (m_pTaxViewCtrl && m_pTaxViewCtrl->rateLabel() ? m_pTaxViewCtrl->rateLabel()->text() : "");
+    };
+    const std::string before = shownNow();
+    pressButton(index);
+    if (shownNow() == before) {
+        std::string note = lm.getText("kTyped_ChangesNothing", "Keyboard", "\u201C%@\u201D changes nothing here");
+        if (const size_t at = note.find("%@"); at != std::string::npos) note.replace(at, 2, shown);
+        typingNote().note(note);
+    }
 }
 
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
+    if (typingNote_) typingNote_->endNote();
+    // Backspace takes back a refused key (it was never entered); Escape
+    // clears as well.
+    if (isHoldingTypedKeys() && key.modifiers == 0 && (key.key == ui::Key::Backspace || key.key == ui::Key::Escape)) {
+        typingNote_->end();
+        if (key.key == ui::Key::Backspace) return true;
+    }
     // Backspace takes back the last character typed, of the bill or of the
     // tax dialog's rate, as the pad has no key of its own for it.
     if (key.key == ui::Key::Backspace && key.modifiers == 0) {

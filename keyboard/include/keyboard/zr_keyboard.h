@@ -21,6 +21,7 @@
 // it back for a moment) or the window falls behind.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "keyboard/keyboard_info.h"
 #include "keyboard/lists/constant_list_controller.h"
 #include "ui/button.h"
+#include "ui/typing_note.h"
 #include "ui/view.h"
 
 class ZRKeyboard;
@@ -55,10 +57,17 @@ public:
     }
     // Letters typed on the desktop keyboard ("sin", "pi", one or more at a
     // time), in order with the typed keys, for pages whose expressions take
-    // function names; the default drops them.
-    virtual void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
-        (void)keyboard, (void)letters;
+    // function names. True when taken; false refuses them (with the reason
+    // the owner gave refuseTyped, else the keyboard's own word).
+    virtual bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+        return (void)keyboard, (void)letters, false;
     }
+    // Whether a typed key reaches the owner as `keyCode` (a digit, an
+    // operator, the decimal mark). By default the pad decides: it takes the
+    // code of a key it has and that is not resting (see takesCodeOnPad).
+    virtual bool takesTypedCode(ZRKeyboard* keyboard, int keyCode);
+    // A typed blank where the pad has no space key: true when taken.
+    virtual bool didTypeBlank(ZRKeyboard* keyboard) { return (void)keyboard, false; }
     // The desktop keyboard's editing keys (Backspace, Delete, Home, End, Up,
     // Down) for an owner with a caret of its own. When takesEditingKey says
     // yes, the key reaches didPressEditingKey, in order with the typed keys;
@@ -157,6 +166,26 @@ public:
     // The desktop key as one of the pad's keys; false (and nothing passed on)
     // when the pad has no key for it. For views that hand their keys to a pad.
     bool pressDesktopKey(const ui::KeyPress& key);
+    // Whether the pad has a key with this code, in either shift layer, that
+    // is not resting (a digit beyond the radix, the point in base conversion).
+    bool takesCodeOnPad(int code) const;
+    // Whether the pad shows keys with this code and every one of them rests.
+    bool restsOnPad(int code) const;
+
+    // ---- refused typed keys ----
+    // A typed key the page does not take is refused: the reason shows on a
+    // line over the pad, and every key typed after it is held back too,
+    // until Backspace (which takes the refused key back), Escape (the pad's
+    // clear) or a tap on the pad. What follows a refused key is never read
+    // as if it had not been typed. Owners call it with their own reason.
+    void refuseTyped(const std::string& reason);
+    bool isHoldingTypedKeys() const { return typingNote_ && typingNote_->isHolding(); }
+    // A typed key that was taken but changes nothing on the display (a
+    // second blank in the data editor): the line says why, until the next
+    // key, and holds nothing back.
+    void noteTyped(const std::string& note);
+    // A pad that leaves the window lets its held keys go.
+    void willMoveToWindow(ui::Window* newWindow) override;
 
     // Key handling steps, public for the hooks that drive them.
     // `fingerDown`: when the finger came down (the clock's time; default now).
@@ -198,6 +227,26 @@ private:
     void repeatDueKeys(ZRKeyboardNormalKey* key);
     // The record's evaluate key: 25, or 197 on the RPN keyboards.
     int equalsCode() const;
+    // One typed character (a code point) as the pad reads it, queued in
+    // order with the codes and letters before it; `uncheckedCode` for the
+    // keys every page takes (a line end is Return).
+    void typeCodePoint(char32_t c, std::string_view utf8);
+    void deliverTypedCode(int code, const std::string& shown);
+    void deliverTypedBlank();
+    void deliverTypedLetters(const std::string& letters);
+    // Runs `step` in a later turn of the run loop, in order with the codes
+    // pressCode queues.
+    void later(std::function<void(ZRKeyboard&)> step);
+    // What the page around the pad shows (its views' accessibility names
+    // and values), to tell whether a typed key changed anything.
+    std::string shownAround() const;
+    void noteIfUnchanged(const std::string& before, const std::string& shown);
+    // The held keys are let go: the refusal line goes.
+    void endRefusal();
+    // A typed key arrives: a note from the key before it goes.
+    void endNote();
+    // The line over the pad, made on first use.
+    ui::TypingNote& typingNote();
 
     KeyboardInfo keyboardInfo_{};
     std::map<int, std::vector<std::shared_ptr<ui::View>>> reusableKeyViews_;
@@ -213,6 +262,7 @@ private:
     std::map<std::string, bool> missingStrips_;
     std::map<std::string, foundation::Image> stripCache_;
     std::shared_ptr<ConstantListController> contantListController_;
+    std::shared_ptr<ui::TypingNote> typingNote_;
     // Hands a chosen constant to a delegate without a ConstantListDelegate side.
     struct ConstantForwarder : ConstantListDelegate {
         ZRKeyboard* keyboard = nullptr;

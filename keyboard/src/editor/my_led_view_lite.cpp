@@ -2,6 +2,7 @@
 // and out. Drawing, touches, the menu and the record are in
 // my_led_view_lite_view.cpp.
 #include "keyboard/editor/my_led_view_lite.h"
+#include "shell/language_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,8 +77,10 @@ void MyLedViewLite::insertObjectsAtCaret(const std::vector<std::u16string>& text
         units += t.size();
     }
     if (objectCount() + texts.size() > static_cast<size_t>(kEditorMaxObjects) ||
-        _curActiveFullExpInput.strMutRawInput.size() + units > static_cast<size_t>(kEditorMaxUnits))
+        _curActiveFullExpInput.strMutRawInput.size() + units > static_cast<size_t>(kEditorMaxUnits)) {
+        if (delegate_) delegate_->myLedViewLiteRefusedLongText(this);
         return;
+    }
     for (const auto& t : texts) InsertObject(_curActiveFullExpInput.iCaretIndex, EditorUtf8(t));
 }
 
@@ -196,8 +199,11 @@ void MyLedViewLite::InsertString(std::string_view text, bool clearFirst, std::op
     const size_t objectsBefore = clearFirst ? 0 : _curActiveFullExpInput.arrObjLen.size();
     const size_t unitsBefore = clearFirst ? 0 : _curActiveFullExpInput.strMutRawInput.size();
     if (objectsBefore + characters.size() > static_cast<size_t>(kEditorMaxObjects) ||
-        unitsBefore + t.size() > static_cast<size_t>(kEditorMaxUnits))
-        return;  // refused whole: the editor stays as it was
+        unitsBefore + t.size() > static_cast<size_t>(kEditorMaxUnits)) {
+        // Refused whole: the editor stays as it was, and its owner says why.
+        if (delegate_) delegate_->myLedViewLiteRefusedLongText(this);
+        return;
+    }
     if (clearFirst) resetVisiblePart();
     for (const auto& c : characters) InsertObject(_curActiveFullExpInput.iCaretIndex, EditorUtf8(c));
     setNeedsDisplay();
@@ -230,6 +236,15 @@ void MyLedViewLite::OutputParsedString(std::string& out) const {
 }
 
 // ---- keys ----
+
+bool MyLedViewLite::TakesKeyCode(int keyCode) {
+    return keyCode == KeyCode::KeyPoint || EditorKeyObjectsFor(keyCode) != nullptr;
+}
+
+std::string MyLedViewLite::LongTextRefusal() {
+    return LanguageManager::shared().getText("kTyped_InputTooLong", "Keyboard",
+                                             "An input holds at most 512 characters: this would pass that");
+}
 
 void MyLedViewLite::InputCommand(unsigned keyCode) {
     using namespace KeyCode;

@@ -18,6 +18,7 @@
 #include "ui/gesture_recognizer.h"
 #include "ui/image_loading.h"
 #include "ui/pasteboard.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -302,6 +303,28 @@ void MyLedViewLite::doLongTouch(ui::Point point) {
     menu.setMenuVisible(true, true);
 }
 
+bool MyLedViewLite::handBackKeys() {
+    ui::Window* w = window();
+    ui::Responder* back = delegate_ ? delegate_->myLedViewLiteKeysReturnTo(this) : nullptr;
+    if (!w || !back || back == this || w->firstResponder() != this) return false;
+    auto& menu = ui::MenuController::sharedMenuController();
+    if (menu.isMenuVisible()) menu.setMenuVisible(false, false);
+    return back->becomeFirstResponder() && w->firstResponder() == back;
+}
+
+void MyLedViewLite::insertText(std::string_view text) {
+    if (handBackKeys()) window()->sendText(text);
+}
+
+void MyLedViewLite::deleteBackward() {
+    if (handBackKeys()) window()->sendKey({ui::Key::Backspace, 0});
+}
+
+bool MyLedViewLite::keyDown(const ui::KeyPress& key) {
+    if (handBackKeys()) return window()->sendKey(key);
+    return ui::View::keyDown(key);
+}
+
 bool MyLedViewLite::canPerformAction(std::string_view action, const void* sender) const {
     (void)sender;
     return action == kCopyAction || action == kPasteAction;
@@ -355,7 +378,7 @@ void MyLedViewLite::pasteToSelection() {
         delegate_->myLedViewLiteDidReceivePasteActionWithText(this, std::string(text));
         return;
     }
-    InsertString(PastedExpressionText(text, outputMode()), false);
+    InsertString(PastedCalculatorText(text, outputMode()), false);
     setNeedsDisplay();
 }
 

@@ -1,5 +1,6 @@
 #include "keyboard/led/clipboard_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,17 +160,19 @@ std::string PastedCalculatorText(std::string_view pasted, int outputMode) {
     return ReadNumberMarks(withoutBlanksAround(pasted), outputMode);
 }
 
-std::string PastedExpressionText(std::string_view pasted, int outputMode) {
-    if (auto own = ownCopy(pasted)) return *own;
-    const std::string_view text = withoutBlanksAround(pasted);
-    char decimal = 0, group = 0;
-    if (!OutputModeSeparators(outputMode, &decimal, &group) || group == '.') return std::string(text);
+std::string ReadNumberMarksByWord(std::string_view text, int outputMode, std::string_view separators) {
     std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool parts = text[i] == group && i > 0 && isAsciiDigit(text[i - 1]) && i + 3 < text.size() &&
-                           isAsciiDigit(text[i + 1]) && isAsciiDigit(text[i + 2]) && isAsciiDigit(text[i + 3]) &&
-                           (i + 4 == text.size() || !isAsciiDigit(text[i + 4]));
-        if (!parts) out += text[i];
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of(separators, start), text.size());
+        out += ReadNumberMarks(text.substr(start, end - start), outputMode);
+        if (end < text.size()) out += text[end];
+        start = end + 1;
     }
     return out;
+}
+
+std::string PastedWordsText(std::string_view pasted, int outputMode, std::string_view separators) {
+    if (auto own = ownCopy(pasted)) return *own;
+    return ReadNumberMarksByWord(pasted, outputMode, separators);
 }

@@ -53,6 +53,15 @@ const std::vector<Words>& standardTable() {
     return table;
 }
 
+}  // namespace
+
+bool StandardKeyRunsWords(int code) {
+    const auto& table = standardTable();
+    return std::any_of(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
+}
+
+namespace {
+
 const int kDropSet[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 21, 22, 23, 41, 54, 66, 197, 201, 202, 211, 216};
 bool inDropSet(int code) { return std::find(std::begin(kDropSet), std::end(kDropSet), code) != std::end(kDropSet); }
 

@@ -450,6 +450,24 @@ bool UILEDView::clipboardKey(const ui::KeyPress& key) {
     // The menu's rows: string mode copies the expression (0) or the result
     // (1) and pastes (2); the other modes copy the value (0) and paste (1).
     const bool stringMode = curInputMode_ == 0;
+    if (key.key == ui::Key::Copy && stringMode && sResultOutput_.find_first_of("0123456789") == std::string::npos) {
+        // No value to copy ("Syntax error", an empty result): the expression
+        // is copied instead, never the error's words.
+        modeTableSelectionChanged(0);
+        return true;
+    }
+    if (key.key == ui::Key::Copy && curInputMode_ == 1 && uiLEDStandardView_) {
+        // What the display shows, at the precision it shows (1.204E24, not
+        // the engine's 33 digits), read back to a value by the paste rule.
+        const std::string shown = ReadNumberMarks(uiLEDStandardView_->accessibilityValue(), curOutputMode_);
+        if (shown.find_first_of("0123456789") != std::string::npos) {
+            std::string value = shown;
+            for (size_t at = value.find(kSignMinus); at != std::string::npos; at = value.find(kSignMinus))
+                value.replace(at, std::string(kSignMinus).size(), "-");
+            CopyCalculatorText(value, curOutputMode_);
+            return true;
+        }
+    }
     if (key.key == ui::Key::Copy) modeTableSelectionChanged(stringMode ? 1 : 0);
     else if (key.key == ui::Key::Paste) modeTableSelectionChanged(stringMode ? 2 : 1);
     else return false;

@@ -322,30 +322,56 @@ void UILEDView::startNumberAfterResult() {
     nPrevCommand_ = -1;
 }
 
-void UILEDView::typeLetters(const std::string& letters) {
+bool UILEDView::typeLetters(const std::string& letters) {
     using namespace KeyCode;
-    if (letters.empty()) return;
+    if (letters.empty()) return true;
     if (curInputMode_ == 0) {
         insertNumbers(letters);
-        return;
+        return true;
     }
     for (char c : letters) {
-        if (c != 'e' && c != 'E') continue;
-        if (GetBase() != 148) continue;
+        if ((c != 'e' && c != 'E') || GetBase() != 148) return false;
         if (curInputMode_ == 1) {
             const int state = calcCore_->m_nInputState;
             const bool typing = (state == 0 || state == 2) && nPrevCommand_ != KeyEquals && !standardExponent_ &&
                                 sStandardInputNumbers_.find_first_of("eE") == std::string::npos &&
                                 IsSingleNumberText(sStandardInputNumbers_, 10);
-            if (!typing) continue;
+            if (!typing) return false;
             standardExponent_ = true;
             standardMantissa_ = sStandardInputNumbers_;
             standardExponentDigits_.clear();
             showStandardExponent();
         } else if (!bIsAddedInputTopToStack_ && sRPNInputString_.find('E') == std::string::npos) {
             InputCommand(KeyExp);
+        } else {
+            return false;
         }
     }
+    return true;
+}
+
+std::string UILEDView::typedLettersRefusal() {
+    return LanguageManager::shared().getText(
+        "kTyped_NoNames", "Keyboard",
+        "Standard and RPN input take no names, only an e after a number for its exponent; expression input (STR) takes them");
+}
+
+bool UILEDView::takesTypedCode(int code) const {
+    using namespace KeyCode;
+    if (curInputMode_ == 0) return true;
+    if ((code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyEquals || code == KeyRpnEnter)
+        return true;
+    static constexpr int kRpnSigns[] = {KeyPlus, KeyMinus, KeyMultiply, KeyDivide, KeyPower, KeyFactorial, KeyPercent};
+    if (curInputMode_ == 2) return std::find(std::begin(kRpnSigns), std::end(kRpnSigns), code) != std::end(kRpnSigns);
+    if (code == KeyOpenParen || code == KeyCloseParen) return true;
+    return StandardKeyRunsWords(code);
+}
+
+bool UILEDView::typeBlank() {
+    if (curInputMode_ != 0) return false;
+    startNumberAfterResult();
+    insertExpressionItems({" "});
+    return true;
 }
 
 void UILEDView::insertConstant(const std::string& number) {

@@ -30,6 +30,14 @@ constexpr KeyMapping kEditShortcuts[] = {{SDLK_x, ui::Key::Cut, "X"},
                                          {SDLK_v, ui::Key::Paste, "V"},
                                          {SDLK_a, ui::Key::SelectAll, "A"}};
 
+// The desktop's other copy and paste keys, beside Ctrl+C and Ctrl+V.
+struct EditChord {
+    SDL_Keycode sdl;
+    Uint16 modifier;
+    ui::Key key;
+};
+constexpr EditChord kEditChords[] = {{SDLK_INSERT, KMOD_SHIFT, ui::Key::Paste}, {SDLK_INSERT, KMOD_CTRL, ui::Key::Copy}};
+
 // The number pad's decimal key, a point or a comma by the layout, with Num
 // Lock on (off, it is a Delete key and types nothing).
 constexpr KeyMapping kKeypadMarks[] = {{SDLK_KP_PERIOD, ui::Key::DecimalMark, "KP_Decimal"},
@@ -64,6 +72,8 @@ bool sameText(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<ui::KeyPress> desktopKeyPress(SDL_Keycode key, Uint16 modifiers) {
+    for (const EditChord& k : kEditChords)
+        if (k.sdl == key && (modifiers & k.modifier)) return ui::KeyPress{k.key, uiModifiers(modifiers)};
     for (const KeyMapping& k : kKeys)
         if (k.sdl == key) return ui::KeyPress{k.key, uiModifiers(modifiers)};
     if (modifiers & KMOD_NUM)
@@ -95,6 +105,7 @@ std::optional<NamedKey> desktopKeyNamed(std::string_view name) {
         if (sameText(name, k.name)) return NamedKey{k.sdl, modifiers};
     for (const KeyMapping& k : kKeypadMarks)
         if (sameText(name, k.name)) return NamedKey{k.sdl, static_cast<Uint16>(modifiers | KMOD_NUM)};
+    if (sameText(name, "Insert")) return NamedKey{SDLK_INSERT, modifiers};
     return std::nullopt;
 }
 

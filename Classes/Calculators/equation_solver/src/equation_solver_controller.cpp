@@ -7,6 +7,7 @@
 #include "foundation/image.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/led/clipboard_text.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
@@ -334,9 +335,20 @@ void ZREquationSolverController::didPressKey(ZRKeyboard*, int code) {
     keepInput();
 }
 
-void ZREquationSolverController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+bool ZREquationSolverController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
     input_->typedLetters(letters);
     keepInput();
+    return false;
+}
+
+void ZREquationSolverController::refuseKey(const char* key) {
+    showHelp(key);
+    if (m_pKeyboard) m_pKeyboard->refuseTyped(LanguageManager::shared().getText(key, "EquationSolver"));
+}
+
+void ZREquationSolverController::noteKey(const char* key) {
+    showHelp(key);
+    if (m_pKeyboard) m_pKeyboard->noteTyped(LanguageManager::shared().getText(key, "EquationSolver"));
 }
 
 void ZREquationSolverController::didSelectConstantValue(ZRKeyboard*, const std::string&) {}
@@ -349,7 +361,12 @@ void ZREquationSolverController::selectedMyLedViewLite(MyLedViewLite* editor) {
 bool ZREquationSolverController::myLedViewLiteShouldAutoHandlePasteAction(MyLedViewLite*) { return false; }
 
 void ZREquationSolverController::myLedViewLiteDidReceivePasteActionWithText(MyLedViewLite*, const std::string& text) {
-    input_->paste(text);
+    // Each coefficient's marks are read as every page reads a paste ("1.234"
+    // in Europa is 1234), then written with the line's decimal mark.
+    const int mode = currentOutputMode();
+    std::string read = PastedWordsText(text, mode, " ");
+    if (mode == 0 || mode == 2) std::replace(read.begin(), read.end(), '.', ',');
+    input_->paste(read);
     keepInput();
 }
 

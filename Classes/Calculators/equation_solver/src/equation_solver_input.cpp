@@ -60,14 +60,31 @@ void EquationSolverInput::storeRow(const std::string& text) {
     delegate_.rowChanged(m_nFocusedID);
 }
 
+bool EquationSolverInput::takesTypedCode(int code) {
+    using namespace KeyCode;
+    return isDigit(code) || code == KeyPoint || code == KeyMinus || code == KeyNegative || code == KeyPlus ||
+           code == KeyDivide || code == KeySpace || code == KeyEquals;
+}
+
 void EquationSolverInput::didPressKey(int code) {
     if (m_bShowResult) hideResults();
+    // A typed "+" or "-" right after a number ends it, as the blank does:
+    // "1-2" is the coefficients 1 and -2, never 12. Elsewhere a "+" adds
+    // nothing and is refused with a word, and a "-" is the sign.
+    const std::string before = editor_.text();
+    const bool afterNumber =
+        !before.empty() && ((before.back() >= '0' && before.back() <= '9') || before.back() == separator());
+    if ((code == KeyCode::KeyMinus || code == KeyCode::KeyPlus) && afterNumber) {
+        didPressKey(KeyCode::KeySpace);
+        if (code == KeyCode::KeyPlus || editor_.text() == before) return;
+    } else if (code == KeyCode::KeyPlus) {
+        delegate_.noteKey("kEquationSolver_PlusAddsNothing");
+        return;
+    }
     switch (code) {
-        // The pad's sign key and the desktop keyboard's "-" are one sign;
-        // a typed "+" before a coefficient changes nothing.
+        // The pad's sign key and the desktop keyboard's "-" are one sign.
         case KeyCode::KeyNegative: code = KeyCode::KeyMinusSign; break;
         case KeyCode::KeyMinus: code = KeyCode::KeyMinusSign; break;
-        case KeyCode::KeyPlus: return;
         case KeyCode::KeyEquals: onCalc(); return;
         case KeyCode::KeySelectEquation: onSelEquation(); return;
         case KeyCode::KeyMenu: delegate_.pressMenu(); return;
@@ -84,7 +101,7 @@ void EquationSolverInput::didPressKey(int code) {
     const size_t tokenLength = lastBlank == std::string::npos ? n : n - lastBlank - 1;
     if ((isDigit(code) || code == KeyCode::KeyPoint || code == KeyCode::KeySlash) &&
         tokenLength >= equation::kMaxCoefficientLength) {
-        delegate_.showHelp("kEquationSolver_CoefficientTooLong");
+        delegate_.refuseKey("kEquationSolver_CoefficientTooLong");
         return;
     }
     // A number never starts with its decimal point.
@@ -93,12 +110,18 @@ void EquationSolverInput::didPressKey(int code) {
     editor_.sendKey(code);
     std::string text = editorText();
 
+    // A key that makes no coefficient where it stands (a second point or
+    // fraction bar, a sign inside a number) is taken out and refused.
+    const bool putsIn = isDigit(code) || code == KeyCode::KeyPoint || code == KeyCode::KeySlash ||
+                        code == KeyCode::KeyMinusSign || code == KeyCode::KeySpace;
+    const auto refuseInvalid = [&] {
+        editor_.undoLastKey();
+        text = editorText();
+        if (putsIn) delegate_.refuseKey("kEquationSolver_NotInACoefficient");
+    };
     if (m_nEquationType == kSystem) {
         delegate_.showHelp("kEquationSolver_InputTap");
-        if (!equation::ValidateParameters(text, true)) {
-            editor_.undoLastKey();
-            text = editorText();
-        }
+        if (!equation::ValidateParameters(text, true)) refuseInvalid();
         if (m_arrExpresssionStrings.empty()) {
             m_arrExpresssionStrings.push_back(" ");
             m_nFocusedID = 0;
@@ -108,10 +131,7 @@ void EquationSolverInput::didPressKey(int code) {
         return;
     }
     delegate_.showHelp("kEquationSolver_Input");
-    if (!equation::ValidateParameters(text, false) || (!text.empty() && text[0] == '.')) {
-        editor_.undoLastKey();
-        text = editorText();
-    }
+    if (!equation::ValidateParameters(text, false) || (!text.empty() && text[0] == '.')) refuseInvalid();
     m_sEquation = text;
     showEquation();
 }
@@ -255,7 +275,8 @@ void EquationSolverInput::editorTapped() {
 void EquationSolverInput::typedLetters(const std::string& letters) {
     // The line takes no exponent: said, rather than the "e" dropped and
     // 1e-3 read as 1-3.
-    if (letters.find_first_of("eE") != std::string::npos) delegate_.showHelp("kEquationSolver_NoExponent");
+    delegate_.refuseKey(letters.find_first_of("eE") != std::string::npos ? "kEquationSolver_NoExponent"
+                                                                          : "kEquationSolver_NoLetters");
 }
 
 void EquationSolverInput::paste(const std::string& pasted) {

@@ -191,11 +191,12 @@ void ZRGraphController::didPressKey(ZRKeyboard*, int code) {
     }
 }
 
-void ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
-    if (!selectedGraphFunc) return;
+bool ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
+    if (!selectedGraphFunc) return false;
     selectedGraphFunc->InsertString(letters, false);
     selectedGraphFunc->setNeedsDisplay();
     saveData();
+    return true;
 }
 
 bool ZRGraphController::keyDown(const ui::KeyPress& key) {

@@ -5,6 +5,7 @@
 #include "calculators/led_page_layout.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
+#include "keyboard/led/led_typed_keys.h"
 #include "shell/settings_store.h"
 
 using namespace KeyCode;
@@ -109,19 +110,20 @@ void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
     }
 }
 
-void ZRBaseConversionController::didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
-    if (!m_pLEDView) return;
+bool ZRBaseConversionController::didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+    if (!m_pLEDView) return false;
     std::string rest;
     for (char c : letters) {
         const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         if (m_pLEDView->GetBase() == KeyRadixHex && lower >= 'a' && lower <= 'f') {
-            if (!rest.empty()) m_pLEDView->typeLetters(std::exchange(rest, std::string()));
+            if (!rest.empty() && !TypeLettersOnLED(m_pLEDView.get(), keyboard, std::exchange(rest, std::string())))
+                return false;
             didPressKey(keyboard, KeyHexA + (lower - 'a'));
         } else {
             rest += c;
         }
     }
-    if (!rest.empty()) m_pLEDView->typeLetters(rest);
+    return rest.empty() || TypeLettersOnLED(m_pLEDView.get(), keyboard, rest);
 }
 
 void ZRBaseConversionController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {

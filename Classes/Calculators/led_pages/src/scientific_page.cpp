@@ -3,6 +3,7 @@
 #include "calculators/led_page_layout.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
+#include "keyboard/led/led_typed_keys.h"
 #include "shell/settings_store.h"
 
 using namespace KeyCode;
@@ -72,8 +73,8 @@ void ZRScientificController::updateViewAppear() {
     if (m_pKeyboard && m_pKeyboard->window()) m_pKeyboard->becomeFirstResponder();
 }
 
-void ZRScientificController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
-    if (m_pLEDView) m_pLEDView->typeLetters(letters);
+bool ZRScientificController::didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+    return TypeLettersOnLED(m_pLEDView.get(), keyboard, letters);
 }
 
 void ZRScientificController::didPressEditingKey(ZRKeyboard*, ui::Key key) {

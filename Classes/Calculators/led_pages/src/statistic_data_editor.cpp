@@ -18,6 +18,7 @@
 #include "ui/bar_button_item.h"
 #include "ui/event.h"
 #include "ui/navigation_bar.h"
+#include "keyboard/led/clipboard_text.h"
 #include "ui/pasteboard.h"
 #include "ui/table_view_cell.h"
 
@@ -111,27 +112,19 @@ void MyUITextView::copy() {
 }
 
 void MyUITextView::insertText(std::string_view text) {
-    if (!onKey) return;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch >= '0' && ch <= '9') onKey(ch - '0');
-        else if (ch == '.' || ch == ',') onKey(KeyPoint);
-        else if (ch == '-') onKey(KeyNegative);
-        else if (ch == 'e' || ch == 'E') onKey(KeyExponent);
-        else if (ch == ' ' || ch == '\n' || ch == '\t' || ch == ';') onKey(KeyStatNext);
-        else if (text.compare(i, 3, "\xE2\x88\x92") == 0) {  // the Unicode minus
-            onKey(KeyNegative);
-            i += 2;
-        }
-    }
+    if (pad) pad->insertText(text);
 }
 
 void MyUITextView::deleteBackward() {
-    if (onKey) onKey(KeyDelete);
+    if (pad) pad->deleteBackward();
 }
 
 bool MyUITextView::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Delete && key.modifiers == 0) return true;  // the pad has no forward delete
+    if (key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) {
+        if (pad) pad->insertText(" ");
+        return true;
+    }
     return ui::TextView::keyDown(key);
 }
 
@@ -145,11 +138,6 @@ StatisticLedView::StatisticLedView(const ui::Rect& frame) : ui::View(frame) {
     // Only the editor's pad types: the system keyboard never shows.
     m_pTextView->setInputView(std::make_shared<ui::View>());
     m_pTextView->setDelegate(this);
-    m_pTextView->onKey = [this](int code) {
-        InputCommand(code);
-        // Keys typed on the desktop keyboard count as the pad's do.
-        foundation::NotificationCenter::defaultCenter().post(kNotifyStatisticUpdateCount, this);
-    };
     addSubview(m_pTextView);
     auto& centre = foundation::NotificationCenter::defaultCenter();
     pasteObserver_ = centre.addObserver(
@@ -228,7 +216,9 @@ bool StatisticLedView::limitValues(int limit) {
 
 void StatisticLedView::pastedString(const std::string& pasted) {
     readSelection();
-    const auto outcome = model_.paste(pasted, outputMode());
+    // Each value's marks are read as every page reads a paste ("1.234" in
+    // Europa is 1234); the separators part values, never digits.
+    const auto outcome = model_.paste(PastedWordsText(pasted, outputMode(), " \t\r\n;"), outputMode());
     showModel();
     auto& centre = foundation::NotificationCenter::defaultCenter();
     centre.post(kNotifyStatisticChangeSpace, this, {{"separator", m_pStrSpace()}});
@@ -396,6 +386,7 @@ void ZRStatisticDataViewController::loadView() {
 
     _statisticLed = std::make_shared<StatisticLedView>(ui::Rect(0, 0, 320, h - kPadHeight - 2));
     _statisticLed->setAutoresizingMask(ui::kAutoresizingFlexibleHeight);
+    _statisticLed->textView()->pad = m_pKeyboard.get();
     root->addSubview(_statisticLed);
     if (SettingsDictionary && SettingsDictionary->contains(kSetting_SpaceSatistics)) {
         const std::string stored = SettingsDictionary->getString(kSetting_SpaceSatistics);
@@ -536,7 +527,54 @@ void ZRStatisticDataViewController::keyboardDidLayoutUI(ZRKeyboard* keyboard) {
     ui::SetAccessibilityName(*key, word);
 }
 
-void ZRStatisticDataViewController::didPressKey(ZRKeyboard*, int code) {
+bool StatisticLedView::valueBeforeCaret() {
+    readSelection();
+    const size_t caret = std::min(model_.selection().location, model_.text().size());
+    return caret > 0 && model_.text()[caret - 1] != model_.separator();
+}
+
+bool ZRStatisticDataViewController::takesTypedCode(ZRKeyboard* keyboard, int code) {
+    return code == KeyMinus || code == KeySemicolon || code == KeyEquals || ZRKeyboardDelegate::takesTypedCode(keyboard, code);
+}
+
+bool ZRStatisticDataViewController::didTypeBlank(ZRKeyboard* keyboard) {
+    typedSeparator(keyboard);
+    return true;
+}
+
+bool ZRStatisticDataViewController::didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
+    if (letters != "e" && letters != "E") return false;
+    typedKey(keyboard, KeyExponent);
+    return true;
+}
+
+void ZRStatisticDataViewController::typedSeparator(ZRKeyboard* keyboard) {
+    if (!_statisticLed) return;
+    if (!_statisticLed->valueBeforeCaret()) {
+        // Nothing to end: said, and the keys after it go on (2, two blanks, 4 is 2 and 4).
+        if (keyboard)
+            keyboard->noteTyped(LanguageManager::shared().getText(
+                "kStatisticNothingToEnd", "Statistics", "No value to end here: the NEXT key repeats a value"));
+        return;
+    }
+    typedKey(keyboard, KeyStatNext);
+}
+
+void ZRStatisticDataViewController::typedKey(ZRKeyboard* keyboard, int code) {
+    if (!_statisticLed) return;
+    const std::string before = _statisticLed->getStringInLed();
+    _statisticLed->InputCommand(code);
+    updateCount();
+    if (keyboard && _statisticLed->getStringInLed() == before)
+        keyboard->refuseTyped(LanguageManager::shared().getText(
+            "kStatisticKeyChangesNothing", "Statistics", "That key makes no value where the caret is"));
+}
+
+void ZRStatisticDataViewController::didPressKey(ZRKeyboard* keyboard, int code) {
+    // Typed keys: the minus is the sign key, Return and ";" end the value.
+    if (code == KeyMinus) return typedKey(keyboard, KeyNegative);
+    if (code == KeyEquals || code == KeySemicolon) return typedSeparator(keyboard);
+    if ((code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint) return typedKey(keyboard, code);
     if (code == KeyHidePad) return;
     if (_statisticLed) _statisticLed->InputCommand(code);
     if (code == KeySpace) showSpaceChooser();

@@ -378,6 +378,11 @@ StatisticTextModel::PasteResult StatisticTextModel::paste(std::string_view paste
         text_.erase(s, e - s);
         insertAt = s;
         separatorFollows = s < text_.size();
+    } else if (loc > 0 && text_[loc - 1] != separator_) {
+        // Right after a value being typed the paste starts a value of its
+        // own: -3 and a pasted 10 are -3 and 10, never -310.
+        text_.insert(loc, 1, separator_);
+        insertAt = loc + 1;
     }
     text = cleanPasted(std::move(text), outputMode, &outcome.separatorChanged, &outcome.refused);
     if (!outcome.refused.empty() && (!prefix.empty() || !suffix.empty())) {

@@ -8,6 +8,7 @@
 
 #include "finance/loan_mort_forms.h"
 #include "finance/tvm_view.h"
+#include "keyboard/led/led_typed_keys.h"
 #include "keyboard/led/led_view.h"
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controller.h"
@@ -33,9 +34,11 @@ public:
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     // Typed letters spell function names, as on the scientific page.
-    void didTypeLetters(ZRKeyboard*, const std::string& letters) override {
-        if (m_pLEDView) m_pLEDView->typeLetters(letters);
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override {
+        return TypeLettersOnLED(m_pLEDView.get(), keyboard, letters);
     }
+    bool takesTypedCode(ZRKeyboard*, int code) override { return m_pLEDView && m_pLEDView->takesTypedCode(code); }
+    bool didTypeBlank(ZRKeyboard*) override { return m_pLEDView && m_pLEDView->typeBlank(); }
 
     // ---- the forms, made on first use and kept ----
     void showTVMCalc();

@@ -16,6 +16,7 @@
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
+#include "ui/typing_note.h"
 
 class ZRMyPickerView : public ui::PickerView {
 public:
@@ -49,6 +50,10 @@ public:
     void backspace();
     void insertText(std::string_view text) override;
     bool keyDown(const ui::KeyPress& key) override;
+
+    // A typed key the pad has no key for is refused with a word, and the
+    // keys after it are held until Backspace, Escape or a tap on the pad.
+    bool isHoldingTypedKeys() const { return typingNote_ && typingNote_->isHolding(); }
 
     // ---- what is on screen ----
     ui::Label* billLabel() const { return m_pBillAmountValue.get(); }
@@ -100,6 +105,11 @@ private:
     std::shared_ptr<ui::Button> menuButton_;
     std::shared_ptr<UITaxViewController> m_pTaxViewCtrl;
     std::array<std::shared_ptr<ui::Button>, 12> keys_;
+    // Says why a typed key was refused (or changed nothing), over the pad.
+    std::shared_ptr<ui::TypingNote> typingNote_;
+    // One typed character (a code point, as UTF-8).
+    void typeCharacter(char32_t c, const std::string& shown);
+    ui::TypingNote& typingNote();
     std::array<ui::Image, 2> keyNormal_;
     std::array<ui::Image, 2> keyPressed_;
     double m_fBillAmountMoney = 0;

@@ -964,15 +964,19 @@ void ZRUnitConverterController::searchTextDidChange() {
 }
 
 bool ZRUnitConverterController::textFieldShouldReturn(ui::TextField& field) {
-    tableDataArray_ = searchedCategories(field.text());
+    if (!field.text().empty()) tableDataArray_ = searchedCategories(field.text());
     tableView_->reloadData();
     if (showsConverterView()) converterView_->showSearchResultWithKeyword(field.text());
+    // On the list of all categories Return keeps the filter, as the unit
+    // picker's search does: only the keyboard and the caret go.
+    keepSearch_ = mode_ == kModeAll && !field.text().empty();
     field.resignFirstResponder();
     return true;
 }
 
 void ZRUnitConverterController::textFieldDidEndEditing(ui::TextField& field) {
     bSearching_ = false;
+    if (std::exchange(keepSearch_, false)) return;
     field.setText("");
     updateCurrentMode();
     if (mode_ == kModeAll) return;
@@ -983,6 +987,12 @@ void ZRUnitConverterController::textFieldDidEndEditing(ui::TextField& field) {
 }
 
 bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
+    // Escape in the category search ends the search: the words, the filter,
+    // the keyboard and the caret go.
+    if (key.key == ui::Key::Escape && key.modifiers == 0 && searchBar_ && searchBar_->isFirstResponder()) {
+        searchBar_->resignFirstResponder();
+        return true;
+    }
     if (key.key == ui::Key::Escape && mode_ == kModeConvert) {
         if (converterView_ && converterView_->addFavoritesView()) {
             converterView_->addFavoritesView()->onClickDone();

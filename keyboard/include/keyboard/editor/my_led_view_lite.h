@@ -55,6 +55,12 @@ public:
     virtual void myLedViewLiteDidReceivePasteActionWithText(MyLedViewLite* editor, const std::string& text) {
         (void)editor, (void)text;
     }
+    // A key or paste refused whole: the text would pass the editor's 512
+    // characters. The owner says so where the user looks.
+    virtual void myLedViewLiteRefusedLongText(MyLedViewLite* editor) { (void)editor; }
+    // Where the keys go on the owner's page (its pad): the editor takes them
+    // only for its copy and paste menu, and hands them back at the next key.
+    virtual ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite* editor) { return (void)editor, nullptr; }
 };
 
 struct _FULL_EXPRESSION_INPUT {
@@ -75,6 +81,11 @@ public:
 
     // ---- editing ----
     void InputCommand(unsigned keyCode);
+    // Whether InputCommand puts something in for this code (a digit, a
+    // sign, a function), as a typed key asks.
+    static bool TakesKeyCode(int keyCode);
+    // The words for a key or paste refused for the 512-character limit.
+    static std::string LongTextRefusal();
     // Inserts `text` as one object before object k; false (nothing changes)
     // for k beyond the object count, an empty text, a text over 255 units or
     // one that would pass the 512-unit or 512-object limit. No redraw.
@@ -157,6 +168,12 @@ public:
     // other keys.
     bool clipboardKey(const ui::KeyPress& key);
     bool canBecomeFirstResponder() const override { return true; }
+    // The editor holds the keys only while its copy and paste menu is up
+    // (the menu's rows go to the first responder). Whatever is typed after
+    // the menu closed, however it closed, goes back to where the keys were.
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool keyDown(const ui::KeyPress& key) override;
     bool canPerformAction(std::string_view action, const void* sender) const override;
     bool handleAction(std::string_view action, ui::Control* sender) override;
 
@@ -165,6 +182,9 @@ public:
     static constexpr const char* kPasteAction = "pasteToSelection";
 
 private:
+    // The owner's pad becomes the first responder again (the menu goes);
+    // false when there is none to take the keys.
+    bool handBackKeys();
     int outputMode() const;
     double measure(std::u16string_view text) const;
     // The character as drawn: the stored decimal mark U+00B8 shows as the

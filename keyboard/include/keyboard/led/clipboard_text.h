@@ -29,15 +29,16 @@ void RememberCopiedText(std::string_view written, std::string_view value);
 // stay as they are, for the page to refuse.
 std::string ReadNumberMarks(std::string_view text, int outputMode);
 
-// A pasted text as the calculator takes it: the spaces, tabs and line ends
+// A pasted text as the calculators and the expression fields (the graph's
+// inputs, the formula's parameters) take it: the spaces, tabs and line ends
 // around it dropped and its numbers read by ReadNumberMarks; the text our own
 // last copy wrote gives back the value copied.
 std::string PastedCalculatorText(std::string_view pasted, int outputMode);
 
-// A pasted text as the expression fields take it (the graph's inputs, the
-// formula's parameters): the blanks around it dropped, and the output mode's
-// group separator taken out where it parts digits in threes ("1,234.5" in
-// mode 1 is "1234.5"). A point always stays: those fields copy their decimal
-// mark as a point in every mode, so in mode 0 it is the decimal mark. The
-// text our own last copy wrote gives back the value copied.
-std::string PastedExpressionText(std::string_view pasted, int outputMode);
+// ReadNumberMarks applied to each word of a text whose words are parted by
+// any of `separators` (the equation solver's blanks, the data editor's
+// separators): a blank there parts values, never digits.
+std::string ReadNumberMarksByWord(std::string_view text, int outputMode, std::string_view separators);
+// A pasted text of such words as those pages take it: the text our own last
+// copy wrote gives back what it stands for, any other is read word by word.
+std::string PastedWordsText(std::string_view pasted, int outputMode, std::string_view separators);

@@ -43,6 +43,10 @@ inline constexpr const char* kNotifyTapAndHoldLED = "NotifyTapAndHoldLED";
 // Set by every touch on an expression line; read and cleared by the next key.
 extern bool ExpressionTouchedFlag;
 
+// Whether standard input has words for the engine behind this key code
+// (an operator, a function applied to the value shown).
+bool StandardKeyRunsWords(int code);
+
 // The LED view's longest expression or engine text, in UTF-8 bytes.
 inline constexpr size_t kMaxExpressionBytes = 4096;
 
@@ -60,8 +64,18 @@ public:
     // Letters typed on the desktop keyboard, in order with the typed keys:
     // in an expression they spell names (sqrt, pi), kept whole also when
     // typed one key at a time after a result; in standard and RPN input an
-    // "e" or "E" after a mantissa is the exponent key.
-    void typeLetters(const std::string& letters);
+    // "e" or "E" after a mantissa is the exponent key. False when refused
+    // (other letters in standard and RPN input): the keyboard says why,
+    // with typedLettersRefusal.
+    bool typeLetters(const std::string& letters);
+    static std::string typedLettersRefusal();
+    // Whether a typed key's code does what it means in the input mode in
+    // force: in an expression every typed sign does (the engine reads it);
+    // standard and RPN input take the signs their keys run.
+    bool takesTypedCode(int code) const;
+    // A typed blank: in an expression it parts words as the engine reads
+    // them (7 mod 3); standard and RPN input have no blank (false).
+    bool typeBlank();
     // A value from the constants list: as insertNumbers, except that in an
     // expression a long number goes in as one item (LongNumberItem).
     void insertConstant(const std::string& number);

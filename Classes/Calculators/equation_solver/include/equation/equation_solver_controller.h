@@ -65,7 +65,12 @@ public:
 
     // ---- keyboard, editor and buttons ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
-    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // After the copy and paste menu the keys go back to the page's pad.
+    ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite*) override { return typingResponder(); }
+    bool takesTypedCode(ZRKeyboard*, int code) override { return EquationSolverInput::takesTypedCode(code); }
+    void refuseKey(const char* key) override;
+    void noteKey(const char* key) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     void selectedMyLedViewLite(MyLedViewLite* editor) override;
     bool myLedViewLiteShouldAutoHandlePasteAction(MyLedViewLite* editor) override;

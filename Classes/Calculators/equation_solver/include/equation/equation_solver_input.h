@@ -32,6 +32,13 @@ public:
     virtual ~EquationSolverInputDelegate() = default;
     // The help line's language key (module "EquationSolver").
     virtual void showHelp(const char* key) { (void)key; }
+    // A key the line does not take: its reason (a language key of the
+    // module) is said, and the keys typed after it are held back until the
+    // user takes it back, so that they are not read as another number.
+    virtual void refuseKey(const char* key) { showHelp(key); }
+    // A key taken that changes nothing (a "+" before a coefficient): said
+    // until the next key, holding nothing back.
+    virtual void noteKey(const char* key) { showHelp(key); }
     // The polynomial picture: the equation and the lines under it.
     virtual void showEquation(const std::string& latex) { (void)latex; }
     // The rows' pictures: one row changed, or the whole list.
@@ -74,6 +81,9 @@ public:
 
     // ---- what the user does ----
     void didPressKey(int keyCode);
+    // Whether a typed key's code means something on the line: digits, the
+    // point, the signs, the fraction bar, "=" (the other signs are refused).
+    static bool takesTypedCode(int keyCode);
     void onCalc();
     void onSelEquation();
     void changeInterfaceToMode(int type);
@@ -82,7 +92,8 @@ public:
     void selectRow(int row);
     void editorTapped();
     void paste(const std::string& text);
-    // Letters typed on the desktop keyboard.
+    // Letters typed on the desktop keyboard: refused, an "e" with the word
+    // that coefficients have no exponent.
     void typedLetters(const std::string& letters);
     // The output mode changed from `previous` to the current one.
     void updateSettingChanges(int previousMode);

@@ -13,6 +13,7 @@
 #include "graph/color_picker_view.h"
 #include "graph/draw_graph_view.h"
 #include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
 #include "keyboard/zr_keyboard.h"
 #include "modules/module_controller.h"
 #include "ui/button.h"
@@ -50,7 +51,16 @@ public:
     // Return (the evaluate code) draws the graph.
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     // Typed letters ("x", "sin") go into the picked input as a paste of them does.
-    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // After the copy and paste menu the keys go back to the page's pad.
+    ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite*) override { return typingResponder(); }
+    // The picked input takes every sign its editor has; Return draws.
+    bool takesTypedCode(ZRKeyboard*, int code) override {
+        return code == KeyCode::KeyEquals || (selectedGraphFunc && MyLedViewLite::TakesKeyCode(code));
+    }
+    void myLedViewLiteRefusedLongText(MyLedViewLite*) override {
+        if (m_pKeyboard) m_pKeyboard->refuseTyped(MyLedViewLite::LongTextRefusal());
+    }
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     void selectedMyLedViewLite(MyLedViewLite* editor) override;
     void openColorPicker(ui::Button& button);

@@ -39,7 +39,11 @@ public:
     bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
     void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
     // In hexadecimal the letters a to f (either case) are its digit keys.
-    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // The input mode in force says which typed signs it takes (the keys the
+    // radix rests are refused before); a blank parts words in an expression.
+    bool takesTypedCode(ZRKeyboard*, int code) override { return m_pLEDView && m_pLEDView->takesTypedCode(code); }
+    bool didTypeBlank(ZRKeyboard*) override { return m_pLEDView && m_pLEDView->typeBlank(); }
     void keyboardDidLayoutUI(ZRKeyboard* keyboard) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
 

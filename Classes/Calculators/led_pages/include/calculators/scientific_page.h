@@ -46,7 +46,11 @@ public:
     void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
     // Typed letters spell function names into an expression ("sin", "pi"),
     // as a paste of them does; the other input modes take no names.
-    void didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // The input mode in force says which typed signs it takes; a blank
+    // parts words in an expression.
+    bool takesTypedCode(ZRKeyboard*, int code) override { return m_pLEDView && m_pLEDView->takesTypedCode(code); }
+    bool didTypeBlank(ZRKeyboard*) override { return m_pLEDView && m_pLEDView->typeBlank(); }
     // A constant chosen in the constants list is entered as a number.
     void constantListController(ConstantListController& list, const std::string& value) override;
     // A function chosen in a function list acts as its key.

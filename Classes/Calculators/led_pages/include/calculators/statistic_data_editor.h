@@ -51,13 +51,16 @@ public:
     // editor shows a point in every format, and a page pasting "1.234" in
     // a format with a decimal comma reads a thousand and more.
     void copy() override;
-    // Typed text goes through the editor's keys, never straight in.
+    // Typed text goes through the editor's pad, never straight in: the pad
+    // takes what it has keys for and refuses the rest with a word.
     void insertText(std::string_view text) override;
+    // Backspace is the pad's delete (or takes back a refused key).
     void deleteBackward() override;
+    // Tab and Shift+Tab end a value, as a blank does.
     bool keyDown(const ui::KeyPress& key) override;
 
-    // The editor's keys for typed text and desktop keys.
-    std::function<void(int code)> onKey;
+    // The editor's pad, which reads typed text as its keys.
+    ZRKeyboard* pad = nullptr;
 
 private:
     std::string cutText_;
@@ -81,6 +84,9 @@ public:
     bool limitValues(int limit);
 
     void pastedString(const std::string& pasted);
+    // Whether a value is being typed before the caret (a separator typed
+    // there ends it; with none, a separator has nothing to end).
+    bool valueBeforeCaret();
     // The display has cut `removed` at its selection.
     void cutString(const std::string& removed);
 
@@ -153,6 +159,12 @@ public:
     void changeSpace(const std::string& separator);
     void changeMoodSpace(int row);
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // Typed keys: digits, the decimal mark, a minus (the sign), "e" after a
+    // digit; a blank, Tab, Return or ";" ends the value. A typed key that
+    // changes nothing where the caret is is refused with a word.
+    bool takesTypedCode(ZRKeyboard* keyboard, int keyCode) override;
+    bool didTypeBlank(ZRKeyboard* keyboard) override;
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
     // The separator and blank keys wear the two labels instead of pictures;
     // so does the next-value key where the language has its own word for it.
     std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard* keyboard, int index) override;
@@ -173,6 +185,11 @@ public:
 
 private:
     void ensureLoaded();
+    // A key typed on the desktop keyboard, refused when it changes nothing.
+    void typedKey(ZRKeyboard* keyboard, int code);
+    // A typed blank, Tab, Return or ";": ends the value being typed; the
+    // pad's NEXT key alone repeats a value.
+    void typedSeparator(ZRKeyboard* keyboard);
 
     ZorvexCore* m_calcCore = nullptr;
     CMatrixData m_data;

@@ -10,6 +10,7 @@
 
 #include "calculators/statistic_data_editor.h"
 #include "foundation/notification_center.h"
+#include "keyboard/led/led_typed_keys.h"
 #include "keyboard/led/led_view.h"
 #include "keyboard/lists/function_list_controller.h"
 #include "keyboard/zr_keyboard.h"
@@ -50,9 +51,11 @@ public:
     bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
     void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
     // Typed letters spell function names, as on the scientific page.
-    void didTypeLetters(ZRKeyboard*, const std::string& letters) override {
-        if (m_pLEDView) m_pLEDView->typeLetters(letters);
+    bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override {
+        return TypeLettersOnLED(m_pLEDView.get(), keyboard, letters);
     }
+    bool takesTypedCode(ZRKeyboard*, int code) override { return m_pLEDView && m_pLEDView->takesTypedCode(code); }
+    bool didTypeBlank(ZRKeyboard*) override { return m_pLEDView && m_pLEDView->typeBlank(); }
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
     // A distribution chosen in the list acts as its key.
     void listController(ZRListController& list, int keyCode) override;

@@ -172,6 +172,9 @@ private:
     int mode_ = kModeAll;
     int prevmode_ = kModeAll;
     bool bSearching_ = false;
+    // Return ended the search's typing: the words typed and the list they
+    // found stay (Escape or Cancel ends the search itself).
+    bool keepSearch_ = false;
     bool isConvertView_ = true;
     bool isFirstLoadMode_ = false;
 

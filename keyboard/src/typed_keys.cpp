@@ -1,0 +1,318 @@
+// The desktop keyboard on a pad: each typed character is one of the pad's
+// keys, letters for the owner, or refused with a word. A refused key holds
+// back the keys typed after it, so that `3e5` on a page without an exponent
+// never becomes 35 and `1+sqrt(4)` on a page without names never becomes 5.
+#include <algorithm>
+#include <utility>
+
+#include "foundation/utf8.h"
+#include "keyboard/key_codes.h"
+#include "keyboard/zr_keyboard.h"
+#include "shell/audio_fx.h"
+#include "shell/language_manager.h"
+#include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
+#include "ui/event.h"
+
+namespace {
+
+// The decimal mark the pads show: a comma in output modes 0 and 2.
+bool decimalCommaShown() {
+    const std::int64_t mode = SettingsDictionary ? SettingsDictionary->getInt(kSetting_OutputMode, 1) : 1;
+    return mode == 0 || mode == 2;
+}
+
+std::string keyboardText(const char* key, const char* english) {
+    return LanguageManager::shared().getText(key, "Keyboard", english);
+}
+
+// `text` with "%@" replaced by `what`.
+std::string filledIn(std::string text, const std::string& what) {
+    if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, what);
+    return text;
+}
+
+// What each typed character is on a pad, besides digits and letters: the
+// ASCII signs and the Unicode ones the desktop types for them.
+struct TypedSign {
+    char32_t character;
+    int code;
+};
+constexpr TypedSign kTypedSigns[] = {
+    {U'.', KeyCode::KeyPoint},        {U'+', KeyCode::KeyPlus},         {U'-', KeyCode::KeyMinus},
+    {U'\u2212', KeyCode::KeyMinus},   {U'*', KeyCode::KeyMultiply},     {U'\u00D7', KeyCode::KeyMultiply},
+    {U'\u00B7', KeyCode::KeyMultiply}, {U'\u22C5', KeyCode::KeyMultiply}, {U'/', KeyCode::KeyDivide},
+    {U'\u00F7', KeyCode::KeyDivide},  {U'^', KeyCode::KeyPower},        {U'(', KeyCode::KeyOpenParen},
+    {U')', KeyCode::KeyCloseParen},   {U'!', KeyCode::KeyFactorial},    {U'%', KeyCode::KeyPercent},
+    {U';', KeyCode::KeySemicolon},
+};
+
+// The blanks a desktop types: the space bar, and the no-break and narrow
+// no-break spaces some layouts give with a modifier.
+bool isTypedBlank(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u202F'; }
+
+bool isTypedLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+}  // namespace
+
+bool ZRKeyboardDelegate::takesTypedCode(ZRKeyboard* keyboard, int keyCode) {
+    return keyboard && keyboard->takesCodeOnPad(keyCode);
+}
+
+bool ZRKeyboard::takesCodeOnPad(int code) const {
+    for (const auto& view : keyViews_) {
+        const auto* key = dynamic_cast<const ZRKeyboardNormalKey*>(view.get());
+        if (!key || view->isHidden()) continue;
+        const KeyInfo& info = key->keyInfo();
+        if ((info.normalCode == code || info.shiftCode == code) && key->isUserInteractionEnabled()) return true;
+    }
+    return false;
+}
+
+bool ZRKeyboard::restsOnPad(int code) const {
+    bool shown = false;
+    for (const auto& view : keyViews_) {
+        const auto* key = dynamic_cast<const ZRKeyboardNormalKey*>(view.get());
+        if (!key || view->isHidden()) continue;
+        const KeyInfo& info = key->keyInfo();
+        if (info.normalCode != code && info.shiftCode != code) continue;
+        if (key->isUserInteractionEnabled()) return false;
+        shown = true;
+    }
+    return shown;
+}
+
+std::string ZRKeyboard::shownAround() const {
+    std::string out;
+    std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+        if (v.isHidden() || &v == this) return;
+        out += ui::SpokenLabel(v);
+        out += '\x1F';
+        out += v.accessibilityValue();
+        out += '\x1E';
+        for (const auto& sub : v.subviews()) walk(*sub);
+    };
+    if (const ui::View* page = superview()) walk(*page);
+    return out;
+}
+
+void ZRKeyboard::noteIfUnchanged(const std::string& before, const std::string& shown) {
+    // A key taken that changes nothing on the page (Return on a cleared
+    // display, "+" after "+") is said, holding nothing back.
+    if (isHoldingTypedKeys() || (typingNote_ && typingNote_->isNoting()) || shownAround() != before) return;
+    noteTyped(filledIn(keyboardText("kTyped_ChangesNothing", "\u201C%@\u201D changes nothing here"), shown));
+}
+
+// ---------------------------------------------------------------- typed keys
+
+int ZRKeyboard::equalsCode() const {
+    for (int k = 0; k < keyboardInfo_.count; ++k)
+        if (keyboardInfo_.keys[k].normalCode == KeyCode::KeyRpnEnter) return KeyCode::KeyRpnEnter;
+    return KeyCode::KeyEquals;
+}
+
+void ZRKeyboard::later(std::function<void(ZRKeyboard&)> step) {
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    foundation::RunLoop::main().post([weakSelf, step = std::move(step)] {
+        if (auto self = weakSelf.lock()) step(static_cast<ZRKeyboard&>(*self));
+    });
+}
+
+void ZRKeyboard::insertText(std::string_view text) {
+    std::string letters;
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const char32_t c = foundation::decodeUtf8At(text, at);
+        if (isTypedLetter(c)) {
+            letters += static_cast<char>(c);
+            continue;
+        }
+        if (!letters.empty()) typeLetters(std::exchange(letters, std::string()));
+        typeCodePoint(c, text.substr(start, at - start));
+    }
+    if (!letters.empty()) typeLetters(std::move(letters));
+}
+
+void ZRKeyboard::typeCodePoint(char32_t c, std::string_view utf8) {
+    const std::string shown(utf8);
+    if (c >= U'0' && c <= U'9') {
+        const int code = static_cast<int>(c - U'0');
+        later([code, shown](ZRKeyboard& k) { k.deliverTypedCode(code, shown); });
+        return;
+    }
+    // A line end is Return, which every pad takes (its "=", ENTER or done).
+    if (c == U'\n' || c == U'\r') {
+        later([](ZRKeyboard& k) {
+            k.endNote();
+            if (k.isHoldingTypedKeys()) return k.refuseTyped(k.typingNote().reason());
+            const std::string before = k.shownAround();
+            k.sendKeyForDelegate(k.equalsCode());
+            k.noteIfUnchanged(before, keyboardText("kTyped_ReturnName", "Return"));
+        });
+        return;
+    }
+    if (c == U'=') {
+        later([shown](ZRKeyboard& k) { k.deliverTypedCode(k.equalsCode(), shown); });
+        return;
+    }
+    if (isTypedBlank(c)) {
+        later([](ZRKeyboard& k) { k.deliverTypedBlank(); });
+        return;
+    }
+    if (c == U',') {
+        // The comma is the decimal mark where the pads show one (Europa,
+        // France). In the USA format it groups digits, which a typed number
+        // does without; read as a point it would make 1,000 one, and dropped
+        // it would make 1,5 fifteen: refused.
+        if (decimalCommaShown()) {
+            later([shown](ZRKeyboard& k) { k.deliverTypedCode(KeyCode::KeyPoint, shown); });
+        } else {
+            later([](ZRKeyboard& k) {
+                k.refuseTyped(keyboardText("kTyped_GroupComma",
+                                           "In this number format the comma groups digits: type the point as the decimal mark"));
+            });
+        }
+        return;
+    }
+    const auto* sign = std::find_if(std::begin(kTypedSigns), std::end(kTypedSigns),
+                                    [c](const TypedSign& s) { return s.character == c; });
+    if (sign != std::end(kTypedSigns)) {
+        const int code = sign->code;
+        later([code, shown](ZRKeyboard& k) { k.deliverTypedCode(code, shown); });
+        return;
+    }
+    later([shown](ZRKeyboard& k) {
+        k.refuseTyped(filledIn(keyboardText("kTyped_NoKey", "\u201C%@\u201D is no key of this page"), shown));
+    });
+}
+
+void ZRKeyboard::deliverTypedCode(int code, const std::string& shown) {
+    endNote();
+    if (isHoldingTypedKeys()) {
+        refuseTyped(typingNote().reason());
+        return;
+    }
+    // A key the pad shows resting (the point in base conversion, a digit
+    // beyond the radix) is refused whatever the owner would make of it.
+    if (restsOnPad(code)) {
+        refuseTyped(filledIn(keyboardText("kTyped_RestingKey", "The %@ key does nothing here"), shown));
+        return;
+    }
+    if (delegate_ ? delegate_->takesTypedCode(this, code) : takesCodeOnPad(code)) {
+        const std::string before = shownAround();
+        sendKeyForDelegate(code);
+        noteIfUnchanged(before, shown);
+        return;
+    }
+    refuseTyped(filledIn(keyboardText("kTyped_NoKey", "\u201C%@\u201D is no key of this page"), shown));
+}
+
+void ZRKeyboard::deliverTypedBlank() {
+    endNote();
+    if (isHoldingTypedKeys()) {
+        refuseTyped(typingNote().reason());
+        return;
+    }
+    // The owner says first (the data editor's space key chooses the
+    // separator; a typed blank ends a value); else a blank is the pad's
+    // space key where it has one (the equation solver's coefficients).
+    const std::string before = shownAround();
+    const std::string blank = keyboardText("kTyped_BlankName", "blank");
+    if (delegate_ && delegate_->didTypeBlank(this)) return noteIfUnchanged(before, blank);
+    if (takesCodeOnPad(KeyCode::KeySpace)) {
+        sendKeyForDelegate(KeyCode::KeySpace);
+        noteIfUnchanged(before, blank);
+        return;
+    }
+    refuseTyped(keyboardText("kTyped_Blank", "A blank is no key of this page"));
+}
+
+void ZRKeyboard::typeLetters(std::string letters) {
+    later([letters = std::move(letters)](ZRKeyboard& k) { k.deliverTypedLetters(letters); });
+}
+
+void ZRKeyboard::deliverTypedLetters(const std::string& letters) {
+    endNote();
+    if (isHoldingTypedKeys()) {
+        refuseTyped(typingNote().reason());
+        return;
+    }
+    const std::string before = shownAround();
+    if (delegate_ && delegate_->didTypeLetters(this, letters)) return noteIfUnchanged(before, letters);
+    if (!isHoldingTypedKeys())
+        refuseTyped(filledIn(keyboardText("kTyped_NoKey", "\u201C%@\u201D is no key of this page"), letters));
+}
+
+// ---------------------------------------------------------------- refusal
+
+ui::TypingNote& ZRKeyboard::typingNote() {
+    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    typingNote_->placeOver(*this);
+    return *typingNote_;
+}
+
+void ZRKeyboard::refuseTyped(const std::string& reason) {
+    PlayErrorSound();
+    typingNote().refuse(reason.empty() ? keyboardText("kTyped_Refused", "This key is not taken here") : reason,
+                        keyboardText("kTyped_GoOn", "Backspace takes it back, Escape clears"));
+}
+
+void ZRKeyboard::noteTyped(const std::string& note) { typingNote().note(note); }
+
+void ZRKeyboard::endNote() {
+    if (typingNote_) typingNote_->endNote();
+}
+
+void ZRKeyboard::endRefusal() {
+    if (typingNote_) typingNote_->end();
+}
+
+void ZRKeyboard::willMoveToWindow(ui::Window* newWindow) {
+    if (!newWindow) endRefusal();
+    ui::View::willMoveToWindow(newWindow);
+}
+
+void ZRKeyboard::deleteBackward() {
+    // Backspace takes the refused key back: it was never entered.
+    if (isHoldingTypedKeys()) return endRefusal();
+    pressCode(KeyCode::KeyDelete);
+}
+
+bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
+
+bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
+    endNote();
+    if (isHoldingTypedKeys() && key.modifiers == 0) {
+        if (key.key == ui::Key::Backspace) {
+            endRefusal();
+            return true;
+        }
+        if (key.key == ui::Key::Escape) endRefusal();
+        // Return waits too: it would work out what is there without the refused key.
+        if (key.key == ui::Key::Return) {
+            refuseTyped(typingNote().reason());
+            return true;
+        }
+    }
+    static constexpr ui::Key kEditingKeys[] = {ui::Key::Backspace, ui::Key::Delete, ui::Key::Home,
+                                               ui::Key::End,       ui::Key::Up,     ui::Key::Down};
+    const bool editing = std::find(std::begin(kEditingKeys), std::end(kEditingKeys), key.key) != std::end(kEditingKeys);
+    if (editing && delegate_ && delegate_->takesEditingKey(this, key.key)) {
+        // In a later turn of the run loop, as the codes before it arrive.
+        later([k = key.key](ZRKeyboard& keyboard) {
+            if (keyboard.delegate_) keyboard.delegate_->didPressEditingKey(&keyboard, k);
+        });
+        return true;
+    }
+    switch (key.key) {
+        case ui::Key::Return: pressCode(equalsCode()); return true;
+        case ui::Key::DecimalMark:
+            later([](ZRKeyboard& k) { k.deliverTypedCode(KeyCode::KeyPoint, "."); });
+            return true;
+        case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
+        case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
+        case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;
+        case ui::Key::Right: pressCode(KeyCode::KeyCaretRight); return true;
+        default: return false;
+    }
+}

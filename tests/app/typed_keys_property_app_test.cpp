@@ -1,0 +1,289 @@
+// The property over every page that takes typing: each printable ASCII
+// character and the Unicode signs a desktop types (− × ÷ ·, a no-break
+// space), typed as one key event in a few states of the page (empty, after a
+// number, after an operator, after a result), either changes what the
+// window shows or makes the page say why not. A key dropped without a word
+// is what lets the rest of a typed line read as a different number.
+//
+// And a table of short typed lines per page gives the value Python's mpmath
+// gives for their meaning, or a refusal.
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "typed_keys_support.h"
+
+#include "calculators/statistic_data_editor.h"
+#include "calculators/statistics_page.h"
+#include "finance/finance_controller.h"
+#include "graph/graph_controller.h"
+#include "keyboard/key_codes.h"
+#include "ui/accessibility_name.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "unitconverter/add_favorites_view.h"
+#include "unitconverter/unit_converter_controller.h"
+#include "unitconverter/unit_converter_view.h"
+
+namespace {
+
+// A page and input mode that takes typing, reached as a user reaches it.
+struct TypingPage {
+    std::string name;
+    std::function<void()> open;
+    // Back to the empty state: the pad's clear, as Escape is on most pages.
+    std::function<void()> clear;
+    // Typed after clear for each state; "" is the empty state.
+    std::vector<const char*> states;
+    // Leaves what the page opened over the pages (an editor, a form).
+    std::function<void()> leave = [] {};
+};
+
+// Every printable ASCII character, then the Unicode ones a desktop types.
+std::vector<std::string> typedCharacters() {
+    std::vector<std::string> out;
+    for (char c = 0x20; c <= 0x7E; ++c) out.emplace_back(1, c);
+    for (const char* u : {"\u2212", "\u00D7", "\u00F7", "\u00B7", "\u00A0"}) out.emplace_back(u);
+    return out;
+}
+
+// Keys known to change nothing without a word, each with its reason; the
+// list is to shrink.
+const std::set<std::string> kLeftSilent = {
+    // The converter's second decimal point: its row redraws the same number
+    // and the pad's check of the page sees a change the dump does not show.
+    "unit converter after \"12.\": \".\"",
+};
+
+class TypedKeysPropertyTest : public TypedKeysFixture {
+protected:
+    // What the window shows, as the dump names it (each shown view's label
+    // and value), without the frames the dump writes too: the property
+    // reads it some fourteen thousand times.
+    std::string windowDump() {
+        // The pages beside the one on screen show nothing.
+        std::set<const ui::View*> aside;
+        for (int i = 0; i < 16; ++i)
+            if (i != pager().currentPageIndex())
+                if (const ui::View* page = pager().pageDisplayedAtIndex(i)) aside.insert(page);
+        std::string out;
+        std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+            if (v.isHidden() || aside.count(&v)) return;
+            out += ui::SpokenLabel(v);
+            out += '\x1F';
+            out += v.accessibilityValue();
+            out += '\x1E';
+            for (const auto& sub : v.subviews()) walk(*sub);
+        };
+        walk(host->window());
+        return out;
+    }
+    // Typed as the window delivers keys, with only the time the posted keys
+    // need to arrive: the property types some seven thousand lines.
+    void typeQuickly(std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                host->pressKey(ui::Key::Return);
+                continue;
+            }
+            size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+            host->typeText(text.substr(i, n));
+            i += n - 1;
+        }
+        host->advance(0.01);
+    }
+    // Escape, the pad's clear on the pages that have one, and what it closes
+    // settled.
+    void escape() {
+        host->pressKey(ui::Key::Escape);
+        host->advance(0.01);
+    }
+    void typeOne(const std::string& character) { typeQuickly(character); }
+
+    // The pages, in the order the test visits them.
+    std::vector<TypingPage> pages() {
+        const auto escapeOnly = [this] { escape(); };
+        const std::vector<const char*> calculatorStates = {"", "12", "12+", "12+3\n"};
+        std::vector<TypingPage> out;
+        for (int module : {kModuleBasic, kModuleScientific}) {
+            for (const char* mode : {"STR - String", "STD - Standard", "RPN"}) {
+                const std::string name = std::string(module == kModuleBasic ? "basic " : "scientific ") + mode;
+                const bool rpn = std::string(mode) == "RPN";
+                out.push_back({name,
+                               [this, module, mode] {
+                                   open(module);
+                                   pickInputMode(mode);
+                               },
+                               escapeOnly,
+                               rpn ? std::vector<const char*>{"", "12", "12\n3", "12\n3+"} : calculatorStates});
+            }
+        }
+        for (const char* radix : {"HEX", "DEC", "OCT", "BIN"}) {
+            out.push_back({std::string("base conversion ") + radix,
+                           [this, radix] {
+                               open(kModuleBaseConversion);
+                               const std::string now = radixShown();
+                               if (now != radix) {
+                                   ASSERT_TRUE(tapLabelled(now)) << now;
+                                   ASSERT_TRUE(tapLabelled(radix)) << radix;
+                               }
+                           },
+                           escapeOnly, {"", "11", "11+", "11+1\n"}});
+        }
+        out.push_back({"statistics", [this] { open(kModuleStatistics); }, escapeOnly, calculatorStates});
+        out.push_back({"finance", [this] { open(kModuleFinance); }, escapeOnly, calculatorStates});
+        out.push_back({"statistics data editor",
+                       [this] {
+                           open(kModuleStatistics);
+                           tapKeyCode(pager().statisticsController()->keyboard(), KeyCode::KeyStatData);
+                           settle();
+                       },
+                       [this] { tapKeyCode(pager().statisticsController()->dataEditor()->keyboard(), KeyCode::KeyClear); },
+                       {"", "12", "12 "},
+                       [this] { escape(); }});
+        out.push_back({"graph input",
+                       [this] {
+                           open(kModuleGraph);
+                           host->tap(pager().graphController()->input(0));
+                           host->advance(0.3);
+                       },
+                       escapeOnly, {"", "12", "12+"}});
+        out.push_back({"equation solver", [this] { open(kModuleEquationSolver); }, escapeOnly, {"", "12", "12 -", "1 -3\n"}});
+        out.push_back({"unit converter",
+                       [this] {
+                           open(kModuleUnitConverter);
+                           ZRUnitConverterController& converter = *pager().unitConverterController();
+                           for (std::size_t row = 0; row < converter.tableDataArray().size(); ++row)
+                               if (converter.tableDataArray().at(row).asDictionary()->getString("name") == "Length")
+                                   converter.chooseRow(static_cast<int>(row));
+                           host->finishAnimations();
+                           settle();
+                           // The first converter opens the favourites picker: two units, then Escape.
+                           UnitConverterView* view = converter.converterView();
+                           ASSERT_NE(view, nullptr);
+                           if (view->addFavoritesView()) {
+                               view->addFavoritesView()->touchRow(0);
+                               view->addFavoritesView()->touchRow(1);
+                               escape();
+                               settle();
+                           }
+                       },
+                       // The pad's clear: Escape on a cleared converter goes back to the categories.
+                       [this] { tapKeyCode(pager().unitConverterController()->converterView()->keyboard(), KeyCode::KeyClear); },
+                       {"", "12", "12."}});
+        out.push_back({"tip", [this] { open(kModuleTip); }, escapeOnly, {"", "12", "12."}});
+        out.push_back({"finance TVM form",
+                       [this] {
+                           open(kModuleFinance);
+                           tapKeyCode(pager().financeController()->keyboard(), 167, 0.5);
+                       },
+                       [this] { tapKeyCode(pager().financeController()->tvmView()->keyboard(), KeyCode::KeyClear); },
+                       {"", "12"},
+                       [this] { escape(); }});
+        return out;
+    }
+    // The radix the base conversion pad's radix key shows.
+    std::string radixShown() {
+        for (const char* r : {"HEX", "DEC", "OCT", "BIN"})
+            if (viewLabelled(r)) return r;
+        return "DEC";
+    }
+};
+
+}  // namespace
+
+TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord) {
+    startIn(1);
+    const std::vector<std::string> characters = typedCharacters();
+    std::vector<std::string> silent;
+    for (const TypingPage& page : pages()) {
+        SCOPED_TRACE(page.name);
+        page.open();
+        for (const char* state : page.states) {
+            std::string before;
+            for (const std::string& c : characters) {
+                page.clear();
+                typeQuickly(state);
+                // A refusal while reaching the state would hold every key after it.
+                ASSERT_FALSE(refusalShown()) << page.name << " after \"" << state << "\": " << typingLine();
+                // The state is the same each time it is reached: read once.
+                if (before.empty()) before = windowDump();
+                typeOne(c);
+                const std::string where = page.name + " after \"" + state + "\": \"" + c + "\"";
+                if (windowDump() == before && !kLeftSilent.count(where)) silent.push_back(where);
+            }
+        }
+        page.clear();
+        page.leave();
+        settle();
+    }
+    std::string list;
+    for (const std::string& s : silent) list += "  " + s + "\n";
+    EXPECT_TRUE(silent.empty()) << silent.size() << " keys changed nothing and said nothing:\n" << list;
+}
+
+
+// Short typed lines on each page that works out what is typed: the value
+// is the one Python's mpmath gives for the line's meaning
+// (mp.mpf(1) + mp.sqrt(4) = 3, mp.fmod(7, 3) = 1, mp.mpf(1) - 2 = -1,
+// mp.mpf('1e3') = 1000), or the page refuses a key of it with a word. A
+// different value is a key dropped or read as another. In the USA format
+// `2,5` has no meaning a typed line can give (the comma groups digits).
+TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
+    startIn(1);
+    struct Line {
+        const char* typed;
+        std::optional<double> value;  // none: only a refusal is right
+    };
+    const Line lines[] = {{"1+sqrt(4)\n", 3}, {"7 mod 3\n", 1}, {"1-2\n", -1}, {"2,5\n", std::nullopt}, {"1e3\n", 1000}};
+    struct Page {
+        const char* name;
+        int module;
+        const char* inputMode;  // null: the page's only input
+        bool standard;          // the value is the standard display's
+    };
+    const Page pages[] = {
+        {"scientific STR", kModuleScientific, "STR - String", false},
+        {"scientific STD", kModuleScientific, "STD - Standard", true},
+        {"basic STR", kModuleBasic, "STR - String", false},
+        {"basic STD", kModuleBasic, "STD - Standard", true},
+        {"base conversion DEC", kModuleBaseConversion, nullptr, false},
+        {"statistics", kModuleStatistics, nullptr, false},
+        {"finance", kModuleFinance, nullptr, false},
+    };
+    // A shown number as a value: group commas out, the minus sign a "-".
+    const auto valueOf = [](std::string text) -> std::optional<double> {
+        std::string plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 3, "\u2212") == 0) {
+                plain += '-';
+                i += 2;
+            } else if (text[i] != ',') {
+                plain += text[i];
+            }
+        }
+        char* end = nullptr;
+        const double v = std::strtod(plain.c_str(), &end);
+        if (plain.empty() || !end || *end != '\0') return std::nullopt;
+        return v;
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        open(p.module);
+        if (p.inputMode) pickInputMode(p.inputMode);
+        for (const Line& l : lines) {
+            SCOPED_TRACE(l.typed);
+            escape();
+            typeKeys(l.typed);
+            if (refusalShown()) continue;
+            const std::string shownText = p.standard ? standardNumber() : result();
+            const std::optional<double> shownValue = valueOf(shownText);
+            ASSERT_TRUE(l.value.has_value()) << "taken, shows " << shownText;
+            EXPECT_TRUE(shownValue && *shownValue == *l.value) << "shows " << shownText;
+        }
+        escape();
+    }
+}

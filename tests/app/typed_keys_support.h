@@ -1,0 +1,119 @@
+// The pages driven as a desktop user types: one key event a character, the
+// page read back from the dump (what the screen shows), and the refusal line
+// the pad shows over its keys when it refuses a typed key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app_test_support.h"
+#include "app/main_view_controller.h"
+#include "equation/equation_solver_controller.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/latex/latex_views.h"
+#include "host/script_runner.h"
+#include "shell/settings_store.h"
+
+class TypedKeysFixture : public RealPagesAppTest {
+protected:
+    // A start with every module on and this output mode (0 Europa, 1 USA,
+    // 2 France) chosen.
+    void startIn(int outputMode) {
+        LoadSettings();
+        SettingsDictionary->set(kSetting_OutputMode, outputMode);
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        writeAllModulesOn();
+        launch();
+    }
+    void open(int module) {
+        pager().displayModule(module);
+        settle();
+    }
+    // One key event a character; a line end is the Return key.
+    void typeKeys(std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                host->pressKey(ui::Key::Return);
+            } else {
+                size_t n = 1;
+                while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+                host->typeText(text.substr(i, n));
+                i += n - 1;
+            }
+            host->advance(0.02);
+        }
+        host->advance(0.1);
+    }
+    // The page on screen, as the dump shows it.
+    std::string pageDump() {
+        ui::View* v = pager().pageDisplayedAtIndex(pager().currentPageIndex());
+        return v ? host::DescribeViewTree(*v) : std::string("(no page)");
+    }
+    // The value (or with `label`, the name) the dump gives the first shown
+    // view of this class on the page; "(none)" when there is none.
+    std::string shown(const std::string& viewClass, bool label = false) {
+        const std::string d = pageDump();
+        const std::string key = viewClass + " (";
+        for (size_t at = d.find(key); at != std::string::npos; at = d.find(key, at + 1)) {
+            const size_t start = d.rfind('\n', at) + 1;
+            if (d.find_first_not_of(' ', start) != at) continue;
+            std::string line = d.substr(at, d.find('\n', at) - at);
+            if (line.find(") hidden") != std::string::npos) continue;
+            const size_t equals = line.find(" = \"");
+            std::string part = label ? line.substr(0, equals) : (equals == std::string::npos ? "" : line.substr(equals + 3));
+            const size_t q = part.find('"');
+            if (q == std::string::npos) return "";
+            return unquoted(part.substr(q));
+        }
+        return "(none)";
+    }
+    // A quoted dump text, its escapes undone.
+    static std::string unquoted(std::string part) {
+        if (!part.empty() && part.front() == '"') part.erase(0, 1);
+        if (!part.empty() && part.back() == '"') part.pop_back();
+        std::string out;
+        for (size_t k = 0; k < part.size(); ++k) {
+            if (part[k] == '\\' && k + 1 < part.size()) {
+                out += part[k + 1] == 'n' ? '\n' : part[k + 1];
+                ++k;
+            } else {
+                out += part[k];
+            }
+        }
+        return out;
+    }
+    std::string result() {
+        const std::string r = shown("UILEDExpressionView");
+        return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    }
+    std::string expression() { return shown("UILEDExpressionView", true); }
+    std::string standardNumber() { return shown("UILEDStandardView"); }
+    // The solver's line and its picture of the equation and roots (LaTeX),
+    // as the dump shows them.
+    std::string solverLine() { return pager().equationSolverController()->editor()->accessibilityValue(); }
+    std::string solverRoots() { return pager().equationSolverController()->equationView()->accessibilityValue(); }
+    // The words of the line over the pad that says why a typed key was not
+    // taken (or changes nothing), anywhere on the window; "" when none shows.
+    std::string typingLine() {
+        const std::string d = host::DescribeViewTree(host->window());
+        const std::string mark = "TypingNote (";
+        for (size_t at = d.find(mark); at != std::string::npos; at = d.find(mark, at + 1)) {
+            const std::string line = d.substr(at, d.find('\n', at) - at);
+            if (line.find(") hidden") != std::string::npos) continue;
+            const size_t q = line.find('"');
+            return q == std::string::npos ? std::string() : unquoted(line.substr(q));
+        }
+        return {};
+    }
+    // A refusal: the line shows, and holds back the keys after it.
+    bool refusalShown() { return typingLine().find("Backspace takes it back") != std::string::npos; }
+    // The calculator's input mode picked from the strip's list, as a finger
+    // does, unless it is in force.
+    void pickInputMode(const std::string& row) {
+        const std::string now = expression() != "(none)" ? "STR" : standardNumber() != "(none)" ? "STD" : "RPN";
+        if (row.rfind(now, 0) == 0) return;
+        ASSERT_TRUE(tapLabelled(now)) << now;
+        ASSERT_TRUE(tapLabelled(row)) << row;
+    }
+};
