@@ -184,6 +184,9 @@ void FormulaViewController::updateLanguage() {
     if (m_pSearchBar) m_pSearchBar->setPlaceholder(texts.getText("kSearch", "Formula", "Search"));
     // A picture: named for a screen reader (and a script's tap) by what it opens.
     if (addButton_) ui::SetAccessibilityName(*addButton_, texts.getText("kFormulaNew", "Formula", "New Formula"));
+    // Built-in books and categories show names in the language: the rows are
+    // drawn again where they stand, the level and the search kept.
+    if (m_pSearchTable) m_pSearchTable->reloadData();
 }
 
 void FormulaViewController::viewWillAppear(bool animated) {

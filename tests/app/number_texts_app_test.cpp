@@ -59,8 +59,10 @@ TEST_F(NumberTextsAppTest, RpnStackInFractionNotationShowsExactFractions) {
             SetUp();
         }
         start(mode);
-        pick("STR", "RPN");
-        pick("NORM", "FRAC");
+        // The second start is in the same home, where the picks are kept.
+        if (led()._curInputMode() != 2) pick("STR", "RPN");
+        if (dumpText().find("\"FRAC\"") == std::string::npos) pick("NORM", "FRAC");
+        ASSERT_EQ(led()._curInputMode(), 2);
         typeKeys("1234.5\n2.5\n123456.789\n7.5");
         key(scientific(), KeyCode::KeyNegative);
         typeKeys("\n");

@@ -162,9 +162,11 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
+        // The files first: the RPN page writes its stack after every key, so
+        // the last scenario's settings are on disk.
+        foundation::removeItem(foundation::appDataPath());
         ResetSettingsForTesting();
         LoadSettings();
-        foundation::removeItem(foundation::appDataPath());
         auto led = make(s.page, s.mode, s.outputMode);
         clearSounds();
         press(*led, s.keys);

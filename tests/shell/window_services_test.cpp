@@ -171,9 +171,10 @@ TEST_F(WaitIndicatorScreenTest, TheFinishRemovesItUnlocksAlertsAndReloads) {
     EXPECT_FALSE(host->window().isIgnoringInteractionEvents());
     ui::AlertView* alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), "Update languages pack");
-    EXPECT_EQ(alert->message(), "Your languages pack has been updated.");
-    EXPECT_EQ(buttonTitles(*alert), Titles{"Ok"});
+    // Worded in the pack just loaded: the user chose German.
+    EXPECT_EQ(alert->title(), "Sprachpaket");
+    EXPECT_EQ(alert->message(), "Ihr Sprachpaket wurde aktualisiert.");
+    EXPECT_EQ(buttonTitles(*alert), Titles{"OK"});
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(LanguageManager::shared().getText("kLanguage", "Settings"), "Sprache");
     // The window takes touches again: the alert's button closes it.
