@@ -149,7 +149,10 @@ protected:
     static std::map<int, std::set<std::string>> freshGermanStartInItsOwnProcess(const std::string& folder) {
         const std::string file = folder + "/fresh-german.txt";
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string command = std::string(kReferenceVariable) + "='" + file + "' '" + self +
+        // Not sharded: run by CTest as one of several shards, the child would
+        // otherwise take its shard's share of the filter, which may be nothing.
+        const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE " +
+                                    std::string(kReferenceVariable) + "='" + file + "' '" + self +
                                     "' --gtest_filter=LanguageSwitchReference.FreshGermanStart >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return readTexts(file);
