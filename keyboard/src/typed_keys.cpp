@@ -92,7 +92,11 @@ std::string ZRKeyboard::shownAround() const {
         out += '\x1E';
         for (const auto& sub : v.subviews()) walk(*sub);
     };
-    if (const ui::View* page = superview()) walk(*page);
+    // The whole screen: a page's display need not share the pad's parent
+    // (the converter's rows sit beside the pad's frame, not in it).
+    const ui::View* top = superview();
+    while (top && top->superview()) top = top->superview();
+    if (top) walk(*top);
     return out;
 }
 

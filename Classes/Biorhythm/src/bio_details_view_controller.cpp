@@ -64,7 +64,7 @@ void UIBioDetailsViewController::loadView() {
     gotoDateBtn_->setTitleColor(kGreyText, ui::kControlStateNormal);
     gotoDateBtn_->titleLabel()->setFont(ui::Font::boldSystem(12));
     gotoDateBtn_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-    gotoDateBtn_->titleLabel()->setMinimumFontSize(10);
+    gotoDateBtn_->titleLabel()->setMinimumFontSize(9);  // "Zum Datum" fits the plate at 9 points
     // The words stay inside the picture's rounded plate.
     gotoDateBtn_->setContentEdgeInsets({0, kGotoDateInset, 0, kGotoDateInset});
     gotoDateBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressGotoDateButton(); },
