@@ -286,6 +286,7 @@ bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) 
 
 bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
     endNote();
+    const bool wasHolding = isHoldingTypedKeys();
     if (isHoldingTypedKeys() && key.modifiers == 0) {
         if (key.key == ui::Key::Backspace) {
             endRefusal();
@@ -314,7 +315,14 @@ bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
             later([](ZRKeyboard& k) { k.deliverTypedCode(KeyCode::KeyPoint, "."); });
             return true;
         case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
-        case ui::Key::Escape: pressCode(KeyCode::KeyClear); return true;
+        case ui::Key::Escape:
+            if (delegate_ && !delegate_->escapeClears(this)) {
+                if (!wasHolding)
+                    noteTyped(keyboardText("kTyped_EscapeKeeps", "Escape keeps the input: the pad's clear key empties it"));
+                return true;
+            }
+            pressCode(KeyCode::KeyClear);
+            return true;
         case ui::Key::Left: pressCode(KeyCode::KeyCaretLeft); return true;
         case ui::Key::Right: pressCode(KeyCode::KeyCaretRight); return true;
         default: return false;

@@ -8,10 +8,17 @@
 
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
+#include "datecalc/add_subtract_page.h"
+#include "datecalc/date_calculator_controller.h"
 #include "equation/equation_solver_controller.h"
+#include "finance/finance_controller.h"
+#include "finance/loan_mort_forms.h"
+#include "finance/tvm_view.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
+#include "ui/label.h"
 #include "ui/pasteboard.h"
+#include "ui/tab_bar_controller.h"
 #include "ui/text_field.h"
 #include "unitconverter/unit_converter_controller.h"
 
@@ -212,7 +219,7 @@ TEST_F(TypedKeysAppTest, APasteIsReadByOneRuleOnEveryPage) {
     ZRGraphController& graph = *pager().graphController();
     host->tap(middleOf(*graph.input(0)));
     host->advance(0.3);
-    host->pressKey(ui::Key::Escape);
+    tapKeyCode(graph.keyboard(), KeyCode::KeyClear);
     pasteText("1.234");
     EXPECT_EQ(graph.input(0)->GetRawInputString(), "1234");
     open(kModuleEquationSolver);
@@ -236,7 +243,7 @@ TEST_F(TypedKeysAppTest, APasteIsReadByOneRuleOnEveryPage) {
     ZRGraphController& usaGraph = *pager().graphController();
     host->tap(middleOf(*usaGraph.input(0)));
     host->advance(0.3);
-    host->pressKey(ui::Key::Escape);
+    tapKeyCode(usaGraph.keyboard(), KeyCode::KeyClear);
     pasteText("2,5*x");
     EXPECT_EQ(usaGraph.input(0)->GetRawInputString(), "2.5\u00D7x");
 }
@@ -259,7 +266,7 @@ TEST_F(TypedKeysAppTest, KeysComeBackAfterTheCopyAndPasteMenu) {
     ZRGraphController& graph = *pager().graphController();
     host->tap(middleOf(*graph.input(0)));
     host->advance(0.3);
-    host->pressKey(ui::Key::Escape);
+    tapKeyCode(graph.keyboard(), KeyCode::KeyClear);
     typeKeys("sin(x)+1");
     host->rightClick(middleOf(*graph.input(0)));
     host->advance(0.3);
@@ -311,10 +318,10 @@ TEST_F(TypedKeysAppTest, AGraphInputTakesTheUnicodeMinusAndSaysWhenItIsFull) {
     ZRGraphController& graph = *pager().graphController();
     host->tap(middleOf(*graph.input(0)));
     host->advance(0.3);
-    host->pressKey(ui::Key::Escape);
+    tapKeyCode(graph.keyboard(), KeyCode::KeyClear);
     typeKeys("\u22124\u00D7x");
     EXPECT_EQ(graph.input(0)->GetRawInputString(), "\u22124\u00D7x");
-    host->pressKey(ui::Key::Escape);
+    tapKeyCode(graph.keyboard(), KeyCode::KeyClear);
     std::string longText;
     while (longText.size() < 600) longText += "1+";
     pasteText(longText + "1");
@@ -389,4 +396,117 @@ TEST_F(TypedKeysAppTest, CtrlCCopiesWhatIsShownAndNeverAnError) {
     host->pressKey(ui::Key::Copy, ui::kModControl);
     host->advance(0.1);
     EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "2*/3");
+}
+
+// Fault: Escape on a graph input wiped the typed function, with no way to
+// have it back. Escape leaves the function and says how to empty it (the
+// pad's clear key, which still does); after a refused key it only takes the
+// refusal back.
+TEST_F(TypedKeysAppTest, EscapeOnAGraphInputKeepsTheFunction) {
+    startIn(1);
+    open(kModuleGraph);
+    ZRGraphController& graph = *pager().graphController();
+    host->tap(middleOf(*graph.input(0)));
+    host->advance(0.3);
+    tapKeyCode(graph.keyboard(), KeyCode::KeyClear);
+    typeKeys("sin(x)+1");
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "sin(x)+1");
+    EXPECT_NE(typingLine().find("clear key"), std::string::npos) << typingLine();
+    // A refused key (a comma in the USA format), then Escape: the refusal
+    // goes, the function stays, and typing goes on: sin(x)+1+2.
+    typeKeys(",");
+    ASSERT_TRUE(refusalShown());
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.1);
+    EXPECT_FALSE(refusalShown());
+    typeKeys("+2");
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "sin(x)+1+2");
+    tapKeyCode(graph.keyboard(), KeyCode::KeyClear);
+    EXPECT_EQ(graph.input(0)->GetRawInputString(), "");
+}
+
+// Fault: the finance forms added typed digits to the value of a box just
+// focused: 1,000 there and 25000 typed gave 100,025,000. The focused box's
+// value shows highlighted and the first digit types over it, as a desktop
+// field does; the digits after it append: 25000 shows 25,000. The pad's
+// sign key pressed first gives the new value its sign: -5. Backspace acts
+// on the value and ends the highlight: 25,000 less a digit is 2,500, and
+// 07 after it makes 250,007.
+TEST_F(TypedKeysAppTest, AFocusedFinanceBoxIsTypedOver) {
+    startIn(1);
+    open(kModuleFinance);
+    ZRFinanceController& finance = *pager().financeController();
+    struct Form {
+        int key;  // the finance pad's key that opens it
+        const char* name;
+    };
+    for (const Form form : {Form{167, "TVM"}, Form{168, "mortgage"}, Form{169, "loan"}}) {
+        SCOPED_TRACE(form.name);
+        tapKeyCode(finance.keyboard(), form.key, 0.5);
+        FinanceFormView* view = form.key == 167   ? static_cast<FinanceFormView*>(finance.tvmView())
+                                : form.key == 168 ? static_cast<FinanceFormView*>(finance.mortView())
+                                                  : static_cast<FinanceFormView*>(finance.loanView());
+        ASSERT_TRUE(view && view->window());
+        UITextBox* box = form.key == 167   ? finance.tvmView()->box(TVMView::kPV)
+                         : form.key == 168 ? finance.mortView()->box(MortCalcView::kAmount)
+                                           : finance.loanView()->box(LoanCalcView::kAmount);
+        UITextBox* other = form.key == 167   ? finance.tvmView()->box(TVMView::kRATE)
+                           : form.key == 168 ? finance.mortView()->box(MortCalcView::kRate)
+                                             : finance.loanView()->box(LoanCalcView::kRate);
+        ASSERT_TRUE(host->tap(box));
+        tapKeyCode(view->keyboard(), 17);  // the pad's C: 0
+        typeKeys("1000");
+        ASSERT_EQ(box->getText(), "1,000");
+        ASSERT_TRUE(host->tap(other));
+        ASSERT_TRUE(host->tap(box));
+        typeKeys("25000");
+        EXPECT_EQ(box->getText(), "25,000");
+        ASSERT_TRUE(host->tap(box));
+        tapKeyCode(view->keyboard(), 23);  // the pad's sign key
+        typeKeys("5");
+        EXPECT_EQ(box->getText(), "-5");
+        ASSERT_TRUE(host->tap(box));
+        typeKeys("25000");
+        host->pressKey(ui::Key::Backspace);  // 2,500
+        host->advance(0.1);
+        typeKeys("07");
+        EXPECT_EQ(box->getText(), "250,007");
+        host->pressKey(ui::Key::Escape);
+        settle();
+    }
+}
+
+// Fault: the date page took typing only on its add and subtract tab, while
+// the README says typing brings up that tab's pad. A digit typed on another
+// tab shows the add and subtract tab with its pad up and the digit in the
+// amount the pad is on.
+TEST_F(TypedKeysAppTest, ADigitTypedOnAnyDateTabBringsUpTheAddAndSubtractPad) {
+    startIn(1);
+    open(kModuleDateTime);
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    ui::TabBar& tabs = date.tabBarController()->tabBar();
+    for (int tab : {ZRDateCalculatorController::kTabDifference, ZRDateCalculatorController::kTabCounters,
+                    ZRDateCalculatorController::kTabWorldClock, ZRDateCalculatorController::kTabMore}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(host->tap(tabs.viewForItem(tabs.items().at(static_cast<size_t>(tab)).get())));
+        settle();
+        ASSERT_EQ(date.selectedTab(), tab);
+        typeKeys("7");
+        ASSERT_EQ(date.selectedTab(), ZRDateCalculatorController::kTabAddSubtract);
+        AddSubTrackViewCtrl& page = *date.addSubtractPage();
+        EXPECT_FALSE(page.isKeyboardHidden());
+        std::string amounts;
+        for (int field = 0; field < kAmountFieldCount; ++field) amounts += page.amountLabel(field).text() + "|";
+        EXPECT_NE(amounts.find("7|"), std::string::npos) << amounts;
+        // A second digit goes on in the same amount: 72.
+        typeKeys("2");
+        amounts.clear();
+        for (int field = 0; field < kAmountFieldCount; ++field) amounts += page.amountLabel(field).text() + "|";
+        EXPECT_NE(amounts.find("72|"), std::string::npos) << amounts;
+        host->pressKey(ui::Key::Escape);  // the pad's clear
+        host->pressKey(ui::Key::Return);  // its done: the pad goes down from over the tabs
+        settle();
+    }
 }

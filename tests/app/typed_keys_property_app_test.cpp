@@ -150,7 +150,13 @@ protected:
                            host->tap(pager().graphController()->input(0));
                            host->advance(0.3);
                        },
-                       escapeOnly, {"", "12", "12+"}});
+                       // Escape closes the plot a "=" drew; the pad's clear empties the
+                       // input, which Escape keeps.
+                       [this] {
+                           escape();
+                           tapKeyCode(pager().graphController()->keyboard(), KeyCode::KeyClear);
+                       },
+                       {"", "12", "12+"}});
         out.push_back({"equation solver", [this] { open(kModuleEquationSolver); }, escapeOnly, {"", "12", "12 -", "1 -3\n"}});
         out.push_back({"unit converter",
                        [this] {

@@ -183,6 +183,17 @@ void ZRDateCalculatorController::loadView() {
 
 int ZRDateCalculatorController::selectedTab() const { return m_pTabBarCtrl ? m_pTabBarCtrl->selectedIndex() : -1; }
 
+void ZRDateCalculatorController::showAddSubtractTab() {
+    if (!m_pTabBarCtrl || selectedTab() == kTabAddSubtract) return;
+    if (auto* stack = dynamic_cast<ui::NavigationController*>(m_pTabBarCtrl->selectedViewController());
+        stack && stack->viewControllers().size() > 1)
+        return;
+    m_pTabBarCtrl->setSelectedIndex(kTabAddSubtract);
+    // Told as a tap on the tab is: the tab is kept and the page types.
+    if (ui::ViewController* shown = m_pTabBarCtrl->selectedViewController())
+        didSelectViewController(*m_pTabBarCtrl, *shown);
+}
+
 // ---------------------------------------------------------------- the pager's messages
 
 void ZRDateCalculatorController::activeCounter() {
@@ -242,7 +253,16 @@ void ZRDateCalculatorController::updateLanguage() {
     m_pDifferenceViewCtrl->updateLangugage();
 }
 
-ui::Responder* ZRDateCalculatorController::typingResponder() { return m_pAddSubtrackViewCtrl.get(); }
+ui::Responder* ZRDateCalculatorController::typingResponder() {
+    if (selectedTab() == kTabAddSubtract || !m_pAddSubtrackViewCtrl) return m_pAddSubtrackViewCtrl.get();
+    return this;
+}
+
+void ZRDateCalculatorController::insertText(std::string_view text) {
+    if (!m_pAddSubtrackViewCtrl || text.empty() || text[0] < '0' || text[0] > '9') return;
+    showAddSubtractTab();
+    if (selectedTab() == kTabAddSubtract) m_pAddSubtrackViewCtrl->insertText(text);
+}
 
 void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& tabs, ui::ViewController&) {
     const int i = tabs.selectedIndex();
@@ -250,6 +270,9 @@ void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& t
     if (i == kTabAddSubtract && m_pAddSubtrackViewCtrl && m_pAddSubtrackViewCtrl->isViewLoaded() &&
         m_pAddSubtrackViewCtrl->view()->window())
         m_pAddSubtrackViewCtrl->becomeFirstResponder();
+    else if (ui::Window* window = isViewLoaded() ? view()->window() : nullptr)
+        if (ui::Responder* first = window->firstResponder(); !first || first == m_pAddSubtrackViewCtrl.get())
+            becomeFirstResponder();  // the other tabs type through the page
     if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set("CurViewActive", std::to_string(i));
     writeSettings();
     if (i != m_iCurMode) {

@@ -188,7 +188,16 @@ void FinanceFormView::didPressKey(ZRKeyboard*, int code) {
 void FinanceFormView::typeKey(const std::string& key) {
     if (!curFocusBox_) return;
     const std::string before = internalText(*curFocusBox_);
-    const std::string after = finance::EditBoxText(before, key, maxWholeForBox(curFocusBox_));
+    // A box just focused shows its value highlighted: as in a desktop field,
+    // the first digit or point types a new value over it (with the sign a
+    // "-" gave meanwhile); the sign key turns the value shown and leaves it
+    // highlighted; clear and delete act on it and end the highlight.
+    const bool number = key == "." || (key.size() == 1 && key[0] >= '0' && key[0] <= '9');
+    std::string from = before;
+    if (valueHighlighted_ && number) from = typedSign_;
+    if (key == "-") typedSign_ = typedSign_.empty() ? "-" : "";
+    else valueHighlighted_ = false;
+    const std::string after = finance::EditBoxText(from, key, maxWholeForBox(curFocusBox_));
     if (after != before) setInternalText(*curFocusBox_, after);
 }
 
@@ -207,6 +216,8 @@ void FinanceFormView::selectTextBox(UITextBox* box) {
     for (UITextBox* other : allBoxes())
         if (other && other != box) other->killFocus();
     curFocusBox_ = box;
+    valueHighlighted_ = true;
+    typedSign_.clear();
 }
 
 std::filesystem::path FinanceFormView::documentFile(const char* name) {

@@ -75,6 +75,10 @@ public:
     // responder chain.
     virtual bool takesEditingKey(ZRKeyboard* keyboard, ui::Key key) { return (void)keyboard, (void)key, false; }
     virtual void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) { (void)keyboard, (void)key; }
+    // Whether Escape is the pad's clear key. An owner whose input has no way
+    // back once cleared says no: Escape then only ends a refusal, and
+    // otherwise says that the pad's clear key empties the input.
+    virtual bool escapeClears(ZRKeyboard* keyboard) { return (void)keyboard, true; }
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight

@@ -48,6 +48,10 @@ public:
     // The add and subtract page, whose pad types (it takes keys only while
     // its tab is on screen).
     ui::Responder* typingResponder() override;
+    // On the other tabs the page itself takes the keys: a typed digit
+    // brings up the add and subtract pad with it.
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
     // Escape leaves a screen a tab opened over its list (the timers, the
     // stopwatch), as that screen's back button does.
     bool keyDown(const ui::KeyPress& key) override;
@@ -69,6 +73,9 @@ public:
     UICounterViewCtrl* counterPage() const { return m_pCounterDownViewCtrl.get(); }
     UIWorldClockViewController* worldClockPage() const { return m_pWorldClockViewCtrl.get(); }
     int selectedTab() const;
+    // Shows the add and subtract tab, as its tab button does, unless a tab
+    // has a screen open over its list (that screen keeps the page).
+    void showAddSubtractTab();
     int curMode() const { return m_iCurMode; }
 
     // The More page, through which the scheduler reaches the timers.

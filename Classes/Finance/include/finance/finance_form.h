@@ -101,6 +101,10 @@ protected:
     std::shared_ptr<ui::NavigationItem> item_;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     UITextBox* curFocusBox_ = nullptr;
+    // The focused box's value is highlighted until a key acts on it; the
+    // sign typed while it is ("-" or none) goes before the new value.
+    bool valueHighlighted_ = false;
+    std::string typedSign_;
     int _currOutputMode = 1;
 
 private:

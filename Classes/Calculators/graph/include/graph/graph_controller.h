@@ -52,6 +52,9 @@ public:
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     // Typed letters ("x", "sin") go into the picked input as a paste of them does.
     bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // A function typed into an input has no way back once cleared, so Escape
+    // leaves it; the pad's clear key still empties the input.
+    bool escapeClears(ZRKeyboard*) override { return false; }
     // After the copy and paste menu the keys go back to the page's pad.
     ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite*) override { return typingResponder(); }
     // The picked input takes every sign its editor has; Return draws.
