@@ -154,7 +154,9 @@ TEST_F(BaseConversionAppTest, EveryBinaryDigitOfAStandardValueIsOnScreen) {
             startedWith = c.wordSizeCode;
             // Standard input; the page keeps the mode picked at the last
             // start in the same home, so MODE is tapped only from expression input.
-            if (led()._curInputMode() == 0) ASSERT_TRUE(tapLabelled("MODE"));
+            if (led()._curInputMode() == 0) {
+                ASSERT_TRUE(tapLabelled("MODE"));
+            }
             ASSERT_EQ(led()._curInputMode(), 1);
         }
         host->pressKey(ui::Key::Escape);

@@ -664,7 +664,7 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
                 // The first input, picked by a tap and cleared by the pad's clear.
                 host->tap(pager().graphController()->input(0));
                 host->advance(0.3);
-                host->pressKey(ui::Key::Escape);
+                tapKeyCode(pager().graphController()->keyboard(), KeyCode::KeyClear);
                 typeKeys(sign + digits);
                 return;
             case Page::EquationLine: {

@@ -557,12 +557,13 @@ TEST_F(FinancePageTest, DesktopKeysTypeIntoTheFormAndEscapeGoesBack) {
     startFinance();
     LoanCalcView* loan = openLoan();
     ASSERT_NE(loan, nullptr);
+    // The focused box's value is typed over, as a desktop field's is.
     host->typeText("25");
     run(0.1);
-    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "100,025");
+    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "25");
     host->pressKey(ui::Key::Backspace);
     run(0.1);
-    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "10,002");
+    EXPECT_EQ(loan->box(LoanCalcView::kAmount)->getText(), "2");
     press(loan->keyboard(), 231);
     run(0.5);
     ASSERT_TRUE(loan->resultOnScreen());
