@@ -715,8 +715,11 @@ TEST_F(ScreenChecksTest, AListRowUnderAFloatingButtonIsFound) {
     ground->addSubview(add);
     auto all = findings();
     ASSERT_EQ(count(all, tour::FindingKind::OffScreen), 1);
-    for (const auto& f : all)
-        if (f.kind == tour::FindingKind::OffScreen) EXPECT_NE(f.detail.find("partly under"), std::string::npos) << f.detail;
+    for (const auto& f : all) {
+        if (f.kind == tour::FindingKind::OffScreen) {
+            EXPECT_NE(f.detail.find("partly under"), std::string::npos) << f.detail;
+        }
+    }
     // Above the button, the list's end clear of it: nothing.
     add->setFrame(ui::Rect(260, 400, 60, 40));
     EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), 0);
