@@ -223,6 +223,11 @@ void AddSubTrackViewCtrl::calculatorTime() {
                                         CurrentOutputMode(), Use24HourClock);
     m_pLblResult->setText(r.text);
     m_pLblResult->setTextColor(r.outOfRange ? ui::Color::red() : ui::Color::whiteColor());
+    resultOutOfRange_ = r.outOfRange;
+}
+
+std::string AddSubTrackViewCtrl::answer() const {
+    return m_pLblResult && !resultOutOfRange_ ? m_pLblResult->text() : std::string();
 }
 
 void AddSubTrackViewCtrl::onSegmentAction() {
