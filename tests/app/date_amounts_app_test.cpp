@@ -7,6 +7,7 @@
 #include "app_test_support.h"
 #include "datecalc/add_subtract_page.h"
 #include "datecalc/date_calculator_controller.h"
+#include "datecalc/difference_page.h"
 #include "datecalc/picker_date_time.h"
 #include "foundation/calendar.h"
 #include "foundation/time_zone.h"
@@ -14,6 +15,7 @@
 #include "ui/date_picker.h"
 #include "ui/event.h"
 #include "ui/label.h"
+#include "ui/pasteboard.h"
 #include "ui/tab_bar_controller.h"
 
 namespace {
@@ -37,8 +39,8 @@ protected:
     }
     // The date label tapped, the chooser's wheels set to that day (as they
     // come to rest) and the chooser closed with Return.
-    void pickDay(int year, int month, int day) {
-        ASSERT_TRUE(host->tap(page_->m_pLblDate.get()));
+    void pickDay(int year, int month, int day, ui::Label* field = nullptr) {
+        ASSERT_TRUE(host->tap(field ? field : page_->m_pLblDate.get()));
         host->advance(0.5);
         UIPickerDateTime* picker = date_->pickerView();
         ASSERT_NE(picker, nullptr);
@@ -83,4 +85,36 @@ TEST_F(DateAmountsAppTest, LargeSecondAmountsAreElapsedTime) {
         {"99999999999", "Saturday, 01/14/5189, 09:46:39 AM"},
     };
     for (const Case& c : cases) EXPECT_EQ(add(kAmountSeconds, c.seconds), c.shown) << c.seconds;
+}
+
+// Fault: the date page's answers could not be copied. Ctrl+C copies the
+// answer of the tab on screen as it shows it; a result out of range is no
+// answer and copies nothing. By hand: 1 March 2020 + 45 days = 15 April 2020
+// (31 days to 1 April, 14 more), a Wednesday (Python: (date(2020, 3, 1) +
+// timedelta(days=45)).strftime("%A")); from 1 March to 15 April is one
+// month and two weeks.
+TEST_F(DateAmountsAppTest, CtrlCCopiesTheAnswerShown) {
+    const auto copied = [this] {
+        ui::Pasteboard::general().setString("(before)");
+        host->pressKey(ui::Key::Copy, ui::kModControl);
+        host->advance(0.1);
+        return ui::Pasteboard::general().string().value_or("");
+    };
+    pickDay(2020, 3, 1);
+    ASSERT_EQ(add(kAmountDays, "45"), "Wednesday, 04/15/2020, 12:00:00 AM");
+    EXPECT_EQ(copied(), "Wednesday, 04/15/2020, 12:00:00 AM");
+    ASSERT_EQ(add(kAmountYears, "9999"), kOutOfRangeMessage);
+    EXPECT_EQ(copied(), "(before)");
+    host->pressKey(ui::Key::Return);  // the pad's done
+    settle();
+
+    ui::TabBar& tabs = date_->tabBarController()->tabBar();
+    ASSERT_TRUE(host->tap(tabs.viewForItem(tabs.items().at(ZRDateCalculatorController::kTabDifference).get())));
+    settle();
+    UIDateTimeDifferenceViewController& difference = *date_->differencePage();
+    pickDay(2020, 3, 1, difference.m_pLblDate1.get());
+    pickDay(2020, 4, 15, difference.m_pLblDate2.get());
+    const std::string shown = difference.m_pLblResult->text();
+    EXPECT_NE(shown.find("1 Month, 2 Weeks"), std::string::npos) << shown;
+    EXPECT_EQ(copied(), shown);
 }

@@ -22,6 +22,7 @@
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "ui/label.h"
+#include "ui/pasteboard.h"
 
 using namespace KeyCode;
 
@@ -310,6 +311,28 @@ TEST_F(EquationSolverAppTest, TheExponentHintReadsWholeWithTheFormatsDecimalMark
         EXPECT_GE(hint.displayLayout().font.size, 11) << hint.text();
         EXPECT_EQ(hint.displayLayout().block.lines.size(), 2u) << hint.text();
     }
+}
+
+// A solved system copies its unknowns as shown, one a line, with the
+// number format's mark: x + y = 3 and x - y = 1 give x = 2 and y = 1 by
+// hand; 2x = 1 and y = 3 give 0.5 and 3. A row changed after the solve
+// hides the results, and the line is copied again.
+TEST_F(EquationSolverAppTest, ASolvedSystemCopiesItsUnknowns) {
+    start();
+    const auto copied = [this] {
+        host->pressKey(ui::Key::Copy, ui::kModControl);
+        host->advance(0.1);
+        return ui::Pasteboard::general().string().value_or("");
+    };
+    solveSystem({"1 1 3", "1 -1 1"});
+    ASSERT_EQ(shownResults().size(), 2u);
+    EXPECT_EQ(copied(), "2\n1");
+    solveSystem({"2 0 1", "0 1 3"});
+    ASSERT_EQ(shownResults().size(), 2u);
+    EXPECT_EQ(copied(), "0.5\n3");
+    typeKeys("0");
+    EXPECT_TRUE(shownResults().empty());
+    EXPECT_EQ(copied(), "0 1 30");
 }
 
 }  // namespace

@@ -726,13 +726,14 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
                 typeValue(p, v, m);
                 check("typed", read(p), v, m, &p);
                 if (p.display == Page::EquationLine) {
-                    // Its copy is the whole line, pasted back into the line;
-                    // the basic page's copy pasted after "-1 ".
+                    // Once solved, its copy is the root as shown, pasted
+                    // back after "-1 "; so is the basic page's copy.
                     ctrl(ui::Key::Copy);
                     host->pressKey(ui::Key::Escape);
+                    typeKeys("-1 ");
                     ctrl(ui::Key::Paste);
                     typeKeys("\n");
-                    check("its line pasted back", root(), v, m, &p);
+                    check("its root pasted back", root(), v, m, &p);
                     open(kModuleBasic);
                     ctrl(ui::Key::Copy);
                     open(p.module);

@@ -6,6 +6,8 @@
 // mpmath (typed_keys_values.py).
 #include "typed_keys_support.h"
 
+#include <utility>
+
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
 #include "datecalc/add_subtract_page.h"
@@ -507,6 +509,95 @@ TEST_F(TypedKeysAppTest, ADigitTypedOnAnyDateTabBringsUpTheAddAndSubtractPad) {
         EXPECT_NE(amounts.find("72|"), std::string::npos) << amounts;
         host->pressKey(ui::Key::Escape);  // the pad's clear
         host->pressKey(ui::Key::Return);  // its done: the pad goes down from over the tabs
+        settle();
+    }
+}
+
+// Fault: keys other than digits typed on the date page's other tabs were
+// dropped without a word. Every typed key brings up the add and subtract
+// pad, which refuses a key it has none for on its line; Backspace takes the
+// refusal back and the digit typed next is the amount's. Under a screen
+// opened over a tab's list (the stopwatch) a line over the tabs says where
+// typing goes, and the screen stays.
+TEST_F(TypedKeysAppTest, AnyKeyTypedOnADateTabIsTakenOrRefusedWithAWord) {
+    startIn(1);
+    open(kModuleDateTime);
+    ZRDateCalculatorController& date = *pager().dateCalculatorController();
+    ui::TabBar& tabs = date.tabBarController()->tabBar();
+    const auto tapTab = [&](int tab) {
+        ASSERT_TRUE(host->tap(tabs.viewForItem(tabs.items().at(static_cast<size_t>(tab)).get())));
+        settle();
+    };
+    for (int tab : {ZRDateCalculatorController::kTabDifference, ZRDateCalculatorController::kTabCounters,
+                    ZRDateCalculatorController::kTabWorldClock, ZRDateCalculatorController::kTabMore}) {
+        for (const char* key : {"x", " ", ".", "\u2212"}) {
+            SCOPED_TRACE(std::to_string(tab) + " " + key);
+            tapTab(tab);
+            ASSERT_EQ(date.selectedTab(), tab);
+            typeKeys(key);
+            EXPECT_EQ(date.selectedTab(), ZRDateCalculatorController::kTabAddSubtract);
+            EXPECT_TRUE(refusalShown()) << typingLine();
+            host->pressKey(ui::Key::Backspace);
+            host->advance(0.1);
+            EXPECT_FALSE(refusalShown()) << typingLine();
+            typeKeys("4");
+            AddSubTrackViewCtrl& page = *date.addSubtractPage();
+            std::string amounts = "|";
+            for (int field = 0; field < kAmountFieldCount; ++field) amounts += page.amountLabel(field).text() + "|";
+            EXPECT_NE(amounts.find("|4|"), std::string::npos) << amounts;
+            host->pressKey(ui::Key::Escape);  // the pad's clear
+            host->pressKey(ui::Key::Return);  // its done
+            settle();
+        }
+    }
+    tapTab(ZRDateCalculatorController::kTabMore);
+    ASSERT_TRUE(tapLabelled("Stopwatch"));
+    settle();
+    typeKeys("5");
+    EXPECT_EQ(date.selectedTab(), ZRDateCalculatorController::kTabMore);
+    EXPECT_NE(typingLine().find("Add/Sub"), std::string::npos) << typingLine();
+    host->pressKey(ui::Key::Escape);  // back to the tab's list
+    settle();
+    EXPECT_EQ(typingLine(), "");
+}
+
+// Fault: a point typed over a focused finance box showed "." alone. A value
+// never starts with its mark: the box reads "0." as a desktop field writes
+// it, with the number format's mark ("0," in Europa and France), and "-0."
+// after the pad's sign key. 0.5 and -0.25 typed so read back as such.
+TEST_F(TypedKeysAppTest, APointTypedOverAFocusedFinanceBoxReadsZeroPoint) {
+    struct Format {
+        int mode;
+        const char* point;     // "." typed over the value
+        const char* half;      // ".5"
+        const char* negative;  // sign key, then ".25"
+    };
+    bool launched = false;
+    for (const Format f : {Format{0, "0,", "0,5", "-0,25"}, Format{1, "0.", "0.5", "-0.25"},
+                           Format{2, "0,", "0,5", "-0,25"}}) {
+        SCOPED_TRACE(f.mode);
+        if (std::exchange(launched, true)) quitApp();
+        startIn(f.mode);
+        open(kModuleFinance);
+        ZRFinanceController& finance = *pager().financeController();
+        tapKeyCode(finance.keyboard(), 167, 0.5);  // the TVM form
+        TVMView& view = *finance.tvmView();
+        UITextBox* box = view.box(TVMView::kPV);
+        ASSERT_TRUE(host->tap(box));
+        tapKeyCode(view.keyboard(), 17);  // the pad's C
+        typeKeys("1000");
+        ASSERT_TRUE(host->tap(view.box(TVMView::kRATE)));
+        ASSERT_TRUE(host->tap(box));
+        typeKeys(".");
+        EXPECT_EQ(box->getText(), f.point);
+        typeKeys("5");
+        EXPECT_EQ(box->getText(), f.half);
+        ASSERT_TRUE(host->tap(view.box(TVMView::kRATE)));
+        ASSERT_TRUE(host->tap(box));
+        tapKeyCode(view.keyboard(), 23);  // the pad's sign key
+        typeKeys(".25");
+        EXPECT_EQ(box->getText(), f.negative);
+        host->pressKey(ui::Key::Escape);
         settle();
     }
 }

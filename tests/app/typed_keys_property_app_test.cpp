@@ -18,10 +18,15 @@
 
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
+#include "datecalc/add_subtract_page.h"
+#include "datecalc/date_calculator_controller.h"
 #include "finance/finance_controller.h"
+#include "screens/formula_controller.h"
+#include "screens/ui_image_control.h"
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
 #include "ui/accessibility_name.h"
+#include "ui/tab_bar_controller.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "unitconverter/add_favorites_view.h"
 #include "unitconverter/unit_converter_controller.h"
@@ -189,6 +194,35 @@ protected:
                        [this] { tapKeyCode(pager().financeController()->tvmView()->keyboard(), KeyCode::KeyClear); },
                        {"", "12"},
                        [this] { escape(); }});
+        out.push_back({"formula field",
+                       [this] {
+                           // Ohm's law solved for the resistance, the voltage's field picked.
+                           ZRFormulaController& formula = openFormulaFoundBy("Ohm");
+                           host->tap(formula.rowViews(2).m_pCheckboxView.get());
+                           host->advance(0.2);
+                           tapTableRow(*formula.tableView(), 0);
+                       },
+                       // The pad's clear: Escape goes back to the list.
+                       [this] { tapKeyCode(pager().formulaController()->keyboard(), KeyCode::KeyClear); },
+                       {"", "12", "12+"},
+                       [this] { escape(); }});
+        out.push_back({"date amounts",
+                       [this] {
+                           open(kModuleDateTime);
+                           ZRDateCalculatorController& date = *pager().dateCalculatorController();
+                           ui::TabBar& tabs = date.tabBarController()->tabBar();
+                           host->tap(tabs.viewForItem(
+                               tabs.items().at(static_cast<size_t>(ZRDateCalculatorController::kTabAddSubtract)).get()));
+                           settle();
+                           host->tap(&date.addSubtractPage()->amountLabel(kAmountDays));
+                           host->advance(0.6);
+                       },
+                       escapeOnly, {"", "12"},
+                       // Return is the pad's done.
+                       [this] {
+                           host->pressKey(ui::Key::Return);
+                           host->advance(0.1);
+                       }});
         return out;
     }
     // The radix the base conversion pad's radix key shows.

@@ -181,10 +181,12 @@ bool AddSubTrackViewCtrl::keyDown(const ui::KeyPress& key) {
             case ui::Key::Up: code = KeyCode::KeyCaretLeft; break;
             case ui::Key::Down: code = KeyCode::KeyCaretRight; break;
             case ui::Key::Return: code = isKeyboardHidden_ ? -1 : KeyCode::KeyHidePad; break;
-            case ui::Key::Escape: code = isKeyboardHidden_ ? -1 : KeyCode::KeyClear; break;
             default: break;
         }
     }
+    // Escape is the pad's own: it also takes back a refused key.
+    if (key.key == ui::Key::Escape && key.modifiers == 0 && !isKeyboardHidden_)
+        if (ZRKeyboard* pad = padForTyping(); pad && pad->pressDesktopKey(key)) return true;
     const bool typing = code >= 0 || key.key == ui::Key::Backspace || key.key == ui::Key::Left || key.key == ui::Key::Right;
     ZRKeyboard* pad = typing ? padForTyping() : nullptr;
     if (pad && code >= 0) {
@@ -223,6 +225,11 @@ void AddSubTrackViewCtrl::calculatorTime() {
                                         CurrentOutputMode(), Use24HourClock);
     m_pLblResult->setText(r.text);
     m_pLblResult->setTextColor(r.outOfRange ? ui::Color::red() : ui::Color::whiteColor());
+    resultOutOfRange_ = r.outOfRange;
+}
+
+std::string AddSubTrackViewCtrl::answer() const {
+    return m_pLblResult && !resultOutOfRange_ ? m_pLblResult->text() : std::string();
 }
 
 void AddSubTrackViewCtrl::onSegmentAction() {

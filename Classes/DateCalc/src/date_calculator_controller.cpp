@@ -20,7 +20,9 @@
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/navigation_controller.h"
+#include "ui/pasteboard.h"
 #include "ui/tab_bar.h"
+#include "ui/typing_note.h"
 #include "ui/window.h"
 
 ZRDateCalculatorController* CurrentDateCalculatorController = nullptr;
@@ -259,13 +261,30 @@ ui::Responder* ZRDateCalculatorController::typingResponder() {
 }
 
 void ZRDateCalculatorController::insertText(std::string_view text) {
-    if (!m_pAddSubtrackViewCtrl || text.empty() || text[0] < '0' || text[0] > '9') return;
+    if (!m_pAddSubtrackViewCtrl || text.empty()) return;
+    // Every typed key goes to the add and subtract pad, which takes it or
+    // refuses it with its word; none is dropped on the way.
     showAddSubtractTab();
-    if (selectedTab() == kTabAddSubtract) m_pAddSubtrackViewCtrl->insertText(text);
+    if (selectedTab() == kTabAddSubtract) {
+        endTypingNote();
+        m_pAddSubtrackViewCtrl->insertText(text);
+        return;
+    }
+    // A screen over a tab's list keeps the page: that is said, over the tabs.
+    if (!m_pTabBarCtrl) return;
+    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    typingNote_->placeOver(m_pTabBarCtrl->tabBar());
+    typingNote_->note(LanguageManager::shared().getText(
+        "kDateTypingCovered", "DateCal", "Typing goes to the Add/Sub tab: close this screen first"));
+}
+
+void ZRDateCalculatorController::endTypingNote() {
+    if (typingNote_) typingNote_->end();
 }
 
 void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& tabs, ui::ViewController&) {
     const int i = tabs.selectedIndex();
+    endTypingNote();
     // The add and subtract tab types from the moment it shows.
     if (i == kTabAddSubtract && m_pAddSubtrackViewCtrl && m_pAddSubtrackViewCtrl->isViewLoaded() &&
         m_pAddSubtrackViewCtrl->view()->window())
@@ -285,12 +304,26 @@ void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& t
 }
 
 bool ZRDateCalculatorController::keyDown(const ui::KeyPress& key) {
+    // Ctrl+C copies the answer of the tab on screen as it shows it.
+    if (key.key == ui::Key::Copy) {
+        std::string answer;
+        if (selectedTab() == kTabDifference && m_pDifferenceViewCtrl && m_pDifferenceViewCtrl->m_pLblResult)
+            answer = m_pDifferenceViewCtrl->m_pLblResult->text();
+        else if (selectedTab() == kTabAddSubtract && m_pAddSubtrackViewCtrl)
+            answer = m_pAddSubtrackViewCtrl->answer();
+        if (!answer.empty()) {
+            ui::Pasteboard::general().setString(answer);
+            return true;
+        }
+    }
     // The pager hands Escape to the page; the tab's own stack is the first
     // to answer it, so the screen on top goes back to the tab's list.
     if (key.key == ui::Key::Escape && key.modifiers == 0 && m_pTabBarCtrl)
         if (auto* stack = dynamic_cast<ui::NavigationController*>(m_pTabBarCtrl->selectedViewController());
-            stack && stack->viewControllers().size() > 1)
+            stack && stack->viewControllers().size() > 1) {
+            endTypingNote();
             return stack->keyDown(key);
+        }
     return ZRModuleController::keyDown(key);
 }
 

@@ -25,6 +25,9 @@ std::string EditBoxText(std::string_view text, std::string_view key, int maxWhol
     if (key == "C") return t.empty() ? t : "0";
     const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
     if (!digit && key != "." && key != "-") return t;
+    // A value never starts with its point: typed first, it reads "0." as a
+    // desktop field writes it (and "-0." after the sign).
+    if (key == "." && (t.empty() || t == "-")) return t + "0.";
     if (t.empty()) return std::string(key);
     if (key == ".") {
         if (t.find('.') == std::string::npos) t += '.';

@@ -318,6 +318,17 @@ void ZREquationSolverController::updateViewAppear() {
 }
 
 bool ZREquationSolverController::keyDown(const ui::KeyPress& key) {
+    // Once solved, a copy is the roots as shown, one a line (a column of
+    // values for the data editor or a sheet); while typing, the line.
+    if (key.key == ui::Key::Copy) {
+        const std::vector<std::string> roots = input_->shownRoots();
+        if (!roots.empty()) {
+            std::string text;
+            for (const std::string& root : roots) text += (text.empty() ? "" : "\n") + root;
+            CopyCalculatorText(text, currentOutputMode());
+            return true;
+        }
+    }
     if (m_ledEquationEdit && m_ledEquationEdit->clipboardKey(key)) return true;
     return ZRModuleController::keyDown(key);
 }

@@ -344,8 +344,22 @@ std::string EquationSolverInput::rowLatex(int row) {
 }
 
 void EquationSolverInput::showEquation(const std::vector<std::string>& lines) {
+    polynomialLines_ = lines;
     if (m_sEquation.empty()) delegate_.setGraph("");
     delegate_.showEquation(equationLatex(lines));
+}
+
+std::vector<std::string> EquationSolverInput::shownRoots() const {
+    const bool system = m_nEquationType == kSystem;
+    if (system && !m_bShowResult) return {};
+    // Each root's line ("X_1=\\frac{1}{2}=0.5") ends in its decimal; any
+    // other line is a failure, which has no value to give.
+    std::vector<std::string> roots;
+    for (const std::string& line : system ? m_arrResultStrings : polynomialLines_) {
+        if (line.rfind('X', 0) != 0) return {};
+        roots.push_back(line.substr(line.rfind('=') + 1));
+    }
+    return roots;
 }
 
 EquationSolverInfo loadInfo(const std::string& path) {

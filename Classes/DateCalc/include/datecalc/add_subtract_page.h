@@ -47,6 +47,9 @@ public:
 
     ui::Label& amountLabel(int field) { return *amounts_[static_cast<std::size_t>(field)]; }
     ui::Label* resultLabel() const { return m_pLblResult.get(); }
+    // The resulting date as shown; "" while none shows (no start date, a
+    // result out of the calendar's range).
+    std::string answer() const;
     ui::SegmentedControl* segmentedControl() const { return pSegmentedControl.get(); }
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
     bool isKeyboardHidden() const { return isKeyboardHidden_; }
@@ -68,5 +71,6 @@ private:
     std::shared_ptr<ui::SegmentedControl> pSegmentedControl;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     bool isKeyboardHidden_ = true;
+    bool resultOutOfRange_ = false;
     foundation::ObserverToken settingsObserver_;
 };

@@ -23,6 +23,7 @@ class UIPickerDateTime;
 namespace ui {
 class NavigationController;
 class ImageView;
+class TypingNote;
 }  // namespace ui
 
 inline constexpr const char* kDateCalcSettingFile = "DateCalcSetting.plist";
@@ -48,12 +49,14 @@ public:
     // The add and subtract page, whose pad types (it takes keys only while
     // its tab is on screen).
     ui::Responder* typingResponder() override;
-    // On the other tabs the page itself takes the keys: a typed digit
-    // brings up the add and subtract pad with it.
+    // On the other tabs the page itself takes the keys: a typed key
+    // brings up the add and subtract pad, which takes or refuses it; under
+    // a screen opened over a tab's list a line over the tabs says why not.
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(std::string_view text) override;
     // Escape leaves a screen a tab opened over its list (the timers, the
-    // stopwatch), as that screen's back button does.
+    // stopwatch), as that screen's back button does; Ctrl+C copies the
+    // answer of the difference or the add and subtract tab.
     bool keyDown(const ui::KeyPress& key) override;
 
     // ---- messages from the pages and the picker ----
@@ -89,6 +92,7 @@ private:
     void readClockSkin();
     std::shared_ptr<UIPickerDateTime> makePicker();
     std::optional<foundation::TimeZone> worldClockZone() const;
+    void endTypingNote();
 
     std::shared_ptr<ui::NavigationController> m_pNavDifference, m_pNavAddSubtrack, m_pNavCounter, m_pNavWorldClock,
         m_pNavMore;
@@ -102,6 +106,7 @@ private:
     foundation::Array arrTimeZone;
     std::shared_ptr<ui::TabBarController> m_pTabBarCtrl;
     std::shared_ptr<ui::ImageView> m_pBackground;
+    std::shared_ptr<ui::TypingNote> typingNote_;
 };
 
 // The date module's controller once it has built its view; null before.

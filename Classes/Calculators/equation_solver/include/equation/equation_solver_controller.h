@@ -58,7 +58,8 @@ public:
     void updateLanguage() override;
     void updateViewAppear() override;
     ui::Responder* typingResponder() override { return m_pKeyboard.get(); }
-    // Ctrl+C and Ctrl+V copy and paste the equation line, from the pad's chain.
+    // Ctrl+C and Ctrl+V copy and paste the equation line, from the pad's
+    // chain; once solved, Ctrl+C copies the roots shown.
     bool keyDown(const ui::KeyPress& key) override;
     void refreshKeyboard();
     void updateSettingChanges();

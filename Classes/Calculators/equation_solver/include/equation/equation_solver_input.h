@@ -74,6 +74,10 @@ public:
     int focusedRow() const { return m_nFocusedID; }
     bool showsResults() const { return m_bShowResult; }
     const std::vector<std::string>& results() const { return m_arrResultStrings; }
+    // The decimals of the roots the pictures show now, in order, as engine
+    // text (a point for the decimal mark); none while no roots show (the
+    // equation being typed, a line that says it cannot be solved).
+    std::vector<std::string> shownRoots() const;
 
     // The polynomial and the system's rows as the last run left them; the
     // focus is clamped to the rows.
@@ -127,6 +131,8 @@ private:
     std::string m_sEquation;
     std::vector<std::string> m_arrExpresssionStrings;
     std::vector<std::string> m_arrResultStrings;
+    // The lines under the polynomial's picture, as last shown.
+    std::vector<std::string> polynomialLines_;
     bool m_bShowResult = false;
     int m_nFocusedID = 0;
 };
