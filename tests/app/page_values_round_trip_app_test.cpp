@@ -4,8 +4,10 @@
 // read back from what the page shows, worked with by the page (a converted
 // row, the tip, the date, the TVM answer), copied with Ctrl+C and pasted with
 // Ctrl+V where the page has a copy and paste (the converter), and read again
-// after a quit and a restart where the page keeps it (the finance forms).
-// Every read gives the table's value, worked out by hand.
+// after a quit and a restart where the page keeps it (the finance forms'
+// boxes, the tip page's tax rate; the converter's value, the bill and the
+// date amounts live only while the page does). Every read gives the table's
+// value, worked out by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "ui/date_picker.h"
 #include "ui/event.h"
 #include "ui/label.h"
+#include "ui/switch.h"
 
 using value_round_trip::inMode;
 using value_round_trip::kModes;
@@ -135,7 +138,7 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheUnitConverter) {
             ctrl(ui::Key::Paste);
             EXPECT_TRUE(sameValue(shownValue(standardNumber(), m), v.expected))
                 << "pasted on the basic page: " << standardNumber();
-            // Back the other way: the row emptied first by another value.
+            // Back the other way, over another value typed first.
             ctrl(ui::Key::Copy);
             open(kModuleUnitConverter);
             ASSERT_TRUE(AppTest::tapLabelled("mrad Milliradian")) << dump();
@@ -149,6 +152,9 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheUnitConverter) {
 // The bill typed on the tip page shows as typed, and 10 % of it (the wheel's
 // first place) is the tip, to the cent: 12,345,678.12 gives 1,234,567.81;
 // 0.5 gives 0.05; 1,234.5 gives 123.45; 99.99 gives 10.00 (9.999 rounded).
+// The tax rate typed in the tax dialog shows in the tax caption, gives the
+// tax of a bill of 1,234.5 to the cent (7.25 %: 89.50125, 12.5 %: 154.3125,
+// 999.99 %: 12,344.87655) and is the rate the page shows after a restart.
 TEST_F(NumberEntryAppTest, EveryBillRoundTripsThroughTheTipPage) {
     struct Value {
         const char* usa;
@@ -171,6 +177,31 @@ TEST_F(NumberEntryAppTest, EveryBillRoundTripsThroughTheTipPage) {
             EXPECT_TRUE(sameValue(shownValue(tip.billLabel()->text(), m), v.bill)) << tip.billLabel()->text();
             EXPECT_TRUE(sameValue(shownValue(tip.tipLabel()->text(), m), v.tip)) << tip.tipLabel()->text();
         }
+        const struct {
+            const char* usa;
+            double tax;
+        } rates[] = {{"7.25", 89.5}, {"12.5", 154.31}, {"999.99", 12344.88}};
+        const auto caption = [&](const char* usa) { return "Tax (" + inMode(usa, m) + "%)"; };
+        for (const auto& r : rates) {
+            SCOPED_TRACE(r.usa);
+            host->pressKey(ui::Key::Escape);
+            typeKeys(digitsIn("1234.5", m));
+            ASSERT_TRUE(AppTest::tapLabelled("Tax")) << dumpText();
+            host->pressKey(ui::Key::Delete);  // the pad's clear, on the dialog's rate
+            typeKeys(digitsIn(r.usa, m));
+            // Tax switched on, once.
+            ui::View* taxSwitch = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::Switch*>(&v); });
+            ASSERT_NE(taxSwitch, nullptr);
+            if (taxSwitch->accessibilityValue() == "off") {
+                ASSERT_TRUE(host->tap(taxSwitch));
+            }
+            ASSERT_TRUE(AppTest::tapLabelled("OK")) << dumpText();
+            EXPECT_EQ(tip.taxCaption()->text(), caption(r.usa));
+            EXPECT_TRUE(sameValue(shownValue(tip.taxAmountLabel()->text(), m), r.tax)) << tip.taxAmountLabel()->text();
+        }
+        restart();
+        open(kModuleTip);
+        EXPECT_EQ(pager().tipCalcController()->tipView()->taxCaption()->text(), caption(rates[2].usa));
     }
 }
 
