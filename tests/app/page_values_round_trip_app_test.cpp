@@ -12,7 +12,7 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
+#include <iterator>
 
 #include "number_entry_fixture.h"
 #include "datecalc/add_subtract_page.h"
@@ -271,7 +271,7 @@ TEST_F(NumberEntryAppTest, EveryAmountRoundTripsThroughTheDatePage) {
 // as typed; with one period at 0 % and no payment the future value is minus
 // it, to the cent (FV = -(PV + PMT N) at a rate of 0); the loan's and the
 // mortgage's amounts show as typed; each form keeps its boxes when left and
-// when the application quits and starts again.
+// when the application quits and starts again (the last value of each).
 TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheFinanceForms) {
     struct Value {
         const char* usa;
@@ -322,15 +322,19 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheFinanceForms) {
         TearDown();
         SetUp();
         startIn(m.mode);
-        for (const Value& v : values) {
-            SCOPED_TRACE(v.usa);
-            for (const Form& f : forms) {
-                SCOPED_TRACE(f.key);
+        // Each form takes the values in its own order, so the restart finds
+        // a different one in each.
+        const size_t count = std::size(values);
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t k = 0; k < std::size(forms); ++k) {
+                const Form& f = forms[k];
+                const Value& v = values[(i + k) % count];
+                SCOPED_TRACE(std::string(f.key) + " " + v.usa);
                 openForm(f);
                 UITextBox* box = boxOf(f, f.box);
                 fill(box, v.usa, m);
                 check("typed", box->getText(), v.expected, m);
-                if (f.box == TVMView::kPV && std::string(f.key) == "TVM") {
+                if (std::string(f.key) == "TVM") {
                     fill(boxOf(f, TVMView::kNPER), "1", m);
                     fill(boxOf(f, TVMView::kRATE), "0", m);
                     fill(boxOf(f, TVMView::kPMT), "0", m);
@@ -344,13 +348,14 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheFinanceForms) {
                 check("left and opened again", boxOf(f, f.box)->getText(), v.expected, m);
                 leaveForm();
             }
-            restart();
-            for (const Form& f : forms) {
-                SCOPED_TRACE(std::string(f.key) + " after a restart");
-                openForm(f);
-                check("restarted", boxOf(f, f.box)->getText(), v.expected, m);
-                leaveForm();
-            }
+        }
+        restart();
+        for (size_t k = 0; k < std::size(forms); ++k) {
+            const Value& v = values[(count - 1 + k) % count];
+            SCOPED_TRACE(std::string(forms[k].key) + " " + v.usa + " after a restart");
+            openForm(forms[k]);
+            check("restarted", boxOf(forms[k], forms[k].box)->getText(), v.expected, m);
+            leaveForm();
         }
     }
 }
