@@ -219,8 +219,13 @@ TEST_F(ConverterScreen, KeysTypeIntoTheInputRowAndEveryRowConverts) {
         {"delete clears the entry", {4, 5, 6, KeyDelete}, {"0", "0", "0"}},
         {"1e12 and more", {2, KeyMultiply, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, KeyEquals},
          {"2.000000000000e+12", "2,000,000,000.0", "2.000000000000e+14"}},
+        // Twelve characters and more: the input row keeps what was typed
+        // (it was rewritten with four decimals, and 0.1234567890123 showed
+        // 0.1235).
         {"twelve characters", {1, 2, 3, 4, 5, 6, 7, 8, 9, KeyPoint, 1, 2, 3},
-         {"123,456,789.1230", "123,456.7891", "12,345,678,912"}},
+         {"123,456,789.123", "123,456.7891", "12,345,678,912"}},
+        {"thirteen decimals", {0, KeyPoint, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3},
+         {"0.1234567890123", "0.0001235", "12.3457"}},
         // 5 mod 0 (a key no pad carries): the error text stays, the others
         // convert 0.
         {"an error text stays", {5, 44, 0, KeyEquals}, {"Division error", "0", "0"}},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "foundation/user_defaults.h"
@@ -26,6 +27,18 @@ constexpr int kNormalNotation = kNotationNormal;
 constexpr int kFixDigits = 4;
 constexpr double kComplexThreshold = 1e-64;
 constexpr const char* kInvalidParameters = "Invalid parameter(s)";
+// The most digits an input row shows as they were typed: as many as the
+// calculator pages show of a value. The engine's own results run longer
+// (1/3 has 32 threes) and are written as the other rows are.
+constexpr int kKeptInputDigits = 20;
+
+// The digits of a number text's mantissa (its exponent's left out).
+int DigitCount(std::string_view text) {
+    int count = 0;
+    for (char c : text.substr(0, text.find_first_of("eE")))
+        if (c >= '0' && c <= '9') ++count;
+    return count;
+}
 
 // The engine words of a key; an empty list sends nothing.
 struct KeyWords {
@@ -236,9 +249,14 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
     const bool beyondDouble = !inputIsError && std::isinf(std::strtod(typed.c_str(), nullptr));
     const std::string overflowText = EngineErrorInLanguage(ErrorMessageTable[kErrOverflow + 64]);
     const int digits = fixDigitsSetting();
+    // The input row keeps the number as typed, pasted or recalled: rewritten
+    // in the other rows' form it lost digits (0.1234567890123 showed 0.1235,
+    // and Ctrl+C copied that). Only a longer text, an engine result such as
+    // 1/3, is written anew.
+    const bool keepsText = typed.size() < 12 || DigitCount(typed) <= kKeptInputDigits;
     for (const auto& unit : tableDataArray_) {
         const bool isInput = unit == input;
-        if (isInput && (typed.size() < 12 || inputIsError || beyondDouble)) continue;
+        if (isInput && (keepsText || inputIsError || beyondDouble)) continue;
         double factor = 0, offset = 0;
         bool inverse = false;
         if (!pUnitConvert_->Convert(input->symbol, unit->symbol, factor, offset, inverse)) {
