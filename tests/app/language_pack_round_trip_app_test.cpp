@@ -1,8 +1,10 @@
 // What the user typed, chose or opened survives a language pack update: a
 // newer pack set arrives from a server (on loopback) while every page holds
-// typed input; its alert answered, every page shows what it showed before
-// (the screen's own dump before the update is the expectation), then gives
-// the result a hand computation gives.
+// typed input, found when the window comes back after being minimised; its
+// alert answered by a tap, every page shows what it showed before (the
+// screen's own dump before the update is the expectation), then gives the
+// result a hand computation gives.
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -17,6 +19,9 @@
 #include "loopback_server.h"
 #include "shell/language_pack_update.h"
 #include "shell/server_config.h"
+#include "shell/shell_services.h"
+#include "shell_ui/alert_view_presenter.h"
+#include "ui/alert_view.h"
 
 namespace {
 
@@ -27,9 +32,11 @@ std::string plistText(const foundation::Value& value) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// The bundle's pack folder served as a newer set: its configuration's
-// version one higher, its list with each pack one version on, each pack's
-// words as the bundle has them (so the screens read as before the update).
+// The bundle's pack folder served: first as it is (nothing to update), then,
+// once the test lets it out, as a newer set: its configuration's version one
+// higher, its list with each pack one version on, each pack's words as the
+// bundle has them (so the screens read as before the update). The answers
+// are never held back: a download waits 4 seconds at most.
 class PackFolderServer {
 public:
     PackFolderServer() {
@@ -38,6 +45,7 @@ public:
         auto list = foundation::readArray(bundle + "/" + kLanguagesListFile);
         EXPECT_TRUE(config && list) << "the bundle's pack folder at " << bundle;
         if (!config || !list) return;
+        sameConfig_ = plistText(*config);
         config->set("version", config->getInt("version", 0) + 1);
         files_[kLanguagesConfigFile] = plistText(*config);
         foundation::Array bumped;
@@ -50,8 +58,10 @@ public:
         }
         files_[kLanguagesListFile] = plistText(bumped);
         server_.server().Get(R"(/packs/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-            // The configuration waits until the test has typed its input.
-            if (request.matches[1] == kLanguagesConfigFile) server_.waitForRelease(std::chrono::milliseconds(60000));
+            if (request.matches[1] == kLanguagesConfigFile && !newer_) {
+                response.set_content(sameConfig_, "application/xml");
+                return;
+            }
             const auto it = files_.find(request.matches[1]);
             if (it == files_.end()) {
                 response.status = 404;
@@ -62,17 +72,18 @@ public:
         server_.start();
     }
     std::string baseURL() const { return server_.url("/packs"); }
-    void release() { server_.release(); }
+    void offerNewerSet() { newer_ = true; }
 
 private:
+    std::string sameConfig_;
     std::map<std::string, std::string> files_;
+    std::atomic<bool> newer_{false};
     LoopbackServer server_;
 };
 
 class LanguagePackRoundTripAppTest : public LanguageRoundTripAppTest {
 protected:
     void TearDown() override {
-        if (server_) server_->release();
         if (host) quitApp();
         foundation::joinBackgroundThreads();
         foundation::RunLoop::main().clear();
@@ -96,20 +107,29 @@ TEST_F(LanguagePackRoundTripAppTest, EveryPageShowsTheSameAfterANewerPackSetArri
     ServerConfig::setCurrent(servers);
     writeAllModulesOn();
     chooseLanguageBeforeLaunch("English");
+    // Alerts on the screen, answered by a tap on their button.
+    setAlertPresenter(std::make_shared<AlertViewPresenter>());
     launch();
-    ASSERT_TRUE(IsLanguagePackUpdateRunning()) << "no update started at the start";
+    ASSERT_TRUE(tapLabelled("Remind me later"));  // the start's reminder
+    host->finishAnimations();
+    // The start's check finds the set it has.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntilDone([] { return !IsLanguagePackUpdateRunning(); }, 30));
     walkJourneys();
     if (HasFatalFailure()) return;
     const std::map<int, std::string> before = dumpOfEveryPage();
-    alerts->clear();
-    server_->release();
+    // The window minimised and restored: the check of the return finds the
+    // newer set.
+    server_->offerNewerSet();
+    host->enterBackground();
+    host->enterForeground();
     ASSERT_TRUE(foundation::RunLoop::main().runUntilDone([] { return !IsLanguagePackUpdateRunning(); }, 30));
     host->advance(0.5);
-    ASSERT_EQ(alerts->visible().size(), 1u) << "the update's alert";
-    EXPECT_EQ(alerts->visible().front().title,
-              LanguageManager::shared().getText("kLanguagePackUpdatedTitle", "More", ""));
-    alerts->press(0);
+    host->finishAnimations();
+    ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "no alert of the update\n" << dumpText();
+    ASSERT_TRUE(tapLabelled("OK")) << dumpText();
+    host->finishAnimations();
     settle();
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
     expectSamePages(before, "after the update");
     expectResults();
 }

@@ -274,36 +274,44 @@ TEST_F(RefusedKeysAppTest, ARefusedKeyChangesNothingThroughAModeSwitchAndARestar
 // By hand: after ENTER a digit replaces ENTER's copy, so 9, -4, 5 and "+"
 // leave 9 and -4 + 5 = 1, and 2, -8, 5 leave 2 and -3; the sums pending in
 // standard mode finish: 2 + 5000 = 5,002, 2 + (-4) = -2,
-// 3 x 10^4608 = 3E4608, 2 + 0 = 2.
+// 3 x 10^4608 = 3E4608, 2 + 0 = 2. Pi refused on a full stack leaves the
+// 5 typed under it.
 TEST_F(RefusedKeysAppTest, KeysAfterARefusedKeyGoOnAsIfItWasNotPressed) {
     struct GoOnCase {
         const char* name;
         int module;
         const char* mode;
+        int keptStack;
         std::vector<std::string> keys;  // the refused key among them
         std::string result;
     };
+    std::vector<std::string> fullStackAndFive;
+    for (int n = 1; n <= 1024; ++n) fullStackAndFive.push_back(n < 1000 ? std::to_string(n) : "1," + std::to_string(n).substr(1));
+    fullStackAndFive.push_back("5");
     const GoOnCase cases[] = {
-        {"a digit after ENTER and a refused square root", kModuleScientific, "RPN",
+        {"a digit after ENTER and a refused square root", kModuleScientific, "RPN", 0,
          {"type 9", "key Return", "type 4", "tap (\u2212)", "key Return", "tap 2nd", "tap \u221A", "tap 2nd", "type 5",
           "type +"},
          "2: 9\n1: 1"},
-        {"a digit after ENTER and a refused square root, basic", kModuleBasic, "RPN",
+        {"a digit after ENTER and a refused square root, basic", kModuleBasic, "RPN", 0,
          {"type 2", "key Return", "type 8", "tap (\u2212)", "key Return", "tap \u221A", "type 5", "type +"},
          "2: 2\n1: -3"},
-        {"a sum pending over ten to the 5000th", kModuleScientific, "STD - Standard",
+        {"a sum pending over ten to the 5000th", kModuleScientific, "STD - Standard", 0,
          {"type 2+5000", "tap 10\u02E3", "key Return"}, "5,002"},
-        {"a sum pending over the square root of -4", kModuleScientific, "STD - Standard",
+        {"a sum pending over the square root of -4", kModuleScientific, "STD - Standard", 0,
          {"type 2+4", "tap (\u2212)", "tap 2nd", "tap \u221A", "tap 2nd", "key Return"}, "-2"},
-        {"a product pending over squares past the largest number", kModuleBasic, "STD - Standard",
+        {"a product pending over squares past the largest number", kModuleBasic, "STD - Standard", 0,
          joined(joined({"type 3*1000000000"}, times(10, "tap x\u00B2")), {"key Return"}), "3E4608"},
-        {"a sum pending over the reciprocal of 0", kModuleBasic, "STD - Standard",
+        {"a sum pending over the reciprocal of 0", kModuleBasic, "STD - Standard", 0,
          {"type 2+0", "tap 1/x", "key Return"}, "2"},
+        {"a typed number under pi on a full stack", kModuleScientific, "RPN", 1024,
+         {"type 5", "tap TRIG", "tap \u03C0", "tap ARITH"}, rpnRows(fullStackAndFive)},
     };
     for (const GoOnCase& c : cases) {
         SCOPED_TRACE(c.name);
         emptyHome();
         writeAllModulesOn();
+        if (c.keptStack > 0) keepRpnStackBeforeLaunch(c.module, c.keptStack);
         launch();
         showModule(c.module);
         chooseMode(shownMode(c.module), c.mode);

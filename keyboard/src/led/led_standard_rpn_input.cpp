@@ -437,7 +437,7 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         sRPNInputString_ = snapshot.inputLine;
         // The engine's error is sticky: left set, it would refuse the push
         // of the typed number at the next mode switch or save.
-        calcCore_->ClearError();
+        calcCore_->ClearError();  // the refusal is over
         keyRefused_ = true;
         updateDisplayRPNInputNumbers();
         updateDisplayRPNStack();
