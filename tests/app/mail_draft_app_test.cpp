@@ -1,6 +1,7 @@
 // A mail being written is not lost when the window is closed: the text the
-// user typed into the sheet is kept in Documents/Drafts, as the sheet's
-// Save Draft keeps it. A sheet nobody typed into leaves no draft.
+// user typed into any mail form (feedback, tell a friend, the finance page's
+// and the loan schedule's) is kept in Documents/Drafts, as the sheet's Save
+// Draft keeps it. A sheet nobody typed into leaves no draft.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,20 +37,36 @@ protected:
     // Two pages and the menu's mail items switched on (Feedback shows
     // where the edition has its support address).
     void launchWithMailItems() {
-        writeOrder({{kModuleScientific, true}, {kModuleBasic, true}, {104, true}, {105, true}, {109, true}});
+        writeOrder({{kModuleScientific, true}, {kModuleBasic, true}, {kModuleFinance, true}, {104, true}, {105, true},
+                    {109, true}, {kMenuShare, true}});
         ServerConfig servers;
         servers.supportMailAddress = "support@zorvex.example";
         ServerConfig::setCurrent(servers);
         launch();
         setMailSheetService(std::make_shared<MailComposeSheetService>());
+        setSheetPresenter(nullptr);  // the share sheet on screen, its buttons tapped
     }
-    MailComposeSheetService& openSheetFrom(const std::string& tile) {
-        EXPECT_TRUE(tapMenuTile(tile)) << tile;
-        host->finishAnimations();
-        host->advance(0.6);
+    // The mail sheet opened by these steps; null (and a failure) when none opened.
+    MailComposeSheetService* openSheetBy(const std::vector<std::string>& steps) {
+        for (const std::string& step : steps) {
+            if (step.starts_with("menu ")) {
+                EXPECT_TRUE(tapMenuTile(step.substr(5))) << step;
+            } else if (step.starts_with("module ")) {
+                showModule(std::stoi(step.substr(7)));
+            } else if (step.starts_with("type ")) {
+                for (char c : step.substr(5)) runScriptLines({std::string("type ") + c});
+            } else if (step.starts_with("key ")) {
+                runScriptLines({step});
+            } else {
+                EXPECT_TRUE(tapLabelled(step.substr(4))) << step << "\n" << dumpText();
+            }
+            host->finishAnimations();
+            host->advance(0.6);
+        }
         auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
-        EXPECT_TRUE(service && service->sheet()) << tile;
-        return *service;
+        if (service && service->sheet()) return service;
+        ADD_FAILURE() << "no mail sheet";
+        return nullptr;
     }
     // The texts of the drafts kept so far.
     static std::vector<std::string> drafts() {
@@ -64,22 +81,44 @@ protected:
 
 }  // namespace
 
-// Mended: with text typed into the feedback mail, closing
-// the window ended the program and nothing was kept (Cancel and Escape ask
-// Delete/Save Draft).
+// Each mail form and how a user opens it: "menu TILE" taps the menu's tile,
+// "module ID" shows a page, "tap NAME" taps what the screen names NAME,
+// "type TEXT" and "key NAME" type as the window does.
+struct MailForm {
+    const char* name;
+    std::vector<std::string> opening;
+};
+
+const MailForm kMailForms[] = {
+    {"feedback", {"menu Feedback"}},
+    {"tell a friend", {"menu Share", "tap Tell Friend"}},
+    {"finance page's history", {"module 4", "type 12+3", "key Return", "tap Mail", "tap Send from history", "tap 12+3 =",
+                                "tap Send"}},
+    {"loan schedule", {"module 4", "tap LOAN", "tap CALC", "tap Mail"}},
+};
+
+// Mended: with text typed into a mail form, closing the window (as the
+// desktop asks the program to end) ended the program and nothing was kept,
+// while Cancel and Escape ask Delete/Save Draft.
 TEST_F(MailDraftAppTest, ClosingTheWindowKeepsATypedMailAsADraft) {
-    for (const std::string tile : {"Feedback"}) {
-        SCOPED_TRACE(tile);
+    for (const MailForm& form : kMailForms) {
+        SCOPED_TRACE(form.name);
         launchWithMailItems();
-        MailComposeSheetService& service = openSheetFrom(tile);
-        if (HasFailure()) return;
+        MailComposeSheetService* service = openSheetBy(form.opening);
+        if (!service) {
+            setMailSheetService(nullptr);
+            quitApp();
+            continue;
+        }
         const std::size_t before = drafts().size();
-        ASSERT_TRUE(host->tap(service.sheet()->subjectField()));
-        host->typeText(" typed before closing");
-        host->advance(0.2);
+        EXPECT_TRUE(host->tap(service->sheet()->subjectField()));
+        for (char c : std::string(" typed before closing")) {
+            host->typeText(std::string(1, c));
+            host->advance(0.02);
+        }
         quitApp();  // the window closed
         const std::vector<std::string> kept = drafts();
-        ASSERT_EQ(kept.size(), before + 1);
+        EXPECT_EQ(kept.size(), before + 1);
         bool found = false;
         for (const std::string& text : kept) found = found || text.find("typed before closing") != std::string::npos;
         EXPECT_TRUE(found);
@@ -89,8 +128,7 @@ TEST_F(MailDraftAppTest, ClosingTheWindowKeepsATypedMailAsADraft) {
 
 TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {
     launchWithMailItems();
-    openSheetFrom("Feedback");
-    if (HasFailure()) return;
+    if (!openSheetBy({"menu Feedback"})) return;
     quitApp();
     EXPECT_TRUE(drafts().empty());
 }

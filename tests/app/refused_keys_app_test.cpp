@@ -1,20 +1,26 @@
-// A key the calculator refuses (a domain error, an overflow) changes
-// nothing: on each LED page and input mode, the display (stack, input line,
-// memory mark) is as it was before the key, and stays so through a switch
-// to another input mode and back and through a restart. The expectation is
-// the display's own dump just before the refused key. And RPN shows the
-// stack as it is: no row for an input line that is empty.
+// A key the calculator refuses (a domain error, an overflow, a full stack)
+// changes nothing: on each LED page and input mode, the display (stack,
+// input line, memory mark) is as it was before the key, and stays so through
+// a switch to another input mode and back and through a restart; standard
+// mode shows why in place of the number until the next key. The expectation
+// is the display's own dump just before the refused key, and results worked
+// out by hand. And RPN shows the stack as it is: no row for an input line
+// that is empty.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "foundation/property_list.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
+#include "shell/settings_store.h"
 
 namespace {
 
@@ -23,35 +29,119 @@ namespace {
 struct RefusedCase {
     const char* name;
     int module;
-    const char* mode;  // the strip's list row: "RPN", "STD - Standard"
+    const char* mode;  // the strip's list row: "RPN", "STD - Standard", "STR - String"
+    // Entries "1", "2", ... the RPN stack holds from an earlier session
+    // (as the page keeps it); 0: none.
+    int keptStack;
     std::vector<std::string> before;
     std::vector<std::string> refused;
-    // After the restart, these keys give `result` (worked out by hand).
+    // After the restart, these keys make the display show `result` (worked
+    // out by hand; the RPN stack as its rows read, bottom row first).
     std::vector<std::string> then;
-    const char* result;
+    std::string result;
 };
 
+// The RPN stack's rows from the bottom up, as the display reads them:
+// "3: 9\n2: -4\n1: 5" for {9, -4, 5}.
+std::string rpnRows(const std::vector<std::string>& entries) {
+    std::string rows;
+    for (size_t i = 0; i < entries.size(); ++i)
+        rows += (i ? "\n" : "") + std::to_string(entries.size() - i) + ": " + entries[i];
+    return rows;
+}
+
+// A full stack of the entries 1 ... 1024 after "+": 1 ... 1022 and then
+// 1023 + 1024 = 2,047 on top.
+std::string fullStackAfterPlus() {
+    std::vector<std::string> entries;
+    for (int n = 1; n <= 1022; ++n) entries.push_back(n < 1000 ? std::to_string(n) : "1," + std::to_string(n).substr(1));
+    entries.push_back("2,047");
+    return rpnRows(entries);
+}
+
+const std::vector<std::string> kBackspaces = {"key BackSpace", "key BackSpace", "key BackSpace", "key BackSpace"};
+
+std::vector<std::string> times(int n, const std::string& step) { return std::vector<std::string>(n, step); }
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // By hand: 9 + (-4) = 5; 2 + (-8) = -6; 9 + (-1) = 8. The square roots of
-// negative numbers and the logarithm of -1 are not real: RPN refuses them.
+// negative numbers and the logarithm of -1 are not real; 1/0 has no value.
+// Overflows: 10^5000 and (10^9)^(2^10) = 10^9216 lie beyond the largest
+// number the calculator holds (about 10^4855), (10^9)^(2^9) = 10^4608 does
+// not; 9 + 5000 = 5,009; 2 x 10^4608 = 2E4608; 2 + 10^3 = 1,002. The RPN
+// stack holds 1024 entries: ENTER on a full stack has no room for its copy.
+// A refused key in standard mode shows why ("Invalid parameter(s)", the
+// page's word for a value it cannot give); a mode switch keeps the number
+// and drops the pending operation, so 5000 + 1 = 5,001, -4 + 1 = -3,
+// 0 + 1 = 1.
 const std::vector<RefusedCase>& refusedCases() {
     static const std::vector<RefusedCase> table = {
-        {"square root of -4", kModuleScientific, "RPN", {"type 9", "key Return", "type 4", "tap (\u2212)"},
+        {"square root of -4", kModuleScientific, "RPN", 0, {"type 9", "key Return", "type 4", "tap (\u2212)"},
          {"tap 2nd", "tap \u221A"}, {"type +"}, "1: 5"},
-        {"square root of -8", kModuleBasic, "RPN", {"type 2", "key Return", "type 8", "tap (\u2212)"},
+        {"square root of -8", kModuleBasic, "RPN", 0, {"type 2", "key Return", "type 8", "tap (\u2212)"},
          {"tap \u221A"}, {"type +"}, "1: -6"},
-        {"logarithm of -1", kModuleScientific, "RPN", {"type 9", "key Return", "type 1", "tap (\u2212)"},
+        {"logarithm of -1", kModuleScientific, "RPN", 0, {"type 9", "key Return", "type 1", "tap (\u2212)"},
          {"tap 2nd", "tap ln"}, {"type +"}, "1: 8"},
+        {"ten to the 5000th, RPN", kModuleScientific, "RPN", 0,
+         {"type 7", "tap M+", "type 9", "key Return", "type 5000"}, {"tap 10\u02E3"}, {"type +"}, "1: 5,009"},
+        {"squares past the largest number, RPN", kModuleBasic, "RPN", 0,
+         joined({"type 7", "tap M+", "type 1000000000"}, times(9, "tap x\u00B2")), {"tap x\u00B2"},
+         {"type 2", "type *"}, "1: 2E4608"},
+        {"ENTER on a full stack, scientific", kModuleScientific, "RPN", 1024, {"tap M+"},
+         {"key Return"}, {"type +"}, fullStackAfterPlus()},
+        {"ENTER on a full stack, basic", kModuleBasic, "RPN", 1024, {"tap M+"},
+         {"key Return"}, {"type +"}, fullStackAfterPlus()},
+        {"ten to the 5000th, standard", kModuleScientific, "STD - Standard", 0,
+         {"type 7", "tap M+", "type 2+5000"}, {"tap 10\u02E3"}, {"type +1", "key Return"}, "5,001"},
+        {"square root of -4, standard", kModuleScientific, "STD - Standard", 0,
+         {"type 7", "tap M+", "type 2+4", "tap (\u2212)"}, {"tap 2nd", "tap \u221A", "tap 2nd"},
+         {"type +1", "key Return"}, "-3"},
+        {"squares past the largest number, standard", kModuleBasic, "STD - Standard", 0,
+         joined({"type 7", "tap M+", "type 3*1000000000"}, times(9, "tap x\u00B2")), {"tap x\u00B2"},
+         {"type *2", "key Return"}, "2E4608"},
+        {"reciprocal of 0, standard", kModuleBasic, "STD - Standard", 0, {"type 7", "tap M+", "type 2+0"},
+         {"tap 1/x"}, {"type +1", "key Return"}, "1"},
+        {"ten to the 5000th, string", kModuleScientific, "STR - String", 0, {"type 7", "tap M+", "type 2+10^5000"},
+         {"key Return"}, joined(kBackspaces, {"type 3", "key Return"}), "= 1,002"},
     };
     return table;
 }
 
+// What a refused key in standard mode shows in place of the number.
+constexpr const char* kRefusalShown = "Invalid parameter(s)";
+
+// The stack an earlier session left: "1" ... "n" under the page's own key.
+void keepRpnStackBeforeLaunch(int module, int entries) {
+    ResetSettingsForTesting();
+    LoadSettings();
+    foundation::Array stack;
+    for (int n = 1; n <= entries; ++n) stack.append(std::to_string(n));
+    SettingsDictionary->set(module == kModuleBasic ? "Setting_LEDRPNStackBasic" : "Setting_LEDRPNStack", stack);
+    ASSERT_TRUE(SaveSettings());
+    ResetSettingsForTesting();
+}
+
 class RefusedKeysAppTest : public RealPagesAppTest {
 protected:
+    // Each case starts as a first start does: nothing kept from the last.
+    void emptyHome() {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path(), error))
+            std::filesystem::remove_all(entry.path(), error);
+        ResetSettingsForTesting();
+    }
     void runSteps(const std::vector<std::string>& steps) {
         for (const std::string& step : steps) {
             if (step.starts_with("tap ")) {
                 ASSERT_TRUE(tapLabelled(step.substr(4))) << step << "\n" << dumpText();
                 host->advance(0.1);
+            } else if (step.starts_with("type ")) {
+                // One key event a character, as the window sends them.
+                for (char c : step.substr(5)) runScriptLines({std::string("type ") + c});
             } else {
                 runScriptLines({step});
             }
@@ -60,6 +150,7 @@ protected:
     }
     // The strip's input mode button (showing `current`) tapped and `row` picked.
     void chooseMode(const std::string& current, const std::string& row) {
+        if (current == shortMode(row)) return;
         ASSERT_TRUE(tapLabelled(current)) << current << "\n" << dumpText();
         host->advance(0.3);
         ASSERT_TRUE(tapLabelled(row)) << row << "\n" << dumpText();
@@ -92,10 +183,25 @@ protected:
         }
         return out;
     }
+    // A display's dump without the value of the line showing numbers or
+    // results (where standard mode shows why a key was refused, and string
+    // mode its result, which the page does not keep for a restart).
+    static std::string withoutShownValue(const std::string& dump) {
+        static const std::regex shown(R"(((UILEDStandardView|UILEDExpressionView) \([^)]*\)( "[^"]*")?) = "[^"]*")");
+        return std::regex_replace(dump, shown, "$1");
+    }
     UILEDView& led(int module) {
         ZRScientificController* page =
             module == kModuleBasic ? pager().basicController() : pager().scientificController();
         return *page->ledView();
+    }
+    // What the display shows in its mode: the RPN stack's rows, the
+    // standard mode's number, the string mode's result.
+    std::string shownValue(int module) {
+        UILEDView& view = led(module);
+        if (view.rpnView() && !view.rpnView()->isHidden()) return view.rpnView()->accessibilityValue();
+        if (view.standardView() && !view.standardView()->isHidden()) return view.standardView()->accessibilityValue();
+        return view.expressionView() ? view.expressionView()->accessibilityValue() : std::string();
     }
     // The title the strip's mode button shows now.
     std::string shownMode(int module) {
@@ -110,11 +216,18 @@ protected:
 
 // Mended: after a refused √ the typed -4 showed but was no longer marked as
 // typed, so a switch to STR and back, or a restart, kept only 9 and "+"
-// gave nothing.
+// gave nothing. After a refused key in standard mode the number shown
+// before it was gone: a mode switch or a restart showed 0. ENTER refused
+// on a full stack left its top taken for a line being typed, so the next
+// digit was added to its text.
 TEST_F(RefusedKeysAppTest, ARefusedKeyChangesNothingThroughAModeSwitchAndARestart) {
     for (const RefusedCase& c : refusedCases()) {
         SCOPED_TRACE(c.name);
+        const std::string mode = shortMode(c.mode);
+        emptyHome();
         writeAllModulesOn();
+        if (c.keptStack > 0) keepRpnStackBeforeLaunch(c.module, c.keptStack);
+        if (HasFatalFailure()) return;
         launch();
         showModule(c.module);
         chooseMode(shownMode(c.module), c.mode);
@@ -124,20 +237,87 @@ TEST_F(RefusedKeysAppTest, ARefusedKeyChangesNothingThroughAModeSwitchAndARestar
         const std::string before = displayDump();
         runSteps(c.refused);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(displayDump(), before) << "after the refused key";
+        // RPN shows the stack as before; standard mode shows why in place
+        // of the number, string mode as the result.
+        if (mode == "RPN") {
+            EXPECT_EQ(displayDump(), before) << "after the refused key";
+        } else {
+            EXPECT_EQ(withoutShownValue(displayDump()), withoutShownValue(before)) << "after the refused key";
+        }
+        if (mode == "STD") {
+            EXPECT_EQ(shownValue(c.module), kRefusalShown);
+        }
 
-        const std::string other = c.module == kModuleBasic ? "STD - Standard" : "STR - String";
-        chooseMode(shortMode(c.mode), other);
+        const std::string other = c.module == kModuleBasic ? (mode == "STD" ? "RPN" : "STD - Standard")
+                                  : mode == "STR"           ? "STD - Standard"
+                                                            : "STR - String";
+        chooseMode(mode, other);
         chooseMode(shortMode(other), c.mode);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(displayDump(), before) << "after a switch to STR and back";
+        // String mode keeps its result on show until the next key.
+        if (mode == "STR") {
+            EXPECT_EQ(withoutShownValue(displayDump()), withoutShownValue(before)) << "after a switch";
+        } else {
+            EXPECT_EQ(displayDump(), before) << "after a switch to " << other << " and back";
+        }
 
         relaunch();
         showModule(c.module);
         EXPECT_EQ(displayDump(), before) << "after a restart";
         runSteps(c.then);
-        EXPECT_NE(led(c.module).rpnView()->accessibilityValue().find(c.result), std::string::npos)
-            << led(c.module).rpnView()->accessibilityValue();
+        EXPECT_EQ(shownValue(c.module), c.result);
+        quitApp();
+    }
+}
+
+// Keys typed right after a refused one act as if it had not been pressed.
+// By hand: after ENTER a digit replaces ENTER's copy, so 9, -4, 5 and "+"
+// leave 9 and -4 + 5 = 1, and 2, -8, 5 leave 2 and -3; the sums pending in
+// standard mode finish: 2 + 5000 = 5,002, 2 + (-4) = -2,
+// 3 x 10^4608 = 3E4608, 2 + 0 = 2. Pi refused on a full stack leaves the
+// 5 typed under it.
+TEST_F(RefusedKeysAppTest, KeysAfterARefusedKeyGoOnAsIfItWasNotPressed) {
+    struct GoOnCase {
+        const char* name;
+        int module;
+        const char* mode;
+        int keptStack;
+        std::vector<std::string> keys;  // the refused key among them
+        std::string result;
+    };
+    std::vector<std::string> fullStackAndFive;
+    for (int n = 1; n <= 1024; ++n) fullStackAndFive.push_back(n < 1000 ? std::to_string(n) : "1," + std::to_string(n).substr(1));
+    fullStackAndFive.push_back("5");
+    const GoOnCase cases[] = {
+        {"a digit after ENTER and a refused square root", kModuleScientific, "RPN", 0,
+         {"type 9", "key Return", "type 4", "tap (\u2212)", "key Return", "tap 2nd", "tap \u221A", "tap 2nd", "type 5",
+          "type +"},
+         "2: 9\n1: 1"},
+        {"a digit after ENTER and a refused square root, basic", kModuleBasic, "RPN", 0,
+         {"type 2", "key Return", "type 8", "tap (\u2212)", "key Return", "tap \u221A", "type 5", "type +"},
+         "2: 2\n1: -3"},
+        {"a sum pending over ten to the 5000th", kModuleScientific, "STD - Standard", 0,
+         {"type 2+5000", "tap 10\u02E3", "key Return"}, "5,002"},
+        {"a sum pending over the square root of -4", kModuleScientific, "STD - Standard", 0,
+         {"type 2+4", "tap (\u2212)", "tap 2nd", "tap \u221A", "tap 2nd", "key Return"}, "-2"},
+        {"a product pending over squares past the largest number", kModuleBasic, "STD - Standard", 0,
+         joined(joined({"type 3*1000000000"}, times(10, "tap x\u00B2")), {"key Return"}), "3E4608"},
+        {"a sum pending over the reciprocal of 0", kModuleBasic, "STD - Standard", 0,
+         {"type 2+0", "tap 1/x", "key Return"}, "2"},
+        {"a typed number under pi on a full stack", kModuleScientific, "RPN", 1024,
+         {"type 5", "tap TRIG", "tap \u03C0", "tap ARITH"}, rpnRows(fullStackAndFive)},
+    };
+    for (const GoOnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyHome();
+        writeAllModulesOn();
+        if (c.keptStack > 0) keepRpnStackBeforeLaunch(c.module, c.keptStack);
+        launch();
+        showModule(c.module);
+        chooseMode(shownMode(c.module), c.mode);
+        runSteps(c.keys);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(shownValue(c.module), c.result);
         quitApp();
     }
 }

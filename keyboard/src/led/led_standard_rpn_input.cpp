@@ -14,6 +14,7 @@
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "standard_key_snapshot.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ struct RpnSnapshot {
     int count = 0;
     std::unique_ptr<ComplexQ[]> stack;
     bool inputTyped = false;  // the input line still to be pushed when the mode is saved
+    bool inputOnStack = false;  // the input line is the stack's top already
+    std::string inputLine;
 };
 
 }  // namespace
@@ -190,6 +193,7 @@ void UILEDView::finishStandardExponent() {
 
 void UILEDView::inputCommandInputModeStandard(int code) {
     using namespace KeyCode;
+    const bool enteredWhole = standardEnteredWhole_;
     // A digit after a value entered whole starts a number of its own, as
     // after a result.
     if (standardEnteredWhole_ && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint))
@@ -197,6 +201,11 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     standardEnteredWhole_ = false;
     if (standardExponentKey(code)) return;
     calcCore_->ClearError();
+    // A key the engine refuses shows why and changes nothing else.
+    const StandardKeySnapshot engineBefore(*calcCore_);
+    const ComplexQ displayedBefore = displayed_;
+    const std::string operatorBefore = sStandardCurOperator_;
+    const int bracketsBefore = nNumLeftParentheses_;
     if (code >= KeyDigit0 && code <= KeyDigit9) {
         Clear();
         if (nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus) {
@@ -266,6 +275,17 @@ void UILEDView::inputCommandInputModeStandard(int code) {
         if (it->op) sStandardCurOperator_ = it->op;
     }
     standardTail();
+    if (calcCore_->GetError() == 0 && !isComplex(displayed_)) return;
+    // The message stays on show; the sum, the brackets, the number and the
+    // operator are those before the key.
+    engineBefore.restore(*calcCore_);
+    keyRefused_ = true;
+    displayed_ = displayedBefore;
+    standardEnteredWhole_ = enteredWhole;
+    sStandardCurOperator_ = operatorBefore;
+    nNumLeftParentheses_ = bracketsBefore;
+    if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(nNumLeftParentheses_);
+    updateDisplayStandardModeOperator();
 }
 
 void UILEDView::standardTail() {
@@ -401,14 +421,26 @@ void UILEDView::inputCommandInputModeRPN(int code) {
     snapshot.stack.reset(new ComplexQ[kStackCapacity]);
     std::memcpy(snapshot.stack.get(), calcCore_->m_stack, sizeof(ComplexQ) * kStackCapacity);
     snapshot.inputTyped = rpnInputTyped_;
+    snapshot.inputOnStack = bIsAddedInputTopToStack_;
+    snapshot.inputLine = sRPNInputString_;
     // A refused key leaves everything as before it, the typed number too:
     // pushing it for the operation cleared its flag, and without it a mode
-    // switch or the save at the end would drop the number.
+    // switch or the save at the end would drop the number. A top that was
+    // on the stack before the key stays there: taken for a line being
+    // typed, the next digit would be added to its text.
     auto restore = [&] {
         calcCore_->m_nInputState = snapshot.inputState;
         calcCore_->m_nStackCount = snapshot.count;
         std::memcpy(calcCore_->m_stack, snapshot.stack.get(), sizeof(ComplexQ) * kStackCapacity);
         rpnInputTyped_ = snapshot.inputTyped;
+        bIsAddedInputTopToStack_ = snapshot.inputOnStack;
+        sRPNInputString_ = snapshot.inputLine;
+        // The engine's error is sticky: left set, it would refuse the push
+        // of the typed number at the next mode switch or save.
+        calcCore_->ClearError();  // the refusal is over
+        keyRefused_ = true;
+        updateDisplayRPNInputNumbers();
+        updateDisplayRPNStack();
     };
 
     // A minus right after the E of a number being typed is the exponent's sign.
@@ -550,7 +582,6 @@ void UILEDView::inputCommandInputModeRPN(int code) {
     if (calcCore_->GetError() != 0) {
         PlayErrorSound();
         restore();
-        bIsAddedInputTopToStack_ = false;
         return;
     }
     seedLastResult(R);
@@ -559,7 +590,6 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         if (isAboveTiny(R)) {
             PlayErrorSound();
             restore();
-            bIsAddedInputTopToStack_ = false;
             return;
         }
         addRpnHistory(*history + "\n", withResult ? getLastResultForStoreM() : std::string());

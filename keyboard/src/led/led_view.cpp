@@ -240,6 +240,7 @@ void UILEDView::InputCommand(int code) {
         return;
     }
     if (code == KeyCode::KeyConstants) return;
+    keyRefused_ = false;
     static const char* const kConstants[] = {"8.99e9", "299792458", "8.854187817e-12", "9.80665",
                                              kTextEulerNumber, "6.626e-34", "6.02e23", "9.65e4"};
     if (code == KeyCode::KeyMemoryStore || code == KeyCode::KeyMemoryRecall || code == KeyCode::KeyMemoryClear ||
@@ -268,7 +269,9 @@ void UILEDView::InputCommand(int code) {
         inputCommandInputModeRPN(code);
     }
     if (curModule_ == kLEDBaseConversion && curInputMode_ == 1) updateBinaryCurrentDisplay();
-    nPrevCommand_ = code;
+    // A refused key leaves what the next key does as it was: after ENTER,
+    // a digit still replaces the copy ENTER made.
+    if (!keyRefused_) nPrevCommand_ = code;
     // What the key made is on disk at once: a process that ends without
     // quitting loses at most the key being pressed.
     if (curInputMode_ == 2) keepRpnState();

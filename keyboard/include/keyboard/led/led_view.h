@@ -302,6 +302,8 @@ private:
     ui::Rect rcDisplay_;
     int nPreNotation_ = 135;
     int nPrevCommand_ = -1;
+    // The key being handled was refused: it does not count as the previous one.
+    bool keyRefused_ = false;
     int nNumLeftParentheses_ = 0;
     bool bIsAddedInputTopToStack_ = true;
     // The RPN input line holds what the user typed (not the "0" a clear puts
