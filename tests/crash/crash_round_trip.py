@@ -31,19 +31,29 @@ SCIENTIFIC, BASE, SOLVER, STATISTICS, FINANCE, GRAPH, CONVERTER, DATE, TIP, BASI
 # steps the second start takes before its dump (a result shown only after
 # "=" is asked for again: the same result shows when the input survived).
 JOURNEYS = [
-    ("basic typed sum", BASIC, ["type 12+3"], False),
-    ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], False),
+    ("basic typed sum", BASIC, ["type 12+3"], True),
+    ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], True),
     ("scientific rpn stack", SCIENTIFIC,
      ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 9", "key Return", "type 4"], True),
+    ("scientific standard", SCIENTIFIC, ["press STR", "wait 0.3", "press STD - Standard", "wait 0.5", "type 7*6"], False),
     ("base conversion", BASE, ["type 255+1"], False),
     ("statistics", STATISTICS, ["type 7*6"], False),
     ("finance", FINANCE, ["type 100/8"], False),
     ("equation solver solved", SOLVER, ["type 1 -3 2", "key Return", "wait 6"], True, ["key Return", "wait 6"]),
     ("equation solver typing", SOLVER, ["type 2 5 -"], False),
     ("graph function", GRAPH, ["type sin(x)"], True),
-    ("tip amount", TIP, ["type 123.45"], False),
+    ("tip amount", TIP, ["type 123.45"], True),
+    # The event list from the counter (a tap turns it round), a named event
+    # a year ahead added, and the counter turned back to: after the start
+    # it counts to the new event, the first of the list.
     ("date new event", DATE,
-     ["press Events", "wait 0.5", "tap 160 150", "wait 1"], False),
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "press Add", "wait 1", "press Event", "type Party", "press Date", "wait 0.5", "press 2021", "wait 1", "press Done", "wait 1.5",
+      "tap 160 150", "wait 1.5"], True),
+    # The list of clocks shows two; the new third is scrolled into sight.
+    ("date world clock city", DATE,
+     ["press Clocks", "wait 1", "press Add", "wait 1", "press Angola - Luanda", "wait 1.5",
+      "drag 160 400 160 100 0.5", "wait 1"], False,
+     ["press Clocks", "wait 1", "drag 160 400 160 100 0.5", "wait 1"]),
     ("converter value", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
                                     "wait 0.5", "type 7"], False),
 ]
