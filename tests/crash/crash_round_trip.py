@@ -52,10 +52,20 @@ JOURNEYS = [
     # The list of clocks shows two; the new third is scrolled into sight.
     ("date world clock city", DATE,
      ["press Clocks", "wait 1", "press Add", "wait 1", "press Angola - Luanda", "wait 1.5",
-      "drag 160 400 160 100 0.5", "wait 1"], False,
+      "drag 160 400 160 100 0.5", "wait 1"], True,
      ["press Clocks", "wait 1", "drag 160 400 160 100 0.5", "wait 1"]),
-    ("converter value", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
-                                    "wait 0.5", "type 7"], False),
+    # A timer of one minute added (the minutes wheel's row 1 tapped) and
+    # started: after the start it is there and still running.
+    ("date timer started", DATE,
+     ["press More", "wait 1", "layout", "press Timer", "wait 1", "press Add", "wait 1", "layout",
+      "press Time", "wait 1", "tap 160 381", "wait 1", "press Save", "wait 1", "layout", "press Start",
+      "wait 1"], True,
+     ["press More", "wait 1", "layout", "press Timer", "wait 1"]),
+    # A start shows the converter's list of categories, and a category opens
+    # with a fresh number (so does a second opening in one run): the unit
+    # added to the category's favourites is what is kept.
+    ("converter favourite unit", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
+                                             "wait 0.5"], False, ["press Angle", "wait 0.5"]),
 ]
 
 CLOCK = re.compile(r"\d+")
@@ -99,11 +109,17 @@ def shown(dump, page):
     return out
 
 
+def script_lines(steps, folder):
+    """The journey's steps as script lines: "layout" draws a frame (into
+    the scratch folder), so that a list lays out the rows a press looks for."""
+    return [f"snapshot {os.path.join(folder, 'layout.png')}" if s == "layout" else s for s in steps]
+
+
 def run_until_killed(program, home, steps, dump, folder):
     script = os.path.join(folder, "before.zs")
     with open(script, "w") as f:
         # The first start's reminder (one module on) is put away for good.
-        f.write("wait 1\npress Don't show this again\n" + "\n".join(steps) +
+        f.write("wait 1\npress Don't show this again\n" + "\n".join(script_lines(steps, folder)) +
                 f"\nwait 0.5\nsnapshot {dump}.png\ndump {dump}\nstay\n")
     proc = subprocess.Popen([program, "--headless", "--script", script], env=environment(home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -125,7 +141,7 @@ def run_again(program, home, steps, dump, folder):
     script = os.path.join(folder, "after.zs")
     with open(script, "w") as f:
         # Laid out as a frame draws it, as the first start's dump was.
-        f.write("wait 1\n" + "".join(s + "\n" for s in steps) + f"wait 0.5\nsnapshot {dump}.png\ndump {dump}\n")
+        f.write("wait 1\n" + "".join(s + "\n" for s in script_lines(steps, folder)) + f"wait 0.5\nsnapshot {dump}.png\ndump {dump}\n")
     done = subprocess.run([program, "--headless", "--script", script], env=environment(home),
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
     if done.returncode != 0 or not os.path.exists(dump):
