@@ -6,6 +6,9 @@ the same home, the page must show what it showed before the kill. The
 expectation is the screen's own dump before the kill.
 
 Each journey runs with only its page switched on, so both starts show it.
+The pages hand their files to a disk worker; the script's dump waits for
+what was handed over, so the kill that follows the dump tests what the
+pages wrote when they changed, not how soon the worker got to it.
 What a running clock moves (the date page's counters, times of day) is
 masked; hidden views are left out.
 
@@ -37,6 +40,7 @@ JOURNEYS = [
      ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 9", "key Return", "type 4"], True),
     ("scientific standard", SCIENTIFIC, ["press STR", "wait 0.3", "press STD - Standard", "wait 0.5", "type 7*6"], False),
     ("base conversion", BASE, ["type 255+1"], False),
+    ("base conversion standard", BASE, ["press MODE", "wait 0.5", "type 255+1"], False),
     ("statistics", STATISTICS, ["type 7*6"], False),
     ("finance", FINANCE, ["type 100/8"], False),
     ("equation solver solved", SOLVER, ["type 1 -3 2", "key Return", "wait 6"], True, ["key Return", "wait 6"]),
