@@ -54,6 +54,9 @@ std::optional<std::string> ReplayTipText(std::string_view typed, int outputMode)
         if (!next) return std::nullopt;
         t = *next;
     }
+    // A key the pad passes over (a second point, a leading zero) leaves a
+    // text the pad never shows.
+    if (t != typed) return std::nullopt;
     return t;
 }
 

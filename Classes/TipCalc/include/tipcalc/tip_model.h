@@ -36,8 +36,8 @@ inline constexpr size_t kTipTextLimit = 13;
 std::optional<std::string> EditTipText(std::string_view shown, int key, int outputMode);
 
 // A bill kept as typed ("123.4"), its keys replayed on a cleared pad as
-// they were typed: the text the pad shows, or nothing when the pad could
-// not have made it (a damaged settings file).
+// they were typed: the same text when the pad makes it so, else nothing
+// (a damaged settings file).
 std::optional<std::string> ReplayTipText(std::string_view typed, int outputMode);
 
 // The stored wheel rows, clamped to the wheels: percent 0..50, people 0..29.
