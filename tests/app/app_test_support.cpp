@@ -8,6 +8,7 @@
 
 #include "calculators/scientific_page.h"
 #include "editors/new_formula_view_controller.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "keyboard/zr_keyboard.h"
@@ -150,6 +151,14 @@ void AppTest::TearDown() {
     ServerConfig::reset();
     foundation::setResourcePathOverride(std::nullopt);
     useHome.reset();
+}
+
+void AppTest::startOverInAnEmptyHome() {
+    TearDown();
+    // Whatever the last round's worker still writes lands before the files go.
+    foundation::finishBackgroundSaves();
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) std::filesystem::remove_all(entry.path());
+    SetUp();
 }
 
 void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissReminder) {

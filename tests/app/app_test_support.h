@@ -74,6 +74,10 @@ protected:
     void quitApp();
     // The application quits and starts again in the same home.
     void relaunch();
+    // The test's process state torn down and set up again on an empty home,
+    // for a first start: the pages write what is typed as it is typed, so
+    // the same home would show the last round's input.
+    void startOverInAnEmptyHome();
     // Only `module` switched on, the application launched and that page shown.
     void launchOnlyOn(int module);
     // The page of `module` shown, as the menu shows it, and settled.

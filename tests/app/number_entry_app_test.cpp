@@ -45,8 +45,7 @@ using value_round_trip::shownValue;
 TEST_F(NumberEntryAppTest, WhatAPageCopiesPastesBackAsTheSameValueInEveryOutputMode) {
     for (const Mode& m : kModes) {
         SCOPED_TRACE(m.name);
-        TearDown();
-        SetUp();
+        startOverInAnEmptyHome();
         startIn(m.mode);
         open(kModuleScientific);
         // 1234567.5 + 2 = 1234569.5
@@ -639,8 +638,7 @@ TEST_F(NumberEntryAppTest, TheScriptsThatFoundTheFaultsGiveTheValue) {
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.file);
-        TearDown();
-        SetUp();
+        startOverInAnEmptyHome();
         LoadSettings();
         SettingsDictionary->set(kSetting_OutputMode, 0);
         ASSERT_TRUE(SaveSettings());

@@ -350,3 +350,50 @@ TEST_F(RefusedKeysAppTest, RpnShowsTheStackAsItIsAfterPi) {
         runSteps({"tap ARITH"});
     }
 }
+
+// A typed 0 is a number like any other: on a fresh input line, and after
+// ENTER, it stays on the stack through a switch to another input mode and
+// back and through a restart. Then 5 × gives 0 (worked by hand: 0 × 5 = 0);
+// had the 0 gone, × would find one number only and be refused.
+TEST_F(RefusedKeysAppTest, ATypedZeroOutlivesAModeSwitchAndARestart) {
+    struct ZeroCase {
+        const char* name;
+        int module;
+        std::vector<std::string> typed;
+        const char* shown;  // the stack after "5 ×", by hand
+    };
+    const ZeroCase cases[] = {
+        {"fresh line, scientific", kModuleScientific, {"type 0"}, "1: 0"},
+        {"fresh line, basic", kModuleBasic, {"type 0"}, "1: 0"},
+        {"after ENTER", kModuleScientific, {"type 9", "key Return", "type 0"}, "2: 9\n1: 0"},
+    };
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAllModulesOn();
+        launch();
+        showModule(c.module);
+        chooseMode(shownMode(c.module), "RPN");
+        runSteps({"tap AC"});
+        if (HasFatalFailure()) return;
+        runSteps(c.typed);
+        const std::string before = displayDump();
+        const std::string other = c.module == kModuleBasic ? "STD - Standard" : "STR - String";
+        chooseMode("RPN", other);
+        chooseMode(shortMode(other), "RPN");
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(displayDump(), before) << "after a switch and back";
+        runSteps({"type 5", "type *"});
+        EXPECT_EQ(led(c.module).rpnView()->accessibilityValue(), c.shown) << "after a switch and back";
+
+        // Again, typed before a restart instead of a switch.
+        runSteps({"tap AC"});
+        runSteps(c.typed);
+        relaunch();
+        showModule(c.module);
+        EXPECT_EQ(displayDump(), before) << "after a restart";
+        runSteps({"type 5", "type *"});
+        EXPECT_EQ(led(c.module).rpnView()->accessibilityValue(), c.shown) << "after a restart";
+        runSteps({"tap AC"});
+        quitApp();
+    }
+}

@@ -6,6 +6,9 @@ the same home, the page must show what it showed before the kill. The
 expectation is the screen's own dump before the kill.
 
 Each journey runs with only its page switched on, so both starts show it.
+The pages hand their files to a disk worker; the script's dump waits for
+what was handed over, so the kill that follows the dump tests what the
+pages wrote when they changed, not how soon the worker got to it.
 What a running clock moves (the date page's counters, times of day) is
 masked; hidden views are left out.
 
@@ -31,21 +34,42 @@ SCIENTIFIC, BASE, SOLVER, STATISTICS, FINANCE, GRAPH, CONVERTER, DATE, TIP, BASI
 # steps the second start takes before its dump (a result shown only after
 # "=" is asked for again: the same result shows when the input survived).
 JOURNEYS = [
-    ("basic typed sum", BASIC, ["type 12+3"], False),
-    ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], False),
+    ("basic typed sum", BASIC, ["type 12+3"], True),
+    ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], True),
     ("scientific rpn stack", SCIENTIFIC,
      ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 9", "key Return", "type 4"], True),
+    ("scientific standard", SCIENTIFIC, ["press STR", "wait 0.3", "press STD - Standard", "wait 0.5", "type 7*6"], False),
     ("base conversion", BASE, ["type 255+1"], False),
+    ("base conversion standard", BASE, ["press MODE", "wait 0.5", "type 255+1"], False),
     ("statistics", STATISTICS, ["type 7*6"], False),
     ("finance", FINANCE, ["type 100/8"], False),
     ("equation solver solved", SOLVER, ["type 1 -3 2", "key Return", "wait 6"], True, ["key Return", "wait 6"]),
     ("equation solver typing", SOLVER, ["type 2 5 -"], False),
     ("graph function", GRAPH, ["type sin(x)"], True),
-    ("tip amount", TIP, ["type 123.45"], False),
+    ("tip amount", TIP, ["type 123.45"], True),
+    # The event list from the counter (a tap turns it round), a named event
+    # a year ahead added, and the counter turned back to: after the start
+    # it counts to the new event, the first of the list.
     ("date new event", DATE,
-     ["press Events", "wait 0.5", "tap 160 150", "wait 1"], False),
-    ("converter value", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
-                                    "wait 0.5", "type 7"], False),
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "press Add", "wait 1", "press Event", "type Party", "press Date", "wait 0.5", "press 2021", "wait 1", "press Done", "wait 1.5",
+      "tap 160 150", "wait 1.5"], True),
+    # The list of clocks shows two; the new third is scrolled into sight.
+    ("date world clock city", DATE,
+     ["press Clocks", "wait 1", "press Add", "wait 1", "press Angola - Luanda", "wait 1.5",
+      "drag 160 400 160 100 0.5", "wait 1"], True,
+     ["press Clocks", "wait 1", "drag 160 400 160 100 0.5", "wait 1"]),
+    # A timer of one minute added (the minutes wheel's row 1 tapped) and
+    # started: after the start it is there and still running.
+    ("date timer started", DATE,
+     ["press More", "wait 1", "layout", "press Timer", "wait 1", "press Add", "wait 1", "layout",
+      "press Time", "wait 1", "tap 160 381", "wait 1", "press Save", "wait 1", "layout", "press Start",
+      "wait 1"], True,
+     ["press More", "wait 1", "layout", "press Timer", "wait 1"]),
+    # A start shows the converter's list of categories, and a category opens
+    # with a fresh number (so does a second opening in one run): the unit
+    # added to the category's favourites is what is kept.
+    ("converter favourite unit", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
+                                             "wait 0.5"], False, ["press Angle", "wait 0.5"]),
 ]
 
 CLOCK = re.compile(r"\d+")
@@ -89,11 +113,17 @@ def shown(dump, page):
     return out
 
 
+def script_lines(steps, folder):
+    """The journey's steps as script lines: "layout" draws a frame (into
+    the scratch folder), so that a list lays out the rows a press looks for."""
+    return [f"snapshot {os.path.join(folder, 'layout.png')}" if s == "layout" else s for s in steps]
+
+
 def run_until_killed(program, home, steps, dump, folder):
     script = os.path.join(folder, "before.zs")
     with open(script, "w") as f:
         # The first start's reminder (one module on) is put away for good.
-        f.write("wait 1\npress Don't show this again\n" + "\n".join(steps) +
+        f.write("wait 1\npress Don't show this again\n" + "\n".join(script_lines(steps, folder)) +
                 f"\nwait 0.5\nsnapshot {dump}.png\ndump {dump}\nstay\n")
     proc = subprocess.Popen([program, "--headless", "--script", script], env=environment(home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -115,7 +145,7 @@ def run_again(program, home, steps, dump, folder):
     script = os.path.join(folder, "after.zs")
     with open(script, "w") as f:
         # Laid out as a frame draws it, as the first start's dump was.
-        f.write("wait 1\n" + "".join(s + "\n" for s in steps) + f"wait 0.5\nsnapshot {dump}.png\ndump {dump}\n")
+        f.write("wait 1\n" + "".join(s + "\n" for s in script_lines(steps, folder)) + f"wait 0.5\nsnapshot {dump}.png\ndump {dump}\n")
     done = subprocess.run([program, "--headless", "--script", script], env=environment(home),
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
     if done.returncode != 0 or not os.path.exists(dump):

@@ -55,6 +55,32 @@ TEST(TipModel, DamagedWheelRowsAreClamped) {
     EXPECT_EQ(tipcalc::ClampPeopleRow(-1), 0);
 }
 
+// A bill kept in the settings is taken only as the pad could have typed it:
+// at most two decimals, one point, 13 characters shown with the output
+// mode's separators, digits and the point only (worked by hand).
+TEST(TipModel, AKeptBillIsTakenOnlyAsThePadCouldTypeIt) {
+    struct Case {
+        const char* kept;
+        int mode;
+        const char* shown;  // nullptr: not taken
+    };
+    const Case cases[] = {
+        {"123.45", 1, "123.45"},         {"123.", 1, "123."},     {"0.5", 0, "0.5"},    {"0", 1, "0"},
+        {"1234567890", 1, "1234567890"}, {"1.234", 1, nullptr},   {"1.2.3", 1, nullptr}, {"12a", 1, nullptr},
+        {"007", 1, nullptr},             {"", 1, nullptr},        {"1,234", 1, nullptr}, {"-5", 1, nullptr},
+        {"12345678901", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto shown = tipcalc::ReplayTipText(c.kept, c.mode);
+        if (c.shown) {
+            ASSERT_TRUE(shown.has_value()) << c.kept;
+            EXPECT_EQ(*shown, c.shown) << c.kept;
+        } else {
+            EXPECT_FALSE(shown.has_value()) << c.kept << " gave " << *shown;
+        }
+    }
+}
+
 class TipPageTest : public FinanceUiTest {
 protected:
     ZRTipCalcView& page() { return *tip->tipView(); }

@@ -102,6 +102,7 @@ protected:
         host = std::make_unique<host::HeadlessHost>(options);
         foundation::setScreenMetrics({2, 320, tall ? 568.0 : 480.0});
         SettingsDictionary->set(kSetting_InputMode, 0);
+        forgetKeptLEDInput();  // each picture is of a fresh page
         root = std::make_shared<ui::View>(ui::Rect(0, 0, 320, tall ? 260 : 200));
         root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
         led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, tall ? 190 : 134), kLEDScientific);

@@ -56,3 +56,12 @@ void ChooseMailRowFromMore(UILEDToolbarView& toolbar, host::HeadlessHost& host, 
     host.advance(0.5);
     toolbar.openListController()->selectRow(row);
 }
+
+void KeyboardTest::forgetKeptLEDInput() {
+    if (!SettingsDictionary) return;
+    static const char* const kKept[] = {"Setting_LEDCurrentExpression", "Setting_LEDStandardInputNumbers",
+                                        "Setting_LEDRPNStack", "Setting_LEDRPNInputNumbers"};
+    for (const std::string& key : SettingsDictionary->keys())
+        for (const char* kept : kKept)
+            if (key.rfind(kept, 0) == 0) SettingsDictionary->remove(key);
+}

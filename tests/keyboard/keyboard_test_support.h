@@ -25,6 +25,10 @@ protected:
     void useSkin(const std::string& name);
     // Runs what the main loop has queued now.
     void drainMainLoop();
+    // The input an LED page keeps in the settings (expression, standard
+    // number, RPN stack and line) dropped, so the next page made starts
+    // fresh: a page keeps what is typed from the moment it is typed.
+    static void forgetKeptLEDInput();
     // How often the error tone has played since the last clear (the tone
     // starts in a later turn of the main loop, which this runs first).
     int errorSounds();

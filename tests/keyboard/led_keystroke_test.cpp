@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/background_saves.h"
 #include "foundation/image.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
@@ -162,8 +163,10 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
-        // The files first: the RPN page writes its stack after every key, so
-        // the last scenario's settings are on disk.
+        // The files first: the pages write their input after every key, so
+        // the last scenario's settings are on disk (once the worker has
+        // written them: then they go).
+        foundation::finishBackgroundSaves();
         foundation::removeItem(foundation::appDataPath());
         ResetSettingsForTesting();
         LoadSettings();

@@ -44,6 +44,7 @@ protected:
         const double h = tall ? 548 : 460;
         auto root = std::make_shared<ui::View>(ui::Rect(0, 20, 320, h));
         root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
+        forgetKeptLEDInput();  // each picture is of a fresh page
         led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, tall ? 190 : 134), page);
         keyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, tall ? 192 : 135, 320, tall ? 350 : 325));
         forward.led = led.get();

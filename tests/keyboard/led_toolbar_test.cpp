@@ -108,6 +108,7 @@ protected:
         foundation::setScreenMetrics({2, 320, tall ? 568.0 : 480.0});
         root = std::make_shared<ui::View>(ui::Rect(0, 20, 320, tall ? 548 : 460));
         root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
+        forgetKeptLEDInput();  // each picture is of a fresh page
         led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, tall ? 190 : 134), page);
         root->addSubview(led);
         // The screen's controller: the mail sheet and the history screen

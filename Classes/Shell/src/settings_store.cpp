@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/locale.h"
 #include "foundation/property_list.h"
 #include "foundation/user_defaults.h"
+#include "foundation/user_file.h"
 #include "shell/audio_fx.h"
 #include "shell/module_catalogue.h"
 #include "shell/setting_codes.h"
@@ -117,6 +119,8 @@ Dictionary DefaultSettings() {
 }
 
 void LoadSettings() {
+    // What a key handed to the worker is on disk before the file is read.
+    foundation::finishBackgroundSaves();
     UserFile file = LoadUserFile(settingsFile(), Value::Type::Dictionary);
     std::optional<Dictionary> stored;
     if (file.status == UserFileStatus::Read) stored = *file.value.asDictionary();
@@ -149,6 +153,8 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
+    // A write still waiting on the worker must not land after this one.
+    foundation::finishBackgroundSaves();
     bool ok = true;
     if (SettingsDictionary) {
         SettingsDictionary->set(kSetting_CurrentModul, CurrentModuleId);
@@ -156,6 +162,19 @@ bool SaveSettings() {
     }
     if (SkinDictionary) ok = SaveUserFile(skinSettingsFile(), *SkinDictionary) && ok;
     return ok;
+}
+
+void SaveSettingsSoon() {
+    if (!SettingsDictionary) return;
+    SettingsDictionary->set(kSetting_CurrentModul, CurrentModuleId);
+    const std::string path = settingsFile();
+    // A file found damaged at start is kept aside untouched, as SaveSettings
+    // keeps it.
+    if (!foundation::userFileMayBeWritten(path)) return;
+    // Taken now, written by the worker: a key's turn does not wait for the
+    // disk, and the bytes are the dictionary as the key left it.
+    if (auto bytes = foundation::serializePropertyList(*SettingsDictionary, foundation::PlistFormat::Xml))
+        foundation::saveFileInBackground(path, std::move(*bytes));
 }
 
 void MigrateSkinVersion() {

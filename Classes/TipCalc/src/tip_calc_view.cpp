@@ -20,6 +20,8 @@
 
 namespace {
 
+// The bill as typed, plain ("123.4"), kept in the settings.
+constexpr const char* kSettingTipBill = "kSetting_TipCalcBill";
 constexpr double kResultFontSize = 25;
 // Small enough that the widest total the pad can make (13 typed characters
 // and 50 % on top, with tax) shows whole in its 130 points.
@@ -192,6 +194,13 @@ void ZRTipCalcView::initViews() {
     const int people = tipcalc::ClampPeopleRow(settings ? settings->getInt("kSetting_TipCalcPeople", 0) : 0);
     m_pPickerView->selectRow(percent, 0, false);
     m_pPickerView->selectRow(people, 1, false);
+    // The bill as it was typed, kept from the last run.
+    if (settings) {
+        if (const auto bill = tipcalc::ReplayTipText(settings->getString(kSettingTipBill), outputMode())) {
+            m_pBillAmountValue->setText(fixTextDisplay(*bill));
+            setBillAmount(std::atof(bill->c_str()));
+        }
+    }
 
     if (b.height() >= 548) {
         const ui::Image middle = bundleImage("images/TipCalc/tip_mid_bgr.jpg");
@@ -278,6 +287,7 @@ void ZRTipCalcView::pressButton(int index) {
     const double value = std::atof(edited->c_str());
     if (!dialog) {
         target->setText(fixTextDisplay(*edited));
+        keepBill(*edited);
         setBillAmount(value);
     } else if (value < 1000) {
         // A rate of 1000 or more is not taken.
@@ -378,7 +388,16 @@ void ZRTipCalcView::backspace() {
     if (!plain.empty()) plain.pop_back();
     if (plain.empty() || plain == "-") plain = "0";
     target->setText(fixTextDisplay(plain));
-    if (!dialog) setBillAmount(std::atof(plain.c_str()));
+    if (dialog) return;
+    keepBill(plain);
+    setBillAmount(std::atof(plain.c_str()));
+}
+
+void ZRTipCalcView::keepBill(const std::string& plain) {
+    // Written as it is typed: an end without a quit keeps the bill.
+    if (!SettingsDictionary) return;
+    SettingsDictionary->set(kSettingTipBill, plain);
+    SaveSettingsSoon();
 }
 
 void ZRTipCalcView::setBillAmount(double bill) {
@@ -491,6 +510,9 @@ std::shared_ptr<ui::View> ZRTipCalcView::viewForRow(ui::PickerView& picker, int 
 }
 
 void ZRTipCalcView::didSelectRow(ui::PickerView&, int row, int component) {
-    if (SettingsDictionary) SettingsDictionary->set(component == 0 ? "kSetting_TipCalcPercent" : "kSetting_TipCalcPeople", row);
+    if (SettingsDictionary) {
+        SettingsDictionary->set(component == 0 ? "kSetting_TipCalcPercent" : "kSetting_TipCalcPeople", row);
+        SaveSettingsSoon();  // the wheel's row is kept from the moment it is picked
+    }
     calcTip();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 
 namespace tipcalc {
 
@@ -40,6 +41,22 @@ std::optional<std::string> EditTipText(std::string_view shown, int key, int outp
         return std::nullopt;
     }
     if (t.empty()) t = "0";
+    return t;
+}
+
+std::optional<std::string> ReplayTipText(std::string_view typed, int outputMode) {
+    if (typed.empty()) return std::nullopt;
+    std::string t = "0";
+    for (char c : typed) {
+        const int key = c >= '0' && c <= '9' ? c - '0' : c == '.' ? kTipKeyPoint : -1;
+        if (key < 0) return std::nullopt;
+        auto next = EditTipText(stringByAddingSeperator(t, outputMode, SettingCode::kBaseDecimal), key, outputMode);
+        if (!next) return std::nullopt;
+        t = *next;
+    }
+    // A key the pad passes over (a second point, a leading zero) leaves a
+    // text the pad never shows.
+    if (t != typed) return std::nullopt;
     return t;
 }
 

@@ -240,4 +240,7 @@ void UILEDView::updateDisplayStringModeExpression() {
     uiLEDExpressionView_->updateExpression(shown);
     // An open formula popover follows the typing.
     if (uiLEDToolbarView_) uiLEDToolbarView_->expressionDidChange();
+    // However the expression changed (a key, a typed name, a paste, a
+    // history row), it is written.
+    scheduleInputKeep();
 }

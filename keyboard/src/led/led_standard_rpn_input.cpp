@@ -374,6 +374,7 @@ void UILEDView::updateDisplayStandardModeInputNumbers() {
     else
         text = show(text);
     uiLEDStandardView_->updateExpression(SplitCharacters(text));
+    scheduleInputKeep();  // the number shown is the number kept
 }
 
 void UILEDView::updateDisplayStandardModeOperator() {
@@ -401,7 +402,9 @@ ComplexQ UILEDView::addCurInputStringToRPNStack() {
 }
 
 void UILEDView::updateDisplayRPNStack() {
-    if (uiLEDRPNView_) uiLEDRPNView_->updateRPNStack(bIsAddedInputTopToStack_);
+    if (!uiLEDRPNView_) return;
+    uiLEDRPNView_->updateRPNStack(bIsAddedInputTopToStack_);
+    scheduleInputKeep();  // the stack shown is the stack kept
 }
 
 void UILEDView::updateDisplayRPNInputNumbers() {
@@ -410,6 +413,7 @@ void UILEDView::updateDisplayRPNInputNumbers() {
     if (curModule_ != kLEDBaseConversion && GetNotation() != 137)
         line = stringByStandardizingZorvexResultToFitLength(line, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99));
     uiLEDRPNView_->updateRPNInput(line, bIsAddedInputTopToStack_);
+    scheduleInputKeep();
 }
 
 void UILEDView::inputCommandInputModeRPN(int code) {

@@ -274,21 +274,24 @@ void UILEDView::InputCommand(int code) {
     if (!keyRefused_) nPrevCommand_ = code;
     // What the key made is on disk at once: a process that ends without
     // quitting loses at most the key being pressed.
-    if (curInputMode_ == 2) keepRpnState();
+    scheduleInputKeep();
 }
 
-void UILEDView::keepRpnState() {
-    if (!SettingsDictionary || !uiLEDRPNView_) return;
-    foundation::Array stack;
-    for (const auto& text : getRPNStackValuesForStore()) stack.append(text);
-    // The line being typed is stored as the top of the stack, as the mode's
-    // save stores it; unlike that save, nothing is pushed here, so the
-    // typing goes on.
-    if (rpnInputTyped_ && !bIsAddedInputTopToStack_ && !sRPNInputString_.empty()) stack.append(sRPNInputString_);
-    setSetting(suffixedKey("Setting_LEDRPNStack"), stack);
-    setSetting(suffixedKey("Setting_LEDRPNInputNumbers"), sRPNInputString_);
-    setSetting(memorySaveKey(2), dictM_.deepCopy());
-    writeSettings();
+void UILEDView::scheduleInputKeep() {
+    // One write per burst of keys (a paste, a typed line), after the turn
+    // that made the change, so what is put is what the display shows.
+    // (Not while the view is being made: nothing owns it yet, and what it
+    // loads is what the file holds.)
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    if (inputKeepPending_ || weak.expired()) return;
+    inputKeepPending_ = true;
+    foundation::RunLoop::main().post([weak] {
+        if (auto self = weak.lock()) {
+            auto* view = static_cast<UILEDView*>(self.get());
+            view->inputKeepPending_ = false;
+            if (view->putInputModeData(false)) SaveSettingsSoon();
+        }
+    });
 }
 
 void UILEDView::changeBase(int code) {
@@ -492,11 +495,21 @@ bool UILEDView::memoryShowsValue() const {
 }
 
 void UILEDView::saveCurrentInputModeData() {
-    if (!SettingsDictionary) return;
+    // Written atomically: a failed write keeps the old settings file whole.
+    if (putInputModeData(true)) writeSettings();
+}
+
+bool UILEDView::putInputModeData(bool leaving) {
+    if (!SettingsDictionary) return false;
     if (curInputMode_ == 2 && uiLEDRPNView_) {
-        if (rpnInputTyped_) addCurInputStringToRPNStack();
+        if (leaving && rpnInputTyped_) addCurInputStringToRPNStack();
         foundation::Array stack;
         for (const auto& text : getRPNStackValuesForStore()) stack.append(text);
+        // Kept while the page stays in the mode: the line being typed is
+        // stored as the stack's top, as leaving would push it, and typing
+        // goes on.
+        if (!leaving && rpnInputTyped_ && !bIsAddedInputTopToStack_ && !sRPNInputString_.empty())
+            stack.append(sRPNInputString_);
         setSetting(suffixedKey("Setting_LEDRPNStack"), stack);
         setSetting(suffixedKey("Setting_LEDRPNInputNumbers"), sRPNInputString_);
         setSetting(memorySaveKey(2), dictM_.deepCopy());
@@ -515,10 +528,9 @@ void UILEDView::saveCurrentInputModeData() {
         setSetting(savedExpressionKey(), items);
         if (!memorySaveKey(0).empty()) setSetting(memorySaveKey(0), dictM_.deepCopy());
     } else {
-        return;
+        return false;
     }
-    // Written atomically: a failed write keeps the old settings file whole.
-    writeSettings();
+    return true;
 }
 
 void UILEDView::didReceiveMemoryWarning() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop_keys.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "ui/accessibility_name.h"
 #include "ui/view_controller.h"
@@ -256,6 +257,11 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
     } else if (command == "dump") {
         std::string path;
         if (!fileArgument(path)) return false;
+        // The script's waits are the host's clock, not the disk's: what the
+        // pages handed to the disk worker lands before the dump does, so a
+        // test that ends the process once it sees the dump finds on disk
+        // what the screen showed when it was taken.
+        foundation::finishBackgroundSaves();
         if (!foundation::writeFileAtomically(path, DescribeViewTree(host_.window()))) {
             error = "cannot write " + path;
             return false;

@@ -293,9 +293,10 @@ void ZREquationSolverController::saveData() {
 
 void ZREquationSolverController::keepInput() {
     // Written when it changes, not only at the end: a process that ends
-    // without quitting loses at most the key being pressed.
+    // without quitting loses at most the key being pressed. The file is
+    // written by the disk worker: a key does not wait for it.
     saveData();
-    SaveSettings();
+    SaveSettingsSoon();
 }
 
 void ZREquationSolverController::updateSkin() { refreshKeyboard(); }

@@ -107,6 +107,11 @@ void LoadSettings();
 // file whole. False when a write failed; callers need not act on it, the
 // next save writes everything again.
 bool SaveSettings();
+// The settings file only, written after a change the user made (a key, a
+// typed line): the dictionary is taken at once and written atomically on
+// the background worker, so the key's turn does not wait on the disk and an
+// end without a quit finds it. SaveSettings and LoadSettings wait for it.
+void SaveSettingsSoon();
 // Resolves the skin named by SKIN_KEY: the bundle's skins, then the cached
 // ones, else "Default" (renaming the stored skin); then its colour table.
 void LoadSkin();

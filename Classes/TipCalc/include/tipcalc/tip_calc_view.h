@@ -86,6 +86,8 @@ private:
     bool taxDialogShown() const;
     std::string taxCaptionText() const;
     void setKeyPressed(int index, bool pressed);
+    // The bill's plain text put into the settings and the file written.
+    void keepBill(const std::string& plain);
 
     std::shared_ptr<ui::View> resultView_;
     std::shared_ptr<ui::Label> m_pBillAmountValue;

@@ -35,6 +35,11 @@ inline constexpr size_t kTipTextLimit = 13;
 // full text, a third decimal, a second point).
 std::optional<std::string> EditTipText(std::string_view shown, int key, int outputMode);
 
+// A bill kept as typed ("123.4"), its keys replayed on a cleared pad as
+// they were typed: the same text when the pad makes it so, else nothing
+// (a damaged settings file).
+std::optional<std::string> ReplayTipText(std::string_view typed, int outputMode);
+
 // The stored wheel rows, clamped to the wheels: percent 0..50, people 0..29.
 int ClampPercentRow(long long row);
 int ClampPeopleRow(long long row);

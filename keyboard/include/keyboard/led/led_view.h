@@ -264,9 +264,16 @@ private:
     int settingInt(const std::string& key, int fallback, int lo, int hi) const;
     void setSetting(const std::string& key, foundation::Value value);
     void writeSettings();
-    // RPN's stack, input line and memory written as they stand, the line
-    // being typed as the stack's top, without pushing it.
-    void keepRpnState();
+    // The input mode's state (expression, standard number, RPN stack and
+    // line, memory register) put into the settings dictionary. Leaving the
+    // mode pushes RPN's typed line first; otherwise nothing on the page
+    // changes and the typed line is stored as the stack's top. False when
+    // the mode has no display yet.
+    bool putInputModeData(bool leaving);
+    // After a change on the display: once the change's turn of the loop is
+    // over, the state is put and the settings file handed to the worker, so
+    // an end without a quit loses at most the key being pressed.
+    void scheduleInputKeep();
 
     int curModule_;
     int curInputMode_ = 0;
@@ -313,6 +320,7 @@ private:
     std::vector<std::string> arrRpnTmp_;
     ComplexQ displayed_{};
     bool historyWritePending_ = false;
+    bool inputKeepPending_ = false;
 
     std::shared_ptr<UILEDModeController> tabAndHoldView_;
     std::shared_ptr<ui::PopoverController> pPopOverController_;
