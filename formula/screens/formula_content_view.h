@@ -59,6 +59,8 @@ public:
 
     const std::string& m_sContent() const { return content_; }
     std::string accessibilityValue() const override { return content_; }
+    // The name's lines as drawn, a hyphen where a word breaks.
+    std::vector<std::string> shownLines() const override;
     const std::vector<FormulaTextRange>& m_arrHighlightRange() const { return highlightRanges_; }
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;
