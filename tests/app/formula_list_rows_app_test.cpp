@@ -144,13 +144,17 @@ TEST_F(FormulaListRowsGermanAppTest, AnUnbrokenLongNameBreaksBeforeTheTypeIcon) 
 // as the screens' other texts break it, and stops short of the type icon.
 // The lines are read from the dump; the break points are the Duden's
 // (Wi|der|stands|tem|pe|ra|tur|ko|ef|fi|zi|ent, Do|nau|dampf|schiff|fahrts|
-// ge|sell|schafts|ka|pi|täns|müt|zen|for|mel), written here by hand.
+// ge|sell|schafts|ka|pi|täns|müt|zen|for|mel, Aus|deh|nungs|ko|ef|fi|zi|en|
+// ten|be|stim|mung), written here by hand.
 TEST_F(FormulaListRowsGermanAppTest, ALongWordBreaksWithAHyphenWhereTheDictionaryBreaksIt) {
     launch();
     showPage();
     const std::vector<std::string> words{
         "Wi|der|stands|tem|pe|ra|tur|ko|ef|fi|zi|ent",
         "Do|nau|dampf|schiff|fahrts|ge|sell|schafts|ka|pi|t\u00E4ns|m\u00FCt|zen|for|mel",
+        // "Ausdehnungskoeffizientenbestim" fits the line, but not with its
+        // hyphen: the word breaks at the Duden's point before.
+        "Aus|deh|nungs|ko|ef|fi|zi|en|ten|be|stim|mung",
     };
     // The lines the dump gives the list row showing `name`.
     const auto dumpedLines = [&](const std::string& name) {
