@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "editors/form_pages.h"
 #include "editors/new_formula_view_controller.h"
+#include "graphics/text_metrics.h"
 #include "library/module_state.h"
 #include "shell/settings_store.h"
 #include "screens/formula_content_view.h"
@@ -201,6 +202,12 @@ TEST_F(FormulaListRowsGermanAppTest, ALongWordBreaksWithAHyphenWhereTheDictionar
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const bool last = i + 1 == lines.size();
             ASSERT_FALSE(lines[i].empty());
+            // Each line, its hyphen too, fits the row's 266 points, measured
+            // as one string in the list's font (a point given for the row's
+            // measure of whole points a character).
+            EXPECT_LE(gfx::defaultTextMetrics().measureLine(lines[i], formulaModuleState().m_pListFont).width,
+                      FormulaContentView::kFormulaWrapWidth + 1)
+                << lines[i];
             if (!last) {
                 EXPECT_EQ(lines[i].back(), '-') << lines[i];
                 spelled += lines[i].substr(0, lines[i].size() - 1);
