@@ -43,6 +43,20 @@ std::vector<std::string> traceParts(std::string_view trace) {
     return parts;
 }
 
+// The aliases the library item keeps for the parameters of form 0, slot by
+// slot (as the record's slots were made from them: an entry that is no
+// parameter takes none). The book file keeps every alias lower-cased, the
+// library as the user typed it ("F", "A"): the editor shows the user's
+// letter wherever it is the record's letter in another case.
+std::vector<std::string> libraryAliases(const FORMULA_NODE_INFO& item) {
+    std::vector<std::string> aliases;
+    if (const auto library = LibraryItemOfRecord(item))
+        for (const foundation::Value& value : library->formulaParameterArray().value_or(foundation::Array()))
+            if (const foundation::Dictionary* d = value.asDictionary())
+                aliases.push_back(FormulaParameterDictionary(*d).parameterAlias().value_or(""));
+    return aliases;
+}
+
 }  // namespace
 
 // ---- EditFormulaViewController ---------------------------------------------
@@ -86,12 +100,15 @@ void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& ite
     m_pForm1()->setFormInfo(info1);
     m_pForm2()->setFormInfo(info2);
     m_pForm3()->setFormInfo(info3);
+    const std::vector<std::string> typedAliases = libraryAliases(editing_);
     for (int i = 0; i < count; ++i) {
         const _tag_formula_parameter& p = det.m_arrParameters[i];
         FORM4_INFO info4;
         info4.m_strName = p.m_strName;
         info4.m_strDescription = p.m_strDescription;
         info4.m_strAlias = p.m_strAlias;
+        if (static_cast<std::size_t>(i) < typedAliases.size() && AsciiCaseEqual(typedAliases[static_cast<std::size_t>(i)], p.m_strAlias))
+            info4.m_strAlias = typedAliases[static_cast<std::size_t>(i)];
         info4.m_strUnit = p.m_strUnit;
         if (static_cast<std::size_t>(i) < det.m_vecFormulas.size()) {
             info4.m_strFormula = det.m_vecFormulas[static_cast<std::size_t>(i)];

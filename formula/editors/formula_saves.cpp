@@ -92,8 +92,30 @@ void freeNode(_fornode& node) {
     DeleteFormulaDetail(&node.pFormulasDet);
 }
 
-// The library item of a book record, found by book, trace, name and type.
-std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
+// The fields of a formula record no page of the editor shows are kept as
+// they were: each parameter's preset value (a check box's "0" too) while the
+// parameter keeps its alias, and the length of the formula list, which may
+// be shorter than the parameter count: an edit adds no empty entries.
+void keepUnshownFields(const _tag_formula_detail* was, _tag_formula_detail& det) {
+    if (!was) return;
+    const std::uint32_t shared = std::min({was->m_nParamCount, det.m_nParamCount, kMaxFormulaParameters});
+    for (std::uint32_t i = 0; i < shared; ++i)
+        if (AsciiCaseEqual(was->m_arrParameters[i].m_strAlias, det.m_arrParameters[i].m_strAlias))
+            det.m_arrParameters[i].m_strValue = was->m_arrParameters[i].m_strValue;
+    while (det.m_vecFormulas.size() > was->m_vecFormulas.size() && det.m_vecFormulas.back().empty())
+        det.m_vecFormulas.pop_back();
+}
+
+// The text of `key` in the chosen language with its "%s" replaced by `filler`.
+std::string inLanguage(const char* key, const char* english, const std::string& filler) {
+    std::string text = LanguageManager::shared().getText(key, "Formula", english);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
+    return text;
+}
+
+}  // namespace
+
+std::optional<QMFormulaDictionary> LibraryItemOfRecord(const FORMULA_NODE_INFO& info) {
     const FormulaModuleState& state = formulaModuleState();
     if (!state.m_pFormulaEngine) return std::nullopt;
     const std::string book = bookOf(info);
@@ -125,29 +147,6 @@ std::optional<QMFormulaDictionary> libraryItem(const FORMULA_NODE_INFO& info) {
     }
     return current;
 }
-
-// The fields of a formula record no page of the editor shows are kept as
-// they were: each parameter's preset value (a check box's "0" too) while the
-// parameter keeps its alias, and the length of the formula list, which may
-// be shorter than the parameter count: an edit adds no empty entries.
-void keepUnshownFields(const _tag_formula_detail* was, _tag_formula_detail& det) {
-    if (!was) return;
-    const std::uint32_t shared = std::min({was->m_nParamCount, det.m_nParamCount, kMaxFormulaParameters});
-    for (std::uint32_t i = 0; i < shared; ++i)
-        if (AsciiCaseEqual(was->m_arrParameters[i].m_strAlias, det.m_arrParameters[i].m_strAlias))
-            det.m_arrParameters[i].m_strValue = was->m_arrParameters[i].m_strValue;
-    while (det.m_vecFormulas.size() > was->m_vecFormulas.size() && det.m_vecFormulas.back().empty())
-        det.m_vecFormulas.pop_back();
-}
-
-// The text of `key` in the chosen language with its "%s" replaced by `filler`.
-std::string inLanguage(const char* key, const char* english, const std::string& filler) {
-    std::string text = LanguageManager::shared().getText(key, "Formula", english);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
-    return text;
-}
-
-}  // namespace
 
 void FillFormulaRecords(const WizardRecords& records, const std::string& name, _tag_formula_des& des,
                         _tag_formula_detail& det) {
@@ -321,7 +320,7 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& t
 }
 
 std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardRecords& records) {
-    const auto item = libraryItem(editing);
+    const auto item = LibraryItemOfRecord(editing);
     if (!item) return {};
     std::vector<std::string> lost;
     for (const foundation::Value& value : item->formulaParameterArray().value_or(foundation::Array())) {

@@ -17,10 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editors/form_records.h"
+#include "library/formula_dictionary.h"
 #include "store/book_problems.h"
 #include "store/byte_cursor.h"
 #include "store/formula_records.h"
@@ -81,6 +83,11 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& n
 // when nothing would be lost.
 std::string LostExtrasMessage(const FORMULA_NODE_INFO& editing, const WizardRecords& records);
 
+
+// The library item of a book record, found by book, trace, name and type
+// (names compared without regard to ASCII case); none when the library
+// holds no such item.
+std::optional<QMFormulaDictionary> LibraryItemOfRecord(const FORMULA_NODE_INFO& info);
 
 // Frees the copies m_SelectedItemInfo holds and empties it.
 void ClearEditedItemInfo();

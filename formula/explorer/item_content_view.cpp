@@ -37,15 +37,20 @@ void ItemContentView::setContent(std::string_view text) {
     setNeedsDisplay();
 }
 
+std::vector<std::string> ItemContentView::shownLines() const { return ListTextLines(m_sContent, kWrap); }
+
 std::vector<ItemContentView::PlacedCharacter> ItemContentView::layoutCharacters() const {
     std::vector<PlacedCharacter> placed;
     const std::u32string text = getwstring(m_sContent);
     if (text.empty()) return placed;
     // Placed by the walk that measures the row, in the middle of the view.
     const double top = std::trunc((frame().size.height - getSize(m_sContent).height) * 0.5);
-    PlaceListCharacters(text, kWrap, [&](std::size_t i, const ui::Rect& box) {
-        placed.push_back({text[i], ui::Rect(box.x(), top + box.y(), box.width(), box.height())});
-    });
+    PlaceListCharacters(
+        text, kWrap,
+        [&](std::size_t i, const ui::Rect& box) {
+            placed.push_back({text[i], ui::Rect(box.x(), top + box.y(), box.width(), box.height())});
+        },
+        [&](const ui::Rect& box) { placed.push_back({U'-', ui::Rect(box.x(), top + box.y(), box.width(), box.height())}); });
     return placed;
 }
 

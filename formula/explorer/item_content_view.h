@@ -22,6 +22,8 @@ public:
     const std::string& content() const { return m_sContent; }
     // What the row shows, for the dump and a screen reader.
     std::string accessibilityValue() const override { return m_sContent; }
+    // The name's lines as drawn, a hyphen where a word breaks.
+    std::vector<std::string> shownLines() const override;
 
     // Width and height of the text wrapped as the view draws it, by the
     // formula list's own walk (ListTextSize): the explorer's rows and the
@@ -30,7 +32,8 @@ public:
     // The list's row height for that measured height (ListRowHeight).
     static double RowHeight(double measuredHeight);
 
-    // Where each character is drawn: its box, line by line.
+    // Where each character is drawn: its box, line by line (a hyphen drawn
+    // where a word breaks among them).
     struct PlacedCharacter {
         char32_t character;
         ui::Rect box;

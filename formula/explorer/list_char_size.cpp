@@ -1,11 +1,13 @@
 #include "explorer/list_char_size.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
 
 #include "foundation/utf8.h"
+#include "graphics/hyphenation.h"
 #include "graphics/text_metrics.h"
 #include "library/module_state.h"
 #include "library/wide_string.h"
@@ -56,6 +58,52 @@ WrapMeasure measureWrapped(const std::u32string& chars, double wrap) {
     return m;
 }
 
+
+// Where a word that does not fit its line breaks, at or before `overflow`
+// (the first character that would end past the wrap width), on the line
+// that starts at `lineBegin`; `ends` holds the x after each of the line's
+// characters. The screens' other texts break a word so (gfx::layoutText):
+// after a hyphen of its own, else at a hyphenation point of the interface
+// language with a hyphen added, else after as many characters as fit with a
+// hyphen.
+struct WordBreak {
+    std::size_t at = 0;
+    bool hyphen = false;
+};
+
+bool isLetter(char32_t c) { return c >= 0x80 || (c < 0x80 && std::isalpha(static_cast<int>(c))); }
+
+WordBreak breakInsideWord(const std::u32string& chars, std::size_t lineBegin, std::size_t overflow,
+                          const std::vector<double>& ends, double wrap) {
+    std::size_t wordBegin = overflow;
+    while (wordBegin > 0 && chars[wordBegin - 1] != U' ') --wordBegin;
+    std::size_t wordEnd = overflow;
+    while (wordEnd < chars.size() && chars[wordEnd] != U' ') ++wordEnd;
+    const std::size_t first = std::max(wordBegin, lineBegin);
+    // The x at which the line's part of the word ends when cut before `at`.
+    const auto endBefore = [&](std::size_t at) { return ends[at - 1 - lineBegin]; };
+    // After a hyphen the word holds.
+    for (std::size_t at = overflow; at > first; --at)
+        if (chars[at - 1] == U'-' && at < wordEnd) return {at, false};
+    const double hyphen = ListCharSize(U'-').width;
+    // The word's letters, quotes and punctuation around them aside.
+    std::size_t lead = wordBegin, tail = wordEnd;
+    while (lead < tail && !isLetter(chars[lead])) ++lead;
+    while (tail > lead && !isLetter(chars[tail - 1])) --tail;
+    const std::u32string letters = chars.substr(lead, tail - lead);
+    const std::string utf8 = foundation::encodeUtf8(letters);
+    const std::vector<std::size_t> points = gfx::hyphenationPoints(utf8);
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        const std::size_t at = lead + getwstring(std::string_view(utf8).substr(0, *it)).size();
+        if (at > first && at <= overflow && endBefore(at) + hyphen <= wrap) return {at, true};
+    }
+    for (std::size_t at = overflow; at >= first + 2; --at)
+        if (endBefore(at) + hyphen <= wrap) return {at, true};
+    // Not two characters of it fit: a word that started after a blank starts
+    // the next line; one that started the line is cut where it ran out.
+    return {first, false};
+}
+
 }  // namespace
 
 ui::Size ListCharSize(char32_t c) {
@@ -66,32 +114,73 @@ ui::Size ListCharSize(char32_t c) {
     return gfx::defaultTextMetrics().measureLine(foundation::encodeUtf8(std::u32string_view(&c, 1)), state.m_pListFont);
 }
 
-int PlaceListCharacters(const std::u32string& chars, double wrap,
-                        const std::function<void(std::size_t, const ui::Rect&)>& place) {
+std::vector<ListLine> ListLines(const std::u32string& chars, double wrap) {
+    std::vector<ListLine> lines;
+    std::size_t begin = 0;
     double x = 0;
-    int line = 0;
+    std::vector<double> ends;  // x after each character of the current line
     for (std::size_t j = 0; j < chars.size(); ++j) {
-        const ui::Size size = ListCharSize(chars[j]);
-        x += size.width;
-        if (x > wrap) {
-            x = size.width;
-            ++line;
+        const double width = ListCharSize(chars[j]).width;
+        if (x + width > wrap && j > begin) {
+            ListLine line{begin, j, false};
+            if (chars[j] != U' ' && chars[j - 1] != U' ') {
+                const WordBreak cut = breakInsideWord(chars, begin, j, ends, wrap);
+                if (cut.at > begin) line = {begin, cut.at, cut.hyphen};
+            }
+            lines.push_back(line);
+            begin = line.end;
+            x = 0;
+            ends.clear();
+            j = begin - 1;  // the next line starts with the rest of the word
+            continue;
         }
-        x = std::trunc(x);
-        if (place) place(j, ui::Rect{x - size.width, line * size.height, size.width, size.height});
+        x = std::trunc(x + width);
+        ends.push_back(x);
         if (chars[j] == U' ') {
-            std::size_t end = chars.find(U' ', j + 1);
-            end = end == std::u32string::npos ? chars.size() : end + 1;
-            const std::u32string next = chars.substr(j + 1, end - (j + 1));
+            std::size_t wordEnd = chars.find(U' ', j + 1);
+            wordEnd = wordEnd == std::u32string::npos ? chars.size() : wordEnd + 1;
+            const std::u32string next = chars.substr(j + 1, wordEnd - (j + 1));
             const WrapMeasure word = measureWrapped(next, wrap);
             const double wordWidth = word.widestLine >= 0 ? word.widestLine : word.lineWidth;
             if (!next.empty() && x + wordWidth > wrap) {
+                lines.push_back({begin, j + 1, false});
+                begin = j + 1;
                 x = 0;
-                ++line;
+                ends.clear();
             }
         }
     }
-    return chars.empty() ? 0 : line + 1;
+    if (begin < chars.size()) lines.push_back({begin, chars.size(), false});
+    return lines;
+}
+
+int PlaceListCharacters(const std::u32string& chars, double wrap,
+                        const std::function<void(std::size_t, const ui::Rect&)>& place,
+                        const std::function<void(const ui::Rect&)>& placeHyphen) {
+    const std::vector<ListLine> lines = ListLines(chars, wrap);
+    if (!place && !placeHyphen) return static_cast<int>(lines.size());
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        double x = 0;
+        for (std::size_t j = lines[row].begin; j < lines[row].end; ++j) {
+            const ui::Size size = ListCharSize(chars[j]);
+            x = std::trunc(x + size.width);
+            if (place) place(j, ui::Rect{x - size.width, static_cast<double>(row) * size.height, size.width, size.height});
+        }
+        if (lines[row].hyphen && placeHyphen) {
+            const ui::Size size = ListCharSize(U'-');
+            placeHyphen(ui::Rect{x, static_cast<double>(row) * size.height, size.width, size.height});
+        }
+    }
+    return static_cast<int>(lines.size());
+}
+
+std::vector<std::string> ListTextLines(std::string_view text, double wrap) {
+    const std::u32string chars = getwstring(text);
+    std::vector<std::string> shown;
+    for (const ListLine& line : ListLines(chars, wrap))
+        shown.push_back(foundation::encodeUtf8(std::u32string_view(chars).substr(line.begin, line.end - line.begin)) +
+                        (line.hyphen ? "-" : ""));
+    return shown;
 }
 
 ui::Size ListTextSize(std::string_view text, double wrap) {

@@ -56,6 +56,8 @@ void FormulaContentView::setContent(std::optional<std::string_view> content,
     setNeedsDisplay();
 }
 
+std::vector<std::string> FormulaContentView::shownLines() const { return ListTextLines(content_, kWrap); }
+
 void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
     if (content_.empty()) return;
     const FormulaModuleState& state = formulaModuleState();
@@ -71,5 +73,9 @@ void FormulaContentView::draw(gfx::Context& ctx, const ui::Rect&) {
         }
         ctx.setFillColor(state.m_pTextColor);
         ctx.drawText(oneCharacter(chars[j]), box.origin, state.m_pListFont);
+    }, [&](const ui::Rect& at) {
+        // Where a word breaks at a line's end.
+        ctx.setFillColor(state.m_pTextColor);
+        ctx.drawText("-", {at.x(), top + at.y()}, state.m_pListFont);
     });
 }

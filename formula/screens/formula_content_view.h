@@ -10,7 +10,9 @@
 // m_vecCharSizes); any other code point is measured on its own in the list
 // font. Texts are walked by UTF-8 code points. Every line wraps at
 // kFormulaWrapWidth, whatever the view's own width, so a measure taken before
-// a row exists agrees with what the row draws.
+// a row exists agrees with what the row draws; a word too wide for what is
+// left of its line breaks with a hyphen, where the interface language's
+// hyphenation allows (ListLines).
 #pragma once
 
 #include <cmath>
@@ -59,6 +61,8 @@ public:
 
     const std::string& m_sContent() const { return content_; }
     std::string accessibilityValue() const override { return content_; }
+    // The name's lines as drawn, a hyphen where a word breaks.
+    std::vector<std::string> shownLines() const override;
     const std::vector<FormulaTextRange>& m_arrHighlightRange() const { return highlightRanges_; }
 
     void draw(gfx::Context& ctx, const ui::Rect& dirty) override;

@@ -516,6 +516,7 @@ void FormulaListAppTest::tapDone(const std::string& word) {
     auto* wizard = dynamic_cast<NewFormulaViewController*>(page->viewControllers().front().get());
     ASSERT_NE(wizard, nullptr);
     showWizardPage(*wizard, wizard->m_nPageCount() - 1);
+    host->snapshot();  // the bar laid out as the frame the user sees
     ui::View* done = nullptr;
     std::function<void(ui::View&)> walk = [&](ui::View& view) {
         if (view.isHidden()) return;

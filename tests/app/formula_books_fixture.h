@@ -200,6 +200,66 @@ protected:
         EXPECT_NE(page, nullptr) << "no editor of " << name;
         return page;
     }
+    // Text typed as the window sends it: one event a character (a UTF-8
+    // character whole).
+    void typeByKeys(const std::string& text) {
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = at + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+            host->typeText(text.substr(at, end - at));
+            at = end;
+        }
+    }
+    // One parameter page of the wizard as the user fills it: "name -
+    // description", the alias, and the formula that calculates it.
+    struct TypedParameter {
+        std::string nameAndDescription;
+        std::string alias;
+        std::string formula;
+    };
+    // The wizard opened on a calculable formula of that name, its parameters
+    // typed page by page (the formula box reached by Return from the alias,
+    // as the keyboard user reaches it); nothing saved yet.
+    void beginCalculable(const std::string& name, const std::vector<TypedParameter>& parameters) {
+        NewFormulaViewController* wizard = openNewFormulaWizard();
+        ASSERT_NE(wizard, nullptr);
+        showWizardPage(*wizard, 0);
+        ui::SegmentedControl* type = wizard->m_pForm1()->m_pSegCtrl();
+        const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+        host->tap({box.x() + box.width() / 6, box.midY()});
+        calm();
+        ASSERT_EQ(type->selectedSegmentIndex(), 0);
+        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+        typeByKeys(name);
+        showWizardPage(*wizard, 2);
+        ASSERT_TRUE(host->tap(wizard->m_pForm3()->m_pEditNumberParameter()));
+        typeByKeys(std::to_string(parameters.size()));
+        host->pressKey(ui::Key::Return);
+        calm();
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            showWizardPage(*wizard, 3 + static_cast<int>(i));
+            Form4* page = wizard->parameterPage(static_cast<int>(i));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(host->tap(page->m_pEditName_Description()));
+            typeByKeys(parameters[i].nameAndDescription);
+            calm();
+            ASSERT_TRUE(host->tap(page->m_pEditAlias()));
+            typeByKeys(parameters[i].alias);
+            host->pressKey(ui::Key::Return);
+            calm();
+            ASSERT_TRUE(page->m_pCalcFormulaTxtView()->isFirstResponder());
+            typeByKeys(parameters[i].formula);
+            calm();
+        }
+    }
+    // The aliases the editor's parameter pages show, in order.
+    static std::vector<std::string> shownAliases(EditFormulaViewController& page, int count) {
+        std::vector<std::string> aliases;
+        for (int i = 0; i < count; ++i)
+            if (Form4* parameter = page.parameterPage(i)) aliases.push_back(parameter->m_pEditAlias()->text());
+        return aliases;
+    }
+
     // Launched, the formula page shown and the item sheet of Heron's formula
     // (Math/Geometry: math.yaml) opened by its row's icon.
     void launchOnHeronsItemSheet() {

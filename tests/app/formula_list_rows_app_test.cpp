@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app_test_support.h"
 #include "editors/form_pages.h"
 #include "editors/new_formula_view_controller.h"
+#include "graphics/text_metrics.h"
 #include "library/module_state.h"
 #include "shell/settings_store.h"
 #include "screens/formula_content_view.h"
@@ -135,6 +137,93 @@ TEST_F(FormulaListRowsGermanAppTest, AnUnbrokenLongNameBreaksBeforeTheTypeIcon) 
         EXPECT_TRUE(ends.textInsideRow);
     }
     writeSnapshotFile("formula-list-unbroken-name-de.png");
+}
+
+
+// German chosen, a theory named by one long German word: its list row
+// breaks the word as a German dictionary does, with a hyphen at the break,
+// as the screens' other texts break it, and stops short of the type icon.
+// The lines are read from the dump; the break points are the Duden's
+// (Wi|der|stands|tem|pe|ra|tur|ko|ef|fi|zi|ent, Do|nau|dampf|schiff|fahrts|
+// ge|sell|schafts|ka|pi|täns|müt|zen|for|mel, Aus|deh|nungs|ko|ef|fi|zi|en|
+// ten|be|stim|mung), written here by hand.
+TEST_F(FormulaListRowsGermanAppTest, ALongWordBreaksWithAHyphenWhereTheDictionaryBreaksIt) {
+    launch();
+    showPage();
+    const std::vector<std::string> words{
+        "Wi|der|stands|tem|pe|ra|tur|ko|ef|fi|zi|ent",
+        "Do|nau|dampf|schiff|fahrts|ge|sell|schafts|ka|pi|t\u00E4ns|m\u00FCt|zen|for|mel",
+        // "Ausdehnungskoeffizientenbestim" fits the line, but not with its
+        // hyphen: the word breaks at the Duden's point before.
+        "Aus|deh|nungs|ko|ef|fi|zi|en|ten|be|stim|mung",
+    };
+    // The lines the dump gives the list row showing `name`.
+    const auto dumpedLines = [&](const std::string& name) {
+        host->snapshot();  // laid out as the frame the user sees
+        const std::string dump = dumpText();
+        std::vector<std::string> lines;
+        std::istringstream in(dump);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("FormulaContentView ") == std::string::npos || !line.ends_with(" = \"" + name + "\"")) continue;
+            const std::size_t open = line.find(" lines \"");
+            if (open == std::string::npos) return std::vector<std::string>{name};
+            const std::string joined = line.substr(open + 8, line.find("\" = \"", open) - open - 8);
+            for (std::size_t at = 0;;) {
+                const std::size_t next = joined.find("\\n", at);
+                lines.push_back(joined.substr(at, next - at));
+                if (next == std::string::npos) break;
+                at = next + 2;
+            }
+            return lines;
+        }
+        ADD_FAILURE() << "no row shows " << name << " in\n" << dump;
+        return lines;
+    };
+    for (const std::string& hyphenated : words) {
+        std::string name;
+        std::vector<std::size_t> breaks;  // the Duden's, as lengths of the part before
+        for (char c : hyphenated) {
+            if (c == '|')
+                breaks.push_back(name.size());
+            else
+                name += c;
+        }
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(beginTheory(name));
+        ASSERT_NO_FATAL_FAILURE(tapDone("Fertig"));
+        ASSERT_EQ(list().editorPage(), nullptr);
+        if (rowOf(name) < 0) browse({"User Define"});
+        ASSERT_GE(rowOf(name), 0);
+        const std::vector<std::string> lines = dumpedLines(name);
+        ASSERT_GE(lines.size(), 2u) << "the word is wider than a row";
+        // Every line but the last ends with the hyphen of a Duden break; the
+        // lines without their hyphens spell the name.
+        std::string spelled;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const bool last = i + 1 == lines.size();
+            ASSERT_FALSE(lines[i].empty());
+            // Each line, its hyphen too, fits the row's 266 points, measured
+            // as one string in the list's font (a point given for the row's
+            // measure of whole points a character).
+            EXPECT_LE(gfx::defaultTextMetrics().measureLine(lines[i], formulaModuleState().m_pListFont).width,
+                      FormulaContentView::kFormulaWrapWidth + 1)
+                << lines[i];
+            if (!last) {
+                EXPECT_EQ(lines[i].back(), '-') << lines[i];
+                spelled += lines[i].substr(0, lines[i].size() - 1);
+                EXPECT_TRUE(std::find(breaks.begin(), breaks.end(), spelled.size()) != breaks.end())
+                    << "breaks after \"" << spelled << "\", the Duden writes " << hyphenated;
+            } else {
+                spelled += lines[i];
+            }
+        }
+        EXPECT_EQ(spelled, name);
+        const RowEnds ends = endsOfRow(name);
+        EXPECT_EQ(ends.iconLeft, 278);
+        EXPECT_LE(ends.inkRight, 276);
+        EXPECT_TRUE(ends.textInsideRow);
+    }
+    writeSnapshotFile("formula-list-hyphenated-name-de.png");
 }
 
 }  // namespace

@@ -77,14 +77,19 @@ TEST_F(ItemContentViewTest, PlacesCharactersLineByLine) {
     EXPECT_EQ(boxes(view), (std::vector<ui::Rect>{{0, 10, 10, 20}, {10, 10, 10, 20}, {20, 10, 10, 20},
                                                   {30, 10, 10, 20}, {40, 10, 10, 20}}));
 
-    // 29 letters: 28 on the first line, the last starts the second; the
-    // two lines sit in the middle of their 60-point row.
+    // 29 letters, no hyphenation language: 28 would fit a line, but the word
+    // breaks with a hyphen, and 28 and the hyphen end at 290, past 283: 27
+    // letters and the hyphen (280) on the first line, the last two letters
+    // start the second; the two lines sit in the middle of their 60-point row.
     view.setContent(letters(29));
     std::vector<ui::Rect> placed = boxes(view);
-    ASSERT_EQ(placed.size(), 29u);
+    ASSERT_EQ(placed.size(), 30u);
     EXPECT_EQ(placed[0], ui::Rect(0, 10, 10, 20));
+    EXPECT_EQ(placed[26], ui::Rect(260, 10, 10, 20));
+    EXPECT_EQ(view.layoutCharacters()[27].character, U'-');
     EXPECT_EQ(placed[27], ui::Rect(270, 10, 10, 20));
     EXPECT_EQ(placed[28], ui::Rect(0, 30, 10, 20));
+    EXPECT_EQ(placed[29], ui::Rect(10, 30, 10, 20));
 
     // 28 letters, a blank and 5 letters: the blank opens the second line.
     view.setContent(letters(28) + " " + letters(5));

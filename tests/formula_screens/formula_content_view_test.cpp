@@ -182,9 +182,12 @@ TEST_F(ContentViewDrawing, CharactersAndMarksGoWhereTheWrapPutsThem) {
     const std::vector<Case> cases = {
         {"one line", "xabx", "ab", {8, 10}, {0, 10}},
         {"the word that would cross the line's end wraps whole", kTwoLines, "b", {0, 30}, {168, 10}},
-        // 33 letters end at 264; the "b" would end at 272, past the wrap.
-        {"a word wider than a line breaks where it crosses", repeat('a', 33) + "b" + repeat('a', 6), "b", {0, 30},
-         {264, 10}},
+        // 33 letters end at 264; the "b" would end at 272, past the wrap, and
+        // so would the 33 letters with the 8-point hyphen the break takes: 32
+        // letters and the hyphen end at 264, and the second line starts with
+        // the 33rd letter, the "b" beside it.
+        {"a word wider than a line breaks with a hyphen after what fits with it", repeat('a', 33) + "b" + repeat('a', 6),
+         "b", {8, 30}, {0, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -106,6 +106,12 @@ void describe(const ui::View& view, int depth, std::string& out) {
     out += " (" + formatNumber(f.x()) + " " + formatNumber(f.y()) + " " + formatNumber(f.width()) + " " +
            formatNumber(f.height()) + ")";
     if (view.isHidden()) out += " hidden";
+    // Where a text the view lays out itself breaks into lines.
+    if (const std::vector<std::string> lines = view.shownLines(); lines.size() > 1) {
+        std::string joined;
+        for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+        out += " lines " + quotedText(joined);
+    }
     // What the view reports it shows: its name, then " = " and its value.
     const std::string label = ui::SpokenLabel(view);
     const std::string value = view.accessibilityValue();

@@ -49,8 +49,10 @@ private:
 
 // The view tree under `root`, one view a line, indented two spaces a level:
 // the class, the frame in its superview ("x y width height"), "hidden" for
-// hidden views, then what it shows: its accessibility label in quotes, and
-// " = " with its accessibility value in quotes.
+// hidden views, "lines" and the lines in quotes (joined by "\n") for a view
+// whose own text shows on more than one line, then what it shows: its
+// accessibility label in quotes, and " = " with its accessibility value in
+// quotes.
 std::string DescribeViewTree(const ui::View& root);
 
 // The front-most shown view whose accessibility name (as the dump gives

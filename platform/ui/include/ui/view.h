@@ -193,6 +193,9 @@ public:
     // a person sees; the base says nothing.
     virtual std::string accessibilityLabel() const { return {}; }
     virtual std::string accessibilityValue() const { return {}; }
+    // The lines a view that lays out text of its own shows, as drawn (a
+    // hyphen where a word breaks), for the dump; the base says nothing.
+    virtual std::vector<std::string> shownLines() const { return {}; }
     // Text that may shorten by design (a user's long name in a list row):
     // the screen checks do not count its "…" as text that does not fit.
     bool textMayShorten() const { return textMayShorten_; }
