@@ -37,6 +37,7 @@ class ScientificPageTest : public CalculatorPageTest {
 protected:
     std::shared_ptr<ZRScientificController> makePage(bool basic, int inputMode) {
         SettingsDictionary->set(basic ? kSetting_InputModeBasic : kSetting_InputMode, inputMode);
+        forgetKeptLEDInput();  // each page made here starts fresh
         auto page = std::make_shared<ZRScientificController>();
         page->setBasicMode(basic);
         // In a slot like the pager's, so pop-ups anchor beside the page.
@@ -135,6 +136,8 @@ TEST_F(ScientificPageTest, OtherKeysReachTheCalculatorUnchanged) {
     // own give the same expression and result.
     const std::vector<int> codes = {KeyClear, KeyOpenParen, 1, KeyPoint, 5, KeyCloseParen, KeySquare, KeyMinus,
                                     KeyAnswer, KeyMultiply, 4, KeyPercent, KeyDelete, KeyEquals};
+    // The page has written what it shows by now: the reference starts empty.
+    forgetKeptLEDInput();
     UILEDView reference(ui::Rect(0, 0, 320, 134), kModuleBasic);
     for (int code : {2, KeyPlus, 3, KeyEquals}) reference.InputCommand(code);
     for (int code : codes) {

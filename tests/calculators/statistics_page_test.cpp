@@ -28,6 +28,7 @@ namespace {
 class StatisticsPageTest : public CalculatorPageTest {
 protected:
     std::shared_ptr<ZRStatisticsController> makePage() {
+        forgetKeptLEDInput();  // each page made here starts fresh
         auto page = std::make_shared<ZRStatisticsController>();
         show(*page);
         return page;
@@ -368,6 +369,8 @@ TEST_F(StatisticsPageTest, DistributionListIsKeptAndItsRowsAreKeys) {
     list->selectRow(2);
     settle();
     EXPECT_FALSE(popover.isPopoverVisible());
+    // The page has written what it shows by now: the reference starts empty.
+    forgetKeptLEDInput();
     UILEDView reference(ui::Rect(0, 0, 320, 134), kLEDStatistics);
     reference.InputCommand(KeyGausPdf);
     EXPECT_FALSE(page->ledView()->getCurExpressionString().empty());
