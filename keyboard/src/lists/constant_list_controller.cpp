@@ -1,7 +1,11 @@
 #include "keyboard/lists/constant_list_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
+
+#include "graphics/text_layout.h"
+#include "keyboard/lists/constant_cell_text.h"
 
 #include "shell/language_manager.h"
 #include "keyboard/lists/constant_reader.h"
@@ -116,7 +120,7 @@ void ConstantListController::loadView() {
     _tableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
-    _tableView->setRowHeight(48);
+    _tableView->setRowHeight(kRowHeight);
     setView(_tableView);
 }
 
@@ -131,20 +135,37 @@ std::shared_ptr<ui::TableViewCell> ConstantListController::cellForRowAtIndexPath
             constant ? ui::TableViewCellStyle::Subtitle : ui::TableViewCellStyle::Default, id);
     cell->setIndentationLevel(1);
     ui::Label* name = cell->textLabel();
-    name->setText(ConstantShownName(row.name));
-    name->setAdjustsFontSizeToFitWidth(true);
     if (constant) {
-        name->setFont(ui::Font::boldSystem(17));
-        name->setMinimumFontSize(11);
-        cell->detailTextLabel()->setText(row.value);
-        cell->detailTextLabel()->setTextColor(ui::Color::darkGray());
+        // A long name or value takes a second line rather than losing its
+        // end: the row is as tall as its lines (heightForRowAtIndexPath).
+        const ConstantCellText text = ConstantCellTextFor(ConstantShownName(row.name), row.value, table.bounds().width());
+        name->setText(text.name);
+        name->setFont(text.nameFont);
+        name->setAdjustsFontSizeToFitWidth(false);
+        name->setNumberOfLines(2);
+        name->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        ui::Label* value = cell->detailTextLabel();
+        value->setText(text.value);
+        value->setFont(text.valueFont);
+        value->setNumberOfLines(2);
+        value->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        value->setTextColor(ui::Color::darkGray());
         cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     } else {
+        name->setText(ConstantShownName(row.name));
+        name->setAdjustsFontSizeToFitWidth(true);
         name->setFont(ui::Font::system(18));
         name->setMinimumFontSize(14);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
     return cell;
+}
+
+std::optional<double> ConstantListController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    const Row& row = _arrData[static_cast<size_t>(path.row)];
+    if (row.type != "2") return kRowHeight;
+    return std::max(kRowHeight,
+                    ConstantCellTextFor(ConstantShownName(row.name), row.value, table.bounds().width()).height);
 }
 
 void ConstantListController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {

@@ -73,7 +73,9 @@ public:
     void loadView() override;
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(_arrData.size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
+    // A constant's row grows to the lines its name and value take.
+    static constexpr double kRowHeight = 48;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
