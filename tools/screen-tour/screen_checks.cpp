@@ -454,10 +454,11 @@ bool mayShorten(const ui::View& view) {
     return false;
 }
 
-// Rows of a list at rest cut by the list's bottom edge: in a pop-over every
-// row should show whole (the pop-up is sized to its rows), and elsewhere
-// the list's last row (the list seems to end there, its end cut off). A
-// list scrolled part way shows what the finger brought in.
+// Rows of a pop-over's list at rest cut by the list's bottom edge: a
+// pop-over is sized to its rows, and where the screen is too short for all
+// of them it ends after a whole row (the list scrolls to the others). A
+// page's list runs to the screen's edge, where a row may be cut at any
+// length of list; a list scrolled part way shows what the finger brought in.
 void checkCutRows(const std::vector<Entry>& entries, std::vector<Finding>& out) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto* list = dynamic_cast<const ui::TableView*>(entries[i].view);
@@ -465,18 +466,16 @@ void checkCutRows(const std::vector<Entry>& entries, std::vector<Finding>& out) 
         bool inPopover = insideBubble(entries, i);
         for (const ui::View* v = list->superview(); v && !inPopover; v = v->superview())
             inPopover = host::ViewClassName(*v).find("Popover") != std::string::npos;
+        if (!inPopover) continue;
         const double bottom = entries[i].visible.maxY();
-        const double contentEnd = list->contentSize().height;
         for (size_t j = i + 1; j < entries[i].end; ++j) {
             const auto* cell = dynamic_cast<const ui::TableViewCell*>(entries[j].view);
             if (!cell || cell->superview() != list) continue;
             const ui::Rect row = entries[j].full;
             if (row.minY() >= bottom - kSlack || row.maxY() <= bottom + kSlack) continue;
-            const bool lastRow = cell->frame().maxY() >= contentEnd - kSlack;
-            if (!inPopover && !lastRow) continue;
             out.push_back({FindingKind::CutRow, describe(*cell),
                            "shows " + figure(bottom - row.minY()) + " of its " + figure(row.height()) +
-                               " pt at rest" + (inPopover ? ", in a pop-over" : ", the list's last row")});
+                               " pt at rest, in a pop-over"});
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/language_manager.h"
 #include "keyboard/lists/constant_reader.h"
 #include "shell/settings_store.h"
+#include "ui/bar_button_item.h"
 #include "ui/label.h"
 #include "ui/table_view_cell.h"
 
@@ -38,6 +39,11 @@ std::string ConstantShownName(const std::string& name) {
 ConstantListController::ConstantListController(int mode) : constMode_(mode) {
     setPaths();
     setTitle(LanguageManager::shared().getText("kConstants", "UILED", "Constants"));
+    // The pop-up is narrow: a back button named after this level
+    // ("Physical Constants") would leave the next level's title too little
+    // room ("Atomic and Nuclear" was cut).
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        LanguageManager::shared().getText("kBack", "Menu", "Back"), ui::BarButtonItemStyle::Bordered));
     if (constMode_ == 0) initRootData();
 }
 
@@ -110,9 +116,32 @@ std::shared_ptr<ui::PopoverController> ConstantListController::popoverController
     if (!popoverController_) {
         navController();
         popoverController_ = std::make_shared<ui::PopoverController>(navController_);
-        popoverController_->setPopoverContentSize({250, 480});
+        popoverController_->setPopoverContentSize(kPopoverSize);
     }
     return popoverController_;
+}
+
+void ConstantListController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    fitWholeRows();
+}
+
+void ConstantListController::fitWholeRows() {
+    ConstantListController* root = rootController();
+    const auto& popover = root->popoverController_;
+    if (!popover || !popover->isPopoverVisible() || !_tableView) return;
+    // The room the screen leaves, as the pop-up takes its full size first.
+    popover->setPopoverContentSize(kPopoverSize);
+    _tableView->layoutIfNeeded();
+    const double room = _tableView->bounds().height();
+    double whole = 0;
+    for (int row = 0; row < numberOfRowsInSection(*_tableView, 0); ++row) {
+        const double h = heightForRowAtIndexPath(*_tableView, ui::IndexPath::forRow(row, 0)).value_or(kRowHeight);
+        if (whole + h > room + 0.5) break;
+        whole += h;
+    }
+    if (whole <= 0 || whole >= room - 0.5) return;
+    popover->setPopoverContentSize({kPopoverSize.width, popover->contentFrame().height() - (room - whole)});
 }
 
 void ConstantListController::loadView() {
