@@ -75,7 +75,10 @@ std::string RoundedNumber(const std::string& number, int digits) {
         size_t k = kept.size();
         while (k > 0 && kept[k - 1] == '9') kept[--k] = '0';
         if (k == 0) {
+            // 9.9996 to four digits: 10.00, one digit more before the point
+            // and one fewer after it.
             kept.insert(kept.begin(), '1');
+            kept.pop_back();
             ++pointAt;
         } else {
             ++kept[k - 1];
