@@ -577,7 +577,9 @@ const ShownWords kScreens[] = {
       "Newtonian constant of gravitation"}},
     {"mathematical constants",
      [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Math. Konstanten"}); },
-     {"Math. Konstanten", "pi", "Quadratwurzel aus pi", "pi zum Quadrat", "Eulersche Zahl e"},
+     // The pop-up ends after its last whole row on the short screen: Euler's
+     // number, the eighth row, is scrolled to.
+     {"Math. Konstanten", "pi", "Quadratwurzel aus pi", "pi zum Quadrat"},
      {"Mathematical Constants", "square root of pi", "pi squared", "Euler's number e"}},
     {"area formulas", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Flächenformeln"}); },
      {"Flächenformeln", "Quadrat (Seite a)", "Rechteck (Seiten a, b)", "Dreieck (Grundseite b, Höhe h)"},
