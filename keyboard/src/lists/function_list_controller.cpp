@@ -160,7 +160,7 @@ FunctionList ScientificStackList() {
              {"Last", {"kStackList_Last", "UILED"}, KeyCode::KeyRpnLast},
              {"Keep", {"kStackList_Keep", "UILED"}, KeyCode::KeyRpnKeep},
              {"Depth", {"kStackList_Depth", "UILED"}, KeyCode::KeyRpnDepth}},
-            302};
+            304};
 }
 
 FunctionList StatisticsDistributionList() {
