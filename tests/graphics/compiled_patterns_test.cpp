@@ -66,8 +66,13 @@ protected:
 };
 
 TEST_F(CompiledPatternsTest, EveryWordBreaksAsLibhyphensOwnLoadBreaksIt) {
-    const std::vector<std::string> words = englishWords();
+    std::vector<std::string> words = englishWords();
     ASSERT_GT(words.size(), 20000u);
+    // Words with a hyphen or an apostrophe, where the patterns' NOHYPHEN
+    // sequences forbid a break beside them.
+    for (const char* w : {"self-explanatory", "well-intentioned", "hyphen-separated", "user-friendly",
+                          "rock'n'roll", "o'clock", "mother-in-law", "merry-go-round"})
+        words.push_back(w);
     const std::vector<std::vector<size_t>> library = pointsOf(words, "");
     std::string error;
     ASSERT_TRUE(gfx::WriteCompiledPatterns("/usr/share/hyphen/hyph_en_US.dic", folder.path() + "/hyph_en_US.bin", error))
@@ -93,11 +98,11 @@ TEST_F(CompiledPatternsTest, ADamagedOrForeignCompiledFileIsPassedOver) {
     const auto whole = std::filesystem::file_size(target);
     std::filesystem::resize_file(target, whole / 2);
     EXPECT_EQ(pointsOf(words, folder.path()), library) << "cut short";
-    // Made from a pattern file other than the one installed (here: a copy
-    // with a pattern more, which would break "calculator" after "calcu").
+    // Made from a pattern file other than the one installed (here: one
+    // that breaks before every l and t: "ca-lcu-la-tor", where the installed
+    // patterns give "cal-cu-la-tor").
     const std::string other = folder.path() + "/other.dic";
-    std::filesystem::copy_file("/usr/share/hyphen/hyph_en_US.dic", other);
-    std::ofstream(other, std::ios::app) << "\ncu5l\n";
+    std::ofstream(other) << "UTF-8\n1l\n1t\n";
     ASSERT_TRUE(gfx::WriteCompiledPatterns(other, target, error)) << error;
     EXPECT_EQ(pointsOf(words, folder.path()), library) << "made from other patterns";
     EXPECT_FALSE(library[1].empty());
