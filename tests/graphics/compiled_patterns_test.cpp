@@ -79,10 +79,12 @@ TEST_F(CompiledPatternsTest, EveryWordBreaksAsLibhyphensOwnLoadBreaksIt) {
         << error;
     const std::vector<std::vector<size_t>> compiled = pointsOf(words, folder.path());
     size_t broken = 0;
+    std::vector<std::string> differ;
     for (size_t i = 0; i < words.size(); ++i) {
-        EXPECT_EQ(compiled[i], library[i]) << words[i];
+        if (compiled[i] != library[i]) differ.push_back(words[i]);
         broken += library[i].empty() ? 0 : 1;
     }
+    EXPECT_TRUE(differ.empty()) << differ.size() << " words break otherwise, the first " << differ.front();
     // Most words of five letters or more have a break: the machine was used.
     EXPECT_GT(broken, words.size() / 2);
 }
