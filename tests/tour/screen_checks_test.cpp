@@ -806,8 +806,9 @@ TEST_F(ScreenChecksTest, APopoverListsRowCutAtItsFootIsFound) {
         bool popover;
         int found;
     };
-    // 38-point rows: 200 points show 5 whole rows and 10 of the 6th.
-    for (const Case c : {Case{200, true, 1}, Case{190, true, 0}, Case{200, false, 0}}) {
+    // 38-point rows: 200 points show 5 whole rows and 10 of the 6th, 224
+    // all but 4 points of the 6th.
+    for (const Case c : {Case{200, true, 1}, Case{224, true, 1}, Case{190, true, 0}, Case{200, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.height << (c.popover ? " in a pop-over" : " on the page"));
         auto content = std::make_shared<ui::ViewController>();
         auto list = std::make_shared<ui::TableView>(ui::Rect(0, 0, 200, c.height));
