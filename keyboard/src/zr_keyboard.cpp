@@ -544,7 +544,7 @@ void ZRKeyboard::showConstantList() {
     for (ConstantListController* c = contantListController_.get(); c; c = c->childController())
         c->setDelegate(receiver);
     auto popover = contantListController_->popoverController();
-    popover->setPopoverContentSize({250, 480});
+    popover->setPopoverContentSize(ConstantListController::kPopoverSize);
     contantListController_->navController().navigationBar().setTintColor(ui::Color::black());
     ui::View* host = superview();
     if (!host || !host->window()) return;
@@ -553,6 +553,10 @@ void ZRKeyboard::showConstantList() {
     if (!keys.empty()) anchor = ui::Rect(keys.front()->frame().maxX(), keys.front()->frame().midY(), 0, 0);
     anchor = convertRect(anchor, host);
     popover->presentPopoverFromRect(anchor, host, ui::kPopoverArrowDirectionLeft, true);
+    // The level on show (the list opens where it was left).
+    ConstantListController* shown = contantListController_.get();
+    while (shown->childController() && shown->childController()->view()->window()) shown = shown->childController();
+    shown->fitWholeRows();
 }
 
 void ZRKeyboard::sendKeyForDelegate(int code) {

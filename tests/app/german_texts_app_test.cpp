@@ -192,6 +192,14 @@ public:
         showModule(module);
         host->finishAnimations();
         for (const std::string& step : steps) {
+            // The wheel turned over the pop-up beside the keys, a little or
+            // to a list's end (a pop-up ends after its last whole row).
+            if (step == "scroll to the end" || step == "scroll a little") {
+                host->wheel({240, 300}, step == "scroll a little" ? 2 : 12);
+                host->advance(0.5);
+                host->finishAnimations();
+                continue;
+            }
             if (step.starts_with("type ")) {
                 for (char ch : step.substr(5)) host->typeText(std::string(1, ch));
                 host->advance(0.3);
@@ -545,16 +553,24 @@ const ShownWords kScreens[] = {
     // screen shows. Function names (ncr, npr) and the keys' mode names stay.
     {"scientific's function list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"fx"}); },
      {"Ableitung", "Integral", "Funktionswert", "Nullstelle", "Produkt", "Summe", "Fibonacci-Zahl", "ggT - (a,b)",
-      "kgV – [a,b]", "Betrag - |x|", "ncr", "npr"},
+      "kgV – [a,b]", "Betrag - |x|", "ncr"},
      {"Differentiation", "Integration", "Evaluation", "Root", "Product", "Summation", "Fibonacci", "GCD  - (a,b)",
       "LCM – [a,b]", "ABS - |x|"}},
+    {"scientific's function list at its end",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"fx", "scroll to the end"}); },
+     {"Betrag - |x|", "ncr", "npr"},
+     {"ABS - |x|"}},
     {"scientific's input modes", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR"}); },
      {"STR - Ausdruck", "STD - Standard", "RPN", "VERL"},
      {"STR - String", "HIS"}},
     {"scientific's stack list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "STK"}); },
      {"Entfernen", "Vertauschen", "Rotieren", "Ebene 2 kopieren", "Ebene n kopieren", "Letzter Operand",
-      "Ebenen behalten", "Stapeltiefe"},
-     {"Drop", "Swap", "Roll", "Over", "Pick", "Last", "Keep", "Depth"}},
+      "Ebenen behalten"},
+     {"Drop", "Swap", "Roll", "Over", "Pick", "Last", "Keep"}},
+    {"scientific's stack list at its end",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "STK", "scroll to the end"}); },
+     {"Ebenen behalten", "Stapeltiefe"},
+     {"Keep", "Depth"}},
     {"scientific's RPN function list", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"STR", "RPN", "fx"}); },
      {"ggT - (a,b)", "kgV – [a,b]", "Betrag - |x|", "ncr", "npr"},
      {"GCD  - (a,b)", "LCM – [a,b]", "ABS - |x|"}},
@@ -577,8 +593,14 @@ const ShownWords kScreens[] = {
       "Newtonian constant of gravitation"}},
     {"mathematical constants",
      [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Math. Konstanten"}); },
-     {"Math. Konstanten", "pi", "Quadratwurzel aus pi", "pi zum Quadrat", "Eulersche Zahl e"},
+     // The pop-up ends after its last whole row on the short screen: Euler's
+     // number, the eighth row, is scrolled to.
+     {"Math. Konstanten", "pi", "Quadratwurzel aus pi", "pi zum Quadrat"},
      {"Mathematical Constants", "square root of pi", "pi squared", "Euler's number e"}},
+    {"mathematical constants scrolled",
+     [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Math. Konstanten", "scroll a little"}); },
+     {"Eulersche Zahl e"},
+     {"Euler's number e"}},
     {"area formulas", [](GermanTextsAppTest& t) { t.walk(kModuleScientific, {"const", "Flächenformeln"}); },
      {"Flächenformeln", "Quadrat (Seite a)", "Rechteck (Seiten a, b)", "Dreieck (Grundseite b, Höhe h)"},
      {"Area Formula", "Square (side a)", "Rectangle (sides a, b)", "Triangle (base b, height h)"}},

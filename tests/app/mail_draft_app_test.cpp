@@ -15,6 +15,7 @@
 #include "shell/mail_composer.h"
 #include "shell/server_config.h"
 #include "shell_ui/mail_sheet_service.h"
+#include "ui/drawn_text_log.h"
 
 namespace {
 
@@ -131,4 +132,40 @@ TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {
     if (!openSheetBy({"menu Feedback"})) return;
     quitApp();
     EXPECT_TRUE(drafts().empty());
+}
+
+// Mended: the mail to friends broke its page's address inside a word with a
+// hyphen ("…/app/zorv-ex"): the address, set in on its own line, was not
+// known for an address. The sheet's body is read as it was drawn: its
+// lines, read together, are the body with nothing added.
+TEST_F(MailDraftAppTest, TheMailToFriendsBreaksItsAddressWithoutAHyphen) {
+    writeOrder({{kModuleScientific, true}, {kModuleBasic, true}, {200, true}});
+    ServerConfig servers;
+    servers.productWebPageURL = "https://calculators.example.org/app/zorvexcalculatorforthedesktop";
+    ServerConfig::setCurrent(servers);
+    launch();
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    setSheetPresenter(nullptr);  // the share sheet on screen, its button tapped
+    ui::DrawnTextLog drawn;
+    ASSERT_TRUE(tapMenuTile("Share"));
+    host->finishAnimations();
+    ASSERT_TRUE(tapLabelled("Tell Friend"));
+    host->finishAnimations();
+    host->advance(0.6);
+    auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
+    ASSERT_TRUE(service && service->sheet());
+    ui::View* body = service->sheet()->bodyField();
+    ASSERT_NE(body, nullptr);
+    host->snapshot();
+    const auto& texts = drawn.textsOf(*body);
+    ASSERT_FALSE(texts.empty());
+    const gfx::DrawnText& shown = texts.back();
+    const std::string meantBody = service->sheet()->message().body;
+    ASSERT_NE(meantBody.find(servers.productWebPageURL), std::string::npos) << meantBody;
+    EXPECT_GT(shown.lines.size(), 5u) << "the address takes more than one line";
+    std::string read, meant = meantBody;
+    for (const std::string& line : shown.lines) read += line;
+    for (std::string* s : {&read, &meant}) std::erase_if(*s, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_EQ(read, meant);
+    setMailSheetService(nullptr);
 }

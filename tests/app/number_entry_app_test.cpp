@@ -336,7 +336,7 @@ TEST_F(NumberEntryAppTest, AFormulaConstantIsRefusedInStandardAndRpnInput) {
         tapKeyCode(pager().scientificController()->keyboard(), KeyCode::KeyConstants, 0.6);
         // The list opens where it was left: back to its sections first.
         if (!viewLabelled(c.section)) {
-            ASSERT_TRUE(tapLabelled("Constants")) << dumpText();
+            ASSERT_TRUE(tapLabelled("Back")) << dumpText();
         }
         ASSERT_TRUE(tapLabelled(c.section)) << dumpText();
         ASSERT_TRUE(tapLabelled(c.row)) << dumpText();

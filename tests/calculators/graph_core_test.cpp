@@ -423,3 +423,56 @@ TEST(GraphDrawing, ThePointersReadOutKeepsClearOfTheAxisLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Zoomed out to the smallest scale (8 points a unit) and dragged out to
+// where the labels have three digits and more ("+104", "-1000"), along
+// either axis: what each label's ink covers, as drawn at window scales 1
+// and 2, keeps a gap from its neighbour's along the axis (three-digit
+// labels were reported to touch at scale 8).
+TEST(GraphDrawing, ThreeDigitLabelsAtTheSmallestScaleKeepAGapBetweenTheirInk) {
+    struct Log : gfx::TextObserver {
+        void textDrawn(const gfx::DrawnText& t) override { texts.push_back(t); }
+        std::vector<gfx::DrawnText> texts;
+    };
+    struct Drag {
+        int dx, dy;
+    };
+    for (const Drag drag : {Drag{-800, 0}, Drag{800, 0}, Drag{-1200, 0}, Drag{-8000, 0}, Drag{8000, 0}, Drag{0, -800},
+                            Drag{0, 800}, Drag{0, 8000}}) {
+        for (double scale : {1.0, 2.0}) for (bool pinched : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "dragged " << drag.dx << "," << drag.dy << " at window scale " << scale
+                                            << (pinched ? ", pinched out from the largest scale" : ""));
+            auto graph = MakeGraph(5, 55, 310, 360);
+            // One step out from the first scale, or a pinch from the largest
+            // scale straight to the smallest (a label on every tick before).
+            if (pinched) graph->Zoom(86, 86);
+            graph->Zoom(pinched ? -88 : -2, pinched ? -88 : -2);
+            ASSERT_EQ(graph->m_nScaleX, 8);
+            graph->Pan(drag.dx, drag.dy);
+            Log log;
+            gfx::Bitmap bitmap({320, 460}, scale);
+            {
+                gfx::Context ctx(bitmap);
+                ctx.setTextObserver(&log);
+                graph->Draw(ctx, GraphColor::rgb(0, 0, 0), GraphColor::rgb(255, 255, 255), false);
+            }
+            // The labels of one axis lie in a row (x) or a column (y).
+            const bool across = drag.dx != 0;
+            std::vector<gfx::DrawnText> axis;
+            for (const auto& t : log.texts)
+                if (t.asked.size() >= 4) axis.push_back(t);
+            ASSERT_GE(axis.size(), 3u);
+            auto from = [&](const gfx::DrawnText& t) { return across ? t.ink.minX() : t.ink.minY(); };
+            auto to = [&](const gfx::DrawnText& t) { return across ? t.ink.maxX() : t.ink.maxY(); };
+            std::sort(axis.begin(), axis.end(), [&](auto& a, auto& b) { return from(a) < from(b); });
+            for (size_t i = 1; i < axis.size(); ++i)
+                EXPECT_GE(from(axis[i]) - to(axis[i - 1]), 3.0)
+                    << axis[i - 1].asked << " ends at " << to(axis[i - 1]) << ", " << axis[i].asked << " starts at "
+                    << from(axis[i]);
+        }
+    }
+}
+
+}  // namespace

@@ -157,7 +157,13 @@ TEST_F(ScientificPageTest, FunctionListFollowsTheInputModeOnEachPress) {
     EXPECT_EQ(first->texts()[2], "Evaluation");
     EXPECT_EQ(first->texts()[6], "Fibonacci");
     ASSERT_TRUE(first->popoverController()->isPopoverVisible());
-    EXPECT_EQ(first->popoverController()->popoverContentSize(), ui::Size(250, 460));
+    // Twelve rows of 38 points want 460; the screen leaves the pop-up less,
+    // and it ends after its last whole row (the list scrolls to the rest).
+    const ui::Size shown = first->popoverController()->popoverContentSize();
+    EXPECT_EQ(shown.width, 250);
+    EXPECT_LE(shown.height, 460);
+    EXPECT_GE(shown.height, 38 * 10);
+    EXPECT_EQ(std::fmod(shown.height, 38), 0) << shown.height;
     expectPopoverAtKey(*first->popoverController(), *page->keyboard(), KeyFunctionList);
     first->popoverController()->dismissPopoverAnimated(false);
 
@@ -188,7 +194,7 @@ TEST_F(ScientificPageTest, StackListIsMadeOnceAndItsRowsAreStackKeys) {
     ZRListController* list = page->functionListRPN();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->texts(), (std::vector<std::string>{"Drop", "Swap", "Roll", "Over", "Pick", "Last", "Keep", "Depth"}));
-    EXPECT_EQ(list->popoverController()->popoverContentSize(), ui::Size(250, 302));
+    EXPECT_EQ(list->popoverController()->popoverContentSize(), ui::Size(250, 8 * 38));  // eight whole rows
     expectPopoverAtKey(*list->popoverController(), *page->keyboard(), KeyRpnList);
     list->selectRow(1);  // Swap
     settle();

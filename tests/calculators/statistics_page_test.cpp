@@ -3,6 +3,8 @@
 // are kept when the application leaves with the editor open.
 #include <gtest/gtest.h>
 
+#include "graphics/text_layout.h"
+
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -349,7 +351,8 @@ TEST_F(StatisticsPageTest, DistributionListIsKeptAndItsRowsAreKeys) {
     EXPECT_EQ(popover.popoverContentSize(), ui::Size(250, 230));
     expectPopoverAtKey(popover, *page->keyboard(), KeyDistributionList);
     // The key sits mid-keyboard, so the pop-up comes out narrower than its
-    // 250 points: every name still shows whole, all in one size.
+    // 250 points: every name still shows whole, all in one size, on one line
+    // or broken between its words on two.
     settle();
     auto* table = dynamic_cast<ui::TableView*>(list->view().get());
     ASSERT_NE(table, nullptr);
@@ -360,8 +363,16 @@ TEST_F(StatisticsPageTest, DistributionListIsKeptAndItsRowsAreKeys) {
         const ui::Label& label = *cell->textLabel();
         const ui::Font font = label.displayLayout().font;
         sizes.insert(font.size);
-        EXPECT_LE(gfx::defaultTextMetrics().measureLine(label.text(), font).width, label.bounds().width())
-            << label.text();
+        const gfx::TextBlock lines = gfx::layoutText(gfx::defaultTextMetrics(), label.text(), font,
+                                                     {label.bounds().width(), 0}, gfx::LineBreakMode::WordWrap);
+        EXPECT_LE(lines.lines.size(), 2u) << label.text();
+        std::string read;
+        for (size_t i = 0; i < lines.lines.size(); ++i) {
+            EXPECT_LE(lines.lineWidths[i], label.bounds().width()) << label.text();
+            read += (i ? " " : "") + lines.lines[i];
+        }
+        EXPECT_EQ(read, label.text());
+        EXPECT_EQ(label.displayLayout().block.lines, lines.lines) << label.text();
     }
     EXPECT_EQ(sizes.size(), 1u);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/compiled_patterns.h"
 #include "graphics/hyphenation.h"
 
 namespace {
@@ -29,6 +30,8 @@ std::string unbroken(std::string word) {
 }
 
 TEST(HyphenationTest, GermanWordsOfTheScreensBreakWhereTheDudenBreaksThem) {
+    // The patterns as the application loads them: compiled by the build.
+    gfx::setCompiledPatternFolder(ZORVEX_HYPHENATION_DIR);
     gfx::setHyphenationLanguage("de_DE");
     // Duden's breaks for words the German pages set in narrow boxes.
     const std::vector<std::string> duden = {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/compiled_patterns.h"
 #include "graphics/hyphenation.h"
 #include "graphics/text_layout.h"
 
@@ -41,6 +42,7 @@ TEST_F(TextLayoutTest, WrapsAtBlanksAndBreaksLongWords) {
 // ("Funktionsübersi-cht", "D-ocuments/Outbox"). The syllables below are the
 // dictionary's (Funk-ti-ons-über-sicht, Ein-stel-lun-gen), written by hand.
 TEST_F(TextLayoutTest, LongWordsBreakAtTheLanguagesHyphenationPoints) {
+    setCompiledPatternFolder(ZORVEX_HYPHENATION_DIR);
     setHyphenationLanguage("de_DE");
     // Ten characters a line: "Funktions-" is the longest start that fits.
     EXPECT_EQ(lines("Funktionsübersicht", {50, 0}, LineBreakMode::WordWrap), (Lines{"Funktions-", "übersicht"}));
@@ -65,6 +67,12 @@ TEST_F(TextLayoutTest, PathsAndAddressesBreakAfterTheirSeparatorsOnly) {
         {"https://example.org/zorvex", 100, {"https://example.org/", "zorvex"}},
         {"See ~/Documents/Outbox now", 70, {"See", "~/Documents/", "Outbox now"}},
         {"on/off-switch", 40, {"on/off-", "switch"}},
+        // An address set in on its own line, as the mail to friends has it
+        // ("…/app/zorv-ex" showed a hyphen the address does not have).
+        {"at:\n   https://example.org/app/zorvex", 70, {"at:", "   https://", "example.org/", "app/zorvex"}},
+        // The piece of an address left for the next line is still an address.
+        {"https://example.org/zorvexcalculator", 60, {"https://", "example.org/", "zorvexcalcul", "ator"}},
+        {"write to help@zorvexcalculator.example", 60, {"write to", "help@", "zorvexcalcul", "ator.example"}},
     };
     for (const Case& c : cases) {
         const Lines got = lines(c.text, {c.width, 0}, LineBreakMode::WordWrap);
@@ -73,6 +81,7 @@ TEST_F(TextLayoutTest, PathsAndAddressesBreakAfterTheirSeparatorsOnly) {
         for (const std::string& line : got) joined += line;
         std::string unspaced = c.text;
         std::erase(unspaced, ' ');
+        std::erase(unspaced, '\n');
         std::erase(joined, ' ');
         EXPECT_EQ(joined, unspaced) << "nothing added or lost: " << c.text;
     }

@@ -80,7 +80,7 @@ TEST_F(FunctionListTest, ThePagesTables) {
         {ScientificFunctionList(0), 12, 460, "Differentiation"},
         {ScientificFunctionList(1), 12, 460, "Differentiation"},
         {ScientificFunctionList(2), 5, 190, "GCD  - (a,b)"},
-        {ScientificStackList(), 8, 302, "Drop"},
+        {ScientificStackList(), 8, 304, "Drop"},  // eight whole rows of 38 points
         {StatisticsDistributionList(), 6, 230, "Binomial PDF"},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,10 @@
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
+#include "ui/popover_controller.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view.h"
+#include "ui/view_controller.h"
 
 namespace {
 
@@ -785,6 +787,48 @@ TEST_F(ScreenChecksTest, ARowPastTheFootOfAListThatDoesNotScrollIsFound) {
         ground->addSubview(list);
         list->reloadData();
         EXPECT_EQ(count(findings(), tour::FindingKind::OffScreen), scrolls ? 0 : 1);
+        list->setDataSource(nullptr);
+    }
+}
+
+// A list in a pop-over that the screen made shorter than its rows: a row cut
+// by the list's foot at rest is found (the function list's "npr" showed 16
+// of its 38 points); the pop-over ending after a whole row is not, nor a
+// page's list, which runs to the screen's edge at any length.
+TEST_F(ScreenChecksTest, APopoverListsRowCutAtItsFootIsFound) {
+    struct Rows : ui::TableViewDataSource {
+        int numberOfRowsInSection(ui::TableView&, int) override { return 12; }
+        std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+            auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+            cell->textLabel()->setText("Function " + std::to_string(path.row + 1));
+            return cell;
+        }
+    } rows;
+    struct Case {
+        double height;
+        bool popover;
+        int found;
+    };
+    // 38-point rows: 200 points show 5 whole rows and 10 of the 6th, 224
+    // all but 4 points of the 6th.
+    for (const Case c : {Case{200, true, 1}, Case{224, true, 1}, Case{190, true, 0}, Case{200, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.height << (c.popover ? " in a pop-over" : " on the page"));
+        auto content = std::make_shared<ui::ViewController>();
+        auto list = std::make_shared<ui::TableView>(ui::Rect(0, 0, 200, c.height));
+        list->setRowHeight(38);
+        list->setDataSource(&rows);
+        content->setView(list);
+        auto popover = std::make_shared<ui::PopoverController>(content);
+        if (c.popover) {
+            popover->setPopoverContentSize({200, c.height});
+            popover->presentPopoverFromRect({40, 30, 1, 1}, ground.get(), ui::kPopoverArrowDirectionUp, false);
+        } else {
+            ground->addSubview(list);
+        }
+        list->reloadData();
+        EXPECT_EQ(count(findings(), tour::FindingKind::CutRow), c.found);
+        popover->dismissPopoverAnimated(false);
+        list->removeFromSuperview();
         list->setDataSource(nullptr);
     }
 }

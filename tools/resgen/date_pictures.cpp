@@ -232,9 +232,11 @@ void counterBackground(Context& ctx, Size s, Color top, Color bottom, Color glow
     ctx.drawRadialGradient(gfx::Gradient::evenly({glow, glow.withAlpha(0)}), {s.width * 0.5, s.height * 0.35},
                            s.width * 0.75);
     ctx.restore();
-    // A darker band behind the counts keeps white text readable.
+    // A darker band behind the counts keeps white text readable. It starts
+    // below the title's three lines (the event's name, date and time end at
+    // 74 points), so that the time does not straddle its edge.
     ctx.setFillColor(Color(0, 0, 0, 0.22));
-    ctx.fillRect({0, 60, s.width, 132});
+    ctx.fillRect({0, 78, s.width, 132});
 }
 
 void addButton(Context& ctx, Size s) {

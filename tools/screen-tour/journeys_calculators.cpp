@@ -6,6 +6,7 @@
 #include "journeys.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/history_screen.h"
+#include "keyboard/lists/constant_list_controller.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
 #include "keyboard/led/led_view.h"
@@ -35,6 +36,20 @@ bool stripButton(TourApp& app, ZRScientificController* page, int tag) {
 bool withHistory(TourApp& app, ZRScientificController* page) {
     using namespace KeyCode;
     return keys(app, page, {2, KeyPlus, 3, KeyEquals});
+}
+
+// The constants list opened on the scientific page, and the rows `path`
+// tapped down its levels (0: physical constants, then 0: universal).
+bool constantsGroup(TourApp& app, std::initializer_list<int> path) {
+    using namespace KeyCode;
+    ZRScientificController* page = scientific(app);
+    if (!keys(app, page, {KeyConstants}) || !page->keyboard()->constantListController()) return false;
+    ConstantListController* level = page->keyboard()->constantListController();
+    for (int row : path) {
+        if (!level || !tapRow(app, dynamic_cast<ui::TableView*>(level->view().get()), row)) return false;
+        level = level->childController();
+    }
+    return true;
 }
 
 bool history(TourApp& app) {
@@ -87,6 +102,15 @@ std::vector<Journey> CalculatorJourneys() {
              ZRScientificController* page = scientific(app);
              return keys(app, page, {KeyConstants}) && page->keyboard()->constantListController() != nullptr;
          }},
+        // Each group of constants, as a user reads it: names and values whole.
+        {"Scientific/constants/universal", kPopup, [](TourApp& app) { return constantsGroup(app, {0, 0}); }},
+        {"Scientific/constants/electromagnetic", kPopup, [](TourApp& app) { return constantsGroup(app, {0, 1}); }},
+        {"Scientific/constants/atomic and nuclear", kPopup, [](TourApp& app) { return constantsGroup(app, {0, 2}); }},
+        {"Scientific/constants/physico-chemical", kPopup, [](TourApp& app) { return constantsGroup(app, {0, 3}); }},
+        {"Scientific/constants/adopted values", kPopup, [](TourApp& app) { return constantsGroup(app, {0, 4}); }},
+        {"Scientific/constants/mathematical", kPopup, [](TourApp& app) { return constantsGroup(app, {1}); }},
+        {"Scientific/constants/area formulas", kPopup, [](TourApp& app) { return constantsGroup(app, {2}); }},
+        {"Scientific/constants/volume formulas", kPopup, [](TourApp& app) { return constantsGroup(app, {3}); }},
         {"Scientific/functions", kPopup,
          [](TourApp& app) {
              ZRScientificController* page = scientific(app);
@@ -117,6 +141,11 @@ std::vector<Journey> CalculatorJourneys() {
          [](TourApp& app) {
              return page(app, kModuleStatistics) && tapLabel(app, "DATA") &&
                     app.pager().statisticsController()->dataEditor() != nullptr;
+         }},
+        {"Statistics/distributions", kPopup,
+         [](TourApp& app) {
+             return page(app, kModuleStatistics) && tapLabel(app, "dist") &&
+                    app.pager().statisticsController()->functionList() != nullptr;
          }},
         {"Graph/colours", kPlain,
          [](TourApp& app) {

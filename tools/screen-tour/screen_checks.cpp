@@ -454,6 +454,32 @@ bool mayShorten(const ui::View& view) {
     return false;
 }
 
+// Rows of a pop-over's list at rest cut by the list's bottom edge: a
+// pop-over is sized to its rows, and where the screen is too short for all
+// of them it ends after a whole row (the list scrolls to the others). A
+// page's list runs to the screen's edge, where a row may be cut at any
+// length of list; a list scrolled part way shows what the finger brought in.
+void checkCutRows(const std::vector<Entry>& entries, std::vector<Finding>& out) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto* list = dynamic_cast<const ui::TableView*>(entries[i].view);
+        if (!list || empty(entries[i].visible) || list->contentOffset().y > 0.5) continue;
+        bool inPopover = insideBubble(entries, i);
+        for (const ui::View* v = list->superview(); v && !inPopover; v = v->superview())
+            inPopover = host::ViewClassName(*v).find("Popover") != std::string::npos;
+        if (!inPopover) continue;
+        const double bottom = entries[i].visible.maxY();
+        for (size_t j = i + 1; j < entries[i].end; ++j) {
+            const auto* cell = dynamic_cast<const ui::TableViewCell*>(entries[j].view);
+            if (!cell || cell->superview() != list) continue;
+            const ui::Rect row = entries[j].full;
+            if (row.minY() >= bottom - kSlack || row.maxY() <= bottom + kSlack) continue;
+            out.push_back({FindingKind::CutRow, describe(*cell),
+                           "shows " + figure(bottom - row.minY()) + " of its " + figure(row.height()) +
+                               " pt at rest, in a pop-over"});
+        }
+    }
+}
+
 }  // namespace
 
 const char* FindingKindName(FindingKind kind) {
@@ -467,6 +493,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::GestureIgnored: return "gesture";
     case FindingKind::ShrunkText: return "shrunk-text";
     case FindingKind::StrayLine: return "stray-line";
+    case FindingKind::CutRow: return "cut-row";
     }
     return "?";
 }
@@ -488,6 +515,7 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
     collect(root, window, nullptr, false, 1, 0, entries);
 
     std::vector<Finding> out;
+    checkCutRows(entries, out);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         const ui::View& view = *e.view;

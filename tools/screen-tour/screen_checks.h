@@ -15,6 +15,9 @@
 //                 or under 9 points: hard to read beside its neighbours
 //   covered row   a list's text partly under a button that floats over the
 //                 list (an add button), at rest as after scrolling
+//   cut row       a row of a pop-over's list cut by the list's bottom edge
+//                 at rest: a pop-over is sized to its rows, and one the
+//                 screen shortens ends after a whole row
 //
 // A view hidden, faded out, scrolled out of sight or wholly under an opaque
 // view is not on screen and is not checked. A view whose text may shorten by
@@ -46,6 +49,7 @@ enum class FindingKind {
     GestureIgnored,  // a drag on a reorder grip, or across a graph, that moved nothing
     ShrunkText,      // a label made smaller to fit: under 60 % of its size, or under 9 points
     StrayLine,       // at a fractional window scale, lines drawn where no view lies
+    CutRow,          // a pop-over list's row cut by the list's bottom edge at rest
 };
 
 const char* FindingKindName(FindingKind kind);

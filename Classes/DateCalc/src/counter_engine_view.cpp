@@ -64,7 +64,9 @@ void CounterEngineView::initView() {
     static const LanguageText kCaptions[4] = {
         {"kCounterDays", "DateCal"}, {"kCounterHours", "DateCal"}, {"kCounterMinutes", "DateCal"}, {"kCounterSeconds", "DateCal"}};
     static const char* const kCaptionDefaults[4] = {"days", "hours", "minutes", "seconds"};
-    const double captionY[4] = {72, 102, 132, 162}, countY[4] = {65, 95, 127, 157};
+    // The counts lie on the picture's darker band (from 78 points down, as
+    // resgen draws it), clear of the title's three lines above it.
+    const double captionY[4] = {90, 120, 150, 180}, countY[4] = {83, 113, 145, 175};
     std::shared_ptr<ui::Label>* counts[4] = {&m_pLblDay, &m_pLblHour, &m_pLblMin, &m_plblSec};
     for (int i = 0; i < 4; ++i) {
         auto caption = MakeLabel(170, captionY[i], 190, 20, "", kYellow, std::nullopt, ui::Font::boldSystem(17));
@@ -83,13 +85,13 @@ void CounterEngineView::initView() {
         return label;
     };
     static const LanguageText kSimpleStyle{"kSimpleOutputStyle", "DateCal"}, kCurrentTime{"kCurrentTimeIs", "DateCal"};
-    captions_.push_back({centred(198, "", kYellow, ui::Font::boldSystem(16)), kSimpleStyle, "Simple output style"});
-    m_pLblDetail = centred(228, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
+    captions_.push_back({centred(216, "", kYellow, ui::Font::boldSystem(16)), kSimpleStyle, "Simple output style"});
+    m_pLblDetail = centred(246, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
     m_pLblDetail->setAdjustsFontSizeToFitWidth(true);
     m_pLblDetail->setMinimumFontSize(14);
-    captions_.push_back({centred(260, "", kYellow, ui::Font::boldSystem(16)), kCurrentTime, "Current time is"});
+    captions_.push_back({centred(278, "", kYellow, ui::Font::boldSystem(16)), kCurrentTime, "Current time is"});
     sayCaptions();
-    m_pLblCurTimer = centred(290, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
+    m_pLblCurTimer = centred(308, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
 
     m_pLblError = MakeLabel(0, 0, 320, pictureH, "", kYellow, std::nullopt, ui::Font::boldSystem(15));
     m_pLblError->setNumberOfLines(2);

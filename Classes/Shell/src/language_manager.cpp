@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "graphics/compiled_patterns.h"
 #include "graphics/hyphenation.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -257,7 +258,10 @@ void LoadCurrentLanguage() {
     if (SettingsDictionary) language = SettingsDictionary->getString(kSetting_Language, language);
     LanguageManager& texts = LanguageManager::shared();
     LoadLanguageWithFallback(texts, language);
-    // Long words break where the pack's own language allows.
+    // Long words break where the pack's own language allows, by the
+    // patterns the build compiled (they load at once) when they match the
+    // installed ones.
+    gfx::setCompiledPatternFolder(foundation::resourcePath() + "/data/hyphenation");
     gfx::setHyphenationLanguage(languagePart(texts.getText("kLocale", "More", "en")));
 }
 

@@ -1,11 +1,16 @@
 #include "keyboard/lists/constant_list_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
+
+#include "graphics/text_layout.h"
+#include "keyboard/lists/constant_cell_text.h"
 
 #include "shell/language_manager.h"
 #include "keyboard/lists/constant_reader.h"
 #include "shell/settings_store.h"
+#include "ui/bar_button_item.h"
 #include "ui/label.h"
 #include "ui/table_view_cell.h"
 
@@ -34,6 +39,11 @@ std::string ConstantShownName(const std::string& name) {
 ConstantListController::ConstantListController(int mode) : constMode_(mode) {
     setPaths();
     setTitle(LanguageManager::shared().getText("kConstants", "UILED", "Constants"));
+    // The pop-up is narrow: a back button named after this level
+    // ("Physical Constants") would leave the next level's title too little
+    // room ("Atomic and Nuclear" was cut).
+    navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        LanguageManager::shared().getText("kBack", "Menu", "Back"), ui::BarButtonItemStyle::Bordered));
     if (constMode_ == 0) initRootData();
 }
 
@@ -106,9 +116,32 @@ std::shared_ptr<ui::PopoverController> ConstantListController::popoverController
     if (!popoverController_) {
         navController();
         popoverController_ = std::make_shared<ui::PopoverController>(navController_);
-        popoverController_->setPopoverContentSize({250, 480});
+        popoverController_->setPopoverContentSize(kPopoverSize);
     }
     return popoverController_;
+}
+
+void ConstantListController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    fitWholeRows();
+}
+
+void ConstantListController::fitWholeRows() {
+    ConstantListController* root = rootController();
+    const auto& popover = root->popoverController_;
+    if (!popover || !popover->isPopoverVisible() || !_tableView) return;
+    // The room the screen leaves, as the pop-up takes its full size first.
+    popover->setPopoverContentSize(kPopoverSize);
+    _tableView->layoutIfNeeded();
+    const double room = _tableView->bounds().height();
+    double whole = 0;
+    for (int row = 0; row < numberOfRowsInSection(*_tableView, 0); ++row) {
+        const double h = heightForRowAtIndexPath(*_tableView, ui::IndexPath::forRow(row, 0)).value_or(kRowHeight);
+        if (whole + h > room + 0.5) break;
+        whole += h;
+    }
+    if (whole <= 0 || whole >= room - 0.5) return;
+    popover->setPopoverContentSize({kPopoverSize.width, popover->contentFrame().height() - (room - whole)});
 }
 
 void ConstantListController::loadView() {
@@ -116,7 +149,7 @@ void ConstantListController::loadView() {
     _tableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
-    _tableView->setRowHeight(48);
+    _tableView->setRowHeight(kRowHeight);
     setView(_tableView);
 }
 
@@ -131,20 +164,37 @@ std::shared_ptr<ui::TableViewCell> ConstantListController::cellForRowAtIndexPath
             constant ? ui::TableViewCellStyle::Subtitle : ui::TableViewCellStyle::Default, id);
     cell->setIndentationLevel(1);
     ui::Label* name = cell->textLabel();
-    name->setText(ConstantShownName(row.name));
-    name->setAdjustsFontSizeToFitWidth(true);
     if (constant) {
-        name->setFont(ui::Font::boldSystem(17));
-        name->setMinimumFontSize(11);
-        cell->detailTextLabel()->setText(row.value);
-        cell->detailTextLabel()->setTextColor(ui::Color::darkGray());
+        // A long name or value takes a second line rather than losing its
+        // end: the row is as tall as its lines (heightForRowAtIndexPath).
+        const ConstantCellText text = ConstantCellTextFor(ConstantShownName(row.name), row.value, table.bounds().width());
+        name->setText(text.name);
+        name->setFont(text.nameFont);
+        name->setAdjustsFontSizeToFitWidth(false);
+        name->setNumberOfLines(2);
+        name->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        ui::Label* value = cell->detailTextLabel();
+        value->setText(text.value);
+        value->setFont(text.valueFont);
+        value->setNumberOfLines(2);
+        value->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        value->setTextColor(ui::Color::darkGray());
         cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     } else {
+        name->setText(ConstantShownName(row.name));
+        name->setAdjustsFontSizeToFitWidth(true);
         name->setFont(ui::Font::system(18));
         name->setMinimumFontSize(14);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
     return cell;
+}
+
+std::optional<double> ConstantListController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    const Row& row = _arrData[static_cast<size_t>(path.row)];
+    if (row.type != "2") return kRowHeight;
+    return std::max(kRowHeight,
+                    ConstantCellTextFor(ConstantShownName(row.name), row.value, table.bounds().width()).height);
 }
 
 void ConstantListController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {

@@ -1,6 +1,7 @@
 #include "keyboard/lists/function_list_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
@@ -53,7 +54,7 @@ void ZRListController::loadView() {
     _tableView->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
-    _tableView->setRowHeight(38);
+    _tableView->setRowHeight(kRowHeight);
     setView(_tableView);
 }
 
@@ -62,6 +63,7 @@ std::shared_ptr<ui::TableViewCell> ZRListController::cellForRowAtIndexPath(ui::T
     auto cell = table.dequeueReusableCellWithIdentifier("group");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "group");
     cell->textLabel()->setFont(rowFont(table.bounds().width() - kCellTextInsets));
+    cell->textLabel()->setNumberOfLines(2);
     cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
     cell->textLabel()->setMinimumFontSize(kSmallestRowFontSize);
     cell->textLabel()->setText(texts_[static_cast<size_t>(path.row)]);
@@ -70,17 +72,42 @@ std::shared_ptr<ui::TableViewCell> ZRListController::cellForRowAtIndexPath(ui::T
 
 ui::Font ZRListController::rowFont(double width) const {
     // A key near the middle of the keyboard leaves the pop-up less than its
-    // 250 points on the right. Every row then takes the same smaller size,
-    // the largest at which the longest name fits, so no name loses its end.
+    // 250 points on the right. A name too long for the line then takes two
+    // lines, broken between its words ("Geometrische / Dichte"); every row
+    // takes the same smaller size where that is not enough, the largest at
+    // which every name fits, so no name loses its end.
     const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
     ui::Font font = ui::Font::system(kRowFontSize);
     auto fits = [&](const ui::Font& f) {
+        // Two lines within the row, as the cell sets them (its label is a
+        // little shorter than the row).
+        const bool twoLines = 2 * std::ceil(metrics.fontMetrics(f).lineHeight) <= kRowHeight - 4;
         for (const auto& text : texts_)
-            if (metrics.measureLine(text, f).width > width) return false;
+            if (metrics.measureLine(text, f).width > width && !(twoLines && fitsInTwoLines(text, f, width)))
+                return false;
         return true;
     };
     while (font.size > kSmallestRowFontSize && !fits(font)) font = font.withSize(font.size - 0.5);
     return font;
+}
+
+bool ZRListController::fitsInTwoLines(const std::string& text, const ui::Font& font, double width) {
+    const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+    for (size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1))
+        if (metrics.measureLine(text.substr(0, blank), font).width <= width &&
+            metrics.measureLine(text.substr(blank + 1), font).width <= width)
+            return true;
+    return false;
+}
+
+void ZRListController::fitWholeRows() {
+    if (!popoverController_ || !popoverController_->isPopoverVisible()) return;
+    const double shown = popoverController_->contentFrame().height();
+    const double wanted = kRowHeight * numberOfRowsInSection(*_tableView, 0);
+    if (shown >= wanted - 0.5) return;
+    const double whole = std::max(1.0, std::floor(shown / kRowHeight)) * kRowHeight;
+    if (whole >= shown - 0.5) return;
+    popoverController_->setPopoverContentSize({popoverController_->popoverContentSize().width, whole});
 }
 
 void ZRListController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
@@ -133,7 +160,7 @@ FunctionList ScientificStackList() {
              {"Last", {"kStackList_Last", "UILED"}, KeyCode::KeyRpnLast},
              {"Keep", {"kStackList_Keep", "UILED"}, KeyCode::KeyRpnKeep},
              {"Depth", {"kStackList_Depth", "UILED"}, KeyCode::KeyRpnDepth}},
-            302};
+            304};
 }
 
 FunctionList StatisticsDistributionList() {

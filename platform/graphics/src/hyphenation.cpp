@@ -1,10 +1,12 @@
 #include "graphics/hyphenation.h"
 
-#include <hyphen.h>
+#include "graphics/compiled_patterns.h"
+#include "pattern_machine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,10 +16,6 @@
 namespace gfx {
 
 namespace {
-
-struct DictionaryDeleter {
-    void operator()(HyphenDict* dict) const { hnj_hyphen_free(dict); }
-};
 
 // Where Debian's hyphen-* packages put their patterns.
 constexpr const char* kPatternFolder = "/usr/share/hyphen/";
@@ -32,60 +30,52 @@ std::string& currentLanguage() {
     return language;
 }
 
-// The patterns of a Debian pattern file, as libhyphen reads them, in UTF-8.
-// The whole file: the German one has two levels, a list of compound words
-// first (where the parts meet: funktions-über-sicht) and after NEXTLEVEL the
-// TeX syllable patterns applied inside each part. The TeX patterns alone
-// misplace breaks in compounds ("Funktionsübe-rsicht"). Loading both takes
-// libhyphen a few seconds, once per process, on the first German word that
-// needs a break.
-std::string patternText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string charset;
-    std::getline(in, charset);
-    if (!charset.empty() && charset.back() == '\r') charset.pop_back();
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    const bool latin1 = charset.starts_with("ISO8859-1");
-    std::string out = "UTF-8\n";
-    for (const std::string& line : lines) {
-        for (const char c : line) {
-            const unsigned char u = static_cast<unsigned char>(c);
-            if (latin1 && u >= 0x80) {
-                out += static_cast<char>(0xC0 | (u >> 6));
-                out += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                out += c;
-            }
-        }
-        out += '\n';
-    }
-    return out;
+std::string& compiledFolder() {
+    static std::string folder;
+    return folder;
 }
 
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A language's machine: read back from its compiled form when that was
+// made from the pattern file installed, else loaded by libhyphen.
+struct Loaded {
+    std::unique_ptr<patterns::CompiledMachine> compiled;
+    patterns::LibraryDictionary library;
+    HyphenDict* dictionary() const { return compiled ? compiled->dictionary() : library.get(); }
+};
+
+// The whole pattern file is used: the German one has two levels, a list of
+// compound words first (where the parts meet: funktions-über-sicht) and
+// after NEXTLEVEL the TeX syllable patterns applied inside each part. The
+// TeX patterns alone misplace breaks in compounds ("Funktionsübe-rsicht").
+// libhyphen takes seconds over the German file, which is why the build
+// compiles it (graphics/compiled_patterns.h).
 // Patterns stay loaded once read; a language without a file reads as none.
+std::map<std::string, Loaded>& loadedMachines() {
+    static std::map<std::string, Loaded> loaded;
+    return loaded;
+}
+
 HyphenDict* dictionaryFor(const std::string& language) {
-    static std::map<std::string, std::unique_ptr<HyphenDict, DictionaryDeleter>> loaded;
+    std::map<std::string, Loaded>& loaded = loadedMachines();
     auto it = loaded.find(language);
-    if (it != loaded.end()) return it->second.get();
-    std::string file;
-    if (language == "de") file = "hyph_de_DE.dic";
-    if (language == "en") file = "hyph_en_US.dic";
-    HyphenDict* dict = nullptr;
-    if (!file.empty()) {
-        std::string text = patternText(std::string(kPatternFolder) + file);
-        if (!text.empty())
-            if (FILE* memory = fmemopen(text.data(), text.size(), "r")) {
-                dict = hnj_hyphen_load_file(memory);
-                std::fclose(memory);
-            }
+    if (it != loaded.end()) return it->second.dictionary();
+    std::string name;
+    if (language == "de") name = "hyph_de_DE";
+    if (language == "en") name = "hyph_en_US";
+    Loaded machine;
+    if (!name.empty()) {
+        const std::string file = fileBytes(std::string(kPatternFolder) + name + ".dic");
+        if (!file.empty() && !compiledFolder().empty())
+            machine.compiled = patterns::ReadCompiled(fileBytes(compiledFolder() + "/" + name + ".bin"), file);
+        if (!file.empty() && !machine.compiled) machine.library = patterns::LoadPatternFile(file);
     }
-    loaded[language].reset(dict);
-    return dict;
+    return loaded.emplace(language, std::move(machine)).first->second.dictionary();
 }
 
 // The patterns are written in lower case: A-Z and the German capitals with
@@ -144,6 +134,32 @@ std::vector<size_t> withVowels(std::string_view text, std::vector<size_t> points
 }
 
 }  // namespace
+
+void setCompiledPatternFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> guard(lock());
+    compiledFolder() = folder;
+}
+
+void forgetLoadedPatterns() {
+    std::lock_guard<std::mutex> guard(lock());
+    loadedMachines().clear();
+}
+
+bool WriteCompiledPatterns(const std::string& patternFile, const std::string& outFile, std::string& error) {
+    const std::string file = fileBytes(patternFile);
+    if (file.empty()) return (error = "cannot read " + patternFile), false;
+    const patterns::LibraryDictionary dict = patterns::LoadPatternFile(file);
+    if (!dict) return (error = "libhyphen cannot load " + patternFile), false;
+    const std::string bytes = patterns::CompiledBytes(*dict, file);
+    const std::string temporary = outFile + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return (error = "cannot write " + temporary), false;
+    }
+    if (std::rename(temporary.c_str(), outFile.c_str()) != 0) return (error = "cannot write " + outFile), false;
+    return true;
+}
 
 void setHyphenationLanguage(std::string_view language) {
     std::lock_guard<std::mutex> guard(lock());

@@ -81,12 +81,19 @@ private:
     // separators) the line ends there, adding nothing: a path read off the
     // screen stays the path. Other words break at a hyphenation point of the
     // interface language; only a word with none that fits is cut where the
-    // characters run out.
+    // characters run out. The line may start with blanks (an address set in
+    // by a mail's body) or inside an address an earlier line broke: the
+    // whole word tells whether it is an address, so that no piece of an
+    // address is ever hyphenated.
     size_t breakLongWord(size_t pos, size_t end, bool& hyphen) const {
-        size_t wordEnd = pos;
+        size_t wordStart = pos;
+        while (wordStart < end && text_[wordStart] == ' ') ++wordStart;
+        size_t wordEnd = wordStart;
         while (wordEnd < end && text_[wordEnd] != ' ') ++wordEnd;
+        size_t wholeStart = pos;
+        while (wholeStart > 0 && text_[wholeStart - 1] != ' ' && text_[wholeStart - 1] != '\n') --wholeStart;
+        const bool address = isAddressOrPath(text_.substr(wholeStart, wordEnd - wholeStart));
         const std::string_view word = text_.substr(pos, wordEnd - pos);
-        const bool address = isAddressOrPath(word);
         size_t best = 0;
         for (size_t i = 0; i + 1 < word.size(); ++i) {
             const char c = word[i];

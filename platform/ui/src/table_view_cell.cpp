@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "table_cell_parts.h"
 #include "ui/button.h"
@@ -484,8 +485,18 @@ void TableViewCell::layoutLabels(const Rect& c) {
             if (textLabel_) textLabel_->setFrame(Rect(x, c.y(), width, c.height()));
             break;
         case TableViewCellStyle::Subtitle: {
-            double th = textLabel_ ? lineHeight(textLabel_->font()) : 0;
-            double dh = hasDetail ? lineHeight(detailTextLabel_->font()) : 0;
+            // A label of several lines takes the lines its text needs at
+            // the width (up to its number of lines); one line otherwise.
+            auto height = [width](const Label& label) {
+                const double line = lineHeight(label.font());
+                if (label.numberOfLines() == 1 || label.text().empty()) return line;
+                const double needed = std::ceil(gfx::measureText(gfx::defaultTextMetrics(), label.text(), label.font(),
+                                                                 Size(width, 0), label.lineBreakMode())
+                                                    .height);
+                return label.numberOfLines() > 0 ? std::min(needed, line * label.numberOfLines()) : needed;
+            };
+            double th = textLabel_ ? height(*textLabel_) : 0;
+            double dh = hasDetail ? height(*detailTextLabel_) : 0;
             double top = c.y() + std::round((c.height() - th - dh) / 2);
             if (textLabel_) textLabel_->setFrame(Rect(x, top, width, th));
             if (detailTextLabel_) detailTextLabel_->setFrame(Rect(x, top + th, width, dh));

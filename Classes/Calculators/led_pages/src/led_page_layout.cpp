@@ -39,6 +39,7 @@ void PresentKeyList(ZRListController& list, const ZRKeyboard& keyboard, int code
     const auto anchor = KeyPopoverAnchor(keyboard, code, *host);
     if (!anchor) return;
     list.popoverController()->presentPopoverFromRect(*anchor, host, ui::kPopoverArrowDirectionLeft, true);
+    list.fitWholeRows();
     // The pop-up may have come out narrower than asked: the rows take the
     // width they really have.
     list.reloadList();

@@ -71,9 +71,17 @@ public:
     std::string deliveredValue(const Row& row) const;
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
+    // The pop-up, once shown, ends after this level's last whole row: no
+    // row shows cut at rest (the list scrolls to the others).
+    void fitWholeRows();
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(_arrData.size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 48; }
+    // A constant's row grows to the lines its name and value take.
+    static constexpr double kRowHeight = 48;
+    // The pop-up's size before the screen's room cuts it down.
+    static constexpr ui::Size kPopoverSize{250, 480};
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:

@@ -49,16 +49,23 @@ public:
     void reloadList();
     // Chooses a row as a tap would.
     void selectRow(int row);
+    // Once shown: a pop-up the screen made shorter than its rows takes a
+    // whole number of rows, so that no row shows cut at rest (the list
+    // scrolls to the others).
+    void fitWholeRows();
 
     void loadView() override;
     int numberOfRowsInSection(ui::TableView&, int) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 38; }
+    static constexpr double kRowHeight = 38;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
 private:
-    // The rows' font: the largest up to 18 points at which every name fits.
+    // The rows' font: the largest up to 18 points at which every name fits,
+    // on one line or broken between words on two.
     ui::Font rowFont(double width) const;
+    static bool fitsInTwoLines(const std::string& text, const ui::Font& font, double width);
 
     std::vector<std::string> texts_;
     std::array<int, kMaxKeys> keys_{};
