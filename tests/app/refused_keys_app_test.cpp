@@ -59,6 +59,14 @@ std::string fullStackAfterPlus() {
     return rpnRows(entries);
 }
 
+// The full stack 1 ... 1024 and above it the line being typed.
+std::string fullStackUnder(const std::string& line) {
+    std::vector<std::string> entries;
+    for (int n = 1; n <= 1024; ++n) entries.push_back(n < 1000 ? std::to_string(n) : "1," + std::to_string(n).substr(1));
+    entries.push_back(line);
+    return rpnRows(entries);
+}
+
 const std::vector<std::string> kBackspaces = {"key BackSpace", "key BackSpace", "key BackSpace", "key BackSpace"};
 
 std::vector<std::string> times(int n, const std::string& step) { return std::vector<std::string>(n, step); }
@@ -73,7 +81,9 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 // Overflows: 10^5000 and (10^9)^(2^10) = 10^9216 lie beyond the largest
 // number the calculator holds (about 10^4855), (10^9)^(2^9) = 10^4608 does
 // not; 9 + 5000 = 5,009; 2 x 10^4608 = 2E4608; 2 + 10^3 = 1,002. The RPN
-// stack holds 1024 entries: ENTER on a full stack has no room for its copy.
+// stack holds 1024 entries: ENTER on a full stack has no room for its copy,
+// nor for a number typed above it, which stays a line being typed: "+"
+// finds no room for it either, and a 7 typed then makes it 57.
 // A refused key in standard mode shows why ("Invalid parameter(s)", the
 // page's word for a value it cannot give); a mode switch keeps the number
 // and drops the pending operation, so 5000 + 1 = 5,001, -4 + 1 = -3,
@@ -95,6 +105,10 @@ const std::vector<RefusedCase>& refusedCases() {
          {"key Return"}, {"type +"}, fullStackAfterPlus()},
         {"ENTER on a full stack, basic", kModuleBasic, "RPN", 1024, {"tap M+"},
          {"key Return"}, {"type +"}, fullStackAfterPlus()},
+        {"ENTER on a full stack under a typed 5, scientific", kModuleScientific, "RPN", 1024,
+         {"type 5"}, {"key Return"}, {"type +", "type 7"}, fullStackUnder("57")},
+        {"ENTER on a full stack under a typed 5, basic", kModuleBasic, "RPN", 1024,
+         {"type 5"}, {"key Return"}, {"type +", "type 7"}, fullStackUnder("57")},
         {"ten to the 5000th, standard", kModuleScientific, "STD - Standard", 0,
          {"type 7", "tap M+", "type 2+5000"}, {"tap 10\u02E3"}, {"type +1", "key Return"}, "5,001"},
         {"square root of -4, standard", kModuleScientific, "STD - Standard", 0,
@@ -174,6 +188,9 @@ protected:
                 break;
             }
             if (hiddenDepth != std::string::npos && indent > hiddenDepth) continue;
+            // A row added scrolls the stack, and its scroll bar shows for a
+            // while: what the display shows is compared, not how it got there.
+            if (line.find("ui::ScrollIndicator (") != std::string::npos) continue;
             hiddenDepth = std::string::npos;
             if (line.find(") hidden") != std::string::npos && line.find(") hidden") == line.find(')')) {
                 hiddenDepth = indent;
@@ -219,7 +236,8 @@ protected:
 // gave nothing. After a refused key in standard mode the number shown
 // before it was gone: a mode switch or a restart showed 0. ENTER refused
 // on a full stack left its top taken for a line being typed, so the next
-// digit was added to its text.
+// digit was added to its text. A number typed above a full stack was lost
+// by a switch or a restart: the stack had no room for it when it was kept.
 TEST_F(RefusedKeysAppTest, ARefusedKeyChangesNothingThroughAModeSwitchAndARestart) {
     for (const RefusedCase& c : refusedCases()) {
         SCOPED_TRACE(c.name);

@@ -65,12 +65,22 @@ JOURNEYS = [
       "press Time", "wait 1", "tap 160 381", "wait 1", "press Save", "wait 1", "layout", "press Start",
       "wait 1"], True,
      ["press More", "wait 1", "layout", "press Timer", "wait 1"]),
+    # A number typed above a full stack (kept from an earlier session, see
+    # SETTINGS: filling it by keys takes long), and ENTER, which finds no
+    # room for it: the number is still being typed after the start.
+    ("scientific rpn typed above a full stack", SCIENTIFIC,
+     ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 5", "key Return"], True),
     # A start shows the converter's list of categories, and a category opens
     # with a fresh number (so does a second opening in one run): the unit
     # added to the category's favourites is what is kept.
     ("converter favourite unit", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
                                              "wait 0.5"], False, ["press Angle", "wait 0.5"]),
 ]
+
+# Settings an earlier session left, written before a journey's first start.
+SETTINGS = {
+    "scientific rpn typed above a full stack": {"Setting_LEDRPNStack": [str(n) for n in range(1, 1025)]},
+}
 
 CLOCK = re.compile(r"\d+")
 # The solver's hint under the equation says what the line takes while it is
@@ -108,6 +118,10 @@ def shown(dump, page):
             hidden_depth = depth
             continue
         if page == SOLVER and SOLVER_HINT.search(line):
+            continue
+        # A list's scroll bar shows while it moves (a row added scrolls the
+        # RPN stack): it is no input.
+        if "ui::ScrollIndicator (" in line:
             continue
         out.append(CLOCK.sub("#", line) if page == DATE else line)
     return out
@@ -158,6 +172,9 @@ def check(program, name, page, steps, again):
         home = os.path.join(folder, "home")
         os.mkdir(home)
         write_order(home, page)
+        if name in SETTINGS:
+            with open(os.path.join(home, "Library", "AppData", "settings.dat"), "wb") as f:
+                plistlib.dump(SETTINGS[name], f)
         before, after = os.path.join(folder, "before.txt"), os.path.join(folder, "after.txt")
         problem = run_until_killed(program, home, steps, before, folder) or run_again(program, home, again, after, folder)
         if problem:

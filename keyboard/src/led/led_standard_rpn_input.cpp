@@ -481,7 +481,9 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         updateDisplayRPNInputNumbers();
         return;
     }
-    if (nPrevCommand_ != -1) addCurInputStringToRPNStack();
+    // A line typed before the mode was entered (one kept above a full
+    // stack) goes onto the stack first, as one typed since.
+    if (nPrevCommand_ != -1 || rpnInputTyped_) addCurInputStringToRPNStack();
 
     const auto two = uiLEDRPNView_ ? uiLEDRPNView_->getTwoTopstack() : std::vector<std::string>{};
     const std::string t0 = two.size() > 0 ? two[0] : std::string(), t1 = two.size() > 1 ? two[1] : std::string();

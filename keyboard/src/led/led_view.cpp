@@ -402,7 +402,7 @@ void UILEDView::changeToInputMode(int mode) {
             addSubview(uiLEDRPNView_);
         }
         inputCommandInputModeRPN(KeyCode::KeyClear);
-        bool any = false;
+        bool any = false, lineAboveStack = false;
         if (SettingsDictionary) {
             if (auto stack = SettingsDictionary->getArray(suffixedKey("Setting_LEDRPNStack"))) {
                 for (const auto& v : *stack) {
@@ -422,9 +422,18 @@ void UILEDView::changeToInputMode(int mode) {
             }
             const std::string line = SettingsDictionary->getString(suffixedKey("Setting_LEDRPNInputNumbers"));
             if (!line.empty()) sRPNInputString_ = line;
+            // A file without the mark (an older one) holds the line as the
+            // stack's top.
+            lineAboveStack = !line.empty() && SettingsDictionary->getBool(suffixedKey("Setting_LEDRPNInputAboveStack"));
         }
         calcCore_->ClearError();
         if (any) bIsAddedInputTopToStack_ = true;
+        if (lineAboveStack) {
+            // Typed above a full stack: a line still being typed, as it was.
+            bIsAddedInputTopToStack_ = false;
+            rpnInputTyped_ = true;
+            updateDisplayRPNInputNumbers();
+        }
         showOnly(uiLEDRPNView_.get());
         updateDisplayRPNStack();
         notationCheck();
@@ -502,16 +511,21 @@ void UILEDView::saveCurrentInputModeData() {
 bool UILEDView::putInputModeData(bool leaving) {
     if (!SettingsDictionary) return false;
     if (curInputMode_ == 2 && uiLEDRPNView_) {
-        if (leaving && rpnInputTyped_) addCurInputStringToRPNStack();
+        const bool typedLine = rpnInputTyped_ && !bIsAddedInputTopToStack_ && !sRPNInputString_.empty();
+        // A full stack has no room for the line being typed: pushed, it
+        // would be refused and lost. It is kept as a line above the stack,
+        // and comes back as one.
+        const bool lineAboveStack = typedLine && calcCore_->m_nStackCount >= kStackCapacity;
+        if (leaving && rpnInputTyped_ && !lineAboveStack) addCurInputStringToRPNStack();
         foundation::Array stack;
         for (const auto& text : getRPNStackValuesForStore()) stack.append(text);
         // Kept while the page stays in the mode: the line being typed is
         // stored as the stack's top, as leaving would push it, and typing
         // goes on.
-        if (!leaving && rpnInputTyped_ && !bIsAddedInputTopToStack_ && !sRPNInputString_.empty())
-            stack.append(sRPNInputString_);
+        if (!leaving && typedLine && !lineAboveStack) stack.append(sRPNInputString_);
         setSetting(suffixedKey("Setting_LEDRPNStack"), stack);
         setSetting(suffixedKey("Setting_LEDRPNInputNumbers"), sRPNInputString_);
+        setSetting(suffixedKey("Setting_LEDRPNInputAboveStack"), lineAboveStack);
         setSetting(memorySaveKey(2), dictM_.deepCopy());
     } else if (curInputMode_ == 1 && uiLEDStandardView_) {
         const std::string number = getLastResultForStoreM();
