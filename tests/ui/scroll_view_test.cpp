@@ -269,6 +269,24 @@ TEST_F(ListTest, IndicatorsShowWhileScrollingThenFade) {
     EXPECT_EQ(list->verticalScrollIndicator(), nullptr);
 }
 
+// A page that scrolls to its newest row with an animation and then sets the
+// offset again at once (a second row added) stopped the animation before
+// its end, which is what hides the bars: they stayed on screen for good.
+TEST_F(ListTest, IndicatorsFadeWhenAnAnimatedScrollIsCutShortByANewOffset) {
+    for (bool secondAnimated : {false, true}) {
+        SCOPED_TRACE(secondAnimated ? "animated again" : "set at once");
+        list->setContentOffset({0, 0});
+        settle();
+        list->setContentOffset({0, 800}, true);
+        host.advance(0.05);
+        ASSERT_NE(list->verticalScrollIndicator(), nullptr);
+        list->setContentOffset({0, 1000}, secondAnimated);
+        settle();
+        EXPECT_EQ(list->contentOffset(), Point(0, 1000));
+        EXPECT_EQ(list->verticalScrollIndicator(), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------- content touches
 
 class ContentTouchTest : public ListTest {

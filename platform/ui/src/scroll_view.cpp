@@ -76,6 +76,8 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     Point from = contentOffset();
     if (!animated || from == offset || weak_from_this().expired() || !View::areAnimationsEnabled()) {
         applyOffset(offset);
+        // A motion this call stopped can no longer end and hide the bars.
+        if (!dragging_ && (verticalScrollIndicator() || horizontalScrollIndicator())) hideIndicatorsSoon();
         return;
     }
     motion_ = Motion::Animating;
