@@ -347,6 +347,22 @@ TEST_F(OnlineQuotes, AFailedRateShowsNoValueAndAGoodRateLaterIsShown) {
     }
 }
 
+// An amount of more than 11 characters is quoted in its own row too; when
+// that quote fails the row keeps what was typed.
+TEST_F(OnlineQuotes, AFailedQuoteOfTheInputRowKeepsWhatWasTyped) {
+    open(kOnlineBCategoryName);
+    favourites({"USD", "EUR", "JPY"});
+    pressAll({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2});
+    const std::string typed = shown("USD");
+    ASSERT_NE(typed, "");
+    damagedB = "empty";
+    press(KeyEquals);
+    ASSERT_TRUE(quotesFinished());
+    EXPECT_EQ(shown("USD"), typed);
+    EXPECT_EQ(shown("EUR"), "");
+    EXPECT_EQ(alerts->shown().size(), 1u);
+}
+
 TEST_F(OnlineQuotes, OnlineAReadsThePageAndOnlineBMultipliesItsRate) {
     EXPECT_EQ(QuoteTemplateForCategory(kOnlineACategoryName).empty(), false);
     openOnline(kOnlineACategoryName);
@@ -370,6 +386,9 @@ TEST_F(OnlineQuotes, OnlineAReadsThePageAndOnlineBMultipliesItsRate) {
 TEST_F(OnlineQuotes, APageValueIsTheConvertedAmount) {
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("online_a.html"), "text/html"); });
     EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineA(server.url("/page?$from$$to$"), "EUR", "USD", 100).value_or(0), 92.3456);
+    // An amount with nothing after it.
+    server.server().Get("/bare", [](const httplib::Request&, httplib::Response& res) { res.set_content("<div><span>42.5</span></div>", "text/html"); });
+    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineA(server.url("/bare?$from$$to$"), "EUR", "USD", 100).value_or(0), 42.5);
     EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 5).value_or(0), 4.0);
     EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/missing"), "EUR", "USD", 100), std::nullopt);
 }
