@@ -5,7 +5,7 @@
 // the version stays where it was; a good update offered afterwards is fetched
 // and installed. Expected values are by hand: 1 km is 1000 m, the bundle's
 // German pack says "Einstellungen" where the served one says
-// "Neunundneunzig".
+// "Neunundneunzig", the served quote page gives 20 for 2 USD.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -107,6 +107,23 @@ protected:
         servers.currencyRateServerURL = server.url("");
         ServerConfig::setCurrent(servers);
     }
+    // Opens a category of the converter's list as a finger does.
+    void openCategory(const std::string& name) {
+        ZRUnitConverterController& page = *pager().unitConverterController();
+        if (page.mode() != ZRUnitConverterController::kModeAll) {
+            ASSERT_TRUE(tapLabelled("Cate"));
+            host->finishAnimations();
+        }
+        int row = -1;
+        for (std::size_t r = 0; r < page.tableDataArray().size(); ++r)
+            if (page.tableDataArray().at(r).asDictionary()->getString("name") == name) row = static_cast<int>(r);
+        ASSERT_GE(row, 0) << name;
+        page.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Middle, false);
+        host->advance(0.1);
+        tapTableRow(*page.tableView(), row);
+        host->finishAnimations();
+        host->advance(0.2);
+    }
     static bool waitFor(const std::function<bool()>& done, double seconds = 20) {
         return foundation::RunLoop::main().runUntilDone(done, seconds);
     }
@@ -181,22 +198,7 @@ protected:
         quitApp();
         resetUnitDatabaseUpdateStateForTesting();
     }
-    void openLength() {
-        ZRUnitConverterController& page = *pager().unitConverterController();
-        if (page.mode() != ZRUnitConverterController::kModeAll) {
-            ASSERT_TRUE(tapLabelled("Cate"));
-            host->finishAnimations();
-        }
-        int row = -1;
-        for (std::size_t r = 0; r < page.tableDataArray().size(); ++r)
-            if (page.tableDataArray().at(r).asDictionary()->getString("name") == "Length") row = static_cast<int>(r);
-        ASSERT_GE(row, 0);
-        page.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Middle, false);
-        host->advance(0.1);
-        tapTableRow(*page.tableView(), row);
-        host->finishAnimations();
-        host->advance(0.2);
-    }
+    void openLength() { openCategory("Length"); }
     // Metres to the kilometre as the page shows them: 1 typed into the
     // first of the two favourites, the other's value read, in a fresh
     // start with no server.
@@ -481,5 +483,95 @@ TEST_F(DownloadAppTest, AFolderOfALandingFilesNameIsTheUsersAndStays) {
     launch();
     EXPECT_EQ(foundation::readFileText(folder + "/inside"), "kept");
 }
+
+// ---------------------------------------------------------------- quotes
+
+// A quote page of the kind. The good page answers 2 USD with 20 in the
+// asked currency (the service's page holds the amount in its first
+// "div/span").
+const char* const kGoodQuotePage = "<html><body><div><span>20.000000 EUR</span></div></body></html>";
+
+Bytes badQuotePage(Bad bad) {
+    const std::string good = kGoodQuotePage;
+    switch (bad) {
+        case Bad::Cut: return good.substr(0, good.find("<span>") + 3);  // cut before the amount
+        case Bad::Random: return randomBytes(256);
+        case Bad::Empty: return {};
+        case Bad::OutOfRange: return "<html><body><div><span>-20.000000 EUR</span></div></body></html>";
+        case Bad::WrongType: return "<html><body><div><span>twenty EUR</span></div></body></html>";
+    }
+    return {};
+}
+
+class QuoteDownloadAppTest : public DownloadAppTest, public ::testing::WithParamInterface<BadCase> {
+protected:
+    // A user of the online currency with USD, EUR and JPY listed.
+    void quoteUser() {
+        foundation::createDirectories(foundation::appDataPath());
+        foundation::createDirectories(documents());
+        UnitConverterDB db(UnitConverterDB::workingPath(), UnitConverterDB::bundlePath());
+        ASSERT_TRUE(db.isOpen());
+        int added = 0;
+        for (const char* symbol : {"USD", "EUR", "JPY"}) {
+            auto rows = db.db().prepare(
+                std::string("SELECT u.id AS id, u.cateid AS cateid FROM units u JOIN categories c ON c.id = u.cateid "
+                            "WHERE c.name = 'Currency Converter - Online A' AND u.symbol = '") + symbol + "';");
+            while (rows.step()) added += db.addFavoriteUnit(rows.integer("id"), rows.integer("cateid")) ? 1 : 0;
+        }
+        ASSERT_EQ(added, 3);
+        db.commitTransaction();
+    }
+    // The value text the row of a symbol shows.
+    std::string shown(const std::string& symbol) {
+        UnitConverterView* view = pager().unitConverterController()->converterView();
+        if (!view) return "<no converter>";
+        ui::View* row = findShownView(*view->tableView(), [&](ui::View& v) {
+            return dynamic_cast<ui::TableViewCell*>(&v) && v.accessibilityLabel().starts_with(symbol + " ");
+        });
+        return row ? row->accessibilityValue() : "<no row>";
+    }
+    // "=" typed, and the quotes waited for.
+    void typeEquals() {
+        host->typeText("=");
+        UnitConverterView* view = pager().unitConverterController()->converterView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitFor([view] { return !view->isQuoteRunning(); }));
+        host->advance(0.2);
+    }
+};
+
+TEST_P(QuoteDownloadAppTest, ABadQuotePageShowsNoValueAndAGoodOneLaterIsShown) {
+    quoteUser();
+    server.put("/a", badQuotePage(GetParam().bad));
+    server.start();
+    ServerConfig servers;
+    servers.currencyQuoteOnlineAURL = server.url("/a?from=$from$&to=$to$&value=$value$");
+    ServerConfig::setCurrent(servers);
+    writeOrder({{kModuleUnitConverter, true}});
+    launch();
+    showModule(kModuleUnitConverter);
+    openCategory("Currency Converter - Online A");
+    host->typeText("2");
+    host->advance(0.1);
+    alerts->clear();
+    typeEquals();
+    EXPECT_EQ(server.requests("/a"), 2);
+    EXPECT_EQ(shown("USD"), "2.0000");
+    EXPECT_EQ(shown("EUR"), "");
+    EXPECT_EQ(shown("JPY"), "");
+    ASSERT_EQ(alerts->shown().size(), 1u);
+    EXPECT_EQ(alerts->shown()[0].message, "The quotes could not be fetched. Please check your network and try again.");
+
+    // The service answers well again: the next "=" shows its quotes.
+    server.put("/a", kGoodQuotePage);
+    alerts->clear();
+    typeEquals();
+    EXPECT_EQ(shown("EUR"), "20.0");
+    EXPECT_EQ(shown("JPY"), "20.0");
+    EXPECT_TRUE(alerts->shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, QuoteDownloadAppTest, ::testing::ValuesIn(kBadContents),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 #include "converter_test_support.h"
 #include "foundation/file_system.h"
@@ -177,22 +178,29 @@ TEST_F(ConverterNetwork, WithoutAServerNoRequestLeaves) {
 struct DamagedPage {
     const char* what;
     std::string body;
-    double reads;  // the amount the page gives
+    std::optional<double> reads;  // the amount the page gives, none when it gives no usable amount
+    int status = 200;
 };
 const std::vector<DamagedPage>& damagedPages() {
     static const std::vector<DamagedPage> pages = {
-        {"empty", "", 0},
-        {"no span", "<html><body><div>92.3 EUR</div></body></html>", 0},
-        {"a span outside a div", "<p><span>12 EUR</span></p>", 0},
-        {"words", "<div><span>n/a</span></div>", 0},
-        {"binary", std::string("\x00\xff\xfe<div>\x01<span>\x80\x81", 14), 0},
+        {"empty", "", std::nullopt},
+        {"no span", "<html><body><div>92.3 EUR</div></body></html>", std::nullopt},
+        {"a span outside a div", "<p><span>12 EUR</span></p>", std::nullopt},
+        {"words", "<div><span>n/a</span></div>", std::nullopt},
+        {"binary", std::string("\x00\xff\xfe<div>\x01<span>\x80\x81", 14), std::nullopt},
         {"nesting beyond the parser's depth", [] {
              std::string deep;
              for (int i = 0; i < 5000; ++i) deep += "<div>";
              return deep + "<span>5</span>";
-         }(), 0},
+         }(), std::nullopt},
         {"unclosed tags", "<div><span>7.5 EUR", 7.5},
-        {"a body past the 1 MB ceiling", "<div><span>4 EUR</span></div>" + std::string(std::size_t{2} << 20, ' '), 0},
+        {"a body past the 1 MB ceiling", "<div><span>4 EUR</span></div>" + std::string(std::size_t{2} << 20, ' '), std::nullopt},
+        {"a server error with a good page", "<div><span>6 EUR</span></div>", std::nullopt, 500},
+        {"a negative amount", "<div><span>-6 EUR</span></div>", std::nullopt},
+        {"zero", "<div><span>0 EUR</span></div>", std::nullopt},
+        {"an amount beyond the doubles", "<div><span>1e999 EUR</span></div>", std::nullopt},
+        {"infinity", "<div><span>inf EUR</span></div>", std::nullopt},
+        {"not a number", "<div><span>nan EUR</span></div>", std::nullopt},
     };
     return pages;
 }
@@ -204,13 +212,29 @@ protected:
         server.server().Get("/a", [this](const httplib::Request& req, httplib::Response& res) {
             requests.push_back(req.target);
             if (hold) server.waitForRelease();
+            if (damagedA) {
+                const DamagedPage& page = damagedPages()[damaged.load()];
+                res.status = page.status;
+                res.set_content(page.body, "text/html");
+                return;
+            }
             // The amount asked times ten, so each run's answers differ.
             const double v = std::stod(req.get_param_value("value"));
             res.set_content("<div><span>" + std::to_string(v * 10) + " EUR</span></div>", "text/html");
         });
-        server.server().Get("/b", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("online_b.txt"), "text/plain"); });
+        server.server().Get("/b", [this](const httplib::Request&, httplib::Response& res) {
+            if (const char* bad = damagedB.load()) {
+                const std::string body = bad;
+                res.status = body == "500" ? 500 : 200;
+                res.set_content(body == "empty" ? std::string() : body, "text/plain");
+                return;
+            }
+            res.set_content(fixture("online_b.txt"), "text/plain");
+        });
         server.server().Get("/damaged", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(damagedPages()[damaged.load()].body, "text/html");
+            const DamagedPage& page = damagedPages()[damaged.load()];
+            res.status = page.status;
+            res.set_content(page.body, "text/html");
         });
         configure();
         showModule();
@@ -219,19 +243,124 @@ protected:
         open(name);
         favourites({"USD", "EUR", "JPY"});
     }
+    // The value text the row of a symbol shows on the screen.
+    std::string shown(const std::string& symbol) {
+        converter().tableView()->layoutIfNeeded();
+        for (ui::TableViewCell* cell : converter().tableView()->visibleCells())
+            if (cell->accessibilityLabel().starts_with(symbol + " ")) return cell->accessibilityValue();
+        ADD_FAILURE() << "no row shown for " << symbol;
+        return "?";
+    }
     std::vector<std::string> requests;
     std::atomic<bool> hold{false};
     std::atomic<std::size_t> damaged{0};
+    std::atomic<bool> damagedA{false};
+    // What /b answers instead of its rate ("500" a server error, "empty" an
+    // empty body); the good rate while empty.
+    std::atomic<const char*> damagedB{nullptr};
 };
 
-// Each damaged page reads as its amount (0 for all but a recoverable one),
-// and none crashes or hangs the worker.
-TEST_F(OnlineQuotes, DamagedQuotePagesReadAsZero) {
+const char* const kQuoteFailure = "The quotes could not be fetched. Please check your network and try again.";
+
+// Each damaged page gives no amount (all but a recoverable one), and none
+// crashes or hangs the worker.
+TEST_F(OnlineQuotes, DamagedQuotePagesGiveNoAmount) {
     for (std::size_t i = 0; i < damagedPages().size(); ++i) {
         damaged = i;
         EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/damaged?$from$$to$"), "EUR", "USD", 3), damagedPages()[i].reads)
             << damagedPages()[i].what;
     }
+    // The rate service's answer is the whole body: any bad one gives no amount.
+    for (const char* bad : {"empty", "500", "-0.8", "0", "1e999", "rate", "\x01\xff"}) {
+        damagedB = bad;
+        EXPECT_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 5), std::nullopt) << bad;
+    }
+    // A rate times an amount past the doubles is no amount either.
+    damagedB = "1e300";
+    EXPECT_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 1e10), std::nullopt);
+}
+
+// A quote that fails shows no number in its row, the page says once that the
+// quotes could not be fetched, and the next "=" with the service answering
+// well shows the quotes: the server gives ten times the amount, so 2 USD
+// reads 20 in each other unit, shown as "20.0".
+TEST_F(OnlineQuotes, AFailedQuoteShowsNoValueAndAGoodAnswerLaterIsShown) {
+    openOnline(kOnlineACategoryName);
+    pressAll({2});
+    for (std::size_t i = 0; i < damagedPages().size(); ++i) {
+        const DamagedPage& page = damagedPages()[i];
+        damaged = i;
+        damagedA = true;
+        alerts->clear();
+        press(KeyEquals);
+        ASSERT_TRUE(quotesFinished()) << page.what;
+        EXPECT_EQ(value("USD"), "2.0000") << page.what;
+        EXPECT_EQ(shown("USD"), "2.0000") << page.what;
+        if (page.reads) {
+            // 7.5 EUR, as the other rows show an amount.
+            EXPECT_EQ(value("EUR"), "7.50") << page.what;
+            EXPECT_EQ(shown("JPY"), "7.50") << page.what;
+            EXPECT_TRUE(alerts->shown().empty()) << page.what;
+        } else {
+            for (const char* symbol : {"EUR", "JPY"}) {
+                EXPECT_EQ(value(symbol), "") << page.what << " " << symbol;
+                EXPECT_EQ(shown(symbol), "") << page.what << " " << symbol;
+            }
+            ASSERT_EQ(alerts->shown().size(), 1u) << page.what;
+            EXPECT_EQ(alerts->shown()[0].message, kQuoteFailure) << page.what;
+        }
+
+        damagedA = false;
+        alerts->clear();
+        press(KeyEquals);
+        ASSERT_TRUE(quotesFinished()) << page.what;
+        EXPECT_EQ(value("EUR"), "20.0") << page.what;
+        EXPECT_EQ(shown("EUR"), "20.0") << page.what;
+        EXPECT_EQ(shown("JPY"), "20.0") << page.what;
+        EXPECT_TRUE(alerts->shown().empty()) << page.what;
+    }
+}
+
+// The same on the rate service: 2 USD at the served rate 0.8 is 1.60.
+TEST_F(OnlineQuotes, AFailedRateShowsNoValueAndAGoodRateLaterIsShown) {
+    open(kOnlineBCategoryName);
+    favourites({"USD", "EUR", "JPY"});
+    pressAll({2});
+    for (const char* bad : {"empty", "500", "-0.8", "0", "1e999", "rate", "\x01\xff"}) {
+        damagedB = bad;
+        alerts->clear();
+        press(KeyEquals);
+        ASSERT_TRUE(quotesFinished()) << bad;
+        EXPECT_EQ(shown("USD"), "2") << bad;
+        EXPECT_EQ(shown("EUR"), "") << bad;
+        EXPECT_EQ(shown("JPY"), "") << bad;
+        ASSERT_EQ(alerts->shown().size(), 1u) << bad;
+        EXPECT_EQ(alerts->shown()[0].message, kQuoteFailure) << bad;
+
+        damagedB = nullptr;
+        alerts->clear();
+        press(KeyEquals);
+        ASSERT_TRUE(quotesFinished()) << bad;
+        EXPECT_EQ(shown("EUR"), "1.60") << bad;
+        EXPECT_EQ(shown("JPY"), "1.60") << bad;
+        EXPECT_TRUE(alerts->shown().empty()) << bad;
+    }
+}
+
+// An amount of more than 11 characters is quoted in its own row too; when
+// that quote fails the row keeps what was typed.
+TEST_F(OnlineQuotes, AFailedQuoteOfTheInputRowKeepsWhatWasTyped) {
+    open(kOnlineBCategoryName);
+    favourites({"USD", "EUR", "JPY"});
+    pressAll({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2});
+    const std::string typed = shown("USD");
+    ASSERT_NE(typed, "");
+    damagedB = "empty";
+    press(KeyEquals);
+    ASSERT_TRUE(quotesFinished());
+    EXPECT_EQ(shown("USD"), typed);
+    EXPECT_EQ(shown("EUR"), "");
+    EXPECT_EQ(alerts->shown().size(), 1u);
 }
 
 TEST_F(OnlineQuotes, OnlineAReadsThePageAndOnlineBMultipliesItsRate) {
@@ -256,9 +385,12 @@ TEST_F(OnlineQuotes, OnlineAReadsThePageAndOnlineBMultipliesItsRate) {
 
 TEST_F(OnlineQuotes, APageValueIsTheConvertedAmount) {
     server.server().Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content(fixture("online_a.html"), "text/html"); });
-    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineA(server.url("/page?$from$$to$"), "EUR", "USD", 100), 92.3456);
-    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 5), 4.0);
-    EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/missing"), "EUR", "USD", 100), 0);
+    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineA(server.url("/page?$from$$to$"), "EUR", "USD", 100).value_or(0), 92.3456);
+    // An amount with nothing after it.
+    server.server().Get("/bare", [](const httplib::Request&, httplib::Response& res) { res.set_content("<div><span>42.5</span></div>", "text/html"); });
+    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineA(server.url("/bare?$from$$to$"), "EUR", "USD", 100).value_or(0), 42.5);
+    EXPECT_DOUBLE_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 5).value_or(0), 4.0);
+    EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/missing"), "EUR", "USD", 100), std::nullopt);
 }
 
 TEST_F(OnlineQuotes, AnInputOfZeroMakesNoRequest) {
@@ -267,6 +399,11 @@ TEST_F(OnlineQuotes, AnInputOfZeroMakesNoRequest) {
     ASSERT_TRUE(quotesFinished());
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(value("EUR"), "0");
+    EXPECT_TRUE(alerts->shown().empty());
+    // An amount not above 0 is 0 without asking.
+    EXPECT_EQ(UnitConverterView::currencyOnlineA(server.url("/a?$value$"), "EUR", "USD", 0), 0.0);
+    EXPECT_EQ(UnitConverterView::currencyOnlineB(server.url("/b?$from$"), "EUR", "USD", 0), 0.0);
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(OnlineQuotes, ADigitStopsARunBeforeItsNextUnit) {

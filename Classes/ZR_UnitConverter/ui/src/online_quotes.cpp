@@ -1,6 +1,11 @@
 // The two online currency categories: each conversion asks a quote service
 // once per listed unit, on a worker thread, while a spinner turns.
 //
+// A quote that cannot be had (no answer, a page without an amount, an amount
+// that is not a finite positive number) is no value: its row shows nothing,
+// never a "0" that would read as a converted amount, and the run ends with
+// one alert saying the quotes could not be fetched.
+//
 // The worker never touches the view's units. It works on copies (symbols,
 // value, address template) and hands each unit's text to the main thread
 // with the run's generation; the main thread applies a text only while that
@@ -10,13 +15,17 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/shared_library.h"
 #include "foundation/url_loader.h"
 #include "foundation/worker.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "shell/shell_services.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_converter_view.h"
 #include "unitconverter/unit_value_text.h"
@@ -73,6 +82,17 @@ std::string fetch(const std::string& url) {
     return response.ok() ? response.text() : std::string();
 }
 
+// The leading decimal number of a text (after blanks) when it is a usable
+// amount: finite and above 0. A page saying 0, -3, "inf" or nothing at all
+// gives no amount.
+std::optional<double> positiveAmount(const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start || !std::isfinite(value) || !(value > 0)) return std::nullopt;
+    return value;
+}
+
 std::string printedValue(double value) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%f", value);
@@ -105,18 +125,25 @@ std::string firstDivSpanText(const std::string& page) {
 
 }  // namespace
 
-double UnitConverterView::currencyOnlineA(const std::string& templ, const std::string& symbol,
-                                          const std::string& rootSymbol, double value) {
-    if (!(value > 0) || templ.empty()) return 0;
+std::optional<double> UnitConverterView::currencyOnlineA(const std::string& templ, const std::string& symbol,
+                                                         const std::string& rootSymbol, double value) {
+    if (!(value > 0)) return 0;
+    if (templ.empty()) return std::nullopt;
     const std::string text = firstDivSpanText(fetch(QuoteAddress(templ, rootSymbol, symbol, printedValue(value))));
     const std::size_t blank = text.find_first_of(" \t\n");
-    return LeadingNumber(blank == std::string::npos ? text : text.substr(0, blank));
+    return positiveAmount(blank == std::string::npos ? text : text.substr(0, blank));
 }
 
-double UnitConverterView::currencyOnlineB(const std::string& templ, const std::string& symbol,
-                                          const std::string& rootSymbol, double value) {
-    if (!(value > 0) || templ.empty()) return 0;
-    return LeadingNumber(fetch(QuoteAddress(templ, rootSymbol, symbol, printedValue(value)))) * value;
+std::optional<double> UnitConverterView::currencyOnlineB(const std::string& templ, const std::string& symbol,
+                                                         const std::string& rootSymbol, double value) {
+    if (!(value > 0)) return 0;
+    if (templ.empty()) return std::nullopt;
+    const std::optional<double> rate = positiveAmount(fetch(QuoteAddress(templ, rootSymbol, symbol, printedValue(value))));
+    if (!rate) return std::nullopt;
+    // A rate times a huge amount can pass the doubles.
+    const double amount = *rate * value;
+    if (!std::isfinite(amount)) return std::nullopt;
+    return amount;
 }
 
 void UnitConverterView::cancelQuoteRun() {
@@ -156,9 +183,10 @@ void UnitConverterView::startQuoteRun(const ConverterUnitRef& input) {
                 if (alive.lock()) applyQuote(generation, id, text);
             });
         };
+        bool failed = false;
         for (const QuoteTarget& target : targets) {
             if (cancel->load() != generation) break;
-            double r = 0;
+            std::optional<double> r;
             if (onlineA && target.isInput) {
                 r = v;
             } else if (!onlineA && target.isInput && keepShortInput) {
@@ -168,10 +196,18 @@ void UnitConverterView::startQuoteRun(const ConverterUnitRef& input) {
                             : currencyOnlineB(templ, target.symbol, rootSymbol, v);
             }
             if (cancel->load() != generation) break;
-            post(target.id, stringByAddingSeperator(CurrencyValueText(r, target.isSelected), mode, kBaseDecimal));
+            if (!r) {
+                // The input row keeps what was typed; any other row shows
+                // that it has no value.
+                if (target.isInput) continue;
+                failed = true;
+                post(target.id, std::string());
+                continue;
+            }
+            post(target.id, stringByAddingSeperator(CurrencyValueText(*r, target.isSelected), mode, kBaseDecimal));
         }
         foundation::performOnMainThread([=, this] {
-            if (alive.lock()) finishQuoteRun(generation);
+            if (alive.lock()) finishQuoteRun(generation, failed);
         });
     });
 }
@@ -188,10 +224,16 @@ void UnitConverterView::applyQuote(std::uint64_t generation, std::int64_t unitId
         }
 }
 
-void UnitConverterView::finishQuoteRun(std::uint64_t generation) {
+void UnitConverterView::finishQuoteRun(std::uint64_t generation, bool someFailed) {
     if (generation != cancelThread_->load()) return;
     quoteRunning_ = false;
     waitUpdatingView_->stopAnimating();
     if (UnitConverterDB* db = database()) db->addRecentCategory(categoryId());
     updateSelectedCell();
+    if (someFailed) {
+        LanguageManager& texts = LanguageManager::shared();
+        alertPresenter().showAlert(AlertRequest::simple(texts.getText("kError", "More"),
+                                                        texts.getText("kQuoteFail", "UnitConverter"),
+                                                        texts.getText("kOK", "More")));
+    }
 }

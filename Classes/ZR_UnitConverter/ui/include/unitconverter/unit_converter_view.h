@@ -135,11 +135,14 @@ public:
     bool isDownloadingCurrency() const { return connection_ != nullptr; }
     bool isQuoteRunning() const { return quoteRunning_; }
     std::uint64_t quoteGeneration() const { return cancelThread_->load(); }
-    // One quote each; the worker calls them (public for tests).
-    static double currencyOnlineA(const std::string& templ, const std::string& symbol, const std::string& rootSymbol,
-                                  double value);
-    static double currencyOnlineB(const std::string& templ, const std::string& symbol, const std::string& rootSymbol,
-                                  double value);
+    // One quote each; the worker calls them (public for tests). An amount
+    // not above 0 is 0 without a request; a quote that cannot be had (no
+    // answer, no amount on the page, an amount that is not finite and above
+    // 0) is no value.
+    static std::optional<double> currencyOnlineA(const std::string& templ, const std::string& symbol,
+                                                 const std::string& rootSymbol, double value);
+    static std::optional<double> currencyOnlineB(const std::string& templ, const std::string& symbol,
+                                                 const std::string& rootSymbol, double value);
 
     UnitConverterAddFavoritesView* addFavoritesView() const { return ucAddFavView_.get(); }
     ui::TableView* tableView() const { return tableView_.get(); }
@@ -223,7 +226,7 @@ private:
     void deleteIndicator();
     void startQuoteRun(const ConverterUnitRef& input);
     void applyQuote(std::uint64_t generation, std::int64_t unitId, const std::string& text);
-    void finishQuoteRun(std::uint64_t generation);
+    void finishQuoteRun(std::uint64_t generation, bool someFailed);
     void cancelQuoteRun();
 
     UnitConverterDelegate* delegate_ = nullptr;
