@@ -172,10 +172,12 @@ TEST_P(ListsReadWholeAppTest, EveryConstantsNameAndValueShowsWhole) {
             // The number shown is the file's, to the digits shown.
             const std::string file = level->rows()[row].value;
             const double exact = std::strtod(file.c_str(), nullptr);
+            const std::string text = value->text();
             char* end = nullptr;
-            const double shown = std::strtod(value->text().c_str(), &end);
-            if (end != value->text().c_str() && exact != 0)
-                EXPECT_LT(std::fabs(shown - exact) / std::fabs(exact), 1e-6) << name << ": " << value->text();
+            const double shown = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() && exact != 0) {
+                EXPECT_LT(std::fabs(shown - exact) / std::fabs(exact), 1e-6) << name << ": " << text;
+            }
         }
         table->setContentOffset({0, 0});
         host->pressKey(ui::Key::Escape);
