@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -279,6 +280,39 @@ TEST(RunLoopRealClock, TimerWaitsForRealTimeAndPostsWakeTheWait) {
     EXPECT_TRUE(loop.runUntilDone([&] { return fired; }, 2));
     poster.join();
     EXPECT_GE(loop.clock().now() - start, 0.03);
+}
+
+// A repeating timer (a caret's blink) must not carry the virtual clock to
+// the deadline while a worker is still at its task: the wait ends on the
+// worker's answer, however long the machine takes to give the thread its
+// turn (here a quarter of a real second, far past the virtual window's
+// 10 ms of blinks), and the clock stands where the wait began.
+TEST(RunLoopMain, ARepeatingTimerDoesNotEndAWaitForAWorker) {
+    VirtualClock clock;
+    ScopedClock useClock(clock);
+    RunLoop& main = RunLoop::main();
+    const double start = clock.now();
+    int blinks = 0;
+    main.addRepeatingTimer(0.001, [&] { ++blinks; });
+    std::atomic<bool> release{false};
+    int result = 0;
+    runInBackground(
+        [&release] {
+            while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 7;
+        },
+        [&](int r) { result = r; });
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        release.store(true);
+    });
+    EXPECT_TRUE(main.runUntilDone([&] { return result != 0; }, 0.01));
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(blinks, 0);
+    EXPECT_DOUBLE_EQ(clock.now(), start);
+    releaser.join();
+    joinBackgroundThreads();
+    main.clear();
 }
 
 TEST(RunLoopMain, WorkerResultArrivesOnTheMainLoop) {

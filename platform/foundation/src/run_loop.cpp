@@ -1,5 +1,6 @@
 #include "foundation/run_loop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "foundation/shutdown.h"
+#include "background_work.h"
 
 namespace foundation {
 
@@ -371,10 +373,16 @@ void RunLoop::runFor(double seconds) { runUntil(clock().now() + sanitizeDelay(se
 bool RunLoop::runUntilDone(const std::function<bool()>& done, double timeout) {
     timeout = sanitizeDelay(timeout);
     const double deadline = clock().now() + timeout;
-    const auto realDeadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(std::min(timeout, 1e6)));
+    const auto realStart = std::chrono::steady_clock::now();
+    const auto realDeadline = realStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(std::min(timeout, 1e6)));
+    // A worker's answer is waited for at least this long in real time: on a
+    // busy machine a loopback round trip under the sanitizers can take many
+    // seconds, and the wait ends as soon as the answer is in.
+    constexpr double kWorkerWaitFloor = 60;
+    const auto realWorkerDeadline =
+        realStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(std::clamp(timeout, kWorkerWaitFloor, 1e6)));
     for (;;) {
         runDueTasks();
         if (done()) return true;
@@ -387,21 +395,24 @@ bool RunLoop::runUntilDone(const std::function<bool()>& done, double timeout) {
             continue;
         }
         // Virtual time: timers inside the window fire at once; otherwise wait
-        // in real time for work from other threads.
+        // in real time for work from other threads. While a background thread
+        // works, time stands still: a repeating timer must not carry the clock
+        // to the deadline before a busy machine has let the thread answer.
         std::unique_lock lock(impl_->mutex);
         if (!impl_->posted.empty()) continue;
-        if (impl_->nextTimerLocked() <= deadline) {
+        if (impl_->nextTimerLocked() <= deadline && !isBackgroundWorkRunning()) {
             lock.unlock();
             waitForWork(deadline);
             continue;
         }
         const std::uint64_t seen = impl_->generation;
+        const auto realEnd = isBackgroundWorkRunning() ? realWorkerDeadline : realDeadline;
         const auto sliceEnd = std::min(
-            realDeadline, std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(kSlice)));
+            realEnd, std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(kSlice)));
         impl_->workArrived.wait_until(lock, sliceEnd, [&] { return impl_->generation != seen; });
-        if (std::chrono::steady_clock::now() >= realDeadline) {
+        if (std::chrono::steady_clock::now() >= realEnd) {
             lock.unlock();
             waitForWork(deadline);  // moves the virtual clock to the deadline
         }

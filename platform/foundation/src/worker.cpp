@@ -2,6 +2,8 @@
 
 #include "foundation/shutdown.h"
 
+#include "background_work.h"
+
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -12,6 +14,8 @@ namespace foundation {
 namespace {
 
 std::atomic<bool> shuttingDown{false};
+// Threads whose work has not returned yet.
+std::atomic<int> workRunning{0};
 
 // Keeps every worker thread so none is left running at exit; finished ones
 // are joined whenever a new one starts.
@@ -32,8 +36,10 @@ public:
         auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(mutex_);
         reapLocked();
+        workRunning.fetch_add(1);
         threads_.push_back(Entry{std::thread([work = std::move(work), done] {
                                      work();
+                                     workRunning.fetch_sub(1);
                                      done->store(true);
                                  }),
                                  done});
@@ -87,6 +93,8 @@ void runInBackground(Task work) {
 }
 
 void joinBackgroundThreads() { registry().joinAll(); }
+
+bool isBackgroundWorkRunning() { return workRunning.load() > 0; }
 
 void finishBackgroundWork() { registry().finish(); }
 
