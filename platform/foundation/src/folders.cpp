@@ -8,11 +8,12 @@
 #include "foundation/file_system.h"
 #include "foundation/home_root_change.h"
 
-#ifndef ZORVEX_DEFAULT_RESOURCE_PATH
-#define ZORVEX_DEFAULT_RESOURCE_PATH "resources"
-#endif
-
 namespace foundation {
+
+namespace detail {
+// The source tree's resources/ folder, from a file the build generates.
+extern const char* const kDefaultResourcePath;
+}  // namespace detail
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,7 @@ std::string resourcePath() {
     if (auto env = nonEmptyEnv("ZORVEX_RESOURCES"); !env.empty()) return withoutTrailingSlash(env);
     static const std::string installed = installedResourcePath();
     if (!installed.empty()) return installed;
-    return withoutTrailingSlash(ZORVEX_DEFAULT_RESOURCE_PATH);
+    return withoutTrailingSlash(detail::kDefaultResourcePath);
 }
 
 void whenHomeRootChanges(std::function<void()> handler) {
