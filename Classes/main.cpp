@@ -6,6 +6,7 @@
 
 #include "app/app_delegate.h"
 #include "host/app_runner.h"
+#include "shell/app_info.h"
 #include "shell/program_exit.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "zorvex: %s\n%s", error.c_str(), host::usage().c_str());
         return 2;
+    }
+    if (options->showVersion) {
+        std::printf("zorvex %s\n", AppInfo::getProductVersion().c_str());
+        return 0;
     }
     ZorvexAppDelegate delegate;
     const int status = host::runApplication(*options, delegate);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "graphics/image.h"
+#include "foundation/file_system.h"
 #include "host/app_runner.h"
+#include "host/script_runner.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
@@ -43,6 +46,32 @@ TEST(CommandLine, ParsesOptionsAndRejectsMistakes) {
     EXPECT_EQ(o->height, ui::ScreenHeight::Phone568);
     EXPECT_EQ(o->orientation, ui::InterfaceOrientation::Landscape);
     EXPECT_EQ(o->zoom, 2);
+}
+
+TEST(CommandLine, VersionIsAnOption) {
+    std::string error;
+    const char* args[] = {"--version"};
+    auto o = parseCommandLine(1, args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->showVersion);
+}
+
+// The help names every step the script runner takes, with its words, and the
+// README's table of scripted-run steps lists the same steps.
+TEST(CommandLine, HelpAndReadmeListEveryScriptStep) {
+    const std::string help = usage();
+    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "ZORVEX_SOURCE_DIR names the source tree (CTest sets it)";
+    auto readme = foundation::readFileText(std::filesystem::path(source) / "README.md");
+    ASSERT_TRUE(readme) << "README.md not readable under " << source;
+    for (const ScriptStep& step : ScriptSteps()) {
+        std::string words(step.command);
+        if (!step.arguments.empty()) words += " " + std::string(step.arguments);
+        EXPECT_NE(help.find(" " + words + " "), std::string::npos) << words;
+        EXPECT_NE(readme->find("| `" + std::string(step.command)), std::string::npos)
+            << "README's scripted-runs table lacks " << step.command;
+    }
+    EXPECT_NE(help.find("--version"), std::string::npos);
 }
 
 class RecordingDelegate : public ui::ApplicationDelegate {

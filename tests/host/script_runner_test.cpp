@@ -163,5 +163,25 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheRunAndSaysWhichAndWhy) {
     }
 }
 
+// The runner's table of steps is what it takes: a step in the table is never
+// an unknown command (its mistakes are its own), a word outside it always is.
+TEST_F(ScriptRunnerTest, TheStepTableIsWhatTheRunnerTakes) {
+    ASSERT_FALSE(ScriptSteps().empty());
+    for (const ScriptStep& step : ScriptSteps()) {
+        // `stay` waits for ever by design; its refusal of nothing is checked
+        // by the runs that end it from outside (crash round trip).
+        if (step.command == "stay") continue;
+        error.clear();
+        ScriptRunner(host).runLine(std::string(step.command) + " /no/such/folder/x", error);
+        EXPECT_EQ(error.find("unknown command"), std::string::npos) << step.command << ": " << error;
+        EXPECT_FALSE(step.meaning.empty()) << step.command;
+    }
+    for (const char* word : {"Tap", "taps", "dumps", "frame"}) {
+        error.clear();
+        EXPECT_FALSE(ScriptRunner(host).runLine(word, error));
+        EXPECT_EQ(error, "unknown command " + std::string(word));
+    }
+}
+
 }  // namespace
 }  // namespace host

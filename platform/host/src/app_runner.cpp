@@ -1,6 +1,7 @@
 #include "host/app_runner.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -18,15 +19,26 @@
 namespace host {
 
 std::string usage() {
-    return "usage: zorvex [--headless] [--snapshot FILE.png] [--script FILE] [--screen 480|568] [--landscape] [--zoom 1|2]\n"
-           "  --headless        render one frame without a window (also when there is no display)\n"
-           "  --snapshot FILE   write the first frame as a PNG picture\n"
-           "  --script FILE     run the steps of FILE headless on a virtual clock (tap, drag, hold,\n"
-           "                    key, type, wait, snapshot, dump), then quit\n"
-           "  --screen 480|568  the 3.5-inch (default) or the 4-inch phone screen\n"
-           "  --landscape       turn the screen sideways\n"
-           "  --zoom 1|2        window pixels per point at start (else chosen to fit the display;\n"
-           "                    Ctrl+plus, Ctrl+minus and Ctrl+0 zoom, F11 is full screen)\n";
+    std::string text =
+        "usage: zorvex [--headless] [--snapshot FILE.png] [--script FILE] [--screen 480|568] [--landscape] [--zoom 1|2]\n"
+        "  --headless        render one frame without a window (also when there is no display)\n"
+        "  --snapshot FILE   write the first frame as a PNG picture\n"
+        "  --script FILE     run the steps of FILE headless on a virtual clock, then quit;\n"
+        "                    one step a line (# starts a comment):\n";
+    for (const ScriptStep& step : ScriptSteps()) {
+        std::string words = std::string(step.command);
+        if (!step.arguments.empty()) words += " " + std::string(step.arguments);
+        words.resize(std::max<std::size_t>(words.size() + 1, 28), ' ');
+        text += "                      " + words + std::string(step.meaning) + "\n";
+    }
+    text +=
+        "  --screen 480|568  the 3.5-inch (default) or the 4-inch phone screen\n"
+        "  --landscape       turn the screen sideways\n"
+        "  --zoom 1|2        window pixels per point at start (else chosen to fit the display;\n"
+        "                    Ctrl+plus, Ctrl+minus and Ctrl+0 zoom, F11 is full screen)\n"
+        "  --version         say the program's version\n"
+        "  --help            this text\n";
+    return text;
 }
 
 std::optional<LaunchOptions> parseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -46,6 +58,8 @@ std::optional<LaunchOptions> parseCommandLine(int argc, const char* const* argv,
             o.orientation = ui::InterfaceOrientation::Landscape;
         } else if (arg == "--help" || arg == "-h") {
             o.showHelp = true;
+        } else if (arg == "--version") {
+            o.showVersion = true;
         } else if (arg == "--snapshot") {
             auto v = value();
             if (!v) return std::nullopt;

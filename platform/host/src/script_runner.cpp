@@ -1,5 +1,7 @@
 #include "host/script_runner.h"
 
+#include <algorithm>
+
 #include <cxxabi.h>
 
 #include <charconv>
@@ -141,11 +143,34 @@ bool ScriptRunner::run(std::istream& script, std::string& error) {
     return true;
 }
 
+std::span<const ScriptStep> ScriptSteps() {
+    static constexpr ScriptStep kSteps[] = {
+        {"tap", "X Y", "a finger down and up (window points)"},
+        {"drag", "X1 Y1 X2 Y2 SECONDS", "a finger moved over that time"},
+        {"hold", "X Y SECONDS", "a finger kept down that long"},
+        {"key", "NAME", "a desktop key as the window maps it (Escape, Return, Ctrl+C, KP_Decimal)"},
+        {"type", "TEXT", "typed text (the rest of the line)"},
+        {"wait", "SECONDS", "the virtual clock moves on"},
+        {"rotate", "landscape|portrait", "the phone turned"},
+        {"press", "NAME", "a tap on the front-most view the dump names NAME"},
+        {"layout", "", "a frame drawn, so lists hold the rows a frame shows (before a tap by place)"},
+        {"snapshot", "FILE.png", "the window as a picture"},
+        {"dump", "FILE.txt", "the view tree with what each view shows"},
+        {"stay", "", "the process waits as it is until it is ended from outside"},
+    };
+    return kSteps;
+}
+
 bool ScriptRunner::runLine(std::string_view line, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = words(line);
     if (w.empty() || w[0].front() == '#') return true;
     const std::string_view command = w[0];
+    const auto steps = ScriptSteps();
+    if (std::none_of(steps.begin(), steps.end(), [&](const ScriptStep& s) { return s.command == command; })) {
+        error = "unknown command " + std::string(command);
+        return false;
+    }
 
     // Every number after the command, checked for count and form.
     std::vector<double> values;
@@ -255,6 +280,14 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
         host_.finishAnimations();
         host_.advance(0.3);
         host_.finishAnimations();
+    } else if (command == "layout") {
+        // As a window draws a frame between events: lists lay out the rows
+        // they show, so a tap by place after it finds them.
+        if (w.size() != 1) {
+            error = "layout takes nothing";
+            return false;
+        }
+        host_.window().renderFrame();
     } else if (command == "stay") {
         // The process stays as it is until it is ended from outside: a test
         // that ends it abruptly (a kill, as a crash or a power cut would)

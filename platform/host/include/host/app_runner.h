@@ -21,6 +21,7 @@ struct LaunchOptions {
     ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
     int zoom = 0;  // 0: the window chooses from the display
     bool showHelp = false;
+    bool showVersion = false;  // the program itself says its version (main)
 };
 
 // Parses the arguments after the program name. On a mistake returns nullopt

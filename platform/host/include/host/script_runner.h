@@ -15,6 +15,7 @@
 //                                 and value)
 //   press NAME                    a tap on the front-most shown view the
 //                                 dump names NAME (the rest of the line)
+//   layout                        a frame drawn (lists hold the rows it shows)
 //   stay                          the process waits as it is until it is
 //                                 ended from outside (a test's kill)
 //
@@ -27,6 +28,7 @@
 #pragma once
 
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,15 @@
 #include "ui/view.h"
 
 namespace host {
+
+// One step a script may take: its command, the words after it and what it
+// does. The runner takes exactly these, and `zorvex --help` lists them.
+struct ScriptStep {
+    std::string_view command;
+    std::string_view arguments;
+    std::string_view meaning;
+};
+std::span<const ScriptStep> ScriptSteps();
 
 class ScriptRunner {
 public:
