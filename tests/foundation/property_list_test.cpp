@@ -304,11 +304,20 @@ std::vector<std::uint8_t> doublingArrays(int levels) {
     return binaryList(objects);
 }
 
+TEST(DamagedBinaryList, TheStoredFixtureIsRead) {
+    const std::string fixture = sourceFile("fuzz/plist/corpus/nul-key.bplist");
+    EXPECT_TRUE(readFileBytes(fixture)) << "cannot read " << fixture
+                                        << " (ZORVEX_SOURCE_DIR names the source tree; CTest sets it)";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedBinaryListTest,
     ::testing::Values(
         // A dictionary key "\u00e4\0b" in UTF-16: the library's reader aborts on it.
-        DamagedList{"key holding NUL", *readFileBytes(sourceFile("fuzz/plist/corpus/nul-key.bplist"))},
+        // Unreadable (no ZORVEX_SOURCE_DIR): an empty case here, and the
+        // fixture's own test below fails clearly.
+        DamagedList{"key holding NUL",
+                    readFileBytes(sourceFile("fuzz/plist/corpus/nul-key.bplist")).value_or(std::vector<std::uint8_t>{})},
         DamagedList{"ASCII key holding NUL", binaryList({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x09}})},
         DamagedList{"integer key", binaryList({{0xD1, 1, 1}, {0x10, 5}})},
         DamagedList{"array holding itself", binaryList({{0xA1, 0}})},

@@ -67,7 +67,18 @@ protected:
                 bytes->resize(bytes->size() / 2);
                 return *bytes;
             }
-            case Damage::NulKeyList: return *readFileBytes(sourceFile("fuzz/plist/corpus/nul-key.bplist"));
+            case Damage::NulKeyList: {
+                // A fixture that cannot be read fails the case, it never
+                // crashes the run (the path is under ZORVEX_SOURCE_DIR).
+                const std::string fixture = sourceFile("fuzz/plist/corpus/nul-key.bplist");
+                auto bytes = readFileBytes(fixture);
+                if (!bytes) {
+                    ADD_FAILURE() << "cannot read " << fixture
+                                  << " (ZORVEX_SOURCE_DIR names the source tree; CTest sets it)";
+                    return {};
+                }
+                return *bytes;
+            }
             case Damage::Empty: return {};
         }
         return {};
