@@ -18,6 +18,7 @@
 #include "app/app_delegate.h"
 #include "app/main_view_controller.h"
 #include "base_bits_driver.h"
+#include "checker_run.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -81,14 +82,12 @@ struct App {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long seed = 1, count = 2000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seed") == 0) seed = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--count") == 0) count = std::atol(argv[i + 1]);
-    }
+    const RunOptions options(argc, argv);
+    const long seed = options.number("--seed", 1);
+    const long count = options.number("--count", 2000);
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
     const std::vector<BaseBitsCase> cases = ParseBaseBitsCases(
-        BaseBitsCommandOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
+        CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
     if (cases.size() != static_cast<size_t>(count)) {
         std::cerr << "the generator gave " << cases.size() << " cases\n";
         return 2;
@@ -110,7 +109,7 @@ int main(int argc, char** argv) {
             out << c.line << '\t' << (driver.canRun(c) ? driver.shown(c) : "(word size not reached)") << '\n';
         }
     }
-    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << report << "seed " << seed << ", " << seconds << " s\n";
     return report.find(" disagreed 0") != std::string::npos ? 0 : 1;

@@ -44,19 +44,10 @@ TEST_F(SolverDifferentialRun, Systems) { run(SolverClass::Systems, gSystems); }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--polynomials") {
-            gPolynomials = std::atoi(argv[i + 1]);
-        } else if (flag == "--systems") {
-            gSystems = std::atoi(argv[i + 1]);
-        } else if (flag == "--seed") {
-            gSeed = std::atol(argv[i + 1]);
-        } else {
-            std::cerr << "usage: solver_differential_bench [--polynomials N] [--systems N] [--seed S]\n";
-            return 2;
-        }
-    }
+    const RunOptions options(argc, argv);
+    gPolynomials = static_cast<int>(options.number("--polynomials", gPolynomials));
+    gSystems = static_cast<int>(options.number("--systems", gSystems));
+    gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
     setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
     return RUN_ALL_TESTS();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "checker_run.h"
 #include "finance/finance_controller.h"
 #include "finance/tvm_view.h"
 #include "foundation/file_system.h"
@@ -39,15 +40,6 @@ constexpr int kClearBoxKey = 17;
 constexpr int kPointKey = 22;
 constexpr int kSignKey = 23;
 constexpr int kCalcKey = 231;
-
-std::string CommandOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
 
 class Form {
 public:
@@ -128,19 +120,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    long count = 5000;
-    long expressions = 3000;
-    std::string seed = "20261214";
-    std::string out = "tvm-shown.txt";
-    for (int k = 1; k + 1 < argc; k += 2) {
-        const std::string option = argv[k];
-        if (option == "--count") count = std::atol(argv[k + 1]);
-        else if (option == "--expressions") expressions = std::atol(argv[k + 1]);
-        else if (option == "--seed") seed = argv[k + 1];
-        else if (option == "--out") out = argv[k + 1];
-    }
+    const RunOptions options(argc, argv);
+    const long count = options.number("--count", 5000);
+    const long expressions = options.number("--expressions", 3000);
+    const std::string seed = options.text("--seed", "20261214");
+    const std::string out = options.text("--out", "tvm-shown.txt");
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_TVM_CHECKER;
-    std::istringstream made(CommandOutput(script + " generate " + seed + " " + std::to_string(count)));
+    std::istringstream made(CheckerOutput(script + " generate " + seed + " " + std::to_string(count)));
     Form form;
     if (!form.ready()) {
         std::fprintf(stderr, "the TVM form did not open\n");
@@ -152,9 +138,9 @@ int main(int argc, char** argv) {
             if (!line.empty()) shown << line << '\t' << form.solve(line) << '\n';
     }
     std::printf("alerts shown: %zu\n", form.alertCount());
-    const std::string report = CommandOutput(script + " check < " + out);
+    const std::string report = CheckerOutput(script + " check < " + out);
     std::fputs(report.c_str(), stdout);
-    const std::string rates = CommandOutput(std::string("/usr/bin/python3 ") + ZORVEX_FINANCE_RATES_CHECKER + " " +
+    const std::string rates = CheckerOutput(std::string("/usr/bin/python3 ") + ZORVEX_FINANCE_RATES_CHECKER + " " +
                                             ZORVEX_CALC + " " + seed + " " + std::to_string(expressions));
     std::fputs(rates.c_str(), stdout);
     return report.find(" disagreed 0") == std::string::npos || rates.find(" disagreed 0") == std::string::npos ? 1 : 0;

@@ -9,12 +9,19 @@ conversion page shows for them, against Python's integers.
       for the one-operand operations); in decimal a negative operand is
       typed "(0-N)". OP is one of and or xor nand nor shl shr rtl rtr not
       cpl, or "show" (X alone, Return: the conversion of the typed word).
+      Every case comes from one branch of the generator (BRANCHES): the
+      random mix, or one of the edges a random mix reaches too rarely (a
+      shift by exactly the word's width either way, and, or, xor of two
+      negative decimals); the branches take turns, so each is reached
+      once COUNT is at least their number.
 
   base_bits_check.py check
       reads lines "CASE<TAB>shown" on standard input, where CASE is a line
       of generate and "shown" the result line the page shows without its
-      "= ", and prints one line per disagreement and a summary "checked N
-      disagreed D"; exits 1 when any disagreed.
+      "= ", and prints one line per disagreement, the count of each branch
+      ("branch shift-by-width 4"; "EMPTY" after one no case reached) and a
+      summary "checked N disagreed D"; exits 1 when any disagreed or a
+      branch is empty.
 
 The model: an operand typed in radix 2, 8 or 16 is its digits' value cut to
 the word (the low WORD bits); a decimal operand is the number typed. and,
@@ -31,6 +38,8 @@ groups or in the exponent form d.dddE19, every digit exact.
 import random
 import sys
 from decimal import Decimal
+
+import checker_report
 
 WORDS = (8, 16, 32, 64)
 RADIXES = (16, 10, 8, 2)
@@ -86,22 +95,61 @@ def count(rng, word, radix):
     return rng.randrange(0, word + 1)
 
 
+# The generator's branches, in the order they take turns.
+BRANCHES = ("random", "shift-by-width", "two-negatives")
+
+
+def branch_case(rng, branch):
+    """(word, radix, op, x, y) of one case of the branch, values not typed."""
+    word = rng.choice(WORDS)
+    if branch == "shift-by-width":
+        radix = rng.choice(RADIXES)
+        op = rng.choice(("shl", "shr"))
+        # A negative count (decimal only) shifts the other way.
+        y = -word if radix == 10 and rng.random() < 0.5 else word
+        return word, radix, op, operand(rng, word, radix) or 1, y
+    if branch == "two-negatives":
+        op = rng.choice(("and", "or", "xor"))
+        low = 1 << rng.randrange(1, 64)
+        return word, 10, op, -rng.randrange(1, low + 1), -rng.randrange(1, low + 1)
+    radix = rng.choice(RADIXES)
+    op = rng.choice(BINARY + UNARY + ("show",))
+    x = operand(rng, word, radix)
+    if op in ("shl", "shr", "rtl", "rtr"):
+        y = count(rng, word, radix)
+    elif op in BINARY:
+        y = operand(rng, word, radix)
+    else:
+        y = None
+    return word, radix, op, x, y
+
+
+def branch_of(line):
+    """The branch a case line belongs to, read back from the line itself."""
+    word, radix, op, x, y = line.split()
+    if op in ("shl", "shr") and abs(value_of(y, int(radix), int(word))) == int(word) and (
+            int(radix) == 10 or value_of(y, int(radix), int(word)) == int(word)):
+        return "shift-by-width"
+    if op in ("and", "or", "xor") and x.startswith("(0-") and y.startswith("(0-"):
+        return "two-negatives"
+    return "random"
+
+
 def generate(seed, total):
     rng = random.Random(seed)
     cases = []
-    for _ in range(total):
-        word = rng.choice(WORDS)
-        radix = rng.choice(RADIXES)
-        op = rng.choice(BINARY + UNARY + ("show",))
-        x = operand(rng, word, radix)
-        if op in ("shl", "shr", "rtl", "rtr"):
-            y = typed(count(rng, word, radix), radix, rng)
-        elif op in BINARY:
-            y = typed(operand(rng, word, radix), radix, rng)
-        else:
-            y = "-"
-        cases.append((WORDS.index(word), RADIXES.index(radix), "%d %d %s %s %s" % (word, radix, op, typed(x, radix, rng), y)))
+    counts = {name: 0 for name in BRANCHES}
+    for i in range(total):
+        branch = BRANCHES[i % len(BRANCHES)] if i % 4 == 3 else "random"
+        word, radix, op, x, y = branch_case(rng, branch)
+        line = "%d %d %s %s %s" % (word, radix, op, typed(x, radix, rng), "-" if y is None else typed(y, radix, rng))
+        counts[branch_of(line)] += 1
+        cases.append((WORDS.index(word), RADIXES.index(radix), line))
     cases.sort(key=lambda c: (c[0], c[1]))
+    for name in BRANCHES:
+        print("branch %s %d" % (name, counts[name]), file=sys.stderr)
+    if not all(counts.values()):
+        sys.exit("generate: a branch has no case: %s" % counts)
     for _, _, line in cases:
         print(line)
 
@@ -170,6 +218,7 @@ def shown_value(shown, word, radix):
 
 def check():
     checked = disagreed = 0
+    counts = {name: 0 for name in BRANCHES}
     for line in sys.stdin:
         line = line.rstrip("\n")
         if not line:
@@ -179,11 +228,11 @@ def check():
         want = r if radix == 10 else r & ((1 << word) - 1)
         got = shown_value(shown, word, radix)
         checked += 1
+        counts[branch_of(case)] += 1
         if got != want:
             disagreed += 1
             print("disagree: %s shown %r, Python %d" % (case, shown, want))
-    print("checked %d disagreed %d" % (checked, disagreed))
-    return 1 if disagreed else 0
+    return 0 if checker_report.close(counts, BRANCHES, checked, disagreed) else 1
 
 
 if __name__ == "__main__":

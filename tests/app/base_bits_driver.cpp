@@ -58,15 +58,6 @@ std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated) {
     return cases;
 }
 
-std::string BaseBitsCommandOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
-
 bool BaseBitsDriver::canRun(const BaseBitsCase& c) const {
     const UILEDView* led = page_.ledView();
     return led && (c.word != 64 ? true : SettingCode::wordSizeBits(led->GetBitWidth()) == 64);

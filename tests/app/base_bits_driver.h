@@ -25,8 +25,6 @@ struct BaseBitsCase {
 // The cases of a generator's output, one a line.
 std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated);
 
-// What a command prints, its standard error with it.
-std::string BaseBitsCommandOutput(const std::string& command);
 
 class BaseBitsDriver {
 public:

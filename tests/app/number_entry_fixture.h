@@ -17,6 +17,7 @@
 #include "app/main_view_controller.h"
 #include "host/script_runner.h"
 #include "shell/settings_store.h"
+#include "typed_text.h"
 #include "ui/view.h"
 
 namespace value_round_trip {
@@ -68,20 +69,7 @@ protected:
     }
     // Typed as the window delivers keys: one text per character; a line end
     // is the Return key.
-    void typeKeys(std::string_view text) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                host->pressKey(ui::Key::Return);
-            } else {
-                size_t n = 1;
-                while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-                host->typeText(text.substr(i, n));
-                i += n - 1;
-            }
-            host->advance(0.02);
-        }
-        host->advance(0.1);
-    }
+    void typeKeys(std::string_view text) { TypeKeysOneByOne(*host, text); }
     void ctrl(ui::Key key) {
         host->pressKey(key, ui::kModControl);
         host->advance(0.1);

@@ -34,6 +34,8 @@ from fractions import Fraction
 
 import mpmath
 
+import checker_report
+
 mpmath.mp.dps = 60
 
 
@@ -296,10 +298,7 @@ def check(lines):
         if problems:
             disagreed += 1
             print("%s: %s   [%s]" % (coefficients, "; ".join(problems), shown))
-    for name in BRANCHES:
-        print("branch %s %d%s" % (name, counts[name], "" if counts[name] else " EMPTY"))
-    print("checked %d disagreed %d" % (checked, disagreed))
-    return disagreed == 0
+    return checker_report.close(counts, BRANCHES, checked, disagreed)
 
 
 def main():

@@ -23,7 +23,7 @@ and rational linear algebra) valued by mpmath.
       picture's LaTeX ("<equation>\\\\X_1=...\\\\X_2=..."), and prints one line
       per disagreement, the count of each branch ("branch complex 7", and
       "EMPTY" after a branch with no case) and "checked N disagreed D";
-      exits 1 when any disagreed.
+      exits 1 when any disagreed or a branch is empty.
 
   solver_roots_check.py check-systems
       reads lines "rows<TAB>result 1<TAB>result 2...", each result the LaTeX
@@ -53,6 +53,7 @@ import mpmath
 import sympy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checker_report  # noqa: E402
 import quadratic_roots_check as quadratic  # noqa: E402  the exact-form reader
 
 mpmath.mp.dps = 90
@@ -458,10 +459,7 @@ def report(results, branches):
         if problems:
             disagreed += 1
             print("%s: %s" % (given, "; ".join(problems)))
-    for name in branches:
-        print("branch %s %d%s" % (name, counts[name], "" if counts[name] else " EMPTY"))
-    print("checked %d disagreed %d" % (len(results), disagreed))
-    return disagreed == 0
+    return checker_report.close(counts, branches, len(results), disagreed)
 
 
 def check_polynomials(lines):

@@ -12,13 +12,18 @@ numpy-financial's definitions.
       Loans and mortgages of 1 to 40 years, paid weekly to yearly, at 0.5 to
       25 % a year, some with a balloon left at the end; their payment is the
       exact one rounded to cents, as a lender quotes it. Each ten problems
-      solve for each quantity with payments at the end, then at the beginning.
+      solve for each quantity with payments at the end, then at the
+      beginning, save that every tenth problem from the eighth on is a loan
+      at 0 % solved for PV, PMT or FV in turn (the form's own rule there:
+      the flows simply add up).
 
   tvm_problems_check.py check
       reads lines "PROBLEM<TAB>SHOWN" on standard input (SHOWN: the target's
       box as the form shows it, group separators allowed) and prints one line
-      per disagreement and a summary "checked N disagreed D"; exits 1 when
-      any disagreed.
+      per disagreement, the count of each branch (each target, and
+      "zero-rate"; "EMPTY" after one no problem reached) and a summary
+      "checked N disagreed D"; exits 1 when any disagreed or a branch is
+      empty.
 
 The form rounds the rate it reads to 4 decimals and the other inputs to 2,
 and shows its answer rounded half away from zero: NPER to whole periods
@@ -43,12 +48,16 @@ from fractions import Fraction
 
 import mpmath
 
+import checker_report
+
 mpmath.mp.dps = 50
 
 TARGETS = ["NPER", "RATE", "PV", "PMT", "FV"]
 PLACES = {"NPER": 0, "RATE": 3, "PV": 2, "PMT": 2, "FV": 2}
 PAYMENTS_A_YEAR = [1, 2, 4, 12, 12, 12, 24, 26, 52]
 ANY_RATE = "any rate"
+ZERO_RATE_TARGETS = ["PV", "PMT", "FV"]
+BRANCHES = TARGETS + ["zero-rate"]
 
 
 def mp(text):
@@ -78,6 +87,15 @@ def exact_answer(target, n, rate, pv, pmt, fv, ppy, begin):
             return None
         root = mpmath.findroot(f, (lo, hi), solver="anderson")
         return root * ppy * 100
+    if i == 0:
+        # No interest: the flows add up to nothing.
+        if target == "NPER":
+            return -(pv + fv) / pmt
+        if target == "PV":
+            return -(fv + pmt * n)
+        if target == "PMT":
+            return -(pv + fv) / n
+        return -(pv + pmt * n)
     c = 1 + i * begin
     g = (1 + i) ** n if n is not None else None
     if target == "NPER":
@@ -182,10 +200,12 @@ def generate(seed, count):
             fv = -cents(pv * Decimal(rng.uniform(0.05, 0.5)))
         # Every quantity with either timing in each ten problems.
         target, begin = TARGETS[k % 5], (k // 5) % 2 == 1
+        if k % 10 == 7:
+            rate, target = "0", ZERO_RATE_TARGETS[(k // 10) % len(ZERO_RATE_TARGETS)]
         i = mp(rate) / (100 * ppy)
         g = (1 + i) ** n
         c = 1 + i * int(begin)
-        exact_pmt = -(mp(str(pv)) * g + mp(str(fv))) * i / (c * (g - 1))
+        exact_pmt = -(mp(str(pv)) + mp(str(fv))) / n if i == 0 else -(mp(str(pv)) * g + mp(str(fv))) * i / (c * (g - 1))
         pmt = cents(mpmath.nstr(exact_pmt, 30, strip_zeros=False))
         values = {"NPER": str(n), "RATE": rate, "PV": str(pv), "PMT": str(pmt), "FV": str(fv)}
         values[target] = "?"
@@ -210,6 +230,7 @@ def near_tie(value, places):
 
 def check(lines):
     checked = disagreed = numpy_silent = 0
+    counts = {name: 0 for name in BRANCHES}
     for line in lines:
         line = line.rstrip("\n")
         if not line:
@@ -230,6 +251,9 @@ def check(lines):
                                                      rounding=ROUND_HALF_UP))
         args = [mp(typed[k]) if typed[k] is not None else None for k in ["NPER", "RATE", "PV", "PMT", "FV"]]
         checked += 1
+        counts[target] += 1
+        if texts["RATE"] != "?" and Decimal(texts["RATE"]) == 0:
+            counts["zero-rate"] += 1
         exact = exact_answer(target, args[0], args[1], args[2], args[3], args[4], mpmath.mpf(ppy), begin)
         shown_plain = shown.replace(",", "")
         problems = []
@@ -257,8 +281,9 @@ def check(lines):
         if problems:
             disagreed += 1
             print("%s shows %s: %s" % (problem, shown, "; ".join(problems)))
-    print("checked %d disagreed %d (numpy-financial found no rate for %d)" % (checked, disagreed, numpy_silent))
-    return 1 if disagreed else 0
+    ok = checker_report.close(counts, BRANCHES, checked, disagreed,
+                              "(numpy-financial found no rate for %d)" % numpy_silent)
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":

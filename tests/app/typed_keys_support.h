@@ -13,6 +13,7 @@
 #include "keyboard/latex/latex_views.h"
 #include "host/script_runner.h"
 #include "shell/settings_store.h"
+#include "typed_text.h"
 
 class TypedKeysFixture : public RealPagesAppTest {
 protected:
@@ -31,20 +32,7 @@ protected:
         settle();
     }
     // One key event a character; a line end is the Return key.
-    void typeKeys(std::string_view text) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                host->pressKey(ui::Key::Return);
-            } else {
-                size_t n = 1;
-                while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-                host->typeText(text.substr(i, n));
-                i += n - 1;
-            }
-            host->advance(0.02);
-        }
-        host->advance(0.1);
-    }
+    void typeKeys(std::string_view text) { TypeKeysOneByOne(*host, text); }
     // The page on screen, as the dump shows it.
     std::string pageDump() {
         ui::View* v = pager().pageDisplayedAtIndex(pager().currentPageIndex());

@@ -14,47 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "datecalc/date_arithmetic.h"
+#include "checker_run.h"
+#include "date_amounts_harness.h"
 #include "foundation/file_system.h"
 #include "foundation/locale.h"
 #include "foundation/time_zone.h"
 
-namespace {
-
-// What a command prints, standard error with it.
-std::string CommandOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
-
-// One generated line ("ZONE START SIGN amounts...") summed as the screen sums
-// it, in the USA format with the 24-hour clock.
-std::string SumShown(const std::string& line) {
-    std::istringstream in(line);
-    std::string zone, sign;
-    double start = 0;
-    in >> zone >> start >> sign;
-    std::array<std::string, kAmountFieldCount> amounts;
-    for (auto& amount : amounts) {
-        in >> amount;
-        if (amount == "-") amount.clear();
-    }
-    const auto named = foundation::TimeZone::named(zone);
-    if (!named) return "no zone " + zone;
-    foundation::ScopedSystemTimeZone inZone(*named);
-    return CalculateAddSubtract(foundation::Date{start}, amounts, sign == "-", 1, true).text;
-}
-
-}  // namespace
-
 TEST(DateAmountsDifferential, RandomAmountsAgreeWithZoneinfo) {
     foundation::ScopedCurrentLocale locale{foundation::Locale("en_US")};
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_DATE_AMOUNTS_CHECKER;
-    std::istringstream made(CommandOutput(script + " generate 20261213 300"));
+    std::istringstream made(CheckerOutput(script + " generate 20261213 300"));
     std::vector<std::string> sums;
     for (std::string line; std::getline(made, line);)
         if (!line.empty()) sums.push_back(line);
@@ -63,8 +32,8 @@ TEST(DateAmountsDifferential, RandomAmountsAgreeWithZoneinfo) {
     const std::string shownFile = folder.str() + "/shown.txt";
     {
         std::ofstream out(shownFile);
-        for (const std::string& sum : sums) out << sum << '\t' << SumShown(sum) << '\n';
+        for (const std::string& sum : sums) out << sum << '\t' << DateAmountsSumShown(sum) << '\n';
     }
-    const std::string report = CommandOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
     EXPECT_NE(report.find("checked 300 disagreed 0"), std::string::npos) << report;
 }

@@ -1,0 +1,20 @@
+"""The closing lines every differential checker of these tests prints.
+
+    import checker_report
+    ok = checker_report.close(counts, BRANCHES, checked, disagreed)
+
+One line per branch of the generator, "branch NAME N" (" EMPTY" after a
+branch no case reached: a class test is only as wide as the cases it was
+given), then "checked N disagreed D" with an optional note. close() is
+true when nothing disagreed and no branch is empty.
+"""
+
+
+def close(counts, branches, checked, disagreed, note=""):
+    empty = False
+    for name in branches:
+        n = counts.get(name, 0)
+        empty = empty or n == 0
+        print("branch %s %d%s" % (name, n, "" if n else " EMPTY"))
+    print("checked %d disagreed %d%s" % (checked, disagreed, " " + note if note else ""))
+    return disagreed == 0 and not empty
