@@ -14,6 +14,7 @@
 
 #include "app_test_support.h"
 #include "base_bits_driver.h"
+#include "checker_run.h"
 #include "foundation/file_system.h"
 #include "host/script_runner.h"
 #include "keyboard/key_codes.h"
@@ -208,7 +209,7 @@ TEST_F(BaseConversionAppTest, RandomBitOperationsAgreeWithPythonsIntegers) {
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
     constexpr int kCases = 60;
     const std::vector<BaseBitsCase> cases =
-        ParseBaseBitsCases(BaseBitsCommandOutput(script + " generate 20261213 " + std::to_string(kCases)));
+        ParseBaseBitsCases(CheckerOutput(script + " generate 20261213 " + std::to_string(kCases)));
     ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
     foundation::TemporaryFolder folder("zorvex-base-bits");
     const std::string shownFile = folder.str() + "/shown.txt";
@@ -227,8 +228,11 @@ TEST_F(BaseConversionAppTest, RandomBitOperationsAgreeWithPythonsIntegers) {
         out << c.line << '\t' << driver.shown(c) << '\n';
     }
     out.close();
-    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
     RecordProperty("checker", report);
-    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << BaseBitsCommandOutput("cat " + shownFile) << report;
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
     EXPECT_NE(report.find("checked " + std::to_string(kCases) + " disagreed 0"), std::string::npos) << report;
+    // Every branch of the generator (shifts by the word's width, bit
+    // operations of two negative numbers) was reached.
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "checker_run.h"
 #include "finance/tvm_view.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
@@ -83,16 +84,6 @@ protected:
     ZRFinanceController* finance_ = nullptr;
 };
 
-// What a command prints, standard error with it.
-std::string CommandOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
-
 }  // namespace
 
 // The rate of an ordinary loan is found, not a rate near 0 the search settled
@@ -144,6 +135,21 @@ TEST_F(FinanceValuesAppTest, RateNperAndIrrShowEveryDigitRight) {
     for (const auto& [text, shown] : cases) EXPECT_EQ(typed(text), shown) << text;
 }
 
+// pv, pmt and fv typed as expressions at 0 %, where the flows simply add up
+// (by hand): fv = -(pv + pmt n), pv = -(fv + pmt n), pmt = -(pv + fv) / n,
+// whichever the timing.
+TEST_F(FinanceValuesAppTest, PvPmtAndFvAtNoInterestAddTheFlows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fv(0;12;-100;1000;12;0)", "= 200"},     // -(1000 - 1200)
+        {"fv(0;12;-100;1000;12;1)", "= 200"},
+        {"pv(0;12;-100;500;12;0)", "= 700"},      // -(500 - 1200)
+        {"pv(0;24;50;-300;12;1)", "= -900"},      // -(-300 + 1200)
+        {"pmt(0;12;1200;-600;12;0)", "= -50"},    // -(1200 - 600) / 12
+        {"pmt(0;10;-250;-750;1;1)", "= 100"},     // -(-250 - 750) / 10
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(typed(text), shown) << text;
+}
+
 // A class of problems rather than a few: random loans and mortgages (1 to 40
 // years, weekly to yearly, 0.5 to 25 % a year, some with a balloon, payments
 // at the beginning or the end) from tvm_problems_check.py with a fixed seed,
@@ -152,7 +158,7 @@ TEST_F(FinanceValuesAppTest, RateNperAndIrrShowEveryDigitRight) {
 // digits and numpy-financial's formulas.
 TEST_F(FinanceValuesAppTest, RandomLoansAreRightForEveryQuantity) {
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_TVM_CHECKER;
-    std::istringstream made(CommandOutput(script + " generate 20261213 30"));
+    std::istringstream made(CheckerOutput(script + " generate 20261213 30"));
     std::vector<std::string> problems;
     for (std::string line; std::getline(made, line);)
         if (!line.empty()) problems.push_back(line);
@@ -178,6 +184,8 @@ TEST_F(FinanceValuesAppTest, RandomLoansAreRightForEveryQuantity) {
         }
     }
     EXPECT_EQ(alerts->shown().size(), alertsBefore) << alerts->shown().back().message;
-    const std::string report = CommandOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
     EXPECT_NE(report.find("checked 30 disagreed 0"), std::string::npos) << report;
+    // Every target, and loans at 0 %, were reached.
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }

@@ -292,7 +292,8 @@ TEST_F(RefusedKeysAppTest, ARefusedKeyChangesNothingThroughAModeSwitchAndARestar
 // By hand: after ENTER a digit replaces ENTER's copy, so 9, -4, 5 and "+"
 // leave 9 and -4 + 5 = 1, and 2, -8, 5 leave 2 and -3; the sums pending in
 // standard mode finish: 2 + 5000 = 5,002, 2 + (-4) = -2,
-// 3 x 10^4608 = 3E4608, 2 + 0 = 2. Pi refused on a full stack leaves the
+// 3 x 10^4608 = 3E4608, 2 + 0 = 2, and with more than one operator pending
+// each stays where it was. Pi refused on a full stack leaves the
 // 5 typed under it.
 TEST_F(RefusedKeysAppTest, KeysAfterARefusedKeyGoOnAsIfItWasNotPressed) {
     struct GoOnCase {
@@ -322,6 +323,12 @@ TEST_F(RefusedKeysAppTest, KeysAfterARefusedKeyGoOnAsIfItWasNotPressed) {
          joined(joined({"type 3*1000000000"}, times(10, "tap x\u00B2")), {"key Return"}), "3E4608"},
         {"a sum pending over the reciprocal of 0", kModuleBasic, "STD - Standard", 0,
          {"type 2+0", "tap 1/x", "key Return"}, "2"},
+        // Two operators pending, the later one binding tighter: each kept
+        // in its place, 1 + 2 x 0 = 1 and 8 - 6 x 0 = 8 (by hand).
+        {"a sum and a product pending over the reciprocal of 0", kModuleBasic, "STD - Standard", 0,
+         {"type 1+2*0", "tap 1/x", "key Return"}, "1"},
+        {"a difference and a product pending over the reciprocal of 0", kModuleBasic, "STD - Standard", 0,
+         {"type 8-2*3*0", "tap 1/x", "key Return"}, "8"},
         {"a typed number under pi on a full stack", kModuleScientific, "RPN", 1024,
          {"type 5", "tap TRIG", "tap \u03C0", "tap ARITH"}, rpnRows(fullStackAndFive)},
     };
