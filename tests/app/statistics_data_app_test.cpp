@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "keyboard/key_codes.h"
 #include "modules/module_controllers.h"
@@ -30,6 +31,12 @@ namespace {
 class StatisticsDataAppTest : public RealPagesAppTest {
 protected:
     std::string dataFile() const { return home.str() + "/Documents/zorvex-statistic-data.dat"; }
+    // The data file as the disk worker leaves it once it has written what
+    // the editor handed it.
+    std::string dataFileText() const {
+        foundation::finishBackgroundSaves();
+        return foundation::readFileText(dataFile()).value_or("");
+    }
 
     void start() { launchOnlyOn(kModuleStatistics); }
     // The application quits and starts again in the same home.
@@ -126,7 +133,7 @@ TEST_F(StatisticsDataAppTest, TheSignKeyKeepsTheCaretAndALoneSignIsNoValue) {
     pad({KeyDelete});
     leaveByBack();
     // Kept as typed: the file holds the four values.
-    EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "4\r\n-5 7 -123 4 \r\n");
+    EXPECT_EQ(dataFileText(), "4\r\n-5 7 -123 4 \r\n");
 }
 
 TEST_F(StatisticsDataAppTest, TypedKeysCountAndTypedExponentsAreRead) {
@@ -144,7 +151,7 @@ TEST_F(StatisticsDataAppTest, TypedKeysCountAndTypedExponentsAreRead) {
     host->advance(0.05);
     EXPECT_EQ(shownCount(), "n: 3");
     leaveByBack();
-    EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "3\r\n12 1e-3 -4 \r\n");
+    EXPECT_EQ(dataFileText(), "3\r\n12 1e-3 -4 \r\n");
 }
 
 TEST_F(StatisticsDataAppTest, PasteReadsWholeWordsAndNamesWhatItLeftOut) {
@@ -201,7 +208,7 @@ TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
     EXPECT_TRUE(editorShows("", "n: 0"));
     pad({5, KeyStatNext});
     leaveByBack();
-    EXPECT_EQ(foundation::readFileText(dataFile()).value_or(""), "1\r\n5 \r\n");
+    EXPECT_EQ(dataFileText(), "1\r\n5 \r\n");
     EXPECT_EQ(foundation::readFileText(dataFile() + ".damaged").value_or(""), "3\r\n2 ");
 }
 

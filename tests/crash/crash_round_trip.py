@@ -75,6 +75,55 @@ JOURNEYS = [
     # added to the category's favourites is what is kept.
     ("converter favourite unit", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
                                              "wait 0.5"], False, ["press Angle", "wait 0.5"]),
+    # The finance forms keep each box as it is typed, with the form still
+    # open (no close, no quit): the second start opens the form again.
+    ("finance tvm typed", FINANCE,
+     ["press TVM", "wait 1", "type 360", "key Tab", "key Tab", "type 200000", "key Tab", "key Tab", "key Tab",
+      "type 12", "wait 1"], True, ["press TVM", "wait 1"]),
+    ("finance loan typed", FINANCE, ["press LOAN", "wait 1", "type 250000", "wait 1"], True, ["press LOAN", "wait 1"]),
+    ("finance mortgage typed", FINANCE, ["press MORT", "wait 1", "type 300000", "wait 1"], True,
+     ["press MORT", "wait 1"]),
+    # Values typed on the statistics data editor, the editor still open.
+    ("statistics data typed", STATISTICS,
+     ["press DATA", "wait 1", "type 4", "key Tab", "type 4.25", "key Tab", "type -1", "key Tab", "wait 2"], True,
+     ["press DATA", "wait 1"]),
+    # The counter's event chosen on its list (the choice turns the counter
+    # back round).
+    ("date counter chosen event", DATE,
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "press Total solar eclipse", "wait 1.5"], True,
+     ["press Events", "wait 0.5"]),
+    # The settings page's general section changed, the page still open:
+    # the number format (Europa), both switches off, and both sliders
+    # dragged (decimal places in FIX up, the result length down).
+    ("settings general", BASIC,
+     ["press \u2630", "wait 1", "press Settings", "wait 1", "tap 132 429", "wait 0.5", "tap 260 245", "wait 0.5",
+      "tap 260 156", "wait 0.5", "drag 78 313 160 313 0.5", "wait 0.5", "drag 200 373 120 373 0.5", "wait 0.5"],
+     True, ["press \u2630", "wait 1", "press Settings", "wait 1"]),
+    # Further down the settings page: the key click sound off, and German
+    # chosen on the language page (then back on the settings page, in German).
+    ("settings sound and language", BASIC,
+     ["press \u2630", "wait 1", "press Settings", "wait 1", "drag 160 400 160 60 0.5", "wait 1", "tap 260 323",
+      "wait 0.5", "press English", "wait 1", "press Deutsch", "wait 1", "key Escape", "wait 1"],
+     True, ["press \u2630", "wait 1", "press Einstellungen", "wait 1", "drag 160 400 160 60 0.5", "wait 1"]),
+    # The tip page's tax: a new rate typed on its panel, the tax switched
+    # on, OK.
+    ("tip tax", TIP,
+     ["type 100", "press Tax", "wait 1", "key Backspace", "key Backspace", "type 7.5", "tap 268 179", "wait 0.5",
+      "press OK", "wait 1"], True),
+    # Two pages on; the start shows the basic page, a swipe turns to the
+    # scientific one, where the next start opens.
+    ("module swiped to", (BASIC, SCIENTIFIC), ["drag 48 240 272 240 0.3", "wait 1"], True),
+    # The input mode picked on the strip, no key after it.
+    ("scientific input mode picked", SCIENTIFIC, ["press STR", "wait 0.3", "press RPN", "wait 0.5"], True),
+    # The counter on an event, then an earlier event added to the list: the
+    # chosen event's place in the list moves, and the counter stays on it.
+    # (The list left by Escape stays behind the counter: so it does after
+    # the start.)
+    ("date counter event after an added one", DATE,
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "press Total solar eclipse", "wait 1.5",
+      "tap 160 150", "wait 1.5", "press Add", "wait 1", "press Event", "type Party", "press Date", "wait 0.5",
+      "press 2021", "wait 1", "press Done", "wait 1.5", "key Escape", "wait 1.5"], True,
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "key Escape", "wait 1.5"]),
 ]
 
 # Settings an earlier session left, written before a journey's first start.
@@ -88,13 +137,18 @@ CLOCK = re.compile(r"\d+")
 SOLVER_HINT = re.compile(r"ui::Label \(0 183 280 26\)")
 
 
+def pages_of(page):
+    """A journey's page, or its pages (the first is the one it is about)."""
+    return page if isinstance(page, tuple) else (page,)
+
+
 def write_order(home, page):
     folder = os.path.join(home, "Library", "AppData")
     os.makedirs(folder, exist_ok=True)
     # Every module listed, only the journey's switched on (a module the file
     # leaves out would be added back, switched on), then the menu's other
     # items.
-    items = [{"id": i, "states": i == page} for i in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13)]
+    items = [{"id": i, "states": i in pages_of(page)} for i in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13)]
     items += [{"id": i, "states": True} for i in (109, 101, 107, 200, 104, 102)]
     with open(os.path.join(folder, "menuOptions.dat"), "wb") as f:
         plistlib.dump(items, f)
@@ -108,6 +162,7 @@ def shown(dump, page):
     """The dump's lines that show: a hidden view and what it holds are left
     out; the date page's running figures are masked."""
     out, hidden_depth = [], None
+    page = pages_of(page)[0]
     for line in dump.splitlines():
         depth = len(line) - len(line.lstrip(" "))
         if hidden_depth is not None and depth > hidden_depth:

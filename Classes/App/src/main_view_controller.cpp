@@ -242,7 +242,9 @@ void ZorvexMainViewController::displayModuleAtPageIndex(int index) {
     // CurrentModuleId a sentinel that later indexes the per-module tables.
     if (index < 0 || index >= pageCount()) return;
     setCurrentPageIndex(index);
-    CurrentModuleId = moduleForPageIndex(index);
+    // The page the user turned to is where the next start opens, even
+    // after an end without a quit.
+    KeepCurrentModule(moduleForPageIndex(index));
     if (pagingScrollView_) {
         pagingScrollView_->setContentOffset(contentOffsetForPageAtIndex(index), false);
         tilePages();

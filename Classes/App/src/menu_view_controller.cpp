@@ -237,7 +237,7 @@ void ZRMenuViewController::didSelItemMenuAtIndex(int itemId) {
     }
     if (IsModuleId(itemId)) {
         m_iIdxMenuSel_ = itemId;
-        CurrentModuleId = itemId;
+        KeepCurrentModule(itemId);
         if (main) main->updateZorvexModule();
         close();
         return;

@@ -91,6 +91,13 @@ foundation::Dictionary& settings() {
     return *SettingsDictionary;
 }
 
+// A control's change is on disk as it is made: a process that ends without
+// a quit keeps it.
+void keep(const char* key, foundation::Value value) {
+    settings();
+    KeepSetting(key, std::move(value));
+}
+
 // The sound switch shows on only for a stored text whose integer value (its
 // leading digits, as a text's integer value reads) is 1.
 bool keySoundSwitchOn() {
@@ -181,20 +188,20 @@ void ZRSettingsController::updateLanguage() {
 // ---------------------------------------------------------------- control actions
 
 void ZRSettingsController::switchOnOffShowQuickBtn(const ui::Switch& sender) {
-    settings().set(kSetting_OnOffQuickSelFuntion, sender.isOn());
+    keep(kSetting_OnOffQuickSelFuntion, sender.isOn());
     if (ZorvexAppDelegate* app = TheAppDelegate())
         if (app->mainViewController()) app->mainViewController()->showQuickSelFnc(sender.isOn());
 }
 
 void ZRSettingsController::switchOnOffHelp(const ui::Switch& sender) {
-    settings().set(kSetting_EnableVisualFunctionHelp, sender.isOn());
+    keep(kSetting_EnableVisualFunctionHelp, sender.isOn());
 }
 
 namespace {
 
 void storeSliderValue(const ui::Slider& slider, const char* setting) {
     const int value = static_cast<int>(std::floor(slider.value()));
-    settings().set(setting, value);
+    keep(setting, value);
     // The value label sits beside the slider in the same row.
     if (ui::View* row = slider.superview())
         if (auto* label = dynamic_cast<ui::Label*>(row->viewWithTag(kValueLabelTag))) label->setText(std::to_string(value));
@@ -210,15 +217,15 @@ void ZRSettingsController::sliderAction2(const ui::Slider& sender) {
 
 void ZRSettingsController::changeOutputMode(const ui::SegmentedControl& sender) {
     const int index = sender.selectedSegmentIndex();
-    settings().set(kSetting_OutputMode, index == 0 ? 0 : index == 1 ? 1 : 2);
+    keep(kSetting_OutputMode, index == 0 ? 0 : index == 1 ? 1 : 2);
 }
 
 void ZRSettingsController::changeFraction(const ui::SegmentedControl& sender) {
-    settings().set(kSetting_FractionDenominator, sender.selectedSegmentIndex());
+    keep(kSetting_FractionDenominator, sender.selectedSegmentIndex());
 }
 
 void ZRSettingsController::changeSoundState(const ui::Switch& sender) {
-    settings().set(kSetting_EnablePlaySound, sender.isOn() ? "1" : "0");
+    keep(kSetting_EnablePlaySound, sender.isOn() ? "1" : "0");
     KeySoundOn = sender.isOn();
     if (tableView_) tableView_->reloadData();
 }

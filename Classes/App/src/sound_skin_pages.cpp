@@ -81,7 +81,7 @@ void ZRSoundSettingViewController::didSelectRowAtIndexPath(ui::TableView&, const
 void ZRSoundSettingViewController::didSelectItemTableView(const ui::IndexPath& path) {
     if (path.row < 0 || path.row >= kSoundCount) return;
     const std::string name = soundFileName(path.row);
-    if (SettingsDictionary) SettingsDictionary->set(kSetting_SoundFileName, name);
+    KeepSetting(kSetting_SoundFileName, name);
     KeyClickSound = AudioFX::initWithPath(ResourcePath + "/Sounds/" + name);
     // Played whether or not key sounds are on: the user is choosing it.
     if (KeyClickSound) KeyClickSound->play();

@@ -157,7 +157,7 @@ void ZRStatusBar::updateQuickHelpState() {
 void ZRStatusBar::pressScrollLock() {
     if (!SettingsDictionary) return;
     const bool allowed = !pagingAllowed();
-    SettingsDictionary->set(kSetting_OnOffQuickSelFuntion, allowed);
+    KeepSetting(kSetting_OnOffQuickSelFuntion, allowed);
     if (delegate_) delegate_->showQuickSelFnc(allowed);
 }
 

@@ -149,7 +149,8 @@ void CounterEngineView::showMessage(const std::string& text) {
 }
 
 void CounterEngineView::storeCurrentIndex(const foundation::Value& value) {
-    if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set(CurrentIndexKey(m_iModeCount), value);
+    // On disk at once, with the list it points into.
+    KeepDateCalcSetting(CurrentIndexKey(m_iModeCount), value);
 }
 
 void CounterEngineView::startTimer(double interval) {

@@ -106,9 +106,14 @@ void ZRDateCalculatorController::seedEventFiles() {
 
 bool ZRDateCalculatorController::writeSettings() {
     if (!DateCalcSettingsDictionary) return false;
-    std::error_code ignored;
-    std::filesystem::create_directories(SettingsFilePath().parent_path(), ignored);
-    return foundation::writeUserPropertyList(SettingsFilePath(), *DateCalcSettingsDictionary);
+    return foundation::keepUserPropertyList(SettingsFilePath(), *DateCalcSettingsDictionary);
+}
+
+void KeepDateCalcSetting(std::string_view key, foundation::Value value) {
+    if (!DateCalcSettingsDictionary) return;
+    if (DateCalcSettingsDictionary->contains(key) && DateCalcSettingsDictionary->get(key) == value) return;
+    DateCalcSettingsDictionary->set(key, std::move(value));
+    ZRDateCalculatorController::writeSettings();
 }
 
 void ZRDateCalculatorController::readClockSkin() {
@@ -292,8 +297,7 @@ void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& t
     else if (ui::Window* window = isViewLoaded() ? view()->window() : nullptr)
         if (ui::Responder* first = window->firstResponder(); !first || first == m_pAddSubtrackViewCtrl.get())
             becomeFirstResponder();  // the other tabs type through the page
-    if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set("CurViewActive", std::to_string(i));
-    writeSettings();
+    KeepDateCalcSetting("CurViewActive", std::to_string(i));
     if (i != m_iCurMode) {
         if (i == kTabMore) m_pMoreDateCalcViewCtrl->activeTimer();
         else if (m_iCurMode == kTabMore) m_pMoreDateCalcViewCtrl->turnOffTimer();

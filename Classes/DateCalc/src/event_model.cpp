@@ -22,8 +22,9 @@ foundation::Array LoadEventList(int mode) {
 }
 
 bool SaveEventList(int mode, const foundation::Array& events) {
-    std::filesystem::create_directories(EventFilePath(mode).parent_path());
-    return foundation::writeUserPropertyList(EventFilePath(mode), events, foundation::PlistFormat::Xml);
+    // Through the disk worker, as the counter's choice goes: the two are
+    // written in the order they changed.
+    return foundation::keepUserPropertyList(EventFilePath(mode), events, foundation::PlistFormat::Xml);
 }
 
 // ---------------------------------------------------------------- the span

@@ -198,7 +198,9 @@ void FinanceFormView::typeKey(const std::string& key) {
     if (key == "-") typedSign_ = typedSign_.empty() ? "-" : "";
     else valueHighlighted_ = false;
     const std::string after = finance::EditBoxText(from, key, maxWholeForBox(curFocusBox_));
-    if (after != before) setInternalText(*curFocusBox_, after);
+    if (after == before) return;
+    setInternalText(*curFocusBox_, after);
+    keepChange();
 }
 
 void FinanceFormView::focusNextBox(int step) {
@@ -229,9 +231,10 @@ std::optional<foundation::Array> FinanceFormView::readStrings(const char* name) 
 }
 
 bool FinanceFormView::writeStrings(const char* name, const std::vector<std::string>& strings) {
+    if (keptStrings_ == strings) return true;
     foundation::Array array;
     for (const std::string& s : strings) array.append(s);
-    std::error_code ignored;
-    std::filesystem::create_directories(documentFile(name).parent_path(), ignored);
-    return foundation::writeUserPropertyList(documentFile(name), array);
+    if (!foundation::keepUserPropertyList(documentFile(name), array)) return false;
+    keptStrings_ = strings;
+    return true;
 }

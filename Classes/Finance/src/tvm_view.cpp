@@ -54,10 +54,10 @@ void TVMView::initViews() {
     if (curFocusBox_) curFocusBox_->setFocus();
 
     btnBeginOfPeriod_ = ui::Button::create(ui::ButtonType::Custom, {120, 297, 95, 31});
-    btnBeginOfPeriod_->addTarget(this, [this](ui::Control&, const ui::Event*) { switchMode(0); },
+    btnBeginOfPeriod_->addTarget(this, [this](ui::Control&, const ui::Event*) { switchMode(0); keepChange(); },
                                  ui::kControlEventTouchUpInside);
     btnEndOfPeriod_ = ui::Button::create(ui::ButtonType::Custom, {215, 297, 95, 31});
-    btnEndOfPeriod_->addTarget(this, [this](ui::Control&, const ui::Event*) { switchMode(1); },
+    btnEndOfPeriod_->addTarget(this, [this](ui::Control&, const ui::Event*) { switchMode(1); keepChange(); },
                                ui::kControlEventTouchUpInside);
     addSubview(btnBeginOfPeriod_);
     addSubview(btnEndOfPeriod_);
@@ -106,6 +106,7 @@ void TVMView::pressCheckButton(int which) {
     if (which < 0 || which >= 5) return;
     target_ = which;
     showTarget();
+    keepChange();
 }
 
 void TVMView::pressLabel(int row) {
@@ -177,6 +178,7 @@ void TVMView::calculate() {
     result = ZorvexCore::RoundTo(result, digits);
     m_db[static_cast<size_t>(target_)] = result;
     setInternalText(*boxes_[static_cast<size_t>(target_)], finance::FixedText(result, target_ == kRATE ? 3 : 2));
+    keepChange();
 }
 
 void TVMView::saveData() {

@@ -69,6 +69,19 @@ const std::vector<SettingDefault>& settingDefaults() {
 }
 
 std::string settingsFile() { return foundation::appDataPath() + "/" + kSettingsFileName; }
+
+// The settings file's bytes as last read, written or handed to the worker:
+// a save of the same bytes writes nothing (the store is the file's only
+// writer). Empty when unknown.
+std::vector<std::uint8_t>& keptSettingsBytes() {
+    static std::vector<std::uint8_t> bytes;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> settingsBytes() {
+    return foundation::serializePropertyList(*SettingsDictionary, foundation::PlistFormat::Xml);
+}
+
 std::string skinSettingsFile() { return foundation::appDataPath() + "/" + kSkinSettingsFileName; }
 
 // Key clicks are on for any stored text but "0"; no value means off.
@@ -124,6 +137,10 @@ void LoadSettings() {
     UserFile file = LoadUserFile(settingsFile(), Value::Type::Dictionary);
     std::optional<Dictionary> stored;
     if (file.status == UserFileStatus::Read) stored = *file.value.asDictionary();
+    keptSettingsBytes().clear();
+    if (stored)
+        if (auto bytes = foundation::serializePropertyList(*stored, foundation::PlistFormat::Xml))
+            keptSettingsBytes() = std::move(*bytes);
     if (stored) {
         for (const auto& d : settingDefaults())
             if (d.topUp && !stored->contains(d.key)) stored->set(d.key, d.value.deepCopy());
@@ -158,7 +175,11 @@ bool SaveSettings() {
     bool ok = true;
     if (SettingsDictionary) {
         SettingsDictionary->set(kSetting_CurrentModul, CurrentModuleId);
-        ok = SaveUserFile(settingsFile(), *SettingsDictionary) && ok;
+        const bool saved = SaveUserFile(settingsFile(), *SettingsDictionary);
+        ok = saved && ok;
+        keptSettingsBytes().clear();
+        if (saved)
+            if (auto bytes = settingsBytes()) keptSettingsBytes() = std::move(*bytes);
     }
     if (SkinDictionary) ok = SaveUserFile(skinSettingsFile(), *SkinDictionary) && ok;
     return ok;
@@ -167,14 +188,28 @@ bool SaveSettings() {
 void SaveSettingsSoon() {
     if (!SettingsDictionary) return;
     SettingsDictionary->set(kSetting_CurrentModul, CurrentModuleId);
-    const std::string path = settingsFile();
-    // A file found damaged at start is kept aside untouched, as SaveSettings
-    // keeps it.
-    if (!foundation::userFileMayBeWritten(path)) return;
     // Taken now, written by the worker: a key's turn does not wait for the
-    // disk, and the bytes are the dictionary as the key left it.
-    if (auto bytes = foundation::serializePropertyList(*SettingsDictionary, foundation::PlistFormat::Xml))
-        foundation::saveFileInBackground(path, std::move(*bytes));
+    // disk, and the bytes are the dictionary as the key left it. A file
+    // found damaged at start is kept aside untouched, as SaveSettings keeps it.
+    auto bytes = settingsBytes();
+    if (!bytes || *bytes == keptSettingsBytes()) return;
+    if (foundation::keepUserFile(settingsFile(), *bytes)) keptSettingsBytes() = std::move(*bytes);
+}
+
+bool KeepSetting(std::string_view key, Value value) {
+    if (!SettingsDictionary) return false;
+    if (SettingsDictionary->contains(key) && SettingsDictionary->get(key) == value) return false;
+    SettingsDictionary->set(key, std::move(value));
+    SaveSettingsSoon();
+    return true;
+}
+
+void KeepCurrentModule(int module) {
+    if (module == CurrentModuleId && SettingsDictionary &&
+        SettingsDictionary->getInt(kSetting_CurrentModul, -1) == module)
+        return;
+    CurrentModuleId = module;
+    SaveSettingsSoon();
 }
 
 void MigrateSkinVersion() {
@@ -238,6 +273,7 @@ void GetSkinColors(const std::optional<Dictionary>& skin, std::string_view key,
 
 void ResetSettingsForTesting() {
     SettingsDictionary.reset();
+    keptSettingsBytes().clear();
     SkinDictionary.reset();
     AppIsActive = false;
     CurrentModuleId = 0;

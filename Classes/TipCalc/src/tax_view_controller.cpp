@@ -121,13 +121,9 @@ void UITaxViewController::setModeCurrentTax() {
 void UITaxViewController::onSwitchOnOffTax() { m_pLblHelpTax->setHidden(!m_pSwitchTax->isOn()); }
 
 void UITaxViewController::onClose() {
-    if (SettingsDictionary) {
-        const std::string shown = m_pLblTaxValue->text();
-        if (!shown.empty()) {
-            const double rate = std::atof(stringByRemovingSeperator(shown, taxOutputMode()).c_str());
-            SettingsDictionary->set(kValueTaxDefault, rate);
-        }
-        SettingsDictionary->set(kSetting_ModeTax, m_pSwitchTax->isOn());
-    }
+    // What OK takes is on disk at once, as every setting the user changes.
+    const std::string shown = m_pLblTaxValue->text();
+    if (!shown.empty()) KeepSetting(kValueTaxDefault, std::atof(stringByRemovingSeperator(shown, taxOutputMode()).c_str()));
+    KeepSetting(kSetting_ModeTax, m_pSwitchTax->isOn());
     if (delegate_) delegate_->pressDoneTaxView();
 }

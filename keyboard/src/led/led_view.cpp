@@ -79,7 +79,9 @@ void UILEDView::setSetting(const std::string& key, foundation::Value value) {
     if (SettingsDictionary && !key.empty()) SettingsDictionary->set(key, std::move(value));
 }
 
-void UILEDView::writeSettings() { SaveSettings(); }
+// Through the settings' one path for a change: the worker writes it, and
+// only when something changed.
+void UILEDView::writeSettings() { SaveSettingsSoon(); }
 
 std::string UILEDView::suffixedKey(const char* base) const {
     std::string key(base);

@@ -15,6 +15,7 @@ namespace {
 struct PendingSave {
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
+    BackgroundWriter write;
 };
 
 struct SaveQueue {
@@ -45,25 +46,30 @@ void drain() {
             save = std::move(q.waiting.front());
             q.waiting.pop_front();
         }
-        createDirectories(save.path.parent_path());
-        writeFileAtomically(save.path, save.bytes);
+        if (save.write) {
+            save.write(save.path, save.bytes);
+        } else {
+            createDirectories(save.path.parent_path());
+            writeFileAtomically(save.path, save.bytes);
+        }
     }
 }
 
 }  // namespace
 
-void saveFileInBackground(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
+void saveFileInBackground(const std::filesystem::path& path, std::vector<std::uint8_t> bytes, BackgroundWriter write) {
     SaveQueue& q = queue();
     std::lock_guard lock(q.mutex);
     bool replaced = false;
     for (PendingSave& save : q.waiting) {
         if (save.path == path) {
             save.bytes = std::move(bytes);
+            save.write = std::move(write);
             replaced = true;
             break;
         }
     }
-    if (!replaced) q.waiting.push_back(PendingSave{path, std::move(bytes)});
+    if (!replaced) q.waiting.push_back(PendingSave{path, std::move(bytes), std::move(write)});
     if (!q.writing) {
         q.writing = true;
         runInBackground(drain);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 
 namespace foundation {
@@ -39,6 +40,8 @@ void reportOnce(std::set<std::string> State::*reported,
 }  // namespace
 
 UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileCheck& accepts) {
+    // A change kept a moment ago (keepUserFile) is what a read finds.
+    finishBackgroundSaves();
     const std::string key = path.string();
     FileContents contents = readFileContents(path);
     UserFileBytes file;
@@ -128,6 +131,26 @@ bool writeUserPropertyList(const std::filesystem::path& path, const Value& value
         return false;
     }
     return writeUserFile(path, *bytes);
+}
+
+bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
+    if (!userFileMayBeWritten(path)) {
+        reportOnce(&State::saveReported, &UserFileReporter::saveFailed, path.string());
+        return false;
+    }
+    saveFileInBackground(path, std::move(bytes), [](const std::filesystem::path& p, std::span<const std::uint8_t> b) {
+        return writeUserFile(p, b);
+    });
+    return true;
+}
+
+bool keepUserPropertyList(const std::filesystem::path& path, const Value& value, PlistFormat format) {
+    auto bytes = serializePropertyList(value, format);
+    if (!bytes) {
+        reportOnce(&State::saveReported, &UserFileReporter::saveFailed, path.string());
+        return false;
+    }
+    return keepUserFile(path, std::move(*bytes));
 }
 
 bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileCheck& accepts) {

@@ -304,6 +304,7 @@ void ZRStatisticDataViewController::initData() {
     arrItemStr.clear();
     loadData(StatisticDataFilePath());
     addDataToItemsList();
+    keptValues_ = arrItemStr;
 }
 
 bool ZRStatisticDataViewController::loadData(const std::string& path) {
@@ -329,8 +330,25 @@ bool ZRStatisticDataViewController::loadData(const std::string& path) {
 bool ZRStatisticDataViewController::saveData(const std::string& path) {
     // The texts as typed, so that every digit comes back after a restart.
     const size_t count = std::min(arrItemStr.size(), static_cast<size_t>(std::max(m_data.GetRowCount(), 0)));
-    return foundation::writeUserFile(
-        path, StatisticDataFileText(std::vector<std::string>(arrItemStr.begin(), arrItemStr.begin() + static_cast<long>(count))));
+    std::vector<std::string> values(arrItemStr.begin(), arrItemStr.begin() + static_cast<long>(count));
+    if (values == keptValues_) return true;
+    const std::string text = StatisticDataFileText(values);
+    if (!foundation::keepUserFile(path, std::vector<std::uint8_t>(text.begin(), text.end()))) return false;
+    keptValues_ = std::move(values);
+    return true;
+}
+
+void ZRStatisticDataViewController::keepEdits() {
+    if (!_statisticLed) return;
+    std::vector<std::string> values = _statisticLed->model().values();
+    // The data set holds at most that many; going back cuts the rest and says so.
+    if (values.size() > static_cast<size_t>(kMaxStatisticValues)) values.resize(static_cast<size_t>(kMaxStatisticValues));
+    if (values != keptValues_) {
+        const std::string text = StatisticDataFileText(values);
+        if (foundation::keepUserFile(StatisticDataFilePath(), std::vector<std::uint8_t>(text.begin(), text.end())))
+            keptValues_ = std::move(values);
+    }
+    KeepSetting(kSetting_SpaceSatistics, _strSpalce);
 }
 
 void ZRStatisticDataViewController::addDataToItemsList() {
@@ -361,7 +379,7 @@ void ZRStatisticDataViewController::commit() {
     getItemData();
     updateStatisticData();
     saveData(StatisticDataFilePath());
-    if (SettingsDictionary) SettingsDictionary->set(kSetting_SpaceSatistics, _strSpalce);
+    KeepSetting(kSetting_SpaceSatistics, _strSpalce);
 }
 
 void ZRStatisticDataViewController::done() {
@@ -429,7 +447,11 @@ void ZRStatisticDataViewController::loadView() {
         [this](const foundation::Notification& n) { changeSpace(n.userInfo.getString("separator")); },
         _statisticLed.get());
     countObserver_ = centre.addObserver(
-        this, kNotifyStatisticUpdateCount, [this](const foundation::Notification&) { updateCount(); },
+        this, kNotifyStatisticUpdateCount,
+        [this](const foundation::Notification&) {
+            updateCount();
+            keepEdits();
+        },
         _statisticLed.get());
     setView(root);
 }
@@ -478,6 +500,7 @@ void ZRStatisticDataViewController::changeMoodSpace(int row) {
     }
     if (spacePopover_) spacePopover_->dismissPopoverAnimated(true);
     updateCount();
+    keepEdits();
 }
 
 void ZRStatisticDataViewController::showSpaceChooser() {
@@ -565,6 +588,7 @@ void ZRStatisticDataViewController::typedKey(ZRKeyboard* keyboard, int code) {
     const std::string before = _statisticLed->getStringInLed();
     _statisticLed->InputCommand(code);
     updateCount();
+    keepEdits();
     if (keyboard && _statisticLed->getStringInLed() == before)
         keyboard->refuseTyped(LanguageManager::shared().getText(
             "kStatisticKeyChangesNothing", "Statistics", "That key makes no value where the caret is"));
@@ -579,4 +603,5 @@ void ZRStatisticDataViewController::didPressKey(ZRKeyboard* keyboard, int code) 
     if (_statisticLed) _statisticLed->InputCommand(code);
     if (code == KeySpace) showSpaceChooser();
     updateCount();
+    keepEdits();
 }

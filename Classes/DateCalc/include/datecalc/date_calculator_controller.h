@@ -84,7 +84,7 @@ public:
     // The More page, through which the scheduler reaches the timers.
     std::shared_ptr<UIDateCalMoreViewController> m_pMoreDateCalcViewCtrl;
 
-    // Writes DateCalcSettingsDictionary to its file, atomically.
+    // Hands DateCalcSettingsDictionary to the disk worker (written atomically).
     static bool writeSettings();
 
 private:

@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/time_zone.h"
@@ -33,6 +34,10 @@ enum CounterMode : int { kCounterModeDown = 0, kCounterModeUp = 1 };
 extern bool Use24HourClock;
 // The contents of "DateCalcSetting.plist", loaded by the module controller.
 extern std::optional<foundation::Dictionary> DateCalcSettingsDictionary;
+// Sets `key` and, when its value changed, hands the file to the disk worker
+// at once (the event lists go the same way, so a list and the counter's
+// choice in it are written together).
+void KeepDateCalcSetting(std::string_view key, foundation::Value value);
 // The shared picker is showing a world-clock city.
 extern bool PickerServesWorldClock;
 // The clock skins: a random skin per clock, else skin number ClockSkinIndex.

@@ -37,8 +37,13 @@ public:
     virtual void updateSkin();
     // Regroups the boxes when the output mode changed (only while on screen).
     virtual void updateSettingChanges();
+    // Keeps the form's values on disk (handed to the disk worker; nothing
+    // is written when they are what was kept last).
     virtual void saveData() = 0;
     virtual void loadData() = 0;
+    // A value of the form changed (a key, a result, a choice): kept at once,
+    // so that an end without a quit or a close finds it.
+    void keepChange() { saveData(); }
     // The back button: saves, leaves the window with a reveal to the bottom.
     virtual void goBackView();
     void refreshKeyboard();
@@ -93,7 +98,9 @@ protected:
     // The file of strings in the documents folder.
     static std::filesystem::path documentFile(const char* name);
     static std::optional<foundation::Array> readStrings(const char* name);
-    static bool writeStrings(const char* name, const std::vector<std::string>& strings);
+    // Hands the strings to the disk worker when they differ from the ones
+    // this form kept last.
+    bool writeStrings(const char* name, const std::vector<std::string>& strings);
 
     static int currentOutputMode();
 
@@ -108,6 +115,7 @@ protected:
     int _currOutputMode = 1;
 
 private:
+    std::optional<std::vector<std::string>> keptStrings_;
     foundation::ObserverToken settingsObserver_;
     std::function<void()> onClose_;
 };

@@ -5,10 +5,11 @@
 // AppData/skinSettings.dat). LoadSettings() runs once at start-up, before the
 // language manager and the screens exist; SaveSettings() writes both files
 // when the application leaves the foreground, terminates, or changes skin.
-// Each screen reads and writes its own keys directly:
+// Each screen reads its own keys directly, and changes them through
+// KeepSetting, which puts what the user changed on disk at once:
 //
 //   int mode = SettingsDictionary->getInt(kSetting_OutputMode);
-//   SettingsDictionary->set(kSetting_Skin, "Black");
+//   KeepSetting(kSetting_Skin, "Black");
 //   gfx::Color c = GetSkinColor(SkinDictionary, "LEDExpression_ColorResult", gfx::Color::black());
 //
 // Main thread only; nothing here is locked.
@@ -112,6 +113,14 @@ bool SaveSettings();
 // the background worker, so the key's turn does not wait on the disk and an
 // end without a quit finds it. SaveSettings and LoadSettings wait for it.
 void SaveSettingsSoon();
+// The one way a user's change reaches the settings: the key set and, when
+// its value differs from the one held, the settings file handed to the disk
+// worker at once (SaveSettingsSoon). False when the value was there already
+// (nothing is written) or there are no settings yet.
+bool KeepSetting(std::string_view key, foundation::Value value);
+// The module on screen changed (a swipe, the menu): CurrentModuleId and its
+// setting, kept as KeepSetting keeps a value.
+void KeepCurrentModule(int module);
 // Resolves the skin named by SKIN_KEY: the bundle's skins, then the cached
 // ones, else "Default" (renaming the stored skin); then its colour table.
 void LoadSkin();

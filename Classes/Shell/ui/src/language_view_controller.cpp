@@ -136,7 +136,7 @@ void ZRLanguageViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
 void ZRLanguageViewController::didSelectItemTableView(const ui::IndexPath& path) {
     if (path.section == 0 && path.row >= 0 && path.row < static_cast<int>(languages_.size())) {
         const std::string& name = languages_[static_cast<size_t>(path.row)];
-        if (SettingsDictionary) SettingsDictionary->set(kSetting_Language, name);
+        KeepSetting(kSetting_Language, name);
         if (languageChanged_) {
             languageChanged_();
         } else {

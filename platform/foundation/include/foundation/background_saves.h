@@ -13,11 +13,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace foundation {
 
-void saveFileInBackground(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+// How the worker writes a file: true when it is written. The default is
+// writeFileAtomically after creating the folder; a user file's owner passes
+// the user-file rules' writer, which also tells of a failed write.
+using BackgroundWriter = std::function<bool(const std::filesystem::path&, std::span<const std::uint8_t>)>;
+
+void saveFileInBackground(const std::filesystem::path& path, std::vector<std::uint8_t> bytes,
+                          BackgroundWriter write = {});
 
 // Waits until every save handed over so far is written (or has failed).
 void finishBackgroundSaves();

@@ -15,6 +15,8 @@
 //   the user's values may still be in it. Its saves fail.
 // - A save that fails, or is refused, tells the user once per file and run,
 //   naming the file.
+// - A read waits for the changes already handed to the disk worker
+//   (keepUserFile below): it finds what the user changed last.
 // Telling the user is the application's part (setUserFileReporter); without
 // a reporter the rules hold silently. Safe from any thread.
 #pragma once
@@ -56,6 +58,16 @@ std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path);
 std::optional<Array> readUserArray(const std::filesystem::path& path);
 bool writeUserPropertyList(const std::filesystem::path& path, const Value& value,
                            PlistFormat format = PlistFormat::Xml);
+
+// What the user just changed, kept: the bytes are taken now and handed to
+// the disk worker (background_saves.h), which writes them atomically with
+// the rules above (a failed write is told once); a burst of changes to one
+// file is written once more at most. A file found unreadable this run is
+// never written (false). The page's turn does not wait on the disk, and a
+// process that ends without a quit finds the change on disk.
+bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+bool keepUserPropertyList(const std::filesystem::path& path, const Value& value,
+                          PlistFormat format = PlistFormat::Xml);
 
 // How the user hears of a file reset to defaults (`path` is the file; its
 // copy is path + ".damaged") or of a save that failed. Each is called at most

@@ -144,6 +144,11 @@ public:
     void getItemData();
     int getItemCount() const { return static_cast<int>(arrItemStr.size()); }
     void updateStatisticData();
+    // The values and the separator as the text area shows them, on disk at
+    // once (the data file handed to the disk worker, the separator to the
+    // settings): an end without going back keeps what was typed. Nothing
+    // is written when they are what was kept last.
+    void keepEdits();
     // Stores the data set (items, register 29, the file, the separator);
     // more than 65,535 values are cut to that with an alert.
     void commit();
@@ -196,6 +201,8 @@ private:
     std::vector<std::string> arrItemStr;
     // The value texts the data file held, until they join the items.
     std::vector<std::string> fileItems_;
+    // The values the data file holds, as last read or kept.
+    std::vector<std::string> keptValues_;
     std::string _strSpalce = "\n";
     std::shared_ptr<ui::Label> m_pLblNumber;
     std::shared_ptr<ui::Label> m_pLblSpace;
