@@ -4,6 +4,9 @@
 // and "Choose" tapped. Expectations come from the bundled books' source text
 // (resources/Formulas/source/*.yaml), read by eye.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "formula_books_fixture.h"
 
 namespace {
@@ -68,6 +71,47 @@ TEST_F(FormulaBooksAppTest, AUserBookHeldOnlyAsCompiledFilesShowsFromTheFirstSta
     ASSERT_GE(rowOf("User Define"), 0) << "the user's book is not listed";
     browse({"User Define", "Geometry"});
     EXPECT_GE(rowOf("Sq"), 0);
+}
+
+// The user has put links at the library's copy, its version stamp and the
+// user's book, each leading to a file in a folder of their own. The start
+// reads through them; a new formula saved then writes through each link,
+// which stays a link, and the file it leads to holds the change.
+TEST_F(FormulaBooksAppTest, ANewFormulaWritesThroughTheUsersLinks) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(beginTheory("First"));
+    tapDone();
+    quitApp();
+    resetFormulaModuleState();
+
+    const std::string elsewhere = home.str() + "/elsewhere";
+    ASSERT_TRUE(foundation::createDirectories(elsewhere));
+    const char* const linked[] = {"formulas.data", "FormulasVersion.ver", "User Define_formula.dat"};
+    for (const char* name : linked) {
+        const std::string path = documents(name), target = elsewhere + "/" + name;
+        ASSERT_TRUE(foundation::moveItem(path, target)) << name;
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << name;
+    }
+    const std::string bookBefore = fileText(elsewhere + "/User Define_formula.dat");
+    ASSERT_NE(bookBefore.find("First"), std::string::npos);
+
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(beginTheory("Second"));
+    tapDone();
+    for (const char* name : linked) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(documents(name).c_str(), &st), 0) << name;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name << " is no longer the user's link";
+        EXPECT_EQ(fileText(documents(name)), fileText(elsewhere + "/" + name)) << name;
+    }
+    const std::string book = fileText(elsewhere + "/User Define_formula.dat");
+    EXPECT_NE(book.find("First"), std::string::npos);
+    EXPECT_NE(book.find("Second"), std::string::npos) << "the change did not reach the linked file";
+    // Nothing was left beside the linked files.
+    EXPECT_EQ(foundation::listDirectory(elsewhere),
+              (std::vector<std::string>{"FormulasVersion.ver", "User Define_formula.dat", "formulas.data"}));
 }
 
 // A user book whose file is damaged: the first showing of the formulas says

@@ -247,7 +247,7 @@ TEST_F(TypedKeysAppTest, APasteIsReadByOneRuleOnEveryPage) {
     host->advance(0.3);
     tapKeyCode(usaGraph.keyboard(), KeyCode::KeyClear);
     pasteText("2,5*x");
-    EXPECT_EQ(usaGraph.input(0)->GetRawInputString(), "2.5\u00D7x");
+    EXPECT_EQ(usaGraph.input(0)->accessibilityValue(), "2.5\u00D7x");
 }
 
 // Fault: after the copy and paste menu of the solver's line, a graph input

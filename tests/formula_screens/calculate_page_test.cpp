@@ -163,7 +163,7 @@ TEST_F(CalculatePage, EveryResultShowsWholeWithItsExponent) {
         MyLedViewLite& field = *m.rowViews(1).m_pLEDView;
         EXPECT_EQ(rowText(1), shown) << expression;
         const std::string drawn = field.shownText();
-        EXPECT_EQ(drawn, field.GetRawInputString()) << expression;
+        EXPECT_EQ(drawn, field.accessibilityValue()) << expression;
         EXPECT_LE(gfx::defaultTextMetrics().measureLine(drawn, field.expressionFont()).width,
                   field.textRegion().size.width)
             << expression;
@@ -183,7 +183,8 @@ TEST_F(CalculatePage, OhmsLawShowsTheExponentOfATinyCurrent) {
     press(25);
     EXPECT_EQ(rowText(kCurrent), "3.33333333*10^(-14)");
     MyLedViewLite& field = *m.rowViews(kCurrent).m_pLEDView;
-    EXPECT_EQ(field.shownText(), field.GetRawInputString());    writeSnapshot("tiny-current");
+    EXPECT_EQ(field.shownText(), field.accessibilityValue());
+    writeSnapshot("tiny-current");
 }
 
 // The (−) key starts a negative number: its bracket needs no closing.

@@ -2,6 +2,9 @@
 // does, and an interrupted replacement is rolled back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -85,6 +88,55 @@ TEST_F(ReplaceFiles, AnInterruptedReplacementIsRolledBack) {
     foundation::writeFileAtomically(folder.path() / ".a.backup", std::string("stale"));
     EXPECT_EQ(foundation::recoverReplacedFiles(folder.path()), 0);
     expectOld();
+}
+
+bool isLink(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A target that is the user's link to a file elsewhere is written through:
+// the link stays, the file it leads to takes the new content, and nothing
+// is left beside either. A dangling link is no file: nothing is replaced.
+TEST_F(ReplaceFiles, ALinkToAFileIsWrittenThroughAndStays) {
+    foundation::TemporaryFolder elsewhere{"replace-files-elsewhere"};
+    const std::filesystem::path real = elsewhere.path() / "real";
+    ASSERT_TRUE(foundation::writeFileAtomically(real, std::string("old b")));
+    ASSERT_TRUE(foundation::removeItem(b));
+    ASSERT_EQ(::symlink(real.c_str(), b.c_str()), 0);
+    ASSERT_TRUE(foundation::replaceFilesTogether(change()).ok());
+    EXPECT_TRUE(isLink(b));
+    EXPECT_EQ(read(real), "new b");
+    EXPECT_EQ(read(a), "new a");
+    EXPECT_EQ(foundation::listDirectory(folder.path()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(foundation::listDirectory(elsewhere.path()), (std::vector<std::string>{"real"}));
+
+    // A failed rename puts the linked file back, and the link stays.
+    foundation::setAtomicRenameForTesting([](const char* from, const char* to) {
+        return std::string(to).ends_with("/c") ? -1 : std::rename(from, to);
+    });
+    EXPECT_FALSE(foundation::replaceFilesTogether({{b, bytes("newer b")}, {c, bytes("newer c")}}).ok());
+    foundation::setAtomicRenameForTesting({});
+    EXPECT_TRUE(isLink(b));
+    EXPECT_EQ(read(real), "new b");
+    EXPECT_EQ(foundation::listDirectory(elsewhere.path()), (std::vector<std::string>{"real"}));
+
+    // A crash after the linked file's rename is rolled back through the link.
+    foundation::writeFileAtomically(folder.path() / ".replace-journal", std::string("E b\n"));
+    std::filesystem::create_hard_link(real, elsewhere.path() / ".real.backup");
+    foundation::writeFileAtomically(elsewhere.path() / ".real.staged", std::string("newest b"));
+    std::rename((elsewhere.path() / ".real.staged").c_str(), real.c_str());
+    EXPECT_EQ(foundation::recoverReplacedFiles(folder.path()), 1);
+    EXPECT_TRUE(isLink(b));
+    EXPECT_EQ(read(real), "new b");
+    EXPECT_EQ(foundation::listDirectory(elsewhere.path()), (std::vector<std::string>{"real"}));
+
+    ASSERT_TRUE(foundation::removeItem(c));
+    ASSERT_EQ(::symlink((elsewhere.path() / "gone").c_str(), c.c_str()), 0);
+    EXPECT_EQ(foundation::replaceFilesTogether(change()).failedStep, foundation::ReplaceStep::Stage);
+    EXPECT_EQ(read(a), "new a");
+    EXPECT_TRUE(isLink(c));
+    EXPECT_FALSE(foundation::fileExists(elsewhere.path() / "gone"));
 }
 
 }  // namespace

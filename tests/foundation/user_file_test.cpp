@@ -148,6 +148,45 @@ TEST_F(UserFileRuleTest, AFileThatReadsAgainMayBeSavedAgain) {
     EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
 }
 
+// A save of the bytes the file holds since they were read or written is no
+// change: the file is not written again (the same inode, never replaced).
+// Bytes that differ are written; so are the same bytes once something else
+// replaced or removed the file, or a failed write left what it holds unknown.
+TEST_F(UserFileRuleTest, TheSameBytesAgainAreNotWrittenAgain) {
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_TRUE(writeUserPropertyList(file, Value(kStored)));
+    const ino_t first = inode();
+    EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
+    EXPECT_EQ(inode(), first) << "the same bytes written again";
+    EXPECT_EQ(readUserArray(file), kStored);
+    EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
+    EXPECT_EQ(inode(), first) << "the bytes read written again";
+
+    EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
+    EXPECT_NE(inode(), first) << "a change was not written";
+    EXPECT_EQ(readUserArray(file), Array());
+
+    // Replaced by another writer: what we wrote last is no longer there.
+    ASSERT_TRUE(writeFileAtomically(file, *serializePropertyList(Value(kStored), PlistFormat::Xml)));
+    EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
+    EXPECT_EQ(readUserArray(file), Array());
+    ASSERT_TRUE(removeItem(file));
+    EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
+    EXPECT_EQ(readUserArray(file), Array());
+
+    // A failed write forgets: the next save of the same bytes writes.
+    setAtomicRenameForTesting([](const char*, const char*) { return -1; });
+    EXPECT_FALSE(writeUserPropertyList(file, Value(kStored)));
+    setAtomicRenameForTesting(nullptr);
+    const ino_t kept = inode();
+    EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
+    EXPECT_NE(inode(), kept);
+    EXPECT_EQ(readUserArray(file), kStored);
+}
+
 // A file the program remakes itself is used when it reads, through a link
 // the user put there too; anything else is moved aside whole, nothing
 // written through a link or deleted.

@@ -113,7 +113,7 @@ TEST_F(CompactEditorTest, KeysInsertTheirObjects) {
         {KeySlash, {"/"}},
         {KeyHalfPi, {"pi", DIVIDE, "2"}},
         {KeySemicolon, {";"}},
-        {KeyPoint, {"."}},
+        {KeyPoint, {MARK}},
         // codes outside the table change nothing
         {KeyRandomNumber, {}},
         {KeyEquals, {}},
@@ -133,7 +133,7 @@ TEST_F(CompactEditorTest, DecimalKeyFollowsOutputModeAndSolverMode) {
         bool solver;
         const char* shown;
     };
-    for (const Case& c : std::vector<Case>{{0, false, MARK}, {1, false, "."}, {2, false, MARK},
+    for (const Case& c : std::vector<Case>{{0, false, MARK}, {1, false, MARK}, {2, false, MARK},
                                            {0, true, ","}, {1, true, "."}, {2, true, ","}}) {
         outputMode(c.mode);
         editor->Clear();
@@ -186,12 +186,12 @@ TEST_F(CompactEditorTest, InsertedTextsKeepTheirDecimalPoints) {
     const std::vector<Case> cases = {
         {0, "1234.5", "1234" MARK "5", "1234.5"},
         {2, "1234.5", "1234" MARK "5", "1234.5"},
-        {1, "1234.5", "1234.5", "1234.5"},
+        {1, "1234.5", "1234" MARK "5", "1234.5"},
         // names, powers and the answer token: the point is never dropped
         {0, "sin(1.5)", "sin(1" MARK "5)", "sin(1.5)"},
         {2, "2^0.5", "2^0" MARK "5", "2^0.5"},
         {0, "[VRE]*2.5", "[ans]" TIMES "2" MARK "5", "[VRE]*2.5"},
-        {1, "sin(1.5)", "sin(1.5)", "sin(1.5)"},
+        {1, "sin(1.5)", "sin(1" MARK "5)", "sin(1.5)"},
         {0, "1-2/3*4", "1" MINUS "2" DIVIDE "3" TIMES "4", "1-2/3*4"},
         {0, "6.02E-23", "6" MARK "02E" MINUS "23", "6.02E-23"},
     };
@@ -219,6 +219,44 @@ TEST_F(CompactEditorTest, ItsValueReadsAsTheScreenShowsIt) {
         outputMode(mode);
         editor->InsertString("6.67430E-11", true);
         EXPECT_EQ(editor->accessibilityValue(), shown) << mode;
+    }
+}
+
+// A text typed in one output mode is the same number in every other: the
+// editor keeps one decimal mark and draws it as the mode in use writes it.
+TEST_F(CompactEditorTest, ATypedTextKeepsItsValueWhenTheOutputModeChanges) {
+    struct Case {
+        int typedIn;
+        int readIn;
+        const char* shown;
+    };
+    const Case cases[] = {{1, 0, "1,5\u00D7x"}, {1, 2, "1,5\u00D7x"}, {0, 1, "1.5\u00D7x"},
+                          {2, 1, "1.5\u00D7x"}, {0, 2, "1,5\u00D7x"}, {1, 1, "1.5\u00D7x"}};
+    for (const Case& c : cases) {
+        outputMode(c.typedIn);
+        editor->Clear();
+        keys({1, KeyPoint, 5, KeyMultiply, KeyVariableX});
+        outputMode(c.readIn);
+        EXPECT_EQ(engine(), "1.5*x") << c.typedIn << " to " << c.readIn;
+        EXPECT_EQ(editor->accessibilityValue(), c.shown) << c.typedIn << " to " << c.readIn;
+        // the drawn mark takes its own width: the text is as wide as when typed there
+        auto fresh = std::make_shared<MyLedViewLite>(ui::Rect(10, 40, 300, 36));
+        fresh->InputCommand(1), fresh->InputCommand(KeyPoint), fresh->InputCommand(5);
+        editor->updateVisiblePart();
+        EXPECT_EQ(editor->state().arrObjWidthInPixel[1], fresh->state().arrObjWidthInPixel[1]);
+    }
+}
+
+// A record kept in the USA mode by an older version holds a point: it is
+// the decimal point in every mode.
+TEST_F(CompactEditorTest, ARecordWithAPointReadsAsADecimalPointInEveryMode) {
+    _RAW_EXPRESSION_INPUT record;
+    record.text = u"2.5\u00D7x";
+    record.lengths = {1, 1, 1, 1, 1};
+    for (int mode : {0, 1, 2}) {
+        outputMode(mode);
+        editor->SetRawInputString(record);
+        EXPECT_EQ(engine(), "2.5*x") << mode;
     }
 }
 

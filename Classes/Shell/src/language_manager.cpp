@@ -1,7 +1,12 @@
 #include "shell/language_manager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <span>
 
 #include "graphics/compiled_patterns.h"
@@ -18,7 +23,101 @@ LanguageManager& LanguageManager::shared() {
     return manager;
 }
 
+namespace {
+
+// A language file as it stands on disk: a start checks each file several
+// times over (the cache's repair, the pack's load), and each check of the
+// same file, unchanged since, takes the verdict of the first reading.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// What the last reading of a file found: whether it reads, and a pack's
+// table until the load that wants it takes it.
+struct FileReading {
+    FileStamp stamp;
+    bool reads = false;
+    std::optional<foundation::Dictionary> table;
+};
+
+struct Readings {
+    std::mutex mutex;
+    std::map<std::string, FileReading> files;
+};
+
+Readings& readings() {
+    static Readings instance;
+    return instance;
+}
+
+// Judges the bytes of a language file read from `path` (as it stood at
+// `stamp`) and keeps the verdict; a pack's table is kept for its load.
+bool judgeLanguageFile(const std::string& path, std::span<const std::uint8_t> bytes, std::optional<FileStamp> stamp) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::optional<foundation::Value> root = foundation::parsePropertyList(bytes);
+    bool reads = false;
+    std::optional<foundation::Dictionary> table;
+    if (name == kLanguagesListFile) {
+        reads = root && root->asArray();
+    } else if (root && root->asDictionary()) {
+        // A pack without a single module would leave every screen without words.
+        reads = name == kLanguagesConfigFile || !root->asDictionary()->empty();
+        if (reads && name != kLanguagesConfigFile) table = std::move(*root->asDictionary());
+    }
+    if (stamp) {
+        std::lock_guard lock(readings().mutex);
+        readings().files[path] = FileReading{*stamp, reads, std::move(table)};
+    }
+    return reads;
+}
+
+// The verdict of the last reading when the file is as it was then.
+std::optional<bool> knownVerdict(const std::string& path) {
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) return std::nullopt;
+    std::lock_guard lock(readings().mutex);
+    const auto it = readings().files.find(path);
+    if (it == readings().files.end() || !(it->second.stamp == *stamp)) return std::nullopt;
+    return it->second.reads;
+}
+
+// The table the last reading of an unchanged pack kept, taken out.
+std::optional<foundation::Dictionary> takeReadTable(const std::string& path) {
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) return std::nullopt;
+    std::lock_guard lock(readings().mutex);
+    const auto it = readings().files.find(path);
+    if (it == readings().files.end() || !(it->second.stamp == *stamp) || !it->second.table) return std::nullopt;
+    std::optional<foundation::Dictionary> table = std::move(it->second.table);
+    it->second.table.reset();
+    return table;
+}
+
+// The tables no load took (the packs of the other languages) go; the
+// verdicts stay.
+void forgetReadTables() {
+    std::lock_guard lock(readings().mutex);
+    for (auto& [path, reading] : readings().files) reading.table.reset();
+}
+
+}  // namespace
+
 void LanguageManager::loadLanguage(const std::string& path) {
+    if (std::optional<foundation::Dictionary> table = takeReadTable(path)) {
+        pack_ = std::move(*table);
+        return;
+    }
     pack_ = foundation::readDictionary(path).value_or(foundation::Dictionary());
 }
 
@@ -143,12 +242,11 @@ bool RepairCachedFile(const std::string& cachedFile, const std::string& bundleFi
 }
 
 bool LanguageFileReads(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    if (name == kLanguagesListFile) return foundation::readArray(path).has_value();
-    auto dictionary = foundation::readDictionary(path);
-    if (!dictionary) return false;
-    // A pack without a single module would leave every screen without words.
-    return name == kLanguagesConfigFile || !dictionary->empty();
+    if (std::optional<bool> known = knownVerdict(path)) return *known;
+    const std::optional<FileStamp> stamp = stampOf(path);
+    const foundation::FileContents contents = foundation::readFileContents(path);
+    if (contents.status != foundation::FileReadStatus::Read) return false;
+    return judgeLanguageFile(path, contents.bytes, stamp);
 }
 
 bool RepairLanguagePacks() {
@@ -189,8 +287,10 @@ void SeedLanguagePacks() {
         const std::string cached = cache + "/" + name;
         std::error_code error;
         const bool there = std::filesystem::exists(std::filesystem::symlink_status(cached, error));
-        const bool sound = foundation::keepOnlySoundManagedFile(
-            cached, [&](std::span<const std::uint8_t>) { return LanguageFileReads(cached); });
+        const std::optional<FileStamp> stamp = stampOf(cached);
+        const bool sound = foundation::keepOnlySoundManagedFile(cached, [&](std::span<const std::uint8_t> bytes) {
+            return judgeLanguageFile(cached, bytes, stamp);
+        });
         if (name == kLanguagesConfigFile) versionDamaged = there && !sound;
         if (there && !sound && isPackFileName(name)) packsSetAside.push_back(name);
     }
@@ -258,6 +358,7 @@ void LoadCurrentLanguage() {
     if (SettingsDictionary) language = SettingsDictionary->getString(kSetting_Language, language);
     LanguageManager& texts = LanguageManager::shared();
     LoadLanguageWithFallback(texts, language);
+    forgetReadTables();
     // Long words break where the pack's own language allows, by the
     // patterns the build compiled (they load at once) when they match the
     // installed ones.

@@ -35,7 +35,28 @@ int MyLedViewLite::outputMode() const {
     return mode == 0 || mode == 2 ? mode : 1;
 }
 
-char16_t MyLedViewLite::shownCharacter(char16_t c) { return c == kDecimalMark ? u',' : c; }
+char16_t MyLedViewLite::shownCharacter(char16_t c) const {
+    return c == kDecimalMark ? (outputMode() == 1 ? u'.' : u',') : c;
+}
+
+void MyLedViewLite::followOutputMode() {
+    const int mode = outputMode();
+    if (mode == widthsMode_) return;
+    widthsMode_ = mode;
+    // The mark is drawn as the new mode's point or comma: the objects that
+    // hold it are measured again, the others keep their widths.
+    std::erase_if(characterWidths_, [](const auto& entry) { return entry.first == kDecimalMark; });
+    auto& s = _curActiveFullExpInput;
+    for (size_t i = 0; i < s.arrObjLen.size(); ++i) {
+        const std::u16string_view object = std::u16string_view(s.strMutRawInput)
+                                               .substr(static_cast<size_t>(s.arrObjLoc[i]), static_cast<size_t>(s.arrObjLen[i]));
+        if (object.find(kDecimalMark) != std::u16string_view::npos) s.arrObjWidthInPixel[i] = measure(object);
+    }
+}
+
+void MyLedViewLite::storeDecimalMarks(std::u16string& text) const {
+    if (!m_bIsEquationSolverMode) std::replace(text.begin(), text.end(), u'.', kDecimalMark);
+}
 
 double MyLedViewLite::measure(std::u16string_view text) const {
     std::u16string shown(text);
@@ -193,6 +214,7 @@ void MyLedViewLite::InsertString(std::string_view text, bool clearFirst, std::op
         const char16_t shown = exclude ? u'.' : (mode == 1 ? kDecimalMark : u',');
         std::replace(t.begin(), t.end(), kDecimalMark, shown);
     }
+    storeDecimalMarks(t);
     if (t.empty()) return;
 
     const std::vector<std::u16string> characters = EditorCharacters(t);
@@ -228,9 +250,9 @@ void MyLedViewLite::OutputParsedString(std::string& out) const {
     std::string parsed;
     ParseRawString(GetRawInputString(), parsed);
     if (parsed.empty()) return;
+    // The editor keeps one decimal mark whatever the output mode: a function
+    // typed in one number format reads the same in another.
     std::u16string t = EditorUtf16(parsed);
-    if (outputMode() == 1) std::erase(t, kDecimalMark);
-    else std::erase(t, u'.');
     std::replace(t.begin(), t.end(), kDecimalMark, u'.');
     out = EditorUtf8(t);
 }
@@ -255,7 +277,7 @@ void MyLedViewLite::InputCommand(unsigned keyCode) {
         return;
     case KeyPoint: {
         const bool pointMode = outputMode() == 1;
-        const char* mark = m_bIsEquationSolverMode ? (pointMode ? "." : ",") : (pointMode ? "." : "\xC2\xB8");
+        const char* mark = m_bIsEquationSolverMode ? (pointMode ? "." : ",") : "\xC2\xB8";
         insertObjectsAtCaret({EditorUtf16(mark)});
         break;
     }
@@ -367,6 +389,7 @@ void MyLedViewLite::UpdateStopIndex() {
 }
 
 void MyLedViewLite::updateVisiblePart() {
+    followOutputMode();
     if (m_iUpdate_ == 2) UpdateStartIndex();
     UpdateStopIndex();
     m_iUpdate_ = 0;

@@ -13,6 +13,7 @@
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/clipboard_text.h"
+#include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/gesture_recognizer.h"
@@ -67,9 +68,15 @@ MyLedViewLite::MyLedViewLite(const ui::Rect& frame) : ui::View(frame) {
         if (g.state() == ui::GestureRecognizer::State::Began) doLongTouch(g.locationInView(this));
     });
     addGestureRecognizer(longPress);
+    settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) {
+            followOutputMode();
+            setNeedsDisplay();
+        });
 }
 
 MyLedViewLite::~MyLedViewLite() {
+    settingsObserver_.reset();
     stopHoldTimer();
     delegate_ = nullptr;
 }
@@ -356,8 +363,6 @@ void MyLedViewLite::copySelection() {
         else if (c == u'\u2212') out += u'-';
         else out += c;
     }
-    if (outputMode() == 1) std::erase(out, u'\u00B8');
-    else std::erase(out, u'.');
     std::replace(out.begin(), out.end(), u'\u00B8', u'.');
     std::replace(out.begin(), out.end(), u',', u'.');
     const std::string written = EditorUtf8(out);
@@ -434,6 +439,7 @@ void MyLedViewLite::SetRawInputString(const _RAW_EXPRESSION_INPUT& record) {
     s.arrObjLen.clear();
     s.arrObjWidthInPixel.clear();
     s.strMutRawInput = record.text;
+    storeDecimalMarks(s.strMutRawInput);
     int loc = 0;
     for (std::uint8_t len : record.lengths) {
         s.arrObjLoc.push_back(loc);

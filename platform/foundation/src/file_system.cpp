@@ -216,21 +216,26 @@ std::optional<std::string> readFileText(const fs::path& path) {
 
 int atomicRenameForReplace(const char* from, const char* to) { return doRename(from, to); }
 
+std::optional<fs::path> replacementTarget(const fs::path& path) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) != 0 || S_ISREG(there.st_mode)) return path;
+    // Only a file is ever replaced. A link to one is written through, so
+    // the link stays; a dangling link, a folder, a FIFO or a device in the
+    // file's place is the user's and is left as it is.
+    struct stat target {};
+    if (!S_ISLNK(there.st_mode) || ::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+        return std::nullopt;
+    std::error_code ec;
+    fs::path resolved = fs::canonical(path, ec);
+    if (ec) return std::nullopt;
+    return resolved;
+}
+
 bool writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes) {
     if (requested.empty() || !requested.has_filename()) return false;
-    fs::path path = requested;
-    struct stat there {};
-    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
-        // Only a file is ever replaced. A link to one is written through, so
-        // the link stays; a dangling link, a folder, a FIFO or a device in
-        // the file's place is the user's and is left as it is.
-        struct stat target {};
-        if (!S_ISLNK(there.st_mode) || ::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
-            return false;
-        std::error_code ec;
-        path = fs::canonical(path, ec);
-        if (ec) return false;
-    }
+    const std::optional<fs::path> target = replacementTarget(requested);
+    if (!target) return false;
+    const fs::path& path = *target;
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     // A hidden sibling, so the rename stays within one file system.

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "foundation/file_system.h"
@@ -87,6 +89,18 @@ void syncReplacedFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// The folder and every other folder a target's link leads into.
+void syncReplacedFolders(const fs::path& folder, const std::vector<fs::path>& written) {
+    syncReplacedFolder(folder);
+    std::vector<fs::path> done{folder};
+    for (const fs::path& path : written) {
+        const fs::path other = path.parent_path();
+        if (std::find(done.begin(), done.end(), other) != done.end()) continue;
+        done.push_back(other);
+        syncReplacedFolder(other);
+    }
+}
+
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -105,8 +119,20 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         if (f.target.parent_path() != folder || !f.target.has_filename())
             return {ReplaceStep::Stage, "targets must share one folder"};
 
-    // The journal: one line per target, "E" when it existed (and has a
-    // backup), "N" when the replacement creates it.
+    // Each target is replaced where the rule for every replaced file puts
+    // it: a link to a file is written through and stays the user's link;
+    // anything else that is no file (a folder, a FIFO, a dangling link) is
+    // left alone and nothing is replaced. The staged file and the backup
+    // stand beside the file written, so each rename stays on its file system.
+    std::vector<fs::path> written;
+    for (const FileReplacement& f : files) {
+        std::optional<fs::path> target = replacementTarget(f.target);
+        if (!target) return {ReplaceStep::Stage, "not a file: " + f.target.string()};
+        written.push_back(std::move(*target));
+    }
+
+    // The journal: one line per target by the name in the folder, "E" when
+    // it existed (and has a backup), "N" when the replacement creates it.
     std::vector<bool> existed;
     std::ostringstream journalText;
     for (const FileReplacement& f : files) {
@@ -124,8 +150,9 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         for (const fs::path& p : staged) ::unlink(p.c_str());
         ::unlink(stagedJournal.c_str());
     };
-    for (const FileReplacement& f : files) {
-        const fs::path path = stagedPath(f.target);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileReplacement& f = files[i];
+        const fs::path path = stagedPath(written[i]);
         const int fd = stagedWriteShouldFail() ? -1 : writeUnflushed(path, f.bytes.data(), f.bytes.size());
         if (fd < 0) {
             for (int open : descriptors) ::close(open);
@@ -152,9 +179,9 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!existed[i]) continue;
-        const fs::path backup = backupPath(files[i].target);
+        const fs::path backup = backupPath(written[i]);
         ::unlink(backup.c_str());
-        if (::link(files[i].target.c_str(), backup.c_str()) != 0) {
+        if (::link(written[i].c_str(), backup.c_str()) != 0) {
             removeBackups();
             removeStaged();
             ::unlink(journalPath.c_str());
@@ -162,25 +189,25 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         }
         backups.push_back(backup);
     }
-    syncReplacedFolder(folder);
+    syncReplacedFolders(folder, written);
 
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (atomicRenameForReplace(staged[i].c_str(), files[i].target.c_str()) == 0) continue;
+        if (atomicRenameForReplace(staged[i].c_str(), written[i].c_str()) == 0) continue;
         // Undo the renames made so far, with the real rename.
         for (std::size_t k = 0; k < i; ++k) {
             if (existed[k])
-                std::rename(backupPath(files[k].target).c_str(), files[k].target.c_str());
+                std::rename(backupPath(written[k]).c_str(), written[k].c_str());
             else
-                ::unlink(files[k].target.c_str());
+                ::unlink(written[k].c_str());
         }
         removeBackups();
         removeStaged();
-        syncReplacedFolder(folder);
+        syncReplacedFolders(folder, written);
         ::unlink(journalPath.c_str());
         syncReplacedFolder(folder);
         return {ReplaceStep::Rename, "cannot replace " + files[i].target.string()};
     }
-    syncReplacedFolder(folder);
+    syncReplacedFolders(folder, written);
     ::unlink(journalPath.c_str());
     syncReplacedFolder(folder);
     removeBackups();
@@ -197,12 +224,16 @@ int recoverReplacedFiles(const fs::path& folder) {
             if (line.size() < 3 || line[1] != ' ') continue;
             const std::string name = line.substr(2);
             if (name.empty() || name.find('/') != std::string::npos) continue;
-            const fs::path target = folder / name;
+            const fs::path named = folder / name;
             if (line[0] == 'E') {
+                // The backup stands beside the file the name's link leads to.
+                const fs::path target = replacementTarget(named).value_or(named);
                 const fs::path backup = backupPath(target);
                 if (fileExists(backup) && std::rename(backup.c_str(), target.c_str()) == 0) ++restored;
+                ::unlink(stagedPath(target).c_str());
+                if (target.parent_path() != folder) syncReplacedFolder(target.parent_path());
             } else if (line[0] == 'N') {
-                if (::unlink(target.c_str()) == 0) ++restored;
+                if (::unlink(named.c_str()) == 0) ++restored;
             }
         }
         syncReplacedFolder(folder);

@@ -1,7 +1,12 @@
 #include "foundation/user_file.h"
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
@@ -10,8 +15,35 @@ namespace foundation {
 
 namespace {
 
+// What this run last read from or wrote to a file, and the file as it stood
+// then: a save of the same bytes to the same file, untouched since, is no
+// change and writes nothing.
+struct KnownContent {
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long modifiedNanoseconds = 0;
+    bool operator==(const KnownContent&) const = default;
+};
+
+std::size_t hashOf(std::span<const std::uint8_t> bytes) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// The bytes as they stand in the file at `path` now (a link is followed);
+// nullopt when nothing regular is there.
+std::optional<KnownContent> knownContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != bytes.size())
+        return std::nullopt;
+    return KnownContent{bytes.size(), hashOf(bytes), st.st_dev, st.st_ino,
+                        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 struct State {
     std::mutex mutex;
+    std::map<std::string, KnownContent> known;  // see KnownContent
     std::set<std::string> unreadable;     // never written over this run
     std::set<std::string> resetReported;  // the user heard of the reset
     std::set<std::string> saveReported;   // the user heard of the failed save
@@ -60,6 +92,10 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
         case FileReadStatus::Read: break;
     }
     if (!accepts || accepts(contents.bytes)) {
+        if (auto known = knownContent(path, contents.bytes)) {
+            std::lock_guard lock(state().mutex);
+            state().known[key] = *known;
+        }
         file.status = UserFileStatus::Read;
         file.bytes = std::move(contents.bytes);
         return file;
@@ -82,11 +118,24 @@ void reportUserFileReset(const std::filesystem::path& path) {
 bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const std::string key = path.string();
     bool refused;
+    std::optional<KnownContent> before;
     {
         std::lock_guard lock(state().mutex);
         refused = state().unreadable.contains(key);
+        if (auto it = state().known.find(key); it != state().known.end()) before = it->second;
     }
+    // The same bytes as the file holds since this run read or wrote it: a
+    // save that changes nothing leaves the file (and the disk) alone.
+    if (!refused && before && before->size == bytes.size() && before->hash == hashOf(bytes) &&
+        knownContent(path, bytes) == before)
+        return true;
     const bool saved = !refused && createDirectories(path.parent_path()) && writeFileAtomically(path, bytes);
+    {
+        std::lock_guard lock(state().mutex);
+        std::optional<KnownContent> now = saved ? knownContent(path, bytes) : std::nullopt;
+        if (now) state().known[key] = *now;
+        else state().known.erase(key);
+    }
     if (!saved) reportOnce(&State::saveReported, &UserFileReporter::saveFailed, key);
     return saved;
 }
@@ -185,6 +234,7 @@ void resetUserFilesForTesting() {
     state().resetReported.clear();
     state().saveReported.clear();
     state().read.clear();
+    state().known.clear();
 }
 
 }  // namespace foundation

@@ -356,6 +356,19 @@ const View* subviewHolding(const Window& window, const Responder* responder) {
     return nullptr;
 }
 
+// Whether a responder is on show: a view, or a controller's view, with
+// nothing that holds it hidden. A pad hidden behind a list (a converter
+// behind its categories) is not in front, so typed keys never reach it.
+bool responderShown(const Responder* responder) {
+    const View* v = dynamic_cast<const View*>(responder);
+    if (!v)
+        if (auto* controller = dynamic_cast<const ViewController*>(responder); controller && controller->isViewLoaded())
+            v = const_cast<ViewController*>(controller)->view().get();
+    for (; v; v = v->superview())
+        if (v->isHidden()) return false;
+    return true;
+}
+
 bool takesEvents(const View& view, const Window& window) {
     return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled() && view.superview() == &window;
 }
@@ -452,7 +465,7 @@ NavigationController* frontNavigation(Window& window) {
 }  // namespace
 
 bool Window::sendText(std::string_view utf8) {
-    if (!firstResponder_ || utf8.empty()) return false;
+    if (!firstResponder_ || utf8.empty() || !responderShown(firstResponder_)) return false;
     // Text for a page that something covers goes nowhere.
     if (const View* base = subviewHolding(*this, firstResponder_); base && isCovered(*this, base)) return false;
     firstResponder_->insertText(utf8);
@@ -473,7 +486,9 @@ bool Window::sendKey(const KeyPress& key) {
         if (NavigationController* nav = frontNavigation(*this)) nav->goBack();
         return true;
     }
-    Responder* r = firstResponder_;
+    // A hidden first responder keeps its place for when it shows again, but
+    // until then the keys go as if there were none.
+    Responder* r = firstResponder_ && responderShown(firstResponder_) ? firstResponder_ : nullptr;
     // Keys go to the front-most thing. While something covers the page that
     // types, its keys go nowhere and Escape closes what is in front.
     const View* rootView = root_ && root_->isViewLoaded() ? root_->view().get() : nullptr;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
 #include "keyboard/editor/expression_record.h"
 #include "ui/event.h"
@@ -188,8 +189,15 @@ private:
     int outputMode() const;
     double measure(std::u16string_view text) const;
     // The character as drawn: the stored decimal mark U+00B8 shows as the
-    // decimal comma of output modes 0 and 2.
-    static char16_t shownCharacter(char16_t c);
+    // output mode's mark, the comma of modes 0 and 2 and the point of mode 1.
+    char16_t shownCharacter(char16_t c) const;
+    // After a change of the output mode, the objects holding the decimal
+    // mark take the width of the mark now drawn.
+    void followOutputMode();
+    // Outside the solver the decimal mark is stored as U+00B8 in every
+    // output mode, so a text reads the same after the mode changes; a point
+    // here is a decimal point (a record kept by an older version in mode 1).
+    void storeDecimalMarks(std::u16string& text) const;
     double characterWidth(char16_t c) const;
     void UpdateStartIndex();
     void UpdateStopIndex();
@@ -211,6 +219,9 @@ private:
     std::optional<ui::Color> simpleColor_;
     MyLedViewLiteDelegate* delegate_ = nullptr;
     mutable std::vector<std::pair<char16_t, double>> characterWidths_;
+    int widthsMode_ = outputMode();
+    // A change of the number format draws the decimal mark anew.
+    foundation::ObserverToken settingsObserver_;
 
     ui::Point _curPointTouch;
     ui::Point _FirstTouchBeginPoint;

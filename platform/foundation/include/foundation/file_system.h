@@ -54,6 +54,14 @@ struct FileContents {
 };
 FileContents readFileContents(const std::filesystem::path& path);
 
+// Where a replacement of `path` puts its new content: `path` itself when
+// nothing or a regular file is there, the file a symbolic link leads to when
+// it is a link to a regular file (a link is written through, so it stays the
+// user's link); nullopt when something else is there (a folder, a FIFO, a
+// device, a dangling link), which is the user's and must be left as it is.
+// Every writer that replaces a file by a rename asks this first.
+std::optional<std::filesystem::path> replacementTarget(const std::filesystem::path& path);
+
 // Writes `bytes` as the whole content of `path` (replacing it) through a
 // temporary file in the same folder and a rename, then flushes the folder so
 // the new name survives a power loss. The folder must exist. Only a regular
