@@ -261,7 +261,9 @@ TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
     const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
         BaseBitsCommandOutput(own ? std::string("cat ") + own
                                   : script + " generate 20261214 " + std::to_string(kCases)));
-    if (own == nullptr) ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
+    if (own == nullptr) {
+        ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
+    }
     startIn(1);
     foundation::TemporaryFolder folder("zorvex-key-sequences");
     const std::string shownFile = folder.str() + "/shown.txt";

@@ -13,10 +13,10 @@
 
 namespace {
 
-ui::View* shownLabelled(ui::View& view, const std::string& label) {
+ui::View* keyLabelled(ui::View& view, const std::string& label) {
     if (view.isHidden() || view.alpha() <= 0) return nullptr;
     for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it)
-        if (ui::View* found = shownLabelled(**it, label)) return found;
+        if (ui::View* found = keyLabelled(**it, label)) return found;
     return ui::SpokenLabel(view) == label ? &view : nullptr;
 }
 
@@ -60,7 +60,7 @@ bool KeySequenceDriver::openPage(const std::string& page) {
 
 bool KeySequenceDriver::tapLabelled(const std::string& label) {
     host_.window().renderFrame();  // lists hold the rows a frame shows
-    ui::View* view = shownLabelled(host_.window(), label);
+    ui::View* view = keyLabelled(host_.window(), label);
     while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
     if (!view || !host_.tap(view)) return false;
     host_.finishAnimations();
