@@ -177,7 +177,9 @@ void ZorvexCore::EnterDigit(const char* command, int baseId) {
 void ZorvexCore::EnterDecimalPoint(int baseId) {
     if (m_nInputState == 0) {
         m_dFractionScale = 0;
-    } else if (m_nInputState == 1 || m_nInputState == -1) {
+    } else if (m_nInputState == 1 || m_nInputState == -1 || m_nInputState == 3) {
+        // After a value that is complete (a constant, a function's result)
+        // the point starts a number of its own in its place, as a digit does.
         EnterDigit("0", baseId);
         m_dFractionScale = 0;
     }

@@ -35,6 +35,9 @@ SCIENTIFIC, BASE, SOLVER, STATISTICS, FINANCE, GRAPH, CONVERTER, DATE, TIP, BASI
 # "=" is asked for again: the same result shows when the input survived).
 JOURNEYS = [
     ("basic typed sum", BASIC, ["type 12+3"], True),
+    # The operator waiting for its right operand shows after the start, as
+    # the sum it belongs to is kept.
+    ("basic pending operator", BASIC, ["type 45.5+"], True),
     ("scientific expression", SCIENTIFIC, ["type 2*(3+4)", "key Return", "type 5-"], True),
     ("scientific rpn stack", SCIENTIFIC,
      ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 9", "key Return", "type 4"], True),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "foundation/clock.h"
 #include "keyboard/key_codes.h"
@@ -54,7 +55,25 @@ const std::vector<Words>& standardTable() {
     return table;
 }
 
+// A row that applies a one-operand function to the number shown: one word,
+// no operator to show, and not one of the words that enter or change the
+// number itself.
+bool worksOnNumberShown(const Words& w) {
+    static const std::string_view kNumberWords[] = {"..", "NEG", "PI", "E"};
+    return w.op == nullptr && w.words.size() == 1 &&
+           std::find(std::begin(kNumberWords), std::end(kNumberWords), w.words[0]) == std::end(kNumberWords);
+}
+
 }  // namespace
+
+// After these keys the stack's top is a copy or a value being entered
+// (ENTER's copy, a recalled or pasted value), and a new entry replaces it.
+// π is a value of its own: a number typed after it goes above it
+// (π 2 × is 2π).
+bool RpnNewEntryReplacesTop(int previousCode) {
+    static const int kReplaced[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 21, 22, 23, 41, 54, 197, 201, 202, 211};
+    return std::find(std::begin(kReplaced), std::end(kReplaced), previousCode) != std::end(kReplaced);
+}
 
 bool StandardKeyRunsWords(int code) {
     const auto& table = standardTable();
@@ -63,8 +82,7 @@ bool StandardKeyRunsWords(int code) {
 
 namespace {
 
-const int kDropSet[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 21, 22, 23, 41, 54, 66, 197, 201, 202, 211, 216};
-bool inDropSet(int code) { return std::find(std::begin(kDropSet), std::end(kDropSet), code) != std::end(kDropSet); }
+bool inDropSet(int code) { return RpnNewEntryReplacesTop(code); }
 
 bool isComplex(const ComplexQ& v) {
     QNumber a = v.i, limit;
@@ -106,10 +124,9 @@ void UILEDView::seedLastResult(const ComplexQ& value) {
     }
 }
 
-// A read-back check of the current value as text: the words go to the
-// engine only when the text stands for the value within the limit.
-bool UILEDView::checkedWords(int code, bool rpn) {
-    ComplexQ x = rpn ? calcCore_->RunRpnCommand("Pop", 148) : calcCore_->RunStandardCommand("Pop", 148);
+// A read-back check of a value as text: the text t stands for the value
+// within the key's limit, or the key is refused ("Invalid parameter(s)").
+std::optional<std::string> UILEDView::readBackText(int code, const ComplexQ& x, bool rpn) {
     std::vector<char> text(kQDecimalTextMax, '\0');
     if (code == KeyCode::KeyReciprocal) qtoasc(&x.r, text.data(), 64);
     else qtodecimal(&x.r, text.data(), text.size(), 64);
@@ -121,19 +138,21 @@ bool UILEDView::checkedWords(int code, bool rpn) {
     ZorvexCore::DoubleToQ(&bound, &limit);
     if (qcompare(&d, &limit) >= 0) {
         calcCore_->m_nError = kErrInvalidParameter;
-        return false;
+        return std::nullopt;
     }
     std::string t(text.data());
     const size_t a = t.find_first_not_of(' ');
-    t = a == std::string::npos ? std::string("0") : t.substr(a);
+    return a == std::string::npos ? std::string("0") : t.substr(a);
+}
+
+// The checked keys in RPN: the top taken off, checked and worked out.
+bool UILEDView::checkedRpnWords(int code) {
+    ComplexQ x = calcCore_->RunRpnCommand("Pop", 148);
+    const std::optional<std::string> t = readBackText(code, x, true);
+    if (!t) return false;
     const char* base = code == KeyCode::KeyTenPower ? "10" : code == KeyCode::KeyEPower ? kTextEulerNumber : "1";
-    if (rpn) {
-        const char* op = code == KeyCode::KeyReciprocal ? "/" : "^";
-        for (const char* w : {base, "(", t.c_str(), op, "("}) displayed_ = calcCore_->RunRpnCommand(w, 148);
-    } else {
-        const char* op = code == KeyCode::KeyReciprocal ? "/" : "^";
-        for (const char* w : {base, op, t.c_str(), "DoNothing"}) displayed_ = calcCore_->RunStandardCommand(w, 148);
-    }
+    const char* op = code == KeyCode::KeyReciprocal ? "/" : "^";
+    for (const char* w : {base, "(", t->c_str(), op, "("}) displayed_ = calcCore_->RunRpnCommand(w, 148);
     return true;
 }
 
@@ -187,7 +206,14 @@ void UILEDView::finishStandardExponent() {
     standardExponent_ = false;
     std::string exponent = standardExponentDigits_;
     if (exponent.empty() || exponent == "-") exponent = "0";
+    // The mantissa is still the engine's number being typed: the whole
+    // number takes its place rather than going on top of it, where it
+    // would be the operand of what is pending (2 + 3e2 is 302).
+    calcCore_->RunStandardCommand("Pop", 148);
     addNumbersToStack(standardMantissa_ + "E" + exponent, 0);
+    // It was typed, not entered whole: a digit after the key that ended it
+    // (after x² or 1/x) takes its place as after any number typed.
+    standardEnteredWhole_ = false;
     standardTail();
 }
 
@@ -242,9 +268,10 @@ void UILEDView::inputCommandInputModeStandard(int code) {
         if (code == KeyOpenParen) ++nNumLeftParentheses_;
         else if (nNumLeftParentheses_ > 0) --nNumLeftParentheses_;
         if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(nNumLeftParentheses_);
-    } else if (code == KeyTenPower || code == KeyEPower || code == KeyReciprocal) {
+    } else if (code == KeySquare || code == KeyCube || code == KeyCubeRoot || code == KeyTenPower ||
+               code == KeyEPower || code == KeyReciprocal) {
         Clear();
-        checkedWords(code, false);
+        standardOneOperand(code, nullptr);
     } else if (code == KeyRandomNumber) {
         insertNumbers(randomNumberText());
         return;
@@ -271,11 +298,31 @@ void UILEDView::inputCommandInputModeStandard(int code) {
         auto it = std::find_if(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
         if (it == table.end()) return;
         if (it->clear) Clear();
-        for (const char* word : it->words) sendStandard(word, it->digits);
+        if (worksOnNumberShown(*it))
+            standardOneOperand(code, it->words[0]);
+        else
+            for (const char* word : it->words) sendStandard(word, it->digits);
         if (it->op) sStandardCurOperator_ = it->op;
     }
     standardTail();
     if (calcCore_->GetError() == 0 && !isComplex(displayed_)) return;
+    if (standardKeyEndsCalculation(code)) {
+        // "=", ")" and an operator fail on the operations pending before
+        // them: the calculation is over. The message stays on show, and the
+        // next number starts a new calculation on an empty stack, with
+        // nothing pending and nothing for "=" to repeat.
+        calcCore_->ResetStack();
+        calcCore_->ClearError();
+        std::memset(&calcCore_->m_lastResult, 0, sizeof calcCore_->m_lastResult);
+        std::memset(&calcCore_->m_pendingOperand, 0, sizeof calcCore_->m_pendingOperand);
+        std::memset(calcCore_->m_szPendingFunction, 0, sizeof calcCore_->m_szPendingFunction);
+        displayed_ = ComplexQ{};
+        sStandardCurOperator_.clear();
+        nNumLeftParentheses_ = 0;
+        if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(0);
+        updateDisplayStandardModeOperator();
+        return;
+    }
     // The message stays on show; the sum, the brackets, the number and the
     // operator are those before the key.
     engineBefore.restore(*calcCore_);
@@ -286,6 +333,75 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     nNumLeftParentheses_ = bracketsBefore;
     if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(nNumLeftParentheses_);
     updateDisplayStandardModeOperator();
+}
+
+bool UILEDView::standardKeyEndsCalculation(int code) {
+    using namespace KeyCode;
+    if (code == KeyEquals) return true;
+    // A ")" with no "(" open is refused alone; one that closes a bracket
+    // resolves what is pending inside it.
+    if (code == KeyCloseParen) return calcCore_->GetError() != kErrParenthesis;
+    const auto& table = standardTable();
+    auto it = std::find_if(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
+    return it != table.end() && it->op != nullptr;  // a binary operator resolves what is pending before it
+}
+
+// A one-operand key works on the number shown and on nothing else: the
+// operations pending stay pending, "=" repeats what it repeated before,
+// and a digit typed next starts a number in place of the key's result.
+// Right after an operator the number shown is the left operand: its
+// function value becomes the right one (2 + 3 x² = 11, 2 + x² = 6).
+void UILEDView::standardOneOperand(int code, const char* word) {
+    using namespace KeyCode;
+    ZorvexCore& core = *calcCore_;
+    const ComplexQ repeatOperand = core.m_pendingOperand;
+    char repeatFunction[sizeof core.m_szPendingFunction];
+    std::memcpy(repeatFunction, core.m_szPendingFunction, sizeof repeatFunction);
+    if (core.m_nStackCount == 0 || core.m_nInputState == 1) {
+        if (core.m_nStackCount >= kStackCapacity) {
+            core.m_nError = kErrSyntax;
+            return;
+        }
+        core.m_stack[core.m_nStackCount] = core.m_nStackCount > 0 ? core.m_stack[core.m_nStackCount - 1] : ComplexQ{};
+        ++core.m_nStackCount;
+    }
+    if (word != nullptr) {
+        sendStandard(word);
+    } else {
+        ComplexQ& top = core.m_stack[core.m_nStackCount - 1];
+        auto run = [&core](const char* name, ComplexQ a, ComplexQ b, ComplexQ* out) {
+            ComplexQ operands[2] = {a, b};
+            int count = 2;
+            const QFunctionEntry* entry = core.FindQFunction(name);
+            if (entry == nullptr || core.RunQEntry(entry, operands, &count, 0) == 0 || core.GetError() != 0) return false;
+            *out = operands[0];
+            return true;
+        };
+        auto number = [](const char* text) {
+            ComplexQ v{};
+            asctoq(text, &v.r);
+            return v;
+        };
+        ComplexQ result{}, third{};
+        bool done = false;
+        if (code == KeySquare) done = run("^", top, number("2"), &result);
+        else if (code == KeyCube) done = run("^", top, number("3"), &result);
+        else if (code == KeyCubeRoot) done = run("/", number("1"), number("3"), &third) && run("^", top, third, &result);
+        else if (readBackText(code, top, false)) {
+            const char* base = code == KeyTenPower ? "10" : code == KeyEPower ? kTextEulerNumber : "1";
+            done = run(code == KeyReciprocal ? "/" : "^", number(base), top, &result);
+        }
+        if (done) top = result;
+        else if (core.GetError() == 0) core.m_nError = kErrInvalidParameter;
+        core.m_nInputState = -1;
+        displayed_ = done ? result : ComplexQ{};
+    }
+    core.m_pendingOperand = repeatOperand;
+    std::memcpy(core.m_szPendingFunction, repeatFunction, sizeof repeatFunction);
+    if (core.GetError() == 0 && core.m_nStackCount > 0) {
+        core.m_nInputState = 3;
+        core.m_bValueCompleted = true;
+    }
 }
 
 void UILEDView::standardTail() {
@@ -348,6 +464,8 @@ std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
     }
     displayed_ = R;
     seedLastResult(R);
+    // The number entered is complete: "=" with nothing pending shows it.
+    if (calcCore_->m_nStackCount > 0) calcCore_->m_bValueCompleted = true;
     standardEnteredWhole_ = true;
     return updateNotation().value_or(std::string());
 }
@@ -481,9 +599,18 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         updateDisplayRPNInputNumbers();
         return;
     }
+    // Keys that enter a value: a number being typed goes onto the stack
+    // first, as ENTER would put it there, and stays under the value.
+    if (code == KeyRandomNumber || code == KeyHalfPi) {
+        insertNumbers(code == KeyRandomNumber ? randomNumberText() : std::string(kTextHalfPi));
+        return;
+    }
     // A line typed before the mode was entered (one kept above a full
     // stack) goes onto the stack first, as one typed since.
+    // (The "0" a clear leaves on the line is no number typed.)
+    const bool typedLine = !bIsAddedInputTopToStack_ && rpnInputTyped_;
     if (nPrevCommand_ != -1 || rpnInputTyped_) addCurInputStringToRPNStack();
+    const bool linePushedNow = typedLine && bIsAddedInputTopToStack_;
 
     const auto two = uiLEDRPNView_ ? uiLEDRPNView_->getTwoTopstack() : std::vector<std::string>{};
     const std::string t0 = two.size() > 0 ? two[0] : std::string(), t1 = two.size() > 1 ? two[1] : std::string();
@@ -528,7 +655,7 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         case KeyPercent: history = rows <= 1 ? T + "%" : t0 + "*" + t1 + "%"; words({"%"}, false); break;
         case KeyTenPower: case KeyEPower: case KeyReciprocal:
             history = code == KeyTenPower ? "10^(" + T + ")" : code == KeyEPower ? "e^(" + T + ")" : "1/" + T;
-            checkedWords(code, true);
+            checkedRpnWords(code);
             break;
         case KeyRpnUndo: case KeyRpnRedo:
             Clear(); history = code == KeyRpnUndo ? "Undo" : "Redo"; withResult = false;
@@ -550,7 +677,8 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             sRPNInputString_.clear();
             // The line is empty now: the display shows no row for it.
             updateDisplayRPNInputNumbers();
-            if (bIsAddedInputTopToStack_ && inDropSet(nPrevCommand_)) sendRpn("drop");
+            // A number typed before π was pushed by this key and stays.
+            if (bIsAddedInputTopToStack_ && !linePushedNow && inDropSet(nPrevCommand_)) sendRpn("drop");
             words({"PI", "("}, false);
             break;
         case KeyClear: {
@@ -571,8 +699,6 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             updateDisplayRPNStack();
             return;
         }
-        case KeyRandomNumber: insertNumbers(randomNumberText()); return;
-        case KeyHalfPi: insertNumbers(kTextHalfPi); return;
         default:
             if (code >= KeySinh && code <= KeySec) {
                 history = std::string(kTrig[code - KeySinh]) + "(" + T + ")";

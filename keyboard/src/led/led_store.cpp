@@ -148,8 +148,9 @@ void UILEDView::memoryCommand(int code) {
         case KeyMemoryPlus:
         case KeyMemoryMinus:
             if (curInputMode_ == 2 && !bIsAddedInputTopToStack_) {
-                insertNumbers(sRPNInputString_);
+                addCurInputStringToRPNStack();
                 bIsAddedInputTopToStack_ = true;
+                updateDisplayRPNStack();
             }
             if (curInputMode_ == 0) InputCommand(KeyEquals);
             if (code == KeyMemoryPlus && dictM_.empty()) store();

@@ -442,9 +442,12 @@ void UILEDView::insertNumbers(const std::string& number) {
     } else if (curInputMode_ == 1) {
         addNumbersToStack(text, 0);
     } else {
-        if (bIsAddedInputTopToStack_ && nPrevCommand_ >= 0) {
-            static const int kDropSet[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 21, 22, 23, 41, 54, 66, 197, 201, 202, 211, 216};
-            if (std::find(std::begin(kDropSet), std::end(kDropSet), nPrevCommand_) != std::end(kDropSet)) {
+        if (!bIsAddedInputTopToStack_ && rpnInputTyped_) {
+            // A number being typed goes onto the stack first, as ENTER
+            // would put it there, and stays under the value entered.
+            addCurInputStringToRPNStack();
+        } else if (bIsAddedInputTopToStack_ && nPrevCommand_ >= 0) {
+            if (RpnNewEntryReplacesTop(nPrevCommand_)) {
                 // A value entered rather than computed is replaced, not stacked on.
                 if (IsSingleNumberText(ExpToE(text, GetBase() == 147), GetNumBaseDigit())) {
                     calcCore_->ClearError();

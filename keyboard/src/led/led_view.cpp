@@ -21,6 +21,7 @@
 #include "ui/image_loading.h"
 #include "ui/pasteboard.h"
 #include "ui/screen.h"
+#include "standard_chain.h"
 
 bool ExpressionTouchedFlag = false;
 
@@ -109,6 +110,8 @@ std::string UILEDView::standardInputKey() const {
     if (curModule_ == kLEDStatistics || curModule_ == kLEDFinance) return {};
     return suffixedKey("Setting_LEDStandardInputNumbers");
 }
+
+std::string UILEDView::standardChainKey() const { return suffixedKey("Setting_LEDStandardChain"); }
 
 std::string UILEDView::notationKey() const { return curModule_ == kLEDBasic ? kSetting_NotationBasic : kSetting_Notation; }
 std::string UILEDView::angleKey() const {
@@ -372,7 +375,11 @@ void UILEDView::Clear() {
 
 void UILEDView::changeToInputMode(int mode) {
     if (mode < 0 || mode > 2) return;
+    const bool leavingStandard = curInputMode_ == 1 && uiLEDStandardView_ != nullptr;
     saveCurrentInputModeData();
+    // A change of mode keeps the number shown and drops what was pending.
+    if (leavingStandard && SettingsDictionary && !standardInputKey().empty())
+        SettingsDictionary->remove(standardChainKey());
     curInputMode_ = mode;
     if (uiLEDToolbarView_) uiLEDToolbarView_->updateInputMode(mode);
     if (!inputModeKey().empty()) {
@@ -456,6 +463,12 @@ void UILEDView::changeToInputMode(int mode) {
             } else if (saved.asString() && !saved.asString()->empty()) {
                 insertNumbers(*saved.asString());
             }
+            // The sum being made when the page last ended (a quit, a crash).
+            if (auto chain = SettingsDictionary->getDictionary(standardChainKey());
+                chain && RestoreStandardChain(*calcCore_, *chain)) {
+                sStandardCurOperator_ = chain->getString("Operator");
+                nNumLeftParentheses_ = static_cast<int>(std::clamp<std::int64_t>(chain->getInt("Brackets"), 0, kStackCapacity));
+            }
         }
         showOnly(uiLEDStandardView_.get());
         updateDisplayStandardModeInputNumbers();
@@ -536,6 +549,15 @@ bool UILEDView::putInputModeData(bool leaving) {
                 setSetting(standardInputKey(), foundation::Dictionary{{"DictM_Numbers", number}, {"DictM_Base", GetNumBaseDigit()}});
             else
                 setSetting(standardInputKey(), number);
+        }
+        if (!standardInputKey().empty() && SettingsDictionary) {
+            if (std::optional<foundation::Dictionary> chain = StandardChainOf(*calcCore_)) {
+                chain->set("Operator", sStandardCurOperator_);
+                chain->set("Brackets", nNumLeftParentheses_);
+                setSetting(standardChainKey(), *chain);
+            } else {
+                SettingsDictionary->remove(standardChainKey());
+            }
         }
         setSetting(memorySaveKey(1), dictM_.deepCopy());
     } else if (curInputMode_ == 0 && uiLEDExpressionView_) {

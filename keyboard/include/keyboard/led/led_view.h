@@ -47,6 +47,10 @@ extern bool ExpressionTouchedFlag;
 // (an operator, a function applied to the value shown).
 bool StandardKeyRunsWords(int code);
 
+// Whether, in RPN input, a number typed after the key `previousCode`
+// replaces the stack's top rather than going above it.
+bool RpnNewEntryReplacesTop(int previousCode);
+
 // The LED view's longest expression or engine text, in UTF-8 bytes.
 inline constexpr size_t kMaxExpressionBytes = 4096;
 
@@ -211,7 +215,10 @@ private:
 
     // Standard mode steps.
     void sendStandard(const char* word, bool digitBase = false);
-    bool checkedWords(int code, bool rpn);
+    std::optional<std::string> readBackText(int code, const ComplexQ& x, bool rpn);
+    bool checkedRpnWords(int code);
+    void standardOneOperand(int code, const char* word);
+    bool standardKeyEndsCalculation(int code);
     void standardTail();
     void updateDisplayStandardModeInputNumbers();
     void updateDisplayStandardModeOperator();
@@ -258,6 +265,8 @@ private:
     std::string memorySaveKey(int mode) const;
     std::string savedExpressionKey() const;
     std::string standardInputKey() const;
+    // The pending chain of standard input kept with the number shown.
+    std::string standardChainKey() const;
     std::string suffixedKey(const char* base) const;
     std::string notationKey() const;
     std::string angleKey() const;

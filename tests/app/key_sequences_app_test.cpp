@@ -1,0 +1,283 @@
+// Key sequences on the calculator pages in standard and RPN input, typed as
+// the window delivers keys (one key event a character) and with the pad's
+// keys tapped where no typed key exists, read from what the display shows.
+// Every expected value is worked by hand in the case's comment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base_bits_driver.h"
+#include "key_sequences_driver.h"
+#include "number_entry_fixture.h"
+#include "foundation/background_saves.h"
+#include "foundation/file_system.h"
+#include "modules/module_controllers.h"
+
+using value_round_trip::kModes;
+using value_round_trip::NumberEntryAppTest;
+using value_round_trip::sameValue;
+using value_round_trip::shownValue;
+
+namespace {
+
+struct Sequence {
+    const char* name;
+    std::vector<std::string> steps;
+    const char* shown;  // the display's number, as the page writes it
+};
+
+class KeySequencesAppTest : public NumberEntryAppTest {
+protected:
+    // Each sequence from a cleared display (AC), then what `shown` reads.
+    void expectSequences(const std::vector<Sequence>& cases, const std::function<std::string()>& shown) {
+        for (const Sequence& c : cases) {
+            SCOPED_TRACE(c.name);
+            host->pressKey(ui::Key::Escape);
+            host->advance(0.1);
+            run(c.steps);
+            EXPECT_EQ(shown(), c.shown);
+        }
+    }
+    // "type TEXT" (one key event a character, "\n" the Return key) or
+    // "tap LABEL" (the pad's key with that accessibility label).
+    void run(const std::vector<std::string>& steps) {
+        for (const std::string& step : steps) {
+            if (step.starts_with("tap ")) {
+                // The pads' keys are found by their spoken labels, as the tour finds them.
+                ASSERT_TRUE(AppTest::tapLabelled(step.substr(4))) << step << "\n" << dump();
+            } else {
+                ASSERT_TRUE(step.starts_with("type ")) << step;
+                typeKeys(step.substr(5));
+            }
+        }
+    }
+    // The number shown as a value (USA marks).
+    double shownNumber(const std::string& text) { return shownValue(text, kModes[1]); }
+    // The RPN stack's rows, the top last.
+    std::vector<std::string> rpnRows() {
+        std::vector<std::string> rows;
+        const std::string all = rpnStack();
+        size_t start = 0;
+        while (start < all.size()) {
+            const size_t end = all.find('\n', start);
+            rows.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return rows;
+    }
+};
+
+}  // namespace
+
+// Fault: a number with an exponent typed as the second operand went on top
+// of its own mantissa, and the pending operation took the mantissa: 2 + 3e2
+// gave 303. 2 + 300 = 302; 100 + 100 = 200; 5 - 2 = 3; 4 x 0.25 = 1;
+// 10 / 20 = 0.5; (2 + 300) x 2 = 604; 2 + 0.03 = 2.03; 2 x 3e5 = 600,000.
+TEST_F(KeySequencesAppTest, AnExponentTypedAsTheSecondOperandIsThatOperand) {
+    startIn(1);
+    open(kModuleBasic);  // standard input
+    const std::vector<Sequence> basic = {
+        {"2+3e2", {"type 2+3e2\n"}, "302"},       {"1e2+1e2", {"type 1e2+1e2\n"}, "200"},
+        {"5-2e0", {"type 5-2e0\n"}, "3"},         {"4*2.5e-1", {"type 4*2.5e-1\n"}, "1"},
+        {"10/2e1", {"type 10/2e1\n"}, "0.5"},     {"(2+3e2)*2", {"type (2+3e2)*2\n"}, "604"},
+        {"2+3E2", {"type 2+3E2\n"}, "302"},       {"2+3e-2", {"type 2+3e-2\n"}, "2.03"},
+    };
+    expectSequences(basic, [this] { return standardNumber(); });
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    expectSequences({{"2*3e5", {"type 2*3e5\n"}, "600,000"}, {"3e5*2", {"type 3e5*2\n"}, "600,000"}},
+                    [this] { return standardNumber(); });
+}
+
+// Fault: after an error the failed operation stayed pending, unseen: after
+// 1 / 0 = the keys 2 + 2 = gave 2.5 (the 2 was typed over the 0 and "+"
+// worked out 1 / 2). The error ends the calculation; the next number starts
+// a new one: 2 + 2 = 4; after 7 / 0 = the 3 alone is 3; 10 + 1 = 11.
+TEST_F(KeySequencesAppTest, AfterAnErrorTheNextNumberStartsANewCalculation) {
+    startIn(1);
+    open(kModuleBasic);
+    const std::vector<Sequence> cases = {
+        {"1/0=", {"type 1/0\n"}, "Invalid parameter(s)"},
+        {"1/0= 2+2=", {"type 1/0\n", "type 2+2\n"}, "4"},
+        {"7/0= 3=", {"type 7/0\n", "type 3\n"}, "3"},
+        {"5*4/0= 10+1=", {"type 5*4/0\n", "type 10+1\n"}, "11"},
+        {"1/0= 2 shown", {"type 1/0\n", "type 2"}, "2"},
+        {"1/0= 2+", {"type 1/0\n", "type 2+"}, "2"},
+        {"9/0= ==", {"type 9/0\n", "type 6\n\n"}, "6"},
+    };
+    expectSequences(cases, [this] { return standardNumber(); });
+}
+
+// Fault: x², 1/x and 10ˣ were sent to the engine as a power or a division
+// pending like any other, so "=" after them applied them again (3 x² = gave
+// 81), 1/x under a pending x or / took the pending operation (2 x 5 1/x
+// showed 0.4), a power under xʸ worked out the xʸ first, and a digit after
+// them went on top of their result. A one-operand key works on the number
+// shown only, and "=" repeats only the last binary operation.
+// By hand: 3² = 9; 1/4 = 0.25; 2 x 1/5 = 0.4; 8 / (1/4) = 32;
+// 2 + 4 = 6 (the 4 takes the place of 3²); 200 (the same for 2e2);
+// -(3²) = -9; 2 + 3 = 5, 5² = 25, and "=" repeats + 3: 28; 2 + 3 = = is 8;
+// 10^4 = 10,000; 2^(3²) = 512; 2 + 2² = 6 (the key right after "+" works on
+// the number shown); 2 + 3 √ 4 = 6.
+TEST_F(KeySequencesAppTest, OneOperandKeysWorkOnTheNumberShownOnly) {
+    startIn(1);
+    open(kModuleBasic);
+    const std::vector<Sequence> basic = {
+        {"3 x² =", {"type 3", "tap x\u00B2", "type \n"}, "9"},
+        {"4 1/x =", {"type 4", "tap 1/x", "type \n"}, "0.25"},
+        {"2x5 1/x", {"type 2*5", "tap 1/x"}, "0.2"},
+        {"2x5 1/x =", {"type 2*5", "tap 1/x", "type \n"}, "0.4"},
+        {"8/4 1/x =", {"type 8/4", "tap 1/x", "type \n"}, "32"},
+        {"2+3 x² 4 =", {"type 2+3", "tap x\u00B2", "type 4\n"}, "6"},
+        {"3 x² 2e2 =", {"type 3", "tap x\u00B2", "type 2e2\n"}, "200"},
+        {"3 x² (-) =", {"type 3", "tap x\u00B2", "tap (\u2212)", "type \n"}, "-9"},
+        {"2+3= x² = =", {"type 2+3\n", "tap x\u00B2", "type \n\n"}, "28"},
+        {"2+3==", {"type 2+3\n\n"}, "8"},
+        {"2+ x² =", {"type 2+", "tap x\u00B2", "type \n"}, "6"},
+        {"2+3 x² .5 =", {"type 2+3", "tap x\u00B2", "type .5\n"}, "2.5"},
+    };
+    expectSequences(basic, [this] { return standardNumber(); });
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    const std::vector<Sequence> scientific = {
+        {"4 10ˣ =", {"type 4", "tap 10\u02E3", "type \n"}, "10,000"},
+        {"2 xʸ 3 x² =", {"type 2^3", "tap x\u00B2", "type \n"}, "512"},
+        {"2+3 √ 4 =", {"type 2+3", "tap 2nd", "tap \u221A", "tap 2nd", "type 4\n"}, "6"},
+    };
+    expectSequences(scientific, [this] { return standardNumber(); });
+}
+
+// Fault: in RPN input π, Rand and MR threw away the number being typed: 4 π
+// x gave π (and x was refused), 7 MR showed the memory alone, and the 1 of
+// 5 ENTER 1 Rand was lost; π 2 x gave 2, the 2 taking π's place. A number
+// typed is entered onto the stack before a key that enters a value, as
+// ENTER would: 4π = 12.5663706143591729538505735331 (mpmath), 2π =
+// 6.28318530717958647692528676656, 7 + 3 = 10 with 3 in the memory.
+TEST_F(KeySequencesAppTest, RpnKeysThatEnterAValueKeepTheNumberTyped) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "RPN");
+    host->pressKey(ui::Key::Escape);
+    run({"type 4", "tap TRIG", "tap \u03C0", "tap ARITH", "type *"});
+    ASSERT_EQ(rpnRows().size(), 1u) << rpnStack();
+    EXPECT_TRUE(sameValue(shownNumber(rpnRows().back()), 12.566370614359172954)) << rpnStack();
+    host->pressKey(ui::Key::Escape);
+    run({"tap TRIG", "tap \u03C0", "tap ARITH", "type 2*"});
+    ASSERT_EQ(rpnRows().size(), 1u) << rpnStack();
+    EXPECT_TRUE(sameValue(shownNumber(rpnRows().back()), 6.283185307179586477)) << rpnStack();
+    // 5 ENTER 1 Rand: 5 and 1 stay under the random number.
+    host->pressKey(ui::Key::Escape);
+    run({"type 5\n1", "tap Rand"});
+    const std::vector<std::string> rows = rpnRows();
+    ASSERT_EQ(rows.size(), 3u) << rpnStack();
+    EXPECT_EQ(rows[0], "3: 5");
+    EXPECT_EQ(rows[1], "2: 1");
+
+    open(kModuleBasic);
+    pickInputMode("STD", "RPN");
+    host->pressKey(ui::Key::Escape);
+    run({"tap MC", "type 3\n", "tap M+"});
+    host->pressKey(ui::Key::Escape);
+    run({"type 7", "tap MR", "type +"});
+    EXPECT_EQ(rpnStack(), "1: 10");
+}
+
+// Fault: standard input kept only the number shown: after 45.5 + 1 and a
+// quit or a crash, the page showed 1 and "=" gave 1. The pending sum is kept
+// with the number: 45.5 + 1 = 46.5 after a quit, and after a kill, whose
+// disk is what the page had written when the process ended (the home as it
+// was then, copied before the quit). 2 x (3 + 4 = 2 x 7 = 14 with the bracket
+// still open; 6 / = 6 / 6 = 1 (the operator was the last key).
+TEST_F(KeySequencesAppTest, ThePendingSumOutlivesAQuitAndACrash) {
+    struct Case {
+        const char* typed;
+        const char* shownBefore;
+        const char* afterEquals;
+    };
+    const Case cases[] = {{"45.5+1", "1", "46.5"}, {"2*(3+4", "4", "14"}, {"6/", "6", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(killed ? "killed" : "quit");
+            startOverInAnEmptyHome();
+            startIn(1);
+            open(kModuleBasic);  // standard input
+            host->pressKey(ui::Key::Escape);
+            typeKeys(c.typed);
+            host->advance(1.0);
+            foundation::finishBackgroundSaves();
+            ASSERT_EQ(standardNumber(), c.shownBefore);
+            // What the disk holds at this moment is all a kill leaves.
+            foundation::TemporaryFolder atKill("zorvex-at-kill");
+            std::filesystem::copy(home.path(), atKill.path(), std::filesystem::copy_options::recursive);
+            host->enterBackground();
+            host->advance(0.2);
+            TearDown();
+            foundation::finishBackgroundSaves();
+            if (killed) {
+                std::filesystem::remove_all(home.path());
+                std::filesystem::copy(atKill.path(), home.path(), std::filesystem::copy_options::recursive);
+            }
+            SetUp();
+            launch();
+            open(kModuleBasic);
+            EXPECT_EQ(standardNumber(), c.shownBefore);
+            typeKeys("\n");
+            EXPECT_EQ(standardNumber(), c.afterEquals);
+        }
+    }
+    // A change of input mode keeps the number and drops what was pending,
+    // as before: 45.5 + 1, STR and back, "=" shows 1.
+    host->pressKey(ui::Key::Escape);
+    typeKeys("45.5+1");
+    pickInputMode("STD", "STR - String");
+    pickInputMode("STR", "STD - Standard");
+    typeKeys("\n");
+    EXPECT_EQ(standardNumber(), "1");
+}
+
+// A class of cases rather than a few: key sequences made by
+// key_sequences_check.py from a fixed seed over the grammar of standard and
+// RPN input on the basic and scientific pages (numbers with typed exponents,
+// every binary operator, the one-operand keys, brackets, "=" repeated, (−),
+// π, the memory keys, keys after an error and after a result), typed on the
+// pages key by key, and what the display shows handed back to the same
+// script, which works each one out on its model of the input mode with
+// mpmath and compares every digit shown. It fails on a disagreement and on a
+// kind of sequence the sample has no case of.
+TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
+    constexpr int kCases = 160;
+    // ZORVEX_KEY_SEQUENCES names a file of the generator's lines to run
+    // instead (a disagreement of the long run, cut down by hand).
+    const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
+    const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
+        BaseBitsCommandOutput(own ? std::string("cat ") + own
+                                  : script + " generate 20261214 " + std::to_string(kCases)));
+    if (own == nullptr) {
+        ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
+    }
+    startIn(1);
+    foundation::TemporaryFolder folder("zorvex-key-sequences");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    std::ofstream out(shownFile);
+    KeySequenceDriver driver(*host, pager());
+    for (const KeySequenceCase& c : cases) {
+        const std::string shown = driver.shown(c);
+        ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
+        out << c.line << '\t' << shown << '\n';
+    }
+    out.close();
+    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    RecordProperty("checker", report);
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << BaseBitsCommandOutput("cat " + shownFile) << report;
+    EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("empty branch"), std::string::npos) << report;
+}

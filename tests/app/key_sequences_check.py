@@ -1,0 +1,725 @@
+#!/usr/bin/python3
+"""Key sequences for the calculator pages' standard and RPN input, and the
+check of what the page shows after them, against a model of each input mode
+written from the page's rules and worked out by mpmath at 50 digits.
+
+  key_sequences_check.py generate SEED COUNT
+      prints COUNT cases, one a line: "PAGE MODE<TAB>BRANCHES<TAB>KEYS".
+      PAGE is basic or scientific, MODE STD or RPN; BRANCHES names the
+      kinds of sequence the case holds, joined by ","; KEYS are the keys in
+      order, parted by blanks: a single character is typed as the window
+      delivers it ("=" and ENTER are the Return key), any other word is the
+      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC).
+      Every case starts on a cleared display (AC). The cases come sorted by
+      page and mode, so a page changes them seldom.
+
+  key_sequences_check.py check
+      reads lines "CASE<TAB>shown" on standard input, where CASE is a line of
+      generate and "shown" what the display shows after the keys (standard
+      input: the number or the message; RPN: the stack's rows, top last,
+      joined by " | "), and prints one line per disagreement, the count of
+      cases of each branch, and "checked N disagreed D". Exits 1 when any
+      case disagreed or a branch of the generator had no case.
+
+The rules modelled (standard input, a pocket calculator's):
+- Digits, the point and a typed e (then an optional minus and the exponent's
+  digits) make the number being typed; any other key ends it.
+- A binary operator first works out the operators pending before it whose
+  precedence is at least its own (^ above x and / above + and -, from the
+  left), then waits for its right operand; one typed right after another
+  replaces it. "(" and ")" group.
+- "=" works out everything pending; right after an operator the number shown
+  is also its right operand (2 x = is 4). "=" after "=" repeats the last
+  operation worked out with its right operand on the result (2 + 3 = = is 8);
+  "=" right after a number or a one-operand key shows that number.
+- A one-operand key (x², 1/x, √, 10ˣ) works on the number shown and on
+  nothing else; right after an operator that number is the left operand, and
+  the key's value becomes the right one. A digit or point after it starts a
+  number in its place. What "=" repeats stays what it was.
+- (−) changes the sign of the number shown (of the number being typed, whose
+  digits then go on).
+- π enters π as the operand; MR the memory's value (0 after MC) in place of
+  the number being typed; M+ adds the number shown to the memory (stores it
+  when the memory is empty), and a digit after it starts a new number.
+- An operation that fails (division by zero) when "=", ")" or an operator
+  works it out ends the calculation: a message shows, nothing stays pending,
+  and the next number starts a new calculation. A one-operand key that has
+  no real value (1/0, the square root of a negative number) is refused: a
+  message shows and everything else stays as before the key.
+RPN input:
+- Digits, the point, e and (−) build the input line ((−) changes the sign
+  of the number or, after the e, of the exponent); the line is entered onto
+  the stack by the next key that is no part of it, as ENTER enters it.
+- ENTER enters the line and then copies the top; a number typed after ENTER
+  (or after MR) takes the place of that top.
+- An operation takes its operands from the top (the top is the right one)
+  and leaves its result; one that fails or has no real value is refused and
+  changes nothing, the line typed included.
+- π and MR enter their value above the stack, a line typed before them
+  entered first; a number typed after π goes above it.
+"""
+import copy
+import random
+import sys
+
+import mpmath
+from mpmath import mpf
+
+mpmath.mp.dps = 50
+
+PAGES = {
+    # page, mode: the one-operand keys the pad offers, and whether π is there
+    ("basic", "STD"): (("x²", "1/x"), False),
+    ("basic", "RPN"): (("x²", "√"), False),
+    ("scientific", "STD"): (("x²", "1/x", "√", "10ˣ"), True),
+    ("scientific", "RPN"): (("x²", "1/x", "√", "10ˣ"), True),
+}
+
+BRANCHES = {
+    "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
+            "one-operand key under a pending operator", "one-operand key right after an operator",
+            "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
+            "(−)", "π", "memory keys", "operator after a result", "refused one-operand key",
+            "operator replaced"),
+    "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
+            "binary operator", "exponent", "(−)", "refused key", "memory keys"),
+}
+
+PRIORITY = {"+": 2, "-": 2, "*": 4, "/": 4, "^": 5}
+LARGEST = mpf(10) ** 4855  # about the largest number the engine holds
+
+
+class Failed(Exception):
+    """An operation without a real value, or one beyond the engine's range."""
+
+
+class Refused(Failed):
+    """A key refused alone: everything stays as before it."""
+
+
+def checked(value):
+    if not isinstance(value, mpf) or abs(value) >= LARGEST:
+        raise Failed()
+    return value
+
+
+def binary(op, x, y):
+    if op == "+":
+        return checked(x + y)
+    if op == "-":
+        return checked(x - y)
+    if op == "*":
+        return checked(x * y)
+    if op == "/":
+        if y == 0:
+            raise Failed()
+        return checked(x / y)
+    if op == "^":
+        if x == 0 and y < 0:
+            raise Failed()
+        if x < 0 and y != int(y):
+            raise Failed()
+        if y != 0 and abs(y * mpmath.log10(abs(x))) > 4900 if x != 0 else False:
+            raise Failed()
+        return checked(mpmath.power(x, y))
+    raise ValueError(op)
+
+
+def unary(key, x):
+    if key == "x²":
+        return checked(x * x)
+    if key == "1/x":
+        if x == 0:
+            raise Failed()
+        return checked(1 / x)
+    if key == "√":
+        if x < 0:
+            raise Failed()
+        return checked(mpmath.sqrt(x))
+    if key == "10ˣ":
+        if x > 4900:
+            raise Failed()
+        return checked(mpmath.power(10, x))
+    raise ValueError(key)
+
+
+def number_text_value(text):
+    """The value of a number as typed: mantissa, "E", exponent."""
+    return mpf(text.replace("E", "e")) if text not in ("", "-", ".", "-.") else mpf(0)
+
+
+class Standard:
+    ERROR = "error"
+
+    def __init__(self, memory):
+        self.vals, self.ops = [], []
+        self.entry = "fresh"  # typing, done, awaiting, result, fresh
+        self.text = None      # the number being typed ("-" first when negated)
+        self.exponent = None  # the typed exponent's digits, while they are typed
+        self.last = mpf(0)    # the value shown after the last key
+        self.repeat = None    # (operator, right operand) that "=" repeats
+        self.memory = memory
+        self.after_memory_key = False
+        self.shown = mpf(0)
+
+    def snapshot(self):
+        return (list(self.vals), list(self.ops), self.entry, self.text, self.exponent, self.last,
+                self.repeat, self.memory, self.after_memory_key)
+
+    def restore(self, s):
+        (self.vals, self.ops, self.entry, self.text, self.exponent, self.last, self.repeat, self.memory,
+         self.after_memory_key) = s
+        self.vals, self.ops = list(self.vals), list(self.ops)
+
+    def apply_head(self):
+        op = self.ops.pop()
+        if op == "(":
+            return
+        y, x = self.vals.pop(), self.vals.pop()
+        self.vals.append(binary(op, x, y))
+        self.repeat = (op, y)
+
+    def end_number(self):
+        """A key that is no part of the number being typed ends it."""
+        if self.exponent is not None:
+            self.vals[-1] = number_text_value(self.text + "E" + (self.exponent if self.exponent not in ("", "-") else "0"))
+            self.exponent = None
+        if self.entry == "typing":
+            self.entry = "done"
+            self.text = None
+
+    def fail(self):
+        self.vals, self.ops, self.entry, self.text, self.exponent = [], [], "fresh", None, None
+        self.repeat, self.last = None, mpf(0)
+        self.shown = Standard.ERROR
+
+    def key(self, k):
+        before = self.snapshot()
+        memory_key_before, self.after_memory_key = self.after_memory_key, False
+        try:
+            self.press(k, memory_key_before)
+        except Failed as failure:
+            if not isinstance(failure, Refused) and (k in ("=", ")") or k in PRIORITY):
+                self.fail()
+                return "failed"
+            # refused: everything as before the key
+            self.restore(before)
+            self.shown = Standard.ERROR
+            return "refused"
+        self.shown = self.vals[-1] if self.vals else mpf(0)
+        self.last = self.shown
+        return "ok"
+
+    def values(self):
+        return list(self.vals) + [self.memory_value()]
+
+    def press(self, k, memory_key_before):
+        if self.exponent is not None:
+            if k.isdigit():
+                self.exponent += k
+                self.vals[-1] = number_text_value(self.text + "E" + (self.exponent if self.exponent not in ("", "-") else "0"))
+                return
+            if k == "-" and self.exponent in ("", "-"):
+                self.exponent = "" if self.exponent == "-" else "-"
+                return
+            if k != "(−)":
+                self.end_number()
+        if k.isdigit() or k == ".":
+            if memory_key_before and self.entry == "typing":
+                self.entry = "done"
+                self.vals.pop()
+            if memory_key_before and self.entry == "result":
+                self.vals, self.repeat = [], None
+            if self.entry != "typing":
+                if self.entry in ("done", "result") and self.vals:
+                    self.vals.pop()
+                self.vals.append(mpf(0))
+                self.text = ""
+                self.entry = "typing"
+            if k == "." and "." not in self.text:
+                self.text += "." if self.text not in ("", "-") else "0."
+            elif k.isdigit():
+                self.text += k
+            self.vals[-1] = number_text_value(self.text)
+            return
+        if k in ("e", "E"):
+            self.exponent = ""
+            return
+        if k in PRIORITY:
+            self.end_number()
+            if self.entry == "awaiting":
+                self.ops.pop()  # replaced; what waits before it is worked out as for the new one
+            elif not self.vals:
+                self.vals.append(mpf(0))
+            while self.ops and self.ops[-1] != "(" and PRIORITY[self.ops[-1]] >= PRIORITY[k]:
+                self.apply_head()
+            self.ops.append(k)
+            self.entry = "awaiting"
+            return
+        if k == "(":
+            self.ops.append("(")
+            self.entry = "fresh" if not self.vals else "awaiting_bracket"
+            return
+        if k == ")":
+            if "(" not in self.ops:
+                raise Refused()
+            self.end_number()
+            while self.ops[-1] != "(":
+                self.apply_head()
+            self.ops.pop()
+            self.entry = "done"
+            return
+        if k == "=":
+            self.end_number()
+            if self.ops:
+                if self.entry == "awaiting":
+                    self.vals.append(self.vals[-1])
+                while self.ops:
+                    self.apply_head()
+            elif self.entry in ("result", "fresh"):
+                if self.repeat:
+                    op, y = self.repeat
+                    self.vals = [binary(op, self.last, y)]
+            self.vals = [self.vals[-1] if self.vals else mpf(0)]
+            self.entry = "result"
+            return
+        if k in ("x²", "1/x", "√", "10ˣ"):
+            self.end_number()
+            if not self.vals or self.entry == "awaiting":
+                self.vals.append(self.vals[-1] if self.vals else mpf(0))
+            self.vals[-1] = unary(k, self.vals[-1])
+            self.entry = "done"
+            return
+        if k == "(−)" and self.exponent is not None:
+            # While the exponent is typed, (−) changes its sign.
+            self.exponent = self.exponent[1:] if self.exponent.startswith("-") else "-" + self.exponent
+            self.vals[-1] = number_text_value(self.text + "E" + (self.exponent if self.exponent not in ("", "-") else "0"))
+            return
+        if k == "(−)":
+            self.vals[-1] = -self.vals[-1]
+            if self.entry == "typing":
+                self.text = self.text[1:] if self.text.startswith("-") else "-" + self.text
+            elif self.entry == "result":
+                self.entry = "done"
+            return
+        if k == "π":
+            self.end_number()
+            self.vals.append(+mpmath.pi)
+            self.entry = "done"
+            return
+        if k == "MR":
+            self.end_number()
+            if self.entry in ("done", "typing"):
+                self.vals.pop()
+            elif self.entry == "result":
+                self.vals, self.repeat = [], None
+            self.vals.append(self.memory)
+            self.entry = "done"
+            return
+        if k == "M+":
+            self.end_number()
+            shown = self.vals[-1] if self.vals else mpf(0)
+            self.memory = shown if self.memory is None else self.memory + shown
+            self.after_memory_key = True
+            if self.entry == "done":
+                self.entry = "typing"  # the next digit takes its place
+            return
+        if k == "MC":
+            self.memory = None
+            return
+        raise ValueError(k)
+
+    def memory_value(self):
+        return self.memory if self.memory is not None else mpf(0)
+
+
+class Rpn:
+    def __init__(self):
+        self.stack = []
+        self.line = None        # the line being typed; None when nothing is typed
+        self.replaceable = False  # a number typed next takes the top's place
+        self.memory = None
+
+    def push_line(self):
+        if self.line is not None:
+            self.stack.append(number_text_value(self.line))
+            self.line = None
+            return True
+        return False
+
+    def key(self, k):
+        saved = (list(self.stack), self.line, self.replaceable, self.memory)
+        try:
+            self.press(k)
+        except Failed:
+            self.stack, self.line, self.replaceable, self.memory = list(saved[0]), saved[1], saved[2], saved[3]
+            return "refused"
+        return "ok"
+
+    def values(self):
+        return list(self.stack)
+
+    def press(self, k):
+        if k.isdigit() or k in (".", "e", "E", "(−)") or (k == "-" and self.line is not None and self.line.endswith("E")):
+            if self.line is None:
+                if self.replaceable and self.stack:
+                    self.stack.pop()
+                self.replaceable = False
+                self.line = "0"
+            if k.isdigit():
+                if self.line == "0":
+                    self.line = ""
+                self.line += k
+            elif k == ".":
+                if "." not in self.line:
+                    self.line += "."
+                if self.line.startswith("."):
+                    self.line = "0" + self.line
+            elif k in ("e", "E"):
+                self.line += "E"
+            else:  # (−), or a minus right after the E
+                at = self.line.find("E")
+                self.line = self.line[:at + 1] + "-" + self.line[at + 1:] if at >= 0 else "-" + self.line
+                self.line = self.line.replace("--", "")
+            return
+        if k == "ENTER":
+            self.push_line()
+            if not self.stack:
+                raise Failed()
+            self.stack.append(self.stack[-1])
+            self.replaceable = True
+            return
+        if k in PRIORITY:
+            self.push_line()
+            if len(self.stack) < 2:
+                raise Failed()
+            y, x = self.stack.pop(), self.stack.pop()
+            self.stack.append(binary(k, x, y))
+            self.replaceable = False
+            return
+        if k in ("x²", "1/x", "√", "10ˣ"):
+            self.push_line()
+            if not self.stack:
+                raise Failed()
+            self.stack[-1] = unary(k, self.stack[-1])
+            self.replaceable = False
+            return
+        if k in ("π", "MR"):
+            if not self.push_line() and self.replaceable and self.stack:
+                self.stack.pop()
+            self.stack.append(+mpmath.pi if k == "π" else (self.memory if self.memory is not None else mpf(0)))
+            self.replaceable = k == "MR"
+            return
+        if k == "MC":
+            self.memory = None
+            return
+        raise ValueError(k)
+
+
+# ---------------------------------------------------------------- generator
+
+def typed_number(rng, exponent=None, branches=None):
+    """Digits (and a point) typed for an operand; with an exponent when asked."""
+    whole = str(rng.choice([rng.randint(0, 9), rng.randint(1, 99), rng.randint(1, 9999)]))
+    text = whole
+    if rng.random() < 0.35:
+        text += "." + str(rng.randint(0, 999))
+    if exponent is None:
+        exponent = rng.random() < 0.25
+    keys = list(text)
+    if exponent:
+        mark = "E" if rng.random() < 0.3 else "e"
+        keys.append(mark)
+        if branches is not None and mark == "E":
+            branches.add("capital E")
+        if rng.random() < 0.4:
+            keys.append("-")
+            if branches is not None:
+                branches.add("negative exponent")
+        keys += list(str(rng.randint(0, 12)))
+    return keys
+
+
+def standard_case(rng, unaries, has_pi):
+    """A run of operands and operators with the keys around them, and its branches."""
+    keys, branches = [], set()
+    memory_used = rng.random() < 0.15
+    if memory_used:
+        keys += ["MC"]
+        keys += typed_number(rng, False) + ["M+"]
+        branches.add("memory keys")
+        keys += ["="]
+    for _ in range(rng.randint(1, 3)):
+        depth = 0
+        expect_operand = True
+        steps = rng.randint(1, 4)
+        while True:
+            if expect_operand:
+                r = rng.random()
+                if r < 0.12 and steps > 1:
+                    keys.append("(")
+                    depth += 1
+                    branches.add("brackets")
+                    continue
+                after_operator = bool(keys) and keys[-1] in PRIORITY
+                if r < 0.2 and has_pi:
+                    keys.append("π")
+                    branches.add("π")
+                elif r < 0.26 and memory_used:
+                    keys.append("MR")
+                elif after_operator and r < 0.33 and unaries:
+                    keys.append(rng.choice(unaries))
+                    branches.add("one-operand key right after an operator")
+                else:
+                    use_exponent = rng.random() < 0.35
+                    keys += typed_number(rng, use_exponent, branches)
+                    if use_exponent and after_operator:
+                        branches.add("exponent as second operand")
+                if rng.random() < 0.3 and unaries and keys[-1] not in unaries:
+                    if any(k in PRIORITY for k in keys):
+                        branches.add("one-operand key under a pending operator")
+                    keys.append(rng.choice(unaries))
+                    if rng.random() < 0.3:
+                        keys += typed_number(rng, rng.random() < 0.3)
+                        branches.add("digit after a one-operand key")
+                if rng.random() < 0.1 and keys[-1] not in ("e", "E", "-") and not keys[-1] in unaries:
+                    keys.append("(−)")
+                    branches.add("(−)")
+                expect_operand = False
+                continue
+            steps -= 1
+            if depth and rng.random() < 0.5:
+                keys.append(")")
+                depth -= 1
+                continue
+            if steps <= 0:
+                break
+            op = rng.choice(list(PRIORITY))
+            if op == "^":
+                op = rng.choice(["^", "*"])
+            if rng.random() < 0.1 and keys[-1] != "(":
+                keys.append(rng.choice(list(PRIORITY)))
+                branches.add("operator replaced")
+            if op == "/" and rng.random() < 0.2:
+                keys += ["/", "0"]
+                branches.add("keys after an error")
+                expect_operand = False
+                continue
+            keys.append(op)
+            expect_operand = True
+        keys += [")"] * depth
+        if keys[-1] in unaries:
+            branches.add("= after a one-operand key")
+        keys.append("=")
+        if rng.random() < 0.25:
+            keys += ["="] * rng.randint(1, 2)
+            branches.add("= repeated")
+        if rng.random() < 0.25:
+            keys += [rng.choice(["+", "-", "*"])] + typed_number(rng) + ["="]
+            branches.add("operator after a result")
+        if rng.random() < 0.12 and unaries and "1/x" in unaries:
+            keys += ["0", "1/x"]
+            branches.add("refused one-operand key")
+            if rng.random() < 0.5:
+                keys += ["="]
+    return keys, branches
+
+
+def rpn_case(rng, unaries, has_pi):
+    """Keys for RPN input; the model follows along, so that every operator
+    finds its two operands and no value leaves the range the page shows."""
+    keys, branches = [], set()
+    model = Rpn()
+
+    def fits(candidate):
+        trial = copy.deepcopy(model)
+        if any(trial.key(k) != "ok" for k in candidate):
+            return False
+        return all(v == 0 or mpf(10) ** -200 < abs(v) < mpf(10) ** 200 for v in trial.stack)
+
+    def add(*more):
+        for k in more:
+            keys.append(k)
+            model.key(k)
+
+    if rng.random() < 0.2:
+        add("MC")
+    for _ in range(rng.randint(2, 6)):
+        r = rng.random()
+        depth = len(model.stack) + (model.line is not None)
+        if depth >= 2 and r < 0.35:
+            op = rng.choice(list(PRIORITY))
+            add(op if fits([op]) else "+")
+            branches.add("binary operator")
+            continue
+        if depth >= 1 and r < 0.5 and unaries:
+            key = rng.choice(unaries)
+            if fits([key]):
+                add(key)
+                branches.add("one-operand key")
+            continue
+        number = typed_number(rng, rng.random() < 0.3)
+        if "e" in number or "E" in number:
+            branches.add("exponent")
+        if keys and keys[-1] in ("ENTER", "MR"):
+            branches.add("number after ENTER")
+        if keys and keys[-1] == "π":
+            branches.add("number after π")
+        add(*number)
+        if rng.random() < 0.15:
+            add("(−)")
+            branches.add("(−)")
+        value_key = rng.random()
+        if value_key < 0.25 and has_pi:
+            add("π")
+            branches.add("value key over a typed number")
+        elif value_key < 0.4:
+            add("MR")
+            branches.add("value key over a typed number")
+            branches.add("memory keys")
+        else:
+            add("ENTER")
+    while len(model.stack) + (model.line is not None) >= 2:
+        op = rng.choice(list(PRIORITY))
+        add(op if fits([op]) else "+")
+        branches.add("binary operator")
+    if rng.random() < 0.2:
+        add("0", "ENTER", "0", "/")
+        branches.add("refused key")
+    if model.stack and "1/x" in unaries and rng.random() < 0.15:
+        add("0", "1/x")
+        branches.add("refused key")
+    return keys, branches
+
+
+def well_inside(mode, keys, branches):
+    """Whether a case keeps every value well inside the range the engine
+    holds (no overflow, no underflow to 0, whose edges the rules leave to
+    the engine), and is refused only where it means to be: at its end."""
+    model = Standard(None) if mode == "STD" else Rpn()
+    small, large = mpf(10) ** -300, mpf(10) ** 300
+    for n, k in enumerate(keys):
+        status = model.key(k)
+        if status == "refused" and n < len(keys) - 2:
+            return False
+        if any(v is not None and v != 0 and not small < abs(v) < large for v in model.values()):
+            return False
+    return True
+
+
+def generate(seed, count):
+    rng = random.Random(seed)
+    combos = sorted(PAGES)
+    cases = []
+    for n in range(count):
+        page, mode = combos[n % len(combos)]
+        unaries, has_pi = PAGES[(page, mode)]
+        while True:
+            keys, branches = (standard_case if mode == "STD" else rpn_case)(rng, list(unaries), has_pi)
+            if well_inside(mode, keys, branches):
+                break
+        cases.append((page, mode, sorted(branches), keys))
+    cases.sort(key=lambda c: (c[0], c[1]))
+    return ["%s %s\t%s\t%s" % (page, mode, ",".join(branches), " ".join(keys)) for page, mode, branches, keys in cases]
+
+
+# ---------------------------------------------------------------- check
+
+def expected(mode, keys):
+    """The standard display's value or "error"; RPN: the stack, top last."""
+    if mode == "STD":
+        model = Standard(None)
+        for k in keys:
+            model.key(k)
+        if model.exponent is not None:
+            model.end_number()
+            return model.vals[-1]
+        return model.shown
+    model = Rpn()
+    for k in keys:
+        model.key(k)
+    # A line typed and not entered shows as the bottom row.
+    return list(model.stack) + ([number_text_value(model.line)] if model.line is not None else [])
+
+
+def shown_value(text):
+    """A shown number as a value with the place of its last digit, or None."""
+    t = text.strip().replace(",", "").replace("\u2212", "-")
+    if t.endswith("E") or t.endswith("E-"):
+        t += "0"  # an exponent being typed, no digit of it yet
+    if "E" in t:
+        mantissa, exponent = t.split("E")
+    else:
+        mantissa, exponent = t, "0"
+    try:
+        value = mpf(mantissa) * mpf(10) ** int(exponent)
+    except (ValueError, TypeError):
+        return None
+    decimals = len(mantissa.split(".")[1]) if "." in mantissa else 0
+    return value, mpf(10) ** (int(exponent) - decimals)
+
+
+def agrees(text, value):
+    """Every digit shown is the value's, rounded at the last digit shown."""
+    if value == Standard.ERROR:
+        return shown_value(text) is None
+    read = shown_value(text)
+    if read is None:
+        return False
+    shown, place = read
+    # Half a unit of the last digit shown, and the engine's own rounding
+    # of results far below the digits shown.
+    return abs(shown - value) <= place * mpf("0.5000001") + abs(value) * mpf(10) ** -30
+
+
+def check(lines):
+    counts = {}
+    for mode in BRANCHES:
+        for branch in BRANCHES[mode]:
+            counts[mode + ": " + branch] = 0
+    for combo in PAGES:
+        counts["%s %s" % combo] = 0
+    checked = disagreed = 0
+    for line in lines:
+        if not line.strip():
+            continue
+        head, branches, keys, shown = line.rstrip("\n").split("\t")
+        page, mode = head.split()
+        checked += 1
+        counts[head] += 1
+        for b in filter(None, branches.split(",")):
+            counts[mode + ": " + b] += 1
+        want = expected(mode, keys.split())
+        if mode == "STD":
+            ok = agrees(shown, want)
+            want_text = want if want == Standard.ERROR else mpmath.nstr(want, 25)
+        else:
+            rows = [r for r in shown.split(" | ") if r]
+            rows = [r.split(": ", 1)[1] if ": " in r else r for r in rows]
+            ok = len(rows) == len(want) and all(agrees(r, w) for r, w in zip(rows, want))
+            want_text = " | ".join(mpmath.nstr(w, 25) for w in want)
+        if not ok:
+            disagreed += 1
+            print("disagree: %s [%s] shown %r, model %s" % (head, keys, shown, want_text))
+    empty = [name for name, n in counts.items() if n == 0]
+    for name in sorted(counts):
+        print("branch %s: %d" % (name, counts[name]))
+    for name in empty:
+        print("empty branch: %s" % name)
+    print("checked %d disagreed %d" % (checked, disagreed))
+    return 1 if disagreed or empty else 0
+
+
+def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "generate":
+        for line in generate(int(sys.argv[2]), int(sys.argv[3])):
+            print(line)
+        return 0
+    if len(sys.argv) >= 2 and sys.argv[1] == "check":
+        return check(sys.stdin.readlines())
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,132 @@
+#include "key_sequences_driver.h"
+
+#include <sstream>
+
+#include "app/main_view_controller.h"
+#include "host/headless_host.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_view.h"
+#include "modules/module_controllers.h"
+#include "ui/accessibility_name.h"
+#include "ui/event.h"
+#include "ui/window.h"
+
+namespace {
+
+ui::View* keyLabelled(ui::View& view, const std::string& label) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it)
+        if (ui::View* found = keyLabelled(**it, label)) return found;
+    return ui::SpokenLabel(view) == label ? &view : nullptr;
+}
+
+// A key word of one ASCII character is typed; any other is the pad's label.
+bool typedKey(const std::string& key) {
+    return key == "ENTER" || (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80);
+}
+
+}  // namespace
+
+std::vector<KeySequenceCase> ParseKeySequenceCases(const std::string& generated) {
+    std::vector<KeySequenceCase> cases;
+    std::istringstream lines(generated);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) continue;
+        KeySequenceCase c;
+        std::istringstream head(line.substr(0, tab1));
+        if (!(head >> c.page >> c.mode)) continue;
+        std::istringstream keys(line.substr(tab2 + 1));
+        for (std::string k; keys >> k;) c.keys.push_back(k);
+        c.line = line;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+UILEDView* KeySequenceDriver::led(const std::string& page) {
+    ZRScientificController* controller = page == "basic" ? pager_.basicController() : pager_.scientificController();
+    return controller ? controller->ledView() : nullptr;
+}
+
+bool KeySequenceDriver::openPage(const std::string& page) {
+    pager_.displayModule(page == "basic" ? kModuleBasic : kModuleScientific);
+    host_.advance(0.5);
+    host_.finishAnimations();
+    host_.advance(0.2);
+    return led(page) != nullptr;
+}
+
+bool KeySequenceDriver::tapLabelled(const std::string& label) {
+    host_.window().renderFrame();  // lists hold the rows a frame shows
+    ui::View* view = keyLabelled(host_.window(), label);
+    while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+    if (!view || !host_.tap(view)) return false;
+    host_.finishAnimations();
+    host_.advance(0.1);
+    host_.finishAnimations();
+    return true;
+}
+
+// The strip's mode button (it shows the mode in force) and the list's row.
+bool KeySequenceDriver::pickMode(const std::string& page, const std::string& mode) {
+    static const char* const kTitles[] = {"STR", "STD", "RPN"};
+    UILEDView* view = led(page);
+    if (!view) return false;
+    const std::string now = kTitles[view->_curInputMode()];
+    if (now == mode) return true;
+    return tapLabelled(now) && (host_.advance(0.3), tapLabelled(mode == "STD" ? "STD - Standard" : mode)) &&
+           (host_.advance(0.3), led(page)->_curInputMode() == (mode == "STD" ? 1 : 2));
+}
+
+// A key on the pad's face, or on its second face (2nd), or on the
+// trigonometry pad (π).
+bool KeySequenceDriver::tapPadKey(const std::string& label) {
+    if (tapLabelled(label)) return true;
+    if (tapLabelled("2nd")) {
+        const bool tapped = tapLabelled(label);
+        tapLabelled("2nd");
+        if (tapped) return true;
+    }
+    if (tapLabelled("TRIG")) {
+        const bool tapped = tapLabelled(label);
+        tapLabelled("ARITH");
+        return tapped;
+    }
+    return false;
+}
+
+std::string KeySequenceDriver::display(const std::string& page) {
+    UILEDView* view = led(page);
+    if (!view) return "(no display)";
+    std::string text;
+    if (view->_curInputMode() == 2) {
+        text = view->rpnView() ? view->rpnView()->accessibilityValue() : "(no stack)";
+        // Rows as they read top down: the top ("1:") last.
+        std::string joined;
+        std::istringstream rows(text);
+        for (std::string row; std::getline(rows, row);) joined += (joined.empty() ? "" : " | ") + row;
+        return joined;
+    }
+    return view->standardView() ? view->standardView()->accessibilityValue() : "(no number)";
+}
+
+std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
+    if (!openPage(c.page)) return "(page not opened)";
+    if (!pickMode(c.page, c.mode)) return "(mode not picked)";
+    host_.pressKey(ui::Key::Escape);  // AC
+    host_.advance(0.05);
+    for (const std::string& k : c.keys) {
+        if (k == "=" || k == "ENTER") {
+            host_.pressKey(ui::Key::Return);
+        } else if (typedKey(k)) {
+            host_.typeText(k);
+        } else if (!tapPadKey(k)) {
+            return "(no key " + k + ")";
+        }
+        host_.advance(0.02);
+    }
+    host_.advance(0.1);
+    return display(c.page);
+}

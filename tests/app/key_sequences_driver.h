@@ -1,0 +1,46 @@
+// Types the cases of key_sequences_check.py on the basic and scientific
+// pages as a user does: the page and its input mode picked as a finger picks
+// them, every typed key one key event of the window, the pad's keys tapped
+// by their labels (with 2nd, or the trigonometry pad, where a key sits on
+// another face); and reads what the display shows. Shared by the app test
+// (a fixed-seed sample) and the long run under bench/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ZorvexMainViewController;
+class UILEDView;
+namespace host {
+class HeadlessHost;
+}
+
+struct KeySequenceCase {
+    std::string page;  // basic, scientific
+    std::string mode;  // STD, RPN
+    std::vector<std::string> keys;
+    std::string line;  // as the generator wrote it
+};
+
+// The cases of a generator's output, one a line.
+std::vector<KeySequenceCase> ParseKeySequenceCases(const std::string& generated);
+
+class KeySequenceDriver {
+public:
+    KeySequenceDriver(host::HeadlessHost& host, ZorvexMainViewController& pager) : host_(host), pager_(pager) {}
+    // What the display shows after the case's keys, on one line (the RPN
+    // stack's rows, top last, joined by " | "), or a note starting with "("
+    // when a step could not be taken.
+    std::string shown(const KeySequenceCase& c);
+
+private:
+    UILEDView* led(const std::string& page);
+    bool openPage(const std::string& page);
+    bool pickMode(const std::string& page, const std::string& mode);
+    bool tapLabelled(const std::string& label);
+    bool tapPadKey(const std::string& label);
+    std::string display(const std::string& page);
+
+    host::HeadlessHost& host_;
+    ZorvexMainViewController& pager_;
+};
