@@ -53,6 +53,10 @@ bool isTypedBlank(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u2
 
 bool isTypedLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
+std::string wholeNumbersText() {
+    return keyboardText("kTyped_WholeNumbers", "The amounts here are whole numbers: they take no decimal mark");
+}
+
 }  // namespace
 
 bool ZRKeyboardDelegate::takesTypedCode(ZRKeyboard* keyboard, int keyCode) {
@@ -67,6 +71,20 @@ bool ZRKeyboard::takesCodeOnPad(int code) const {
         if ((info.normalCode == code || info.shiftCode == code) && key->isUserInteractionEnabled()) return true;
     }
     return false;
+}
+
+bool ZRKeyboard::wholeNumbersOnly() const {
+    // No point key shown, resting or not, and none the owner takes: the
+    // pad types whole numbers (the date's amounts).
+    bool hasDigits = false;
+    for (const auto& view : keyViews_) {
+        const auto* key = dynamic_cast<const ZRKeyboardNormalKey*>(view.get());
+        if (!key || view->isHidden()) continue;
+        const KeyInfo& info = key->keyInfo();
+        if (info.normalCode == KeyCode::KeyPoint || info.shiftCode == KeyCode::KeyPoint) return false;
+        if (info.normalCode >= KeyCode::KeyDigit0 && info.normalCode <= KeyCode::KeyDigit9) hasDigits = true;
+    }
+    return hasDigits && !(delegate_ && delegate_->takesTypedCode(const_cast<ZRKeyboard*>(this), KeyCode::KeyPoint));
 }
 
 bool ZRKeyboard::restsOnPad(int code) const {
@@ -172,6 +190,9 @@ void ZRKeyboard::typeCodePoint(char32_t c, std::string_view utf8) {
             later([shown](ZRKeyboard& k) { k.deliverTypedCode(KeyCode::KeyPoint, shown); });
         } else {
             later([](ZRKeyboard& k) {
+                if (k.isHoldingTypedKeys()) return k.refuseTyped(k.typingNote().reason());
+                // A pad of whole numbers has no decimal mark to point to.
+                if (k.wholeNumbersOnly()) return k.refuseTyped(wholeNumbersText());
                 k.refuseTyped(keyboardText("kTyped_GroupComma",
                                            "In this number format the comma groups digits: type the point as the decimal mark"));
             });
@@ -194,6 +215,10 @@ void ZRKeyboard::deliverTypedCode(int code, const std::string& shown) {
     endNote();
     if (isHoldingTypedKeys()) {
         refuseTyped(typingNote().reason());
+        return;
+    }
+    if (code == KeyCode::KeyPoint && wholeNumbersOnly()) {
+        refuseTyped(wholeNumbersText());
         return;
     }
     // A key the pad shows resting (the point in base conversion, a digit
@@ -251,7 +276,7 @@ void ZRKeyboard::deliverTypedLetters(const std::string& letters) {
 
 ui::TypingNote& ZRKeyboard::typingNote() {
     if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
-    typingNote_->placeOver(*this);
+    typingNote_->placeAbove(*this);
     return *typingNote_;
 }
 

@@ -16,6 +16,9 @@
 
 #include "typed_keys_support.h"
 
+#include "drawn_checks.h"
+#include "ui/typing_note.h"
+
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
 #include "datecalc/add_subtract_page.h"
@@ -238,7 +241,8 @@ protected:
 TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord) {
     startIn(1);
     const std::vector<std::string> characters = typedCharacters();
-    std::vector<std::string> silent;
+    std::vector<std::string> silent, unread;
+    std::set<std::string> saidTexts;
     for (const TypingPage& page : pages()) {
         SCOPED_TRACE(page.name);
         page.open();
@@ -254,6 +258,13 @@ TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord
                 typeOne(c);
                 const std::string where = page.name + " after \"" + state + "\": \"" + c + "\"";
                 if (windowDump() == before && !kLeftSilent.count(where)) silent.push_back(where);
+                // The word said is drawn whole and filled in: once a text.
+                if (const auto* said = static_cast<const ui::TypingNote*>(findShownView(
+                        host->window(), [](ui::View& v) { return dynamic_cast<ui::TypingNote*>(&v) != nullptr; }));
+                    said && saidTexts.insert(said->text()).second) {
+                    const std::string wrong = tour::LinesShort(*said) + tour::PlaceholderIn(said->text());
+                    if (!wrong.empty()) unread.push_back(where + ": " + wrong);
+                }
             }
         }
         page.clear();
@@ -263,6 +274,10 @@ TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord
     std::string list;
     for (const std::string& s : silent) list += "  " + s + "\n";
     EXPECT_TRUE(silent.empty()) << silent.size() << " keys changed nothing and said nothing:\n" << list;
+    std::string unreadList;
+    for (const std::string& u : unread) unreadList += "  " + u + "\n";
+    EXPECT_TRUE(unread.empty()) << unread.size() << " refusals or notes not drawn whole or not filled in:\n"
+                                << unreadList;
 }
 
 

@@ -108,7 +108,7 @@ std::vector<Journey> QuickHelpJourneys() {
 const std::vector<Journey>& Journeys() {
     static const std::vector<Journey> table = [] {
         std::vector<Journey> all = ShellAndPageJourneys();
-        for (auto part : {QuickHelpJourneys, CalculatorJourneys, ToolJourneys, BookJourneys})
+        for (auto part : {QuickHelpJourneys, CalculatorJourneys, ToolJourneys, BookJourneys, TextJourneys})
             for (Journey& j : part()) all.push_back(std::move(j));
         return all;
     }();

@@ -44,5 +44,6 @@ const std::vector<Journey>& Journeys();
 std::vector<Journey> CalculatorJourneys();
 std::vector<Journey> ToolJourneys();
 std::vector<Journey> BookJourneys();
+std::vector<Journey> TextJourneys();
 
 }  // namespace tour

@@ -494,6 +494,10 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::ShrunkText: return "shrunk-text";
     case FindingKind::StrayLine: return "stray-line";
     case FindingKind::CutRow: return "cut-row";
+    case FindingKind::Placeholder: return "placeholder";
+    case FindingKind::BrokenNumber: return "broken-number";
+    case FindingKind::OffPlate: return "off-plate";
+    case FindingKind::Sliver: return "sliver";
     }
     return "?";
 }

@@ -50,6 +50,11 @@ enum class FindingKind {
     ShrunkText,      // a label made smaller to fit: under 60 % of its size, or under 9 points
     StrayLine,       // at a fractional window scale, lines drawn where no view lies
     CutRow,          // a pop-over list's row cut by the list's bottom edge at rest
+    // Found by drawn_checks.h: what a screen draws.
+    Placeholder,     // a shown text with a placeholder left in it ("%@", "{0}")
+    BrokenNumber,    // a line break inside a number, a hyphen added to an expression
+    OffPlate,        // a button's title past the opaque shape of its picture
+    Sliver,          // a list whose visible part ends in under a third of a row
 };
 
 const char* FindingKindName(FindingKind kind);

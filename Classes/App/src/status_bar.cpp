@@ -131,6 +131,13 @@ void ZRStatusBar::setCurrentIndex(unsigned index) {
     // position for the row to slide from.
     const bool slide = curItemIndex_ != kNoItem;
     if (std::abs(to - from) > 0.25) scrollView_->setContentOffset({to, 0}, slide);
+    // At the far end a name shows whole or not at all, as beside the lock:
+    // "Scientifi" would read as a word of its own. A name the row leaves
+    // partly out waits, hidden, until a move brings it in whole.
+    for (unsigned i = 0; i < n; ++i) {
+        const ui::Rect f = frameAt(i);
+        arrLabel_[i]->setHidden(f.minX() < to - 0.25 || f.maxX() > to + ws + 0.25);
+    }
     for (unsigned i = 0; i < n; ++i) arrLabel_[i]->setTextColor(i == index ? kCurrentColor : kNameColor);
     lblShow_->setText(arrLabel_[index]->text());
     curItemIndex_ = index;

@@ -278,7 +278,7 @@ void ZRDateCalculatorController::insertText(std::string_view text) {
     // A screen over a tab's list keeps the page: that is said, over the tabs.
     if (!m_pTabBarCtrl) return;
     if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
-    typingNote_->placeOver(m_pTabBarCtrl->tabBar());
+    typingNote_->placeAbove(m_pTabBarCtrl->tabBar());
     typingNote_->note(LanguageManager::shared().getText(
         "kDateTypingCovered", "DateCal", "Typing goes to the Add/Sub tab: close this screen first"));
 }

@@ -313,7 +313,7 @@ int padIndexOfTypedCharacter(char c, int mode) {
 
 ui::TypingNote& ZRTipCalcView::typingNote() {
     if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
-    if (m_pBottomView) typingNote_->placeOver(*m_pBottomView);
+    if (m_pBottomView) typingNote_->placeAbove(*m_pBottomView);
     return *typingNote_;
 }
 
@@ -348,6 +348,10 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
     const std::string before = shownNow();
     pressButton(index);
     if (shownNow() == before) {
+        // A digit the box has no room for (its length, its two decimals, a
+        // rate's limit) is said as that: the box is full.
+        if (c >= U'0' && c <= U'9')
+            return typingNote().note(lm.getText("kTyped_BoxFull", "Keyboard", "This box is full: no more digits fit in it"));
         std::string note = lm.getText("kTyped_ChangesNothing", "Keyboard", "\u201C%@\u201D changes nothing here");
         if (const size_t at = note.find("%@"); at != std::string::npos) note.replace(at, 2, shown);
         typingNote().note(note);

@@ -175,6 +175,8 @@ public:
     bool takesCodeOnPad(int code) const;
     // Whether the pad shows keys with this code and every one of them rests.
     bool restsOnPad(int code) const;
+    // The pad shows digits and no point key: its numbers are whole.
+    bool wholeNumbersOnly() const;
 
     // ---- refused typed keys ----
     // A typed key the page does not take is refused: the reason shows on a

@@ -6,6 +6,7 @@
 
 #include "foundation/date_formatter.h"
 #include "foundation/image.h"
+#include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/led/led_host_hooks.h"
 #include "shell/language_manager.h"
@@ -329,10 +330,13 @@ std::optional<double> UIHistoryCalcViewController::heightForRowAtIndexPath(ui::T
     const auto* r = record(path.row);
     const std::string expression = r ? r->getString("DictHistoryItem_Expression") : std::string();
     const ui::Font font = ui::Font::system(historyLook ? 16 : 18);
-    // Wrapped in a box as wide as the table: whole lines of the measured line.
-    const ui::Size line = gfx::defaultTextMetrics().measureLine(expression.empty() ? " " : expression, font);
-    const double width = std::max(1.0, table.bounds().width());
-    const double h = std::max(1.0, std::ceil(line.width / width)) * line.height;
+    // Laid out as the cell's expression label lays it out (54 points of the
+    // row's width go to the box and the margins), breaking where it breaks:
+    // every line it needs has its room.
+    const double width = std::max(1.0, table.bounds().width() - 54);
+    const double h = gfx::layoutText(gfx::defaultTextMetrics(), expression.empty() ? " " : expression, font,
+                                     ui::Size(width, 0), gfx::LineBreakMode::WordWrap)
+                         .size.height;
     const double total = std::floor(h + (historyLook ? 45 : 11));
     return total <= 60 ? 61 : total;
 }

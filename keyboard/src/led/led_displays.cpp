@@ -22,6 +22,22 @@
 
 namespace {
 
+bool isDigitItem(const std::string& item) { return item.size() == 1 && item[0] >= '0' && item[0] <= '9'; }
+
+// A decimal or group mark between digits: the point, the comma, the
+// apostrophe, a blank, the no-break and narrow no-break spaces.
+bool isMarkItem(const std::string& item) {
+    return item == "," || item == "." || item == "'" || item == " " || item == "\u00A0" || item == "\u202F";
+}
+
+// May a line of the display end between `left` and `right` (as they read,
+// left to right)? Not inside a number: a digit stays with the digit or
+// mark after it, so a number breaks only after one of its marks, between
+// whole groups of digits.
+bool breaksBetween(const std::string& left, const std::string& right) {
+    return !(isDigitItem(left) && (isDigitItem(right) || isMarkItem(right)));
+}
+
 constexpr double kLineWidth = 304;
 // Tags of a line row's parts.
 constexpr int kLineViewTag = 1011;
@@ -332,13 +348,33 @@ void UILEDExpressionView::updateExpression(const std::vector<std::string>& items
     lines_.assign(1, {});
     double w = 0;
     const int caretAt = carretIndex_ + carretIndexDelta_;
+    // A line that would end inside a number ends instead after the last
+    // place in it where the number may break (a group's mark, the end of
+    // an item), carrying the digits after it to the next line; a run of
+    // digits longer than a line breaks where the line is full.
+    const auto widthOf = [&](const std::string& item) {
+        auto [known, fresh] = measured.try_emplace(item, 0.0);
+        if (fresh) known->second = textWidth(item, chosen);
+        return known->second;
+    };
+    const auto mayBreak = [&](const std::string& before, const std::string& after) {
+        return usingLeftAlignment_ ? breaksBetween(before, after) : breaksBetween(after, before);
+    };
     for (size_t o = 0; o < order.size(); ++o) {
-        auto [known, fresh] = measured.try_emplace(order[o], 0.0);
-        if (fresh) known->second = textWidth(order[o], chosen);
-        const double iw = known->second;
-        if (w + iw > kLineWidth && !lines_.back().empty()) {
-            lines_.emplace_back();
+        const double iw = widthOf(order[o]);
+        std::vector<std::string>& line = lines_.back();
+        if (w + iw > kLineWidth && !line.empty()) {
+            size_t cut = line.size();
+            if (!mayBreak(line.back(), order[o])) {
+                cut = line.size() - 1;
+                while (cut > 0 && !mayBreak(line[cut - 1], line[cut])) --cut;
+                if (cut == 0) cut = line.size();
+            }
+            std::vector<std::string> carried(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
+            line.resize(cut);
+            lines_.push_back(std::move(carried));
             w = 0;
+            for (const std::string& item : lines_.back()) w += widthOf(item);
         }
         w += iw;
         lines_.back().push_back(order[o]);

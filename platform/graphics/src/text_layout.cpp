@@ -93,22 +93,50 @@ private:
         size_t wholeStart = pos;
         while (wholeStart > 0 && text_[wholeStart - 1] != ' ' && text_[wholeStart - 1] != '\n') --wholeStart;
         const bool address = isAddressOrPath(text_.substr(wholeStart, wordEnd - wholeStart));
+        // A word with a digit in it is a number or an expression: it breaks
+        // between its items (after a sign, a bracket, a digit group's
+        // mark) and never takes a hyphen, which would read as a minus.
+        const bool numeric = !address && holdsDigit(text_.substr(wholeStart, wordEnd - wholeStart));
         const std::string_view word = text_.substr(pos, wordEnd - pos);
         size_t best = 0;
         for (size_t i = 0; i + 1 < word.size(); ++i) {
             const char c = word[i];
-            const bool offered = c == '-' || c == '/' || (address && isAddressSeparator(c));
+            const bool offered =
+                c == '-' || c == '/' || (address && isAddressSeparator(c)) || (numeric && endsAnItem(word, i));
             if (!offered) continue;
             if (!fits(pos, pos + i + 1)) break;
             best = i + 1;
         }
         if (best > 0) return pos + best;
-        if (address) return breakAnywhere(pos, end);
+        if (address || numeric) return breakAnywhere(pos, end);
         if (size_t cut = breakAtHyphenationPoint(pos, word); cut > pos) {
             hyphen = true;
             return cut;
         }
         return breakWithHyphen(pos, end, hyphen);
+    }
+
+    static bool holdsDigit(std::string_view word) {
+        for (char c : word)
+            if (c >= '0' && c <= '9') return true;
+        return false;
+    }
+
+    // Does byte `i` of `word` end an item of a number or expression: an
+    // ASCII sign, bracket or mark, or the last byte of a Unicode sign (the
+    // middle dot, times and division signs, U+2000 to U+2BFF: the minus,
+    // the narrow space that groups digits, the arrows and operators)?
+    static bool endsAnItem(std::string_view word, size_t i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c < 0x80) return c != ' ' && !std::isalnum(c);
+        if ((c & 0xC0) != 0x80 || (i + 1 < word.size() && (static_cast<unsigned char>(word[i + 1]) & 0xC0) == 0x80))
+            return false;  // not the last byte of its character
+        size_t lead = i;
+        while (lead > 0 && (static_cast<unsigned char>(word[lead]) & 0xC0) == 0x80) --lead;
+        const unsigned char l = static_cast<unsigned char>(word[lead]);
+        if (i - lead == 1 && l == 0xC2) return c == 0xB7;               // U+00B7
+        if (i - lead == 1 && l == 0xC3) return c == 0x97 || c == 0xB7;  // U+00D7, U+00F7
+        return i - lead == 2 && (l == 0xE2);                             // U+2000..U+2FFF
     }
 
     static bool isAddressSeparator(char c) {

@@ -136,12 +136,14 @@ Label::DisplayLayout Label::displayLayout() const {
         double size = font_.size;
         while (size > floorSize && longestWord(font_.withSize(size)) > b.width())
             size = std::max(floorSize, size - kShrinkStep);
-        // And until the lines fit the height the label has.
+        // And until the lines fit the height the label has and the number
+        // of lines it allows: laid out with no limit, so that a text the
+        // limit would cut counts as too tall.
         auto tallerThanTheLabel = [&](double at) {
-            if (b.height() <= 0) return false;
-            const gfx::TextBlock lines = gfx::layoutText(metrics, text_, font_.withSize(at), Size(b.width(), 0),
-                                                         lineBreakMode_, numberOfLines_);
-            return lines.size.height > b.height() + 0.5;
+            const gfx::TextBlock lines =
+                gfx::layoutText(metrics, text_, font_.withSize(at), Size(b.width(), 0), lineBreakMode_, 0);
+            if (numberOfLines_ > 0 && lines.lines.size() > static_cast<size_t>(numberOfLines_)) return true;
+            return b.height() > 0 && lines.size.height > b.height() + 0.5;
         };
         while (size > floorSize && tallerThanTheLabel(size)) size = std::max(floorSize, size - kShrinkStep);
         out.font = font_.withSize(size);

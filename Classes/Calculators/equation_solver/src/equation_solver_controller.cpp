@@ -355,12 +355,12 @@ bool ZREquationSolverController::didTypeLetters(ZRKeyboard*, const std::string& 
 
 void ZREquationSolverController::refuseKey(const char* key) {
     showHelp(key);
-    if (m_pKeyboard) m_pKeyboard->refuseTyped(LanguageManager::shared().getText(key, "EquationSolver"));
+    if (m_pKeyboard) m_pKeyboard->refuseTyped(helpText(key));
 }
 
 void ZREquationSolverController::noteKey(const char* key) {
     showHelp(key);
-    if (m_pKeyboard) m_pKeyboard->noteTyped(LanguageManager::shared().getText(key, "EquationSolver"));
+    if (m_pKeyboard) m_pKeyboard->noteTyped(helpText(key));
 }
 
 void ZREquationSolverController::didSelectConstantValue(ZRKeyboard*, const std::string&) {}
@@ -415,11 +415,10 @@ void ZREquationSolverController::onShowGraph() {
 
 // ---- pictures ----
 
-void ZREquationSolverController::showHelp(const char* key) {
-    helpKey_ = key;
-    if (!m_pLblHelp) return;
+std::string ZREquationSolverController::helpText(const char* key) {
     // An example number ("%@": a thousandth) in the number format's own
-    // decimal mark: 0.001 in USA, 0,001 in Europa and France.
+    // decimal mark: 0.001 in USA, 0,001 in Europa and France. The hint line
+    // and the line over the pad say the same words, both filled in here.
     std::string text = LanguageManager::shared().getText(key, "EquationSolver");
     if (const size_t at = text.find("%@"); at != std::string::npos) {
         char mark = '.', group = 0;
@@ -427,7 +426,36 @@ void ZREquationSolverController::showHelp(const char* key) {
                              &mark, &group);
         text.replace(at, 2, std::string("0") + mark + "001");
     }
+    return text;
+}
+
+namespace {
+
+// Does the label draw every letter of its text (no line cut off, no
+// ellipsis)? Blanks, line ends and a hyphen at a break aside.
+bool drawsWhole(const ui::Label& label) {
+    const auto letters = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '\n' && c != '-') out += c;
+        return out;
+    };
+    std::string drawn;
+    for (const std::string& line : label.displayLayout().block.lines) drawn += line;
+    return letters(drawn) == letters(label.text());
+}
+
+}  // namespace
+
+void ZREquationSolverController::showHelp(const char* key) {
+    helpKey_ = key;
+    if (!m_pLblHelp) return;
+    const std::string text = helpText(key);
     m_pLblHelp->setText(text);
+    // A reason longer than the hint's two lines shows its first clause
+    // whole: the line over the pad says all of it.
+    if (const size_t colon = text.find(": "); colon != std::string::npos && !drawsWhole(*m_pLblHelp))
+        m_pLblHelp->setText(text.substr(0, colon));
 }
 
 void ZREquationSolverController::showEquation(const std::string& latex) {

@@ -114,10 +114,14 @@ void EquationSolverInput::didPressKey(int code) {
     // fraction bar, a sign inside a number) is taken out and refused.
     const bool putsIn = isDigit(code) || code == KeyCode::KeyPoint || code == KeyCode::KeySlash ||
                         code == KeyCode::KeyMinusSign || code == KeyCode::KeySpace;
+    // A sixth coefficient of a polynomial is refused for what it is: one
+    // too many, not a key out of place.
+    const bool oneTooMany =
+        m_nEquationType != kSystem && equation::SplitTokens(text).size() > equation::kMaxPolynomialCoefficients;
     const auto refuseInvalid = [&] {
         editor_.undoLastKey();
         text = editorText();
-        if (putsIn) delegate_.refuseKey("kEquationSolver_NotInACoefficient");
+        if (putsIn) delegate_.refuseKey(oneTooMany ? "kEquationSolver_AtMostFive" : "kEquationSolver_NotInACoefficient");
     };
     if (m_nEquationType == kSystem) {
         delegate_.showHelp("kEquationSolver_InputTap");

@@ -55,7 +55,7 @@ bool CheckTokens(const std::string& text, bool allowMany, bool (*check)(const st
     if (text.empty() || HasRepeatedBlank(text)) return false;
     std::vector<std::string> tokens = SplitTokens(text);
     if (tokens.empty()) return blankPasses;
-    if (!allowMany && tokens.size() > 5) return false;
+    if (!allowMany && tokens.size() > kMaxPolynomialCoefficients) return false;
     return std::all_of(tokens.begin(), tokens.end(), check);
 }
 

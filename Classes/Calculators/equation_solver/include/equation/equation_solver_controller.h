@@ -92,6 +92,8 @@ public:
 
     // ---- what the input reports ----
     void showHelp(const char* key) override;
+    // The words of a hint or refusal, their example filled in.
+    static std::string helpText(const char* key);
     void showEquation(const std::string& latex) override;
     void rowChanged(int row) override;
     void rowsChanged() override;

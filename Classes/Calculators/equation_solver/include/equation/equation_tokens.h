@@ -15,6 +15,8 @@ std::string JoinTokens(const std::vector<std::string>& tokens);
 
 // While typing: a text of tokens that each pass ValidateOneParameter; at most
 // five of them unless allowMany (a system row takes any number).
+// A polynomial's coefficients: at most five, for X^4 down to the constant.
+inline constexpr std::size_t kMaxPolynomialCoefficients = 5;
 bool ValidateParameters(const std::string& text, bool allowMany);
 bool ValidateOneParameter(const std::string& token);
 // The longest coefficient the engine reads (its coefficient slot, with the
