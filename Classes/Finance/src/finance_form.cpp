@@ -199,6 +199,7 @@ void FinanceFormView::typeKey(const std::string& key) {
     else valueHighlighted_ = false;
     const std::string after = finance::EditBoxText(from, key, maxWholeForBox(curFocusBox_));
     if (after != before) setInternalText(*curFocusBox_, after);
+    curFocusBox_->setValueHighlighted(valueHighlighted_);
 }
 
 void FinanceFormView::focusNextBox(int step) {
@@ -218,6 +219,7 @@ void FinanceFormView::selectTextBox(UITextBox* box) {
     curFocusBox_ = box;
     valueHighlighted_ = true;
     typedSign_.clear();
+    if (box) box->setValueHighlighted(true);
 }
 
 std::filesystem::path FinanceFormView::documentFile(const char* name) {
