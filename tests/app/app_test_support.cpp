@@ -172,7 +172,7 @@ void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissRe
     options.window = host->windowPointer();
     if (useRecordingControllers) options.modules = std::make_shared<RecordingFactory>(log);
     options.notices = std::make_unique<QMConfigNotification>();  // no server: inert
-    options.installWindowServices = false;
+    options.installWindowServices = windowServices;
     options.adoptPendingNotifications = false;
     delegate = std::make_unique<ZorvexAppDelegate>(std::move(options));
     ui::Application::shared().setDelegate(delegate.get());

@@ -151,6 +151,9 @@ protected:
     std::shared_ptr<NullSoundBackend> sounds;
     std::shared_ptr<RecordingSheetPresenter> sheets;
     bool useRecordingControllers = true;
+    // The application's own window services (alerts drawn on the window,
+    // sheets, the wait indicator) instead of the recording stand-ins.
+    bool windowServices = false;
     // The window key before the application starts (false: as on the
     // desktop, where the application makes it key after building its pages).
     bool windowKeyBeforeLaunch = true;

@@ -348,7 +348,7 @@ TEST_F(StatisticsPageTest, DistributionListIsKeptAndItsRowsAreKeys) {
                                                        "Poisson PDF", "Rayleigh PDF"}));
     ui::PopoverController& popover = *list->popoverController();
     ASSERT_TRUE(popover.isPopoverVisible());
-    EXPECT_EQ(popover.popoverContentSize(), ui::Size(250, 230));
+    EXPECT_EQ(popover.popoverContentSize(), ui::Size(250, 228));
     expectPopoverAtKey(popover, *page->keyboard(), KeyDistributionList);
     // The key sits mid-keyboard, so the pop-up comes out narrower than its
     // 250 points: every name still shows whole, all in one size, on one line

@@ -72,11 +72,16 @@ TEST(CommandLine, HelpAndReadmeListEveryScriptStep) {
             << "README's scripted-runs table lacks " << step.command;
     }
     EXPECT_NE(help.find("--version"), std::string::npos);
-}
+// A first screen that may be held either way.
+class TurningRoot : public ui::ViewController {
+public:
+    unsigned supportedInterfaceOrientations() const override { return ui::kInterfaceOrientationMaskAll; }
+};
 
 class RecordingDelegate : public ui::ApplicationDelegate {
 public:
     bool makeWindow = true;
+    bool rootTurns = false;
     std::vector<std::string> calls;
     std::shared_ptr<ui::Window> window;
 
@@ -84,7 +89,8 @@ public:
         calls.push_back("launch");
         if (makeWindow) {
             window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-            window->setRootViewController(std::make_shared<ui::ViewController>());
+            window->setRootViewController(rootTurns ? std::make_shared<TurningRoot>()
+                                                    : std::make_shared<ui::ViewController>());
             window->makeKeyAndVisible();
         }
         return true;
@@ -108,14 +114,18 @@ TEST_F(AppRunnerTest, HeadlessRendersOneFrameAtTheScreenSize) {
     struct Case {
         ui::ScreenHeight height;
         ui::InterfaceOrientation orientation;
+        bool rootTurns;
         int width, heightPx;
     } cases[] = {
-        {ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, 640, 960},
-        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Portrait, 640, 1136},
-        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Landscape, 1136, 640},
+        {ui::ScreenHeight::Phone480, ui::InterfaceOrientation::Portrait, false, 640, 960},
+        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Portrait, false, 640, 1136},
+        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Landscape, true, 1136, 640},
+        // A first screen that stays upright starts upright, asked sideways.
+        {ui::ScreenHeight::Phone568, ui::InterfaceOrientation::Landscape, false, 640, 1136},
     };
     for (const Case& c : cases) {
         RecordingDelegate delegate;
+        delegate.rootTurns = c.rootTurns;
         LaunchOptions o;
         o.headless = true;
         o.height = c.height;

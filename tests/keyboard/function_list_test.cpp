@@ -76,12 +76,13 @@ TEST_F(FunctionListTest, ThePagesTables) {
         size_t rows;
         double height;
         const char* first;
+        double shown;  // the pop-up's list: whole rows of 38 points, nothing under the last
     } cases[] = {
-        {ScientificFunctionList(0), 12, 460, "Differentiation"},
-        {ScientificFunctionList(1), 12, 460, "Differentiation"},
-        {ScientificFunctionList(2), 5, 190, "GCD  - (a,b)"},
-        {ScientificStackList(), 8, 304, "Drop"},  // eight whole rows of 38 points
-        {StatisticsDistributionList(), 6, 230, "Binomial PDF"},
+        {ScientificFunctionList(0), 12, 460, "Differentiation", 456},
+        {ScientificFunctionList(1), 12, 460, "Differentiation", 456},
+        {ScientificFunctionList(2), 5, 190, "GCD  - (a,b)", 190},
+        {ScientificStackList(), 8, 304, "Drop", 304},  // eight whole rows of 38 points
+        {StatisticsDistributionList(), 6, 230, "Binomial PDF", 228},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.list.rows.size(), c.rows) << c.first;
@@ -89,7 +90,7 @@ TEST_F(FunctionListTest, ThePagesTables) {
         EXPECT_STREQ(c.list.rows.front().title, c.first);
         auto list = std::make_shared<ZRListController>();
         ApplyFunctionList(*list, c.list);
-        EXPECT_EQ(list->popoverController()->popoverContentSize().height, c.height);
+        EXPECT_EQ(list->popoverController()->popoverContentSize().height, c.shown);
         EXPECT_EQ(list->keyCount(), static_cast<int>(c.rows));
     }
     // The spelling mends of the visible titles.

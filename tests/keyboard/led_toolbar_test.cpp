@@ -258,8 +258,9 @@ TEST_F(LEDToolbarTest, TheMailMenuPerPageAndMode) {
         size_t rows;
         ui::Size size;
     } cases[] = {
-        {kLEDScientific, 0, 2, {240, 90}},  {kLEDScientific, 1, 1, {240, 45}}, {kLEDScientific, 2, 3, {240, 135}},
-        {kLEDStatistics, 0, 3, {300, 135}}, {kLEDFinance, 0, 2, {240, 90}},    {kLEDBaseConversion, 0, 2, {240, 90}},
+        // As tall as the rows of 44 points: nothing under the last one.
+        {kLEDScientific, 0, 2, {240, 88}},  {kLEDScientific, 1, 1, {240, 44}}, {kLEDScientific, 2, 3, {240, 132}},
+        {kLEDStatistics, 0, 3, {300, 132}}, {kLEDFinance, 0, 2, {240, 88}},    {kLEDBaseConversion, 0, 2, {240, 88}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page) + " mode " + std::to_string(c.mode));

@@ -29,6 +29,9 @@ constexpr float kProfilePlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
 foundation::Date profileNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 std::string documents() { return foundation::applicationDocumentsPath(); }
 
+// The edit/add pair's words.
+constexpr double kPairFontSize = 13;
+
 std::shared_ptr<ui::Button> smallButton(const ui::Rect& frame, const std::string& title, double fontSize) {
     auto button = ui::Button::create(ui::ButtonType::Custom, frame);
     button->setTitle(std::string(title), ui::kControlStateNormal);
@@ -137,15 +140,15 @@ void UIBioProfileViewController::loadView() {
     auto title = makeLabel({50, 0, 100, 44}, ui::Font::boldSystem(20), ui::Color::whiteColor(), ui::TextAlignment::Center);
     root->addSubview(title);
     titleLabel_ = title;
-    // Room for the longer German words ("Bearbeiten", "Hinzufügen") right of
-    // the title, at the pair's own 13 points.
-    auto editBackground = std::make_shared<ui::ImageView>(ui::Rect(150, 5, 165, 35));
-    editBackground->setImage(pulvaneImage("btnEditAdd.png"));
-    root->addSubview(editBackground);
-    editBtn_ = smallButton({150, 5, 82, 35}, "", 13);
+    // The pair's plate and halves are placed by layoutTitleBar once their
+    // words are known.
+    pairPlate_ = std::make_shared<ui::ImageView>(ui::Rect(150, 5, 165, 35));
+    pairPlate_->setImage(pulvaneImage("btnEditAdd.png"));
+    root->addSubview(pairPlate_);
+    editBtn_ = smallButton({150, 5, 82, 35}, "", kPairFontSize);
     editBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedEditButton(); }, ui::kControlEventTouchUpInside);
     root->addSubview(editBtn_);
-    newProfileButton_ = smallButton({232, 5, 83, 35}, "", 13);
+    newProfileButton_ = smallButton({232, 5, 83, 35}, "", kPairFontSize);
     newProfileButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { pressedNewProfile(); },
                                  ui::kControlEventTouchUpInside);
     root->addSubview(newProfileButton_);
@@ -241,9 +244,37 @@ void UIBioProfileViewController::updateLanguage() {
     editBtn_->setTitle(m_bEdit ? texts.getText("kDone", "More", "Done") : texts.getText("kEdit", "More", "Edit"),
                        ui::kControlStateNormal);
     newProfileButton_->setTitle(texts.getText("kAdd", "Biorhythm", "Add"), ui::kControlStateNormal);
+    layoutTitleBar();
     gotoDateBtn_->setTitle(texts.getText("kGoToDate", "Biorhythm", "Go to date"), ui::kControlStateNormal);
     dateLabel_->setText(getStringFromDate(dateToView_));
     if (table_) table_->reloadData();
+}
+
+// The edit/add pair: two equal halves of one plate at the right end of the
+// bar, each wide enough for the longest of its words ("Bearbeiten",
+// "Fertig", "Hinzufügen") at the pair's full size with the plate's rounded
+// ends and middle bar kept clear; the page title takes the room left of it.
+void UIBioProfileViewController::layoutTitleBar() {
+    constexpr double kPairRight = 315, kPairTop = 5, kPairHeight = 35;
+    constexpr double kNarrowestHalf = 82.5;
+    constexpr double kTitleLeft = 50;  // right of the menu button
+    // Beside a word: the plate's edge (2 points in; its rounded corners lie
+    // above and below the words) and 6 points of the plate's face.
+    constexpr double kWordInset = 8;
+    const LanguageManager& texts = LanguageManager::shared();
+    const ui::Font font = ui::Font::boldSystem(kPairFontSize);
+    double widest = 0;
+    for (const std::string& word : {texts.getText("kEdit", "More", "Edit"), texts.getText("kDone", "More", "Done"),
+                                    texts.getText("kAdd", "Biorhythm", "Add")})
+        widest = std::max(widest, gfx::measureText(gfx::defaultTextMetrics(), word, font, ui::Size(1e6, 1e6),
+                                                   ui::LineBreakMode::Clip)
+                                      .width);
+    const double half = std::max(kNarrowestHalf, std::ceil(widest) + 2 * kWordInset);
+    const double left = kPairRight - 2 * half;
+    pairPlate_->setFrame({left, kPairTop, 2 * half, kPairHeight});
+    editBtn_->setFrame({left, kPairTop, half, kPairHeight});
+    newProfileButton_->setFrame({left + half, kPairTop, half, kPairHeight});
+    titleLabel_->setFrame({kTitleLeft, 0, left - kTitleLeft, 44});
 }
 
 void UIBioProfileViewController::pressedNewProfile() { openEditor(false); }

@@ -198,9 +198,11 @@ void FinanceFormView::typeKey(const std::string& key) {
     if (key == "-") typedSign_ = typedSign_.empty() ? "-" : "";
     else valueHighlighted_ = false;
     const std::string after = finance::EditBoxText(from, key, maxWholeForBox(curFocusBox_));
-    if (after == before) return;
-    setInternalText(*curFocusBox_, after);
-    keepChange();
+    if (after != before) {
+        setInternalText(*curFocusBox_, after);
+        keepChange();
+    }
+    curFocusBox_->setValueHighlighted(valueHighlighted_);
 }
 
 void FinanceFormView::focusNextBox(int step) {
@@ -220,6 +222,7 @@ void FinanceFormView::selectTextBox(UITextBox* box) {
     curFocusBox_ = box;
     valueHighlighted_ = true;
     typedSign_.clear();
+    if (box) box->setValueHighlighted(true);
 }
 
 std::filesystem::path FinanceFormView::documentFile(const char* name) {

@@ -1,9 +1,16 @@
 #include "finance/ui_text_box.h"
 
+#include <algorithm>
+
 #include "foundation/image.h"
 #include "ui/image_loading.h"
 
 namespace {
+
+// A desktop's selection blue: the box's blue text on it stays above 4.5:1.
+const ui::Color kSelectionColor = ui::Color::rgb255(179, 215, 255);
+// The plate reaches this far past the drawn text on each side.
+constexpr double kSelectionMargin = 2;
 
 ui::Image boxPicture(bool focused) {
     return ui::imageFrom(foundation::Image::resourceImageNamed(focused ? "images/Financial/Finance_led_focus.png"
@@ -19,6 +26,11 @@ UITextBox::UITextBox(const ui::Rect& frame) : ui::View(frame) {
     imgvBkrg_->setBackgroundColor(std::nullopt);
     imgvBkrg_->setImage(boxPicture(false));
     addSubview(imgvBkrg_);
+    selection_ = std::make_shared<ui::View>(ui::Rect(0, 0, 0, 0));
+    selection_->setBackgroundColor(kSelectionColor);
+    selection_->setHidden(true);
+    selection_->setUserInteractionEnabled(false);
+    addSubview(selection_);
     label_ = std::make_shared<ui::Label>(ui::Rect(10, 0, frame.width() - 20, frame.height()));
     label_->setBackgroundColor(std::nullopt);
     label_->setOpaque(false);
@@ -41,6 +53,28 @@ void UITextBox::layoutSubviews() {
     imgvBkrg_->setFrame(b);
     label_->setFrame({10, 0, b.width() - 20, b.height()});
     tapArea_->setFrame(b);
+    placeSelection();
+}
+
+void UITextBox::setText(const std::string& text) {
+    label_->setText(text);
+    placeSelection();
+}
+
+void UITextBox::setValueHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    placeSelection();
+}
+
+// The plate covers the value as the label draws it (right-aligned, at the
+// size it shrank to), never past the label.
+void UITextBox::placeSelection() {
+    const ui::Label::DisplayLayout shown = label_->displayLayout();
+    const ui::Rect field = label_->frame();
+    const double width = std::min(shown.block.size.width + 2 * kSelectionMargin, field.width() + kSelectionMargin);
+    const double height = shown.block.size.height;
+    selection_->setFrame({field.maxX() + kSelectionMargin - width, field.y() + shown.textRect.y(), width, height});
+    selection_->setHidden(!highlighted_ || label_->text().empty());
 }
 
 void UITextBox::setFocus() {
@@ -52,6 +86,7 @@ void UITextBox::setFocus() {
 
 void UITextBox::killFocus() {
     focused_ = false;
+    setValueHighlighted(false);
     imgvBkrg_->setImage(boxPicture(false));
     label_->setTextColor(ui::Color::black());
 }

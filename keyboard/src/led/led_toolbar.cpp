@@ -1,11 +1,14 @@
 #include "keyboard/led/led_toolbar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/image.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/binary_number_view.h"
 #include "keyboard/led/led_host_hooks.h"
@@ -104,6 +107,14 @@ UILEDModeController::UILEDModeController() {
     o.notationIndex = static_cast<int>(s.getInt(basic ? kSetting_NotationBasic : kSetting_Notation, 135)) - 135;
 }
 
+namespace {
+
+// The smallest a short list's row shrinks to where it needs more than the
+// widest list (three quarters of its size).
+constexpr double kSmallestModeRowFontSize = 12;
+
+}  // namespace
+
 void UILEDModeController::setSizeView(int kind) {
     iMode_ = kind;
     switch (kind) {
@@ -117,6 +128,7 @@ void UILEDModeController::setSizeView(int kind) {
         case 15: size_ = {150, 130}; break;
         default: size_ = {240, 45}; break;
     }
+    fitToRows();
 }
 
 void UILEDModeController::sizeMailMenu() {
@@ -128,11 +140,25 @@ void UILEDModeController::sizeMailMenu() {
 void UILEDModeController::setArrContent(std::vector<std::string> rows) {
     rows_ = std::move(rows);
     if (iMode_ == 10) sizeMailMenu();
-    // A pick list that does not scroll shows every row whole (the
-    // notations' FRAC row was cut by six points).
-    if (iMode_ == 0 || iMode_ == 1 || iMode_ == 2 || iMode_ == 14 || iMode_ == 15)
-        size_.height = kRowHeight * static_cast<double>(rows_.size());
+    fitToRows();
     if (table_) table_->reloadData();
+}
+
+// None of these lists scrolls: each is as tall as its rows, so every row
+// shows whole and nothing shows under the last, and as wide as its longest
+// row needs on one line (its insets and indent around the words), within the
+// widest a pop-over is on the narrow screen.
+void UILEDModeController::fitToRows() {
+    if (rows_.empty()) return;
+    constexpr double kRowInsets = 30, kWidestList = 290;
+    size_.height = kRowHeight * static_cast<double>(rows_.size());
+    double widest = 0;
+    for (const std::string& row : rows_)
+        widest = std::max(widest, gfx::measureText(gfx::defaultTextMetrics(), row, ui::Font::system(kRowFontSize),
+                                                   ui::Size(1e6, 1e6), ui::LineBreakMode::Clip)
+                                      .width);
+    size_.width = std::max(size_.width, std::min(kWidestList, std::ceil(widest) + kRowInsets));
+    if (table_) table_->setFrame(ui::Rect(0, 0, size_.width, size_.height));
 }
 
 int UILEDModeController::checkedRow() const {
@@ -160,8 +186,13 @@ std::shared_ptr<ui::TableViewCell> UILEDModeController::cellForRowAtIndexPath(ui
                                                                              const ui::IndexPath& path) {
     auto cell = table.dequeueReusableCellWithIdentifier("1");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "1");
-    cell->textLabel()->setFont(ui::Font::system(16));
-    cell->textLabel()->setNumberOfLines(0);
+    cell->textLabel()->setFont(ui::Font::system(kRowFontSize));
+    // One line a row: a row the widest list still cannot hold (German mail
+    // rows) takes a slightly smaller size rather than a second line that
+    // touches the row's edges.
+    cell->textLabel()->setNumberOfLines(1);
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell->textLabel()->setMinimumFontSize(kSmallestModeRowFontSize);
     cell->setIndentationLevel(1);
     cell->textLabel()->setText(rows_[static_cast<size_t>(path.row)]);
     cell->setAccessoryType(path.row == checkedRow() ? ui::TableViewCellAccessoryType::Checkmark

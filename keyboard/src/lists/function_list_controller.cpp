@@ -181,9 +181,14 @@ void ApplyFunctionList(ZRListController& list, const FunctionList& table) {
         texts.push_back(row.text.key ? words.getText(row.text.key, row.text.module, row.title) : row.title);
         codes.push_back(row.code);
     }
+    // The list ends after a whole row: as tall as its rows, or, where the
+    // table gives less room, as many whole rows as fit (the rest scroll).
+    const double rows = static_cast<double>(texts.size());
+    const double height = std::min(rows, std::max(1.0, std::floor(table.height / ZRListController::kRowHeight))) *
+                          ZRListController::kRowHeight;
     list.setTexts(std::move(texts));
     list.setKeys(codes.data(), static_cast<unsigned>(codes.size()));
-    list.view()->setFrame(ui::Rect(0, 0, 250, table.height));
-    list.popoverController()->setPopoverContentSize({250, table.height});
+    list.view()->setFrame(ui::Rect(0, 0, 250, height));
+    list.popoverController()->setPopoverContentSize({250, height});
     list.reloadList();
 }

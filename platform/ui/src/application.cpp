@@ -1,6 +1,21 @@
 #include "ui/application.h"
 
+#include "ui/screen.h"
+#include "ui/view_controller.h"
+#include "ui/window.h"
+
 namespace ui {
+
+namespace {
+
+void TurnKeyWindow(InterfaceOrientation orientation) {
+    if (Window* window = Window::keyWindow())
+        window->rotateToInterfaceOrientation(orientation);
+    else
+        Screen::main().configure(Screen::main().height(), orientation);
+}
+
+}  // namespace
 
 Application& Application::shared() {
     static Application app;
@@ -10,7 +25,15 @@ Application& Application::shared() {
 bool Application::launch(const foundation::Dictionary& options) {
     if (launched_) return true;
     launched_ = true;
+    // Every screen is built upright, the way each of them can be held; a
+    // host started sideways gets its way only when the first screen turns
+    // (a page that stays upright starts upright, as turning it is refused).
+    const InterfaceOrientation asked = Screen::main().orientation();
+    if (asked != InterfaceOrientation::Portrait) TurnKeyWindow(InterfaceOrientation::Portrait);
     bool ok = delegate_ ? delegate_->didFinishLaunching(*this, options) : true;
+    if (ok && asked != InterfaceOrientation::Portrait && Window::keyWindow() &&
+        InterfaceOrientationAllowed(Window::keyWindow()->topSupportedInterfaceOrientations(), asked))
+        TurnKeyWindow(asked);
     if (ok) becomeActive();
     return ok;
 }

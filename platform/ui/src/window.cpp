@@ -23,6 +23,12 @@ namespace ui {
 
 namespace {
 
+bool insideAlert(const View* view) {
+    for (; view; view = view->superview())
+        if (dynamic_cast<const AlertView*>(view)) return true;
+    return false;
+}
+
 std::vector<Window*>& allWindows() {
     static std::vector<Window*> windows;
     return windows;
@@ -150,9 +156,13 @@ void Window::sendTouches(const std::vector<TouchInput>& inputs, double timestamp
                 stale->phase_ = TouchPhase::Cancelled;
                 deliver({stale}, timestamp);
             }
-            if (isIgnoringInteractionEvents() || !isUserInteractionEnabled()) continue;
+            if (!isUserInteractionEnabled()) continue;
             View* hit = hitTest(in.location, nullptr);
             if (!hit) continue;
+            // A window locked while it waits still lets an alert be answered:
+            // the alert asks the user something, and a question no button
+            // answers holds the user until the wait ends.
+            if (isIgnoringInteractionEvents() && !insideAlert(hit)) continue;
             auto touch = std::make_shared<Touch>();
             touch->identifier_ = in.identifier;
             touch->secondaryClick_ = in.secondaryClick;

@@ -98,11 +98,13 @@ private:
     // The row's four percentages {"physc", …} on the viewed date.
     foundation::Dictionary valuesFor(foundation::Date birthday) const;
     void openEditor(bool editing);
+    void layoutTitleBar();
 
     std::shared_ptr<ui::TableView> table_;
     biorhythm::BioProfileList list_;
     std::shared_ptr<ui::Button> editBtn_, newProfileButton_, gotoDateBtn_;
     std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::ImageView> pairPlate_;  // the edit/add pair's picture
     std::shared_ptr<ui::Label> dateLabel_;
     bool m_bEdit = false;
     foundation::Date dateToView_;

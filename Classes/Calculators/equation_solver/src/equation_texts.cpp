@@ -69,11 +69,22 @@ std::string EquationSolverModel::ExactRootLatex(const char* exact) {
 
 namespace {
 
+// A coefficient as the LaTeX writer is to read it. A denominator typed with
+// its sign ("1/-2") goes in parentheses: bare, the sign ends the fraction
+// bar's operand, leaving an empty denominator and the rest as a term of its
+// own (and the power over both).
+std::string Coefficient(const std::string& typed) {
+    const size_t bar = typed.find('/');
+    if (bar == std::string::npos || bar + 1 >= typed.size()) return typed;
+    if (typed[bar + 1] != '-' && typed[bar + 1] != '+') return typed;
+    return typed.substr(0, bar + 1) + "(" + typed.substr(bar + 1) + ")";
+}
+
 // One term of an equation: "X^p", "+X^p", "-X^p", "(c)X^p" or "+(c)X^p".
 std::string Term(bool first, bool one, bool minusOne, const std::string& coefficient, const std::string& variable) {
     if (one) return (first ? "" : "+") + variable;
     if (minusOne) return "-" + variable;
-    return (first ? "(" : "+(") + coefficient + ")" + variable;
+    return (first ? "(" : "+(") + Coefficient(coefficient) + ")" + variable;
 }
 
 }  // namespace
@@ -91,7 +102,7 @@ void EquationSolverModel::toEquationString(std::string& text) {
         std::string variable = power > 1 ? "X^" + std::to_string(power) : "X";
         out += Term(out.empty(), Compare(c, 1), Compare(c, -1), c, variable);
     }
-    if (n > 1 && !Compare(tokens[n - 1], 0)) out += (out.empty() ? "(" : "+(") + tokens[n - 1] + ")";
+    if (n > 1 && !Compare(tokens[n - 1], 0)) out += (out.empty() ? "(" : "+(") + Coefficient(tokens[n - 1]) + ")";
     if (out.empty()) out = "0";
     out += " *=* 0";
     RemoveBlanks(out);
@@ -113,7 +124,7 @@ void EquationSolverModel::toFunctionString(std::string& text) {
     }
     if (out.empty()) out = "0";
     out += " = ";
-    out += n == 1 ? "?" : "(" + tokens[n - 1] + ")";
+    out += n == 1 ? "?" : "(" + Coefficient(tokens[n - 1]) + ")";
     RemoveBlanks(out);
     ReplaceAll(out, "+(-", "-(");
     text = out;

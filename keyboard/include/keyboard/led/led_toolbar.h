@@ -64,6 +64,7 @@ public:
     int iMode() const { return iMode_; }
     ui::Size contentSize() const { return size_; }
     static constexpr double kRowHeight = 44;
+    static constexpr double kRowFontSize = 16;
     void setArrContent(std::vector<std::string> rows);
     const std::vector<std::string>& arrContent() const { return rows_; }
     void setDelegate(UILedModeTableDelegate* delegate) { delegate_ = delegate; }
@@ -78,6 +79,7 @@ public:
 
 private:
     void sizeMailMenu();
+    void fitToRows();
 
     int iMode_ = 0;
     ui::Size size_{150, 130};
