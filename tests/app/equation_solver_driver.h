@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "checker_output.h"
 #include "equation/equation_solver_controller.h"
 #include "foundation/file_system.h"
 #include "keyboard/editor/my_led_view_lite.h"
@@ -24,15 +25,6 @@
 #include "modules/module_controllers.h"
 #include "ui/table_view.h"
 
-// What a command prints, standard error with it.
-inline std::string CheckerOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "could not start: " + command;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
-}
 
 enum class SolverClass { Polynomials, Systems };
 
