@@ -92,13 +92,9 @@ ComplexQ ZorvexCore::EvaluateExpression(const char* expr, int* status, const cha
 
         if (const QFunctionEntry* entry = FindQFunction(token)) {
             const int first = bases.empty() ? 0 : bases.back();
+            // A power overflows where every other operation does: beyond the
+            // kit's range, which the views show in E notation.
             RunQEntry(entry, operands, &count, first);
-            if (view == "^" && count > 0) {
-                // Powers may leave the double range the views convert to.
-                double ignored;
-                QToDouble(&operands[count - 1].r, &ignored);
-                QToDouble(&operands[count - 1].i, &ignored);
-            }
             if (GetError() != 0) return zero;
             continue;
         }

@@ -236,3 +236,23 @@ TEST_F(BaseConversionAppTest, RandomBitOperationsAgreeWithPythonsIntegers) {
     // operations of two negative numbers) was reached.
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }
+
+// A hexadecimal result copied pastes back: 1A * 2 = 0x00000034 (by hand,
+// 26 * 2 = 52), copied with Ctrl+C as "0x00000034", pasted with Ctrl+V and
+// worked again is the same value, as binary and octal results already were
+// (it gave "Syntax error").
+TEST_F(BaseConversionAppTest, AHexadecimalResultCopiedPastesBack) {
+    start();
+    pick("DEC", "HEX");
+    host->pressKey(ui::Key::Escape);
+    typeKeys("1a*2\n");
+    const std::string first = result();
+    ASSERT_NE(first.find("34"), std::string::npos) << first;
+    host->pressKey(ui::Key::Copy, ui::kModControl);
+    host->advance(0.1);
+    host->pressKey(ui::Key::Escape);
+    host->pressKey(ui::Key::Paste, ui::kModControl);
+    host->advance(0.1);
+    typeKeys("\n");
+    EXPECT_EQ(result(), first);
+}

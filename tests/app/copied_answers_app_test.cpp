@@ -83,3 +83,39 @@ void CopiedAnswersAppTest::copiesRootsIn(int mode, const std::string& roots, con
 TEST_F(CopiedAnswersAppTest, ASolvedEquationCopiesItsRootsWithThePoint) { copiesRootsIn(1, "-0.5\n1", "2.5"); }
 
 TEST_F(CopiedAnswersAppTest, ASolvedEquationCopiesItsRootsWithTheComma) { copiesRootsIn(2, "-0,5\n1", "2,5"); }
+
+// The solver's own copy pastes back into its line: the roots of
+// x² - 5x + 6 are 2 and 3 (by hand), copied one a line; pasted into the
+// line they are the coefficients 2 and 3, as the data editor reads a line
+// break (they ran together into "23X = 0"), and 2X + 3 = 0 has X = -1.5.
+TEST_F(CopiedAnswersAppTest, TheSolversCopiedRootsPasteBackAsCoefficients) {
+    startIn(1);
+    open(kModuleEquationSolver);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("1 -5 6\n");
+    ASSERT_NE(solverRoots().find("X_2=3"), std::string::npos) << solverRoots();
+    copyKey();
+    ASSERT_EQ(clipboard(), "2\n3");
+    host->pressKey(ui::Key::Escape);
+    host->pressKey(ui::Key::Paste, ui::kModControl);
+    host->advance(0.1);
+    EXPECT_EQ(pager().equationSolverController()->editor()->accessibilityValue(), "2 3");
+    typeKeys("\n");
+    const std::string shown = solverRoots();
+    EXPECT_NE(shown.find("\\\\X={-\\frac{3}{2}}=-1.5"), std::string::npos) << shown;
+}
+
+// Where the basic page shows why it has no value, a copy takes nothing: the
+// reciprocal of 0 shows "Invalid parameter(s)", and Ctrl+Insert copied the
+// 0 behind it, a number shown nowhere. The clipboard keeps what it held.
+TEST_F(CopiedAnswersAppTest, ARefusalOnTheDisplayCopiesNothing) {
+    startIn(1);
+    open(kModuleBasic);
+    pickInputMode("STD - Standard");
+    typeKeys("0");
+    ASSERT_TRUE(AppTest::tapLabelled("1/x")) << dumpText();
+    ASSERT_EQ(standardNumber(), "Invalid parameter(s)");
+    ui::Pasteboard::general().setString("kept");
+    runScriptLines({"key Ctrl+Insert"});
+    EXPECT_EQ(clipboard(), "kept");
+}

@@ -6,8 +6,15 @@
 // goes to the background and comes back stopped at zero, rung only once.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "checker_run.h"
 #include "screen_checks.h"
 #include "audio/backend.h"
 #include "datecalc/counter_page.h"
@@ -22,6 +29,7 @@
 #include "ui/button.h"
 #include "ui/tab_bar_controller.h"
 #include "foundation/clock.h"
+#include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "foundation/locale.h"
 #include "foundation/time_zone.h"
@@ -58,6 +66,38 @@ protected:
             host->advance(std::min(0.05, left));
             host->window().renderFrame();
         }
+    }
+    // The count-down of one event at `event`, picked in the list at
+    // `start` in `zone` (the counter then ticks on whole seconds), after
+    // `wait` seconds: its breakdown as the counter shows it, and its hours
+    // total. A start of its own each time, so no other event's alarm comes
+    // between.
+    struct CountDownShown {
+        std::string detail, hours;
+    };
+    CountDownShown countDownAfter(const std::string& zone, double start, double event, double wait) {
+        TearDown();
+        SetUp();
+        foundation::ScopedSystemTimeZone inZone{*foundation::TimeZone::named(zone)};
+        EXPECT_TRUE(foundation::writePropertyList(
+            EventFilePath(kCounterModeDown),
+            foundation::Array{foundation::Dictionary{
+                {kEventNameKey, "Change"}, {kEventTimeKey, foundation::Date{event}}, {kEventBackgroundKey, 0}}}));
+        launch();
+        pager().displayModule(7);
+        settle();
+        run(0.6);
+        UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
+        counters.onFlipView();
+        run(1.2);
+        if (!counters.listView()) return {"(no list)", ""};
+        host->clock()->setWallTime(start);
+        tapTableRow(counters.listView()->tableView(), 0);
+        CounterEngineView& down = *counters.counter(kCounterModeDown);
+        run(start + wait + 0.5 - host->clock()->wallTime());
+        CountDownShown shown{down.detailLabel().text(), down.hourLabel().text()};
+        quitApp();
+        return shown;
     }
     foundation::ScopedSystemTimeZone zone{foundation::TimeZone::gmt()};
     std::shared_ptr<audio::NullBackend> sound = std::make_shared<audio::NullBackend>();
@@ -406,4 +446,49 @@ TEST_F(DatePageTest, TheEventListsAddButtonShowsWholeAboveTheTabBar) {
     const ui::Rect page = date->counterPage()->view()->convertRect(date->counterPage()->view()->bounds(), nullptr);
     EXPECT_LE(button.maxY(), page.maxY());
     EXPECT_LE(button.maxY(), 480 - 49);  // the tab bar's top on the 480-point screen
+}
+
+// A count-down whose last day holds a change of the clocks shows the span
+// the calendar gives, every second: in New York the event is Sunday,
+// 8 March 2020, 7:00:10 PM, the day the clocks go forward at 2:00. Started
+// at 2019-12-31 7:00:00 PM it is 68 days and 10 seconds away; read 15.5
+// seconds on it is 67 days, 22 hours, 59 minutes and 54.5 seconds, shown in
+// whole seconds (Python's zoneinfo: 2019-12-31 19:00:15.5 plus 67 days is
+// 2020-03-07 19:00:15.5 EST, 22:59:54.5 before the event), not the 23
+// hours that taking a second at a time off the first span gave; the hours
+// total is 5,871,594 s / 3,600 = 1,630.
+TEST_F(DatePageTest, ACountDownAcrossAClockChangeShowsTheCalendarsSpan) {
+    const CountDownShown shown = countDownAfter("America/New_York", 1577836800.0, 1583708410.0, 15);
+    EXPECT_EQ(shown.detail, "67 days, 22 hours, 59 mins, 54 secs");
+    EXPECT_EQ(shown.hours, "1,630");
+}
+
+// A class of count-downs rather than one: random events in zones with
+// daylight saving time (a quarter with a change of the clocks in their last
+// day, some within a day), made by countdown_check.py from a fixed seed,
+// each picked in the list and read after a wait of 0 to 90 seconds; the
+// same script works the span in Python's zoneinfo and counts each branch.
+TEST_F(DatePageTest, RandomCountDownsAgreeWithTheCalendar) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_COUNTDOWN_CHECKER;
+    std::istringstream made(CheckerOutput(script + " generate 20261214 24"));
+    std::vector<std::string> cases;
+    for (std::string line; std::getline(made, line);)
+        if (!line.empty()) cases.push_back(line);
+    ASSERT_EQ(cases.size(), 24u) << made.str();
+    foundation::TemporaryFolder folder("zorvex-countdown-class");
+    const std::string shownFile = folder.str() + "/shown.txt";
+    {
+        std::ofstream out(shownFile);
+        for (const std::string& given : cases) {
+            std::istringstream in(given);
+            std::string zoneName;
+            double start = 0, event = 0, wait = 0;
+            in >> zoneName >> start >> event >> wait;
+            out << given << '\t' << countDownAfter(zoneName, start, event, wait).detail << '\n';
+        }
+    }
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
+    std::cout << report;
+    EXPECT_NE(report.find("checked 24 disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }

@@ -37,7 +37,7 @@ namespace {
 using Bytes = std::string;
 
 // The kinds of bad content, each made from the good bytes.
-enum class Bad { Cut, Random, Empty, OutOfRange, WrongType };
+enum class Bad { Cut, Random, Empty, OutOfRange, WrongType, OffsetOnALength, SubnormalFactor, MovedFixedPoint };
 
 struct BadCase {
     Bad bad;
@@ -47,6 +47,13 @@ struct BadCase {
 const BadCase kBadContents[] = {
     {Bad::Cut, "Cut"}, {Bad::Random, "Random"}, {Bad::Empty, "Empty"},
     {Bad::OutOfRange, "OutOfRange"}, {Bad::WrongType, "WrongType"},
+};
+
+// Unit databases that read well but hold values no unit can have.
+const BadCase kBadUnitValues[] = {
+    {Bad::OffsetOnALength, "OffsetOnALength"},
+    {Bad::SubnormalFactor, "SubnormalFactor"},
+    {Bad::MovedFixedPoint, "MovedFixedPoint"},
 };
 
 Bytes randomBytes(std::size_t size) {
@@ -161,6 +168,19 @@ Bytes badDatabase(Bad bad) {
         case Bad::WrongType:
             return bundledDatabaseWith("UPDATE units SET factor='metre' WHERE symbol='km' AND cateid="
                                        "(SELECT id FROM categories WHERE name='Length');");
+        // 1 km = 1,005 m: it converts back and keeps its order, but a
+        // length has no offset.
+        case Bad::OffsetOnALength:
+            return bundledDatabaseWith("UPDATE units SET offset='5' WHERE symbol='km' AND cateid="
+                                       "(SELECT id FROM categories WHERE name='Length');");
+        // Below the smallest normal double: 1 km would show 9.99989e-321 m.
+        case Bad::SubnormalFactor:
+            return bundledDatabaseWith("UPDATE units SET factor='1e-320' WHERE symbol='km' AND cateid="
+                                       "(SELECT id FROM categories WHERE name='Length');");
+        // 32 °F at 0.78 °C: a scale that still converts both ways.
+        case Bad::MovedFixedPoint:
+            return bundledDatabaseWith("UPDATE units SET offset='-17' WHERE symbol='\u00B0F' AND cateid="
+                                       "(SELECT id FROM categories WHERE name='Temperature');");
     }
     return {};
 }
@@ -255,6 +275,8 @@ TEST_P(UnitDatabaseDownloadAppTest, ABadUpdateLeavesTheOldUnitsAndAGoodOneLaterI
 
 INSTANTIATE_TEST_SUITE_P(Bad, UnitDatabaseDownloadAppTest, ::testing::ValuesIn(kBadContents),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadValues, UnitDatabaseDownloadAppTest, ::testing::ValuesIn(kBadUnitValues),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A version file that is not a number offers nothing, and asks for no update.
 TEST_F(UnitDatabaseDownloadAppTest, AVersionThatIsNoNumberOffersNothing) {
@@ -338,6 +360,10 @@ Bytes badLanguageFile(LanguageFile file, Bad bad) {
             // An array where a dictionary belongs, and the other way round.
             return file == LanguageFile::List ? configOfVersion(11)
                                               : std::string(kPlistHead) + "<array><string>German</string></array></plist>\n";
+        case Bad::OffsetOnALength:
+        case Bad::SubnormalFactor:
+        case Bad::MovedFixedPoint:
+            break;  // unit databases only
     }
     return {};
 }

@@ -235,3 +235,28 @@ TEST_F(EngineResultsAppTest, TheRpnInputLineShowsTheDigitsBeingTyped) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(digitsOf(lines.front()).ends_with("90123")) << lines.front();
 }
+
+// A power is as large as any other result may be: the calculator holds
+// numbers up to about 1E4855, and "^" and e^x fail only beyond that, as
+// products do. Expected values from Python's mpmath at 50 digits
+// (mpmath.power(10, 384); power(mpf('9.964342'), mpf('326.5438')) =
+// 1.08945214707969786650335728e326; exp(mpf('886.4952607')) =
+// 9.99999897292416927497461392934e384; power(mpf('2.5E-500'), -2) = 1.6e999),
+// rounded to the twenty digits the line shows.
+TEST_F(EngineResultsAppTest, PowersReachTheCalculatorsWholeRange) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"10^384", "= 1E384"},
+        {"1E200*1E184", "= 1E384"},  // a product already came this far
+        {"9.964342^326.5438", "= 1.0894521470796978665E326"},
+        {"e^886.4952607", "= 9.999998972924169275E384"},
+        {"2.5E-500^(-2)", "= 1.6E999"},
+        {"10^4000", "= 1E4000"},
+        // Past the largest number, a power fails as a product does.
+        {"10^5000", "Invalid parameter(s)"},
+        {"1E4000*1E1000", "Invalid parameter(s)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.shown) << c.text;
+}

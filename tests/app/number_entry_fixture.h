@@ -15,10 +15,15 @@
 
 #include "app_test_support.h"
 #include "app/main_view_controller.h"
+#include "foundation/folders.h"
 #include "host/script_runner.h"
 #include "shell/settings_store.h"
 #include "typed_text.h"
+#include "ui/table_view.h"
 #include "ui/view.h"
+#include "unitconverter/unit_converter_controller.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_converter_view.h"
 
 namespace value_round_trip {
 
@@ -65,6 +70,50 @@ protected:
     }
     void open(int module) {
         pager().displayModule(module);
+        settle();
+    }
+    // The converter's row of the unit with that symbol scrolled into sight
+    // and tapped by its label, as a finger makes it the input row.
+    bool tapConverterRow(const std::string& symbol) {
+        UnitConverterView* view = pager().unitConverterController()->converterView();
+        if (!view || !view->tableView()) return false;
+        const auto& rows = view->tableDataArray();
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r]->symbol != symbol) continue;
+            view->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(r), 0),
+                                                      ui::TableViewScrollPosition::Middle, false);
+            host->advance(0.1);
+            return tapLabelled(symbol + " " + rows[r]->shownName);
+        }
+        return false;
+    }
+    // Every unit of the converter's category of that name made a favourite
+    // in the working unit database, before the start, as a user who starred
+    // them all in an earlier session has them.
+    void starEveryUnitBeforeLaunch(const std::string& category) {
+        foundation::createDirectories(foundation::appDataPath());
+        foundation::createDirectories(foundation::applicationDocumentsPath());
+        UnitConverterDB db(UnitConverterDB::workingPath(), UnitConverterDB::bundlePath());
+        ASSERT_TRUE(db.isOpen());
+        auto rows = db.db().prepare(
+            "SELECT u.id AS id, u.cateid AS cateid FROM units u JOIN categories c ON c.id = u.cateid "
+            "WHERE c.name = '" + category + "' ORDER BY u.id;");
+        while (rows.step()) db.addFavoriteUnit(rows.integer("id"), rows.integer("cateid"));
+        ASSERT_TRUE(db.commitTransaction());
+    }
+    // The unit converter's category of that name opened from its list, the
+    // row scrolled into sight first, as a finger scrolls the list to it.
+    void openConverterCategory(const std::string& name) {
+        ZRUnitConverterController& page = *pager().unitConverterController();
+        int row = -1;
+        for (std::size_t r = 0; r < page.tableDataArray().size(); ++r)
+            if (page.tableDataArray().at(r).asDictionary()->getString("name") == name) row = static_cast<int>(r);
+        ASSERT_GE(row, 0) << name;
+        page.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Middle,
+                                                 false);
+        host->advance(0.1);
+        tapTableRow(*page.tableView(), row);
+        host->finishAnimations();
         settle();
     }
     // Typed as the window delivers keys: one text per character; a line end

@@ -11,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
+#include <cstdio>
+#include <iostream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "number_entry_fixture.h"
 #include "datecalc/add_subtract_page.h"
@@ -28,9 +32,12 @@
 #include "modules/module_controllers.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "tipcalc/tip_calc_view.h"
+#include "unitconverter/unit_converter_controller.h"
+#include "unitconverter/unit_converter_view.h"
 #include "ui/date_picker.h"
 #include "ui/event.h"
 #include "ui/label.h"
+#include "ui/pasteboard.h"
 #include "ui/switch.h"
 
 using value_round_trip::inMode;
@@ -358,4 +365,284 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheFinanceForms) {
             leaveForm();
         }
     }
+}
+
+// The unit converter's temperature scales meet at their fixed points exactly:
+// 32 °F and 491.67 °R are 0 °C, not a rounding residue such as
+// 1.421085471520e-14; -40 °F is -40 °C; water boils at 212 °F, 671.67 °R,
+// 373.15 K (written as the rows write values, "373.150"). The relations
+// are NIST SP 811's (t/°C = (t/°F - 32)/1.8, T/°R = t/°F + 459.67,
+// T/K = t/°C + 273.15), worked by hand.
+TEST_F(NumberEntryAppTest, TemperatureFixedPointsConvertExactly) {
+    const Mode& m = kModes[1];
+    starEveryUnitBeforeLaunch("Temperature");
+    startIn(m.mode);
+    open(kModuleUnitConverter);
+    openConverterCategory("Temperature");
+    struct Case {
+        const char* from;
+        const char* typed;
+        const char* to;
+        const char* shown;
+    } cases[] = {
+        {"\u00B0F", "32", "\u00B0C", "0"},        {"\u00B0R", "491.67", "\u00B0C", "0"},
+        {"K", "273.15", "\u00B0C", "0"},           {"\u00B0C", "0", "\u00B0F", "32.0"},
+        {"\u00B0F", "40", "\u00B0C", "4.4444"},   {"\u00B0F", "212", "\u00B0R", "671.670"},
+        {"\u00B0F", "212", "K", "373.150"},        {"\u00B0F", "212", "\u00B0C", "100.0"},
+        {"\u00B0R", "0", "\u00B0F", "-459.670"},
+    };
+    // A row's value as the page shows it.
+    const auto rowValue = [&](const std::string& symbol) {
+        for (const auto& unit : pager().unitConverterController()->converterView()->tableDataArray())
+            if (unit->symbol == symbol) return unit->resultvalue;
+        return std::string("(no row)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.from + " in " + c.to);
+        ASSERT_TRUE(tapConverterRow(c.from)) << dump();
+        typeKeys(c.typed);
+        EXPECT_EQ(rowValue(c.to), c.shown);
+    }
+    // -40: the sign key after the digits.
+    ASSERT_TRUE(tapConverterRow("\u00B0F")) << dump();
+    typeKeys("40");
+    ASSERT_TRUE(AppTest::tapLabelled("(\u2212)"));
+    EXPECT_EQ(rowValue("\u00B0C"), "-40.0");
+}
+
+// Whole numbers of up to twenty digits typed into the converter stay as
+// typed, in the row and in its copy, as decimals already did: the row
+// showed 12345678901234 as 1.234567890123e+13. The other row is a thousand
+// times the value (1 mrad = 1000 µrad by definition), worked by hand.
+TEST_F(NumberEntryAppTest, LongWholeNumbersStayAsTypedInTheConverter) {
+    const Mode& m = kModes[1];
+    startIn(m.mode);
+    open(kModuleUnitConverter);
+    ASSERT_TRUE(AppTest::tapLabelled("Angle")) << dumpText();
+    settle();
+    if (viewLabelled("Done")) {
+        ASSERT_TRUE(AppTest::tapLabelled("mrad Milliradian")) << dumpText();
+        ASSERT_TRUE(AppTest::tapLabelled("\u00B5rad Microradian")) << dumpText();
+        ASSERT_TRUE(AppTest::tapLabelled("Done")) << dumpText();
+        settle();
+    }
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* micro;
+    } cases[] = {
+        {"12345678901234", "12,345,678,901,234", "1.234567890123e+16"},
+        {"99999999999999999999", "99,999,999,999,999,999,999", "1.000000000000e+23"},
+        {"1000000000000", "1,000,000,000,000", "1.000000000000e+15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(AppTest::tapLabelled("mrad Milliradian")) << dump();
+        typeKeys(c.typed);
+        EXPECT_EQ(valueLabelled(dump(), "mrad Milliradian"), c.shown);
+        EXPECT_EQ(valueLabelled(dump(), "\u00B5rad Microradian"), c.micro);
+        ctrl(ui::Key::Copy);
+        EXPECT_EQ(digitsOf(ui::Pasteboard::general().string().value_or("")), c.typed);
+    }
+}
+
+// Money on the tip page is worked in decimal and rounded half up to the
+// cent, as the finance page does: a bill of 418,543.65 at 10 % with 1.02 %
+// tax gives the tip 41,854.365, shown 41,854.37 (not 41,854.36 from its
+// binary value), the tax 4,269.14523 → 4,269.15 and the total
+// 464,667.16023 → 464,667.16; 517,079.43 shared by 6 at 0 % is 86,179.905
+// each → 86,179.91. Worked with Python's decimal (ROUND_HALF_UP).
+TEST_F(NumberEntryAppTest, TipMoneyRoundsItsExactHalfCentsUp) {
+    const Mode& m = kModes[1];
+    startIn(m.mode);
+    open(kModuleTip);
+    ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+    // Tax at 1.02 %, switched on in the tax dialog.
+    ASSERT_TRUE(AppTest::tapLabelled("Tax")) << dumpText();
+    host->pressKey(ui::Key::Delete);
+    typeKeys("1.02");
+    ui::View* taxSwitch = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::Switch*>(&v); });
+    ASSERT_NE(taxSwitch, nullptr);
+    if (taxSwitch->accessibilityValue() == "off") {
+        ASSERT_TRUE(host->tap(taxSwitch));
+    }
+    ASSERT_TRUE(AppTest::tapLabelled("OK")) << dumpText();
+    pickTip(tip, 10, 0);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("418543.65");
+    EXPECT_EQ(tip.tipLabel()->text(), "41,854.37");
+    EXPECT_EQ(tip.taxAmountLabel()->text(), "4,269.15");
+    EXPECT_EQ(tip.totalLabel()->text(), "464,667.16");
+    // Without tax, shared by six.
+    ASSERT_TRUE(AppTest::tapLabelled("Tax")) << dumpText();
+    taxSwitch = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::Switch*>(&v); });
+    ASSERT_NE(taxSwitch, nullptr);
+    ASSERT_TRUE(host->tap(taxSwitch));
+    ASSERT_TRUE(AppTest::tapLabelled("OK")) << dumpText();
+    pickTip(tip, 0, 5);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("517079.43");
+    EXPECT_EQ(tip.totalPerPersonLabel()->text(), "86,179.91");
+}
+
+// A loan whose payment never repays it is refused with why: 1,000 at 12 %
+// a year, 12 payments a year, is 10.00 interest in the first month (by
+// hand), so a payment of 5 (or of 10) leaves the balance growing (or
+// standing) for ever; it showed an empty table and "Total payments: 0.00".
+// A payment of 10.01 repays it.
+TEST_F(NumberEntryAppTest, ALoanWhosePaymentNeverRepaysItIsRefusedWithWhy) {
+    const Mode& m = kModes[1];
+    startIn(m.mode);
+    open(kModuleFinance);
+    ASSERT_TRUE(AppTest::tapLabelled("LOAN")) << dumpText();
+    host->advance(0.5);
+    LoanCalcView& loan = *pager().financeController()->loanView();
+    const auto fill = [&](int which, const char* text) {
+        ASSERT_TRUE(host->tap(loan.box(which)));
+        typeKeys(text);
+    };
+    const std::string why = "The payment does not cover the interest: the loan is never repaid.";
+    for (const char* payment : {"5", "10"}) {
+        SCOPED_TRACE(payment);
+        fill(LoanCalcView::kAmount, "1000");
+        fill(LoanCalcView::kRate, "12");
+        fill(LoanCalcView::kPerYear, "12");
+        fill(LoanCalcView::kPeriods, "360");
+        fill(LoanCalcView::kPayment, payment);
+        const size_t before = alerts->shown().size();
+        typeKeys("\n");  // CALC
+        ASSERT_EQ(alerts->shown().size(), before + 1) << dumpText();
+        EXPECT_EQ(alerts->shown().back().message, why);
+        EXPECT_FALSE(loan.resultOnScreen());
+        ASSERT_TRUE(alerts->press(0));  // OK
+        settle();
+    }
+    fill(LoanCalcView::kPayment, "10.01");
+    const size_t before = alerts->shown().size();
+    typeKeys("\n");
+    EXPECT_EQ(alerts->shown().size(), before);
+    EXPECT_TRUE(loan.resultOnScreen());
+}
+
+// The finance forms copy and paste: Ctrl+C copies the focused box's value
+// (it copied nothing), Ctrl+V puts a copied value into the focused box, and
+// a paste no box can hold is refused with the input alert (it was dropped
+// without a word). By hand: 1,234.5 copied from the amount shows as
+// 1,234.5 in the payment box and on the basic page.
+TEST_F(NumberEntryAppTest, TheFinanceFormsCopyAndPasteTheirBoxes) {
+    const Mode& m = kModes[1];
+    startIn(m.mode);
+    open(kModuleFinance);
+    ASSERT_TRUE(AppTest::tapLabelled("LOAN")) << dumpText();
+    host->advance(0.5);
+    LoanCalcView& loan = *pager().financeController()->loanView();
+    ASSERT_TRUE(host->tap(loan.box(LoanCalcView::kAmount)));
+    typeKeys("1234.5");
+    ctrl(ui::Key::Copy);
+    EXPECT_EQ(ui::Pasteboard::general().string().value_or("(nothing)"), "1234.5");
+    ASSERT_TRUE(host->tap(loan.box(LoanCalcView::kPayment)));
+    ctrl(ui::Key::Paste);
+    EXPECT_EQ(loan.box(LoanCalcView::kPayment)->getText(), "1,234.5");
+    // Pasted on the basic page, it is the same value.
+    host->pressKey(ui::Key::Escape);
+    settle();
+    open(kModuleBasic);
+    host->pressKey(ui::Key::Escape);
+    ctrl(ui::Key::Paste);
+    EXPECT_TRUE(sameValue(shownValue(standardNumber(), m), 1234.5)) << standardNumber();
+    // A word is no number: refused with the alert, the box as it was.
+    open(kModuleFinance);
+    ASSERT_TRUE(AppTest::tapLabelled("LOAN")) << dumpText();
+    host->advance(0.5);
+    ASSERT_TRUE(host->tap(pager().financeController()->loanView()->box(LoanCalcView::kPayment)));
+    ui::Pasteboard::general().setString("twelve");
+    const size_t before = alerts->shown().size();
+    ctrl(ui::Key::Paste);
+    ASSERT_EQ(alerts->shown().size(), before + 1);
+    EXPECT_EQ(alerts->shown().back().message, "Please check the values you entered.");
+    EXPECT_EQ(pager().financeController()->loanView()->box(LoanCalcView::kPayment)->getText(), "1,234.5");
+}
+
+// Every temperature scale the page lists, at each of the four points every
+// scale agrees on (absolute zero, water freezing and boiling at normal
+// pressure, and -40, where Celsius and Fahrenheit meet), typed into its row
+// on the page: every other row shows the point in its own scale, to the
+// digits it shows. The scales' relations to the Celsius scale: the SI
+// Brochure (K), NIST SP 811 (°F, °R) and the scales' own definitions by
+// water's points (°De, °N, °Ré, °Rø), written out by hand; a listed scale
+// with no relation here fails, and so does a scale with no case.
+TEST_F(NumberEntryAppTest, EveryTemperatureScaleAgreesAtTheFixedPoints) {
+    struct Scale {
+        const char* symbol;
+        const char* name;
+        // t in the scale = (celsius * a / b) + c / d
+        long long a, b, c, d;
+    };
+    const Scale scales[] = {
+        {"\u00B0C", "Celsius", 1, 1, 0, 1},         {"K", "Kelvin", 1, 1, 27315, 100},
+        {"\u00B0F", "Fahrenheit", 9, 5, 32, 1},     {"\u00B0R", "Rankine", 9, 5, 49167, 100},
+        {"\u00B0De", "Delisle", -3, 2, 150, 1},     {"\u00B0N", "Newton", 33, 100, 0, 1},
+        {"\u00B0R\u00E9", "R\u00E9aumur", 4, 5, 0, 1}, {"\u00B0R\u00F8", "R\u00F8mer", 21, 40, 15, 2},
+    };
+    const double celsiusPoints[] = {-273.15, 0, 100, -40};
+    const Mode& m = kModes[1];
+    starEveryUnitBeforeLaunch("Temperature");
+    startIn(m.mode);
+    open(kModuleUnitConverter);
+    openConverterCategory("Temperature");
+    UnitConverterView* view = pager().unitConverterController()->converterView();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> listed;
+    for (const auto& unit : view->tableDataArray()) listed.push_back(unit->symbol);
+    const auto scaleOf = [&](const std::string& symbol) -> const Scale* {
+        for (const Scale& s : scales)
+            if (symbol == s.symbol) return &s;
+        return nullptr;
+    };
+    // A point in a scale, exactly, as a decimal text (every one terminates).
+    const auto inScale = [](const Scale& s, double celsius) {
+        const long long hundredths = std::llround(celsius * 100);  // the points are whole hundredths
+        // value = hundredths/100 * a/b + c/d, over 100 * b * d
+        const long long numerator = hundredths * s.a * s.d + s.c * 100 * s.b;
+        const long long denominator = 100 * s.b * s.d;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.10f", static_cast<double>(numerator) / static_cast<double>(denominator));
+        std::string t = text;
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t;
+    };
+    std::map<std::string, int> checked;
+    for (const std::string& from : listed) {
+        const Scale* source = scaleOf(from);
+        ASSERT_NE(source, nullptr) << "no relation written for " << from;
+        for (double point : celsiusPoints) {
+            const std::string typed = inScale(*source, point);
+            SCOPED_TRACE(typed + " " + from);
+            ASSERT_TRUE(tapConverterRow(from)) << dump();
+            typeKeys(typed[0] == '-' ? typed.substr(1) : typed);
+            if (typed[0] == '-') {
+                ASSERT_TRUE(AppTest::tapLabelled("(\u2212)"));
+            }
+            for (const auto& unit : view->tableDataArray()) {
+                if (unit->symbol == from) continue;
+                const Scale* target = scaleOf(unit->symbol);
+                ASSERT_NE(target, nullptr) << unit->symbol;
+                const double expected = std::strtod(inScale(*target, point).c_str(), nullptr);
+                const std::string shownText = unit->resultvalue;
+                // Within half the last digit shown (an exact half either way).
+                EXPECT_LE(std::fabs(shownValue(shownText, m) - expected),
+                          std::max(halfLastDigit(shownText, m), std::fabs(expected) * 1e-15) * (1 + 1e-9))
+                    << unit->symbol << " shows " << shownText << ", right " << expected;
+                if (expected == 0) {
+                    EXPECT_EQ(shownText, "0") << unit->symbol;
+                }
+                ++checked[from];
+            }
+        }
+    }
+    for (const Scale& s : scales) EXPECT_GT(checked[s.symbol], 0) << "no case for " << s.symbol;
+    std::cout << "temperature rows checked:";
+    for (const auto& [symbol, count] : checked) std::cout << ' ' << symbol << ' ' << count;
+    std::cout << '\n';
 }

@@ -263,6 +263,7 @@ def true_real_roots(coefficients):
 
 
 POLYNOMIAL_BRANCHES = ("degree 1", "degree 2", "degree 3", "degree 4", "no real root", "complex roots",
+                       "degree 3-4 roots off the axis shown", "degree 4 no real root",
                        "multiple root", "degree 3-4 multiple root above 0", "degree 3-4 multiple root below 0",
                        "root at zero", "root below 1e-10", "root above 1e10",
                        "roots 1e20 apart", "roots within 1e-6", "exact form shown", "irrational roots")
@@ -277,6 +278,10 @@ def polynomial_branches(coefficients, roots, shown):
         found.add("no real root")
     if len(values) < degree:
         found.add("complex roots")
+        if degree >= 3 and any(line.rstrip(")").endswith("i") for line in shown.split("\\\\")[1:]):
+            found.add("degree 3-4 roots off the axis shown")
+        if degree == 4 and not values:
+            found.add("degree 4 no real root")
     if len(set(values)) < len(values):
         found.add("multiple root")
     for sign, name in ((1, "above 0"), (-1, "below 0")):
@@ -330,19 +335,86 @@ def fraction_of(latex):
     return -value if match.group(1) else value
 
 
+def true_nonreal_roots(coefficients, real_count):
+    """The roots off the real axis of a cubic or quartic, as the page lists
+    them: by ascending real part, each pair below the axis first, each as
+    often as it divides. Pairs of Fractions (real, imaginary) from
+    mpmath.polyroots at 250 digits (a real part below 1e-140 of the root's
+    size is 0, as the page's 512-bit search leaves it)."""
+    degree = len(coefficients) - 1
+    if degree < 3 or real_count >= degree:
+        return []
+    with mpmath.workdps(250):
+        values = [mpmath.mpf(c.numerator) / c.denominator for c in coefficients]
+        found = mpmath.polyroots(values, maxsteps=4000, extraprec=4000)
+        found = sorted(found, key=lambda z: -abs(z.imag))[:degree - real_count]
+        above = []
+        for z in found:
+            if z.imag <= 0:
+                continue
+            re = z.real if abs(z.real) > abs(z) * mpmath.mpf(10) ** -140 else mpmath.mpf(0)
+            above.append((re, z.imag))
+    above.sort()
+    listed = []
+    for re, im in above:
+        as_fraction = [Fraction(mpmath.nstr(v, 80, min_fixed=-mpmath.inf, max_fixed=mpmath.inf)) for v in (re, im)]
+        # A multiple root comes as several near-equal roots: each pair is
+        # listed where its first copy stands, as often as it divides.
+        listed.append((as_fraction[0], -as_fraction[1]))
+        listed.append((as_fraction[0], as_fraction[1]))
+    # Pairs in order (below, above), each pair repeated by its multiplicity.
+    ordered = []
+    pairs = []
+    for k in range(0, len(listed), 2):
+        key = (shown_decimal(listed[k][0]), shown_decimal(listed[k + 1][1]))
+        if pairs and pairs[-1][0] == key:
+            pairs[-1][1].append((listed[k], listed[k + 1]))
+        else:
+            pairs.append((key, [(listed[k], listed[k + 1])]))
+    for _, copies in pairs:
+        for below, above_pair in copies:
+            ordered.append(below)
+            ordered.append(above_pair)
+    return ordered
+
+
+COMPLEX_PARTS = re.compile(r"-?\d+(?:\.\d+)?")
+
+
+def check_complex_line(name, line, root):
+    """A line "X_k=<LaTeX of ((re)+(im)*i)>": its two numbers are the parts
+    rounded as the page rounds a decimal."""
+    fields = line.split("=", 1)
+    if fields[0] != name or len(fields) != 2 or not fields[1].rstrip(")").endswith("i"):
+        return ["line %r" % line]
+    numbers = COMPLEX_PARTS.findall(fields[1].replace("{,}", "."))
+    if len(numbers) != 2:
+        return ["%s: no two parts in %r" % (name, fields[1])]
+    problems = []
+    for part, value, what in zip(numbers, root, ("real", "imaginary")):
+        if near_tie(value):
+            problems.append("%s %s part lies within 1e-70 of a tie: no verdict" % (name, what))
+        if part != shown_decimal(value):
+            problems.append("%s %s part shows %s, right %s" % (name, what, part, shown_decimal(value)))
+    return problems
+
+
 def check_polynomial(text, shown):
     problems = []
     coefficients = [value_of(t) for t in text.split()]
     while coefficients and coefficients[0] == 0:
         coefficients.pop(0)
     roots = true_real_roots(coefficients)
+    nonreal = true_nonreal_roots(coefficients, len(roots))
     lines = shown.split("\\\\")[1:]
-    if not roots:
+    if not roots and not nonreal:
         if lines != [CANNOT]:
             problems.append("no real root, shows %r" % lines)
         return problems, roots
-    if len(lines) != len(roots):
-        return ["%d real roots, %d lines" % (len(roots), len(lines))], roots
+    if len(lines) != len(roots) + len(nonreal):
+        return ["%d real and %d other roots, %d lines" % (len(roots), len(nonreal), len(lines))], roots
+    for k, (line, root) in enumerate(zip(lines[len(roots):], nonreal), start=len(roots) + 1):
+        problems += check_complex_line("X_%d" % k, line, root)
     for k, (line, (root, exact)) in enumerate(zip(lines, roots), start=1):
         name = "X" if len(coefficients) == 2 else "X_%d" % k
         fields = line.split("=")

@@ -217,8 +217,10 @@ TEST_F(ConverterScreen, KeysTypeIntoTheInputRowAndEveryRowConverts) {
         {"zero", {0}, {"0", "0", "0"}},
         {"1.5 km and 2 km", {1, KeyPoint, 5, KeyDivide, 1, KeyEquals}, {"1.5", "0.0015", "150.0"}},
         {"delete clears the entry", {4, 5, 6, KeyDelete}, {"0", "0", "0"}},
+        // A whole number of up to twenty digits stays written out in the
+        // input row; the other rows go on as before.
         {"1e12 and more", {2, KeyMultiply, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, KeyEquals},
-         {"2.000000000000e+12", "2,000,000,000.0", "2.000000000000e+14"}},
+         {"2,000,000,000,000", "2,000,000,000.0", "2.000000000000e+14"}},
         // Twelve characters and more: the input row keeps what was typed
         // (it was rewritten with four decimals, and 0.1234567890123 showed
         // 0.1235).

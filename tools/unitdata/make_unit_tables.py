@@ -451,14 +451,14 @@ for n, s, k in [('Kilometre_per_litre', 'km/L', 100), ('Mile_per_US_gallon', 'mp
 
 # --- Thermal ---------------------------------------------------------------------
 c = cat('Temperature', SI9 + ' (kelvin, degree Celsius); ' + SP811 + ' (Fahrenheit, Rankine); historical scales by their fixed points', 'Celsius', '°C')
-TEMPERATURE_ROWS = [('Kelvin', 'K', '1', '-273.15'), ('Fahrenheit', '°F', '0.555555555555556', '-17.777777777777778'),
-                    ('Rankine', '°R', '0.555555555555556', '-273.15'), ('Delisle', '°De', '-0.666666666666667', '100'),
-                    ('Newton', '°N', '3.03030303030303', '0'), ('Réaumur', '°Ré', '1.25', '0'),
-                    ('Rømer', '°Rø', '1.904761904761905', '-14.285714285714286')]
-for n, s, ft, ot in TEMPERATURE_ROWS:
-    c.raw(n, s, ft, ot)
-c.note = ('factors of °F and °R (5/9), °De (-2/3), °N (100/33) and °Rø (40/21, offset -100/7) are rounded to 15 '
-          'significant digits; the others are exact')
+# Each scale by its exact relation to the Celsius scale (the Kelvin's offset
+# by the SI, Fahrenheit and Rankine by NIST SP 811, the others by their fixed
+# points), so the fixed points land on their values: 32 °F is 0 °C.
+for n, s, f, o in [('Kelvin', 'K', 1, F('-273.15')), ('Fahrenheit', '°F', F(5, 9), F(-160, 9)),
+                   ('Rankine', '°R', F(5, 9), F('-273.15')), ('Delisle', '°De', F(-2, 3), 100),
+                   ('Newton', '°N', F(100, 33), 0), ('Réaumur', '°Ré', F(5, 4), 0),
+                   ('Rømer', '°Rø', F(40, 21), F(-100, 7))]:
+    c.add(n, s, f, o)
 
 c = cat('Temperature Interval', SI9 + '; ' + SP811, 'Kelvin', 'K')
 for n, s, f in [('Degree_Celsius', '°C', 1), ('Degree_Fahrenheit', '°F', F(5, 9)), ('Degree_Rankine', '°R', F(5, 9)),

@@ -278,10 +278,20 @@ void CounterEngineView::updateInfoTimer() {
         m_bRefreshCalc = false;
     }
     if (!setTextTimeCur(now)) return;
-    const TickChanges changed = TickSpan(m_Countdown, m_iModeCount);
-    if (!changed.second) return;
-    // The totals count elapsed time and the breakdown calendar time; they
-    // roll over at different seconds on a day the clocks change.
+    // Each second the span is worked again from the two instants, as the
+    // list's rows work theirs: rolled back a second at a time by hand, the
+    // breakdown kept 24-hour days through a day the clocks change and
+    // showed an hour off. The totals count elapsed time and the breakdown
+    // calendar time; they roll over at different seconds on such a day.
+    const Date event = m_pDateTimerEngine.getDate(2);
+    ITEM_COUNTDOWN span = ComputeSpan(now, event, m_iModeCount);
+    // A count-down stops at zero.
+    if (m_iModeCount == kCounterModeDown && now.secondsSince1970 >= event.secondsSince1970) {
+        span = ITEM_COUNTDOWN{};
+        span.nsElapsedSeconds = 0.0;
+    }
+    if (span == m_Countdown && span.nsElapsedSeconds == m_Countdown.nsElapsedSeconds) return;
+    m_Countdown = span;
     relabelAll();
 }
 

@@ -8,14 +8,19 @@
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
 #include "keyboard/keyboard_info.h"
+#include "keyboard/led/clipboard_text.h"
+#include "shell/audio_fx.h"
 #include "shell/app_notifications.h"
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "shell/shell_services.h"
 #include "shell_ui/window_pages.h"
 #include "ui/animate_transition.h"
 #include "ui/image_loading.h"
 #include "ui/label.h"
+#include "ui/pasteboard.h"
 #include "ui/window.h"
 
 namespace {
@@ -157,10 +162,35 @@ bool FinanceFormView::keyDown(const ui::KeyPress& key) {
         focusNextBox(back ? -1 : 1);
         return true;
     }
+    if (key.key == ui::Key::Copy || key.key == ui::Key::Paste) {
+        clipboardKey(key.key == ui::Key::Copy);
+        return true;
+    }
     // The pad takes the keys it has; the rest go up from the form, never
     // back through the pad (which would hand them up to the form again).
     if (m_pKeyboard && m_pKeyboard->pressDesktopKey(key)) return true;
     return ui::View::keyDown(key);
+}
+
+void FinanceFormView::clipboardKey(bool copy) {
+    if (!curFocusBox_) return;
+    if (copy) {
+        // The box's value as the calculator pages copy one: it pastes back
+        // here, into another box and on those pages.
+        CopyCalculatorText(internalText(*curFocusBox_), _currOutputMode);
+        return;
+    }
+    const std::string read = PastedCalculatorText(ui::Pasteboard::general().string().value_or(std::string()), _currOutputMode);
+    if (finance::IsBoxText(read)) {
+        setInternalText(*curFocusBox_, read);
+        return;
+    }
+    // What no box can hold (a word, an exponent, more digits than a box
+    // takes) is refused with the form's own input alert, not in silence.
+    PlayErrorSound();
+    auto& texts = LanguageManager::shared();
+    alertPresenter().showAlert(AlertRequest::simple(texts.getText("kInputError", "More"),
+                                                    texts.getText("kPlease", "More"), texts.getText("kOK", "More")));
 }
 
 std::string FinanceFormView::internalText(const UITextBox& box) const {

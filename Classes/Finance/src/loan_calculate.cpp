@@ -18,10 +18,14 @@ void CLoanCalculate::Calculate(double amountIn, double annualRateIn, double peri
     totalInterest = 0;
     remainingBalance = 0;
     overflow = false;
+    neverRepaid = false;
     bool periodCountFromPayment = false;
 
     const double i = annualRate / periodsPerYearIn / 100;
     const bool paymentWanted = payment == kComputePayment;
+    // A given payment that is all interest (or less): the balance stays or
+    // grows, and no count of periods repays the loan.
+    neverRepaid = !paymentWanted && payment > 0 && i > 0 && payment <= RoundToDigits(amount * i, 2);
     if (paymentWanted) {
         const double n = periodCount;
         if (i != 0) {

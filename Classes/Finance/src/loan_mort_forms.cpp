@@ -28,13 +28,14 @@ std::string financeText(const char* key) { return LanguageManager::shared().getT
 // ---------------------------------------------------------------- shared steps
 
 template <class Result>
-void ScheduleFormView<Result>::alertInvalidInput() const {
+void ScheduleFormView<Result>::alertInvalidInput(const char* messageKey, const char* messageModule) const {
     // Only the user's own calculate key reaches the alert: a language or
     // settings change while finance is not on screen skips silently.
     if (CurrentModuleId != kModuleFinance) return;
     auto& texts = LanguageManager::shared();
     alertPresenter().showAlert(AlertRequest::simple(texts.getText("kInputError", "More"),
-                                                    texts.getText("kPlease", "More"), texts.getText("kOK", "More")));
+                                                    texts.getText(messageKey, messageModule),
+                                                    texts.getText("kOK", "More")));
 }
 
 template <class Result>
@@ -185,6 +186,10 @@ void LoanCalcView::calculateLoan() {
         CLoanCalculate probe;
         probe.Calculate(v[kAmount], v[kRate], v[kPerYear], v[kPeriods], v[kPayment]);
         invalid = !probe.IsSound();
+        if (!invalid && probe.NeverRepaid()) {
+            alertInvalidInput("kZR_Finance_LOAN_NeverRepaid", "Finance");
+            return;
+        }
     }
     if (invalid) {
         alertInvalidInput();

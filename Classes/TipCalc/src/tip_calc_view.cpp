@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "finance/finance_text.h"
 #include "foundation/image.h"
 #include "foundation/utf8.h"
 #include "graphics/text_metrics.h"
@@ -413,10 +412,10 @@ void ZRTipCalcView::calcTip() {
     const int percent = m_pPickerView->selectedRowInComponent(0);
     const int people = m_pPickerView->selectedRowInComponent(1) + 1;
     const tipcalc::TipResult r = tipcalc::CalcTip(m_fBillAmountMoney, percent, people, taxOption(), taxRate());
-    const std::string texts[] = {fixTextDisplay(finance::FixedText(r.total, 2)),
-                                 fixTextDisplay(finance::FixedText(r.tip, 2)),
-                                 fixTextDisplay(finance::FixedText(r.tipPerPerson, 2)),
-                                 fixTextDisplay(finance::FixedText(r.totalPerPerson, 2))};
+    const std::string texts[] = {fixTextDisplay(tipcalc::CentsText(r.totalCents)),
+                                 fixTextDisplay(tipcalc::CentsText(r.tipCents)),
+                                 fixTextDisplay(tipcalc::CentsText(r.tipPerPersonCents)),
+                                 fixTextDisplay(tipcalc::CentsText(r.totalPerPersonCents))};
     ui::Label* const labels[] = {m_pTotalValue.get(), m_pTipValue.get(), m_pTipPerPeopleValue.get(),
                                  m_pTotalPerPeopleValue.get()};
     // One size for the four, small enough for the widest of them.
@@ -432,7 +431,7 @@ void ZRTipCalcView::calcTip() {
         labels[i]->setFont(gfx::Font::system(size));
         labels[i]->setText(texts[i]);
     }
-    if (taxOption()) m_pLblTaxValue->setText(fixTextDisplay(finance::FixedText(r.tax, 2)));
+    if (taxOption()) m_pLblTaxValue->setText(fixTextDisplay(tipcalc::CentsText(r.taxCents)));
 }
 
 void ZRTipCalcView::onShowTaxView() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "foundation/file_system.h"
 
@@ -301,6 +303,15 @@ void CUnitConvert::ReadFirstLine(const std::string& path, char* buffer) {
 }
 
 double ApplyConversion(double value, double factor, double offset, bool inverse) {
-    if (!inverse) return value * factor + offset;
+    if (!inverse) {
+        const double scaled = value * factor;
+        const double sum = scaled + offset;
+        // A scale's fixed point (32 °F in °C, 491.67 °R in °C) cancels to the
+        // rounding of its two terms, not to 0: what is left below a few units
+        // in their last place is that rounding, and the value is 0.
+        constexpr double kCancelledWithin = 8 * std::numeric_limits<double>::epsilon();
+        if (std::fabs(sum) <= kCancelledWithin * std::max(std::fabs(scaled), std::fabs(offset))) return 0;
+        return sum;
+    }
     return value == 0 ? 0 : factor / value;
 }

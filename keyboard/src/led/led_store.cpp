@@ -1,6 +1,7 @@
 // The memory register M, the memory lists and the history of a page, their
 // files, the clipboard commands and the texts mailed from the toolbar.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -418,10 +419,35 @@ std::string UILEDView::getBasicStatistics() {
 
 // ---------------------------------------------------------------- clipboard
 
+namespace {
+
+// "0x" (or "0X") before a hexadecimal digit, where no name or number runs
+// into it, left out: "0x00000034*2" is "00000034*2".
+std::string WithoutHexMarks(const std::string& text) {
+    auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.'; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool mark = text[i] == '0' && i + 2 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+                          isHexDigit(text[i + 2]) && (i == 0 || !isWordChar(text[i - 1]));
+        if (mark) {
+            ++i;  // the "x" too
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 void UILEDView::modeTableSelectionChanged(int index) {
     ui::Pasteboard& board = ui::Pasteboard::general();
     auto paste = [this, &board] {
-        const std::string text = PastedCalculatorText(board.string().value_or(std::string()), curOutputMode_);
+        std::string text = PastedCalculatorText(board.string().value_or(std::string()), curOutputMode_);
+        // A hexadecimal result is copied as "0x1A", as other programs read
+        // it; in HEX the expression takes its digits alone.
+        if (GetBase() == 147) text = WithoutHexMarks(text);
         if (text.empty()) return;
         // A paste longer than an expression may be is refused.
         if (ToUtf32(text).size() > kMaxExpressionBytes) {
@@ -468,6 +494,10 @@ bool UILEDView::clipboardKey(const ui::KeyPress& key) {
             CopyCalculatorText(value, curOutputMode_);
             return true;
         }
+        // The display says why it has no value ("Invalid parameter(s)"):
+        // there is nothing to copy, and the engine's 0 behind it is shown
+        // nowhere.
+        return true;
     }
     if (key.key == ui::Key::Copy) modeTableSelectionChanged(stringMode ? 1 : 0);
     else if (key.key == ui::Key::Paste) modeTableSelectionChanged(stringMode ? 2 : 1);

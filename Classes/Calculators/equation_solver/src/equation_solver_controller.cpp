@@ -376,7 +376,10 @@ void ZREquationSolverController::myLedViewLiteDidReceivePasteActionWithText(MyLe
     // Each coefficient's marks are read as every page reads a paste ("1.234"
     // in Europa is 1234), then written with the line's decimal mark.
     const int mode = currentOutputMode();
-    std::string read = PastedWordsText(text, mode, " ");
+    // A line break parts coefficients as a blank does, as the data editor
+    // reads it: the page's own copy of two roots is one a line.
+    std::string read = PastedWordsText(text, mode, " \t\r\n");
+    std::replace_if(read.begin(), read.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     if (mode == 0 || mode == 2) std::replace(read.begin(), read.end(), '.', ',');
     input_->paste(read);
     keepInput();

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/zorvex_core.h"
+#include "equation/complex_roots.h"
 #include "equation/equation_solver_model.h"
 #include "equation/equation_tokens.h"
 #include "equation/exact_linear_system.h"
@@ -335,14 +336,18 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
         return out;
     }
     if (degree >= 3) {
-        // Every real root, each to the digits shown, from the exact
+        // Every root, each to the digits shown, from the exact
         // coefficients: closed formulas in floating point lose roots that lie
         // far apart or near zero, and the digits of the ones they keep.
         std::vector<mpq_class> values;
         bool exact = false;
         std::vector<equation::ShownRoot> roots;
-        if (CoefficientValues(*core_, SplitTokens(coefficients), &values, &exact)) roots = equation::RealRoots(values);
-        if (roots.empty()) {
+        std::vector<equation::ShownComplexRoot> complexRoots;
+        if (CoefficientValues(*core_, SplitTokens(coefficients), &values, &exact)) {
+            roots = equation::RealRoots(values);
+            complexRoots = equation::NonRealRoots(values);
+        }
+        if (roots.empty() && complexRoots.empty()) {
             out.lines.push_back(kCannotSolveLine);
             return out;
         }
@@ -351,6 +356,9 @@ PolynomialSolution EquationSolverModel::SolvePolynomial(const std::string& text)
             out.lines.push_back("X_" + std::to_string(k++) + "=" + root.decimal);
             out.roots.push_back(root.value);
         }
+        // Then the roots off the real axis, which the graph does not mark.
+        for (const equation::ShownComplexRoot& root : complexRoots)
+            out.lines.push_back("X_" + std::to_string(k++) + "=" + equation::ComplexRootText(root));
         return out;
     }
     out.lines.push_back(kAllZeroLine);

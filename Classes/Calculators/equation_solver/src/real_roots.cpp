@@ -250,4 +250,13 @@ std::vector<ShownRoot> RealRoots(const std::vector<mpq_class>& coefficients) {
     return roots;
 }
 
+std::vector<std::vector<mpq_class>> SquareFreeParts(const std::vector<mpq_class>& coefficients) {
+    Polynomial p(coefficients.rbegin(), coefficients.rend());
+    Trim(p);
+    std::vector<std::vector<mpq_class>> parts;
+    if (Degree(p) <= 0) return parts;
+    for (const Polynomial& factor : SquareFreeFactors(p)) parts.emplace_back(factor.rbegin(), factor.rend());
+    return parts;
+}
+
 }  // namespace equation

@@ -70,6 +70,9 @@ public:
     void focusNextBox(int step);
 
     UITextBox* focusedBox() const { return curFocusBox_; }
+    // Ctrl+C copies the focused box's value; Ctrl+V puts a pasted number in
+    // it, and says so when the paste is no number a box holds.
+    void clipboardKey(bool copy);
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
     ui::NavigationBar* navigationBar() const { return navbar_.get(); }
     int outputMode() const { return _currOutputMode; }

@@ -47,6 +47,9 @@ public:
     // False when an input or a result is not a finite number, or an amount
     // grew past what the schedule counts (the forms then refuse the input).
     bool IsSound() const;
+    // True when a given payment is no more than the first period's interest:
+    // the balance never shrinks, so no count of periods repays the loan.
+    bool NeverRepaid() const { return neverRepaid; }
 
 private:
     double amount = 0;
@@ -59,5 +62,6 @@ private:
     double totalInterest = 0;
     double remainingBalance = 0;
     bool overflow = false;
+    bool neverRepaid = false;
     std::vector<LoanScheduleRow> rows;
 };

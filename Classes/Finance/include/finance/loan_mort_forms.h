@@ -37,8 +37,9 @@ public:
 protected:
     // Puts the result view over the form with a push from the right.
     void showResult(const char* animationKey);
-    // The input alert (only while the finance page is current).
-    void alertInvalidInput() const;
+    // The input alert (only while the finance page is current), with the
+    // general request to check the input or a message of its own.
+    void alertInvalidInput(const char* messageKey = "kPlease", const char* messageModule = "More") const;
     std::shared_ptr<Result> resultView_;
     foundation::ObserverToken backObserver_;
 };

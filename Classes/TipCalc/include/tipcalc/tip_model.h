@@ -14,11 +14,22 @@ struct TipResult {
     double tax = 0;             // bill x rate, when the tax option is on
     double tipPerPerson = 0;
     double totalPerPerson = 0;
+    // The same amounts in whole cents, each rounded half up from its exact
+    // decimal value: what the page shows.
+    long long totalCents = 0;
+    long long tipCents = 0;
+    long long taxCents = 0;
+    long long tipPerPersonCents = 0;
+    long long totalPerPersonCents = 0;
 };
 
 // people is at least 1; with the tax option the bill is the amount before
-// tax. The per-person shares are divided in doubles.
+// tax. The bill is read to the cent and the rate as its shortest decimal
+// text ("1.02"), so every amount is an exact decimal before it is rounded.
 TipResult CalcTip(double bill, int percent, int people, bool taxOn, double taxRate);
+
+// Whole cents as money text: "41854.37", "-0.05".
+std::string CentsText(long long cents);
 
 // The pad's key codes.
 inline constexpr int kTipKeyPoint = 22;

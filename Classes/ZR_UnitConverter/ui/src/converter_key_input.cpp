@@ -40,6 +40,28 @@ int DigitCount(std::string_view text) {
     return count;
 }
 
+// The engine writes a number from 1E12 on with its exponent and a mantissa
+// padded with zeros to its full width ("1.2345678901234000...E13"). A
+// number of up to kKeptInputDigits significant digits whose whole part has
+// no more is written out as typed ("12345678901234"); anything else is
+// left as it is.
+std::string PositionalWhenShort(const std::string& text) {
+    const std::size_t e = text.find_first_of("eE");
+    if (e == std::string::npos) return text;
+    const long exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
+    if (exponent < 0 || exponent >= kKeptInputDigits) return text;
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string digits;
+    for (std::size_t k = 0; k < e; ++k)
+        if (text[k] >= '0' && text[k] <= '9') digits += text[k];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    if (digits.empty() || digits[0] == '0' || static_cast<int>(digits.size()) > kKeptInputDigits) return text;
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) digits.append(whole - digits.size(), '0');
+    else digits.insert(whole, ".");
+    return negative ? "-" + digits : digits;
+}
+
 // The engine words of a key; an empty list sends nothing.
 struct KeyWords {
     int code;
@@ -175,7 +197,7 @@ std::string UnitConverterView::updateNotation() {
         if (end > 0 && text[end - 1] == '.') --end;
         text.erase(end, e - end);
     }
-    return insertSeperatorToNumbers(text);
+    return insertSeperatorToNumbers(PositionalWhenShort(text));
 }
 
 std::string UnitConverterView::insertSeperatorToNumbers(const std::string& text) const {

@@ -23,4 +23,9 @@ struct ShownRoot {
 // each root as often as it divides the polynomial; none for a constant.
 std::vector<ShownRoot> RealRoots(const std::vector<mpq_class>& coefficients);
 
+// Yun's square-free factorisation of the polynomial (coefficients from the
+// highest power down): entry k holds the monic factor, highest power first,
+// whose roots divide it k + 1 times (a constant where there are none).
+std::vector<std::vector<mpq_class>> SquareFreeParts(const std::vector<mpq_class>& coefficients);
+
 }  // namespace equation

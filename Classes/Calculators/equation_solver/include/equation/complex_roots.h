@@ -1,0 +1,33 @@
+// The roots of a polynomial with exact rational coefficients that are not
+// real, in conjugate pairs, each part to the digits the solver shows. The
+// polynomial is split into its square-free factors in exact rationals, so
+// every root the search meets is a simple one; the roots are then found
+// together (Weierstrass' iteration) in 512-bit complex arithmetic, far past
+// the fifteen digits any part shows.
+//
+//   std::vector<equation::ShownComplexRoot> roots = equation::NonRealRoots({1, 0, 0, -1});
+//   roots[0].real;       // "-0.5"
+//   roots[0].imaginary;  // "-0.866025403784"
+#pragma once
+
+#include <gmpxx.h>
+
+#include <string>
+#include <vector>
+
+namespace equation {
+
+struct ShownComplexRoot {
+    std::string real;       // as ShownDecimal writes them
+    std::string imaginary;  // never "0"
+};
+
+// coefficients from the highest power down, the first not zero. Each root
+// as often as it divides the polynomial, the one below the real axis first,
+// by ascending real part; none when every root is real.
+std::vector<ShownComplexRoot> NonRealRoots(const std::vector<mpq_class>& coefficients);
+
+// The line the solver shows for such a root: "((re)+(im)*i)".
+std::string ComplexRootText(const ShownComplexRoot& root);
+
+}  // namespace equation

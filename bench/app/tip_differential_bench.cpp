@@ -1,0 +1,51 @@
+// The long differential run of the tip page: random bills, percents, people
+// and tax rates made by tests/app/tip_money_check.py, shown on the page in
+// the headless app as a user sets them (the app tests' driver), and every
+// amount checked by the same script against Python's decimal, half up to
+// the cent. Prints the checker's report: each disagreement, the count of
+// each branch and "checked N disagreed D".
+//
+//   tip_differential_bench [--cases N] [--seed S]
+//
+// Defaults: 1,000 cases from seed 1. The app tests run a fixed sample.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "tip_money_driver.h"
+
+namespace {
+
+int gCases = 1000;
+long gSeed = 1;
+
+class TipDifferentialRun : public TipMoneyAppTest {};
+
+TEST_F(TipDifferentialRun, Bills) {
+    const auto begin = std::chrono::steady_clock::now();
+    const std::string report = typedAndChecked(gSeed, gCases);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::cout << report << gCases << " bills in " << seconds << " s\n";
+    EXPECT_NE(report.find("checked " + std::to_string(gCases) + " disagreed 0"), std::string::npos);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--cases") {
+            gCases = std::atoi(argv[i + 1]);
+        } else if (flag == "--seed") {
+            gSeed = std::atol(argv[i + 1]);
+        } else {
+            std::cerr << "usage: tip_differential_bench [--cases N] [--seed S]\n";
+            return 2;
+        }
+    }
+    // The pages read their resources below the source tree, as under CTest.
+    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    return RUN_ALL_TESTS();
+}
