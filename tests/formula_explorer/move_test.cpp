@@ -151,7 +151,8 @@ TEST_F(MoveTest, ACategoryIsRefusedOnlyAPlaceInsideItself) {
         bool refused;
     };
     const std::vector<Case> cases = {
-        {{"a"}, true}, {{"a", "data"}, true}, {{"A"}, true}, {{"A", "b"}, true},
+        // "A" is a sibling spelled in other letter case: another category.
+        {{"a"}, true}, {{"a", "data"}, true}, {{"A"}, false}, {{"A", "b"}, false},
         {{"ab"}, false}, {{"B"}, false},
     };
     for (const Case& c : cases) {
