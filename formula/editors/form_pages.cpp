@@ -490,14 +490,14 @@ void Form3::getFormInfo(FORM3_INFO& info) const {
 }
 
 void Form3::onDone() {
-    long long count = 0;
-    if (typeRef_ && *typeRef_ == 1) {
-        errno = 0;
-        count = std::strtoll(count_->text().c_str(), nullptr, 10);
-        if (errno == ERANGE || count < 0 || count > static_cast<long long>(kMaxFormulaParameters)) {
-            ShowEditorWarning(LanguageManager::shared().getText("kFormulaParameterRange", "Formula", "Out of range of parameters.\nAccept numbers 0..26 only."));
-            return;
-        }
+    // The pages follow the count the field shows, whatever the type: a
+    // theory's pages hidden under a count of 1 could never be saved, and a
+    // count a theory may not have is refused at Done with what to change.
+    errno = 0;
+    const long long count = std::strtoll(count_->text().c_str(), nullptr, 10);
+    if (errno == ERANGE || count < 0 || count > static_cast<long long>(kMaxFormulaParameters)) {
+        ShowEditorWarning(LanguageManager::shared().getText("kFormulaParameterRange", "Formula", "Out of range of parameters.\nAccept numbers 0..26 only."));
+        return;
     }
     foundation::Dictionary info;
     info.set(kPageCountKey, foundation::Value(static_cast<std::int64_t>(count)));

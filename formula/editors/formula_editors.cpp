@@ -118,8 +118,9 @@ void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& ite
     }
 }
 
-std::int32_t EditFormulaViewController::storedParameterCount() const {
+std::int32_t EditFormulaViewController::keptTheoryParameterCount() const {
     const _tag_formula_detail* det = editing_.m_NodeInfo.pFormulasDet;
+    if (editing_.m_NodeInfo.m_uiNodeType != kFormulaNodeUncalculable) return 0;
     return det ? static_cast<std::int32_t>(std::min<std::uint32_t>(det->m_nParamCount, kMaxFormulaParameters)) : 0;
 }
 
@@ -150,7 +151,7 @@ void EditFormulaViewController::storeCollected() {
 void EditFormulaViewController::editNormal(const std::string& name, bool lossesAccepted) {
     std::string message;
     const FormulaNameKind kind = isUserBook() ? FormulaNameKind::Path : FormulaNameKind::Plain;
-    if (!checkFormulaInfo(records_, kind, message, storedParameterCount())) {
+    if (!checkFormulaInfo(records_, kind, message, keptTheoryParameterCount())) {
         ShowEditorWarning(message);
         return;
     }
@@ -189,7 +190,7 @@ void EditFormulaViewController::clickedButtonAtIndex(ui::AlertView& alert, int i
 
 void EditFormulaViewController::editSpecial(bool lossesAccepted) {
     std::string message;
-    if (!checkFormulaInfo(records_, FormulaNameKind::Path, message, storedParameterCount())) {
+    if (!checkFormulaInfo(records_, FormulaNameKind::Path, message, keptTheoryParameterCount())) {
         ShowEditorWarning(message);
         return;
     }

@@ -42,8 +42,10 @@ protected:
 
 private:
     bool isUserBook() const;
-    // The number of parameters the edited record was stored with.
-    std::int32_t storedParameterCount() const;
+    // The number of parameters a theory may keep: those the edited record
+    // was stored with when it is a theory (a built-in theory describes its
+    // symbols as parameters); none for a formula turned into a theory.
+    std::int32_t keptTheoryParameterCount() const;
     // Shows what a save would drop and waits for the answer (true), or
     // returns false when nothing would be lost.
     bool askBeforeLoss(const std::string& name, bool moving);

@@ -11,6 +11,7 @@
 #include "library/item_to_record.h"
 #include "library/module_state.h"
 #include "library/shown_names.h"
+#include "library/sibling_names.h"
 #include "library/string_helpers.h"
 #include "store/book_commit.h"
 #include "store/book_file.h"
@@ -54,22 +55,29 @@ void reloadOpenBook(const std::string& book) {
     if (state.m_pOpenBookTree && AsciiCaseEqual(state.m_strCurrentBook, book)) OpenCurrentBook();
 }
 
-// Another item of `type` named `name` (ignoring ASCII case) beside the one
-// at `trace` named `self`.
-bool siblingNamed(const std::string& book, const std::string& trace, std::uint32_t type, const std::string& name,
-                  std::string_view self, bool& readable) {
+// The stored name of another item of `type` beside the one at `trace`
+// named `self` whose name reads like `name` (the siblings' one rule); the
+// item itself is only the record of exactly its own path, so a namesake
+// that differs from it only in letter case counts.
+std::optional<std::string> siblingNamed(const std::string& book, const std::string& trace, std::uint32_t type,
+                                        const std::string& name, std::string_view self, bool& readable) {
     std::vector<_fornode> list;
     readable = ReadBookNodes(book, list, false).ok();
     if (!readable) {
         ClearNodeList(list);
-        return false;
+        return std::nullopt;
     }
     const std::vector<std::string> traces = DeriveTraces(list);
-    bool taken = false;
+    std::optional<std::string> taken;
+    bool selfPassed = false;
     for (std::size_t i = 0; i < list.size() && !taken; ++i) {
-        if (list[i].m_uiNodeType != type || !AsciiCaseEqual(traces[i], trace)) continue;
-        if (AsciiCaseEqual(savedNameOf(list[i]), self)) continue;
-        taken = AsciiCaseEqual(savedNameOf(list[i]), name);
+        if (list[i].m_uiNodeType != type || traces[i] != trace) continue;
+        const std::string_view sibling = savedNameOf(list[i]);
+        if (!selfPassed && sibling == self) {
+            selfPassed = true;
+            continue;
+        }
+        if (SiblingNamesClash(book, trace, type == kFormulaNodeCategory, sibling, name)) taken = std::string(sibling);
     }
     ClearNodeList(list);
     return taken;
@@ -228,12 +236,15 @@ SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecor
     const std::string book = bookOf(editing);
     const _fornode& was = editing.m_NodeInfo;
     if (const std::string problem = CheckPlainName(name); !problem.empty()) return SaveResult::refused(problem);
-    if (!AsciiCaseEqual(name, savedNameOf(was))) {
+    // Only the name kept byte for byte needs no check: a change of letter
+    // case alone may meet a sibling spelled so.
+    if (name != savedNameOf(was)) {
         bool readable = true;
-        const bool taken = siblingNamed(book, std::string(savedTraceOf(was)),
-                                        static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name, savedNameOf(was), readable);
+        const std::string trace(savedTraceOf(was));
+        const auto taken = siblingNamed(book, trace, static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name,
+                                        savedNameOf(was), readable);
         if (!readable) return refusedFor(book, kMsgSaveFormulaFailed);
-        if (taken) return SaveResult::refused(kMsgFormulaNameTaken);
+        if (taken) return SaveResult::refused(NameTakenBySentence(book, trace, false, *taken));
     }
     ClearEditedItemInfo();
     FORMULA_NODE_INFO& edited = formulaModuleState().m_SelectedItemInfo;
@@ -304,9 +315,10 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& t
     const _fornode& was = editing.m_NodeInfo;
     const std::string book = bookOf(editing);
     bool readable = true;
-    const bool taken = siblingNamed(book, std::string(savedTraceOf(was)), kFormulaNodeCategory, name, savedNameOf(was), readable);
+    const std::string trace(savedTraceOf(was));
+    const auto taken = siblingNamed(book, trace, kFormulaNodeCategory, name, savedNameOf(was), readable);
     if (!readable) return refusedFor(book, kMsgSaveCategoryFailed);
-    if (taken) return SaveResult::refused(kMsgCategoryTaken);
+    if (taken) return SaveResult::refused(NameTakenBySentence(book, trace, true, *taken));
     ClearEditedItemInfo();
     FORMULA_NODE_INFO& edited = formulaModuleState().m_SelectedItemInfo;
     CopyTextToField(edited.m_szBook, kBookNameSize, book);

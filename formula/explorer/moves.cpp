@@ -85,10 +85,31 @@ int formulasInside(const CTreeNode* category) {
 std::string replaceQuestion(CTreeDataFormula& destination, const std::string& book, const std::string& trace,
                             const _fornode& moved) {
     const LanguageManager& texts = LanguageManager::shared();
-    if (moved.m_uiNodeType != kFormulaNodeCategory)
-        return texts.getText("kFormulaReplaceQuestion", "Formula", "Do you really want to replace this item?");
-    const CTreeNode* namesake = CTreeDataFormula::FindNodeByNameAndTrace(
-        destination.m_pRoot ? destination.m_pRoot->m_pChild : nullptr, moved.m_szNodeName, trace, kFormulaNodeCategory);
+    std::vector<std::string> categories;
+    std::string rest = trace;
+    SplitString(rest, "/", categories);
+    std::erase(categories, std::string());
+    std::vector<std::string> path = categories;
+    path.emplace_back(FieldText(moved.m_szNodeName, kNodeNameSize));
+    // The sibling the move's check found, by the same rule.
+    const CTreeNode* namesake = destination.FindNamesakeInCategory(moved, path);
+    if (moved.m_uiNodeType != kFormulaNodeCategory) {
+        // The formula that goes, with its category and book as shown.
+        std::string text =
+            categories.empty()
+                ? texts.getText("kFormulaReplaceFormulaTop", "Formula",
+                                "The formula \"%s\" of \"%s\" is deleted and this one takes its place. Replace it?")
+                : texts.getText("kFormulaReplaceFormulaIn", "Formula",
+                                "The formula \"%s\" in \"%s\" of \"%s\" is deleted and this one takes its place. "
+                                "Replace it?");
+        std::vector<std::string> fillers{namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName)};
+        if (!categories.empty())
+            fillers.push_back(categories.size() == 1 ? ShownCategoryName(book, categories[0]) : categories.back());
+        fillers.push_back(ShownBookName(book));
+        for (const std::string& filler : fillers)
+            if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
+        return text;
+    }
     const std::string stored = namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName);
     const int count = formulasInside(namesake);
     std::string text = count == 1 ? texts.getText("kFormulaReplaceCategoryOne", "Formula",
@@ -101,6 +122,21 @@ std::string replaceQuestion(CTreeDataFormula& destination, const std::string& bo
     for (const std::string& filler : fillers)
         if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
     if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
+// "<item>" is already in "<category>": the item and its place as shown.
+std::string alreadyThereSentence(const std::string& book, const std::vector<std::string>& path, const _fornode& item) {
+    const std::string name(FieldText(item.m_szNodeName, kNodeNameSize));
+    const bool top = path.size() < 2;
+    const std::string itemShown = top && item.m_uiNodeType == kFormulaNodeCategory ? ShownCategoryName(book, name) : name;
+    const std::string place = top ? ShownBookName(book)
+                              : path.size() == 2 ? ShownCategoryName(book, path[0])
+                                                 : path[path.size() - 2];
+    std::string text = LanguageManager::shared().getText("kFormulaAlreadyThere", "Formula",
+                                                         "\"%s\" is already in \"%s\": nothing was moved.");
+    for (const std::string& filler : {itemShown, place})
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
     return text;
 }
 
@@ -166,9 +202,17 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
         return MoveOutcome::Refused;
     }
     const bool category = item.m_uiNodeType == kFormulaNodeCategory;
+    // A move to the place the item stands in changes nothing: that is said,
+    // rather than asking to replace the item by itself.
+    if (sameBook && destinationTrace == FieldText(item.m_szTrace, kTraceSize)) {
+        showAlert(alreadyThereSentence(book, path, item), "OK", {}, 0);
+        return MoveOutcome::Refused;
+    }
     if (category) {
+        // The item's own path exactly: a sibling spelled in other letter
+        // case is another category.
         const std::string ownPath = std::string(item.m_szTrace) + item.m_szNodeName + "/";
-        if (sameBook && ToLowerString(destinationTrace).starts_with(ToLowerString(ownPath))) {
+        if (sameBook && destinationTrace.starts_with(ownPath)) {
             showAlert(kRefusedIntoItself, "OK", {}, 0);
             return MoveOutcome::Refused;
         }

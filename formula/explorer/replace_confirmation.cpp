@@ -109,6 +109,16 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (!namesake) {
         namesake = destinationCopy->FindNodeByNameAndTrace(destinationCopy->m_pRoot->m_pChild, name.c_str(),
                                                            destinationTrace.c_str(), type);
+        // Or the sibling whose name reads alike only as shown or folded
+        // beyond ASCII, as the move's check found it.
+        if (!namesake) {
+            std::vector<std::string> path;
+            std::string trace = destinationTrace;
+            SplitString(trace, "/", path);
+            std::erase(path, std::string());
+            path.push_back(name);
+            namesake = destinationCopy->FindNamesakeInCategory(replacement, path);
+        }
         if (namesake) {
             namesakeName = namesake->m_strNodeName;
             namesake->m_strNodeName = name;

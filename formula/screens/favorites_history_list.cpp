@@ -11,6 +11,7 @@
 #include "screens/formula_images.h"
 #include "screens/formula_row_parts.h"
 #include "screens/ui_image_control.h"
+#include "ui/alert_view.h"
 #include "ui/button.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
@@ -150,8 +151,22 @@ std::optional<double> FormulaItemList::heightForRowAtIndexPath(ui::TableView&, c
 }
 
 void FormulaItemList::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
-    willOpenItem();
     const auto item = FormulaItemFromValue(children().at(indexPath.row));
+    // A category (an older favourites file could hold one) has no page of
+    // its own to calculate on: that is said, rather than an empty page shown.
+    if (item && item->formulaType() == std::string(kFormulaTypeList)) {
+        table.deselectRowAtIndexPath(indexPath, true);
+        const LanguageManager& texts = LanguageManager::shared();
+        std::string message = texts.getText("kFormulaFavoriteIsCategory", "Formula",
+                                            "\"%s\" is a category, not a formula: open it from the formula list.");
+        if (const std::size_t at = message.find("%s"); at != std::string::npos)
+            message.replace(at, 2, item->formulaName().value_or(""));
+        auto alert = std::make_shared<ui::AlertView>(texts.getText("kAlert", "More", "Alert"), message, nullptr,
+                                                     texts.getText("kOK", "More", "OK"));
+        alert->show();
+        return;
+    }
+    willOpenItem();
     FormulaModuleState& state = formulaModuleState();
     if (item && state.m_pFormulaEngine) {
         // The book is the category just below the library's root.

@@ -6,6 +6,8 @@
 #include "screens/formula_view_controller.h"
 #include "screens/ui_image_control.h"
 #include "store/book_rewriters.h"
+#include "store/book_sources.h"
+#include "store/node_lists.h"
 #include "store/byte_cursor.h"
 #include "ui/action_sheet.h"
 #include "ui/alert_view.h"
@@ -18,6 +20,20 @@ constexpr int kConfirmTag = 6638;
 
 constexpr const char* kRemoveFormulaQuestion = "Do you really want to remove this formula?";
 constexpr const char* kRemoveCategoryQuestion = "Do you really want to remove this category?";
+
+// The formulas (every record but categories) anywhere below the category
+// of `key`, by its exact stored path.
+int formulasBelow(const BookItemKey& key) {
+    std::vector<_fornode> list;
+    const bool read = ReadBookNodes(key.book, list, false).ok();
+    const std::vector<std::string> traces = DeriveTraces(list);
+    const std::string below = key.trace + key.name + "/";
+    int count = 0;
+    for (std::size_t i = 0; read && i < list.size(); ++i)
+        if (list[i].m_uiNodeType != kFormulaNodeCategory && traces[i].starts_with(below)) ++count;
+    ClearNodeList(list);
+    return count;
+}
 
 bool sameKey(const BookItemKey& a, const BookItemKey& b) {
     return a.book == b.book && a.trace == b.trace && a.name == b.name && a.type == b.type;
@@ -74,8 +90,20 @@ void FormulaViewController::showItemSheet(int row) {
 void FormulaViewController::askToRemove(const char* question) {
     const LanguageManager& texts = LanguageManager::shared();
     const bool category = question == std::string_view(kRemoveCategoryQuestion);
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        texts.getText(category ? "kFormulaRemoveCategoryQuestion" : "kFormulaRemoveQuestion", "Formula", question), this,
+    std::string asked = texts.getText("kFormulaRemoveQuestion", "Formula", question);
+    // A category's removal takes everything in it: the question names the
+    // category as the row shows it and how many formulas go with it.
+    if (category && pendingRemoval_) {
+        const int count = formulasBelow(*pendingRemoval_);
+        asked = count == 1 ? texts.getText("kFormulaRemoveCategoryOne", "Formula",
+                                           "Removing the category \"%s\" deletes the 1 formula it holds. Remove it?")
+                           : texts.getText("kFormulaRemoveCategoryMany", "Formula",
+                                           "Removing the category \"%s\" deletes the %d formulas it holds. Remove it?");
+        if (const std::size_t at = asked.find("%s"); at != std::string::npos)
+            asked.replace(at, 2, shownNameAtRow(formulaModuleState().m_nActionRow));
+        if (const std::size_t at = asked.find("%d"); at != std::string::npos) asked.replace(at, 2, std::to_string(count));
+    }
+    auto sheet = std::make_shared<ui::ActionSheet>(asked, this,
         texts.getText("kNo", "More", "No"), std::nullopt, std::vector<std::string>{texts.getText("kYes", "More", "Yes")});
     sheet->setTag(kConfirmTag);
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);

@@ -86,7 +86,7 @@ public:
         for (std::size_t i = 0; i < book.records.size(); ++i) {
             const _fornode& r = book.records[i];
             if (r.m_uiNodeType != key.type || !SameItemName(FieldText(r.m_szNodeName, kNodeNameSize), key.name, exact) ||
-                !AsciiCaseEqual(book.traces[i], key.trace))
+                !SameItemTrace(book.traces[i], key.trace, exact))
                 continue;
             if (found) {  // two records: which one is meant cannot be told
                 problem = LanguageManager::shared().getText(

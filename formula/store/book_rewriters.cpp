@@ -1,6 +1,8 @@
 #include "store/book_rewriters.h"
 
 #include "library/module_state.h"
+#include "library/sibling_names.h"
+#include "library/string_helpers.h"
 #include "store/book_commit.h"
 #include "store/book_sources.h"
 #include "store/byte_cursor.h"
@@ -38,14 +40,17 @@ bool commitList(std::string_view book, std::vector<_fornode>& list, const std::v
 
 bool NameMatchesExactly(const std::vector<_fornode>& list, const std::vector<std::string>& traces, const _fornode& item) {
     for (std::size_t i = 0; i < list.size() && i < traces.size(); ++i)
-        if (list[i].m_uiNodeType == item.m_uiNodeType && nameOf(list[i]) == nameOf(item) &&
-            AsciiCaseEqual(traces[i], traceOf(item)))
+        if (list[i].m_uiNodeType == item.m_uiNodeType && nameOf(list[i]) == nameOf(item) && traces[i] == traceOf(item))
             return true;
     return false;
 }
 
 bool SameItemName(std::string_view stored, std::string_view wanted, bool exact) {
-    return exact ? stored == wanted : AsciiCaseEqual(stored, wanted);
+    return exact ? stored == wanted : NamesReadAlike(stored, wanted);
+}
+
+bool SameItemTrace(std::string_view stored, std::string_view wanted, bool exact) {
+    return exact ? stored == wanted : NamesReadAlike(stored, wanted);
 }
 
 std::vector<std::string> DeriveTraces(const std::vector<_fornode>& list) {
@@ -94,16 +99,13 @@ int RemoveItemFromBook(FORMULA_NODE_INFO item) {
     // Below the category: its path begins the trace, the category's own name
     // compared as the item was matched.
     const auto under = [&](std::string_view trace) {
-        if (!exact) return AsciiCaseStartsWith(trace, categoryPath);
-        const std::string_view parent = traceOf(node);
-        return trace.size() >= categoryPath.size() && AsciiCaseEqual(trace.substr(0, parent.size()), parent) &&
-               trace.substr(parent.size(), categoryPath.size() - parent.size()) ==
-                   std::string_view(categoryPath).substr(parent.size());
+        if (!exact) return FoldCaseUtf8(trace).starts_with(FoldCaseUtf8(categoryPath));
+        return trace.starts_with(categoryPath);
     };
     std::vector<_fornode> kept;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const bool self = list[i].m_uiNodeType == node.m_uiNodeType && SameItemName(nameOf(list[i]), nameOf(node), exact) &&
-                          AsciiCaseEqual(traces[i], traceOf(node));
+                          SameItemTrace(traces[i], traceOf(node), exact);
         const bool below = category && under(traces[i]);
         if (self || below) {
             DeleteFormulaDes(&list[i].pFormulasDes);
@@ -124,12 +126,13 @@ int GetFormulaCategoryPath(FORMULA_NODE_INFO node, std::vector<std::string>* res
     if (!result || !readWholeBook(bookOf(node), list)) return 0;
     const std::vector<std::string> traces = DeriveTraces(list);
     const _fornode& wanted = node.m_NodeInfo;
+    const bool exact = NameMatchesExactly(list, traces, wanted);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const _fornode& r = list[i];
         if (r.m_nLevelNode != wanted.m_nLevelNode || r.m_uiNodeType != wanted.m_uiNodeType ||
-            !AsciiCaseEqual(nameOf(r), nameOf(wanted)))
+            !SameItemName(nameOf(r), nameOf(wanted), exact))
             continue;
-        if (!traceOf(wanted).empty() && !AsciiCaseEqual(traces[i], traceOf(wanted))) continue;
+        if (!traceOf(wanted).empty() && !SameItemTrace(traces[i], traceOf(wanted), exact)) continue;
         // The enclosing records: each earlier one whose level is lower than
         // the one taken last.
         std::vector<std::string> names;
@@ -159,7 +162,7 @@ int UpdateNodeInBook(FORMULA_NODE_INFO oldNode, FORMULA_NODE_INFO newNode) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         _fornode& r = list[i];
         if (r.m_nLevelNode != was.m_nLevelNode || r.m_uiNodeType != was.m_uiNodeType ||
-            !SameItemName(nameOf(r), nameOf(was), exact) || !AsciiCaseEqual(traces[i], traceOf(was)))
+            !SameItemName(nameOf(r), nameOf(was), exact) || !SameItemTrace(traces[i], traceOf(was), exact))
             continue;
         matched = true;
         CopyTextToField(r.m_szNodeName, kNodeNameSize, nameOf(now));
@@ -188,7 +191,7 @@ LocateResult LocateBookRecord(FORMULA_NODE_INFO& item) {
     const bool exact = NameMatchesExactly(list, traces, wanted);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].m_uiNodeType != wanted.m_uiNodeType || !SameItemName(nameOf(list[i]), nameOf(wanted), exact) ||
-            !AsciiCaseEqual(traces[i], traceOf(wanted)))
+            !SameItemTrace(traces[i], traceOf(wanted), exact))
             continue;
         found = &list[i];
         ++matches;

@@ -26,12 +26,14 @@ bool SaveBookTree();
 // refuses a damaged source.
 bool EnsureBookFile(std::string_view book);
 
-// Whether the item's name picks its record byte for byte: true when a record
-// of its type at its trace (ASCII case ignored) has the name exactly, so
-// that a namesake differing only in letter case is another item. Else names
-// match ignoring ASCII case.
+// Whether the item's path picks its record byte for byte: true when a record
+// of its type has exactly its trace and name, so that a namesake or a
+// category differing only in letter case is another item's. Else (a key
+// written by an older version in other letter case) names and traces match
+// when they read alike (library/sibling_names.h).
 bool NameMatchesExactly(const std::vector<_fornode>& list, const std::vector<std::string>& traces, const _fornode& item);
 bool SameItemName(std::string_view stored, std::string_view wanted, bool exact);
+bool SameItemTrace(std::string_view stored, std::string_view wanted, bool exact);
 
 // Removes a formula (matched by name, type and trace) or a category with
 // everything below it. 1 when the book was committed without it.

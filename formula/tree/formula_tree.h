@@ -106,10 +106,15 @@ public:
     CTreeNode* FindNode(const _fornode& record) const;
 
     // Whether the category that the path names (every element but the last,
-    // which is never examined) already holds a node of the record's name,
-    // ignoring ASCII case, and type. False for an empty path, a missing
-    // category and a path no node could hold (see InsertNodeAtPath).
+    // which is never examined) already holds a node of the record's type
+    // whose name reads like the record's. False for an empty path, a missing
+    // category and a path no node could hold (see InsertNodeAtPath). Names
+    // compare by the siblings' one rule: Unicode case folding, as stored and
+    // as shown.
     bool CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const;
+    // The node of that category whose name reads like the record's, by the
+    // siblings' one rule (library/sibling_names.h); null when none.
+    CTreeNode* FindNamesakeInCategory(const _fornode& record, const std::vector<std::string>& path) const;
 
     // Inserts the record as the first child of the category the path names,
     // creating the missing categories on the way; a category record gets a

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "library/module_state.h"
+#include "library/sibling_names.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
 #include "store/byte_cursor.h"
@@ -154,18 +155,27 @@ CTreeNode* categoryChild(CTreeNode* parent, std::string_view name, const std::st
 }  // namespace
 
 bool CTreeDataFormula::CheckNameInCategory(const _fornode& record, const std::vector<std::string>& path) const {
-    if (path.empty() || !placeableRecord(record, treeNameOf(record)) || !traceOfPath(path)) return false;
+    return FindNamesakeInCategory(record, path) != nullptr;
+}
+
+CTreeNode* CTreeDataFormula::FindNamesakeInCategory(const _fornode& record, const std::vector<std::string>& path) const {
+    if (path.empty() || !placeableRecord(record, treeNameOf(record)) || !traceOfPath(path)) return nullptr;
     CTreeNode* current = m_pRoot;
     std::string trace = "/";
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        if (!current->m_pChild) return false;
+        if (!current->m_pChild) return nullptr;
         current = categoryChild(current, path[i], trace);
-        if (!current) return false;
-        trace += path[i];
+        if (!current) return nullptr;
+        trace += current->m_strNodeName;
         trace += '/';
     }
-    return current->m_pChild &&
-           FindNodeByNameAndTrace(current->m_pChild, treeNameOf(record), trace, record.m_uiNodeType) != nullptr;
+    // The category's own children, by the siblings' one rule.
+    const bool category = record.m_uiNodeType == kFormulaNodeCategory;
+    for (CTreeNode* child = current->m_pChild; child; child = child->m_pNext)
+        if (child->m_uiNodeType == record.m_uiNodeType &&
+            SiblingNamesClash(m_strBookName, trace, category, child->m_strNodeName, treeNameOf(record)))
+            return child;
+    return nullptr;
 }
 
 CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std::vector<std::string>& path) {

@@ -26,6 +26,7 @@
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/date_picker.h"
+#include "ui/drawn_text_log.h"
 #include "ui/label.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
@@ -407,6 +408,48 @@ TEST_F(BiorhythmPageTest, GoToDateReadsOnItsButtonsPlate) {
     EXPECT_GE(left, 5) << "the words start on the plate's rounded end";
     EXPECT_LE(left + widest, button.bounds().width() - 5) << "the words end on the plate's rounded end";
     EXPECT_GE(title.displayLayout().font.size, 10);
+}
+
+// Mended: a date before the birth date showed the birth day's comments
+// (every rhythm "Critical", "crosses its midline today") beside the values
+// of the day picked ("Physical 88.6%"). The page now says the date is
+// before the birth date, and each rhythm's trend is the one of the phase
+// its value is in.
+TEST_F(BiorhythmPageTest, ADateBeforeTheBirthDateSaysSoAndNoTrendContradictsItsValue) {
+    launchOnBioPage();
+    UIBioDetailsViewController& details = *bio().detailsController();
+    host->tap(details.gotoDateButton());
+    run(0.5);
+    ASSERT_NE(bio().gotoDateController(), nullptr);
+    bio().gotoDateController()->datePicker()->setDate(utc(1900, 1, 2));
+    bio().gotoDateController()->onClickDone();
+    run(1);
+    services::WebView& web = *details.infoWebview();
+    ui::DrawnTextLog log;
+    std::string words;
+    const double step = std::max(1.0, web.bounds().height());
+    host->window().renderFrame();
+    for (int screen = 0; screen * step < web.contentSize().height && screen < 20; ++screen) {
+        web.setContentOffset({0, screen * step});
+        host->window().renderFrame();
+        for (const gfx::DrawnText& text : log.textsOf(web)) words += text.asked + " ";
+    }
+    EXPECT_NE(words.find("before the birth date"), std::string::npos) << words;
+    // Each rhythm's block: its value, then its trend. A rhythm is critical
+    // where it crosses its midline, at 50%: "Critical" beside any other
+    // value contradicts the number.
+    for (const char* cycle : {"Physical", "Emotional", "Intellectual", "Intuitional"}) {
+        SCOPED_TRACE(cycle);
+        const std::size_t at = words.find(cycle);
+        ASSERT_NE(at, std::string::npos) << words;
+        const double value = std::atof(words.c_str() + words.find_first_of("-0123456789", at));
+        const std::size_t trend = words.find("Trend", at);
+        ASSERT_NE(trend, std::string::npos);
+        const std::string said = words.substr(trend, 40);
+        if (std::abs(value - 50) > 1) {
+            EXPECT_EQ(said.find("Critical"), std::string::npos) << value << "% beside " << said;
+        }
+    }
 }
 
 }  // namespace

@@ -118,3 +118,28 @@ TEST_F(DateAmountsAppTest, CtrlCCopiesTheAnswerShown) {
     EXPECT_NE(shown.find("1 Month, 2 Weeks"), std::string::npos) << shown;
     EXPECT_EQ(copied(), shown);
 }
+
+// Mended: German took the singular for a count of zero ("0 Monat", "0 Tag");
+// German counts zero in the plural ("0 Monate", "0 Tage") and one in the
+// singular ("1 Tag"), written here by hand.
+TEST_F(DateAmountsAppTest, GermanCountsZeroInThePlural) {
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    pager().displayModule(kModuleDateTime);
+    settle();
+    ui::TabBar& tabs = date_->tabBarController()->tabBar();
+    ASSERT_TRUE(host->tap(tabs.viewForItem(tabs.items().at(ZRDateCalculatorController::kTabDifference).get())));
+    settle();
+    UIDateTimeDifferenceViewController& difference = *date_->differencePage();
+    pickDay(2020, 3, 1, difference.m_pLblDate1.get());
+    pickDay(2020, 3, 1, difference.m_pLblDate2.get());
+    const std::string none = difference.m_pLblResult->text() + ",";
+    EXPECT_NE(none.find("0 Tage,"), std::string::npos) << none;
+    for (const char* singular : {"0 Jahr,", "0 Monat,", "0 Woche,", "0 Tag,"})
+        EXPECT_EQ(none.find(singular), std::string::npos) << none;
+    pickDay(2020, 3, 2, difference.m_pLblDate2.get());
+    const std::string one = difference.m_pLblResult->text() + ",";
+    EXPECT_NE(one.find("1 Tag,"), std::string::npos) << one;
+}

@@ -89,7 +89,7 @@ TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGer
     host->pressKey(ui::Key::SelectAll);
     host->typeText("Algebra");
     ASSERT_TRUE(tapLabel("Fertig"));
-    ASSERT_NO_FATAL_FAILURE(refusal("Eine Kategorie dieses Namens gibt es schon."));
+    ASSERT_NO_FATAL_FAILURE(refusal("Hier gibt es bereits eine Kategorie \u201EAlgebra\u201C. Bitte einen anderen Namen w\u00E4hlen."));
     ASSERT_TRUE(tapLabel("Zur\u00FCck"));
 
     // The wizard's help on step 1 names the user's book as the list does.

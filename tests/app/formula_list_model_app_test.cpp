@@ -33,9 +33,39 @@ struct ModelNode {
 
 using Path = std::vector<std::string>;  // names from the book's top level down
 
+// The letters the walk's names use, folded as Unicode folds letter case:
+// ASCII, and the German umlauts (Ä U+00C4 to ä U+00E4, Ö U+00D6 to ö
+// U+00F6, Ü U+00DC to ü U+00FC: each capital's second UTF-8 byte is 0x20
+// below its small letter's).
 std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next == 0x84 || next == 0x96 || next == 0x9C) text[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        } else {
+            text[i] = static_cast<char>(std::tolower(c));
+        }
+    }
     return text;
+}
+
+// The name with its first letter in the other case ("Qz" and "qz", "Äq"
+// and "äq"): a rename that changes letter case alone.
+std::string otherCase(std::string name) {
+    if (name.empty()) return name;
+    const auto c = static_cast<unsigned char>(name[0]);
+    if (c == 0xC3 && name.size() > 1) {
+        const auto next = static_cast<unsigned char>(name[1]);
+        if (next == 0x84 || next == 0x96 || next == 0x9C) name[1] = static_cast<char>(next + 0x20);
+        if (next == 0xA4 || next == 0xB6 || next == 0xBC) name[1] = static_cast<char>(next - 0x20);
+    } else if (std::isupper(c)) {
+        name[0] = static_cast<char>(std::tolower(c));
+    } else {
+        name[0] = static_cast<char>(std::toupper(c));
+    }
+    return name;
 }
 
 std::string joined(const Path& path) {
@@ -67,12 +97,32 @@ public:
         parent->children.erase(it);
         return node;
     }
-    // The child of `category` of that name (ignoring letter case) and kind.
+    // The child of `category` of that name and kind: the one named exactly,
+    // else the first whose name reads alike (letter case folded).
     const ModelNode* namesake(const Path& category, const std::string& name, bool isCategory) {
         ModelNode* parent = find(category);
         if (!parent) return nullptr;
         for (const ModelNode& child : parent->children)
+            if (child.category == isCategory && child.name == name) return &child;
+        for (const ModelNode& child : parent->children)
             if (child.category == isCategory && lowered(child.name) == lowered(name)) return &child;
+        return nullptr;
+    }
+    // How many children of `category` of that kind read like `name`.
+    int namesakes(const Path& category, const std::string& name, bool isCategory) {
+        ModelNode* parent = find(category);
+        int n = 0;
+        for (const ModelNode& child : parent ? parent->children : std::vector<ModelNode>{})
+            n += child.category == isCategory && lowered(child.name) == lowered(name) ? 1 : 0;
+        return n;
+    }
+    // A sibling other than the item at `self` whose name reads like `name`.
+    const ModelNode* otherNamesake(const Path& self, const std::string& name, bool isCategory) {
+        ModelNode* parent = find(Path(self.begin(), self.end() - 1));
+        if (!parent) return nullptr;
+        for (const ModelNode& child : parent->children)
+            if (child.category == isCategory && child.name != self.back() && lowered(child.name) == lowered(name))
+                return &child;
         return nullptr;
     }
     // Every item below `base` (the base itself not) in pre-order, as paths.
@@ -129,18 +179,24 @@ ModelNode category(const std::string& name, std::vector<ModelNode> children) { r
 
 // Names no built-in book holds, so that a search at the books finds only
 // the user's items; "Qx one" and "Qx two" stand in several categories.
+// "Qe" and "qe", as an older version could leave them, are sibling
+// categories whose names differ only in letter case, each holding a "Qx
+// one"; "Äq" and "Qö" are German names.
 BookModel startingBook() {
     BookModel model;
     model.root.children = {
         category("Qa", {category("Qb", {theory("Qx one"), theory("Qz")}), theory("Qx one"), theory("Qx two")}),
-        category("Qc", {theory("Qx two")}),
+        category("Qc", {theory("Qx two"), theory("\u00C4q")}),
+        category("Qe", {theory("Qx one")}),
+        category("qe", {theory("Qx one"), theory("Q\u00F6")}),
         theory("Qx one"),
         theory("Qz"),
+        theory("Q\u00D6"),
     };
     return model;
 }
 
-const char* const kSearchTexts[] = {"qx", "qx one", "qx two", "qz", "qa", "qb"};
+const char* const kSearchTexts[] = {"qx", "qx one", "qx two", "qz", "qa", "qb", "qe", "q\u00F6", "\u00E4q"};
 
 // ---------------------------------------------------------------- the walk
 
@@ -182,7 +238,7 @@ protected:
         std::vector<std::string> rows;
         if (searching) {
             for (const Path& path : model.below(searchBase))
-                if (lowered(path.back()).find(searchText) != std::string::npos) rows.push_back(joined(path));
+                if (lowered(path.back()).find(lowered(searchText)) != std::string::npos) rows.push_back(joined(path));
         } else if (!inBook) {
             rows = {"Astrophysic", "Dynamics and Mechanics", "Electric Engineering", "Finance", "Math", "Optics",
                     "Thermodynamics", "User Define"};
@@ -340,7 +396,10 @@ protected:
     void edit(const Path& path) {
         const bool isCategory = model.find(path)->category;
         const bool rename = path.back().size() < 10 && pick(2) == 0;
-        log += (rename ? "rename " : "edit ") + joined(path) + "; ";
+        // Half the renames change letter case alone: onto a sibling that
+        // reads alike they are refused, else the name takes the new case.
+        const bool caseOnly = rename && pick(2) == 0;
+        log += (rename ? (caseOnly ? "rename (case) " : "rename ") : "edit ") + joined(path) + "; ";
         const int row = rowShowing(path);
         ASSERT_GE(row, 0);
         tapRowIcon(row);
@@ -348,9 +407,9 @@ protected:
         ui::NavigationController* page = list().editorPage();
         ASSERT_NE(page, nullptr);
         ui::ViewController* screen = page->viewControllers().front().get();
-        const std::string renamed = path.back() + "r";
+        const std::string renamed = caseOnly ? otherCase(path.back()) : path.back() + "r";
         const Path parent(path.begin(), path.end() - 1);
-        const bool taken = model.namesake(parent, renamed, isCategory) != nullptr;
+        const bool taken = model.otherNamesake(path, renamed, isCategory) != nullptr;
         if (isCategory) {
             auto* editor = dynamic_cast<EditDirFormulaViewController*>(screen);
             ASSERT_NE(editor, nullptr);
@@ -364,8 +423,13 @@ protected:
             if (!editor->m_pEditFormulaName()->isFirstResponder()) {
                 ASSERT_TRUE(host->tap(editor->m_pEditFormulaName()));
             }
-            host->pressKey(ui::Key::End);
-            host->typeText("r");
+            if (caseOnly) {
+                host->pressKey(ui::Key::SelectAll);
+                typeByKeys(renamed);
+            } else {
+                host->pressKey(ui::Key::End);
+                host->typeText("r");
+            }
             ASSERT_TRUE(tapLabel("Done"));
         } else {
             auto* editor = dynamic_cast<EditFormulaViewController*>(screen);
@@ -377,12 +441,21 @@ protected:
                 return;
             }
             ASSERT_TRUE(host->tap(editor->m_pForm1()->m_pEditFormulaName()));
-            host->pressKey(ui::Key::End);
-            host->typeText("r");
+            if (caseOnly) {
+                host->pressKey(ui::Key::SelectAll);
+                typeByKeys(joined(parent) + (parent.empty() ? "" : "/") + renamed);
+            } else {
+                host->pressKey(ui::Key::End);
+                host->typeText("r");
+            }
             tapDone();
         }
         if (taken) {
             ASSERT_NE(alert(), nullptr) << "a namesake's name was taken";
+            // The refusal names the sibling that holds the name.
+            EXPECT_NE(alert()->message().find("\"" + model.otherNamesake(path, renamed, isCategory)->name + "\""),
+                      std::string::npos)
+                << alert()->message();
             ASSERT_TRUE(tapLabel("OK"));
             ASSERT_TRUE(tapLabel("Back"));
             return;
@@ -398,6 +471,13 @@ protected:
         for (const Path& p : model.below({}))
             if (model.find(p)->category && !(isCategory && p.size() >= path.size() && std::equal(path.begin(), path.end(), p.begin())))
                 destinations.push_back(p);
+        // A place where two siblings read like the moved item and neither is
+        // named exactly so: which one a replace would take is not the
+        // model's to say.
+        std::erase_if(destinations, [&](const Path& p) {
+            return model.namesakes(p, path.back(), isCategory) > 1 &&
+                   model.namesake(p, path.back(), isCategory)->name != path.back();
+        });
         // Half the time, when there is one, a place holding a namesake: the
         // replace question and its answers come up often.
         std::vector<Path> withNamesake;
@@ -427,6 +507,16 @@ protected:
         }
         if (HasFatalFailure()) return;
         ASSERT_TRUE(tapLabel("Choose"));
+        // The place it stands in: said, and nothing changes.
+        if (to == Path(path.begin(), path.end() - 1)) {
+            ASSERT_NE(alert(), nullptr) << "a move to its own place said nothing";
+            log += "(already there) ";
+            ASSERT_TRUE(tapLabel("OK"));
+            if (explorer()) {
+                ASSERT_TRUE(tapLabel("Back"));
+            }
+            return;
+        }
         const ModelNode* namesake = model.namesake(to, path.back(), isCategory);
         if (!namesake) {
             ModelNode moved = model.detach(path);

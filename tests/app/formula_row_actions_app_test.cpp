@@ -8,6 +8,7 @@
 
 #include "book_file_reader.h"
 #include "formula_books_fixture.h"
+#include "screens/favorites_history_list.h"
 
 namespace {
 
@@ -450,3 +451,271 @@ TEST_F(FormulaRowActionsAppTest, ATheoryWithNoContentSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record of the user's book as an older version may have left it.
+book_file::Record bookRecord(int level, const std::string& name, bool category, std::uint32_t id) {
+    book_file::Record r;
+    r.level = level;
+    r.name = name;
+    if (category) {
+        r.type = 2;
+    } else {
+        r.desName = name;
+        r.hasData = true;
+        r.description = name;
+        r.desId = r.detId = id;
+    }
+    return r;
+}
+
+}  // namespace
+
+// Mended: a rename that changed only letter case onto a sibling's exact
+// name was accepted (Units/Ohm renamed "Units/ohm" beside "ohm"; category
+// "Alpha" renamed "alpha" beside "alpha"), leaving two identical records;
+// formulas of the same name in "Alpha" and "alpha" were both locked by one
+// alert; and "alpha" moved into its sibling "Alpha" was refused as a move
+// into itself. Each rename is refused naming the sibling, each row acts on
+// its own record, and the move goes ahead.
+TEST_F(FormulaRowActionsAppTest, NamesThatDifferOnlyInLetterCaseAreToldApartByTheirExactPath) {
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(
+        documents("User Define_formula.dat"),
+        book_file::bytesOf({bookRecord(1, "Units", true, 0), bookRecord(2, "Ohm", false, 1), bookRecord(2, "ohm", false, 2),
+                            bookRecord(1, "Alpha", true, 0), bookRecord(2, "F one", false, 3),
+                            bookRecord(1, "alpha", true, 0), bookRecord(2, "F one", false, 4)})));
+    launch();
+    showPage();
+    const std::vector<std::string> before = userBookPaths();
+
+    browse({"User Define", "Units"});
+    EditFormulaViewController* page = openEditorOf("Ohm");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
+    host->pressKey(ui::Key::SelectAll);
+    typeByKeys("Units/ohm");
+    tapDone();
+    ASSERT_NE(alert(), nullptr) << "the rename onto \"ohm\" was accepted";
+    EXPECT_EQ(alert()->message(), "This category already holds \"ohm\". Choose another name for this formula.");
+    ASSERT_TRUE(tapLabel("OK"));
+    ASSERT_TRUE(tapLabel("Back"));
+    EXPECT_EQ(userBookPaths(), before);
+
+    upToTheBooks();
+    browse({"User Define"});
+    tapIcon("Alpha");
+    ASSERT_TRUE(tapLabel("Edit"));
+    auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(category, nullptr);
+    host->snapshot();
+    if (!category->m_pEditFormulaName()->isFirstResponder()) {
+        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
+    }
+    host->pressKey(ui::Key::SelectAll);
+    typeByKeys("alpha");
+    ASSERT_TRUE(tapLabel("Done"));
+    ASSERT_NE(alert(), nullptr) << "the rename onto \"alpha\" was accepted";
+    EXPECT_EQ(alert()->message(), "This category already holds a category \"alpha\". Choose another name.");
+    ASSERT_TRUE(tapLabel("OK"));
+    ASSERT_TRUE(tapLabel("Back"));
+    EXPECT_EQ(userBookPaths(), before);
+
+    // Each "F one" row opens its own item sheet.
+    for (const char* folder : {"Alpha", "alpha"}) {
+        SCOPED_TRACE(folder);
+        upToTheBooks();
+        browse({"User Define", folder});
+        tapIcon("F one");
+        EXPECT_EQ(alert(), nullptr) << alert()->message();
+        ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+        ASSERT_TRUE(tapLabel("Cancel"));
+    }
+
+    upToTheBooks();
+    browse({"User Define"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("alpha", {"User Define", "Alpha"}));
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_EQ(userBookPaths(), (std::vector<std::string>{"Alpha/", "Alpha/F one", "Alpha/alpha/", "Alpha/alpha/F one",
+                                                         "Units/", "Units/Ohm", "Units/ohm"}));
+}
+
+// Mended: on German screens Mathematik → Geometrie renamed "Trigonometrie"
+// was accepted, and Mathematik then showed two "Trigonometrie" rows; the
+// user's "Geometrie" moved into Mathematik stood beside "Geometrie" without
+// a question. Names are compared as the screen shows them.
+TEST_F(FormulaRowActionsAppTest, AGermanNameIsComparedAsTheScreenShowsIt) {
+    chooseLanguageBeforeLaunch("German");
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(
+        documents("User Define_formula.dat"),
+        book_file::bytesOf({bookRecord(1, "Geometrie", true, 0), bookRecord(2, "Notiz", false, 1)})));
+    launch();
+    showPage();
+    const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
+    browse({"Math"});
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Bearbeiten"));
+    auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+    ASSERT_NE(category, nullptr);
+    host->snapshot();
+    if (!category->m_pEditFormulaName()->isFirstResponder()) {
+        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
+    }
+    host->pressKey(ui::Key::SelectAll);
+    typeByKeys("Trigonometrie");
+    ASSERT_TRUE(tapLabel("Fertig"));
+    ASSERT_NE(alert(), nullptr) << "the rename onto \"Trigonometrie\" was accepted";
+    EXPECT_EQ(alert()->message(),
+              "Hier gibt es bereits eine Kategorie \u201ETrigonometrie\u201C. Bitte einen anderen Namen w\u00E4hlen.");
+    ASSERT_TRUE(tapLabel("OK"));
+    ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
+    EXPECT_TRUE(libraryItem({"Math", "Trigonometry"}));
+
+    upToTheBooks();
+    browse({"User Define"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Geometrie", {"Math"}, "Verschieben", "Ausw\u00E4hlen"));
+    ASSERT_NE(alert(), nullptr) << "no question before the replacement";
+    EXPECT_EQ(alert()->message(), "Wird die Kategorie \u201EGeometrie\u201C in \u201EMathematik\u201C ersetzt, werden die "
+                                  "10 Formeln darin gel\u00F6scht. Ersetzen?");
+    ASSERT_TRUE(tapLabel("Nein"));
+    if (explorer()) {
+        ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    }
+    EXPECT_EQ(userBookPaths(), (std::vector<std::string>{"Geometrie/", "Geometrie/Notiz"}));
+    if (mathBook) {
+        EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
+    }
+}
+
+// Mended: Return in step 3's count of Gauss's law (a built-in theory that
+// describes its one symbol, Q, as a parameter) hid that parameter's page,
+// and Done then refused "Number of parameters does not match the parameter
+// pages" whatever the count said; a formula (Resistance of a wire) turned
+// into a theory was refused with the same sentence instead of the one that
+// says what to change.
+TEST_F(FormulaRowActionsAppTest, EveryCountTheEditorShowsIsSavedOrRefusedSayingWhatToChange) {
+    launch();
+    showPage();
+    const auto returnInTheCount = [&](EditFormulaViewController& page) {
+        showWizardPage(page, 2);
+        ASSERT_TRUE(host->tap(page.m_pForm3()->m_pEditNumberParameter()));
+        host->pressKey(ui::Key::Return);
+        calm();
+    };
+    browse({"Electric Engineering", "Electrostatics"});
+    EditFormulaViewController* page = openEditorOf("Gauss's law");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_pForm3()->m_pEditNumberParameter()->text(), "1");
+    ASSERT_NO_FATAL_FAILURE(returnInTheCount(*page));
+    tapDone();
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
+    EXPECT_EQ(list().editorPage(), nullptr) << "the editor is still open";
+    if (alert()) {
+        ASSERT_TRUE(tapLabel("OK"));
+        ASSERT_TRUE(tapLabel("Back"));
+    }
+
+    upToTheBooks();
+    browse({"Electric Engineering", "DC circuits"});
+    page = openEditorOf("Resistance of a wire");
+    ASSERT_NE(page, nullptr);
+    showWizardPage(*page, 0);
+    ui::SegmentedControl* type = page->m_pForm1()->m_pSegCtrl();
+    const ui::Rect box = type->convertRect(type->bounds(), nullptr);
+    host->tap({box.x() + box.width() * 0.5, box.midY()});  // Theory
+    calm();
+    ASSERT_NO_FATAL_FAILURE(returnInTheCount(*page));
+    tapDone();
+    ASSERT_NE(alert(), nullptr) << "a formula with parameters was saved as a theory";
+    EXPECT_EQ(alert()->message(), "Number of parameters (of theory) must be zero (you can leave it blank).");
+}
+
+// Mended: a category among the favourites (an older favourites file could
+// hold one) opened an empty grey page. Its row says it is a category.
+TEST_F(FormulaRowActionsAppTest, ACategoryAmongTheFavouritesSaysItIsOne) {
+    launch();
+    showPage();
+    const auto geometry = libraryItem({"Math", "Geometry"});
+    ASSERT_TRUE(geometry);
+    FormulaEngine::insertItem(*geometry, formulaModuleState().m_pFavoritesRoot);
+    ASSERT_TRUE(formulaModuleState().m_pFavoritesRoot.writeFormulaToFile(documents("FavoritesHistory.data"), true));
+    relaunch();
+    showPage();
+    ASSERT_TRUE(tapLabel("Fav"));
+    FavoriteCtrl* favourites = formula().favoritesViewController();
+    ASSERT_NE(favourites, nullptr);
+    ASSERT_EQ(favourites->tableView()->numberOfRowsInSection(0), 1);
+    tapTableRow(*favourites->tableView(), 0);
+    calm();
+    ASSERT_NE(alert(), nullptr) << "the category opened without a word";
+    EXPECT_EQ(alert()->message(), "\"Geometry\" is a category, not a formula: open it from the formula list.");
+}
+
+// Mended: a damaged book was named only when the program started on the
+// Formula page; started on another page, User Define was silently missing
+// from the list. The notice shows at start whichever page shows, once.
+TEST_F(FormulaRowActionsAppTest, ADamagedBookIsNamedAtStartWhicheverPageShows) {
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), std::vector<std::uint8_t>{5, 0, 0, 0, 1, 2}));
+    writeOrder({{kModuleScientific, true}, {kModuleFormula, true}});
+    launch();
+    calm();
+    ASSERT_NE(CurrentModuleId, kModuleFormula) << "the program started on the Formula page";
+    ASSERT_NE(alert(), nullptr) << "no word of the damaged book";
+    EXPECT_EQ(alert()->message(),
+              "The book \"User Define\" is damaged. It is kept as it is, and changes to it are refused.");
+    ASSERT_TRUE(tapLabel("OK"));
+    showPage();
+    EXPECT_EQ(alert(), nullptr) << "told a second time: " << alert()->message();
+}
+
+// Mended: questions that named nothing or the wrong thing. Geometry moved
+// to Math, where it stands, asked to replace it by itself and changed
+// nothing; the user's formula "Circle" moved into Math/Geometry asked only
+// "Do you really want to replace this item?" before deleting the built-in
+// Circle; removing a category asked "Do you really want to remove this
+// category?". Math's Geometry holds 10 formulas (math.yaml).
+TEST_F(FormulaRowActionsAppTest, QuestionsNameWhatTheyAreAbout) {
+    book_file::Record circle = bookRecord(1, "Circle", false, 1);
+    circle.type = 1;  // calculable, as the built-in Circle
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(documents("User Define_formula.dat"), book_file::bytesOf({circle})));
+    launch();
+    showPage();
+    const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
+    upToTheBooks();
+    browse({"Math"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Geometry", {"Math"}));
+    ASSERT_NE(alert(), nullptr) << "a move to its own place said nothing";
+    EXPECT_EQ(alert()->message(), "\"Geometry\" is already in \"Math\": nothing was moved.");
+    ASSERT_TRUE(tapLabel("OK"));
+    if (explorer()) {
+        ASSERT_TRUE(tapLabel("Back"));
+    }
+
+    upToTheBooks();
+    browse({"User Define"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Circle", {"Math", "Geometry"}));
+    ASSERT_NE(alert(), nullptr) << "no question before the replacement";
+    EXPECT_EQ(alert()->message(),
+              "The formula \"Circle\" in \"Geometry\" of \"Math\" is deleted and this one takes its place. Replace it?");
+    ASSERT_TRUE(tapLabel("No"));
+    if (explorer()) {
+        ASSERT_TRUE(tapLabel("Back"));
+    }
+
+    upToTheBooks();
+    browse({"Math"});
+    tapIcon("Geometry");
+    ASSERT_TRUE(tapLabel("Remove"));
+    ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+    EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(),
+              "Removing the category \"Geometry\" deletes the 10 formulas it holds. Remove it?");
+    ASSERT_TRUE(tapLabel("No"));
+    EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
+    EXPECT_TRUE(libraryItem({"Math", "Geometry", "Circle"}));
+    EXPECT_TRUE(libraryItem({"User Define", "Circle"}));
+}

@@ -136,15 +136,16 @@ TEST_F(CommentTest, MissingFileGivesOnlyTheFrame) {
               R"(<html><head><style>body{background-color:transparent;}</style></head><body><font face = "sans-serif" size = 3><br><br></font></body></html>)");
 }
 
-TEST_F(CommentTest, NegativeDayCountBuildsDayZero) {
+// Before the birth date the page says so, and each block speaks of the
+// phase of the day shown, not of the birth day.
+TEST_F(CommentTest, NegativeDayCountSaysItIsBeforeTheBirthDate) {
     CBioComment comment;
     ASSERT_TRUE(comment.LoadFile(kData + "one_text_each.dat"));
     comment.SetValues(50, 50, 50, 50);
     const std::string page = comment.BuildCommentHtml(-7);
-    EXPECT_EQ(page, comment.BuildCommentHtml(0));
+    EXPECT_NE(page, comment.BuildCommentHtml(0));
+    EXPECT_NE(page.find("before the birth date"), std::string::npos);
     EXPECT_NE(page.find("50.0%."), std::string::npos);
-    EXPECT_NE(page.find("Critical, Increase."), std::string::npos);
-    EXPECT_EQ(page.find("Decrease"), std::string::npos);
 }
 
 TEST_F(CommentTest, RandomPickIsOneOfTheTextsAndFixedWithinASecond) {

@@ -131,9 +131,10 @@ TEST_F(DetailsTest, ViewedDateBeforeTheBirthdayShowsNegativeCounts) {
     run(0.1);
     EXPECT_EQ(page.m_pvBioChartView()->getDays(), -5);
     EXPECT_EQ(page.percentageLabel(0)->text(), percentageText(0, cyclePercentage(18, 23)));
-    // The comments are those of day 0, with the shown day's values.
-    EXPECT_NE(page.commentHtml().find("Critical, Increase."), std::string::npos);
-    EXPECT_EQ(page.commentHtml().find("Decrease"), std::string::npos);
+    // The comments say the day is before the birth date, and speak of the
+    // shown day's phase (day 18 of 23: falling), never of the birth day's.
+    EXPECT_NE(page.commentHtml().find("before the birth date"), std::string::npos);
+    EXPECT_EQ(page.commentHtml().find("Critical, Increase."), std::string::npos);
 }
 
 TEST_F(DetailsTest, ZoomGivesTheCommentsTheChartsRoom) {

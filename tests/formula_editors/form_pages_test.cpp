@@ -91,8 +91,10 @@ TEST_F(FormPages, Step3PostsTheCountsItAccepts) {
     } cases[] = {
         {"26", 1, WizardViewMode::Create, 26}, {"27", 1, WizardViewMode::Create, -1},
         {"007", 1, WizardViewMode::Create, 7}, {"", 1, WizardViewMode::Create, 0},
-        {"99999999999999999999", 1, WizardViewMode::Create, -1}, {"5", 0, WizardViewMode::Create, 0},
-        {"5", 3, WizardViewMode::Edit, 0},     {"3", 1, WizardViewMode::Edit, 3},
+        // A theory's or a cheat sheet's count is posted as shown too: the
+        // pages follow it, and Done says when such an item may not have it.
+        {"99999999999999999999", 1, WizardViewMode::Create, -1}, {"5", 0, WizardViewMode::Create, 5},
+        {"5", 3, WizardViewMode::Edit, 5},     {"3", 1, WizardViewMode::Edit, 3},
     };
     for (const auto& c : cases) {
         posted.clear();

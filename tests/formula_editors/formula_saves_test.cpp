@@ -129,7 +129,7 @@ TEST_F(FormulaSaves, ARenameOntoASiblingIsRefusedUnlessOnlyTheCaseChanged) {
     WizardRecords r = Records("x", 1, "", {{"A", "a", "b*h/2"}, {"b", "b", "2*a/h"}, {"h", "h", "2*a/b"}});
     const std::string before = FileBytes(Documents("Math_formula.dat"));
     const SaveResult taken = SaveEditedFormula(item, r, "circle");
-    EXPECT_EQ(taken.message, kMsgFormulaNameTaken);
+    EXPECT_EQ(taken.message, "This category already holds \"Circle\". Choose another name for this formula.");
     EXPECT_EQ(FileBytes(Documents("Math_formula.dat")), before);
     EXPECT_TRUE(SaveEditedFormula(item, r, "AREA OF A TRIANGLE").ok);
     ClearEditedItemInfo();
@@ -198,7 +198,7 @@ TEST_F(FormulaSaves, ACategoryRenameKeepsItsChildrenAndPlace) {
     } refusals[] = {
         {"  \t", kMsgCategoryEmpty},
         {"Geo/metry", kMsgCategorySlash},
-        {"algebra", kMsgCategoryTaken},
+        {"algebra", "This category already holds a category \"Algebra\". Choose another name."},
     };
     for (const auto& c : refusals) EXPECT_EQ(RenameCategory(category, c.name).message, c.message) << c.name;
     EXPECT_EQ(BookKeys("Math"), before);

@@ -379,7 +379,13 @@ private:
 
         // What the move must have done.
         const std::string ownPath = item.trace + item.name + "/";
-        if (book == sourceBook && item.type == kFormulaNodeCategory && AsciiCaseStartsWith(destinationTrace, ownPath)) {
+        // To the place it stands in: said, and nothing changes.
+        if (book == sourceBook && destinationTrace == item.trace) {
+            step_ += " (already there)";
+            return !view.released() && view.currentAlert() && view.currentAlert()->tag() == 0;
+        }
+        // Into itself, by its exact path: a sibling in other letter case is another category.
+        if (book == sourceBook && item.type == kFormulaNodeCategory && destinationTrace.starts_with(ownPath)) {
             step_ += " (refused)";
             return !view.released() && view.currentAlert() && view.currentAlert()->tag() == 0;
         }

@@ -151,7 +151,8 @@ TEST_F(MoveTest, ACategoryIsRefusedOnlyAPlaceInsideItself) {
         bool refused;
     };
     const std::vector<Case> cases = {
-        {{"a"}, true}, {{"a", "data"}, true}, {{"A"}, true}, {{"A", "b"}, true},
+        // "A" is a sibling spelled in other letter case: another category.
+        {{"a"}, true}, {{"a", "data"}, true}, {{"A"}, false}, {{"A", "b"}, false},
         {{"ab"}, false}, {{"B"}, false},
     };
     for (const Case& c : cases) {
@@ -207,8 +208,9 @@ TEST_F(MoveTest, ATakenNameAsksWithTheTagOfTheMove) {
         {"Math", "/A/", "x", kFormula, false, "Optics", {"Lenses"}, kReplaceIntoOtherBookTag},
         {"Math", "/A/", "x", kFormula, true, "Math", {"B"}, kReplaceFromSearchInBookTag},
         {"Optics", "/Lenses/", "x", kFormula, true, "Math", {"A"}, kReplaceFromSearchIntoOtherBookTag},
-        // The category the item is already in: it is its own namesake.
-        {"Math", "/B/", "x", kFormula, false, "Math", {"B"}, kReplaceInBookTag},
+        // The category the item is already in: that is said (a plain
+        // alert, tag 0), never a question to replace it by itself.
+        {"Math", "/B/", "x", kFormula, false, "Math", {"B"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.book + c.trace + c.name + " to " + c.destinationBook);

@@ -264,7 +264,9 @@ TEST_F(FormulaListActions, EditOpensTheEditorOnThatRecord) {
 
 TEST_F(FormulaListActions, TheQuestionNamesACategoryExactlyForACategory) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Geometry", "Do you really want to remove this category?"},
+        // fixtures/list_library/math.yaml: Geometry holds Circle's two
+        // formulas and Square's area and cheat sheet.
+        {"Geometry", "Removing the category \"Geometry\" deletes the 4 formulas it holds. Remove it?"},
         {"Focal length", "Do you really want to remove this formula?"},
     };
     browse({"Math"});

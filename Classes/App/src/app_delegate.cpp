@@ -12,6 +12,7 @@
 #include "foundation/folders.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "datecalc/alarm_words.h"
 #include "datecalc/local_notification_scheduler.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
@@ -117,6 +118,8 @@ void ZorvexAppDelegate::didBecomeActive(ui::Application&) {
     if (freshActivation && !reminderOffered_) {
         reminderOffered_ = true;
         if (!pagesCovered()) remindTurnOnOffModules();
+        // A damaged book is named at start whichever page shows, once.
+        if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->tellStartProblems();
     }
     foundation::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }
@@ -152,11 +155,14 @@ void ZorvexAppDelegate::routeLocalNotification(const services::LocalNotification
 void ZorvexAppDelegate::didReceiveLocalNotification(ui::Application&, const services::LocalNotification& notification) {
     routeLocalNotification(notification);
     if (!AppIsActive) return;
-    const LanguageManager& texts = LanguageManager::shared();
+    // Worded now, in the language chosen now, from what the alarm names;
+    // an alarm with nothing to say shows no empty box.
+    const AlarmWords words = AlarmWordsFor(notification.userInfo, notification.alertBody);
+    if (words.message.empty()) return;
     AlertRequest alert;
-    alert.title = texts.getText("kAlert", "More", "Alert");
-    alert.message = notification.alertBody;
-    alert.cancelButton = texts.getText("kOK", "More", "OK");
+    alert.title = words.title;
+    alert.message = words.message;
+    alert.cancelButton = LanguageManager::shared().getText("kOK", "More", "OK");
     alertPresenter().showAlert(std::move(alert));
 }
 
@@ -174,6 +180,7 @@ void ZorvexAppDelegate::updateLanguage() {
     InterfaceFont = InterfaceFontForLanguage(
         SettingsDictionary ? SettingsDictionary->getString(kSetting_Language, kDefaultLanguage) : kDefaultLanguage);
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->updateLanguage();
+    LocalNotificationScheduler::sharedInstance()->sayPendingAlarmsAgain();
 }
 
 // ---------------------------------------------------------------- quick help

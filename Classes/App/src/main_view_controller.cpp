@@ -348,6 +348,10 @@ void ZorvexMainViewController::appDidBecomeActive() {
     if (dateCalculatorController_ && CurrentModuleId == kModuleDateTime) dateCalculatorController_->activeCounter();
 }
 
+void ZorvexMainViewController::tellStartProblems() {
+    if (pageIndexForZorvexModule(kModuleFormula) != kNoPage) factory_->tellStartProblems();
+}
+
 void ZorvexMainViewController::appWillTerminate() {
     saveModules();
     if (dateCalculatorController_ && CurrentModuleId == kModuleDateTime) dateCalculatorController_->turnoffTimer();

@@ -194,8 +194,13 @@ std::string CBioComment::BuildCycleHtml(int dayCount, int period) {
 }
 
 std::string CBioComment::BuildCommentHtml(int dayCount) {
-    if (dayCount < 0) dayCount = 0;
+    // Before the birth date the rhythms shown are those that run back from
+    // it: the page says so, and each block speaks of the phase its number
+    // is in (a clamp to the birth day gave the birth day's advice beside
+    // another day's value).
     std::string blocks;
+    if (dayCount < 0)
+        blocks = "<p><font color=\"#bababa\" size = 3>" + htmlEscaped(m_words.beforeBirth) + "</font></p>";
     for (const auto& cycle : biorhythm::kBioCycles) blocks += BuildCycleHtml(dayCount, cycle.period);
     return "<html><head><style>body{background-color:transparent;}</style></head><body>"
            "<font face = \"sans-serif\" size = 3>" +

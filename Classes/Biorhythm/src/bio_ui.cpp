@@ -79,6 +79,7 @@ BioCommentWords commentWords() {
         words.kinds[i] = texts.getText(kKinds[i].key, kKinds[i].module, words.kinds[i]);
     words.increase = texts.getText("kIncrease", "Biorhythm", words.increase);
     words.decrease = texts.getText("kDecrease", "Biorhythm", words.decrease);
+    words.beforeBirth = texts.getText("kBeforeBirth", "Biorhythm", words.beforeBirth);
     return words;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datecalc/alarm_words.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/identifiers.h"
@@ -149,7 +150,9 @@ std::vector<TimerAlarm> CountdownTimerList::stampRunning(foundation::Date values
         if (left < 1) continue;
         alarms.push_back({foundation::Date{valuesAt.secondsSince1970 + left}, timer->getString(kTimerNameKey),
                           timer->getString(kTimerSoundKey),
-                          Dictionary{{kTimerIndexKey, static_cast<int>(i)}, {kTimerIdKey, timer->getString(kTimerIdKey)}}});
+                          Dictionary{{kTimerIndexKey, static_cast<int>(i)},
+                                     {kTimerIdKey, timer->getString(kTimerIdKey)},
+                                     {kAlarmNameKey, timer->getString(kTimerNameKey)}}});
     }
     return alarms;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "datecalc/alarm_words.h"
 #include "datecalc/clock_timer_ui.h"
 #include "datecalc/date_ui.h"
 #include "datecalc/local_notification_scheduler.h"
@@ -28,13 +29,6 @@ const LanguageText kNoEvent{"kUIDateTimeCount_noevent", "DateCal"};
 constexpr const char* kNoEventDefault = "No event is chosen. Tap here to pick one from the list.";
 
 bool Tall() { return DateCalcScreenHeight() >= 568; }
-
-// The alarm's text, in the pack's language, naming the event.
-std::string eventHappeningText(const std::string& name) {
-    std::string text = LanguageManager::shared().getText("kEventHappening", "DateCal", "Event \"%@\" is now happening");
-    if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, name);
-    return text;
-}
 
 }  // namespace
 
@@ -414,8 +408,11 @@ void CounterEngineView::createAllNotification() {
         foundation::Dictionary info{{"IndexEventCount", std::to_string(kEventCounterNotification)}};
         if (dict->contains(kEventSoundKey)) info.set(kEventSoundKey, sound);
         info.set(kEventTimeKey, *time);
-        LocalNotificationScheduler::sharedInstance()->scheduleNotificationOn(
-            *time, eventHappeningText(dict->getString(kEventNameKey)), "", sound, "", info);
+        // The name goes with the alarm: its words are made when it rings.
+        const std::string name = dict->getString(kEventNameKey);
+        info.set(kAlarmNameKey, name);
+        LocalNotificationScheduler::sharedInstance()->scheduleNotificationOn(*time, EventAlarmWords(name).message, "",
+                                                                             sound, "", info);
     }
 }
 

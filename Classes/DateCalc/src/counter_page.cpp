@@ -125,6 +125,11 @@ void UICounterViewCtrl::updateLanguage() {
     m_pSegmentedControl->setTitle(texts.getText("kCountup", "DateCal"), 1);
     m_pCounterDownView->updateLanguage();
     m_pCounterUpView->updateLanguage();
+    if (m_pListEventView) m_pListEventView->updateLanguage();
+    // The list's bar button, when the list shows, in the new words.
+    if (auto item = navigationItem().rightBarButtonItem(); item && m_bShowList && m_pListEventView)
+        item->setTitle(m_pListEventView->m_bModeEdit ? texts.getText("kDone", "More", "Done")
+                                                     : texts.getText("kEdit", "More", "Edit"));
 }
 
 // ---------------------------------------------------------------- switching and flipping

@@ -6,6 +6,7 @@
 
 #include "foundation/calendar.h"
 #include "foundation/time_zone.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
 
@@ -110,7 +111,7 @@ std::optional<std::string> DifferenceText(const DateTimerEngine& from, const Dat
         char number[64];
         std::snprintf(number, sizeof number, "%.f", static_cast<double>(n));
         std::string part = stringByAddingSeperator(number, outputMode, SettingCode::kBaseDecimal) + " " +
-                           (n >= -1 && n <= 1 ? words.singular : words.plural)[static_cast<std::size_t>(i)];
+                           ((n == 0 ? !words.zeroTakesPlural : n >= -1 && n <= 1) ? words.singular : words.plural)[static_cast<std::size_t>(i)];
         if (!text.empty()) text += ", ";
         text += part;
     }
@@ -131,4 +132,8 @@ bool DayChangeBetween(const DateTimerEngine& from, const DateTimerEngine& to) {
     // repeated moves them by about a day.
     const foundation::TimeZone zone = foundation::Calendar().timeZone();
     return std::abs(zone.offsetFromGMT(*b) - zone.offsetFromGMT(*a)) >= 12 * 3600;
+}
+
+bool ZeroTakesPluralInLanguage() {
+    return LanguageManager::shared().getText("kZeroTakesPlural", "DateCal", "0") == "1";
 }

@@ -77,5 +77,6 @@ CounterUnitWords CounterWordsInLanguage() {
     // Each word keeps its leading blank; a pack that lacks one keeps English.
     for (int i = 0; i < 8; ++i)
         if (const std::string text = LanguageManager::shared().getText(kWords[i]); !text.empty()) *fields[i] = " " + text;
+    words.zeroTakesPlural = ZeroTakesPluralInLanguage();
     return words;
 }

@@ -267,6 +267,7 @@ DifferenceUnitWords UIDateTimeDifferenceViewController::unitWords() {
         if (std::string w = texts.getText(kSingular[i]); !w.empty()) words.singular[i] = std::move(w);
         if (std::string w = texts.getText(kPlural[i]); !w.empty()) words.plural[i] = std::move(w);
     }
+    words.zeroTakesPlural = ZeroTakesPluralInLanguage();
     return words;
 }
 

@@ -108,7 +108,7 @@ UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(fra
     m_pAddBtn = ui::Button::create(ui::ButtonType::Custom, ui::Rect(frame.width() - w, frame.height() - 40, w, 40));
     if (add) m_pAddBtn->setImage(add, ui::kControlStateNormal);
     else m_pAddBtn->setTitle(std::string("+"), ui::kControlStateNormal);
-    ui::SetAccessibilityName(*m_pAddBtn, LanguageManager::shared().getText("kAdd", "DateCal", "Add"));
+    updateLanguage();
     m_pAddBtn->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddNewEvent(); }, ui::kControlEventTouchUpInside);
     addSubview(m_pAddBtn);
     showAddButton(false);
@@ -240,6 +240,12 @@ void UIListEventView::didSelectRowAtIndexPath(ui::TableView& table, const ui::In
     }
     m_iSelRow = -1;
     Post(kNotifySelectedEvent, Payload(path.row, m_iModeCount));
+}
+
+void UIListEventView::updateLanguage() {
+    // A picture with its sign drawn in: named for a screen reader, in the
+    // words of adding an item ("kAdd" of these pages is the sum's "Add").
+    if (m_pAddBtn) ui::SetAccessibilityName(*m_pAddBtn, LanguageManager::shared().getText("kAddItem", "DateCal", "Add"));
 }
 
 void UIListEventView::onAddNewEvent() {

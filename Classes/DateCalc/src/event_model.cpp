@@ -98,8 +98,8 @@ std::string Padded(double value) {
     return buffer;
 }
 
-const std::string& Unit(double value, const std::string& singular, const std::string& plural) {
-    return value <= 1 ? singular : plural;
+const std::string& Unit(double value, const std::string& singular, const std::string& plural, bool zeroTakesPlural) {
+    return (value == 0 ? !zeroTakesPlural : value <= 1) ? singular : plural;
 }
 
 }  // namespace
@@ -115,10 +115,11 @@ CounterTotals FormatCounterTotals(const ITEM_COUNTDOWN& s, const std::string& se
 }
 
 std::string FormatCounterDetail(const ITEM_COUNTDOWN& s, const std::string& separator, const CounterUnitWords& w) {
-    return InsertGroupSeparators(Whole(s.nsDayInterval), separator) + Unit(s.nsDayInterval, w.day, w.days) + ", " +
-           Padded(s.nsHourInterval) + Unit(s.nsHourInterval, w.hour, w.hours) + ", " + Padded(s.nsMinInterval) +
-           Unit(s.nsMinInterval, w.minute, w.minutes) + ", " + Padded(s.nsSecondInterval) +
-           Unit(s.nsSecondInterval, w.second, w.seconds);
+    const bool zero = w.zeroTakesPlural;
+    return InsertGroupSeparators(Whole(s.nsDayInterval), separator) + Unit(s.nsDayInterval, w.day, w.days, zero) + ", " +
+           Padded(s.nsHourInterval) + Unit(s.nsHourInterval, w.hour, w.hours, zero) + ", " + Padded(s.nsMinInterval) +
+           Unit(s.nsMinInterval, w.minute, w.minutes, zero) + ", " + Padded(s.nsSecondInterval) +
+           Unit(s.nsSecondInterval, w.second, w.seconds, zero);
 }
 
 // ---------------------------------------------------------------- list rules

@@ -1,5 +1,6 @@
 #include "datecalc/local_notification_scheduler.h"
 
+#include "datecalc/alarm_words.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/countdown_timers.h"
 #include "datecalc/more_page.h"
@@ -54,6 +55,16 @@ void LocalNotificationScheduler::cancelTimerNotifications() {
     auto& centre = services::LocalNotificationCenter::shared();
     for (const auto& n : centre.scheduledLocalNotifications())
         if (n.userInfo.contains(kTimerIdKey) || n.userInfo.contains(kTimerIndexKey)) centre.cancelLocalNotification(n);
+}
+
+void LocalNotificationScheduler::sayPendingAlarmsAgain() {
+    auto& centre = services::LocalNotificationCenter::shared();
+    for (services::LocalNotification n : centre.scheduledLocalNotifications()) {
+        const std::string words = AlarmWordsFor(n.userInfo, n.alertBody).message;
+        if (words == n.alertBody || !centre.cancelLocalNotification(n)) continue;
+        n.alertBody = words;
+        centre.scheduleLocalNotification(std::move(n));
+    }
 }
 
 void LocalNotificationScheduler::cancelLocalNotificationWithID(const std::string& id) {

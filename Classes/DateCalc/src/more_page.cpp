@@ -34,7 +34,10 @@ UIDateCalMoreViewController::UIDateCalMoreViewController() : m_pArrCountTimer{"T
 void UIDateCalMoreViewController::updateLanguage() {
     m_pArrCountTimer = {RowTitle(0), RowTitle(1)};
     setTitle(LanguageManager::shared().getText("kMore", "DateCal"));
-    if (m_pTimerViewCtrl) m_pTimerViewCtrl->setTitle(m_pArrCountTimer[0]);
+    if (m_pTimerViewCtrl) {
+        m_pTimerViewCtrl->setTitle(m_pArrCountTimer[0]);
+        m_pTimerViewCtrl->updateLanguage();
+    }
     if (m_pStopwatchViewCtrl) m_pStopwatchViewCtrl->setTitle(m_pArrCountTimer[1]);
     if (m_pTableView) m_pTableView->reloadData();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "datecalc/alarm_words.h"
 #include "datecalc/clock_timer_ui.h"
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/date_ui.h"
@@ -79,8 +80,7 @@ void UITimerViewController::loadView() {
     m_pBtnAdd = makeButton(220, "add_btn.png", &UITimerViewController::onClickAdd);
     m_pBtnEdit = makeButton(13, "edit_btn.png", &UITimerViewController::onClickEdit);
     // Pictures with their word drawn in: named for a screen reader.
-    ui::SetAccessibilityName(*m_pBtnAdd, LanguageManager::shared().getText("kAdd", "DateCal", "Add"));
-    ui::SetAccessibilityName(*m_pBtnEdit, LanguageManager::shared().getText("kEdit", "DateCal", "Edit"));
+    updateLanguage();
 
     m_pTableView = std::make_shared<ui::TableView>(ui::Rect(0, kListTop, 320, h - kListTop), ui::TableViewStyle::Plain);
     m_pTableView->setBackgroundColor(std::nullopt);
@@ -96,6 +96,13 @@ void UITimerViewController::loadView() {
     createTheadTimer();
     m_backgroundObserver = foundation::NotificationCenter::defaultCenter().addObserver(
         this, kNotifyAppDidEnterBackground, [this](const foundation::Notification&) { saveSetting(); });
+}
+
+void UITimerViewController::updateLanguage() {
+    // Pictures with their word drawn in: named for a screen reader.
+    if (m_pBtnAdd) ui::SetAccessibilityName(*m_pBtnAdd, LanguageManager::shared().getText("kAddItem", "DateCal", "Add"));
+    if (m_pBtnEdit) ui::SetAccessibilityName(*m_pBtnEdit, LanguageManager::shared().getText("kEdit", "DateCal", "Edit"));
+    updateTotalTimer();
 }
 
 // ---------------------------------------------------------------- file
@@ -119,9 +126,14 @@ void UITimerViewController::saveSetting() {
     LocalNotificationScheduler& scheduler = *LocalNotificationScheduler::sharedInstance();
     // Each save hands over every running timer again: the earlier alarms go
     // first, so a timer never rings twice. Event alarms are not touched.
+    // While the page ticks it rings its timers itself: an alarm handed over
+    // then would ring a second time, so the hand-over waits until it stops.
     scheduler.cancelTimerNotifications();
-    for (const TimerAlarm& alarm : m_pArrCountTimer.stampRunning(valuesAt()))
-        scheduler.scheduleNotificationOn(alarm.fireDate, alarm.name, "", alarm.sound, "", alarm.userInfo);
+    const std::vector<TimerAlarm> alarms = m_pArrCountTimer.stampRunning(valuesAt());
+    if (!isTicking())
+        for (const TimerAlarm& alarm : alarms)
+            scheduler.scheduleNotificationOn(alarm.fireDate, TimerAlarmWords(alarm.name).message, "", alarm.sound, "",
+                                             alarm.userInfo);
     m_pArrCountTimer.save();
 }
 
@@ -191,10 +203,9 @@ void UITimerViewController::updateCell(UITimerTableViewCell* row, const foundati
 void UITimerViewController::onFinishTimer(int row) {
     const foundation::Dictionary* timer = m_pArrCountTimer.at(row);
     if (!timer) return;
-    AlertRequest alert = AlertRequest::simple(
-        LanguageManager::shared().getText("kTimer", "DateCal", "Timer"),
-        timer->getString(kTimerNameKey) + LanguageManager::shared().getText("kTimerDone", "DateCal", " done!"),
-        LanguageManager::shared().getText("kOK", "More", "OK"));
+    const AlarmWords words = TimerAlarmWords(timer->getString(kTimerNameKey));
+    AlertRequest alert = AlertRequest::simple(words.title, words.message,
+                                              LanguageManager::shared().getText("kOK", "More", "OK"));
     std::weak_ptr<ui::ViewController> alive = weak_from_this();
     alert.onDismiss = [this, alive](int) {
         if (!alive.expired()) stopAudioPlayer();

@@ -106,6 +106,9 @@ public:
 
     // ---- from the application delegate ----
     void appDidBecomeActive();
+    // At the first activation of a run: the modules shown tell what they
+    // found wrong in their files.
+    void tellStartProblems();
     // Entering the background or terminating: the live modules save.
     void appWillTerminate();
     // Every screen in the newly loaded language: the menu, the status strip

@@ -34,11 +34,17 @@ inline constexpr int kDifferenceBoxCount = 8;
 inline constexpr int kIncludeEndDateBox = 7;
 
 // The seven units' names, years to seconds: singular (a count of -1, 0 or
-// 1) and plural.
+// 1; of -1 or 1 alone in a language whose zero takes the plural, as
+// German's "0 Tage") and plural.
 struct DifferenceUnitWords {
     std::array<std::string, 7> singular{"Year", "Month", "Week", "Day", "Hour", "Minute", "Second"};
     std::array<std::string, 7> plural{"Years", "Months", "Weeks", "Days", "Hours", "Minutes", "Seconds"};
+    bool zeroTakesPlural = false;
 };
+
+// Whether the language chosen now counts zero in the plural (its pack's
+// "kZeroTakesPlural" of the date texts).
+bool ZeroTakesPluralInLanguage();
 
 // "1 Year, 2 Months, 5 Days" with the default words; nullopt while either
 // date is unset.

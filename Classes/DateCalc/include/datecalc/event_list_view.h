@@ -51,6 +51,8 @@ public:
     void viewWillDisAppear();
     void onEdit();
     void onAddNewEvent();
+    // The names its controls are read by, in the language chosen now.
+    void updateLanguage();
     void onRepeatTimer();
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;

@@ -67,10 +67,12 @@ struct CounterTotals {
     std::string days, hours, minutes, seconds;
 };
 CounterTotals FormatCounterTotals(const ITEM_COUNTDOWN& span, const std::string& separator);
-// The unit words of the detail line: singular (a count of 0 or 1) and plural.
+// The unit words of the detail line: singular (a count of 0 or 1; of 1
+// alone in a language whose zero takes the plural) and plural.
 struct CounterUnitWords {
     std::string day = " day", days = " days", hour = " hour", hours = " hours";
     std::string minute = " min", minutes = " mins", second = " sec", seconds = " secs";
+    bool zeroTakesPlural = false;
 };
 // "1 day, 02 hours, 03 mins, 04 secs" with the default words.
 std::string FormatCounterDetail(const ITEM_COUNTDOWN& span, const std::string& separator,

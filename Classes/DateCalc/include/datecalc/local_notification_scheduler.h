@@ -40,6 +40,9 @@ public:
     // Cancels every pending timer alarm (those with a "TimerID" or an
     // "index"), never an event's.
     void cancelTimerNotifications();
+    // The pending alarms worded again in the language now chosen, for the
+    // desktop's notice of an alarm that rings while the window is away.
+    void sayPendingAlarmsAgain();
     // Cancels the first scheduled notification whose integer "index" is `id`.
     static void cancelLocalNotificationWithID(const std::string& id);
 

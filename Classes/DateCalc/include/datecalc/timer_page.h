@@ -54,6 +54,8 @@ public:
 
     // ---- user controls ----
     void onClickAdd();
+    // The names its picture buttons are read by, and its count, in the language chosen now.
+    void updateLanguage();
     void onClickEdit();
     void onEditCell(int index);
 

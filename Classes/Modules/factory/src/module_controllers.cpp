@@ -1,5 +1,7 @@
 #include "modules/module_controllers.h"
 
+#include "screens/formula_view_controller.h"
+
 std::shared_ptr<ZRScientificController> ModuleControllerFactory::makeScientificController() {
     return std::make_shared<ZRScientificController>();
 }
@@ -36,3 +38,5 @@ std::shared_ptr<ZRPeriodicTableMainViewController> ModuleControllerFactory::make
 std::shared_ptr<ZRBiorhythmController> ModuleControllerFactory::makeBiorhythmController() {
     return std::make_shared<ZRBiorhythmController>();
 }
+
+void ModuleControllerFactory::tellStartProblems() { WarnOfDamagedBooksOnce(); }

@@ -54,4 +54,7 @@ public:
     virtual std::shared_ptr<ZRFormulaController> makeFormulaController();
     virtual std::shared_ptr<ZRPeriodicTableMainViewController> makePeriodicTableController();
     virtual std::shared_ptr<ZRBiorhythmController> makeBiorhythmController();
+    // Tells what the modules found wrong in their files at start (a damaged
+    // formula book), whichever page the program starts on, once a run.
+    virtual void tellStartProblems();
 };
