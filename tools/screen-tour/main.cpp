@@ -215,6 +215,12 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
         for (const Finding& f : moved)
             records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     }
+    // Keys typed on any screen reach only what is in front: what the screen
+    // covers or hides stays as it was. Once a screen, in the plain look
+    // upright: what takes the keys does not change with the look.
+    if (!j.reminder && !byCall && !v.landscape && v.skin == "Default" && v.outputMode == 0)
+        for (const Finding& f : tour::CheckKeysInFront(app.host(), [&] { app.settle(); }))
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     // Every screen over a page or over another screen is left as a user
     // leaves it: by its back or close control and by Escape, each bringing
     // back the screen it came from. A page is left by swiping; the start-up

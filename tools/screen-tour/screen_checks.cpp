@@ -494,6 +494,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::ShrunkText: return "shrunk-text";
     case FindingKind::StrayLine: return "stray-line";
     case FindingKind::CutRow: return "cut-row";
+    case FindingKind::KeysBehind: return "keys-behind";
     }
     return "?";
 }

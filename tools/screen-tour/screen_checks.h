@@ -50,6 +50,7 @@ enum class FindingKind {
     ShrunkText,      // a label made smaller to fit: under 60 % of its size, or under 9 points
     StrayLine,       // at a fractional window scale, lines drawn where no view lies
     CutRow,          // a pop-over list's row cut by the list's bottom edge at rest
+    KeysBehind,      // keys typed over a covered page changed what the user cannot see
 };
 
 const char* FindingKindName(FindingKind kind);
