@@ -215,12 +215,6 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
         for (const Finding& f : moved)
             records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     }
-    // Keys typed on any screen reach only what is in front: what the screen
-    // covers or hides stays as it was. Once a screen, in the plain look
-    // upright: what takes the keys does not change with the look.
-    if (!j.reminder && !byCall && !v.landscape && v.skin == "Default" && v.outputMode == 0)
-        for (const Finding& f : tour::CheckKeysInFront(app.host(), [&] { app.settle(); }))
-            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     // Every screen over a page or over another screen is left as a user
     // leaves it: by its back or close control and by Escape, each bringing
     // back the screen it came from. A page is left by swiping; the start-up
@@ -272,6 +266,19 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     gfx::Bitmap tile(frame.size(), 1);
     gfx::Context(tile).drawImage(frame, gfx::Rect(0, 0, frame.size().width, frame.size().height));
     tile.writePng(tiles + "/" + number + (flagged ? "-flagged" : "") + ".png");
+    return records;
+}
+
+// Keys typed on any screen reach only what is in front: what the screen
+// covers or hides stays as it was. Once a screen, in the plain look upright,
+// on the screen reached afresh (a visit's other checks leave it).
+std::vector<Record> keysInFront(const Variant& v, const Journey& j) {
+    if (j.reminder || v.landscape || v.skin != "Default" || v.outputMode != 0) return {};
+    std::vector<Record> records;
+    tour::TourApp app(v, j.reminder);
+    if (!app.launched() || !j.open(app)) return records;
+    for (const Finding& f : tour::CheckKeysInFront(app.host(), [&] { app.settle(); }))
+        records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     return records;
 }
 
@@ -459,6 +466,7 @@ int main(int argc, char** argv) {
             ++visitCount;
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
+            for (const Record& r : keysInFront(all[plan[k].first], journeys[plan[k].second])) text += r.line() + "\n";
         }
         // The fractional scales' sample, shared out as the visits are.
         size_t sample = 0;

@@ -448,7 +448,13 @@ std::vector<Finding> CheckKeysInFront(host::HeadlessHost& host, const std::funct
         const auto now = after.find(view);
         const auto earlier = first.find(view);
         if (now == after.end() || now->second == was || earlier == first.end() || earlier->second != was) continue;
-        const std::vector<std::string> a = linesOf(was), b = linesOf(now->second);
+        // The word a page says about typed keys (a note that the screen in
+        // front keeps them) is the page answering, not taking, the keys.
+        const auto said = [](const std::string& line) { return line.find("ui::TypingNote (") != std::string::npos; };
+        std::vector<std::string> a = linesOf(was), b = linesOf(now->second);
+        std::erase_if(a, said);
+        std::erase_if(b, said);
+        if (a == b) continue;
         size_t i = 0;
         while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
         return {{FindingKind::KeysBehind, i < b.size() ? b[i] : "(views gone)",
