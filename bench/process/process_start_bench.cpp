@@ -8,6 +8,9 @@
 // Counters, per run: "exit_ms" (exec to the end of the process, with the
 // saves at exit), "cpu_ms" (the process's user + system time, steadier than
 // the wall time on a busy machine) and "peak_MiB" (peak resident memory).
+//  - FloorStart: the floor program (start_floor: the same libraries linked,
+//    one picture written), started as WarmStart starts zorvex. WarmStart's
+//    median over FloorStart's is the start's cost over the floor.
 //  - WindowStart: the desktop window, to its first frame, when there is a
 //    display (DISPLAY or WAYLAND_DISPLAY set; skipped otherwise), then ended.
 // Each runs 15 times; the median is the figure to quote.
@@ -69,7 +72,7 @@ bool displayThere() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISP
 // Runs the program once with ZORVEX_HOME=home; nullopt when it failed. A
 // window run is ended once its first frame is there.
 std::optional<StartFigures> runOnce(const std::string& home, const std::filesystem::path& picture,
-                                    bool window = false) {
+                                    bool window = false, const std::string& started = program()) {
     std::vector<std::string> env = {"ZORVEX_HOME=" + home, "SDL_AUDIODRIVER=dummy"};
     if (!window) env.push_back("SDL_VIDEODRIVER=dummy");
     for (char** e = environ; *e; ++e) {
@@ -79,7 +82,7 @@ std::optional<StartFigures> runOnce(const std::string& home, const std::filesyst
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string path = program();
+    std::string path = started;
     std::string headless = "--headless", snapshot = "--snapshot", target = picture.string();
     char* headlessArgv[] = {path.data(), headless.data(), snapshot.data(), target.data(), nullptr};
     char* windowArgv[] = {path.data(), snapshot.data(), target.data(), nullptr};
@@ -152,6 +155,14 @@ void WarmStart(benchmark::State& state) {
     for (auto _ : state) record(state, runOnce(folder, picture));
 }
 BENCHMARK(WarmStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void FloorStart(benchmark::State& state) {
+    static foundation::TemporaryFolder home("zorvex-start");
+    const std::string folder = (home.path() / "home").string();
+    const std::filesystem::path picture = home.path() / "first.png";
+    for (auto _ : state) record(state, runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM));
+}
+BENCHMARK(FloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void WindowStart(benchmark::State& state) {
     static foundation::TemporaryFolder home("zorvex-start");

@@ -27,6 +27,7 @@
 #include "ui/scroll_view.h"
 #include "ui/table_view.h"
 #include "ui/view_controller.h"
+#include "foundation/run_loop.h"
 
 namespace {
 
@@ -605,6 +606,90 @@ TEST_F(GestureTest, APlotThatFollowsASlowDragHasNoFindingsAndOneThatStaysIsFound
         EXPECT_EQ(all.size(), follows ? 0u : 1u) << (follows ? "follows" : "stays");
         plot->removeFromSuperview();
     }
+}
+
+// ---- keys reach only what is in front ----
+
+namespace {
+
+// A field that takes typed text and shows it; it writes each key into
+// `echo` as well when one is set (a key leaking to another view).
+class TypingField : public ui::Label {
+public:
+    using ui::Label::Label;
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view t) override {
+        setText(text() + std::string(t));
+        if (echo) echo->setText(echo->text() + std::string(t));
+    }
+    ui::Label* echo = nullptr;
+};
+
+// A page (its controller's view) with a label, and a screen over it (a
+// second controller's view) holding a field that takes the keys and a
+// hidden label of its own.
+class KeysInFrontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page->setView(std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480)));
+        beneath = std::make_shared<ui::Label>(ui::Rect(10, 10, 200, 30));
+        beneath->setText("12");
+        page->view()->addSubview(beneath);
+        host.window().addSubview(page->view());
+        over->setView(std::make_shared<ui::View>(ui::Rect(0, 100, 320, 380)));
+        field = std::make_shared<TypingField>(ui::Rect(10, 10, 200, 30));
+        over->view()->addSubview(field);
+        tucked = std::make_shared<ui::Label>(ui::Rect(10, 50, 200, 30));
+        tucked->setText("3");
+        tucked->setHidden(true);
+        over->view()->addSubview(tucked);
+        host.window().addSubview(over->view());
+        field->becomeFirstResponder();
+    }
+    std::vector<tour::Finding> check() { return tour::CheckKeysInFront(host, [&] { host.advance(0.5); }); }
+
+    host::HeadlessHost host;
+    std::shared_ptr<ui::ViewController> page = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::ViewController> over = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::Label> beneath, tucked;
+    std::shared_ptr<TypingField> field;
+};
+
+}  // namespace
+
+// Just inside the rule: the keys change only the field in front.
+TEST_F(KeysInFrontTest, KeysThatChangeOnlyTheScreenInFrontHaveNoFindings) {
+    const auto all = check();
+    for (const auto& f : all) ADD_FAILURE() << f.view << " " << f.detail;
+    std::string typed;
+    for (const std::string& key : tour::FrontCheckKeys()) typed += key;
+    EXPECT_EQ(field->text(), typed);
+}
+
+// Just outside: the same keys reaching the page beneath, or a hidden view
+// of the screen in front, are found, naming the view as it reads now.
+TEST_F(KeysInFrontTest, AKeyThatReachesThePageBeneathOrAHiddenViewIsFound) {
+    for (ui::Label* leak : {beneath.get(), tucked.get()}) {
+        const std::string was = leak->text();
+        field->echo = leak;
+        const auto all = check();
+        ASSERT_EQ(all.size(), 1u) << was;
+        EXPECT_EQ(all.front().kind, tour::FindingKind::KeysBehind);
+        EXPECT_NE(all.front().view.find(leak->text()), std::string::npos) << all.front().view;
+        EXPECT_NE(all.front().detail.find("\"" + was + "\""), std::string::npos) << all.front().detail;
+    }
+}
+
+// A clock beneath that ticks by itself is no finding: its line is left out.
+TEST_F(KeysInFrontTest, AViewBeneathThatChangesByItselfIsLeftOut) {
+    int ticks = 0;
+    const foundation::TimerId clock = foundation::RunLoop::main().addRepeatingTimer(0.25, [&] {
+        beneath->setText(std::to_string(++ticks));
+    });
+    const auto all = check();
+    foundation::RunLoop::main().cancelTimer(clock);
+    for (const auto& f : all) ADD_FAILURE() << f.view << " " << f.detail;
+    EXPECT_GT(ticks, 2);
 }
 
 // ---- thresholds, each just inside and just outside ----

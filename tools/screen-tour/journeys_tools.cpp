@@ -134,6 +134,14 @@ std::vector<Journey> ToolJourneys() {
              if (!c) return false;
              return tapRow(app, c->converterView()->tableView(), 0) && typeKeys(app, "1234567.89");
          }},
+        // The categories over a converter holding a typed value: the keys
+        // typed here must not reach the converter hidden beneath.
+        {"Unit converter/categories over a value", kPage,
+         [](TourApp& app) {
+             ZRUnitConverterController* c = length(app);
+             return c && tapRow(app, c->converterView()->tableView(), 0) && typeKeys(app, "5") &&
+                    tapLabel(app, "Cate");
+         }},
         // The picked units' order: Edit shows each favourite's grip.
         {"Unit converter/Length editing", kReorders,
          [](TourApp& app) { return length(app) && tapLabel(app, "Edit"); }},

@@ -271,6 +271,19 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     return records;
 }
 
+// Keys typed on any screen reach only what is in front: what the screen
+// covers or hides stays as it was. Once a screen, in the plain look upright,
+// on the screen reached afresh (a visit's other checks leave it).
+std::vector<Record> keysInFront(const Variant& v, const Journey& j) {
+    if (j.reminder || v.landscape || v.skin != "Default" || v.outputMode != 0) return {};
+    std::vector<Record> records;
+    tour::TourApp app(v, j.reminder);
+    if (!app.launched() || !j.open(app)) return records;
+    for (const Finding& f : tour::CheckKeysInFront(app.host(), [&] { app.settle(); }))
+        records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    return records;
+}
+
 // The fractional window scales a desktop gives (1.25, 1.5, 1.75), on a
 // sample of screens (an alert over the menu, the rate prompt, a page or
 // two): each screen against itself at the tour's whole scale, for lines
@@ -455,6 +468,7 @@ int main(int argc, char** argv) {
             ++visitCount;
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
+            for (const Record& r : keysInFront(all[plan[k].first], journeys[plan[k].second])) text += r.line() + "\n";
         }
         // The fractional scales' sample, shared out as the visits are.
         size_t sample = 0;

@@ -498,6 +498,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::BrokenNumber: return "broken-number";
     case FindingKind::OffPlate: return "off-plate";
     case FindingKind::Sliver: return "sliver";
+    case FindingKind::KeysBehind: return "keys-behind";
     }
     return "?";
 }

@@ -55,6 +55,7 @@ enum class FindingKind {
     BrokenNumber,    // a line break inside a number, a hyphen added to an expression
     OffPlate,        // a button's title past the opaque shape of its picture
     Sliver,          // a list whose visible part ends in under a third of a row
+    KeysBehind,      // keys typed over a covered page changed what the user cannot see
 };
 
 const char* FindingKindName(FindingKind kind);

@@ -380,4 +380,87 @@ std::vector<Finding> EnglishLeft(const ui::View& root, const std::set<std::strin
     return out;
 }
 
+namespace {
+
+// The view of the front-most view controller that shows and takes
+// touches: the screen in front. Null when no controller's view shows.
+const ui::View* frontScreen(const ui::View& view, const ui::View* front) {
+    if (view.isHidden() || view.alpha() <= 0) return front;
+    const ui::Rect shownPart = visibleRect(view);
+    if (view.viewController() && view.isUserInteractionEnabled() && shownPart.width() >= 1 && shownPart.height() >= 1)
+        front = &view;
+    for (const auto& sub : view.subviews()) front = frontScreen(*sub, front);
+    return front;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Each part the user cannot see, by the view that heads it: a subtree
+// outside the screen in front, or one hidden inside it.
+void unseen(const ui::View& view, const ui::View* front, bool inFront, std::map<const ui::View*, std::string>& out) {
+    if (&view == front) inFront = true;
+    if (view.isHidden() || (!inFront && !isAncestor(&view, front))) {
+        out[&view] = host::DescribeViewTree(view);
+        return;
+    }
+    for (const auto& sub : view.subviews()) unseen(*sub, front, inFront, out);
+}
+
+}  // namespace
+
+std::map<const ui::View*, std::string> UnseenParts(const ui::View& root) {
+    layoutTree(const_cast<ui::View&>(root));
+    std::map<const ui::View*, std::string> out;
+    unseen(root, frontScreen(root, nullptr), false, out);
+    return out;
+}
+
+const std::vector<std::string>& FrontCheckKeys() {
+    static const std::vector<std::string> keys{"7", "x", "+", "."};
+    return keys;
+}
+
+std::vector<Finding> CheckKeysInFront(host::HeadlessHost& host, const std::function<void()>& settle) {
+    settle();
+    const auto first = UnseenParts(host.window());
+    settle();
+    const auto before = UnseenParts(host.window());
+    for (const std::string& key : FrontCheckKeys()) {
+        host.typeText(key);
+        host.advance(0.05);
+    }
+    settle();
+    const auto after = UnseenParts(host.window());
+    // A part that stays unseen and changed: the first line that differs. A
+    // part that came into sight or went out of it is what the keys did in
+    // front (a note shown over the pad); a part that changes by itself (a
+    // clock beneath) is left out.
+    for (const auto& [view, was] : before) {
+        const auto now = after.find(view);
+        const auto earlier = first.find(view);
+        if (now == after.end() || now->second == was || earlier == first.end() || earlier->second != was) continue;
+        // The word a page says about typed keys (a note that the screen in
+        // front keeps them) is the page answering, not taking, the keys.
+        const auto said = [](const std::string& line) { return line.find("ui::TypingNote (") != std::string::npos; };
+        std::vector<std::string> a = linesOf(was), b = linesOf(now->second);
+        std::erase_if(a, said);
+        std::erase_if(b, said);
+        if (a == b) continue;
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        return {{FindingKind::KeysBehind, i < b.size() ? b[i] : "(views gone)",
+                 "was " + (i < a.size() ? a[i] : std::string("(no view)"))}};
+    }
+    return {};
+}
+
 }  // namespace tour

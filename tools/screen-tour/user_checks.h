@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,23 @@ std::vector<Finding> CheckReorder(host::HeadlessHost& host, const std::function<
 // A slow drag across the middle of `area` (window points) must move what it
 // shows (a graph panned): found when its pixels stay the same.
 std::vector<Finding> CheckPan(host::HeadlessHost& host, const std::function<void()>& settle, const ui::Rect& area);
+
+// What the user cannot see, as the dump gives it, by the view that heads
+// each part: every subtree outside the screen in front (the view of the
+// front-most view controller that shows, and all it holds) and every hidden
+// subtree inside it.
+std::map<const ui::View*, std::string> UnseenParts(const ui::View& root);
+
+// The keys that check what is in front: digits, a letter, an operator and
+// a point, one key event each.
+const std::vector<std::string>& FrontCheckKeys();
+
+// Keys typed while a screen covers a page reach only what is in front: the
+// FrontCheckKeys typed one by one must leave each of the UnseenParts that
+// stays unseen as it was. A part that changes by itself (a clock beneath)
+// is found by a second look before the keys and left out. Found: the first
+// line the keys changed.
+std::vector<Finding> CheckKeysInFront(host::HeadlessHost& host, const std::function<void()>& settle);
 
 // The texts on screen that are English where German has its own words:
 // a label, title or drawn text equal to an English text of the packs whose
