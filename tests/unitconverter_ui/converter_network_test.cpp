@@ -455,6 +455,17 @@ TEST_F(OnlineQuotes, ChangingCategoryMidRunWritesNothingIntoTheNewList) {
 
 class DatabaseUpdateOnScreen : public ConverterNetwork {
 protected:
+    // The server holds answers back for as long as a test says; the
+    // request's own time-out (real seconds) must not end them first on a
+    // busy machine, where the steps before the release take seconds.
+    void SetUp() override {
+        ConverterNetwork::SetUp();
+        setUnitDatabaseRequestTimeoutForTesting(600);
+    }
+    void TearDown() override {
+        setUnitDatabaseRequestTimeoutForTesting(0);
+        ConverterNetwork::TearDown();
+    }
     void serve(std::function<void(const httplib::Request&, httplib::Response&)> update) {
         if (!versionAnswer)
             versionAnswer = [](const httplib::Request&, httplib::Response& res) { res.set_content("99", "text/plain"); };
