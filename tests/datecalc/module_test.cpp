@@ -11,6 +11,7 @@
 #include "datecalc/picker_date_time.h"
 #include "datecalc/more_page.h"
 #include "datecalc/stopwatch_page.h"
+#include "foundation/background_saves.h"
 #include "foundation/property_list.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
@@ -44,6 +45,7 @@ TEST_F(ModuleTest, FirstStartSeedsTheEventsAndWritesSettingsAtTheFirstTabChange)
     EXPECT_EQ(DateCalcSettingsDictionary->getString(kCurIndexCountdownKey), "0");
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
     selectTab(ZRDateCalculatorController::kTabDifference);
+    foundation::finishBackgroundSaves();  // handed to the disk worker by the tab change
     auto stored = foundation::readDictionary(SettingsFile());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->getString("CurViewActive"), "0");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
 
@@ -185,6 +186,30 @@ TEST_F(UserFileRuleTest, TheSameBytesAgainAreNotWrittenAgain) {
     EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
     EXPECT_NE(inode(), kept);
     EXPECT_EQ(readUserArray(file), kStored);
+}
+
+// What the user changed is handed to the disk worker: the next read finds
+// it without waiting for anything else; a burst of keeps leaves the last; a
+// file that could not be read is refused at once and aloud, and a write the
+// worker cannot make is told once.
+TEST_F(UserFileRuleTest, AKeptChangeIsWhatTheNextReadFinds) {
+    for (int days = 1; days <= 50; ++days)
+        EXPECT_TRUE(keepUserPropertyList(file, Value(Array{Dictionary{{"name", "Birthday"}, {"days", days}}})));
+    EXPECT_EQ(readUserArray(file), (Array{Dictionary{{"name", "Birthday"}, {"days", 50}}}));
+    EXPECT_TRUE(failures.empty());
+
+    const std::string folderInstead = file + ".folder";
+    ASSERT_TRUE(createDirectories(folderInstead));
+    EXPECT_FALSE(readUserArray(folderInstead));
+    EXPECT_FALSE(keepUserPropertyList(folderInstead, Value(Array())));
+    EXPECT_EQ(failures, std::vector<std::string>{folderInstead});
+
+    // A folder where the file's folder belongs: the worker's write fails.
+    const std::string blocked = file + ".blocked";
+    ASSERT_TRUE(writeFileAtomically(blocked, std::string_view("a file, not a folder")));
+    EXPECT_TRUE(keepUserPropertyList(blocked + "/inside", Value(Array())));
+    finishBackgroundSaves();
+    EXPECT_EQ(failures, (std::vector<std::string>{folderInstead, blocked + "/inside"}));
 }
 
 // A file the program remakes itself is used when it reads, through a link

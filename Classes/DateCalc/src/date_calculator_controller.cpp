@@ -297,7 +297,9 @@ void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& t
     else if (ui::Window* window = isViewLoaded() ? view()->window() : nullptr)
         if (ui::Responder* first = window->firstResponder(); !first || first == m_pAddSubtrackViewCtrl.get())
             becomeFirstResponder();  // the other tabs type through the page
-    KeepDateCalcSetting("CurViewActive", std::to_string(i));
+    // Written at every tab change (a first start's defaults reach the disk here).
+    if (DateCalcSettingsDictionary) DateCalcSettingsDictionary->set("CurViewActive", std::to_string(i));
+    writeSettings();
     if (i != m_iCurMode) {
         if (i == kTabMore) m_pMoreDateCalcViewCtrl->activeTimer();
         else if (m_iCurMode == kTabMore) m_pMoreDateCalcViewCtrl->turnOffTimer();
