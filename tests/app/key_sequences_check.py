@@ -97,9 +97,14 @@ class Refused(Failed):
     """A key refused alone: everything stays as before it."""
 
 
+class OutOfRange(Failed):
+    """A value beyond the range the engine holds, or too small for it (its
+    edges are the engine's: the generator keeps clear of them)."""
+
+
 def checked(value):
-    if not isinstance(value, mpf) or abs(value) >= LARGEST:
-        raise Failed()
+    if not isinstance(value, mpf) or abs(value) >= LARGEST or (value != 0 and abs(value) < 1 / LARGEST):
+        raise OutOfRange()
     return value
 
 
@@ -119,8 +124,8 @@ def binary(op, x, y):
             raise Failed()
         if x < 0 and y != int(y):
             raise Failed()
-        if y != 0 and abs(y * mpmath.log10(abs(x))) > 4900 if x != 0 else False:
-            raise Failed()
+        if y != 0 and abs(y * mpmath.log10(abs(x))) > 4800 if x != 0 else False:
+            raise OutOfRange()
         return checked(mpmath.power(x, y))
     raise ValueError(op)
 
@@ -201,7 +206,7 @@ class Standard:
         except Failed as failure:
             if not isinstance(failure, Refused) and (k in ("=", ")") or k in PRIORITY):
                 self.fail()
-                return "failed"
+                return "range" if isinstance(failure, OutOfRange) else "failed"
             # refused: everything as before the key
             self.restore(before)
             self.shown = Standard.ERROR
@@ -600,7 +605,7 @@ def well_inside(mode, keys, branches):
     small, large = mpf(10) ** -300, mpf(10) ** 300
     for n, k in enumerate(keys):
         status = model.key(k)
-        if status == "refused" and n < len(keys) - 2:
+        if status == "range" or (status == "refused" and n < len(keys) - 2):
             return False
         if any(v is not None and v != 0 and not small < abs(v) < large for v in model.values()):
             return False

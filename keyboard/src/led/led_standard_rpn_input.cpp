@@ -446,7 +446,20 @@ std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
     calcCore_->ClearError();
     ComplexQ R{};
     const bool hasExponent = GetBase() != 147 && (digits.find('e') != std::string::npos || digits.find('E') != std::string::npos);
-    if (curInputMode_ == 1 && !hasExponent) {
+    // Inside a calculation (right after "(", or in place of a constant or a
+    // function's value) the number is an operand: what is pending stays.
+    // Elsewhere "." and "0" start a fresh entry, a new calculation after "=".
+    const bool operand = curInputMode_ == 1 && calcCore_->m_pPendingOperators != nullptr &&
+                         (calcCore_->m_nInputState == -1 || calcCore_->m_nInputState == 3);
+    if (operand && calcCore_->m_nInputState == 3) calcCore_->RunStandardCommand("Pop", 148);
+    if (curInputMode_ == 1 && !hasExponent && operand) {
+        calcCore_->m_nInputState = -1;
+        for (char c : digits) {
+            const char word[2] = {c, 0};
+            R = c == '.' ? calcCore_->RunStandardCommand("..", 148) : calcCore_->RunStandardCommand(word, GetBase());
+        }
+        if (negative) R = calcCore_->RunStandardCommand("NEG", 148);
+    } else if (curInputMode_ == 1 && !hasExponent) {
         calcCore_->RunStandardCommand(".", 148);
         R = calcCore_->RunStandardCommand("0", 148);
         for (char c : digits) {
