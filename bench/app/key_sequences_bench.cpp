@@ -19,6 +19,7 @@
 #include "app/app_delegate.h"
 #include "app/main_view_controller.h"
 #include "base_bits_driver.h"
+#include "checker_run.h"
 #include "key_sequences_driver.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     }
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
     const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
-        BaseBitsCommandOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
+        CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
     if (cases.size() != static_cast<size_t>(count)) {
         std::cerr << "the generator gave " << cases.size() << " cases\n";
         return 2;
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         KeySequenceDriver driver(*app.host, *app.delegate->mainViewController());
         for (const KeySequenceCase& c : cases) out << c.line << '\t' << driver.shown(c) << '\n';
     }
-    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << report << "seed " << seed << ", " << seconds << " s\n";
     return report.find(" disagreed 0") != std::string::npos && report.find("empty branch") == std::string::npos ? 0 : 1;

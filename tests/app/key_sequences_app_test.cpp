@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base_bits_driver.h"
+#include "checker_run.h"
 #include "key_sequences_driver.h"
 #include "number_entry_fixture.h"
 #include "foundation/background_saves.h"
@@ -259,7 +260,7 @@ TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
     // instead (a disagreement of the long run, cut down by hand).
     const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
     const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
-        BaseBitsCommandOutput(own ? std::string("cat ") + own
+        CheckerOutput(own ? std::string("cat ") + own
                                   : script + " generate 20261214 " + std::to_string(kCases)));
     if (own == nullptr) {
         ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
@@ -275,9 +276,9 @@ TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
         out << c.line << '\t' << shown << '\n';
     }
     out.close();
-    const std::string report = BaseBitsCommandOutput(script + " check < " + shownFile);
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
     RecordProperty("checker", report);
-    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << BaseBitsCommandOutput("cat " + shownFile) << report;
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
     EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("empty branch"), std::string::npos) << report;
 }

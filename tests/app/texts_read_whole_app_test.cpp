@@ -19,6 +19,7 @@
 #include "datecalc/date_calculator_controller.h"
 #include "drawn_checks.h"
 #include "keyboard/led/history_screen.h"
+#include "keyboard/led/led_displays.h"
 #include "shell/settings_store.h"
 #include "ui/control.h"
 #include "ui/picker_view.h"

@@ -72,6 +72,8 @@ TEST(CommandLine, HelpAndReadmeListEveryScriptStep) {
             << "README's scripted-runs table lacks " << step.command;
     }
     EXPECT_NE(help.find("--version"), std::string::npos);
+}
+
 // A first screen that may be held either way.
 class TurningRoot : public ui::ViewController {
 public:
