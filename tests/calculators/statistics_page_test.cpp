@@ -12,6 +12,7 @@
 
 #include "calculator_page_support.h"
 #include "calculators/statistics_page.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
@@ -58,7 +59,10 @@ protected:
         ASSERT_TRUE(host->tap(item->customView().get()));
         settle();
     }
+    // The file as the disk worker left it: the editor hands its values over
+    // when they change, and the worker writes them.
     static std::string fileText() {
+        foundation::finishBackgroundSaves();
         return foundation::readFileText(StatisticDataFilePath()).value_or("<missing>");
     }
     std::string lastResult;
@@ -333,6 +337,7 @@ TEST_F(StatisticsPageTest, AFailedWriteKeepsTheOldFile) {
     openEditor(*page);
     for (int code : {6, KeyStatNext}) tapKey(editor.keyboard(), code);
     tapBack(editor);
+    foundation::finishBackgroundSaves();
     foundation::setAtomicRenameForTesting({});
     EXPECT_EQ(fileText(), "1\r\n5 \r\n");
     // The engine has the values all the same.
