@@ -33,7 +33,7 @@ std::string usage() {
     }
     text +=
         "  --screen 480|568  the 3.5-inch (default) or the 4-inch phone screen\n"
-        "  --landscape       turn the screen sideways\n"
+        "  --landscape       turn the screen sideways when the first screen turns (pages stay upright)\n"
         "  --zoom 1|2        window pixels per point at start (else chosen to fit the display;\n"
         "                    Ctrl+plus, Ctrl+minus and Ctrl+0 zoom, F11 is full screen)\n"
         "  --version         say the program's version\n"
