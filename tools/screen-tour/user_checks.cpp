@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <memory>
 #include <typeinfo>
 
@@ -454,6 +455,15 @@ std::vector<Finding> CheckKeysInFront(host::HeadlessHost& host, const std::funct
         std::vector<std::string> a = linesOf(was), b = linesOf(now->second);
         std::erase_if(a, said);
         std::erase_if(b, said);
+        // A part hidden inside the screen in front follows that screen's
+        // layout (a plate sized to the value typed over it, an ellipsis set
+        // after the text): where it stands is not what it holds, so only its
+        // contents count.
+        if (view->isHidden()) {
+            static const std::regex frame(R"(\(-?[0-9.]+ -?[0-9.]+ -?[0-9.]+ -?[0-9.]+\))");
+            for (auto* lines : {&a, &b})
+                for (std::string& line : *lines) line = std::regex_replace(line, frame, "()");
+        }
         if (a == b) continue;
         size_t i = 0;
         while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
