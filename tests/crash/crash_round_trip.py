@@ -181,6 +181,11 @@ def shown(dump, page):
         # RPN stack): it is no input.
         if "ui::ScrollIndicator (" in line:
             continue
+        # A finance box focused at a start shows its value on a plate (the
+        # next digit replaces it); where typing stopped it shows none. The
+        # plate is where the focus stands, not what was typed.
+        if "ValuePlate (" in line:
+            continue
         out.append(CLOCK.sub("#", line) if page == DATE else line)
     return out
 

@@ -5,6 +5,16 @@
 #include "foundation/image.h"
 #include "ui/image_loading.h"
 
+
+namespace {
+// The plate behind a value the next digit replaces: a class of its own, so
+// that a view tree names it for what it is.
+class ValuePlate : public ui::View {
+public:
+    using ui::View::View;
+};
+}  // namespace
+
 namespace {
 
 // A desktop's selection blue: the box's blue text on it stays above 4.5:1.
@@ -26,7 +36,7 @@ UITextBox::UITextBox(const ui::Rect& frame) : ui::View(frame) {
     imgvBkrg_->setBackgroundColor(std::nullopt);
     imgvBkrg_->setImage(boxPicture(false));
     addSubview(imgvBkrg_);
-    selection_ = std::make_shared<ui::View>(ui::Rect(0, 0, 0, 0));
+    selection_ = std::make_shared<ValuePlate>(ui::Rect(0, 0, 0, 0));
     selection_->setBackgroundColor(kSelectionColor);
     selection_->setHidden(true);
     selection_->setUserInteractionEnabled(false);
