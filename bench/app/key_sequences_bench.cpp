@@ -105,5 +105,5 @@ int main(int argc, char** argv) {
     const std::string report = CheckerOutput(script + " check < " + shownFile);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << report << "seed " << seed << ", " << seconds << " s\n";
-    return report.find(" disagreed 0") != std::string::npos && report.find("empty branch") == std::string::npos ? 0 : 1;
+    return report.find(" disagreed 0") != std::string::npos && report.find(" EMPTY") == std::string::npos ? 0 : 1;
 }

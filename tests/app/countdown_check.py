@@ -27,6 +27,8 @@ import sys
 from datetime import datetime, timedelta
 from zoneinfo import ZoneInfo
 
+import checker_report
+
 ZONES = ("America/New_York", "Europe/Berlin", "Australia/Sydney", "America/Santiago", "Europe/London")
 BRANCHES = ("change in the last day", "change earlier", "no change", "wait 0", "wait over a minute",
             "less than a day left") + tuple("zone " + z for z in ZONES)
@@ -129,10 +131,7 @@ def check(lines):
         if shown != right:
             disagreed += 1
             print("%s: shows %r, right %r" % (given, shown, right))
-    for name in BRANCHES:
-        print("branch %s %d%s" % (name, counts[name], "" if counts[name] else " EMPTY"))
-    print("checked %d disagreed %d" % (checked, disagreed))
-    return disagreed == 0
+    return checker_report.close(counts, BRANCHES, checked, disagreed)
 
 
 def main():

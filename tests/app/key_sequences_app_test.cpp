@@ -280,5 +280,5 @@ TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
     RecordProperty("checker", report);
     if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
     EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
-    EXPECT_EQ(report.find("empty branch"), std::string::npos) << report;
+    EXPECT_EQ(report.find(" EMPTY"), std::string::npos) << report;
 }

@@ -65,6 +65,8 @@ import sys
 import mpmath
 from mpmath import mpf
 
+import checker_report
+
 mpmath.mp.dps = 50
 
 PAGES = {
@@ -706,13 +708,7 @@ def check(lines):
         if not ok:
             disagreed += 1
             print("disagree: %s [%s] shown %r, model %s" % (head, keys, shown, want_text))
-    empty = [name for name, n in counts.items() if n == 0]
-    for name in sorted(counts):
-        print("branch %s: %d" % (name, counts[name]))
-    for name in empty:
-        print("empty branch: %s" % name)
-    print("checked %d disagreed %d" % (checked, disagreed))
-    return 1 if disagreed or empty else 0
+    return 0 if checker_report.close(counts, sorted(counts), checked, disagreed) else 1
 
 
 def main():

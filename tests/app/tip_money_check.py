@@ -26,6 +26,8 @@ import random
 import sys
 from decimal import Decimal, ROUND_HALF_UP, localcontext
 
+import checker_report
+
 CENT = Decimal("0.01")
 BRANCHES = ("tax off", "tax on", "one person", "several people", "half cent in the tip", "half cent in the tax",
             "half cent in the total", "half cent in a share", "rounded up", "rounded down", "bill of millions",
@@ -131,10 +133,7 @@ def check(lines):
         if problems:
             disagreed += 1
             print("%s: %s" % (given, "; ".join(problems)))
-    for name in BRANCHES:
-        print("branch %s %d%s" % (name, counts[name], "" if counts[name] else " EMPTY"))
-    print("checked %d disagreed %d" % (checked, disagreed))
-    return disagreed == 0
+    return checker_report.close(counts, BRANCHES, checked, disagreed)
 
 
 def main():
