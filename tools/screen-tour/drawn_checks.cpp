@@ -20,22 +20,6 @@ namespace {
 // anti-aliased edges and rounding.
 constexpr double kDrawnSlack = 1.5;
 
-std::string drawnFigure(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", v);
-    return text;
-}
-
-std::string drawnDescribe(const ui::View& view) {
-    std::string text = ui::SpokenLabel(view);
-    if (text.empty()) text = view.accessibilityValue();
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    if (text.size() > 48) text = text.substr(0, 45) + "...";
-    std::string out = host::ViewClassName(view);
-    if (!text.empty()) out += " \"" + text + "\"";
-    return out;
-}
-
 bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal or group mark between digits.
@@ -112,9 +96,9 @@ void collectShown(const ui::View& view, const ui::Rect& clip, double alpha, std:
 void checkShownText(const ui::View& view, const std::string& text, const std::vector<std::string>& lines,
                std::vector<Finding>& out) {
     if (const std::string p = PlaceholderIn(text); !p.empty())
-        out.push_back({FindingKind::Placeholder, drawnDescribe(view), "shows \"" + p + "\" unfilled"});
+        out.push_back({FindingKind::Placeholder, FindingViewName(view), "shows \"" + p + "\" unfilled"});
     if (const std::string b = BrokenNumber(text, lines); !b.empty())
-        out.push_back({FindingKind::BrokenNumber, drawnDescribe(view), b});
+        out.push_back({FindingKind::BrokenNumber, FindingViewName(view), b});
 }
 
 // The foot of a list: the row its visible part ends in, and how much of it
@@ -130,12 +114,12 @@ void checkListFoot(const ui::TableView& list, const ui::Rect& visible, std::vect
             last = r;
             if (r.minY() >= foot || r.maxY() <= foot) continue;
             if (const std::string s = SliverAt(foot - r.minY(), r.height()); !s.empty())
-                out.push_back({FindingKind::Sliver, drawnDescribe(list), "row " + std::to_string(row + 1) + " " + s});
+                out.push_back({FindingKind::Sliver, FindingViewName(list), "row " + std::to_string(row + 1) + " " + s});
             return;
         }
     if (last.isNull() || last.maxY() >= foot) return;
     if (const std::string s = SliverAt(foot - last.maxY(), last.height()); !s.empty())
-        out.push_back({FindingKind::Sliver, drawnDescribe(list), "an empty row under the last " + s});
+        out.push_back({FindingKind::Sliver, FindingViewName(list), "an empty row under the last " + s});
 }
 
 }  // namespace
@@ -150,7 +134,7 @@ std::string PlaceholderIn(const std::string& text) {
                 continue;
             }
             if (n == '@' || isDigitChar(n)) return text.substr(i, 2);
-            // A lone "%" and a letter ("%s", "%d", "%lu"), not a drawnFigure's
+            // A lone "%" and a letter ("%s", "%d", "%lu"), not a figure's
             // percent sign before a word ("5 % off" has its blank).
             if (std::isalpha(static_cast<unsigned char>(n)) && (i == 0 || !isDigitChar(text[i - 1])))
                 return text.substr(i, 2);
@@ -212,7 +196,7 @@ std::string LinesShort(const ui::Label& label) {
     const size_t shown = std::min(drawn, std::max<size_t>(fitting, 1));
     if (shown >= needed.lines.size()) return {};
     return "draws " + std::to_string(shown) + " of the " + std::to_string(needed.lines.size()) + " lines its text needs in " +
-           drawnFigure(b.width()) + " x " + drawnFigure(b.height()) + " pt";
+           FindingFigure(b.width()) + " x " + FindingFigure(b.height()) + " pt";
 }
 
 std::string TitleOffPlate(const ui::Button& button) {
@@ -238,15 +222,15 @@ std::string TitleOffPlate(const ui::Button& button) {
         for (const auto& [px, py] : points)
             if (px < bounds.minX() || px > bounds.maxX() || py < bounds.minY() || py > bounds.maxY() ||
                 !opaqueAtPoint(plate, bounds, px, py))
-                return "its title at " + drawnFigure(px) + "," + drawnFigure(py) + " lies off its picture's plate (" +
-                       drawnFigure(text.width()) + " pt of text on a " + drawnFigure(bounds.width()) + " pt button)";
+                return "its title at " + FindingFigure(px) + "," + FindingFigure(py) + " lies off its picture's plate (" +
+                       FindingFigure(text.width()) + " pt of text on a " + FindingFigure(bounds.width()) + " pt button)";
     }
     return {};
 }
 
 std::string SliverAt(double shown, double rowHeight) {
     if (rowHeight <= 0 || shown <= kDrawnSlack || shown >= rowHeight * kSliverPart) return {};
-    return "shows " + drawnFigure(shown) + " of its " + drawnFigure(rowHeight) + " pt at the list's foot";
+    return "shows " + FindingFigure(shown) + " of its " + FindingFigure(rowHeight) + " pt at the list's foot";
 }
 
 std::vector<Finding> CheckDrawing(const ui::View& root) {
@@ -262,14 +246,14 @@ std::vector<Finding> CheckDrawing(const ui::View& root) {
             checkShownText(view, label->text(), label->displayLayout().block.lines, out);
             if (!drawnMayShorten(view))
                 if (const std::string l = LinesShort(*label); !l.empty())
-                    out.push_back({FindingKind::CutText, drawnDescribe(view), l});
+                    out.push_back({FindingKind::CutText, FindingViewName(view), l});
             continue;
         }
         if (log)
             for (const gfx::DrawnText& t : log->textsOf(view)) checkShownText(view, t.asked, t.lines, out);
         if (const auto* button = dynamic_cast<const ui::Button*>(&view))
             if (const std::string p = TitleOffPlate(*button); !p.empty())
-                out.push_back({FindingKind::OffPlate, drawnDescribe(view), p});
+                out.push_back({FindingKind::OffPlate, FindingViewName(view), p});
         if (const auto* list = dynamic_cast<const ui::TableView*>(&view)) checkListFoot(*list, s.visible, out);
     }
     return out;

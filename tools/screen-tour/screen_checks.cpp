@@ -140,21 +140,9 @@ size_t lettersIn(const std::string& text) {
     return n;
 }
 
-std::string describe(const ui::View& view) {
-    std::string text = ui::SpokenLabel(view);
-    if (text.empty()) text = view.accessibilityValue();
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    if (text.size() > 48) text = text.substr(0, 45) + "...";
-    std::string out = host::ViewClassName(view);
-    if (!text.empty()) out += " \"" + text + "\"";
-    return out;
-}
+std::string describe(const ui::View& view) { return FindingViewName(view); }
 
-std::string figure(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", v);
-    return text;
-}
+std::string figure(double v) { return FindingFigure(v); }
 
 std::string joinedLines(const std::vector<std::string>& lines) {
     std::string joined;
@@ -481,6 +469,22 @@ void checkCutRows(const std::vector<Entry>& entries, std::vector<Finding>& out) 
 }
 
 }  // namespace
+
+std::string FindingViewName(const ui::View& view) {
+    std::string text = ui::SpokenLabel(view);
+    if (text.empty()) text = view.accessibilityValue();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (text.size() > 48) text = text.substr(0, 45) + "...";
+    std::string out = host::ViewClassName(view);
+    if (!text.empty()) out += " \"" + text + "\"";
+    return out;
+}
+
+std::string FindingFigure(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+}
 
 const char* FindingKindName(FindingKind kind) {
     switch (kind) {

@@ -59,6 +59,11 @@ enum class FindingKind {
 };
 
 const char* FindingKindName(FindingKind kind);
+// A view as findings name it (its class, then the text it shows, cut to 48
+// characters): the allow-list matches entries against this.
+std::string FindingViewName(const ui::View& view);
+// A measure in a finding's words: three significant digits.
+std::string FindingFigure(double v);
 
 struct Finding {
     FindingKind kind;
