@@ -6,6 +6,7 @@
 
 #include "finance/row_view.h"
 #include "finance_ui_support.h"
+#include "foundation/background_saves.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "services/mail_client.h"
@@ -160,6 +161,9 @@ TEST_F(FinancePageTest, TvmInputsSurviveAnOutputModeChangeBetweenRuns) {
     tvm->pressCheckButton(TVMView::kFV);
     tvm->switchMode(1);
     tvm->goBackView();
+    // The form hands its values to the disk worker when they change: the
+    // file as the worker left it.
+    foundation::finishBackgroundSaves();
     const auto stored = foundation::readArray(std::filesystem::path(documents()) / TVMView::kFileName);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored->at(TVMView::kPV).asString(), "1234.5");
@@ -394,6 +398,9 @@ TEST_F(FinancePageTest, AnOutputModeChangeRegroupsTheBoxesAndTheResultOnScreen) 
     // The saved inputs stay plain.
     loan->closeCalResultView();
     loan->goBackView();
+    // The form hands its values to the disk worker when they change: the
+    // file as the worker left it.
+    foundation::finishBackgroundSaves();
     const auto stored = foundation::readArray(std::filesystem::path(documents()) / LoanCalcView::kFileName);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored->at(0).asString(), "2500");
