@@ -155,6 +155,29 @@ TEST_F(KeySequencesAppTest, OneOperandKeysWorkOnTheNumberShownOnly) {
     expectSequences(scientific, [this] { return standardNumber(); });
 }
 
+// Fault: a minus typed after "^" or "mod" on the expression line was a
+// syntax error, though it is the sign of the operand that follows, as at the
+// start of a bracket. By hand: 2^-2 = 1/4 = 0.25; 10^-400 = 1E-400; 7 mod -3
+// = 7 - (-3)floor(7/-3) = 7 - (-3)(-3) = -2 (floored); 2 x -3 = -6; the power
+// works left to right, so 2^-3^2 = (1/8)^2 = 0.015625; 2 x -3^2 = 2 x -(9) =
+// -18 as -3^2 is -9 at the start; 2 - -3 = 5; 2^-(1+1) = 0.25.
+TEST_F(KeySequencesAppTest, AMinusAfterAPowerOrModIsTheSignOfTheOperandAfterIt) {
+    startIn(1);
+    open(kModuleScientific);  // string input
+    const std::vector<Sequence> cases = {
+        {"2^-2", {"type 2^-2\n"}, "0.25"},
+        {"10^-400", {"type 10^-400\n"}, "1E-400"},
+        {"7 mod -3", {"type 7 mod -3\n"}, "-2"},
+        {"2*-3", {"type 2*-3\n"}, "-6"},
+        {"2^-3^2", {"type 2^-3^2\n"}, "0.015625"},
+        {"2*-3^2", {"type 2*-3^2\n"}, "-18"},
+        {"2--3", {"type 2--3\n"}, "5"},
+        {"2^-(1+1)", {"type 2^-(1+1)\n"}, "0.25"},
+        {"2^-", {"type 2^-\n"}, "Syntax error"},
+    };
+    expectSequences(cases, [this] { return result(); });
+}
+
 // Fault: in RPN input π, Rand and MR threw away the number being typed: 4 π
 // x gave π (and x was refused), 7 MR showed the memory alone, and the 1 of
 // 5 ENTER 1 Rand was lost; π 2 x gave 2, the 2 taking π's place. A number

@@ -72,6 +72,97 @@ void rewriteRoots(U& s) {
 
 bool inSet(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
 
+// The end (exclusive) of the operand that starts at `from`: a number with its
+// exponent, a name or a sign with its bracket, a bracket, "[ans]"; then the
+// "!" after it and, `withPowers`, the powers of it. `from` when no operand
+// starts there.
+size_t operandEnd(const U& s, size_t from, bool withPowers) {
+    size_t i = from;
+    while (i < s.size() && s[i] == U' ') ++i;
+    const size_t start = i;
+    auto group = [&s](size_t open) {
+        int depth = 0;
+        for (size_t k = open; k < s.size(); ++k) {
+            if (s[k] == U'(') ++depth;
+            else if (s[k] == U')' && --depth == 0) return k + 1;
+        }
+        return U::npos;
+    };
+    if (i < s.size() && (isDigit(s[i]) || isPoint(s[i]))) {
+        while (i < s.size() && (isDigit(s[i]) || isPoint(s[i]))) ++i;
+        if (i < s.size() && (s[i] == U'e' || s[i] == U'E')) {
+            size_t k = i + 1;
+            if (k < s.size() && (s[k] == U'+' || s[k] == U'-')) ++k;
+            if (k < s.size() && isDigit(s[k])) {
+                while (k < s.size() && isDigit(s[k])) ++k;
+                i = k;
+            }
+        }
+    } else if (i < s.size() && s[i] == U'[') {
+        const size_t close = s.find(U']', i);
+        if (close == U::npos) return from;
+        i = close + 1;
+    } else if (i < s.size() && s[i] == U'(') {
+        i = group(i);
+        if (i == U::npos) return from;
+    } else if (i < s.size() && !inSet(s[i], U"+-*/^)!%;, ")) {
+        // A name (pi, sin) or one sign of its own (a root, an integral).
+        if (isLetter(s[i])) {
+            while (i < s.size() && isLetter(s[i])) ++i;
+        } else {
+            ++i;
+        }
+        if (i < s.size() && s[i] == U'(') {
+            i = group(i);
+            if (i == U::npos) return from;
+        }
+    }
+    if (i == start) return from;
+    while (i < s.size() && (s[i] == U'!' || (withPowers && s[i] == U'^'))) {
+        if (s[i] == U'!') {
+            ++i;
+            continue;
+        }
+        const size_t end = operandEnd(s, i + 1, false);
+        if (end == i + 1) break;
+        i = end;
+    }
+    return i;
+}
+
+// After an operator a minus is the sign of the operand that follows, as it
+// is at the start of a group: 2^-2 is 2^(-2), 7 mod -3 is 7 mod (-3), and
+// 2*-3^2 is 2*(-3^2), -(3^2) as at the start. After a power (which works
+// left to right) the sign takes the one operand: 2^-3^2 is (2^(-3))^2. The
+// engine takes a lone minus only at the start of a group, so the operand
+// goes into a bracket of its own. Right to left, so that a sign after a sign
+// finds its operand already bracketed.
+void bracketSignsAfterOperators(U& s) {
+    static const U kOperatorWords[] = {U"mod", U"exp", U"root", U"and", U"or", U"xor", U"nand", U"nor",
+                                       U"shl", U"shr", U"rtl", U"rtr"};
+    for (size_t m = s.size(); m-- > 0;) {
+        if (s[m] != U'-') continue;
+        size_t b = m;
+        while (b > 0 && s[b - 1] == U' ') --b;
+        if (b == 0) continue;
+        bool afterOperator = inSet(s[b - 1], U"+-*/^");
+        if (!afterOperator && isLetter(s[b - 1])) {
+            size_t w = b;
+            while (w > 0 && isLetter(s[w - 1])) --w;
+            const U word = s.substr(w, b - w);
+            afterOperator = (w == 0 || s[w - 1] == U' ') &&
+                            std::find(std::begin(kOperatorWords), std::end(kOperatorWords), word) !=
+                                std::end(kOperatorWords);
+        }
+        if (!afterOperator) continue;
+        const bool power = s[b - 1] == U'^' || (b >= 3 && s.compare(b - 3, 3, U"exp") == 0);
+        const size_t end = operandEnd(s, m + 1, !power);
+        if (end == m + 1) continue;  // no operand: the engine names the error
+        s.insert(end, U")");
+        s.insert(m, U"(");
+    }
+}
+
 void insertProducts(U& s) {
     if (s.size() < 2) return;
     const std::u32string_view afterNumber = U"^\u221A +-*/;.)!%]e\u00B8\u2206";
@@ -173,6 +264,7 @@ std::string ConvertExpressionToEngineText(std::string_view expression, const Eng
     replaceAll(s, U"\u00F7", U"/");
     replaceAll(s, U"\u2212", U"-");
     replaceAll(s, U"exp", U" exp ");
+    bracketSignsAfterOperators(s);
     for (size_t i = 0; i < s.size(); ++i)
         if (isPoint(s[i]) && (i == 0 || !isDigit(s[i - 1]))) s.insert(i++, 1, U'0');
     rewriteRoots(s);
