@@ -50,9 +50,9 @@ QNumber DecimalOfDouble(double d) {
     return q;
 }
 
-// The list's values: the decimals typed while the register still holds
-// exactly their doubles, else the register's doubles as decimals.
-std::vector<QNumber> ListValues(const ZorvexCore& engine, const double* x, int m) {
+// Whether the register still holds exactly the doubles of the decimals
+// typed (a decimal beyond the double range stands as an infinity there).
+bool HoldsTypedDecimals(const ZorvexCore& engine, const double* x, int m) {
     const std::vector<QNumber>& decimals = engine.m_statisticsDecimals;
     const int saved = qerrorcode();
     bool typed = decimals.size() == static_cast<std::size_t>(m);
@@ -63,7 +63,11 @@ std::vector<QNumber> ListValues(const ZorvexCore& engine, const double* x, int m
     }
     qclearerror();
     if (saved != 0) qseterror(saved);
-    if (typed) return decimals;
+    return typed;
+}
+
+// The register's doubles as decimals, for a list not typed as decimals.
+std::vector<QNumber> DecimalsOfDoubles(const double* x, int m) {
     std::vector<QNumber> values;
     values.reserve(static_cast<std::size_t>(m));
     for (int j = 0; j < m; ++j) values.push_back(DecimalOfDouble(x[j]));
@@ -154,15 +158,17 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         return ComplexZero();
     }
 
-    // A value beyond the double range (a typed 1e400) has no place in the
-    // register: the list has no finite statistics then.
-    for (int j = 0; j < m; ++j) {
+    // The typed decimals hold every value the engine does (1e400, 1e-400);
+    // a list of doubles alone with an infinity in it has no finite
+    // statistics.
+    const bool typed = HoldsTypedDecimals(engine, list.nsVal.pData, m);
+    for (int j = 0; j < m && !typed; ++j) {
         if (!std::isfinite(list.nsVal.pData[j])) {
             engine.m_nError = kErrInfiniteResult;
             return ComplexZero();
         }
     }
-    const std::vector<QNumber> x = ListValues(engine, list.nsVal.pData, m);
+    const std::vector<QNumber> x = typed ? engine.m_statisticsDecimals : DecimalsOfDoubles(list.nsVal.pData, m);
     const QNumber count = QFromInt(m);
     const QNumber mean = m > 0 ? QDivide(Sum(x), count) : kQZero;
     QNumber value = kQZero;
@@ -204,17 +210,8 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         }
         default: break;
     }
-    // A result beyond the double range is infinite to the rest of the
-    // calculator, as it always was for the statistics.
-    const int saved = qerrorcode();
-    double asDouble = 0;
-    qtoe(&value, &asDouble);
-    qclearerror();
-    if (saved != 0) qseterror(saved);
-    if (!std::isfinite(asDouble)) {
-        engine.m_nError = kErrInfiniteResult;
-        return ComplexZero();
-    }
+    // A result is as the engine holds it, beyond the double range too (the
+    // sum of 1e308 and 1e308 is 2E308), as every other result is.
     return ComplexReal(value);
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/led/led_displays.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "ui/alert_view.h"
@@ -100,6 +101,18 @@ protected:
     std::string shownText() {
         ui::View* text = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TextView*>(&v) != nullptr; });
         return text ? text->accessibilityValue() : "(no text area)";
+    }
+    // A statistic of the data: the page's key with that label tapped, then
+    // Return; what the display's result line shows.
+    std::string statistic(const std::string& label) {
+        host->pressKey(ui::Key::Escape);
+        host->advance(0.1);
+        if (!tapLabelled(label)) return "(no key " + label + ")";
+        host->pressKey(ui::Key::Return);
+        host->advance(0.3);
+        ui::View* display = findShownView(
+            host->window(), [](ui::View& v) { return dynamic_cast<UILEDExpressionView*>(&v) != nullptr; });
+        return display ? display->accessibilityValue() : "(no display)";
     }
     // The count label as the dump shows it ("n: 3").
     std::string shownCount() {
@@ -193,6 +206,51 @@ TEST_F(StatisticsDataAppTest, ValuesComeBackAfterARestartAsTyped) {
     EXPECT_EQ(allAlertMessages().find("statistic"), std::string::npos) << allAlertMessages();
     EXPECT_EQ(shownAlert(), nullptr);
     leaveByBack();
+}
+
+// Fault: a value past the double range (1e400) was taken and then every
+// statistic, the count too, said "Infinite result"; the sum of 1e308 and
+// 1e308 was "Infinite result"; 1e-400 became 0; and a value past the
+// calculator's own range (735e6283, 7.35E6285) was taken like any other.
+// Values the calculator holds are kept exactly and a key that would make a
+// value beyond them is refused on the spot, with a word. By mpmath at 50
+// digits: {1e400, 5} has N 2, min 5, mean 5E399 + 2.5 and deviation
+// (1e400 - 5)/2 = 5E399 - 2.5 (both shown 5E399 to the display's digits);
+// 1e308 + 1e308 = 2E308; min{1e-400} = 1E-400.
+TEST_F(StatisticsDataAppTest, ValuesTheCalculatorHoldsAreKeptAndOthersRefusedAtTheKey) {
+    start();
+    openEditor();
+    typeKeys("1e400\n5\n735e628");
+    EXPECT_TRUE(editorShows("1e400\n5\n735e628", "n: 3"));
+    typeKeys("3");
+    EXPECT_TRUE(editorShows("1e400\n5\n735e628", "n: 3"));
+    EXPECT_NE(dumpText().find("The calculator holds no value that large or that close to 0"), std::string::npos)
+        << dumpText();
+    // Backspace takes the refused key back, then the rest of the value goes.
+    for (int i = 0; i < 8; ++i) host->pressKey(ui::Key::Backspace);
+    host->advance(0.1);
+    EXPECT_TRUE(editorShows("1e400\n5\n", "n: 2"));
+    leaveByBack();
+    struct Case {
+        const char* key;
+        const char* shown;
+    };
+    const Case large[] = {{"n", "= 2"}, {"min", "= 5"}, {"x\u0304", "= 5E399"}, {"\u03C3", "= 5E399"}};
+    for (const Case& c : large) EXPECT_EQ(statistic(c.key), c.shown) << c.key << "\n" << dumpText();
+
+    openEditor();
+    pad({KeyClear});
+    typeKeys("1e308\n1e308\n");
+    leaveByBack();
+    EXPECT_EQ(statistic("\u03A3x"), "= 2E308");
+
+    openEditor();
+    pad({KeyClear});
+    typeKeys("1e-400\n");
+    EXPECT_TRUE(editorShows("1e-400\n", "n: 1"));
+    leaveByBack();
+    EXPECT_EQ(statistic("min"), "= 1E-400");
+    EXPECT_EQ(dataFileText(), "1\r\n1e-400 \r\n");
 }
 
 // A file cut short ("3\r\n2 " of {2, 4, 9}) is damage: it is kept aside as

@@ -105,7 +105,8 @@ TEST_F(ListStatistics, NonFiniteResultsAreInfinite) {
     SetList({-2, 8, 1});  // an odd count with a negative product: no real root by pow
     Check({{"gm(X)", Fails(kErrInfiniteResult)}});
     SetList({1e300, 1e300});
-    Check({{"sum(X)", Near(2e300)}, {"ssq(X)", Fails(kErrInfiniteResult)}});
+    // A result past the double range is held as any other: 2E600.
+    Check({{"sum(X)", Near(2e300)}, {"ssq(X)/1e600", Near(2)}});
     // A value beyond the double range has no place in the register.
     SetList({1, std::numeric_limits<double>::infinity()});
     Check({{"sum(X)", Fails(kErrInfiniteResult)}});

@@ -202,10 +202,11 @@ void StatisticLedView::parserString(const std::string&, const std::string& newSe
     showModel();
 }
 
-void StatisticLedView::InputCommand(int code) {
+bool StatisticLedView::InputCommand(int code) {
     readSelection();
-    model_.InputCommand(code);
+    const bool taken = model_.InputCommand(code);
     showModel();
+    return taken;
 }
 
 bool StatisticLedView::limitValues(int limit) {
@@ -583,10 +584,19 @@ void ZRStatisticDataViewController::typedSeparator(ZRKeyboard* keyboard) {
     typedKey(keyboard, KeyStatNext);
 }
 
+bool ZRStatisticDataViewController::keyTakenInRange(ZRKeyboard* keyboard, int code) {
+    if (_statisticLed->InputCommand(code)) return true;
+    if (keyboard)
+        keyboard->refuseTyped(LanguageManager::shared().getText(
+            "kStatisticValueOutOfRange", "Statistics",
+            "The calculator holds no value that large or that close to 0: the key is not taken"));
+    return false;
+}
+
 void ZRStatisticDataViewController::typedKey(ZRKeyboard* keyboard, int code) {
     if (!_statisticLed) return;
     const std::string before = _statisticLed->getStringInLed();
-    _statisticLed->InputCommand(code);
+    if (!keyTakenInRange(keyboard, code)) return;
     updateCount();
     keepEdits();
     if (keyboard && _statisticLed->getStringInLed() == before)
@@ -600,7 +610,7 @@ void ZRStatisticDataViewController::didPressKey(ZRKeyboard* keyboard, int code) 
     if (code == KeyEquals || code == KeySemicolon) return typedSeparator(keyboard);
     if ((code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint) return typedKey(keyboard, code);
     if (code == KeyHidePad) return;
-    if (_statisticLed) _statisticLed->InputCommand(code);
+    if (_statisticLed && !keyTakenInRange(keyboard, code)) return;
     if (code == KeySpace) showSpaceChooser();
     updateCount();
     keepEdits();

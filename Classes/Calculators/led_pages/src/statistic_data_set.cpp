@@ -129,7 +129,12 @@ std::string FormatStatisticValue(double value) {
     return PlainDecimalOfExponentForm(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
-QNumber StatisticDecimalOfText(std::string_view text) {
+namespace {
+
+// The leading decimal number of a text in the engine's precision; whether
+// the engine's number kit could not hold it goes to `outOfRange`.
+QNumber decimalOfText(std::string_view text, bool* outOfRange) {
+    if (outOfRange) *outOfRange = false;
     QNumber zero{};
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
@@ -160,10 +165,22 @@ QNumber StatisticDecimalOfText(std::string_view text) {
     number.append(text.substr(0, end));
     QNumber value;
     const int saved = qerrorcode();
+    qclearerror();
     asctoq(number.c_str(), &value);
+    if (outOfRange) *outOfRange = qerrorcode() == kQOverflow || qerrorcode() == kQUnderflow;
     qclearerror();
     if (saved != 0) qseterror(saved);
     return value;
+}
+
+}  // namespace
+
+QNumber StatisticDecimalOfText(std::string_view text) { return decimalOfText(text, nullptr); }
+
+bool IsStatisticValueInRange(std::string_view text) {
+    bool outOfRange = false;
+    decimalOfText(text, &outOfRange);
+    return !outOfRange;
 }
 
 double StatisticValueOfText(std::string_view text) {

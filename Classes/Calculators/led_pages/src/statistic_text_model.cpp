@@ -116,13 +116,13 @@ void StatisticTextModel::erase(size_t from, size_t length) {
     selection_ = {from, 0};
 }
 
-void StatisticTextModel::InputCommand(int code) {
+bool StatisticTextModel::InputCommand(int code) {
     lastEdit_.reset();
     if (code == KeyCode::KeyClear) {
         text_.clear();
         selection_ = {0, 0};
         count_ = 0;
-        return;
+        return true;
     }
     // A key edits only the value the selection is in, its neighbours and the
     // separators between: the count follows from those values alone, so
@@ -133,10 +133,32 @@ void StatisticTextModel::InputCommand(int code) {
     const size_t to = itemEnd(std::min(hi + 1, text_.size()));
     const size_t sizeBefore = text_.size();
     const int before = countItems(std::string_view(text_).substr(from, to - from), separator_);
+    const std::string textBefore = text_.substr(from, to - from);
+    const Range selectionBefore = selection_;
     applyKey(code);
     const size_t toAfter = to + text_.size() - sizeBefore;
-    count_ += countItems(std::string_view(text_).substr(from, toAfter - from), separator_) - before;
+    const std::string_view edited = std::string_view(text_).substr(from, toAfter - from);
+    if (!valuesInRange(edited, separator_)) {
+        // A value the calculator could not hold (1e5000, 1e-5000) is never
+        // made: the key is refused and the text stays as it was.
+        text_.replace(from, toAfter - from, textBefore);
+        selection_ = selectionBefore;
+        return false;
+    }
+    count_ += countItems(edited, separator_) - before;
     lastEdit_ = Edit{from, to - from, toAfter - from};
+    return true;
+}
+
+bool StatisticTextModel::valuesInRange(std::string_view text, char separator) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string value = StatisticValueTextOfItem(text.substr(start, end - start));
+        if (!value.empty() && !IsStatisticValueInRange(value)) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void StatisticTextModel::applyKey(int code) {

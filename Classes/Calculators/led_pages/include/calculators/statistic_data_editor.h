@@ -77,7 +77,8 @@ public:
     std::string getStringInLed() const { return model_.text(); }
     // Every value followed by the new separator.
     void parserString(const std::string& oldSeparator, const std::string& newSeparator);
-    void InputCommand(int code);
+    // False when the key was refused (see StatisticTextModel::InputCommand).
+    bool InputCommand(int code);
     int m_iCount() const { return model_.count(); }
     std::string m_pStrSpace() const { return std::string(1, model_.separator()); }
     // Keeps the first `limit` values; true when some were dropped.
@@ -195,6 +196,9 @@ private:
     // A typed blank, Tab, Return or ";": ends the value being typed; the
     // pad's NEXT key alone repeats a value.
     void typedSeparator(ZRKeyboard* keyboard);
+    // The key given to the text area; a key that would make a value the
+    // calculator cannot hold is refused on the pad's line with a word.
+    bool keyTakenInRange(ZRKeyboard* keyboard, int code);
 
     ZorvexCore* m_calcCore = nullptr;
     CMatrixData m_data;

@@ -68,6 +68,10 @@ std::string PlainDecimalOfExponentForm(std::string_view number);
 // The leading decimal number of a text, as StatisticValueOfText reads it,
 // in the engine's extended precision: "0.2" is exactly two tenths.
 QNumber StatisticDecimalOfText(std::string_view text);
+// Whether the calculator holds the leading decimal number of a text as
+// typed: false beyond the engine's range (1e5000), or so small that it would
+// become 0 (1e-5000). A value with no digits yet is in range.
+bool IsStatisticValueInRange(std::string_view text);
 // The leading decimal number of a text (blanks before it skipped), 0 when
 // there is none: "1,5" gives 1, "-" gives 0. Never depends on the locale.
 double StatisticValueOfText(std::string_view text);

@@ -42,6 +42,9 @@ public:
     int count() const { return count_; }
     static int countItems(std::string_view text, char separator);
     static bool isValueItem(std::string_view item);
+    // Whether every value of a text (values parted by `separator`) is one
+    // the calculator holds.
+    static bool valuesInRange(std::string_view text, char separator);
     // The non-empty items, in order.
     std::vector<std::string> items() const;
     // The values of the items that are numbers, in order, as the data set
@@ -61,8 +64,10 @@ public:
 
     // A key of the editor's pad: digits, point (22), sign (23), the
     // separator key (220), delete (54), clear (17); and of the desktop
-    // keyboard: the exponent's "e" (246). Others do nothing.
-    void InputCommand(int code);
+    // keyboard: the exponent's "e" (246). Others do nothing. False when the
+    // key is refused because it would make a value beyond what the
+    // calculator holds (IsStatisticValueInRange); the text is then unchanged.
+    bool InputCommand(int code);
 
     // What a paste did: the separator it set, and whether values beyond
     // 65,535 were dropped.
