@@ -1,7 +1,7 @@
 // Function-table rows for the circular and hyperbolic functions and their
-// inverses. Circular arguments and inverse results follow the angle mode; a
-// complex argument or result is read in radians for that one function, and the
-// angle mode itself changes only when the user changes it.
+// inverses. Circular arguments and inverse results follow the angle mode,
+// complex ones too (both parts are in the mode's unit), and the angle mode
+// itself changes only when the user changes it.
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
@@ -109,6 +109,11 @@ int ZorvexCore::AngleArgumentEntry(ComplexQ* operands, int* count, int first, Ci
             return 1;
         }
         ToRadians(&z.r, m_nAngleMode);
+    } else {
+        // A complex angle is in the unit the strip shows, as a real one is:
+        // sin(i) in degrees is sin(i*pi/180).
+        ToRadians(&z.r, m_nAngleMode);
+        ToRadians(&z.i, m_nAngleMode);
     }
     if (kind == Circular::kTan && real && IsRightAngle(z.r)) {
         m_nError = kErrInvalidParameter;
@@ -131,10 +136,11 @@ int ZorvexCore::AngleResultEntry(ComplexQ* operands, int* count, int first,
     if (!HasOperands(count, first, 1)) return 0;
     const ComplexQ z = operands[--*count];
     ComplexQ w = (this->*function)(z);
-    if (IsRealQ(w)) {
-        qzero(&w.i);
-        FromRadians(&w.r, m_nAngleMode);
-    }
+    // A complex angle comes back in the strip's unit too: asin(2) in
+    // degrees is 90 - 75.456...i, never a radian value under DEG.
+    if (IsRealQ(w)) qzero(&w.i);
+    FromRadians(&w.r, m_nAngleMode);
+    FromRadians(&w.i, m_nAngleMode);
     operands[(*count)++] = w;
     return 1;
 }

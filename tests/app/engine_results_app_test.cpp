@@ -119,6 +119,39 @@ TEST_F(EngineResultsAppTest, ModWithANegativeDivisorLeavesTheFlooredRemainder) {
     }
 }
 
+// Fault: a complex argument or result of a circular function was in
+// radians under DEG (sin(i) gave sinh(1)i = 1.1752i). It is in the unit the
+// strip shows, as a real one is. mpmath, 40 digits (the display shows ten):
+//   sin(1j*pi/180)              = 0.01745417862959511118314819054877183277524j
+//   cos((1+1j)*pi/180)          = 0.9999999845347045971648162697901212783338
+//                                 - 0.0003046174194726420405104251593241864188245j
+//   asin(mpc(1,1))*180/pi       = 38.17270762701224749346830133285023511433
+//                                 + 60.80658194964371355690808058256698342626j
+//   asin(2)*180/pi              = 90 - 75.45612929021689200410012580776119479962j
+//     (the engine takes the other side of the cut: 90 + 75.456...i, as it
+//     gave pi/2 + 1.3169...i in radians)
+//   sin(1j*pi/200), in GRAD     = 0.01570860924001578188088537191656522673145j
+//   sin(1j), in RAD             = 1.175201193643801456882381850595600815156j
+TEST_F(EngineResultsAppTest, ComplexTrigonometryIsInTheUnitTheStripShows) {
+    pick(1, 0);  // DEG
+    ASSERT_EQ(angleShown(), "DEG");
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const char* text : {"sin(i)", "cos(1+i)", "asin(1+i)", "asin(2)"}) shown.emplace_back(text, typed(text));
+    pick(1, 2);  // GRAD
+    shown.emplace_back("sin(i) GRAD", typed("sin(i)"));
+    pick(1, 1);  // RAD
+    shown.emplace_back("sin(i) RAD", typed("sin(i)"));
+    std::string all;
+    for (const auto& [text, result] : shown) all += text + " " + result + "\n";
+    EXPECT_EQ(all,
+              "sin(i) = 0.017454179i\n"
+              "cos(1+i) = 0.999999985-0.000304617i\n"
+              "asin(1+i) = 38.17270763+60.80658195i\n"
+              "asin(2) = 90+75.45612929i\n"
+              "sin(i) GRAD = 0.015708609i\n"
+              "sin(i) RAD = 1.175201194i\n");
+}
+
 // A complex trigonometric value is worked in radians for that one function;
 // the user's DEG stays, in the engine and on the toolbar.
 TEST_F(EngineResultsAppTest, ComplexTrigonometryLeavesTheAngleModeAlone) {
@@ -178,7 +211,8 @@ TEST_F(EngineResultsAppTest, ResidueOfTheWorkingPrecisionShowsAsZero) {
 // against the real part: beside a real part that is 0 it is the value
 // (mpmath: sin(1e-70j) = 1.0e-70j, sinh(1e-70j) = 1.0e-70j, tan(2e-70j) =
 // 2.0e-70j, cos(pi + 1j) = -1.54308063481524377847790562075 + 0j). In DEG
-// the complex argument is read in radians for that function.
+// the complex argument is in degrees, as a real one is (mpmath:
+// sin(1e-70j*pi/180) = 1.74532925199432957692369076849e-72j).
 TEST_F(EngineResultsAppTest, TinyImaginaryPartOfATinyArgumentIsKept) {
     struct Case {
         int angleRow;  // 0 DEG, 1 RAD
@@ -186,7 +220,7 @@ TEST_F(EngineResultsAppTest, TinyImaginaryPartOfATinyArgumentIsKept) {
         const char* shown;
     } cases[] = {
         {1, "sin(1E-70*i)", "= 1E-70i"},  {1, "sinh(1E-70*i)", "= 1E-70i"},
-        {1, "tan(2E-70*i)", "= 2E-70i"},  {0, "sin(1E-70*i)", "= 1E-70i"},
+        {1, "tan(2E-70*i)", "= 2E-70i"},  {0, "sin(1E-70*i)", "= 1.745329252E-72i"},
         {1, "cos(pi+i)", "= -1.5430806348152437785"}, {1, "sin(pi*11)", "= 0"},
     };
     for (const Case& c : cases) {

@@ -70,21 +70,27 @@ TEST_F(EngineTrigonometry, TangentAtARightAngleRemovesItsOperand) {
     EXPECT_EQ(Text(a.operands[0].r), "7");
 }
 
-TEST_F(EngineTrigonometry, ComplexResultIsInRadiansAndTheModeStays) {
+// A complex result is in the mode's unit, both parts (mpmath: asin(2)*180/pi
+// = 90 - 75.4561292902168920041001258078i; the engine's side of the cut
+// gives +75.456...i).
+TEST_F(EngineTrigonometry, ComplexResultIsInTheModesUnitAndTheModeStays) {
     engine->SetAngleMode(kAngleDegrees);
     Outcome asin2 = Eval("asin 2");
     EXPECT_EQ(asin2.error, 0);
-    EXPECT_EQ(asin2.re, "1.57079632679489661923132169164");  // left in radians
+    EXPECT_EQ(asin2.re, "90");
+    EXPECT_EQ(asin2.im, "75.4561292902168920041001258078");
     EXPECT_NE(asin2.im, "0");
     EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
     EXPECT_EQ(Eval("sin 30"), Value("0.5"));  // still degrees
 }
 
-TEST_F(EngineTrigonometry, ComplexArgumentIsReadInRadiansForThatFunctionOnly) {
+// A complex argument is in the mode's unit, both parts (mpmath:
+// sin((1+1j)*pi/180) = 0.0174550646583 + 0.0174515202736j to 12 digits).
+TEST_F(EngineTrigonometry, ComplexArgumentIsInTheModesUnit) {
     engine->SetAngleMode(kAngleDegrees);
-    EXPECT_EQ(Eval("sin(1+i)", 10, 12), Value("1.29845758142", "0.634963914785"));
+    EXPECT_EQ(Eval("sin(1+i)", 10, 12), Value("0.0174550646583", "0.0174515202736"));
     EXPECT_EQ(engine->m_nAngleMode, kAngleDegrees);
-    EXPECT_EQ(Eval("sin(1+i)+sin(30)", 10, 12), Value("1.79845758142", "0.634963914785"));
+    EXPECT_EQ(Eval("sin(1+i)+sin(30)", 10, 12), Value("0.517455064658", "0.0174515202736"));
 }
 
 // An imaginary part negligible against the real part at the working
@@ -102,8 +108,9 @@ TEST_F(EngineTrigonometry, NegligibleImaginaryPartCountsAsReal) {
 // A tiny imaginary part beside a real part that is 0 or comparably tiny is a
 // value: sin(1E-70 i) is i sinh(1E-70), not 0. Expected values from mpmath
 // at 40 digits: sin(1e-70j), sinh(1e-70j), tan(2e-70j), csc(1e-70j),
-// cosh(1e-70j), sin(1e-70+1e-70j), sin(30+1e-70j) (radians: the value is
-// complex), asin(1e-70j), asinh(1e-70j).
+// cosh(1e-70j), sin(1e-70+1e-70j), in degrees sin(1e-70j*pi/180) and
+// sin((30+1e-70j)*pi/180) (a complex argument is in the mode's unit too),
+// asinh(1e-70)*180/pi for asin(1e-70j) in degrees, asinh(1e-70j).
 TEST_F(EngineTrigonometry, TinyImaginaryPartOfATinyValueIsKept) {
     // mpmath's decimals as the kit writes them out at 30 digits.
     auto mp = [](const char* re, const char* im = "0") { return Value(Text(Q(re), 30), Text(Q(im), 30)); };
@@ -113,14 +120,14 @@ TEST_F(EngineTrigonometry, TinyImaginaryPartOfATinyValueIsKept) {
         Outcome expected;
     } cases[] = {
         {kAngleRadians, "sin(1e-70*i)", mp("0", "1e-70")},
-        {kAngleDegrees, "sin(1e-70*i)", mp("0", "1e-70")},  // complex: radians
+        {kAngleDegrees, "sin(1e-70*i)", mp("0", "1.745329251994329576923690768488612713443e-72")},
         {kAngleGrads, "sinh(1e-70*i)", mp("0", "1e-70")},
         {kAngleRadians, "tan(2e-70*i)", mp("0", "2e-70")},
         {kAngleRadians, "csc(1e-70*i)", mp("0", "-1e70")},
         {kAngleRadians, "cosh(1e-70*i)", mp("1")},
         {kAngleRadians, "sin(1e-70+1e-70*i)", mp("1e-70", "1e-70")},
-        {kAngleDegrees, "sin(30+1e-70*i)", mp("-0.988031624092861789987748907294", "1.54251449887584050718662146614e-71")},
-        {kAngleDegrees, "asin(1e-70*i)", mp("0", "1e-70")},
+        {kAngleDegrees, "sin(30+1e-70*i)", mp("0.5", "1.511499470195181542161731881368463110237e-72")},
+        {kAngleDegrees, "asin(1e-70*i)", mp("0", "5.729577951308232087679815481410517033241e-69")},
         {kAngleRadians, "asinh(1e-70*i)", mp("0", "1e-70")},
     };
     for (const Case& c : cases) {

@@ -20,8 +20,8 @@ half a unit of the 12th decimal). A seventh field names the branch of the gramma
 reaches: the summary gives each branch's compared and skipped lines.
 
 The helpers follow the engine's documented conventions, not its code:
-angles in degrees or grads for real circular arguments and real inverse
-results (a complex argument or result is in radians), n! = gamma(n + 1), mod
+angles in degrees or grads for circular arguments and inverse results,
+complex ones too (both parts in the mode's unit), n! = gamma(n + 1), mod
 on whole numbers only with the floored remainder, x% = x/100, a exp b =
 a*10^b, a root b = b^(1/a), a negative real base raised to a fraction p/q
 with q odd (q <= 1000) is the real root, powers beyond the double range and
@@ -189,6 +189,8 @@ def circular(f, name):
                 return note(mpf({"sin": s, "cos": c, "tan": 0 if c else 0, "sec": 1 / c if c else 0,
                                  "csc": 1 / s if s else 0}[name]))
             z = to_radians(x)
+        else:
+            z = to_radians(z)  # both parts in the mode's unit
         return note(f(z))
     return apply
 
@@ -262,7 +264,7 @@ def inverse(f):
         w = f(z)
         if is_real(w):
             return note(from_radians(real_part(w)))
-        return note(w)
+        return note(from_radians(w))
     return apply
 
 
