@@ -8,7 +8,9 @@ of the counter's breakdown against Python's zoneinfo.
       Zones: America/New_York, Europe/Berlin, Australia/Sydney,
       America/Santiago, Europe/London. A quarter of the events fall on the
       day of a change of the clocks (the change in the count-down's last
-      day); the rest anywhere within 400 days.
+      day), one in eight started so that a day of the breakdown rolls
+      over during the wait, in a last day that holds a change; the rest
+      anywhere within 400 days.
 
   countdown_check.py check
       reads lines "case<TAB>shown", shown the counter's breakdown as the
@@ -20,8 +22,11 @@ What is right: half a second after START + WAIT (when the page is read;
 it ticks on START's whole seconds) the span to EVENT, broken down as a
 calendar does: the most whole days that, added on the local clock, do not
 pass the event, then the elapsed hours, minutes and whole seconds that are
-left.
+left. A local time that a change repeats is its later occurrence, one it
+skips keeps the offset before the change (the date page's rule for wall
+times, tests/datecalc/date_amounts_check.py).
 """
+import os
 import random
 import sys
 from datetime import datetime, timedelta
@@ -29,9 +34,12 @@ from zoneinfo import ZoneInfo
 
 import checker_report
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "datecalc"))
+import date_amounts_check  # noqa: E402
+
 ZONES = ("America/New_York", "Europe/Berlin", "Australia/Sydney", "America/Santiago", "Europe/London")
 BRANCHES = ("change in the last day", "change earlier", "no change", "wait 0", "wait over a minute",
-            "less than a day left") + tuple("zone " + z for z in ZONES)
+            "less than a day left", "a day rolls over during the wait") + tuple("zone " + z for z in ZONES)
 
 
 def changes(zone, start, end):
@@ -61,10 +69,18 @@ def changes(zone, start, end):
 def breakdown(zone, now, event):
     tz = ZoneInfo(zone)
     local = datetime.fromtimestamp(now, tz).replace(tzinfo=None)
+
+    # A day added on the local clock that lands in a repeated hour is its
+    # later occurrence, in a skipped one it keeps the offset before the
+    # change: the date page's one rule for wall times, as its sums are
+    # checked.
+    def instant(wall):
+        return date_amounts_check.resolve(wall, tz).timestamp()
+
     days = 0
-    while (local + timedelta(days=days + 1)).replace(tzinfo=tz).timestamp() <= event:
+    while instant(local + timedelta(days=days + 1)) <= event:
         days += 1
-    base = (local + timedelta(days=days)).replace(tzinfo=tz).timestamp()
+    base = instant(local + timedelta(days=days))
     rest = int(event - base)  # whole seconds, the part of one left out
     return days, rest // 3600, rest % 3600 // 60, rest % 60
 
@@ -91,6 +107,20 @@ def generate(seed, count):
             if found:
                 event = found[0] + rng.randint(60, 86400 - 60)
                 start = min(start, event - 86400 * rng.randint(1, 90) - rng.randint(0, 86399))
+                made.append("%s %d %d %d" % (zone, start, event, wait))
+                continue
+        if n % 8 == 2:
+            # A day of the breakdown rolls over during the wait, in a last
+            # day that holds a change: started a few seconds more than
+            # whole calendar days before the event, read after them.
+            found = changes(zone, start, start + 400 * 86400)
+            if found:
+                tz = ZoneInfo(zone)
+                event = found[0] + rng.randint(3 * 3600, 20 * 3600)
+                wait = rng.randint(30, 90)
+                ahead = rng.randint(1, wait - 5)
+                wall = datetime.fromtimestamp(event - ahead, tz).replace(tzinfo=None) - timedelta(days=rng.randint(1, 60))
+                start = int(date_amounts_check.resolve(wall, tz).timestamp())
                 made.append("%s %d %d %d" % (zone, start, event, wait))
                 continue
         # Some within the last day, the rest anywhere in 400 days.
@@ -125,6 +155,8 @@ def check(lines):
             found.add("wait over a minute")
         if event - now < 86400:
             found.add("less than a day left")
+        if breakdown(zone, start + 0.5, event)[0] != breakdown(zone, now, event)[0]:
+            found.add("a day rolls over during the wait")
         for name in found:
             counts[name] += 1
         checked += 1

@@ -15,6 +15,7 @@
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
 #include "checker_run.h"
+#include "countdown_driver.h"
 #include "screen_checks.h"
 #include "audio/backend.h"
 #include "datecalc/counter_page.h"
@@ -38,18 +39,8 @@
 
 namespace {
 
-class DatePageTest : public AppTest {
+class DatePageTest : public CountDownAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        useRecordingControllers = false;
-        writeOrder({{7, true}});
-        foundation::createDirectories(foundation::appDataPath());
-    }
-    void TearDown() override {
-        services::LocalNotificationCenter::shared().cancelAllLocalNotifications();
-        AppTest::TearDown();
-    }
     // The count-down list holds two events with no date ("U1", "U2") when
     // the date page first shows.
     void launchWithTwoUndatedEvents() {
@@ -61,47 +52,6 @@ protected:
         settle();
         run(0.6);
     }
-    void run(double seconds) {
-        for (double left = seconds; left > 1e-9; left -= 0.05) {
-            host->advance(std::min(0.05, left));
-            host->window().renderFrame();
-        }
-    }
-    // The count-down of one event at `event`, picked in the list at
-    // `start` in `zone` (the counter then ticks on whole seconds), after
-    // `wait` seconds: its breakdown as the counter shows it, and its hours
-    // total. A start of its own each time, so no other event's alarm comes
-    // between.
-    struct CountDownShown {
-        std::string detail, hours;
-    };
-    CountDownShown countDownAfter(const std::string& zone, double start, double event, double wait) {
-        TearDown();
-        SetUp();
-        foundation::ScopedSystemTimeZone inZone{*foundation::TimeZone::named(zone)};
-        EXPECT_TRUE(foundation::writePropertyList(
-            EventFilePath(kCounterModeDown),
-            foundation::Array{foundation::Dictionary{
-                {kEventNameKey, "Change"}, {kEventTimeKey, foundation::Date{event}}, {kEventBackgroundKey, 0}}}));
-        launch();
-        pager().displayModule(7);
-        settle();
-        run(0.6);
-        UICounterViewCtrl& counters = *pager().dateCalculatorController()->counterPage();
-        counters.onFlipView();
-        run(1.2);
-        if (!counters.listView()) return {"(no list)", ""};
-        host->clock()->setWallTime(start);
-        tapTableRow(counters.listView()->tableView(), 0);
-        CounterEngineView& down = *counters.counter(kCounterModeDown);
-        run(start + wait + 0.5 - host->clock()->wallTime());
-        CountDownShown shown{down.detailLabel().text(), down.hourLabel().text()};
-        quitApp();
-        return shown;
-    }
-    foundation::ScopedSystemTimeZone zone{foundation::TimeZone::gmt()};
-    std::shared_ptr<audio::NullBackend> sound = std::make_shared<audio::NullBackend>();
-    audio::ScopedBackend useSound{sound};
 };
 
 TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
@@ -469,25 +419,7 @@ TEST_F(DatePageTest, ACountDownAcrossAClockChangeShowsTheCalendarsSpan) {
 // each picked in the list and read after a wait of 0 to 90 seconds; the
 // same script works the span in Python's zoneinfo and counts each branch.
 TEST_F(DatePageTest, RandomCountDownsAgreeWithTheCalendar) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_COUNTDOWN_CHECKER;
-    std::istringstream made(CheckerOutput(script + " generate 20261214 24"));
-    std::vector<std::string> cases;
-    for (std::string line; std::getline(made, line);)
-        if (!line.empty()) cases.push_back(line);
-    ASSERT_EQ(cases.size(), 24u) << made.str();
-    foundation::TemporaryFolder folder("zorvex-countdown-class");
-    const std::string shownFile = folder.str() + "/shown.txt";
-    {
-        std::ofstream out(shownFile);
-        for (const std::string& given : cases) {
-            std::istringstream in(given);
-            std::string zoneName;
-            double start = 0, event = 0, wait = 0;
-            in >> zoneName >> start >> event >> wait;
-            out << given << '\t' << countDownAfter(zoneName, start, event, wait).detail << '\n';
-        }
-    }
-    const std::string report = CheckerOutput(script + " check < " + shownFile);
+    const std::string report = readAndChecked(20261214, 24);
     std::cout << report;
     EXPECT_NE(report.find("checked 24 disagreed 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;

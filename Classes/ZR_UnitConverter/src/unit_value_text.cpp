@@ -62,14 +62,17 @@ constexpr int kLeastSignificantDigits = 4;
 
 }  // namespace
 
-void TrimZero(std::string& text) {
+void TrimZero(std::string& text, std::optional<double> exact) {
     if (text.find('.') == std::string::npos) return;
     if (text.find_first_of("eE") != std::string::npos) return;
     while (text.size() >= 2 && text[text.size() - 1] == '0' && text[text.size() - 2] == '0') text.pop_back();
     if (text.size() < 14) return;
     // Too long for the row: round to twelve characters rather than cut, so
-    // the last digit shown is the nearest one.
-    const double value = std::strtod(text.c_str(), nullptr);
+    // the last digit shown is the nearest one. Rounded from the value itself
+    // where it is known: the text is already rounded once, and rounding its
+    // last 5 again went a digit off (691.9904926849796 written with ten
+    // decimals, 691.9904926850, showed 691.99049269).
+    const double value = exact.value_or(std::strtod(text.c_str(), nullptr));
     const std::size_t whole = text.find('.');
     const int decimals = 12 - static_cast<int>(whole) - 1;
     text = fixed(value, decimals > 0 ? decimals : 0);
@@ -110,7 +113,7 @@ std::string ConvertedValueText(double value, int digits, bool inputRow) {
         if (text.back() == '.') text.pop_back();
         return text;
     }
-    if (!inputRow) TrimZero(text);
+    if (!inputRow) TrimZero(text, value);
     return text;
 }
 
@@ -120,7 +123,7 @@ std::string CurrencyValueText(double value, bool inputRow) {
         if (inputRow) return printed("%.4f", value);
         std::string text = printed("%0.4f", value);
         if (text.find_first_of("123456789") == std::string::npos) return printed("%0.10e", value);
-        TrimZero(text);
+        TrimZero(text, value);
         return text;
     }
     if (magnitude < 1e-12) return "0";

@@ -9,14 +9,16 @@
 //   CurrencyDateFromFirstLine("Rates 31 January 2025\n") -> "(31 January 2025)"
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Trailing zeros after a point go while the last two characters are "0"
 // (so 2.0000 ends as 2.0 and 1.5000 as 1.50); a text with an exponent is left
 // alone. A text still 14 or more characters long is rounded to at most 12
-// characters, without a trailing point.
-void TrimZero(std::string& text);
+// characters, without a trailing point: from `exact`, the value the text was
+// written from, when given.
+void TrimZero(std::string& text, std::optional<double> exact = std::nullopt);
 
 // A value converted for a listed unit: "0" only for zero; fixed with
 // `digits` decimals then trimmed from 1e-12 to below 1e12 (four decimals

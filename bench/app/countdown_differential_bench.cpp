@@ -1,0 +1,53 @@
+// The long run of the count-down's class test: random events in time zones
+// with daylight saving time made by tests/app/countdown_check.py (a quarter
+// of them with a change of the clocks in the count-down's last day), each
+// picked in the date page's list in the headless app and read after a wait
+// of 0 to 90 seconds (the app tests' driver), and every breakdown checked by
+// the same script against Python's zoneinfo. Prints the checker's report:
+// each disagreement, the count of each branch and "checked N disagreed D".
+//
+//   countdown_differential_bench [--cases N] [--seed S]
+//
+// Defaults: 300 cases from seed 1. The app tests run a fixed sample.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "countdown_driver.h"
+
+namespace {
+
+int gCases = 300;
+long gSeed = 1;
+
+class CountDownDifferentialRun : public CountDownAppTest {};
+
+TEST_F(CountDownDifferentialRun, Events) {
+    const auto begin = std::chrono::steady_clock::now();
+    const std::string report = readAndChecked(gSeed, gCases);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::cout << report << gCases << " count-downs in " << seconds << " s\n";
+    EXPECT_NE(report.find("checked " + std::to_string(gCases) + " disagreed 0"), std::string::npos);
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--cases") {
+            gCases = std::atoi(argv[i + 1]);
+        } else if (flag == "--seed") {
+            gSeed = std::atol(argv[i + 1]);
+        } else {
+            std::cerr << "usage: countdown_differential_bench [--cases N] [--seed S]\n";
+            return 2;
+        }
+    }
+    // The pages read their resources below the source tree, as under CTest.
+    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    return RUN_ALL_TESTS();
+}
