@@ -89,6 +89,19 @@ def memory_kib(pid):
     return resident, anonymous
 
 
+def program_environment(home):
+    """The environment the measured program runs in: its own home, no sound
+    device. A sanitizer build holds every freed block back in a quarantine
+    (256 MiB by default) to catch late uses; that memory grows with every
+    free until the quarantine is full and read as the program's own growth
+    (a +7.6 MiB per 1,000 steps that the optimised build never showed).
+    The quarantine is turned off here, so a sanitizer build's figures count
+    what the program holds; its other checks stay on."""
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    asan = ":".join(part for part in (asan, "quarantine_size_mb=0") if part)
+    return dict(os.environ, ZORVEX_HOME=home, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
+
+
 def fitted_slope(points):
     """Least-squares growth per round over (round, KiB) points."""
     n = len(points)
@@ -120,9 +133,8 @@ def main():
                 f.write("\n".join(one_round(index)) + "\n")
                 # A round's end, seen from outside as a file.
                 f.write(f"dump {marks}/{index}.txt\n")
-        env = dict(os.environ, ZORVEX_HOME=home, SDL_AUDIODRIVER="dummy")
-        proc = subprocess.Popen([args.program, "--headless", "--script", script], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        proc = subprocess.Popen([args.program, "--headless", "--script", script],
+                                env=program_environment(home), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         resident = {}
         start = time.monotonic()
         while proc.poll() is None and len(resident) < args.rounds:

@@ -10,6 +10,16 @@ user did (histories, caches, views kept per visit) only up to a bound grows
 during the first pass and stays level after it; growth that goes on shows up
 as a slope over the later passes.
 
+A pass does not start where the first one did (the screen the last pass
+left open takes the same taps elsewhere), so the second and later passes
+still reach screens the first never saw, and each such first visit adds a
+step of a few MiB. Those steps end once the walk has been everywhere it
+goes; the slope over the last half of the passes is the figure that says
+whether memory still grows. Measured on the optimised build (Release,
+2026-12, seed 11, 16 passes of 2,642 steps): 87 MiB resident after the
+first pass, 106.5 MiB from the seventh pass on, +0.00 MiB per 1,000 steps
+over the last eight passes.
+
 Run it on the optimised build (a sanitizer build's own bookkeeping grows
 with every allocation):
 
@@ -27,7 +37,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from memory_soak import fitted_slope, memory_kib  # noqa: E402
+from memory_soak import fitted_slope, memory_kib, program_environment  # noqa: E402
 
 ROUND = 250  # steps between two readings
 
@@ -63,7 +73,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("program")
     parser.add_argument("--taps", type=int, default=8000, help="steps in one pass of the session")
-    parser.add_argument("--passes", type=int, default=3, help="times the same session is run")
+    parser.add_argument("--passes", type=int, default=6, help="times the same session is run")
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--height", type=int, default=480)
     args = parser.parse_args()
@@ -82,11 +92,11 @@ def main():
                 start = (index % rounds) * ROUND
                 f.write("\n".join(steps[start:start + ROUND]) + "\n")
                 f.write(f"dump {marks}/{index}.txt\n")
-        env = dict(os.environ, ZORVEX_HOME=home, SDL_AUDIODRIVER="dummy")
         command = [args.program, "--headless", "--script", script]
         if args.height != 480:
             command += ["--screen", str(args.height)]
-        proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        proc = subprocess.Popen(command, env=program_environment(home), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
         memory = {}
         views = {}
         began = time.monotonic()
@@ -117,13 +127,20 @@ def main():
               f"{anon / 1024:7.1f} MiB anonymous, {views[index]} views on screen")
     rss, anon = memory[total - 1]
     print(f"  end: {rss / 1024:7.1f} MiB resident, {anon / 1024:7.1f} MiB anonymous")
-    # Growth after the first pass: the same steps again reach nothing new.
-    for column, name in ((0, "resident"), (1, "anonymous")):
-        after = [(i, memory[i][column]) for i in range(rounds, total)]
-        if len(after) >= 2:
-            per_step = fitted_slope(after) / ROUND
-            print(f"{name} after the first pass: {per_step * 1000 / 1024:+.2f} MiB per 1,000 steps "
-                  f"({(after[-1][1] - after[0][1]) / 1024:+.1f} MiB from the second pass's first reading to the end)")
+    for index in range(rounds - 1, total, rounds):
+        rss, anon = memory[index]
+        print(f"  end of pass {index // rounds + 1}: {rss / 1024:7.1f} MiB resident, {anon / 1024:7.1f} MiB anonymous")
+    # Growth after the first pass, and over the last half of the passes,
+    # when the walk has reached what it reaches.
+    settled = rounds * (args.passes // 2)
+    spans = ((rounds, "after the first pass"), (settled, f"over the last {args.passes - args.passes // 2} passes"))
+    for first, label in spans:
+        for column, name in ((0, "resident"), (1, "anonymous")):
+            after = [(i, memory[i][column]) for i in range(first, total)]
+            if len(after) >= 2:
+                per_step = fitted_slope(after) / ROUND
+                print(f"{name} {label}: {per_step * 1000 / 1024:+.2f} MiB per 1,000 steps "
+                      f"({(after[-1][1] - after[0][1]) / 1024:+.1f} MiB from its first reading to the end)")
     return 0
 
 

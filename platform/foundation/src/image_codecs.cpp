@@ -297,7 +297,10 @@ std::optional<std::vector<std::optional<Image>>> cutPngParts(std::span<const std
     for (std::size_t i = 0; i < parts.size(); ++i) {
         where[i] = coveringPixels(parts[i], width, height);
         if (!where[i]) continue;
-        pixels[i].resize(static_cast<std::size_t>(where[i]->width) * where[i]->height);
+        // Rows come top to bottom, so each part grows row by row at its end:
+        // a buffer cleared first would have every pixel written twice, and
+        // a keyboard's strips are cut at every start.
+        pixels[i].reserve(static_cast<std::size_t>(where[i]->width) * where[i]->height);
         lastRow = std::max(lastRow, where[i]->y + where[i]->height - 1);
     }
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
@@ -306,7 +309,7 @@ std::optional<std::vector<std::optional<Image>>> cutPngParts(std::span<const std
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const auto& r = where[i];
             if (!r || y < r->y || y >= r->y + r->height) continue;
-            std::copy_n(row.data() + r->x, r->width, pixels[i].data() + static_cast<std::size_t>(y - r->y) * r->width);
+            pixels[i].insert(pixels[i].end(), row.data() + r->x, row.data() + r->x + r->width);
         }
     }
     for (std::size_t i = 0; i < parts.size(); ++i)
