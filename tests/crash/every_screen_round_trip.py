@@ -23,9 +23,10 @@ from) is listed as unreplayable when its control cannot take it either.
 usage: every_screen_round_trip.py ZORVEX SCREEN-TOUR [--all] [--journey NAME]... [--trips crash,language,format]
                                   [--jobs N] [--sample N] [--seed S]
 
-Without --all a fixed sample of journeys runs (chosen from the tour's list by
-the seed, the CTest entry); --all runs every journey (tools/roundtrips/ runs
-that before a change is handed in).
+Without --all the journeys named run, and a fixed sample of the others
+(chosen from the tour's list by the seed) when --sample is given or none is
+named: the CTest entry. --all runs every journey (tools/round-trips/
+every-screen runs that before a change is handed in).
 """
 import collections
 import concurrent.futures
@@ -162,6 +163,13 @@ def changes(dump):
     return made
 
 
+# The menu's feedback, rating and telling-friends items are offered with
+# addresses to go to: the tour's own, which no server answers; a page the
+# program would open in a browser goes nowhere.
+SERVERS = {"SupportMailAddress": "support@example.invalid", "StorePageURL": "https://store.example.invalid/zorvex",
+           "ProductWebPageURL": "https://zorvex.example.invalid"}
+
+
 def write_home(home):
     appdata = os.path.join(home, "Library", "AppData")
     prefs = os.path.join(home, "Library", "Preferences")
@@ -174,6 +182,8 @@ def write_home(home):
         plistlib.dump({"ZorvexModuleReminder_DontShowAgain": True}, f)
 
 
+# Each dump follows a frame drawn ("layout"), as a window draws one between
+# events: a list holds the rows it shows only then.
 def script(folder, name, lines):
     path = os.path.join(folder, name + ".zs")
     with open(path, "w") as f:
@@ -233,13 +243,13 @@ def crash_trip(program, journey, folder):
         home = os.path.join(folder, how)
         write_home(home)
         first, again = os.path.join(folder, how + "-first.txt"), os.path.join(folder, how + "-again.txt")
-        lines = journey.steps + journey.change_lines() + ["wait 0.5", f"dump {first}"]
+        lines = journey.steps + journey.change_lines() + ["wait 0.5", "layout", f"dump {first}"]
         path = script(folder, how + "-first", lines + (["stay"] if how == "kill" else []))
         problem = (start_and_kill if how == "kill" else run_to_end)(program, home, path, first)
         if problem:
             return "error", f"{how}, first start: {problem}"
         problems[how] = run_to_end(program, home, script(folder, how + "-again", journey.steps + journey.ask_result() +
-                                                         ["wait 0.5", f"dump {again}"]), again)
+                                                         ["wait 0.5", "layout", f"dump {again}"]), again)
         ends[how] = again
     if problems["kill"] or problems["quit"]:
         # The changes took the program where the journey does not start
@@ -261,7 +271,7 @@ def switch_trip(program, journey, folder, trip, steps, same):
         write_home(home)
         end = home + ".txt"
         lines = (journey.steps + journey.change_lines() + journey.leave() + middle + journey.steps +
-                 journey.ask_result() + ["wait 0.5", f"dump {end}"])
+                 journey.ask_result() + ["wait 0.5", "layout", f"dump {end}"])
         problem = run_to_end(program, home, script(folder, how.replace(" ", "-"), lines), end)
         if problem and how != trip:
             return "unreplayable", f"after its changes the journey is not taken again: {why(problem)}"
@@ -291,6 +301,11 @@ def option(name, default=None):
 
 def main():
     program, tour = sys.argv[1], sys.argv[2]
+    addresses = tempfile.TemporaryDirectory()
+    os.environ["ZORVEX_SERVER_CONFIG"] = os.path.join(addresses.name, "server.plist")
+    with open(os.environ["ZORVEX_SERVER_CONFIG"], "wb") as f:
+        plistlib.dump(SERVERS, f)
+    os.environ["BROWSER"] = "true"
     every = "--all" in sys.argv
     named = [sys.argv[i + 1] for i, a in enumerate(sys.argv) if a == "--journey"]
     trips = option("--trips", "crash,language,format").split(",")
@@ -299,9 +314,12 @@ def main():
     if not listed:
         print("the tour lists no journey")
         return 1
-    if not named:
-        named = listed if every else sorted(random.Random(int(option("--seed", "82"))).sample(
-            listed, int(option("--sample", "3"))))
+    if every:
+        named = listed
+    elif not named or "--sample" in sys.argv:
+        # A fixed sample of the rest, beside the journeys named.
+        rest = [n for n in listed if n not in named]
+        named += sorted(random.Random(int(option("--seed", "82"))).sample(rest, int(option("--sample", "3"))))
     with tempfile.TemporaryDirectory() as scripts:
         command = [tour, "--scripts", scripts] + [a for n in named for a in ("--journey", n)]
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
