@@ -196,12 +196,9 @@ def script_lines(steps, folder):
     return [f"snapshot {os.path.join(folder, 'layout.png')}" if s == "layout" else s for s in steps]
 
 
-def run_until_killed(program, home, steps, dump, folder):
-    script = os.path.join(folder, "before.zs")
-    with open(script, "w") as f:
-        # The first start's reminder (one module on) is put away for good.
-        f.write("wait 1\npress Don't show this again\n" + "\n".join(script_lines(steps, folder)) +
-                f"\nwait 0.5\nsnapshot {dump}.png\ndump {dump}\nstay\n")
+def start_and_kill(program, home, script, dump):
+    """Runs the script (which ends in "stay") until its dump is written, then
+    ends the process with SIGKILL. None, or what went wrong."""
     proc = subprocess.Popen([program, "--headless", "--script", script], env=environment(home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     deadline = time.monotonic() + 120
@@ -218,16 +215,32 @@ def run_until_killed(program, home, steps, dump, folder):
     return None
 
 
+def run_to_end(program, home, script, dump):
+    """Runs the script to its end (the program then quits as a user quits).
+    None, or what went wrong."""
+    done = subprocess.run([program, "--headless", "--script", script], env=environment(home),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+    if done.returncode != 0 or not os.path.exists(dump):
+        return f"the start failed ({done.returncode}): " + done.stderr.decode(errors="replace")[-800:]
+    return None
+
+
+def run_until_killed(program, home, steps, dump, folder):
+    script = os.path.join(folder, "before.zs")
+    with open(script, "w") as f:
+        # The first start's reminder (one module on) is put away for good.
+        f.write("wait 1\npress Don't show this again\n" + "\n".join(script_lines(steps, folder)) +
+                f"\nwait 0.5\nsnapshot {dump}.png\ndump {dump}\nstay\n")
+    return start_and_kill(program, home, script, dump)
+
+
 def run_again(program, home, steps, dump, folder):
     script = os.path.join(folder, "after.zs")
     with open(script, "w") as f:
         # Laid out as a frame draws it, as the first start's dump was.
         f.write("wait 1\n" + "".join(s + "\n" for s in script_lines(steps, folder)) + f"wait 0.5\nsnapshot {dump}.png\ndump {dump}\n")
-    done = subprocess.run([program, "--headless", "--script", script], env=environment(home),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
-    if done.returncode != 0 or not os.path.exists(dump):
-        return f"the second start failed ({done.returncode}): " + done.stderr.decode(errors="replace")[-800:]
-    return None
+    problem = run_to_end(program, home, script, dump)
+    return problem and problem.replace("the start failed", "the second start failed")
 
 
 def check(program, name, page, steps, again):

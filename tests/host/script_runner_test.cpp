@@ -87,6 +87,45 @@ TEST_F(ScriptRunnerTest, StepsReachTheWindowOnTheVirtualClock) {
     EXPECT_NEAR(host.now() - start, 0.05 + 0.5 + 1.5 + 2, 1e-6);
 }
 
+// Input sent to the host while it keeps a record comes out as script lines
+// that send the same input again: what a recorded journey replays.
+TEST_F(ScriptRunnerTest, RecordedInputReplaysAsTheSameInput) {
+    std::vector<std::string> lines;
+    host.recordScript([&lines](const std::string& line) { lines.push_back(line); });
+    host.tap({10, 20});
+    host.drag({100, 100}, {200, 150}, 0.5);
+    host.longPress({30, 40}, 1.5);
+    host.advance(2);
+    host.typeText("Grüße 1 2");
+    // Every key the desktop sends, alone and with Shift or Ctrl.
+    for (int key = static_cast<int>(ui::Key::Return); key <= static_cast<int>(ui::Key::DecimalMark); ++key)
+        for (unsigned mods : {0u, unsigned(ui::kModShift), unsigned(ui::kModControl)})
+            host.pressKey(static_cast<ui::Key>(key), mods);
+    host.recordScript(nullptr);
+    host.tap({1, 1});  // after the record: not in it
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"tap 10 20", "drag 100 100 200 150 0.5", "hold 30 40 1.5", "wait 2"}));
+    const std::vector<std::string> sent(recorder->log.begin(), recorder->log.end() - 2);
+    std::string script;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("key ?"), std::string::npos) << "a key with no script name";
+        script += line + "\n";
+    }
+    recorder->log.clear();
+    const double start = host.now();
+    ASSERT_TRUE(run(script)) << error << "\n" << script;
+    // An edit key sent with no Ctrl is written with the Ctrl a desktop needs
+    // to send it: the same key, Ctrl held.
+    ASSERT_EQ(recorder->log.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (recorder->log[i] != sent[i])
+            EXPECT_EQ(recorder->log[i], sent[i].substr(0, sent[i].rfind(' ') + 1) +
+                                            std::to_string(std::stoi(sent[i].substr(sent[i].rfind(' ') + 1)) |
+                                                           ui::kModControl))
+                << i;
+    EXPECT_NEAR(host.now() - start, 0.05 + 0.5 + 1.5 + 2, 1e-6);
+}
+
 TEST_F(ScriptRunnerTest, SnapshotsAndDumpsAreWritten) {
     const std::string picture = folder.str() + "/screen.png";
     const std::string tree = folder.str() + "/tree.txt";

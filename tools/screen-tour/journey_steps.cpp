@@ -10,6 +10,8 @@
 #include "shell/language_names.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "host/script_runner.h"
+#include "ui/accessibility_name.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
@@ -51,13 +53,32 @@ ui::View* findScrolling(TourApp& app, const std::vector<std::string>& words) {
     return nullptr;
 }
 
+// What a tap lands on: a title drawn by its button has no room of its own.
+ui::View* withRoom(ui::View* view) {
+    while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
+    return view;
+}
+
+// A finger on the control, recorded as a script's `press` of its name when
+// that finds the same control (so the recorded journey finds it wherever it
+// stands), else as a tap by place.
+void tapControl(TourApp& a, ui::View& view) {
+    const std::string name = ui::SpokenLabel(view);
+    const ui::Point at = Middle(view);
+    if (!name.empty() && name.find('\n') == std::string::npos && name.front() != ' ' && name.back() != ' ' &&
+        withRoom(host::FrontMostNamed(a.host().window(), name)) == withRoom(&view))
+        a.host().recordAs("press " + name, [&] { a.host().tap(at); });
+    else
+        a.host().tap(at);
+}
+
 }  // namespace
 
 bool tapLabel(TourApp& app, const std::string& english) {
     auto step = [english](TourApp& a) {
         ui::View* view = findScrolling(a, Words(english));
         if (!view) return false;
-        a.host().tap(Middle(*view));
+        tapControl(a, *view);
         a.settle();
         return true;
     };

@@ -4,12 +4,16 @@
 // fails on a finding the allow-list does not name.
 //
 //   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]
+//   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
+//   zorvex-screen-tour --journeys
 //
 // Without --full the variants vary one thing at a time from the 480-point,
 // upright, English, Default-skin screen: both heights, landscape, German,
 // each skin and each output mode. --full visits every combination. Each job
 // is a process of its own (the application keeps process-wide state) taking
-// every Nth visit.
+// every Nth visit. --scripts writes each journey (or each named one) as a
+// `--script` file (journey_scripts.h) and checks nothing; --journeys lists
+// the journeys' screens.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +40,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/context.h"
 #include "host/script_runner.h"
+#include "journey_scripts.h"
 #include "journey_steps.h"
 #include "journeys.h"
 #include "screen_checks.h"
@@ -417,7 +422,8 @@ bool inJobs(int jobs, Work work) {
 int main(int argc, char** argv) {
     bool full = false;
     int jobs = 1;
-    std::string only, allowPath, out = "zorvex-screen-tour";
+    std::string only, allowPath, out = "zorvex-screen-tour", scripts;
+    std::vector<std::string> named;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -437,12 +443,23 @@ int main(int argc, char** argv) {
             allowPath = value();
         else if (arg == "--out")
             out = value();
+        else if (arg == "--scripts")
+            scripts = value();
+        else if (arg == "--journey")
+            named.push_back(value());
+        else if (arg == "--journeys") {
+            std::fputs(tour::JourneyList().c_str(), stdout);
+            return 0;
+        }
         else {
             std::fprintf(stderr,
-                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]\n");
+                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]\n"
+                         "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
+                         "       zorvex-screen-tour --journeys\n");
             return 2;
         }
     }
+    if (!scripts.empty()) return tour::WriteJourneyScripts(scripts, named) ? 0 : 2;
     std::vector<Allowance> allowed;
     if (!allowPath.empty() && !readAllowList(allowPath, allowed)) return 2;
     std::filesystem::create_directories(out + "/sheets");

@@ -162,6 +162,8 @@ void ModuleOrderController::changeRow(int from, int to) {
     arrMenuOption_.insert(static_cast<size_t>(to), entry);
     refreshTable();
     ModuleOrderChanged = true;
+    // On disk as it changes; the pages follow when the page is left.
+    keepMenuItems(arrMenuOption_);
 }
 
 void ModuleOrderController::switchOnOffShowQuickBtn(ui::Switch& sender) {
@@ -174,6 +176,7 @@ void ModuleOrderController::switchOnOffShowQuickBtn(ui::Switch& sender) {
     auto path = tableView_->indexPathForCell(cell);
     if (!path) return;
     applySwitch(sender, path->row);
+    keepMenuItems(arrMenuOption_);  // the switch as it now stands (turned back when refused)
 }
 
 void ModuleOrderController::applySwitch(ui::Switch& sender, int row) {

@@ -5,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 #include "shell/language_manager.h"
 #include "shell/user_files.h"
 
@@ -197,6 +198,10 @@ Array getMenuItems() {
 
 bool writeMenuItems(const Array& items) {
     return SaveUserFile(MenuOptionsPath(), items);
+}
+
+bool keepMenuItems(const Array& items) {
+    return foundation::keepUserPropertyList(MenuOptionsPath(), items, foundation::PlistFormat::Xml);
 }
 
 std::vector<int> modulePages(const Array& items) { return shownIds(items, kLastModuleId); }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -106,6 +107,33 @@ std::optional<NamedKey> desktopKeyNamed(std::string_view name) {
     for (const KeyMapping& k : kKeypadMarks)
         if (sameText(name, k.name)) return NamedKey{k.sdl, static_cast<Uint16>(modifiers | KMOD_NUM)};
     if (sameText(name, "Insert")) return NamedKey{SDLK_INSERT, modifiers};
+    return std::nullopt;
+}
+
+std::optional<std::string> desktopKeyName(const ui::KeyPress& press) {
+    std::string held;
+    if (press.modifiers & ui::kModShift) held += "Shift+";
+    if (press.modifiers & ui::kModControl) held += "Ctrl+";
+    if (press.modifiers & ui::kModAlt) held += "Alt+";
+    if (press.modifiers & ui::kModSuper) held += "Super+";
+    std::vector<std::string> names;
+    for (const KeyMapping& k : kKeys) names.push_back(held + k.name);
+    for (const KeyMapping& k : kKeypadMarks) names.push_back(held + k.name);
+    for (const KeyMapping& k : kEditShortcuts) {
+        names.push_back(held + k.name);
+        names.push_back("Ctrl+" + held + k.name);
+    }
+    // Exactly this press first; else the edit key with the Ctrl a desktop
+    // needs to send it (a press of Paste alone has no key of its own).
+    for (bool exact : {true, false})
+        for (const std::string& name : names) {
+            if (name.find(' ') != std::string::npos) continue;  // a script's key is one word
+            const auto named = desktopKeyNamed(name);
+            const auto sent = named ? desktopKeyPress(named->key, named->modifiers) : std::nullopt;
+            if (sent && sent->key == press.key &&
+                (sent->modifiers == press.modifiers || (!exact && sent->modifiers == (press.modifiers | ui::kModControl))))
+                return name;
+        }
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/event.h"
@@ -24,5 +25,10 @@ struct NamedKey {
     Uint16 modifiers;
 };
 std::optional<NamedKey> desktopKeyNamed(std::string_view name);
+
+// The name a script writes for the key press ("Ctrl+V", "Shift+Tab"): the
+// one desktopKeyNamed reads back as the same press. nullopt for a press no
+// desktop key sends.
+std::optional<std::string> desktopKeyName(const ui::KeyPress& press);
 
 }  // namespace host

@@ -1,6 +1,10 @@
 #include "host/headless_host.h"
 
 #include <cmath>
+#include <sstream>
+#include <string>
+
+#include "desktop_keys.h"
 
 #include "foundation/run_loop.h"
 #include "ui/animation.h"
@@ -12,6 +16,39 @@ namespace host {
 
 namespace {
 constexpr double kTapHold = 0.05;
+
+// A point or a time as a script writes it: short, and read back the same
+// to a hundredth.
+std::string figure(double v) {
+    std::ostringstream out;
+    out << std::round(v * 1000) / 1000;
+    return out.str();
+}
+
+}  // namespace
+
+// One recorded step: its line goes to the record when no other recorded
+// step is under way (a tap's own wait is part of the tap).
+class HeadlessHost::RecordedStep {
+public:
+    template <class Line>
+    RecordedStep(HeadlessHost& host, Line&& line) : host_(host) {
+        if (host_.recorder_ && host_.recording_ == 0) host_.recorder_(line());
+        ++host_.recording_;
+    }
+    ~RecordedStep() { --host_.recording_; }
+    RecordedStep(const RecordedStep&) = delete;
+    RecordedStep& operator=(const RecordedStep&) = delete;
+
+private:
+    HeadlessHost& host_;
+};
+
+void HeadlessHost::recordScript(std::function<void(const std::string& line)> line) { recorder_ = std::move(line); }
+
+void HeadlessHost::recordAs(const std::string& line, const std::function<void()>& input) {
+    const RecordedStep step(*this, [&] { return line; });
+    input();
 }
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
@@ -50,6 +87,7 @@ double HeadlessHost::now() const { return foundation::RunLoop::main().clock().no
 void HeadlessHost::runPending() { foundation::RunLoop::main().runDueTasks(); }
 
 void HeadlessHost::advance(double seconds) {
+    const RecordedStep step(*this, [&] { return "wait " + figure(seconds); });
     foundation::RunLoop& loop = foundation::RunLoop::main();
     if (clock_) {
         loop.runFor(std::max(0.0, seconds));
@@ -95,6 +133,7 @@ void HeadlessHost::touchCancel(int finger) {
 }
 
 void HeadlessHost::tap(ui::Point p) {
+    const RecordedStep step(*this, [&] { return "tap " + figure(p.x) + " " + figure(p.y); });
     touchDown(p);
     advance(kTapHold);
     touchUp(p);
@@ -109,6 +148,7 @@ bool HeadlessHost::tap(const ui::View* view) {
 }
 
 void HeadlessHost::drag(ui::Point from, ui::Point to, double seconds, int steps) {
+    const RecordedStep step(*this, [&] { return "drag " + figure(from.x) + " " + figure(from.y) + " " + figure(to.x) + " " + figure(to.y) + " " + figure(seconds); });
     steps = std::max(1, steps);
     touchDown(from);
     for (int i = 1; i <= steps; ++i) {
@@ -120,12 +160,14 @@ void HeadlessHost::drag(ui::Point from, ui::Point to, double seconds, int steps)
 }
 
 void HeadlessHost::longPress(ui::Point p, double seconds) {
+    const RecordedStep step(*this, [&] { return "hold " + figure(p.x) + " " + figure(p.y) + " " + figure(seconds); });
     touchDown(p);
     advance(seconds);
     touchUp(p);
 }
 
 void HeadlessHost::rightClick(ui::Point p) {
+    const RecordedStep step(*this, [&] { return "# no script step sends a right click: " + figure(p.x) + " " + figure(p.y); });
     window_->sendSecondaryClick(p, now());
     runPending();
 }
@@ -154,11 +196,13 @@ void HeadlessHost::pinch(ui::Point c, double fromDistance, double toDistance, do
 // ---------------------------------------------------------------- keyboard
 
 void HeadlessHost::typeText(std::string_view utf8) {
+    const RecordedStep step(*this, [&] { return "type " + std::string(utf8); });
     window_->sendText(utf8);
     runPending();
 }
 
 void HeadlessHost::pressKey(ui::Key key, unsigned modifiers) {
+    const RecordedStep step(*this, [&] { return "key " + desktopKeyName(ui::KeyPress{key, modifiers}).value_or("?"); });
     window_->sendKey(ui::KeyPress{key, modifiers});
     runPending();
 }

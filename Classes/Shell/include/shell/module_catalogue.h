@@ -83,6 +83,10 @@ foundation::Array DefaultMenuItems();
 foundation::Array getMenuItems();
 // Writes the whole list atomically; false when it could not be written.
 bool writeMenuItems(const foundation::Array& items);
+// The list as the user just changed it (a row moved, an item switched),
+// handed to the disk worker at once: a run that ends without a quit starts
+// with it. False when the file may not be written.
+bool keepMenuItems(const foundation::Array& items);
 
 // Lists derived from the menu list, in its order.
 std::vector<int> modulePages(const foundation::Array& items);       // shown ids <= 13

@@ -9,6 +9,7 @@
 //   host.writeSnapshot("screen.png");
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,7 +103,24 @@ public:
     void regainFocus();
     void terminate();
 
+    // ---- a record of the input, as a `--script` file takes it again ----
+    // Each tap, drag, hold, right click, key, typed text and move of the
+    // clock the host is asked for, handed to `line` as the script step that
+    // sends it (a gesture's own moves of the clock are part of its step).
+    // No script step sends a right click: it is recorded as a comment line,
+    // so a reader of the record sees what it cannot replay. Empty stops
+    // the record.
+    void recordScript(std::function<void(const std::string& line)> line);
+    // Sends `input` recorded as the one step `line` (a tap written as the
+    // `press` of the name the dump shows, which finds its control wherever
+    // it stands).
+    void recordAs(const std::string& line, const std::function<void()>& input);
+
 private:
+    class RecordedStep;
+    std::function<void(const std::string&)> recorder_;
+    int recording_ = 0;  // recorded steps under way
+
     std::unique_ptr<foundation::VirtualClock> clock_;
     std::unique_ptr<foundation::ScopedClock> scopedClock_;
     std::shared_ptr<ui::Window> window_;
