@@ -182,7 +182,8 @@ double Form1::restingNameHeight() const {
 
 void Form1::layoutForNameEditing(bool editing) {
     const double height = editing ? kEditingNameHeight : restingNameHeight();
-    const double shift = height - kRestingNameHeight;
+    // While typing the rows below keep a little more room under the box.
+    const double shift = editing ? 70 : height - kRestingNameHeight;
     name_->setFrame(ui::Rect(5, 55, 310, height));
     if (ui::View* label = viewWithTag(kDescriptionLabelTag)) label->setFrame(ui::Rect(5, 95 + shift, 310, 20));
     description_->setFrame(ui::Rect(5, 120 + shift, 310, 102));
