@@ -142,6 +142,7 @@ int segmentOfType(std::int32_t type) {
 
 void Form1::setFormInfo(const FORM1_INFO& info) {
     name_->setText(info.m_strName);
+    if (!name_->isFirstResponder()) layoutForNameEditing(false);
     description_->setText(info.m_strDescription);
     const int segment = segmentOfType(info.m_nType);
     if (segment != ui::SegmentedControl::kNoSegment) segments_->setSelectedSegmentIndex(segment);
@@ -168,9 +169,22 @@ bool Form1::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std
     return false;
 }
 
+// While the name is typed its box is 102 points tall. At rest it is one
+// line (34 points) or as tall as the name's lines, up to the same 102: a long
+// name never shows only its first line. What follows moves down with it.
+double Form1::restingNameHeight() const {
+    name_->setFrame(ui::Rect(5, 55, 310, kRestingNameHeight));
+    name_->setText(name_->text());  // its lines laid out at this height
+    const double lines = name_->contentSize().height;
+    return lines - ui::TextView::kPadding <= kRestingNameHeight ? kRestingNameHeight
+                                                                : std::min(lines, kEditingNameHeight);
+}
+
 void Form1::layoutForNameEditing(bool editing) {
-    const double shift = editing ? 70 : 0;
-    name_->setFrame(ui::Rect(5, 55, 310, editing ? 102 : 34));
+    const double height = editing ? kEditingNameHeight : restingNameHeight();
+    // While typing the rows below keep a little more room under the box.
+    const double shift = editing ? 70 : height - kRestingNameHeight;
+    name_->setFrame(ui::Rect(5, 55, 310, height));
     if (ui::View* label = viewWithTag(kDescriptionLabelTag)) label->setFrame(ui::Rect(5, 95 + shift, 310, 20));
     description_->setFrame(ui::Rect(5, 120 + shift, 310, 102));
     if (ui::View* label = viewWithTag(kTypeLabelTag)) label->setFrame(ui::Rect(5, 228 + shift, 310, 20));
@@ -573,16 +587,12 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     addSubview(formula_);
     const std::string exampleText = LanguageManager::shared().getText("kFormulaCalculateExample", "Formula", "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
                                  "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()...");
-    // As tall as its lines in the user's language, and the page scrolls to
-    // its last line: a longer translation is never cut at the page's bottom.
-    const double exampleHeight = std::ceil(gfx::layoutText(gfx::defaultTextMetrics(), exampleText, ui::Font::system(14),
-                                                           ui::Size{310, 10000}, gfx::LineBreakMode::WordWrap)
-                                               .size.height);
-    auto example = MakeFormLabel({5, 366, 310, std::max(115.0, exampleHeight)}, exampleText, ui::Font::system(14),
-                                 kExampleGreen, kExampleTag);
+    const double exampleHeight = exampleHeightAt(exampleText, ui::Font::system(14));
+    auto example = MakeFormLabel({5, kExampleTop, 310, std::max(115.0, exampleHeight)}, exampleText,
+                                 ui::Font::system(14), kExampleGreen, kExampleTag);
     example->setNumberOfLines(0);
     addSubview(example);
-    setContentSize({kFormPageWidth, example->frame().maxY() + 5});
+    placeExample();
 
     auto& center = foundation::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(this, kNotifyUpdateTextViewForm4,
@@ -596,6 +606,44 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
 }
 
 Form4::~Form4() { FormDeallocTrace("Form4"); }
+
+double Form4::exampleHeightAt(const std::string& text, const ui::Font& font) {
+    return std::ceil(gfx::layoutText(gfx::defaultTextMetrics(), text, font, ui::Size{310, 10000},
+                                     gfx::LineBreakMode::WordWrap)
+                         .size.height);
+}
+
+// The example under the formula box, as tall as its lines in the user's
+// language. It shows whole at rest where the page has the room (at a smaller
+// size if that is what fits), else it starts at the page's foot, wholly out
+// of sight until a drag brings it up whole: never a line cut through its
+// letters. The page scrolls to its last line.
+void Form4::placeExample() {
+    auto* example = dynamic_cast<ui::Label*>(viewWithTag(kExampleTag));
+    if (!example) return;
+    const double room = bounds().height() - kExampleTop - 5;
+    double top = std::max(kExampleTop, bounds().height());
+    ui::Font font = ui::Font::system(kExampleFontSizes[0]);
+    double height = exampleHeightAt(example->text(), font);
+    for (double size : kExampleFontSizes) {
+        const ui::Font smaller = ui::Font::system(size);
+        const double needed = exampleHeightAt(example->text(), smaller);
+        if (needed <= room) {
+            font = smaller;
+            height = needed;
+            top = kExampleTop;
+            break;
+        }
+    }
+    example->setFont(font);
+    example->setFrame({5, top, 310, height});
+    setContentSize({kFormPageWidth, top + height + 5});
+}
+
+void Form4::boundsSizeDidChange(ui::Size oldSize) {
+    ui::ScrollView::boundsSizeDidChange(oldSize);
+    if (oldSize.height != bounds().height()) placeExample();
+}
 
 void Form4::renderPreview(const std::string& tex) {
     previewText_ = FitsTexRenderer(tex, "\\large") ? tex : std::string();

@@ -73,7 +73,11 @@ public:
     ui::SegmentedControl* m_pSegCtrl() const { return segments_.get(); }
 
 private:
+    static constexpr double kRestingNameHeight = 34;
+    static constexpr double kEditingNameHeight = 102;
     void layoutForNameEditing(bool editing);
+    // The name box's height at rest: one line, or the name's lines.
+    double restingNameHeight() const;
 
     std::shared_ptr<UIxTextView> name_;
     std::shared_ptr<UIxTextView> description_;
@@ -219,7 +223,15 @@ public:
     MIMEView* m_pMimeView() const { return preview_.get(); }
     const std::string& previewText() const { return previewText_; }
 
+protected:
+    void boundsSizeDidChange(ui::Size oldSize) override;
+
 private:
+    static constexpr double kExampleTop = 366;
+    // The example's sizes, largest first, tried for a page with little room.
+    static constexpr double kExampleFontSizes[] = {14, 13, 12};
+    static double exampleHeightAt(const std::string& text, const ui::Font& font);
+    void placeExample();
     void textFieldDidChanged(ui::TextField& field);
     void textFieldDidChangedAlias(ui::TextField& field);
     void renderPreview(const std::string& tex);

@@ -80,8 +80,8 @@ void UITableViewCellWithCheckmark::layoutSubviews() {
 // ---- UIxPickerView -------------------------------------------------------
 
 UIxPickerView::UIxPickerView(const ui::Rect& frame, std::optional<std::vector<std::string>> items) : ui::View(frame) {
+    // Opaque: the words of the page under the list would read through it.
     setBackgroundColor(ui::Color::clear());
-    setAlpha(0.8);
     if (items) _arrayItems = std::move(*items);
     initRects();
 }

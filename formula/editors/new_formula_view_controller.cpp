@@ -191,11 +191,12 @@ void NewFormulaViewController::updatePages(int count) {
 }
 
 // Each step takes a whole screen width, so a turned phone shows one step at
-// a time, in the middle. On a screen too low for a step the step ends above
-// the page dots and scrolls up and down on its own.
+// a time, in the middle. A step reaches down to the page dots: on a low
+// screen it scrolls up and down on its own, on a tall one the room above the
+// dots is its own (step 4 shows its example there).
 ui::Rect NewFormulaViewController::pageFrame(int index) const {
     const ui::Size shown = scrollView_->bounds().size;
-    const double height = shown.height >= kFormPageHeight ? kFormPageHeight : shown.height - kPageControlHeight;
+    const double height = std::max(0.0, shown.height - kPageControlHeight);
     return {shown.width * index + std::floor((shown.width - kFormPageWidth) / 2), 0, kFormPageWidth, height};
 }
 

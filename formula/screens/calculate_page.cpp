@@ -570,9 +570,15 @@ void ZRFormulaController::showKeyboard() {
 void ZRFormulaController::hideKeyboard() {
     if (!m_pKeyboard || !m_pKeyboard->superview()) return;
     const double S = m_pKeyboard->superview()->bounds().size.height;
-    ui::View::animate(kAnimationSeconds, [this, S] {
+    // The list grows to the page's foot: an offset the short list needed
+    // (a result's row scrolled to its top) would leave the first rows above
+    // it and empty room below, so the list scrolls back as far as it can.
+    const double rowsHeight = m_pTableView->contentSize().height;
+    const double offset = std::clamp(m_pTableView->contentOffset().y, 0.0, std::max(0.0, rowsHeight - S));
+    ui::View::animate(kAnimationSeconds, [this, S, offset] {
         m_pKeyboard->setFrame(ui::Rect(0, S + 50, 320, kKeyboardHeight));
         m_pTableView->setFrame(ui::Rect(1, 0, 318, S));
+        m_pTableView->setContentOffset({m_pTableView->contentOffset().x, offset});
     });
 }
 

@@ -62,9 +62,11 @@ std::shared_ptr<ui::Label> descriptionLabel(const std::string& text, const ui::R
     return label;
 }
 
-// The framed formula, then one line per described parameter.
+// The framed formula under its heading in the user's language, then one
+// line per described parameter.
 std::string formulaBoxLatex(const QMFormulaDictionary& item, std::uint32_t form) {
-    std::string latex = "\\text{Formula:\\\\";
+    std::string latex =
+        "\\text{" + LanguageManager::shared().getText("kFormulaBoxHeading", "Formula", "Formula:") + "\\\\";
     latex += "\\fbox{" + item.formulaMimeForForm(form).value_or("") + "}\\\\\\hspace{50}\\\\";
     for (const foundation::Value& value : item.formulaParameterArrayForForm(form).value_or(foundation::Array{})) {
         const foundation::Dictionary* dict = value.asDictionary();

@@ -3,7 +3,10 @@
 // tapped; after a restart the profiles and the chosen person are still there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "foundation/time_zone.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
+#include "drawn_checks.h"
 #include "screen_checks.h"
 #include "services/web_view.h"
 #include "ui/application.h"
@@ -390,6 +394,118 @@ INSTANTIATE_TEST_SUITE_P(Screens, BiorhythmScreensTest,
                          ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
                          [](const auto& info) {
                              return std::string(info.param == ui::ScreenHeight::Phone568 ? "568" : "480");
+                         });
+
+// The biorhythm pages in each language on both phone heights.
+using BioTextsVariant = std::tuple<const char*, ui::ScreenHeight>;
+
+class BiorhythmTextsTest : public BiorhythmPageTest, public ::testing::WithParamInterface<BioTextsVariant> {
+protected:
+    void SetUp() override {
+        BiorhythmPageTest::SetUp();
+        screen = std::get<1>(GetParam());
+        chooseLanguageBeforeLaunch(std::get<0>(GetParam()));
+    }
+    std::string variant() const {
+        return std::string(std::get<0>(GetParam())) + (screen == ui::ScreenHeight::Phone568 ? " 568" : " 480");
+    }
+    // What the details page shows: its four percentages and its comments.
+    std::vector<std::string> detailsShown() {
+        UIBioDetailsViewController& details = *bio().detailsController();
+        std::vector<std::string> shown;
+        for (int cycle = 0; cycle < 4; ++cycle) shown.push_back(details.percentageLabel(cycle)->text());
+        shown.push_back(details.commentHtml());
+        return shown;
+    }
+};
+
+// Fault: every start showed 0.7 %, 42.3 %, 24.7 % and 99.5 % and a comment
+// page reading "Pulvane" for 0.4 s, until the drawn chart asked for the
+// day's values. After a restart with Ann (born 1925-06-15) chosen, the first
+// frame shows the percentages the page shows a second later, and comments.
+TEST_P(BiorhythmTextsTest, TheDetailsPageShowsTheDaysValuesFromItsFirstFrame) {
+    launchOnBioPage();
+    auto& profiles = profilesOfAnnAndBob();
+    profiles.tableView()->layoutIfNeeded();
+    host->tap(profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+    run(0.6);
+    relaunch();
+    host->clock()->setWallTime(1715335200.0);
+    showModule(13);
+    host->window().renderFrame();
+    ASSERT_NE(bio().detailsController(), nullptr);
+    const std::vector<std::string> first = detailsShown();
+    for (const std::string& text : first) {
+        EXPECT_EQ(text.find("Pulvane"), std::string::npos) << variant() << ": " << text;
+        for (const char* placeholder : {": 0.7%", ": 42.3%", ": 24.7%", ": 99.5%"})
+            EXPECT_EQ(text.find(placeholder), std::string::npos) << variant() << ": " << text;
+    }
+    EXPECT_NE(first.back().find("<table"), std::string::npos) << variant() << ": no comments";
+    run(1.0);
+    std::vector<std::string> later = detailsShown();
+    // The advice under each cycle is picked afresh on each reload; the
+    // percentages are the day's.
+    EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4),
+              std::vector<std::string>(later.begin(), later.begin() + 4))
+        << variant();
+}
+
+// Fault: the report's rows shrank their names each to its own width (a row
+// of three names smaller than its neighbours, unevenly) and ran them to the
+// screen's right edge. Every row's names take one size, show whole, and end
+// a margin left of the edge.
+TEST_P(BiorhythmTextsTest, TheReportsRowsShareOneSizeAndKeepAMarginAtTheRight) {
+    launchOnBioPage();
+    auto& profiles = profilesOfAnnAndBob();
+    profiles.tableView()->layoutIfNeeded();
+    host->tap(profiles.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+    run(0.6);
+    host->tap(bio().reportButton());
+    run(0.5);
+    auto& report = *bio().reportController();
+    ui::TableView& rows = *report.tableView();
+    ASSERT_GT(report.entries().size(), 10u);
+    rows.layoutIfNeeded();
+    host->snapshot();  // laid out as drawn
+    const double edge = host->window().bounds().width();
+    std::set<double> sizes;
+    int longRows = 0, shortRows = 0;
+    for (int r = 0; r < rows.numberOfRowsInSection(0); ++r) {
+        rows.scrollToRowAtIndexPath(ui::IndexPath::forRow(r, 0), ui::TableViewScrollPosition::None, false);
+        rows.layoutIfNeeded();
+        auto* cell = dynamic_cast<UIReportTableViewCell*>(rows.cellForRowAtIndexPath(ui::IndexPath::forRow(r, 0)));
+        ASSERT_NE(cell, nullptr);
+        cell->layoutIfNeeded();
+        const ui::Label& names = *cell->statusLabel();
+        const ui::Label::DisplayLayout shown = names.displayLayout();
+        const std::string what = variant() + ", row " + std::to_string(r) + " \"" + names.text() + "\"";
+        sizes.insert(shown.font.size);
+        (std::count(names.text().begin(), names.text().end(), ',') >= 2 ? longRows : shortRows) += 1;
+        EXPECT_EQ(tour::LinesShort(names), "") << what;
+        std::string drawn;
+        for (const std::string& line : shown.block.lines) drawn += line;
+        std::string letters;
+        for (char c : names.text())
+            if (c != ' ') letters += c;
+        drawn.erase(std::remove(drawn.begin(), drawn.end(), ' '), drawn.end());
+        EXPECT_EQ(drawn, letters) << what;
+        const ui::Rect box = names.convertRect(names.bounds(), nullptr);
+        double widest = 0;
+        for (const std::string& line : shown.block.lines)
+            widest = std::max(widest, gfx::defaultTextMetrics().measureLine(line, shown.font).width);
+        EXPECT_LE(box.minX() + widest, edge - 8) << what << " ends " << edge - box.minX() - widest << " from the edge";
+    }
+    EXPECT_GT(longRows, 0) << variant() << ": no row of three or four names";
+    EXPECT_GT(shortRows, 0) << variant() << ": no row of two names";
+    EXPECT_EQ(sizes.size(), 1u) << variant() << ": " << sizes.size() << " sizes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BiorhythmTextsTest,
+                         ::testing::Combine(::testing::Values("English", "German"),
+                                            ::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568)),
+                         [](const ::testing::TestParamInfo<BioTextsVariant>& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == ui::ScreenHeight::Phone568 ? "568" : "480");
                          });
 
 // Mended: "Go to date" ran past the rounded plate of its button's picture.

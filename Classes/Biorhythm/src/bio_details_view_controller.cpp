@@ -17,9 +17,6 @@ using namespace biorhythm;
 
 namespace {
 
-constexpr const char* kPlaceholderPage = R"(<body style="background-color: transparent">Pulvane)";
-// The placeholder texts the labels show until the first reload.
-constexpr float kPlaceholderPercentages[] = {0.7f, 42.3f, 24.7f, 99.5f};
 constexpr ui::Rect kPercentageFrames[] = {{10, 220, 140, 23}, {10, 243, 140, 23}, {175, 220, 140, 23},
                                           {175, 243, 140, 23}};
 
@@ -75,7 +72,6 @@ void UIBioDetailsViewController::loadView() {
     root->addSubview(dateLabel_);
     for (int i = 0; i < 4; ++i) {
         percentageLabels_[i] = makeLabel(kPercentageFrames[i], ui::Font::system(16), cycleTextColor(i));
-        percentageLabels_[i]->setText(percentageText(i, kPlaceholderPercentages[i]));
         percentageLabels_[i]->setAdjustsFontSizeToFitWidth(true);
         percentageLabels_[i]->setMinimumFontSize(11);
         root->addSubview(percentageLabels_[i]);
@@ -84,8 +80,6 @@ void UIBioDetailsViewController::loadView() {
     webView_ = std::make_shared<services::WebView>(ui::Rect(0, 270, 320, h - 340));
     webView_->setBackgroundColor(std::nullopt);
     webView_->setOpaque(false);
-    commentHtml_ = kPlaceholderPage;
-    webView_->loadHTMLString(commentHtml_);
 
     chart_ = std::make_shared<UIMyBioChart>(ui::Rect(0, 90, 320, 127));
     chart_->setDays(chart_->getDaysWithToDate(birthday(), detailsNow()));
@@ -102,6 +96,10 @@ void UIBioDetailsViewController::loadView() {
     setView(root);
     displayDateToView(dateToView_);
     displayProfile(currentProfile_);
+    // The day's percentages and comments from the first frame: the chart
+    // asks for them again once drawn, but until then the page would show
+    // blank labels and an empty comment page.
+    reloadView();
 }
 
 foundation::Date UIBioDetailsViewController::birthday() const {

@@ -10,6 +10,8 @@
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "ui/button.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
@@ -20,6 +22,9 @@ namespace {
 
 constexpr ui::Color kToggleTitle = ui::Color::rgb255(0, 255, 0);
 constexpr double kDateWidth = 108;
+constexpr double kStatusLeft = 60 + kDateWidth;
+// The names keep clear of the screen's right edge.
+constexpr double kRightMargin = 10;
 
 foundation::Date reportNow() { return foundation::Date{foundation::currentClock().wallTime()}; }
 
@@ -35,9 +40,10 @@ UIReportTableViewCell::UIReportTableViewCell() : ui::TableViewCell(ui::TableView
     // Longer forms of other languages shrink rather than lose the year.
     dateLabel_->setAdjustsFontSizeToFitWidth(true);
     dateLabel_->setMinimumFontSize(11);
-    statusLabel_ = makeLabel({}, ui::Font::system(15), kGreyText);
-    statusLabel_->setAdjustsFontSizeToFitWidth(true);
-    statusLabel_->setMinimumFontSize(11);
+    // The names take the size the page picked for all rows: a row never
+    // shrinks on its own.
+    statusLabel_ = makeLabel({}, ui::Font::system(kStatusFontSizes[0]), kGreyText);
+    statusLabel_->setNumberOfLines(kStatusLines);
     statusLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     statusLabel_->setHighlightedTextColor(ui::Color::whiteColor());
     icon_ = std::make_shared<ui::ImageView>(pulvaneImage("happy.png"));
@@ -47,14 +53,12 @@ UIReportTableViewCell::UIReportTableViewCell() : ui::TableViewCell(ui::TableView
         contentView()->addSubview(v);
 }
 
-void UIReportTableViewCell::setData(const foundation::Dictionary& data) {
+double UIReportTableViewCell::statusWidth(double rowWidth) { return rowWidth - kStatusLeft - kRightMargin; }
+
+void UIReportTableViewCell::setData(const foundation::Dictionary& data, double statusFontSize) {
     dateLabel_->setText(data.getString("name"));
-    const std::string status = data.getString("birthday");
-    // Two names fit on one line; three or four take two smaller lines.
-    const bool long_ = std::count(status.begin(), status.end(), ',') >= 2;
-    statusLabel_->setNumberOfLines(long_ ? 2 : 1);
-    statusLabel_->setFont(ui::Font::system(long_ ? 13 : 15));
-    statusLabel_->setText(status);
+    statusLabel_->setFont(ui::Font::system(statusFontSize));
+    statusLabel_->setText(data.getString("birthday"));
 }
 
 void UIReportTableViewCell::setGood(bool good) {
@@ -71,7 +75,7 @@ void UIReportTableViewCell::layoutSubviews() {
     // A medium date with its year ("Sep 28, 2026") whole at 15 points in
     // the interface font; the names take the rest of the row.
     dateLabel_->setFrame({x0 + 55, 2, kDateWidth, h - 4});
-    statusLabel_->setFrame({x0 + 60 + kDateWidth, 2, w - 64 - kDateWidth - x0, h - 4});
+    statusLabel_->setFrame({x0 + kStatusLeft, 2, statusWidth(w - x0), h - 4});
     line_->setFrame({x0, h - 2, w, 2});
 }
 
@@ -151,7 +155,23 @@ void UIBioReportViewController::searchWithYear(int years) {
         const int todayCount = getDaysWithToDate(*birthDate_, searchDay_);
         entries_ = searchGoodBadDays(todayCount, endCount, m_bGood, m_bBad, cycleNames());
     }
+    statusFontSize_ = fittingStatusFontSize();
     if (table_) table_->reloadData();
+}
+
+double UIBioReportViewController::fittingStatusFontSize() const {
+    const double width = UIReportTableViewCell::statusWidth(table_ ? table_->bounds().width() : 320);
+    const auto& sizes = UIReportTableViewCell::kStatusFontSizes;
+    for (double size : sizes) {
+        const ui::Font font = ui::Font::system(size);
+        const bool fits = std::all_of(entries_.begin(), entries_.end(), [&](const BioReportEntry& entry) {
+            const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), entry.text, font,
+                                                         ui::Size{width, 10000}, gfx::LineBreakMode::WordWrap);
+            return static_cast<int>(block.lines.size()) <= UIReportTableViewCell::kStatusLines;
+        });
+        if (fits) return size;
+    }
+    return sizes[std::size(sizes) - 1];
 }
 
 void UIBioReportViewController::updateToggle(ui::Button& button, bool on) {
@@ -194,7 +214,8 @@ std::shared_ptr<ui::TableViewCell> UIBioReportViewController::cellForRowAtIndexP
     if (!cell) cell = std::make_shared<UIReportTableViewCell>();
     const auto& entry = entries_[static_cast<std::size_t>(path.row)];
     cell->setGood(entry.offset > 0);
-    cell->setData(foundation::Dictionary{{"name", getStringFromDate(rowDate(path.row))}, {"birthday", entry.text}});
+    cell->setData(foundation::Dictionary{{"name", getStringFromDate(rowDate(path.row))}, {"birthday", entry.text}},
+                  statusFontSize_);
     return cell;
 }
 

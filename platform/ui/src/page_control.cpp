@@ -8,6 +8,8 @@ namespace {
 constexpr double kDot = 7;
 constexpr double kGap = 9;
 constexpr double kHeight = 36;
+// Room kept free at each end of a row that had to be fitted.
+constexpr double kEdge = 8;
 }  // namespace
 
 PageControl::PageControl(const Rect& frame) : Control(frame) { setOpaque(false); }
@@ -39,15 +41,24 @@ Size PageControl::sizeForNumberOfPages(int pages) const {
     return {pages > 0 ? pages * kDot + (pages - 1) * kGap : 0, kHeight};
 }
 
-double PageControl::dotX(int page) const {
-    double total = sizeForNumberOfPages(pages_).width;
-    return bounds().x() + (bounds().width() - total) / 2 + page * (kDot + kGap);
+double PageControl::dotScale() const {
+    const double natural = sizeForNumberOfPages(pages_).width;
+    const double room = bounds().width() - 2 * kEdge;
+    return natural <= bounds().width() || natural <= 0 ? 1 : std::max(0.0, room) / natural;
+}
+
+Rect PageControl::dotRect(int page) const {
+    const double scale = dotScale();
+    const double dot = kDot * scale, pitch = (kDot + kGap) * scale;
+    const double total = sizeForNumberOfPages(pages_).width * scale;
+    const double x = bounds().x() + (bounds().width() - total) / 2 + page * pitch;
+    return {x, bounds().y() + (bounds().height() - dot) / 2, dot, dot};
 }
 
 void PageControl::endTracking(const Touch* touch, const Event& event) {
     if (!touch || pages_ < 2 || !bounds().contains(touch->locationInView(this))) return;
     double x = touch->locationInView(this).x;
-    int page = x < dotX(shown_) + kDot / 2 ? current_ - 1 : current_ + 1;
+    int page = x < dotRect(shown_).midX() ? current_ - 1 : current_ + 1;
     page = std::clamp(page, 0, pages_ - 1);
     if (page == current_) return;
     current_ = page;
@@ -58,10 +69,9 @@ void PageControl::endTracking(const Touch* touch, const Event& event) {
 
 void PageControl::draw(gfx::Context& ctx, const Rect&) {
     if (pages_ == 0 || (hidesForSinglePage_ && pages_ == 1)) return;
-    double y = bounds().y() + (bounds().height() - kDot) / 2;
     for (int i = 0; i < pages_; ++i) {
         ctx.setFillColor(Color(1, 1, 1, i == shown_ ? 1 : 0.3));
-        ctx.fillEllipseInRect(Rect(dotX(i), y, kDot, kDot));
+        ctx.fillEllipseInRect(dotRect(i));
     }
 }
 

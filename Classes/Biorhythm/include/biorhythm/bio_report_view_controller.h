@@ -24,8 +24,16 @@ class UIReportTableViewCell : public ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "cellIdentifier";
     UIReportTableViewCell();
-    // {"name": the day's date as text, "birthday": the entry text}.
-    void setData(const foundation::Dictionary& data);
+    // The sizes the cycles' names may take, largest first: the page picks
+    // one for every row, the largest at which each row's names fit.
+    static constexpr double kStatusFontSizes[] = {15, 14, 13, 12, 11};
+    static constexpr int kStatusLines = 2;
+    // The width the names have in a row `rowWidth` wide: after the date,
+    // with a margin at the right.
+    static double statusWidth(double rowWidth);
+    // {"name": the day's date as text, "birthday": the entry text}; the
+    // names at `statusFontSize`, the same for every row.
+    void setData(const foundation::Dictionary& data, double statusFontSize = kStatusFontSizes[0]);
     void setGood(bool good);
     void layoutSubviews() override;
     ui::Label* dateLabel() const { return dateLabel_.get(); }
@@ -69,8 +77,14 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 46; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
+    // The size of the cycles' names in every row.
+    double statusFontSize() const { return statusFontSize_; }
+
 private:
     void updateToggle(ui::Button& button, bool on);
+    // The largest of the row's sizes at which every entry's names fit their
+    // lines, else the smallest.
+    double fittingStatusFontSize() const;
 
     std::vector<biorhythm::BioReportEntry> entries_;
     std::shared_ptr<ui::TableView> table_;
@@ -83,4 +97,5 @@ private:
     // from it, so they keep their dates after midnight.
     foundation::Date searchDay_;
     int m_nYears = 10;
+    double statusFontSize_ = UIReportTableViewCell::kStatusFontSizes[0];
 };

@@ -1,6 +1,7 @@
 // A row of dots, one per page, the current one bright. A tap left of the
 // current dot goes one page back, right of it one page on, and sends
-// "value changed".
+// "value changed". Dots too many for the control's width at their natural
+// size and spacing are drawn smaller and closer, all inside its width.
 #pragma once
 
 #include "ui/control.h"
@@ -24,12 +25,16 @@ public:
     void updateCurrentPageDisplay();
 
     Size sizeForNumberOfPages(int pages) const;
+    // Where the dot of `page` is drawn, in the control's coordinates.
+    Rect dotRect(int page) const;
     Size sizeThatFits(Size size) const override { (void)size; return sizeForNumberOfPages(pages_); }
     void draw(gfx::Context& ctx, const Rect& dirty) override;
     void endTracking(const Touch* touch, const Event& event) override;
 
 private:
-    double dotX(int page) const;
+    // The scale the dots and their gaps are drawn at: 1, or less so that
+    // the row fits the width.
+    double dotScale() const;
 
     int pages_ = 0;
     int current_ = 0;
