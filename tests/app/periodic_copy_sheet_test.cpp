@@ -88,6 +88,56 @@ TEST_F(PeriodicCopySheetTest, TurnedGridsCopySheetShowsEveryChoiceWhole) {
     }
 }
 
+// Mended: on the upright list in German the longer choices ("1.
+// Ionisierungsenergie: 519.1 kJ/mol", "Wärmekapazität: 27.2 J/(mol·K)")
+// ran to the very ends of their buttons, over the rounded ends of the
+// picture. Every choice's drawn text keeps clear of the ends (their radius
+// is 6 points, their border 1 more) and still shows whole, on one line, in
+// both languages and on both heights. Actinium is the element the list
+// shows first when held.
+TEST_F(PeriodicCopySheetTest, EveryChoiceKeepsItsWordsOffItsButtonsRoundedEnds) {
+    constexpr double kRoundedEnd = 7;
+    constexpr double kSmallestReadableSize = 11;
+    struct Variant {
+        const char* language;
+        ui::ScreenHeight height;
+    };
+    const Variant variants[] = {{"English", ui::ScreenHeight::Phone480},
+                                {"German", ui::ScreenHeight::Phone480},
+                                {"German", ui::ScreenHeight::Phone568}};
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(std::string(v.language) + (v.height == ui::ScreenHeight::Phone480 ? " 480" : " 568"));
+        TearDown();
+        SetUp();
+        screen = v.height;
+        chooseLanguageBeforeLaunch(v.language);
+        launch();
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        ui::View* actinium = viewLabelled("Ac");
+        ASSERT_NE(actinium, nullptr) << dumpText();
+        host->longPress(actinium->convertPoint(actinium->bounds().center(), nullptr));
+        host->finishAnimations();
+        host->advance(0.3);
+        ui::ActionSheet* sheet = findSheet(host->window());
+        ASSERT_NE(sheet, nullptr);
+        host->snapshot();  // lays the buttons out as the screen draws them
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            auto* button = dynamic_cast<ui::Button*>(sheet->buttonView(i));
+            ASSERT_NE(button, nullptr);
+            const std::string title = sheet->buttonTitleAtIndex(i);
+            ui::Label& label = *button->titleLabel();
+            const ui::Label::DisplayLayout shown = label.displayLayout();
+            ASSERT_EQ(shown.block.lines.size(), 1u) << title;
+            EXPECT_EQ(shown.block.lines[0], title);
+            EXPECT_GE(shown.font.size, kSmallestReadableSize) << title;
+            const ui::Rect text = label.convertRect(shown.textRect, button);
+            EXPECT_GE(text.minX(), kRoundedEnd) << title;
+            EXPECT_LE(text.maxX(), button->bounds().width() - kRoundedEnd) << title;
+        }
+    }
+}
+
 // The turned grid in every colour category, as the Options tab picks it
 // and its "Table" button shows the grid: the legend's heading
 // ("Electronegativity(Pauling scale)" was cut to "Electronegativity(Pauling

@@ -36,7 +36,8 @@ protected:
                                             {"German", ui::ScreenHeight::Phone568, "Mehr", "E-Mail"}};
 
     // The list a shown pop-over holds, read as drawn: no sliver of a row
-    // under the last one, and every row's words on one line inside the row.
+    // under the last one, and every row's words whole and clear of the row's
+    // top and bottom (on one line, where `oneLineRows`).
     void checkList(const ui::PopoverController& popover, const std::string& what, bool oneLineRows = true) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(popover.isPopoverVisible());
@@ -53,14 +54,21 @@ protected:
         EXPECT_LE(shown, last.maxY() + 0.5) << rows << " rows of " << row << " in " << shown;
         const double part = std::fmod(shown, row);
         EXPECT_TRUE(part < 0.5 || part > row - 0.5) << rows << " rows of " << row << " in " << shown;
-        for (int row = 0; oneLineRows && row < rows; ++row) {
+        for (int row = 0; row < rows; ++row) {
+            // The rows in sight at rest (a longer list scrolls the rest in).
+            if (table->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).maxY() > shown + 0.5) break;
             ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
             ASSERT_NE(cell, nullptr);
             ui::Label& label = *cell->textLabel();
             const ui::Label::DisplayLayout drawn = label.displayLayout();
-            EXPECT_EQ(drawn.block.lines.size(), 1u) << label.text();
+            if (oneLineRows) EXPECT_EQ(drawn.block.lines.size(), 1u) << label.text();
+            // Whole (its lines are its words), and clear of the row's top
+            // and bottom, on any number of lines.
+            std::string joined;
+            for (const std::string& line : drawn.block.lines) joined += (joined.empty() ? "" : " ") + line;
+            EXPECT_EQ(joined, label.text());
             const ui::Rect text = label.convertRect(drawn.textRect, cell);
-            EXPECT_GE(text.y(), 4) << label.text();
+            EXPECT_GE(text.y(), 4) << label.text() << " at " << drawn.font.size << " pt";
             EXPECT_LE(text.maxY(), cell->bounds().height() - 4) << label.text();
         }
     }
@@ -104,7 +112,10 @@ TEST_F(PopoverListsAppTest, TheCopyAndMailMenusEndAfterTheirLastRowAndReadOnOneL
 }
 
 // Mended: the distribution list was 2 points taller than its six rows, the
-// function list 4 points taller than its twelve.
+// function list 4 points taller than its twelve. Mended too: in the narrow
+// pop-up beside the dist key "Geometric PDF" took two lines squeezed into
+// its 38-point row, 2 points from its top and bottom; the rows take the
+// size at which every name reads on one line.
 TEST_F(PopoverListsAppTest, TheKeysListsEndAfterTheirLastRow) {
     bool first = true;
     for (const Variant& v : kVariants) {

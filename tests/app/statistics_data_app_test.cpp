@@ -271,3 +271,53 @@ TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
 }
 
 }  // namespace
+
+// Mended: the count label is as wide as the key under it and shrank "n: 130"
+// only to that width, so its ends stood past the key's face. The count's
+// drawn text lies on the face of the key under it, in both languages and on
+// both heights, up to the most values the editor keeps.
+TEST_F(StatisticsDataAppTest, TheCountStaysOnTheFaceOfItsKey) {
+    struct Variant {
+        const char* language;
+        ui::ScreenHeight height;
+    };
+    const Variant variants[] = {{"English", ui::ScreenHeight::Phone480}, {"German", ui::ScreenHeight::Phone568}};
+    bool first = true;
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        if (!first) startOverInAnEmptyHome();
+        first = false;
+        screen = v.height;
+        chooseLanguageBeforeLaunch(v.language);
+        start();
+        openEditor();
+        std::string values;
+        for (int i = 1; i <= 130; ++i) values += std::to_string(i) + "\n";
+        paste(values);
+        settle();
+        ASSERT_EQ(shownCount(), "n: 130");
+        // The key under the count, and the count's text as drawn. The key's
+        // picture draws its face from 1 point inside its cell, with rounded
+        // ends: the text keeps 4 points inside the face.
+        host->snapshot();
+        auto* count = dynamic_cast<ui::Label*>(findShownView(host->window(), [](ui::View& view) {
+            return dynamic_cast<ui::Label*>(&view) && view.accessibilityLabel().rfind("n: ", 0) == 0;
+        }));
+        ASSERT_NE(count, nullptr);
+        const ui::Rect label = count->convertRect(count->bounds(), nullptr);
+        ui::View* key = findShownView(*page().dataEditor()->keyboard(), [&](ui::View& view) {
+            if (&view == page().dataEditor()->keyboard() || view.superview() != page().dataEditor()->keyboard()) return false;
+            const ui::Rect r = view.convertRect(view.bounds(), nullptr);
+            return r.contains(label.center());
+        });
+        ASSERT_NE(key, nullptr);
+        const ui::Rect face = key->convertRect(key->bounds(), nullptr).insetBy(1 + 4, 0);
+        const ui::Label::DisplayLayout drawn = count->displayLayout();
+        ASSERT_EQ(drawn.block.lines.size(), 1u);
+        EXPECT_EQ(drawn.block.lines[0], "n: 130");
+        EXPECT_GE(drawn.font.size, 11);  // still read at a glance
+        const ui::Rect text = count->convertRect(drawn.textRect, nullptr);
+        EXPECT_GE(text.minX(), face.minX()) << "the key's face starts at " << face.minX() - 4;
+        EXPECT_LE(text.maxX(), face.maxX()) << "the key's face ends at " << face.maxX() + 4;
+    }
+}

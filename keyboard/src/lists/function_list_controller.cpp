@@ -14,6 +14,8 @@ constexpr double kRowFontSize = 18;
 constexpr double kSmallestRowFontSize = 11;
 // The cell's text label stands 10 points in from either side.
 constexpr double kCellTextInsets = 20;
+// What a row's text keeps from the row's top and bottom.
+constexpr double kRowTextMargin = 4;
 
 }  // namespace
 
@@ -72,22 +74,31 @@ std::shared_ptr<ui::TableViewCell> ZRListController::cellForRowAtIndexPath(ui::T
 
 ui::Font ZRListController::rowFont(double width) const {
     // A key near the middle of the keyboard leaves the pop-up less than its
-    // 250 points on the right. A name too long for the line then takes two
-    // lines, broken between its words ("Geometrische / Dichte"); every row
-    // takes the same smaller size where that is not enough, the largest at
-    // which every name fits, so no name loses its end.
+    // 250 points on the right. Every row then takes the same smaller size,
+    // the largest at which every name fits on one line; only where even the
+    // smallest size is not enough does a long name take two lines, broken
+    // between its words ("Geometrische / Dichte"), at a size whose two lines
+    // keep clear of the row's edges. Two lines squeezed into a row at a larger
+    // size read as cramped, and so does a name that loses its end.
     const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
-    ui::Font font = ui::Font::system(kRowFontSize);
-    auto fits = [&](const ui::Font& f) {
-        // Two lines within the row, as the cell sets them (its label is a
-        // little shorter than the row).
-        const bool twoLines = 2 * std::ceil(metrics.fontMetrics(f).lineHeight) <= kRowHeight - 4;
+    auto fitsOnOneLine = [&](const ui::Font& f) {
         for (const auto& text : texts_)
-            if (metrics.measureLine(text, f).width > width && !(twoLines && fitsInTwoLines(text, f, width)))
-                return false;
+            if (metrics.measureLine(text, f).width > width) return false;
         return true;
     };
-    while (font.size > kSmallestRowFontSize && !fits(font)) font = font.withSize(font.size - 0.5);
+    auto fitsInTwo = [&](const ui::Font& f) {
+        // The two lines' block, in the cell's label (a point shorter than the
+        // row, centring on whole points), with the margin above and below.
+        if (std::ceil(2 * metrics.fontMetrics(f).lineHeight) + 2 * kRowTextMargin + 2 > kRowHeight) return false;
+        for (const auto& text : texts_)
+            if (metrics.measureLine(text, f).width > width && !fitsInTwoLines(text, f, width)) return false;
+        return true;
+    };
+    for (ui::Font font = ui::Font::system(kRowFontSize); font.size >= kSmallestRowFontSize;
+         font = font.withSize(font.size - 0.5))
+        if (fitsOnOneLine(font)) return font;
+    ui::Font font = ui::Font::system(kRowFontSize);
+    while (font.size > kSmallestRowFontSize && !fitsInTwo(font)) font = font.withSize(font.size - 0.5);
     return font;
 }
 

@@ -189,7 +189,6 @@ ActionSheet::Plan ActionSheet::plan(double width, double limit) const {
 // middle is no choice at all, so such a sheet keeps one column (which
 // scrolls when it must).
 bool ActionSheet::choicesFitColumnsOf(double width, int columns) const {
-    constexpr double kTitleMargin = 8;  // each side, clear of the rounded ends
     const double columnWidth = (width - 2 * kSideMargin - (columns - 1) * kButtonGap) / columns;
     for (int i = 0; i < numberOfButtons(); ++i) {
         if (isSeparateCancel(i)) continue;
@@ -198,7 +197,7 @@ bool ActionSheet::choicesFitColumnsOf(double width, int columns) const {
         const double titleWidth = gfx::measureText(gfx::defaultTextMetrics(), buttons_[i].title, panels::titleFont(kind),
                                                    Size(1e6, 1e6), LineBreakMode::Clip)
                                       .width;
-        if (titleWidth > columnWidth - 2 * kTitleMargin) return false;
+        if (titleWidth > columnWidth - 2 * panels::kTitleSideMargin) return false;
     }
     return true;
 }

@@ -15,6 +15,9 @@ enum class ButtonKind { AlertNormal, AlertCancel, SheetNormal, SheetCancel, Shee
 
 // A stretchable picture for a panel button (43 or 44 points high).
 Image buttonImage(ButtonKind kind, bool pressed);
+// How far a panel button's title keeps from either end of its picture: the
+// rounded ends and their border are no ground for letters.
+inline constexpr double kTitleSideMargin = 8;
 // A button of that kind with its title.
 // The font a button of this kind writes its title in.
 Font titleFont(ButtonKind kind);

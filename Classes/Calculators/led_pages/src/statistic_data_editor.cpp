@@ -413,7 +413,15 @@ void ZRStatisticDataViewController::loadView() {
     }
     _statisticLed->setDataToLed(arrItemStr, _strSpalce);
 
-    m_pLblNumber = std::make_shared<ui::Label>(ui::Rect(64, h - kPadHeight, 63, 46));
+    // The count stands on the face of the pad's second key, clear of the
+    // face's rounded ends: a long count ("n: 130") shrinks to the face, not
+    // to the key's whole cell, whose edges the face does not reach.
+    constexpr double kFaceInset = 6;
+    ui::Rect countFrame(64, h - kPadHeight, 63, 46);
+    if (const ui::View* key = m_pKeyboard->keyViewAtIndex(1))
+        countFrame = ui::Rect(m_pKeyboard->frame().x() + key->frame().x() + kFaceInset, h - kPadHeight,
+                              key->frame().width() - 2 * kFaceInset, 46);
+    m_pLblNumber = std::make_shared<ui::Label>(countFrame);
     m_pLblNumber->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
     m_pLblNumber->setTextAlignment(ui::TextAlignment::Center);
     m_pLblNumber->setAdjustsFontSizeToFitWidth(true);

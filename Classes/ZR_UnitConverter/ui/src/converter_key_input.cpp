@@ -262,6 +262,12 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
         startQuoteRun(input);
         return;
     }
+    // A category opens converting 0: its input row shows that 0, as the
+    // rows under it show what it makes, never a blank over their zeros.
+    if (!input->hasResult || input->resultvalue.empty()) {
+        input->resultvalue = "0";
+        input->hasResult = true;
+    }
     const std::string typed = deleteSeperatorFromNumbers(input->resultvalue);
     const bool inputIsError = inputIsError_ && input == selectedUnit_;
     const double x = inputIsError ? 0 : LeadingNumber(typed);

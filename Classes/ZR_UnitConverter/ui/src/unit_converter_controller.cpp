@@ -246,6 +246,14 @@ void ZRUnitConverterController::loadView() {
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     page->addSubview(tableView_);
+    emptyListHint_ = std::make_shared<ui::Label>(ui::Rect(20, 64, 280, 88));
+    emptyListHint_->setTextAlignment(ui::TextAlignment::Center);
+    emptyListHint_->setNumberOfLines(0);
+    emptyListHint_->setFont(ui::Font::system(16));
+    emptyListHint_->setTextColor(ui::Color::white(0.35));
+    emptyListHint_->setBackgroundColor(ui::Color::clear());
+    emptyListHint_->setHidden(true);
+    page->addSubview(emptyListHint_);
 
     menuBtn_ = std::make_shared<ui::Button>(ui::Rect(5, 5, 42, 34));
     menuBtn_->addTarget(this, [this](ui::Control&, const ui::Event*) { onClickMenu(); }, ui::kControlEventTouchUpInside);
@@ -459,11 +467,12 @@ void ZRUnitConverterController::applyLanguage() {
     if (bSearching_)
         tableDataArray_ = searchBar_->text().empty() ? allArray_ : searchedCategories(searchBar_->text());
     else if (mode_ == kModeAll)
-        tableDataArray_ = allArray_;
+        tableDataArray_ = allTabList();
     else if (mode_ == kModeFavorites)
         tableDataArray_ = favoritesArray_;
     else if (mode_ == kModeRecent)
         tableDataArray_ = recentArray_;
+    showEmptyListHint();
     if (!currentCategory_.empty() && !isClothing() && !(isDefaultCurrency() && mode_ == kModeConvert))
         lblTitleCategory_->setText(shownCategoryTitle(currentCategory_.getString("name")));
     // The picture buttons' names follow the language.
@@ -558,13 +567,15 @@ void ZRUnitConverterController::updateCurrentMode() {
         case kModeAll:
             tableView_->setHidden(false);
             tableView_->setEditing(false, false);
-            tableDataArray_ = allArray_;
+            tableDataArray_ = allTabList();
             editBtn_->setHidden(true);
             m_pBtnCancel_->setHidden(false);
             lblTitleCategory_->setHidden(true);
             break;
         case kModeRecent:
             tableView_->setHidden(false);
+            // Each tab has its own editing: the favourites' Done stays there.
+            tableView_->setEditing(false, false);
             recentArray_ = listedCategories(ucDB_->getRecentCategories());
             tableDataArray_ = recentArray_;
             editBtn_->setHidden(false);
@@ -584,6 +595,31 @@ void ZRUnitConverterController::updateCurrentMode() {
     if (mode_ != kModeConvert) currencyUpdateBtn_->setHidden(true);
     updateModeButtons();
     tableView_->reloadData();
+    showEmptyListHint();
+}
+
+foundation::Array ZRUnitConverterController::allTabList() {
+    // Words a search left in the field (Return keeps them) filter the list,
+    // so the field never reads "length" over every category.
+    const std::string& typed = searchBar_ ? searchBar_->text() : std::string();
+    return typed.empty() ? allArray_ : searchedCategories(typed);
+}
+
+void ZRUnitConverterController::showEmptyListHint() {
+    if (!emptyListHint_) return;
+    // A list that is empty says why, in its place.
+    static const struct {
+        int mode;
+        const char* key;
+        const char* english;
+    } kHints[] = {{kModeRecent, "kHistoryEmpty", "The history is empty: the categories you open are listed here."}};
+    for (const auto& hint : kHints)
+        if (hint.mode == mode_ && tableDataArray_.empty()) {
+            emptyListHint_->setText(LanguageManager::shared().getText(hint.key, "UnitConverter", hint.english));
+            emptyListHint_->setHidden(false);
+            return;
+        }
+    emptyListHint_->setHidden(true);
 }
 
 void ZRUnitConverterController::onEdit() {
@@ -909,6 +945,7 @@ void ZRUnitConverterController::commitEditingStyle(ui::TableView& table, ui::Tab
     else return;
     tableDataArray_.removeAt(static_cast<std::size_t>(path.row));
     tableView_->deleteRowsAtIndexPaths({path}, ui::TableViewRowAnimation::Fade);
+    showEmptyListHint();
 }
 
 void ZRUnitConverterController::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from, const ui::IndexPath& to) {

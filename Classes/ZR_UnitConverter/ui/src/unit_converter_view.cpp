@@ -248,6 +248,8 @@ void UnitConverterView::onSelect() {
         if (delegate_) delegate_->unitConverterDelegateDidClickDoneConverter();
         if (fromSearch) onSelect();
         updateMode();
+        // The units just picked show what the input row's value makes.
+        if (mode_ == kModeFavorites && !isTypeFour() && !isOnlineCategory()) updateResultWithInputUnit(selectedUnit_);
     } else {
         mode_ = kModeAdd;
         isAdd_ = true;

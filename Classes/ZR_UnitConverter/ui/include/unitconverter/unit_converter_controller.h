@@ -153,6 +153,10 @@ private:
     void applySkin();
     void applyLanguage();
     void fitSearchBesideCancel();
+    // The list the categories tab shows: all, or what the field's words find.
+    foundation::Array allTabList();
+    // The hint in place of a list that is empty, where a tab has one.
+    void showEmptyListHint();
 
     // The categories whose name, or one of whose units' stored or shown
     // names or symbols, holds the typed text, with their counts of such units.
@@ -187,6 +191,7 @@ private:
     std::shared_ptr<ui::Button> editBtn_, btnEditConverter_, btnAddConverter_, currencyUpdateBtn_, UpdateBtnAll_;
     std::shared_ptr<ui::Button> menuBtn_, m_pBtnCancel_;
     std::shared_ptr<ui::Label> lblTitleCategory_, lbTitleCategoriesList_;
+    std::shared_ptr<ui::Label> emptyListHint_;
     std::shared_ptr<ui::WaitIndicatorView> waitUpdatingView_;
     std::array<foundation::ObserverToken, 4> observers_;
 };
