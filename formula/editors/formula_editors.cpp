@@ -222,7 +222,7 @@ void EditDirFormulaViewController::loadView() {
     root->addSubview(background);
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
         LanguageManager::shared().getText("kDone", "More", "Done"), ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { onDone(); }));
-    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeSelf(); }));
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { leaveAsking(); }));
     // The list and its name field take the screen's width, turned or not.
     table_ = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Grouped);
     table_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
@@ -254,9 +254,13 @@ void EditDirFormulaViewController::viewDidAppear(bool animated) {
     NavigatedPage::viewDidAppear(animated);
 }
 
+void EditDirFormulaViewController::leaveAsking() {
+    LeaveEditorScreen(*this, nameField_->text() != shownName(), [this] { closeSelf(); });
+}
+
 bool EditDirFormulaViewController::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Escape && key.modifiers == 0) {
-        if (!LeaveEditedTextBox(*this)) closeSelf();
+        if (!LeaveEditedTextBox(*this)) leaveAsking();
         return true;
     }
     return NavigatedPage::keyDown(key);

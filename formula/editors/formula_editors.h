@@ -67,6 +67,9 @@ public:
     const FORMULA_NODE_INFO& m_EditingFormulaInfo() const { return editing_; }
     void onDone();
     void closeSelf();
+    // The back control and Escape: closes the screen, first asking when the
+    // name was changed since it showed.
+    void leaveAsking();
     // Who closes the page the editor is the root of, when that page is not
     // its own.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }

@@ -11,6 +11,7 @@
 #include "editors/formula_saves.h"
 #include "library/module_state.h"
 #include "store/formula_records.h"
+#include "ui/alert_view.h"
 #include "ui/image_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
@@ -76,7 +77,7 @@ void NewFormulaViewController::loadView() {
                                                       [this](ui::BarButtonItem&) { onCreateNewFormulaDone(); });
     doneButton_->setEnabled(false);
     navigationItem().setRightBarButtonItem(doneButton_);
-    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { closeSelf(); }));
+    navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { leaveAsking(); }));
     initSubviews();
     initWizard();
 }
@@ -149,11 +150,19 @@ void NewFormulaViewController::viewWillAppear(bool animated) {
 void NewFormulaViewController::viewDidAppear(bool animated) {
     navigationItem().setTitle(screenTitle());
     NavigatedPage::viewDidAppear(animated);
+    // Taken once: a return from the help or the image picker is no new start.
+    if (!shownTextsTaken_) shownTexts_ = TextBoxTexts(*view());
+    shownTextsTaken_ = true;
+}
+
+void NewFormulaViewController::leaveAsking() {
+    const bool typed = isViewLoaded() && TextBoxTexts(*view()) != shownTexts_;
+    LeaveEditorScreen(*this, typed, [this] { closeSelf(); });
 }
 
 bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Escape && key.modifiers == 0) {
-        if (!LeaveEditedTextBox(*this)) closeSelf();
+        if (!LeaveEditedTextBox(*this)) leaveAsking();
         return true;
     }
     return NavigatedPage::keyDown(key);
@@ -296,6 +305,35 @@ void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& close
     if (screen.hasNavController()) screen.releaseNavController();
     else if (closeHandler) closeHandler();
     else if (nav) CloseWindowPage(*nav);
+}
+
+std::vector<std::string> TextBoxTexts(const ui::View& root) {
+    std::vector<std::string> texts;
+    std::function<void(const ui::View&)> walk = [&](const ui::View& view) {
+        if (auto* field = dynamic_cast<const ui::TextField*>(&view)) texts.push_back(field->text());
+        else if (auto* box = dynamic_cast<const ui::TextView*>(&view)) texts.push_back(box->text());
+        for (const auto& sub : view.subviews()) walk(*sub);
+    };
+    walk(root);
+    return texts;
+}
+
+void LeaveEditorScreen(NavigatedPage& screen, bool typed, std::function<void()> close) {
+    if (!typed) {
+        close();
+        return;
+    }
+    const LanguageManager& texts = LanguageManager::shared();
+    auto question = std::make_shared<ui::AlertView>(
+        texts.getText("kFormulaUnsavedTitle", "Formula", "Unsaved changes"),
+        texts.getText("kFormulaUnsavedMessage", "Formula", "What you typed on this screen is lost when it closes."),
+        nullptr, texts.getText("kFormulaKeepEditing", "Formula", "Keep editing"),
+        std::vector<std::string>{texts.getText("kFormulaDiscard", "Formula", "Discard")});
+    std::weak_ptr<ui::ViewController> weak = screen.shared_from_this();
+    question->setCompletionBlock([weak, close = std::move(close), cancel = question->cancelButtonIndex()](int index) {
+        if (index != cancel && weak.lock()) close();
+    });
+    question->show();
 }
 
 bool LeaveEditedTextBox(ui::ViewController& screen) {

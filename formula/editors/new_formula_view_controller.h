@@ -56,6 +56,9 @@ public:
     void onCreateNewFormulaDone();
     // Takes the screen away: pops it, or closes its page when it is the root.
     void closeSelf();
+    // The back control and Escape: closes the screen, first asking when
+    // something was typed since it showed.
+    void leaveAsking();
     // Who closes the page the wizard is the root of, when that page is not
     // its own.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -108,6 +111,9 @@ private:
     std::function<void(const std::vector<std::string>&)> onSaved_;
     std::function<void()> closeHandler_;
     foundation::ObserverToken pagesObserver_;
+    // What the screen's text boxes held when it first showed.
+    std::vector<std::string> shownTexts_;
+    bool shownTextsTaken_ = false;
 };
 
 // Takes an editor's screen away: pops it when it is not the root of its
@@ -115,6 +121,15 @@ private:
 // (who closes the page the screen is the root of), or takes that page off
 // the window.
 void CloseEditorScreen(NavigatedPage& screen, const std::function<void()>& closeHandler);
+
+// The texts of every text box under `root` (hidden ones too: a parameter
+// page put away keeps what was typed on it), in the order they stand.
+std::vector<std::string> TextBoxTexts(const ui::View& root);
+
+// Closes `screen` by `close`, after a question when `typed` (its text boxes
+// no longer hold what they held when it showed): typed work goes only when
+// the user says so. The question's cancel (Escape) keeps the screen.
+void LeaveEditorScreen(NavigatedPage& screen, bool typed, std::function<void()> close);
 
 // Escape while a text box of the screen is being edited: the box is left and
 // what was typed stays (true). False when no box of the screen is edited, so

@@ -51,6 +51,12 @@ TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGer
     tapDone("Fertig");
     ASSERT_NO_FATAL_FAILURE(refusal("Parameter 1:\nDer Name darf nicht leer sein."));
     ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    // What was typed goes only after the question, asked in German.
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->title(), "Nicht gespeicherte \u00C4nderungen");
+    EXPECT_EQ(alert()->message(), "Was Sie auf dieser Seite eingegeben haben, geht beim Schlie\u00DFen verloren.");
+    EXPECT_NE(labelled("Weiter bearbeiten"), nullptr) << shownLabels();
+    ASSERT_TRUE(tapLabel("Verwerfen"));
     ASSERT_EQ(list().editorPage(), nullptr);
 
     // The picture-delete question of Heron's formula (heron.png, math.yaml).
@@ -91,6 +97,7 @@ TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGer
     ASSERT_TRUE(tapLabel("Fertig"));
     ASSERT_NO_FATAL_FAILURE(refusal("Hier gibt es bereits eine Kategorie \u201EAlgebra\u201C. Bitte einen anderen Namen w\u00E4hlen."));
     ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    ASSERT_TRUE(tapLabel("Verwerfen"));  // the refused name is still typed
 
     // The wizard's help on step 1 names the user's book as the list does.
     wizard = openNewFormulaWizard();

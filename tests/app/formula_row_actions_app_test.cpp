@@ -9,6 +9,8 @@
 #include "book_file_reader.h"
 #include "formula_books_fixture.h"
 #include "screens/favorites_history_list.h"
+#include "ui/text_field.h"
+#include "ui/text_view.h"
 
 namespace {
 
@@ -270,10 +272,110 @@ TEST_F(FormulaRowActionsAppTest, EscapeInATextBoxOfTheWizardOrTheEditorKeepsWhat
         ASSERT_NE(list().editorPage(), nullptr) << "Escape closed the screen";
         EXPECT_EQ(description->text(), was + "Typed");
         EXPECT_FALSE(description->isFirstResponder());
+        // The screen holds typed work now: Escape asks before it goes.
         host->pressKey(ui::Key::Escape);
+        calm();
+        ASSERT_NE(alert(), nullptr) << "the typed work went without a question";
+        ASSERT_TRUE(tapLabel("Discard"));
         calm();
         EXPECT_EQ(list().editorPage(), nullptr);
     }
+}
+
+// Mended: on the new formula's wizard, the formula editor and the category
+// editor, an Escape after the typing ended (Return in a box, or a first
+// Escape) closed the screen and threw away what was typed, and so did a
+// second Escape. Now the screen asks; the question's Escape keeps the screen
+// and what it holds, and so does each Escape after it; the back control
+// asks too, and only "Discard" lets the work go. The book files are as they
+// were. Unchanged screens close at once, as before.
+TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSaysSo) {
+    launch();
+    showPage();
+    const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
+    struct Screen {
+        const char* name;
+        std::function<ui::View*()> open;  // the box typed into
+        ui::Key endsTyping;
+    };
+    const Screen screens[] = {
+        {"new formula", [&]() -> ui::View* {
+             NewFormulaViewController* page = openNewFormulaWizard();
+             return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
+         }, ui::Key::Return},
+        {"formula editor", [&]() -> ui::View* {
+             upToTheBooks();
+             browse({"Math", "Geometry"});
+             NewFormulaViewController* page = openEditorOf("Heron's formula");
+             return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
+         }, ui::Key::Return},
+        {"category editor", [&]() -> ui::View* {
+             upToTheBooks();
+             browse({"Math"});
+             tapIcon("Trigonometry");
+             if (!tapLabel("Edit") || !list().editorPage()) return nullptr;
+             auto* page = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+             return page ? page->m_pEditFormulaName() : nullptr;
+         }, ui::Key::Escape},
+    };
+    const auto typedText = [](ui::View* box) {
+        if (auto* field = dynamic_cast<ui::TextField*>(box)) return field->text();
+        if (auto* text = dynamic_cast<ui::TextView*>(box)) return text->text();
+        return std::string();
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        // Untouched, Escape closes the screen without a word.
+        ASSERT_NE(screen.open(), nullptr);
+        host->pressKey(ui::Key::Escape);
+        calm();
+        EXPECT_EQ(alert(), nullptr) << alert()->message();
+        EXPECT_EQ(list().editorPage(), nullptr);
+
+        ui::View* box = screen.open();
+        ASSERT_NE(box, nullptr);
+        host->snapshot();  // laid out as the frame the user sees
+        if (!box->isFirstResponder()) {
+            ASSERT_TRUE(host->tap(box));
+        }
+        host->pressKey(ui::Key::End);
+        typeByKeys("Kept");
+        host->pressKey(screen.endsTyping);
+        calm();
+        // Return may take the typing on to the screen's next box: an Escape
+        // leaves it, and the screen stays.
+        if (auto* next = dynamic_cast<ui::View*>(host->window().firstResponder());
+            next && (dynamic_cast<ui::TextField*>(next) || dynamic_cast<ui::TextView*>(next))) {
+            host->pressKey(ui::Key::Escape);
+            calm();
+            ASSERT_NE(list().editorPage(), nullptr) << "Escape in a box closed the screen";
+            ASSERT_EQ(alert(), nullptr);
+        }
+        for (int escape = 1; escape <= 3; ++escape) {
+            SCOPED_TRACE("Escape " + std::to_string(escape));
+            host->pressKey(ui::Key::Escape);
+            calm();
+            ASSERT_NE(list().editorPage(), nullptr) << "the screen closed with the typed work";
+            if (escape % 2 == 1) {
+                ASSERT_NE(alert(), nullptr) << "no question";
+                EXPECT_EQ(alert()->title(), "Unsaved changes");
+                EXPECT_EQ(alert()->message(), "What you typed on this screen is lost when it closes.");
+            } else {
+                EXPECT_EQ(alert(), nullptr) << "Escape did not keep the screen";
+            }
+        }
+        ASSERT_TRUE(tapLabel("Keep editing"));
+        EXPECT_NE(typedText(box).find("Kept"), std::string::npos) << "the typed text is gone";
+        ASSERT_NE(barBackControl(), nullptr);
+        ASSERT_TRUE(host->tap(barBackControl()));
+        calm();
+        ASSERT_NE(alert(), nullptr) << "the back control dropped the typed work";
+        ASSERT_TRUE(tapLabel("Discard"));
+        calm();
+        EXPECT_EQ(list().editorPage(), nullptr);
+        EXPECT_EQ(alert(), nullptr);
+    }
+    EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
 }
 
 // The formula editor on "Resistance of a wire" (four parameters,
@@ -501,6 +603,7 @@ TEST_F(FormulaRowActionsAppTest, NamesThatDifferOnlyInLetterCaseAreToldApartByTh
     EXPECT_EQ(alert()->message(), "This category already holds \"ohm\". Choose another name for this formula.");
     ASSERT_TRUE(tapLabel("OK"));
     ASSERT_TRUE(tapLabel("Back"));
+    ASSERT_TRUE(tapLabel("Discard"));  // the refused name is still typed
     EXPECT_EQ(userBookPaths(), before);
 
     upToTheBooks();
@@ -520,6 +623,7 @@ TEST_F(FormulaRowActionsAppTest, NamesThatDifferOnlyInLetterCaseAreToldApartByTh
     EXPECT_EQ(alert()->message(), "This category already holds a category \"alpha\". Choose another name.");
     ASSERT_TRUE(tapLabel("OK"));
     ASSERT_TRUE(tapLabel("Back"));
+    ASSERT_TRUE(tapLabel("Discard"));
     EXPECT_EQ(userBookPaths(), before);
 
     // Each "F one" row opens its own item sheet.
@@ -571,6 +675,10 @@ TEST_F(FormulaRowActionsAppTest, AGermanNameIsComparedAsTheScreenShowsIt) {
               "Hier gibt es bereits eine Kategorie \u201ETrigonometrie\u201C. Bitte einen anderen Namen w\u00E4hlen.");
     ASSERT_TRUE(tapLabel("OK"));
     ASSERT_TRUE(tapLabel("Zur\u00FCck"));
+    // The refused name is still typed: the screen asks before it drops it.
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->title(), "Nicht gespeicherte \u00C4nderungen");
+    ASSERT_TRUE(tapLabel("Verwerfen"));
     EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
     EXPECT_TRUE(libraryItem({"Math", "Trigonometry"}));
 

@@ -80,6 +80,7 @@ void ZorvexAppDelegate::initIPadApp() {
     }
     LoadSettings();
     LoadCurrentLanguage();
+    InstallAlertKeyNote();
 
     if (options_.installWindowServices) installWindowServices();
 

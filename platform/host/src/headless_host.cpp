@@ -1,8 +1,10 @@
 #include "host/headless_host.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop_keys.h"
 
@@ -78,8 +80,18 @@ void HeadlessHost::adoptKeyWindow() {
     ui::Window* key = ui::Window::keyWindow();
     if (!key || key == window_.get()) return;
     const double scale = window_->contentsScale();
+    std::shared_ptr<ui::Window> placeholder = window_;
     window_ = std::static_pointer_cast<ui::Window>(key->shared_from_this());
     window_->setContentsScale(scale);
+    // What the application laid over the host's window while it launched,
+    // before its own window was key (an alert about a damaged file), moves
+    // in front of what its window shows: dropped with the placeholder, the
+    // user would never read it.
+    const std::vector<std::shared_ptr<ui::View>> raised = placeholder->subviews();
+    for (const std::shared_ptr<ui::View>& view : raised) {
+        view->removeFromSuperview();
+        window_->addSubview(view);
+    }
 }
 
 double HeadlessHost::now() const { return foundation::RunLoop::main().clock().now(); }

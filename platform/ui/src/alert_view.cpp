@@ -23,6 +23,7 @@ constexpr double kAlertButtonGap = 7;
 constexpr double kAlertCancelGap = 8;    // extra room above a stacked cancel button
 const Font kAlertTitleFont = Font::boldSystem(18);
 const Font kMessageFont = Font::system(16);
+const Font kKeyNoteFont = Font::italicSystem(14);
 
 std::vector<AlertView*>& liveAlerts() {
     static std::vector<AlertView*> alerts;
@@ -33,6 +34,11 @@ std::vector<AlertView*>& liveAlerts() {
 panels::ShownPanels& shownAlerts() {
     static panels::ShownPanels alerts;
     return alerts;
+}
+
+AlertView::KeyNoteWords& keyNoteWords() {
+    static AlertView::KeyNoteWords words = &AlertView::englishKeyNote;
+    return words;
 }
 
 std::shared_ptr<Label> makeLabel(const Font& font) {
@@ -56,9 +62,10 @@ double textHeight(const std::string& text, const Font& font, double width) {
 }
 
 // The whole alert's height, its margins included, for texts that high.
-double alertHeight(double th, double mh, int buttons, bool sideBySide, bool hasCancel) {
+double alertHeight(double th, double mh, int buttons, bool sideBySide, bool hasCancel, double nh = 0) {
     double h = kMargin + kAlertTopPadding;
     h += th + (th > 0 && mh > 0 ? kTextGap : 0) + mh;
+    if (nh > 0) h += kTextGap + nh;
     if (buttons > 0) {
         h += kButtonsGap;
         const double button = AlertView::kButtonHeight;
@@ -106,10 +113,13 @@ AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* 
     // Only a message too long for the window shrinks (see shownMessageHeight).
     messageLabel_->setAdjustsFontSizeToFitWidth(true);
     messageLabel_->setMinimumFontSize(10);
+    keyNoteLabel_ = makeLabel(kKeyNoteFont);
+    keyNoteLabel_->setHidden(true);
     titleLabel_->setText(title_);
     messageLabel_->setText(message_);
     addSubview(titleLabel_);
     addSubview(messageLabel_);
+    addSubview(keyNoteLabel_);
 }
 
 AlertView::~AlertView() {
@@ -150,6 +160,37 @@ int AlertView::firstOtherButtonIndex() const {
     return -1;
 }
 
+int AlertView::keyButtonIndex() const {
+    if (numberOfButtons() == 1) return 0;
+    return cancelIndex_;
+}
+
+std::string AlertView::englishKeyNote(const std::optional<std::string>& keyButton) {
+    if (!keyButton) return "Answer this message first: tap one of its buttons.";
+    return "Answer this message first: tap a button, or Return or Escape for \u201C" + *keyButton + "\u201D.";
+}
+
+void AlertView::setKeyNoteWords(KeyNoteWords words) {
+    keyNoteWords() = words ? std::move(words) : KeyNoteWords(&AlertView::englishKeyNote);
+}
+
+void AlertView::refuseTypedKey() {
+    const int index = keyButtonIndex();
+    std::string note = keyNoteWords()(index >= 0 ? std::optional<std::string>(buttonTitleAtIndex(index)) : std::nullopt);
+    if (note == keyNote_) return;
+    keyNote_ = std::move(note);
+    keyNoteLabel_->setText(keyNote_);
+    keyNoteLabel_->setHidden(keyNote_.empty());
+    if (!visible_) return;
+    // The panel grows by the note and stays in the middle of the window.
+    const Point centre = center();
+    sizeToFit();
+    setCenter(centre);
+    setNeedsLayout();
+    layoutSubviews();
+    setNeedsDisplay();
+}
+
 View* AlertView::buttonView(int index) const {
     return index >= 0 && index < numberOfButtons() ? buttons_[index].view.get() : nullptr;
 }
@@ -166,7 +207,8 @@ Size AlertView::sizeThatFits(Size) const {
     double inner = kWidth - 2 * kSidePadding;
     double th = textHeight(title_, kAlertTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
     const Window* w = window() ? window() : Window::keyWindow();
-    mh = shownMessageHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
+    const double nh = textHeight(keyNote_, kKeyNoteFont, inner);
+    mh = shownMessageHeight(th, mh + (nh > 0 ? kTextGap + nh : 0), numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
     return {kWidth + 2 * kMargin, std::ceil(alertHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0))};
 }
 
@@ -176,11 +218,20 @@ void AlertView::layoutSubviews() {
     double y = kMargin + kAlertTopPadding;
     double th = textHeight(title_, kAlertTitleFont, inner), mh = textHeight(message_, kMessageFont, inner);
     const Window* w = window() ? window() : Window::keyWindow();
-    mh = shownMessageHeight(th, mh, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w);
+    // The note under the message keeps its whole height; a message too long
+    // for the window gives up the room.
+    const double nh = textHeight(keyNote_, kKeyNoteFont, inner), noteRoom = nh > 0 ? kTextGap + nh : 0;
+    mh = std::max(0.0, shownMessageHeight(th, mh + noteRoom, numberOfButtons(), sideBySide(), cancelIndex_ >= 0, w) -
+                           noteRoom);
     titleLabel_->setFrame(Rect(x, y, inner, th));
     y += th + (th > 0 && mh > 0 ? kTextGap : 0);
     messageLabel_->setFrame(Rect(x, y, inner, mh));
-    y += mh + kButtonsGap;
+    y += mh;
+    if (nh > 0) {
+        keyNoteLabel_->setFrame(Rect(x, y + kTextGap, inner, nh));
+        y += noteRoom;
+    }
+    y += kButtonsGap;
     if (sideBySide()) {
         // Cancel on the left.
         int left = cancelIndex_ >= 0 ? cancelIndex_ : 0, right = 1 - left;

@@ -472,10 +472,33 @@ NavigationController* frontNavigation(Window& window) {
     return nullptr;
 }
 
+// The alert in front of this window, if one is: it takes every key until it
+// is answered.
+AlertView* frontAlert(const Window& window) {
+    AlertView* alert = AlertView::visibleAlert();
+    return alert && alert->window() == &window ? alert : nullptr;
+}
+
+// A key while an alert is in front: Return and Escape press the button the
+// alert names for them; every other key is refused, and the alert says how
+// to answer it, so nothing typed is lost without a word.
+bool answerAlertKey(AlertView& alert, const KeyPress& key) {
+    const bool plain = key.modifiers == 0;
+    if (plain && (key.key == Key::Return || key.key == Key::Escape))
+        if (const int index = alert.keyButtonIndex(); index >= 0 && alert.pressButtonAtIndex(index)) return true;
+    alert.refuseTypedKey();
+    return true;
+}
+
 }  // namespace
 
 bool Window::sendText(std::string_view utf8) {
-    if (!firstResponder_ || utf8.empty() || !responderShown(firstResponder_)) return false;
+    if (utf8.empty()) return false;
+    if (AlertView* alert = frontAlert(*this)) {
+        alert->refuseTypedKey();
+        return true;
+    }
+    if (!firstResponder_ || !responderShown(firstResponder_)) return false;
     // Text for a page that something covers goes nowhere.
     if (const View* base = subviewHolding(*this, firstResponder_); base && isCovered(*this, base)) return false;
     firstResponder_->insertText(utf8);
@@ -484,11 +507,7 @@ bool Window::sendText(std::string_view utf8) {
 
 bool Window::sendKey(const KeyPress& key) {
     KeyDispatchScope fresh;
-    // Return presses an alert's only button (its OK): the one answer there is.
-    if (key.key == Key::Return && key.modifiers == 0)
-        if (AlertView* alert = AlertView::visibleAlert();
-            alert && alert->window() == this && alert->numberOfButtons() == 1)
-            return alert->pressButtonAtIndex(0);
+    if (AlertView* alert = frontAlert(*this)) return answerAlertKey(*alert, key);
     // Alt+Left goes back as the back control of the screen in front does;
     // a screen without one (a panel, a page with no bar) does nothing, and
     // the key reaches no field or pad as a plain Left.

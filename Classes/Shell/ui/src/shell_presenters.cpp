@@ -1,5 +1,9 @@
 #include "shell_ui/shell_presenters.h"
 
+#include <optional>
+#include <string>
+
+#include "shell/language_manager.h"
 #include "shell/mail_composer.h"
 #include "shell/shell_services.h"
 #include "shell_ui/alert_view_presenter.h"
@@ -9,6 +13,20 @@
 void InstallShellPresenters() {
     setAlertPresenter(std::make_shared<AlertViewPresenter>());
     setMailSheetService(std::make_shared<MailComposeSheetService>());
+}
+
+void InstallAlertKeyNote() {
+    ui::AlertView::setKeyNoteWords([](const std::optional<std::string>& keyButton) {
+        const LanguageManager& texts = LanguageManager::shared();
+        if (!keyButton)
+            return texts.getText("kAlertKeysTapAButton", "Menu", "Answer this message first: tap one of its buttons.");
+        // "%s" stands where the language puts the button's title.
+        std::string sentence = texts.getText("kAlertKeysPressButton", "Menu",
+                                             "Answer this message first: tap a button, or Return or Escape for "
+                                             "\u201C%s\u201D.");
+        if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, *keyButton);
+        return sentence;
+    });
 }
 
 std::shared_ptr<LanguageUpdatePresenter> MakeLanguageUpdatePresenter(std::function<void()> languageReloaded) {

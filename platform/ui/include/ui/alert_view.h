@@ -62,6 +62,21 @@ public:
     std::string buttonTitleAtIndex(int index) const;
     int cancelButtonIndex() const { return cancelIndex_; }
     int firstOtherButtonIndex() const;
+    // The button Return and Escape press: the only one, else the cancel
+    // (the answer that changes nothing); -1 when the user must tap one.
+    int keyButtonIndex() const;
+
+    // A key typed while the alert is in front that is none of its
+    // shortcuts: the alert says under its message how to answer it, so the
+    // key is never lost without a word. The words stay until it goes.
+    void refuseTypedKey();
+    const std::string& keyNote() const { return keyNote_; }
+    // The sentence a refused key shows, given the title of the button the
+    // keys press (none when only a tap answers). The shell gives it in the
+    // user's language; English until then.
+    using KeyNoteWords = std::function<std::string(const std::optional<std::string>& keyButton)>;
+    static void setKeyNoteWords(KeyNoteWords words);
+    static std::string englishKeyNote(const std::optional<std::string>& keyButton);
 
     // Shows the alert over the key window; nothing happens without one or
     // when it already shows.
@@ -103,7 +118,8 @@ private:
     AlertViewDelegate* delegate_ = nullptr;
     std::vector<Entry> buttons_;
     int cancelIndex_ = -1;
-    std::shared_ptr<Label> titleLabel_, messageLabel_;
+    std::shared_ptr<Label> titleLabel_, messageLabel_, keyNoteLabel_;
+    std::string keyNote_;
     // The dimming layer that holds this panel while shown; the window owns it.
     std::weak_ptr<View> overlay_;
     bool visible_ = false;

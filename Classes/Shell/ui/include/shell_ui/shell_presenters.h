@@ -14,6 +14,10 @@
 // sheet (or as a mail link when no sheet can show).
 void InstallShellPresenters();
 
+// A key refused by an alert in front is answered in the chosen language
+// (the pack's texts, read when the key comes).
+void InstallAlertKeyNote();
+
 // What the user sees of a language-pack update: the wait indicator over the
 // locked window, then the alert; `languageReloaded` runs after the shared
 // pack was reloaded so every screen reads its texts again.
