@@ -465,11 +465,14 @@ def system(rng, n, kind):
         a[-1] = [f * v for v in a[0]]
     # A row typed short leaves its last unknowns out: their coefficients are
     # zero ("1 1 3" and "2 4" are x + y = 3 and 2x = 4). The first row stays
-    # whole, so the number of unknowns is still n.
+    # whole, so the number of unknowns is still n; the others keep 1 to n - 1
+    # coefficients, each length once, so that the system stays solvable.
     width = [n] * n
     if kind == "short rows":
+        lengths = list(range(1, n))
+        rng.shuffle(lengths)
         for i in range(1, n):
-            width[i] = rng.randint(1, n - 1)
+            width[i] = lengths[i - 1]
             a[i][width[i]:] = [Fraction(0)] * (n - width[i])
     rows = [typed(a[i][:width[i]] + [b[i]], as_fraction=(kind == "fractions")) for i in range(n)]
     return None if None in rows else "|".join(rows)
