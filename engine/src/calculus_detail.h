@@ -19,16 +19,21 @@ int BinaryExponent(const QNumber& v);
 // 2^e, for e inside the kit's range.
 QNumber QPowerOfTwo(int e);
 
-// Work allowed to one calculation and to every calculus call inside it: an
-// evaluation count and a limit on processor time, so that an integrand that
-// never settles ends in an error rather than a frozen calculator. The
-// outermost scope (Calculate, or a calculus call made directly) sets the
-// budget; nested scopes share it. The time limit runs from the first
-// evaluation a calculus routine spends, so plain texts never read the clock.
+// Work allowed to one calculation and to every calculus call inside it, so
+// that an integrand that never settles ends in an error rather than a frozen
+// calculator. The bound is the evaluation count: the same text gives the same
+// value or the same error on any machine, however busy or slow (a sanitizer
+// build evaluates ten times slower than a release one). The processor-time
+// limit is only a guard for a single evaluation so costly that the count
+// alone would freeze the calculator (a sum of a million terms inside an
+// integral); no sound calculation comes near it. The outermost scope
+// (Calculate, or a calculus call made directly) sets the budget; nested
+// scopes share it. The time limit runs from the first evaluation a calculus
+// routine spends, so plain texts never read the clock.
 class CalculusBudget {
 public:
     static constexpr long kEvaluations = 20000;
-    static constexpr std::chrono::milliseconds kTime{250};
+    static constexpr std::chrono::seconds kTime{10};
 
     CalculusBudget();
     ~CalculusBudget();

@@ -22,7 +22,10 @@ constexpr double kFractionTolerance = 1e-6;
 constexpr double kLargestDiscriminant = 1e10;
 constexpr double kWholeTolerance = 1e-8;
 constexpr int kMaxDenominator = 1000000000;
-constexpr int kRootTextDigits = 40;  // significant digits of a root's text
+// Significant digits of a root's text: every whole digit of a root up to
+// 1E80 (the page shows them all from 1E14 on) and some to spare, well inside
+// the kit's hundred.
+constexpr int kRootTextDigits = 90;
 
 // The improper fraction n/d of x through its fraction text.
 void FractionOf(double x, std::int64_t* n, std::int64_t* d) {

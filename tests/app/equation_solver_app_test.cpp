@@ -104,7 +104,7 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
 // binary rounding of their decimals, complex roots that must show "Cannot be
 // solved!"), made by quadratic_roots_check.py from a fixed seed, typed in
 // one key event a character, and what the page shows handed back to the same
-// script, which works the roots in mpmath at 60 digits and compares them to
+// script, which works the roots in mpmath at 120 digits and compares them to
 // the digits shown, the exact form too where one is shown.
 TEST_F(EquationSolverAppTest, RandomDecimalQuadraticsAreRightToTheDigitsShown) {
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_QUADRATIC_CHECKER;

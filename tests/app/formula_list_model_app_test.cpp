@@ -125,6 +125,12 @@ public:
                 return &child;
         return nullptr;
     }
+    // The formulas a category holds at any depth: what a replace of it deletes.
+    static int formulasIn(const ModelNode& node) {
+        int n = 0;
+        for (const ModelNode& child : node.children) n += child.category ? formulasIn(child) : 1;
+        return n;
+    }
     // Every item below `base` (the base itself not) in pre-order, as paths.
     std::vector<Path> below(const Path& base) {
         std::vector<Path> out;
@@ -181,13 +187,16 @@ ModelNode category(const std::string& name, std::vector<ModelNode> children) { r
 // the user's items; "Qx one" and "Qx two" stand in several categories.
 // "Qe" and "qe", as an older version could leave them, are sibling
 // categories whose names differ only in letter case, each holding a "Qx
-// one"; "Äq" and "Qö" are German names.
+// one"; "Äq" and "Qö" are German names. "Qb" stands in "Qa", in "Qc" and at
+// the top, so that a moved category meets a namesake and the replace question
+// counts what it holds.
 BookModel startingBook() {
     BookModel model;
     model.root.children = {
         category("Qa", {category("Qb", {theory("Qx one"), theory("Qz")}), theory("Qx one"), theory("Qx two")}),
-        category("Qc", {theory("Qx two"), theory("\u00C4q")}),
+        category("Qc", {theory("Qx two"), theory("\u00C4q"), category("Qb", {theory("Qz"), theory("Qx two")})}),
         category("Qe", {theory("Qx one")}),
+        category("Qb", {theory("Qx two")}),
         category("qe", {theory("Qx one"), theory("Q\u00F6")}),
         theory("Qx one"),
         theory("Qz"),
@@ -213,6 +222,7 @@ protected:
     std::string searchText;
     std::mt19937 random{1};
     std::string log;  // the steps so far, for a failure's message
+    int replacedCategories = 0;  // replace questions about a category, their count checked
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
 
@@ -485,7 +495,9 @@ protected:
             if (const ModelNode* other = model.namesake(p, path.back(), isCategory);
                 other && p != Path(path.begin(), path.end() - 1))
                 withNamesake.push_back(p);
-        const std::vector<Path>& choices = !withNamesake.empty() && pick(2) == 0 ? withNamesake : destinations;
+        // A category always, when there is one: its question says a count.
+        const std::vector<Path>& choices =
+            !withNamesake.empty() && (isCategory || pick(2) == 0) ? withNamesake : destinations;
         const Path to = choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))];
         const bool answerYes = pick(2) == 0;
         log += "move " + joined(path) + " to /" + joined(to) + "; ";
@@ -524,6 +536,14 @@ protected:
             return;
         }
         ASSERT_NE(alert(), nullptr) << "no replace question";
+        // A category's replace says how many formulas go with it, at any depth.
+        if (isCategory) {
+            const int count = BookModel::formulasIn(*namesake);
+            const std::string said = count == 1 ? "deletes the 1 formula it holds"
+                                                : "deletes the " + std::to_string(count) + " formulas it holds";
+            EXPECT_NE(alert()->message().find(said), std::string::npos) << alert()->message() << "\n" << log;
+            ++replacedCategories;
+        }
         log += answerYes ? "(replace: Yes) " : "(replace: No) ";
         ASSERT_TRUE(tapLabel(answerYes ? "Yes" : "No"));
         if (!answerYes) {
@@ -595,7 +615,10 @@ TEST_F(FormulaListModelAppTest, RandomWalksActOnTheRowTappedAndKeepTheBookAsTheM
             ++taken;
         }
     }
-    std::printf("formula list walks: %d walks, %d steps\n", walks, taken);
+    std::printf("formula list walks: %d walks, %d steps, %d category replace questions\n", walks, taken,
+                replacedCategories);
+    // The branch the count is said on: a walk that never reached it checked nothing of it.
+    EXPECT_GT(replacedCategories, 0) << "no category replace question: EMPTY";
 }
 
 }  // namespace

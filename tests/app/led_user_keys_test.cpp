@@ -135,6 +135,31 @@ TEST_F(LEDUserKeysTest, CalculusLeavesTheAngleModeOfTheUser) {
     EXPECT_EQ(SettingsDictionary->getInt(kSetting_ModeTrigonom), 144);
 }
 
+// An integral is bounded by the evaluations it may spend, not by how fast
+// the machine runs them: an integrand of eight sines costs a sanitizer
+// build well over a quarter second of processor time, and still gives its
+// value. Expected by hand: the integral of sin(kx) over [0, pi] is 2/k for
+// odd k and 0 for even k, so the sum is 2(1 + 1/3 + 1/5 + 1/7) = 352/105.
+TEST_F(LEDUserKeysTest, ACostlyIntegrandGivesItsValueHoweverSlowTheMachine) {
+    writeAllModulesOn();
+    launch();
+    ZRScientificController& sci = scientific();
+    UILEDView& led = *sci.ledView();
+    key(*sci.keyboard(), KeyClear);
+    key(*sci.keyboard(), KeyFunctionList);
+    ASSERT_NE(sci.functionList(), nullptr);
+    sci.functionList()->selectRow(1);  // Integration
+    host->advance(0.5);
+    for (int k = 1; k <= 8; ++k) {
+        if (k > 1) key(*sci.keyboard(), KeyPlus);
+        key(*sci.keyboard(), KeySin);
+        if (k > 1) keys(*sci.keyboard(), {k, KeyMultiply});
+        keys(*sci.keyboard(), {KeyVariableX, KeyCloseParen});
+    }
+    keys(*sci.keyboard(), {KeySemicolon, KeyVariableX, KeySemicolon, 0, KeySemicolon, KeyPi, KeyCloseParen, KeyEquals});
+    EXPECT_EQ(led.expressionView()->resultText(), "= 3.352380952380952381");
+}
+
 // The RPN history reads as the user worked: the entry below, then the top.
 TEST_F(LEDUserKeysTest, RpnHistoryRowsReadInTheOrderOfTyping) {
     writeAllModulesOn();

@@ -1,42 +1,50 @@
 #!/usr/bin/python3
 """Random quadratics with decimal coefficients, and the check of what the
-equation solver page shows for them, against Python's mpmath at 60 digits.
+equation solver page shows for them, against Python's mpmath at 120 digits.
 
   quadratic_roots_check.py generate SEED COUNT
       prints COUNT coefficient texts "a b c", one a line, from a fixed-seed
       generator: decimals of various sizes and signs, near-double roots,
       double roots whose decimal coefficients are not exact in binary (the
       discriminant is zero only up to rounding), tiny a, huge b, a zero
-      constant (a root at 0), no b, and complex roots.
+      constant (a root at 0), no b, complex roots, a root exactly on a
+      rounding tie of the places shown (1.0000000000005: its last digit is
+      rounded away from zero), and roots up to 1E80 beside roots down to
+      1E-30 (x^2 - 1E80 x + 1E50), which only a cancellation-free formula
+      gets right.
 
   quadratic_roots_check.py check
       reads lines "a b c<TAB>shown" on standard input, where "shown" is the
       page's result picture as its LaTeX ("<equation>\\\\X_1=<exact>=<decimal>\\\\X_2=...",
       the exact part only where one is shown), and prints one line per
       disagreement, the count of each branch ("branch double 6"; a branch
-      with no case says "branch double 0 EMPTY") and a summary
+      with no case says "branch double 0 EMPTY"; "on a tie" and "far apart"
+      count equations beside the way they go) and a summary
       "checked N disagreed D"; exits 1 when any disagreed. Equations with
       complex roots must show "Cannot be solved!".
 
 The roots come from the coefficients read as exact fractions, worked by
-mpmath at 60 digits in the cancellation-free form q = -(b + sign(b)*sqrt(D))/2,
-x = q/a and x = c/q. A decimal is right when it is the root rounded to the
-places the page shows: twelve, fewer for a root of ten or more (fifteen
-significant digits in all) and more for a root below one (twelve significant
-digits), trailing zeros left out, and never "-0". An exact form, where one is
+mpmath at 120 digits (a root of 1E80 shows 81 digits) in the cancellation-free form q = -(b + sign(b)*sqrt(D))/2,
+x = q/a and x = c/q; where the discriminant is the square of a fraction the
+roots are those fractions, exactly. A decimal is right when it is the root
+rounded, halves away from zero, to the places the page shows: twelve, fewer
+for a root of ten or more (fifteen significant digits in all) and more for a
+root below one (twelve significant digits), trailing zeros left out, and
+never "-0". An exact form, where one is
 shown, is worked at 150 digits and must equal its root to 55.
 """
+import math
 import random
 import re
 import sys
-from decimal import ROUND_HALF_EVEN, Decimal, localcontext
+from decimal import ROUND_HALF_UP, Decimal, localcontext
 from fractions import Fraction
 
 import mpmath
 
 import checker_report
 
-mpmath.mp.dps = 60
+mpmath.mp.dps = 120
 
 
 def plain(value):
@@ -63,7 +71,7 @@ def generate(seed, count):
     made = []
     kind = 0
     while len(made) < count:
-        k = kind % 10
+        k = kind % 12
         kind += 1
         with localcontext() as context:
             context.prec = 80
@@ -109,6 +117,21 @@ def generate(seed, count):
                 b = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
                 c = (b * b / (4 * a)) * (1 + Decimal(rng.randint(1, 999)).scaleb(-rng.randint(1, 8)))
                 c = Decimal(format(c, ".12e"))
+            elif k == 10:  # one root exactly on a rounding tie: 13 places, the last a 5
+                # (a whole number and 5E-13 half the time, as 1.0000000000005)
+                fraction = 0 if rng.random() < 0.5 else rng.randint(0, 10 ** 11 - 1) * 10
+                tie = Decimal(rng.randint(1, 99) * 10 ** 12 + fraction).scaleb(-12)
+                tie = (tie + Decimal(5).scaleb(-13)) * (-1 if rng.random() < 0.5 else 1)
+                other = decimal_number(rng, rng.randint(1, 4), rng.randint(0, 3))
+                a = decimal_number(rng, rng.randint(1, 2), rng.randint(0, 1))
+                b = -a * (tie + other)
+                c = a * tie * other
+            elif k == 11:  # roots far apart: about -b/a up to 1E80, and c/b down to 1E-30,
+                # so far that the textbook formula's cancellation reaches the digits shown
+                a = decimal_number(rng, rng.randint(1, 3), 0)
+                size = rng.randint(66, 77)
+                b = decimal_number(rng, rng.randint(1, 3), 0).scaleb(size)
+                c = decimal_number(rng, rng.randint(1, 3), 0).scaleb(size - rng.randint(22, 27))
         fa, fb, fc = (Fraction(x) for x in (a, b, c))
         if fa == 0 or (k != 8 and not real_roots(fa, fb, fc)) or (k == 8 and real_roots(fa, fb, fc)):
             continue
@@ -123,7 +146,50 @@ def branch(text):
     return "distinct" if d > 0 else "double" if d == 0 else "complex"
 
 
-BRANCHES = ("distinct", "double", "complex")
+def exact_roots(text):
+    """The two roots as fractions, lowest first, when the discriminant is the
+    square of a fraction; None otherwise."""
+    a, b, c = (Fraction(t) for t in text.split())
+    d = b * b - 4 * a * c
+    if d < 0:
+        return None
+    top, bottom = math.isqrt(d.numerator), math.isqrt(d.denominator)
+    if top * top != d.numerator or bottom * bottom != d.denominator:
+        return None
+    s = Fraction(top, bottom)
+    return sorted([(-b - s) / (2 * a), (-b + s) / (2 * a)])
+
+
+def exact_places(value):
+    """The places the page shows for a root given as a fraction."""
+    if value == 0:
+        return 12
+    magnitude = 0
+    size = abs(value)
+    while size >= Fraction(10) ** (magnitude + 1):
+        magnitude += 1
+    while size < Fraction(10) ** magnitude:
+        magnitude -= 1
+    return min(max(14 - magnitude, 0), 12) if magnitude >= 0 else min(11 - magnitude, 330)
+
+
+def on_tie(value):
+    """Whether a fraction lies exactly halfway between two shown decimals."""
+    scaled = abs(value) * 10 ** exact_places(value)
+    return scaled - math.floor(scaled) == Fraction(1, 2)
+
+
+def far_apart(text):
+    """Roots whose sizes differ by thirty orders or more: the textbook formula
+    loses the small one to cancellation."""
+    if branch(text) == "complex":
+        return False
+    low, high = (abs(r) for r in true_roots(text))
+    small, large = min(low, high), max(low, high)
+    return small != 0 and large / small > mpmath.mpf(10) ** 30
+
+
+BRANCHES = ("distinct", "double", "complex", "on a tie", "far apart")
 
 
 def true_roots(text):
@@ -152,10 +218,16 @@ def places_for(value):
 
 
 def rounded(value, places):
+    """value rounded to places, halves away from zero: a Fraction exactly, an
+    mpmath number from its 110 digits (an irrational root is never on a tie)."""
     with localcontext() as context:
         context.prec = 400
-        exact = Decimal(mpmath.nstr(value, 60, min_fixed=-mpmath.inf, max_fixed=mpmath.inf, strip_zeros=False))
-        return plain(exact.quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_EVEN))
+        if isinstance(value, Fraction):
+            scaled = abs(value) * 10 ** places
+            whole = math.floor(scaled + Fraction(1, 2))
+            return plain(Decimal(whole if value >= 0 else -whole).scaleb(-places))
+        exact = Decimal(mpmath.nstr(value, 110, min_fixed=-mpmath.inf, max_fixed=mpmath.inf, strip_zeros=False))
+        return plain(exact.quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_UP))
 
 
 def latex_value(latex):
@@ -259,6 +331,11 @@ def check(lines):
         parts = [part for part in shown.split("\\\\") if part.startswith("X_")]
         way = branch(coefficients)
         counts[way] += 1
+        fractions = exact_roots(coefficients)
+        if fractions and any(on_tie(r) for r in fractions):
+            counts["on a tie"] += 1
+        if far_apart(coefficients):
+            counts["far apart"] += 1
         if way == "complex":
             roots = []
             if parts or not shown.endswith("\\\\\\rightarrow\\text{Cannot be solved!}"):
@@ -276,7 +353,10 @@ def check(lines):
                     problems.append("X_%d line %r" % (k, part))
                     continue
                 decimal = fields[-1]
-                expected = rounded(root, places_for(root))
+                if fractions:
+                    expected = rounded(fractions[k - 1], exact_places(fractions[k - 1]))
+                else:
+                    expected = rounded(root, places_for(root))
                 if decimal != expected:
                     problems.append("X_%d shows %s, right %s" % (k, decimal, expected))
                 if decimal.startswith("-0") and expected.strip("-0.") == "":

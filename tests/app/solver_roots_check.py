@@ -16,7 +16,8 @@ and rational linear algebra) valued by mpmath.
       prints COUNT systems, one a line, their rows parted by "|" (each row
       its coefficients and then its right-hand side), sizes 1 to 10 in
       ascending order: integers, decimals, fractions, near-singular and
-      singular systems, solutions from 1e-12 to 1e12.
+      singular systems, rows typed short (their last unknowns left out, zero),
+      solutions from 1e-12 to 1e12.
 
   solver_roots_check.py check-polynomials
       reads lines "coefficients<TAB>shown", "shown" being the equation
@@ -434,7 +435,7 @@ def check_polynomial(text, shown):
 
 # ---- systems -----------------------------------------------------------------
 
-SYSTEM_KINDS = ("integers", "decimals", "fractions", "chosen solution", "near singular", "singular")
+SYSTEM_KINDS = ("integers", "decimals", "fractions", "chosen solution", "near singular", "singular", "short rows")
 
 
 def system(rng, n, kind):
@@ -448,6 +449,10 @@ def system(rng, n, kind):
     a = [[entry() for _ in range(n)] for _ in range(n)]
     if kind == "chosen solution":
         x = [root_of_size(rng, -12, 12) for _ in range(n)]
+        # one unknown from each end of the range, so that both are met
+        x[0] = root_of_size(rng, -12, -9)
+        if n >= 2:
+            x[-1] = root_of_size(rng, 11, 12)
         b = [sum(a[i][j] * x[j] for j in range(n)) for i in range(n)]
     else:
         b = [entry() for _ in range(n)]
@@ -458,7 +463,18 @@ def system(rng, n, kind):
     if kind == "singular" and n >= 2:
         f = Fraction(rng.randint(-5, 5) or 1)
         a[-1] = [f * v for v in a[0]]
-    rows = [typed(a[i] + [b[i]], as_fraction=(kind == "fractions")) for i in range(n)]
+    # A row typed short leaves its last unknowns out: their coefficients are
+    # zero ("1 1 3" and "2 4" are x + y = 3 and 2x = 4). The first row stays
+    # whole, so the number of unknowns is still n; the others keep 1 to n - 1
+    # coefficients, each length once, so that the system stays solvable.
+    width = [n] * n
+    if kind == "short rows":
+        lengths = list(range(1, n))
+        rng.shuffle(lengths)
+        for i in range(1, n):
+            width[i] = lengths[i - 1]
+            a[i][width[i]:] = [Fraction(0)] * (n - width[i])
+    rows = [typed(a[i][:width[i]] + [b[i]], as_fraction=(kind == "fractions")) for i in range(n)]
     return None if None in rows else "|".join(rows)
 
 
@@ -474,7 +490,7 @@ def generate_systems(seed, count):
 
 
 SYSTEM_BRANCHES = ("size 1", "size 2-4", "size 5-7", "size 8-10", "singular", "fraction shown", "fraction too long",
-                   "value below 1e-6", "value above 1e12")
+                   "value below 1e-6", "value above 1e12", "short row")
 
 
 def check_system(text, results):
@@ -486,6 +502,8 @@ def check_system(text, results):
                       [0] * (width - 1))] for row in full])
     b = sympy.Matrix([sympy.Rational(row[-1].numerator, row[-1].denominator) for row in full])
     found = {"size 1" if n == 1 else "size 2-4" if n <= 4 else "size 5-7" if n <= 7 else "size 8-10"}
+    if any(1 < len(row) < width for row in rows):
+        found.add("short row")
     if a.det() == 0:
         found.add("singular")
         return ([] if results == [CANNOT] else ["singular, shows %r" % results]), found

@@ -9,12 +9,15 @@
 // gives for their meaning, or a refusal.
 #include <cstdlib>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "typed_keys_support.h"
+#include "number_entry_fixture.h"
 
 #include "drawn_checks.h"
 #include "ui/typing_note.h"
@@ -281,19 +284,60 @@ TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord
 }
 
 
-// Short typed lines on each page that works out what is typed: the value
-// is the one Python's mpmath gives for the line's meaning
-// (mp.mpf(1) + mp.sqrt(4) = 3, mp.fmod(7, 3) = 1, mp.mpf(1) - 2 = -1,
-// mp.mpf('1e3') = 1000), or the page refuses a key of it with a word. A
-// different value is a key dropped or read as another. In the USA format
-// `2,5` has no meaning a typed line can give (the comma groups digits).
+// Short typed lines on each page that works out what is typed, in every
+// number format: the value is the one Python's mpmath gives for the line's
+// meaning, or the page refuses a key of it with a word. A different value is
+// a key dropped or read as another. The lines are of three kinds, each
+// counted (an empty kind fails):
+//  - names and forms: mp.mpf(1) + mp.sqrt(4) = 3, mp.fmod(7, 3) = 1,
+//    mp.mpf(1) - 2 = -1, mp.mpf('1e3') = 1000, mp.mpf('2.5') = 2.5; `2,5` is
+//    2.5 where the format's decimal mark is the comma (Europa, France) and has
+//    no meaning in the USA format (the comma groups digits): refused there;
+//  - signs: 8, each spelling a desktop types for a sign (the characters the
+//    property above types), 2: mp.mpf(8) + 2 = 10, 8 - 2 = 6, 8 * 2 = 16,
+//    8 / 2 = 4, mp.power(8, 2) = 64. The five values differ, so a sign read as
+//    another shows;
+//  - the number pad as key events (Num Lock on): digits, its decimal key, its
+//    four signs and its Enter: mp.mpf('1.5') + 1 = 2.5, 1234 + 567890 =
+//    569124, 8 / 2 = 4, 9 - 2 = 7, 6 * 7 = 42.
 TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
-    startIn(1);
+    using value_round_trip::kModes;
     struct Line {
-        const char* typed;
-        std::optional<double> value;  // none: only a refusal is right
+        std::string kind;
+        std::vector<std::string> steps;  // typed text, or "key NAME" for a key event
+        std::optional<double> value;     // none: only a refusal is right
     };
-    const Line lines[] = {{"1+sqrt(4)\n", 3}, {"7 mod 3\n", 1}, {"1-2\n", -1}, {"2,5\n", std::nullopt}, {"1e3\n", 1000}};
+    const auto linesFor = [](const value_round_trip::Mode& m) {
+        const bool commaMark = m.decimal == ',';
+        std::vector<Line> out = {
+            {"names and forms", {"1+sqrt(4)\n"}, 3},
+            {"names and forms", {"7 mod 3\n"}, 1},
+            {"names and forms", {"1-2\n"}, -1},
+            {"names and forms", {"1e3\n"}, 1000},
+            {"names and forms", {"2.5\n"}, 2.5},
+            {"names and forms", {"2,5\n"}, commaMark ? std::optional<double>(2.5) : std::nullopt},
+        };
+        // Each spelling of a sign, between 8 and 2.
+        const struct {
+            const char* sign;
+            double value;
+        } signs[] = {{"+", 10},      {"-", 6},       {"\u2212", 6}, {"*", 16}, {"\u00D7", 16},
+                     {"\u00B7", 16}, {"\u22C5", 16}, {"/", 4},      {"\u00F7", 4}, {"^", 64}};
+        for (const auto& sign : signs) out.push_back({"signs", {std::string("8") + sign.sign + "2\n"}, sign.value});
+        const std::vector<std::pair<std::vector<std::string>, double>> pad = {
+            {{"KP_1", "KP_Decimal", "KP_5", "KP_Add", "KP_1", "KP_Enter"}, 2.5},
+            {{"KP_1", "KP_2", "KP_3", "KP_4", "KP_Add", "KP_5", "KP_6", "KP_7", "KP_8", "KP_9", "KP_0", "KP_Enter"}, 569124},
+            {{"KP_8", "KP_Divide", "KP_2", "KP_Enter"}, 4},
+            {{"KP_9", "KP_Subtract", "KP_2", "KP_Enter"}, 7},
+            {{"KP_6", "KP_Multiply", "KP_7", "KP_Enter"}, 42},
+        };
+        for (const auto& [keys, value] : pad) {
+            Line line{"number pad", {}, value};
+            for (const std::string& k : keys) line.steps.push_back("key " + k);
+            out.push_back(line);
+        }
+        return out;
+    };
     struct Page {
         const char* name;
         int module;
@@ -309,15 +353,21 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
         {"statistics", kModuleStatistics, nullptr, false},
         {"finance", kModuleFinance, nullptr, false},
     };
-    // A shown number as a value: group commas out, the minus sign a "-".
-    const auto valueOf = [](std::string text) -> std::optional<double> {
+    // A shown number as a value, in the format's marks: group marks out, the
+    // decimal mark a point, the minus sign a "-".
+    const auto valueOf = [](std::string text, const value_round_trip::Mode& m) -> std::optional<double> {
         std::string plain;
+        const std::string group = m.group;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text.compare(i, 3, "\u2212") == 0) {
                 plain += '-';
                 i += 2;
-            } else if (text[i] != ',') {
-                plain += text[i];
+            } else if (text.compare(i, 2, "\u00A0") == 0 || text.compare(i, 3, "\u202F") == 0) {
+                i += text.compare(i, 2, "\u00A0") == 0 ? 1 : 2;  // a no-break space groups in France
+            } else if (text.compare(i, group.size(), group) == 0) {
+                i += group.size() - 1;
+            } else {
+                plain += text[i] == m.decimal ? '.' : text[i];
             }
         }
         char* end = nullptr;
@@ -325,20 +375,38 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
         if (plain.empty() || !end || *end != '\0') return std::nullopt;
         return v;
     };
-    for (const Page& p : pages) {
-        SCOPED_TRACE(p.name);
-        open(p.module);
-        if (p.inputMode) pickInputMode(p.inputMode);
-        for (const Line& l : lines) {
-            SCOPED_TRACE(l.typed);
+    std::map<std::string, int> counts = {{"names and forms", 0}, {"signs", 0}, {"number pad", 0}};
+    for (const value_round_trip::Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        TearDown();
+        SetUp();
+        startIn(m.mode);
+        for (const Page& p : pages) {
+            SCOPED_TRACE(p.name);
+            open(p.module);
+            if (p.inputMode) pickInputMode(p.inputMode);
+            for (const Line& l : linesFor(m)) {
+                std::string typed;
+                for (const std::string& step : l.steps) typed += step + " ";
+                SCOPED_TRACE(typed);
+                escape();
+                for (const std::string& step : l.steps) {
+                    if (step.rfind("key ", 0) == 0) runScriptLines({step}, 0.01);
+                    else typeKeys(step);
+                }
+                if (refusalShown()) continue;
+                const std::string shownText = p.standard ? standardNumber() : result();
+                const std::optional<double> shownValue = valueOf(shownText, m);
+                ASSERT_TRUE(l.value.has_value()) << "taken, shows " << shownText;
+                EXPECT_TRUE(shownValue && *shownValue == *l.value) << "shows " << shownText << ", right " << *l.value;
+                ++counts[l.kind];
+            }
             escape();
-            typeKeys(l.typed);
-            if (refusalShown()) continue;
-            const std::string shownText = p.standard ? standardNumber() : result();
-            const std::optional<double> shownValue = valueOf(shownText);
-            ASSERT_TRUE(l.value.has_value()) << "taken, shows " << shownText;
-            EXPECT_TRUE(shownValue && *shownValue == *l.value) << "shows " << shownText;
         }
-        escape();
+    }
+    // Lines whose value was read, by kind: a kind every page refused checks nothing.
+    for (const auto& [kind, count] : counts) {
+        std::cout << "kind " << kind << " " << count << "\n";
+        EXPECT_GT(count, 0) << kind << " EMPTY";
     }
 }

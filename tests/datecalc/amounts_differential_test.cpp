@@ -1,9 +1,11 @@
 // A class of sums rather than a few: random amounts of every unit, up to the
 // largest the add and subtract screen takes, from random instants in zones
-// with daylight saving (a quarter of them on or near a change of the clocks),
-// made by date_amounts_check.py from a fixed seed, summed by the screen's
-// model and handed back to the same script, which works each in Python's
-// zoneinfo.
+// with daylight saving (some starting on or near a change of the clocks),
+// sums whose calendar amount lands in an hour a change skipped or repeated,
+// and sums reaching the year 6000 or just past it, made by
+// date_amounts_check.py from a fixed seed, summed by the screen's model and
+// handed back to the same script, which works each in Python's zoneinfo and
+// counts the branches reached (an empty one fails).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,4 +38,5 @@ TEST(DateAmountsDifferential, RandomAmountsAgreeWithZoneinfo) {
     }
     const std::string report = CheckerOutput(script + " check < " + shownFile);
     EXPECT_NE(report.find("checked 300 disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }

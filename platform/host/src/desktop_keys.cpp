@@ -17,6 +17,7 @@ struct KeyMapping {
 constexpr KeyMapping kKeys[] = {
     {SDLK_RETURN, ui::Key::Return, "Return"},       {SDLK_KP_ENTER, ui::Key::Return, "Keypad Enter"},
     {SDLK_KP_ENTER, ui::Key::Return, "Enter"},  // a name a script can write in one word
+    {SDLK_KP_ENTER, ui::Key::Return, "KP_Enter"},  // and as the number pad's other keys are named
     {SDLK_BACKSPACE, ui::Key::Backspace, "Backspace"}, {SDLK_DELETE, ui::Key::Delete, "Delete"},
     {SDLK_ESCAPE, ui::Key::Escape, "Escape"},       {SDLK_TAB, ui::Key::Tab, "Tab"},
     {SDLK_LEFT, ui::Key::Left, "Left"},             {SDLK_RIGHT, ui::Key::Right, "Right"},
@@ -44,6 +45,23 @@ constexpr EditChord kEditChords[] = {{SDLK_INSERT, KMOD_SHIFT, ui::Key::Paste}, 
 constexpr KeyMapping kKeypadMarks[] = {{SDLK_KP_PERIOD, ui::Key::DecimalMark, "KP_Decimal"},
                                        {SDLK_KP_COMMA, ui::Key::DecimalMark, "KP_Separator"},
                                        {SDLK_KP_DECIMAL, ui::Key::DecimalMark, "KP_DecimalSeparator"}};
+
+// The number pad's digits and signs with Num Lock on: the key is no command
+// of its own; the desktop types its text after it, as for the top row's keys.
+struct KeypadText {
+    SDL_Keycode sdl;
+    const char* name;
+    const char* text;
+};
+constexpr KeypadText kKeypadTexts[] = {
+    {SDLK_KP_0, "KP_0", "0"},           {SDLK_KP_1, "KP_1", "1"},
+    {SDLK_KP_2, "KP_2", "2"},           {SDLK_KP_3, "KP_3", "3"},
+    {SDLK_KP_4, "KP_4", "4"},           {SDLK_KP_5, "KP_5", "5"},
+    {SDLK_KP_6, "KP_6", "6"},           {SDLK_KP_7, "KP_7", "7"},
+    {SDLK_KP_8, "KP_8", "8"},           {SDLK_KP_9, "KP_9", "9"},
+    {SDLK_KP_PLUS, "KP_Add", "+"},      {SDLK_KP_MINUS, "KP_Subtract", "-"},
+    {SDLK_KP_MULTIPLY, "KP_Multiply", "*"}, {SDLK_KP_DIVIDE, "KP_Divide", "/"},
+};
 
 struct ModifierName {
     const char* name;
@@ -86,6 +104,13 @@ std::optional<ui::KeyPress> desktopKeyPress(SDL_Keycode key, Uint16 modifiers) {
     return std::nullopt;
 }
 
+std::optional<std::string_view> desktopKeyText(SDL_Keycode key, Uint16 modifiers) {
+    if (!(modifiers & KMOD_NUM)) return std::nullopt;
+    for (const KeypadText& k : kKeypadTexts)
+        if (k.sdl == key) return std::string_view(k.text);
+    return std::nullopt;
+}
+
 std::optional<NamedKey> desktopKeyNamed(std::string_view name) {
     Uint16 modifiers = 0;
     for (size_t plus = name.find('+'); plus != std::string_view::npos && plus + 1 < name.size();
@@ -105,6 +130,8 @@ std::optional<NamedKey> desktopKeyNamed(std::string_view name) {
     for (const KeyMapping& k : kEditShortcuts)
         if (sameText(name, k.name)) return NamedKey{k.sdl, modifiers};
     for (const KeyMapping& k : kKeypadMarks)
+        if (sameText(name, k.name)) return NamedKey{k.sdl, static_cast<Uint16>(modifiers | KMOD_NUM)};
+    for (const KeypadText& k : kKeypadTexts)
         if (sameText(name, k.name)) return NamedKey{k.sdl, static_cast<Uint16>(modifiers | KMOD_NUM)};
     if (sameText(name, "Insert")) return NamedKey{SDLK_INSERT, modifiers};
     return std::nullopt;

@@ -17,6 +17,10 @@ namespace host {
 // nullopt for keys the application does not take (letters come as text).
 std::optional<ui::KeyPress> desktopKeyPress(SDL_Keycode key, Uint16 modifiers);
 
+// The text the desktop types after this key: a number pad digit or sign
+// with Num Lock on ("7", "+"); nullopt for every other key.
+std::optional<std::string_view> desktopKeyText(SDL_Keycode key, Uint16 modifiers);
+
 // A key by name, as SDL names it ("Escape", "Return", "Left", ...; case does
 // not matter), with optional modifiers before it: "Ctrl+C", "Shift+Tab".
 // nullopt for a name no key has.

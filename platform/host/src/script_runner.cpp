@@ -148,7 +148,7 @@ std::span<const ScriptStep> ScriptSteps() {
         {"tap", "X Y", "a finger down and up (window points)"},
         {"drag", "X1 Y1 X2 Y2 SECONDS", "a finger moved over that time"},
         {"hold", "X Y SECONDS", "a finger kept down that long"},
-        {"key", "NAME", "a desktop key as the window maps it (Escape, Return, Ctrl+C, KP_Decimal)"},
+        {"key", "NAME", "a desktop key as the window maps it (Escape, Return, Ctrl+C, KP_Decimal, KP_7)"},
         {"type", "TEXT", "typed text (the rest of the line)"},
         {"wait", "SECONDS", "the virtual clock moves on"},
         {"rotate", "landscape|portrait", "the phone turned"},
@@ -230,11 +230,14 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
         }
         auto named = desktopKeyNamed(w[1]);
         auto press = named ? desktopKeyPress(named->key, named->modifiers) : std::nullopt;
-        if (!press) {
+        auto text = named ? desktopKeyText(named->key, named->modifiers) : std::nullopt;
+        if (!press && !text) {
             error = "no such key: " + std::string(w[1]);
             return false;
         }
-        host_.pressKey(press->key, press->modifiers);
+        // As the window hears it: the key, then the text the desktop types for it.
+        if (press) host_.pressKey(press->key, press->modifiers);
+        if (text) host_.typeText(*text);
     } else if (command == "type") {
         std::string_view text = rest();
         if (text.empty()) {
