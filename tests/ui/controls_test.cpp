@@ -328,6 +328,26 @@ TEST_F(ControlsTest, SegmentedControlSelectsOnTouchDown) {
     EXPECT_EQ(seg->titleForSegment(0), "B");
 }
 
+// The dots keep their natural 7 points and 9-point gaps while they fit
+// (19 dots: 19 * 7 + 18 * 9 = 295 of 320 points); more are drawn smaller and
+// closer, every one inside the width with 8 points kept at each end (29
+// dots would take 455 points: scaled by (320 - 16) / 455).
+TEST_F(ControlsTest, PageControlDotsFitTheirWidth) {
+    auto pc = std::make_shared<PageControl>(Rect(0, 400, 320, 36));
+    for (const int pages : {19, 20, 29, 60}) {
+        SCOPED_TRACE(pages);
+        pc->setNumberOfPages(pages);
+        const bool natural = pages * 7 + (pages - 1) * 9 <= 320;
+        const double scale = natural ? 1 : (320.0 - 16) / (pages * 7 + (pages - 1) * 9);
+        EXPECT_NEAR(pc->dotRect(0).width(), 7 * scale, 1e-9);
+        EXPECT_NEAR(pc->dotRect(1).minX() - pc->dotRect(0).maxX(), 9 * scale, 1e-9);
+        EXPECT_GE(pc->dotRect(0).minX(), natural ? 0 : 8 - 1e-9);
+        EXPECT_LE(pc->dotRect(pages - 1).maxX(), natural ? 320 : 312 + 1e-9);
+        // The row stays in the middle.
+        EXPECT_NEAR(pc->dotRect(0).minX(), 320 - pc->dotRect(pages - 1).maxX(), 1e-9);
+    }
+}
+
 TEST_F(ControlsTest, PageControlStepsTowardsTheTappedSide) {
     auto pc = std::make_shared<PageControl>(Rect(0, 400, 320, 36));
     pc->setNumberOfPages(5);

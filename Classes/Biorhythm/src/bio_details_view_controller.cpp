@@ -96,10 +96,9 @@ void UIBioDetailsViewController::loadView() {
     setView(root);
     displayDateToView(dateToView_);
     displayProfile(currentProfile_);
-    // The day's percentages and comments from the first frame: the chart
-    // asks for them again once drawn, but until then the page would show
-    // blank labels and an empty comment page.
-    reloadView();
+    // The chart asks for the day's percentages and comments once drawn;
+    // until then the page would show blank labels and an empty comment page.
+    reloadView();  // the day's values from the first frame
 }
 
 foundation::Date UIBioDetailsViewController::birthday() const {
