@@ -9,7 +9,9 @@
 #include "app_test_support.h"
 #include "equation_solver_driver.h"
 #include "keyboard/latex/latex_views.h"
+#include "ui/scroll_view.h"
 #include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 
 namespace {
 
@@ -29,10 +31,14 @@ protected:
             wheelRowIntoSight(row);
             ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
             if (!cell) continue;
-            for (const auto& view : cell->contentView()->subviews())
-                if (auto* picture = dynamic_cast<MIMEView*>(view.get())) shown.push_back(picture->accessibilityValue());
+            if (MIMEView* picture = rowPicture(*cell)) shown.push_back(picture->accessibilityValue());
         }
         return shown;
+    }
+    // The picture a row of the list shows, wherever in the row it lies.
+    static MIMEView* rowPicture(ui::TableViewCell& cell) {
+        return static_cast<MIMEView*>(
+            findShownView(*cell.contentView(), [](ui::View& v) { return dynamic_cast<MIMEView*>(&v) != nullptr; }));
     }
 };
 
@@ -72,6 +78,75 @@ TEST_F(EquationPicturesAppTest, ATypedNegativeDenominatorStaysInItsFraction) {
         EXPECT_EQ(rows[0], "\\frac{1}{-2}X_1+3X_2=1") << rows[0];
         EXPECT_EQ(rows[1], "2X_1+X_2=-\\frac{1}{-4}") << rows[1];
         host->snapshot();
+    }
+}
+
+// Mended: a system of ten unknowns drew each row's picture past the row's
+// right edge (cut there) and under its delete button, and a sideways drag
+// over the rows turned the page to the next module. Each row shows its
+// picture up to the delete button and no further, holds the whole picture
+// to scroll through, and a sideways drag over a row scrolls that row while
+// the page stays.
+TEST_F(EquationPicturesAppTest, ATenUnknownSystemsRowsScrollSidewaysClearOfTheirDeleteButtons) {
+    struct Variant {
+        const char* language;
+        ui::ScreenHeight height;
+    };
+    const Variant variants[] = {{"English", ui::ScreenHeight::Phone480}, {"German", ui::ScreenHeight::Phone568}};
+    bool first = true;
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        if (!first) startOverInAnEmptyHome();
+        first = false;
+        screen = v.height;
+        chooseLanguageBeforeLaunch(v.language);
+        start();
+        // Row i: ten coefficients of 2-digit numbers and a right side.
+        std::vector<std::string> rows;
+        for (int i = 0; i < 10; ++i) {
+            std::string row;
+            for (int j = 0; j < 11; ++j) row += (j ? " " : "") + std::to_string(10 + (i * 7 + j * 3) % 89);
+            rows.push_back(row);
+        }
+        solveSystem(rows);
+        ASSERT_EQ(page().input().rows().size(), 10u);
+        ui::TableView& table = *page().table();
+        wheelRowIntoSight(0);
+        host->snapshot();
+        ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+        ASSERT_NE(cell, nullptr);
+        MIMEView* picture = rowPicture(*cell);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(cell->accessoryView(), nullptr);
+        const ui::Rect remove = cell->accessoryView()->convertRect(cell->accessoryView()->bounds(), cell);
+        // What of the picture shows: its frame, clipped by the views it lies in.
+        ui::Rect shown = picture->convertRect(picture->bounds(), cell);
+        auto* scroller = static_cast<ui::ScrollView*>(nullptr);
+        for (ui::View* up = picture->superview(); up && up != cell; up = up->superview()) {
+            if (up->clipsToBounds()) shown = shown.intersection(up->convertRect(up->bounds(), cell));
+            if (auto* s = dynamic_cast<ui::ScrollView*>(up); s && !scroller) scroller = s;
+        }
+        const double ink = picture->m_bmWidth();
+        EXPECT_GT(ink, remove.x()) << "ten unknowns make a picture wider than the row";
+        EXPECT_LE(shown.maxX(), remove.x() + 0.5) << "the picture shows under the delete button";
+        ASSERT_NE(scroller, nullptr) << "nothing scrolls the row's picture";
+        EXPECT_GE(scroller->contentSize().width, picture->frame().maxX());
+        // A drag from right to left over the row.
+        const int module = pager().currentPageIndex();
+        const ui::Rect row = cell->convertRect(cell->bounds(), nullptr);
+        host->drag({row.x() + 200, row.midY()}, {row.x() + 60, row.midY()});
+        host->finishAnimations();
+        host->advance(0.3);
+        EXPECT_EQ(pager().currentPageIndex(), module) << "the drag turned the page";
+        EXPECT_GT(scroller->contentOffset().x, 20) << "the drag did not scroll the row";
+        // A tap on the next row's picture still picks that row for typing.
+        ui::TableViewCell* next = table.cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0));
+        ASSERT_NE(next, nullptr);
+        MIMEView* nextPicture = rowPicture(*next);
+        ASSERT_NE(nextPicture, nullptr);
+        ASSERT_TRUE(host->tap(nextPicture));
+        host->advance(0.2);
+        EXPECT_EQ(page().input().focusedRow(), 1);
     }
 }
 

@@ -693,8 +693,24 @@ std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndex
     if (hasRow && path.row < static_cast<int>(m_arrMimeViews.size()) && m_arrMimeViews[static_cast<size_t>(path.row)]) {
         auto& picture = m_arrMimeViews[static_cast<size_t>(path.row)];
         picture->removeFromSuperview();
-        picture->setTag(kRowPictureTag);
-        cell->contentView()->addSubview(picture);
+        // The picture lies in a strip of its own that ends where the row's
+        // content ends (before the delete button): a row too wide for it
+        // (a system of many unknowns, already at the smallest size) scrolls
+        // sideways in it under a finger or the wheel, instead of running past
+        // the row's edge and under the button.
+        const ui::Rect at = picture->frame();
+        const double height = heightForRowAtIndexPath(table, path).value_or(kRowHeight);
+        auto strip = std::make_shared<ui::ScrollView>(
+            ui::Rect(at.x(), 0, std::max(0.0, cell->contentView()->bounds().width() - at.x()), height));
+        strip->setTag(kRowPictureTag);
+        strip->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
+        strip->setClipsToBounds(true);
+        strip->setBackgroundColor(ui::Color::clear());
+        strip->setShowsVerticalScrollIndicator(false);
+        strip->setContentSize({at.width(), height});
+        picture->setFrame(ui::Rect(0, at.y(), at.width(), at.height()));
+        strip->addSubview(picture);
+        cell->contentView()->addSubview(strip);
     }
     cell->setFocused(path.row == input_->focusedRow());
     if (hasRow) {
