@@ -214,9 +214,12 @@ SaveResult saveNewFormula2(const WizardRecords& records) {
     const std::uint32_t id = NextFormulaId(tree);
     node.pFormulasDes->m_nID = id;
     node.pFormulasDet->m_nID = id;
-    if (tree.CheckNameInCategory(node, parts)) {
+    if (const CTreeNode* taken = tree.FindNamesakeInCategory(node, parts)) {
+        // The refusal names the sibling the new name meets, as the list shows it.
+        const std::string sentence =
+            NameTakenBySentence(kUserDefineBook, TraceOfParts(parts), false, taken->m_strNodeName);
         freeNode(node);
-        return SaveResult::refused(kMsgFormulaNameTaken);
+        return SaveResult::refused(sentence);
     }
     const bool inserted = tree.InsertNodeAtPath(node, parts) != nullptr;
     freeNode(node);
@@ -281,9 +284,12 @@ SaveResult MoveUserFormula(const FORMULA_NODE_INFO& editing, const WizardRecords
     keepUnshownFields(was.pFormulasDet, *node.pFormulasDet);
     node.pFormulasDes->m_nID = was.pFormulasDes ? was.pFormulasDes->m_nID : NextFormulaId(tree);
     node.pFormulasDet->m_nID = was.pFormulasDet ? was.pFormulasDet->m_nID : node.pFormulasDes->m_nID;
-    if (tree.CheckNameInCategory(node, parts)) {
+    if (const CTreeNode* taken = tree.FindNamesakeInCategory(node, parts)) {
+        // The refusal names the sibling the new name meets, as the list shows it.
+        const std::string sentence =
+            NameTakenBySentence(kUserDefineBook, TraceOfParts(parts), false, taken->m_strNodeName);
         freeNode(node);
-        return SaveResult::refused(kMsgFormulaNameTaken);
+        return SaveResult::refused(sentence);
     }
     // The old record is found at its own place, never a namesake elsewhere.
     CTreeNode* old = tree.FindNode(was);

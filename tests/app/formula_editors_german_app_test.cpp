@@ -167,8 +167,8 @@ TEST_F(FormulaEditorsGermanAppTest, EachRefusalIsBroughtAboutByTheUserAndReadsIn
              ASSERT_NO_FATAL_FAILURE(beginTheory("Notiz"));
              ASSERT_NO_FATAL_FAILURE(tapDone("Fertig"));
          },
-         "Es gibt schon eine Formel mit diesem Namen. Bitte benennen Sie diese Formel um, bevor Sie \u201EFertig\u201C "
-         "tippen.",
+         // The sibling the name meets is named.
+         "In dieser Kategorie steht bereits \u201ENotiz\u201C. Bitte einen anderen Namen f\u00FCr diese Formel w\u00E4hlen.",
          [&] { EXPECT_EQ(userBookPaths(), (std::vector<std::string>{"Notiz"})); }},
         {"a category's name emptied in its editor", {},
          [&] {

@@ -574,6 +574,45 @@ book_file::Record bookRecord(int level, const std::string& name, bool category, 
 
 }  // namespace
 
+// Mended: a new formula, and a formula of the user's book moved by a new
+// path in its name, refused a clash with a sentence that named nothing
+// ("Formula's name already exists in this category"). Each refusal names the
+// sibling the name meets, as the list shows it, and the book is unchanged.
+TEST_F(FormulaRowActionsAppTest, ANameThatMeetsASiblingIsRefusedNamingIt) {
+    foundation::createDirectories(foundation::applicationDocumentsPath());
+    ASSERT_TRUE(foundation::writeFileAtomically(
+        documents("User Define_formula.dat"),
+        book_file::bytesOf({bookRecord(1, "Units", true, 0), bookRecord(2, "Ohm", false, 1),
+                            bookRecord(1, "Alpha", true, 0), bookRecord(2, "F one", false, 2)})));
+    launch();
+    showPage();
+    const std::vector<std::string> before = userBookPaths();
+    browse({"User Define"});
+    ASSERT_NO_FATAL_FAILURE(beginTheory("units/OHM"));
+    tapDone();
+    ASSERT_NE(alert(), nullptr) << "the new formula \"units/OHM\" was accepted";
+    EXPECT_EQ(alert()->message(), "This category already holds \"Ohm\". Choose another name for this formula.");
+    ASSERT_TRUE(tapLabel("OK"));
+    ASSERT_TRUE(tapLabel("Back"));
+    ASSERT_TRUE(tapLabel("Discard"));
+    EXPECT_EQ(userBookPaths(), before);
+
+    upToTheBooks();
+    browse({"User Define", "Units"});
+    EditFormulaViewController* page = openEditorOf("Ohm");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(host->tap(page->m_pForm1()->m_pEditFormulaName()));
+    host->pressKey(ui::Key::SelectAll);
+    typeByKeys("alpha/f ONE");
+    tapDone();
+    ASSERT_NE(alert(), nullptr) << "the move onto \"F one\" was accepted";
+    EXPECT_EQ(alert()->message(), "This category already holds \"F one\". Choose another name for this formula.");
+    ASSERT_TRUE(tapLabel("OK"));
+    ASSERT_TRUE(tapLabel("Back"));
+    ASSERT_TRUE(tapLabel("Discard"));
+    EXPECT_EQ(userBookPaths(), before);
+}
+
 // Mended: a rename that changed only letter case onto a sibling's exact
 // name was accepted (Units/Ohm renamed "Units/ohm" beside "ohm"; category
 // "Alpha" renamed "alpha" beside "alpha"), leaving two identical records;

@@ -67,7 +67,7 @@ TEST_F(FormulaSaves, RefusalsLeaveTheBookAsItWas) {
         const char* name;
         const char* message;
     } cases[] = {
-        {"mechanics/SPEED", kMsgFormulaNameTaken},
+        {"mechanics/SPEED", "This category already holds \"Speed\". Choose another name for this formula."},
         {"Mechanics//Speed", "Formula's name has an empty part."},
         {"/", "Formula's name has an empty part."},
     };
@@ -183,7 +183,8 @@ TEST_F(FormulaSaves, AMovedFormulaTakesItsUUIDAndFavouriteAlong) {
     ASSERT_TRUE(saveNewFormula2(SpeedRecords("Other/Speed")).ok);
     FORMULA_NODE_INFO moved = ItemOf("User Define", "/Mechanics/", "Speed", 1);
     const std::string before = FileBytes(Documents("User Define_formula.dat"));
-    EXPECT_EQ(MoveUserFormula(moved, SpeedRecords("other/speed")).message, kMsgFormulaNameTaken);
+    EXPECT_EQ(MoveUserFormula(moved, SpeedRecords("other/speed")).message,
+              "This category already holds \"Speed\". Choose another name for this formula.");
     EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), before);
     FreeItem(item);
     FreeItem(moved);
