@@ -18,6 +18,7 @@
 #include "app/app_delegate.h"
 #include "app/main_view_controller.h"
 #include "base_bits_driver.h"
+#include "bench_app.h"
 #include "checker_run.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -34,48 +35,13 @@ namespace {
 
 // The application on the headless host with the base conversion page alone,
 // started with a word size saved (0: the first start's).
-struct App {
-    foundation::TemporaryFolder home{"zorvex-base-bits"};
-    foundation::ScopedHomeRoot useHome{home.path()};
-    std::unique_ptr<host::HeadlessHost> host;
-    std::unique_ptr<ZorvexAppDelegate> delegate;
-
-    explicit App(int wordSizeCode) {
-        setAlertPresenter(std::make_shared<RecordingAlertPresenter>());
-        setUrlOpener(std::make_shared<RecordingUrlOpener>());
-        setSoundBackend(std::make_shared<NullSoundBackend>());
-        ResetSettingsForTesting();
-        foundation::createDirectories(foundation::appDataPath());
-        if (wordSizeCode != 0) {
-            LoadSettings();
-            SettingsDictionary->set(kSetting_BitWidth, wordSizeCode);
-            SaveSettings();
-            ResetSettingsForTesting();
-        }
-        foundation::Array order;
-        order.append(foundation::Dictionary{{"id", static_cast<int>(kModuleBaseConversion)}, {"states", true}});
-        foundation::writePropertyList(MenuOptionsPath(), order);
-        host = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{});
-        ZorvexAppDelegate::Options options;
-        options.window = host->windowPointer();
-        options.installWindowServices = false;
-        options.adoptPendingNotifications = false;
-        delegate = std::make_unique<ZorvexAppDelegate>(std::move(options));
-        ui::Application::shared().reset();
-        ui::Application::shared().setDelegate(delegate.get());
-        ui::Application::shared().launch();
-        host->runPending();
-        host->advance(0.5);
-        delegate->mainViewController()->displayModule(kModuleBaseConversion);
-        host->advance(1.0);
-        host->finishAnimations();
-        host->advance(0.3);
-    }
-    ~App() {
-        ui::Application::shared().reset();
-        delegate.reset();
-        host.reset();
-    }
+struct App : BenchApp {
+    explicit App(int wordSizeCode)
+        : BenchApp("zorvex-base-bits",
+                   {.modules = {kModuleBaseConversion},
+                    .settings = wordSizeCode == 0 ? std::function<void()>()
+                                                  : [wordSizeCode] { SettingsDictionary->set(kSetting_BitWidth, wordSizeCode); },
+                    .shown = kModuleBaseConversion}) {}
     ZRBaseConversionController& page() { return *delegate->mainViewController()->baseConversionController(); }
 };
 

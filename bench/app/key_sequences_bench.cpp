@@ -19,6 +19,7 @@
 #include "app/app_delegate.h"
 #include "app/main_view_controller.h"
 #include "base_bits_driver.h"
+#include "bench_app.h"
 #include "checker_run.h"
 #include "key_sequences_driver.h"
 #include "foundation/file_system.h"
@@ -36,46 +37,10 @@ namespace {
 
 // The application on the headless host with the basic and scientific pages,
 // in the USA output mode.
-struct App {
-    foundation::TemporaryFolder home{"zorvex-key-sequences"};
-    foundation::ScopedHomeRoot useHome{home.path()};
-    std::unique_ptr<host::HeadlessHost> host;
-    std::unique_ptr<ZorvexAppDelegate> delegate;
-
-    App() {
-        setAlertPresenter(std::make_shared<RecordingAlertPresenter>());
-        setUrlOpener(std::make_shared<RecordingUrlOpener>());
-        setSoundBackend(std::make_shared<NullSoundBackend>());
-        ResetSettingsForTesting();
-        foundation::createDirectories(foundation::appDataPath());
-        LoadSettings();
-        SettingsDictionary->set(kSetting_OutputMode, 1);
-        SaveSettings();
-        ResetSettingsForTesting();
-        foundation::Array order;
-        for (int module : {kModuleBasic, kModuleScientific})
-            order.append(foundation::Dictionary{{"id", module}, {"states", true}});
-        foundation::writePropertyList(MenuOptionsPath(), order);
-        host = std::make_unique<host::HeadlessHost>(host::HeadlessOptions{});
-        ZorvexAppDelegate::Options options;
-        options.window = host->windowPointer();
-        options.installWindowServices = false;
-        options.adoptPendingNotifications = false;
-        delegate = std::make_unique<ZorvexAppDelegate>(std::move(options));
-        ui::Application::shared().reset();
-        ui::Application::shared().setDelegate(delegate.get());
-        ui::Application::shared().launch();
-        host->runPending();
-        host->advance(0.5);
-        host->advance(1.0);
-        host->finishAnimations();
-        host->advance(0.3);
-    }
-    ~App() {
-        ui::Application::shared().reset();
-        delegate.reset();
-        host.reset();
-    }
+struct App : BenchApp {
+    App()
+        : BenchApp("zorvex-key-sequences", {.modules = {kModuleBasic, kModuleScientific},
+                                            .settings = [] { SettingsDictionary->set(kSetting_OutputMode, 1); }}) {}
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "bench_app.h"
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
 #include "foundation/file_system.h"
@@ -33,44 +34,13 @@
 
 namespace {
 
-struct App {
-    foundation::TemporaryFolder home{"zorvex-bench"};
-    foundation::ScopedHomeRoot useHome{home.path()};
-    std::unique_ptr<host::HeadlessHost> host;
-    std::unique_ptr<ZorvexAppDelegate> delegate;
-
-    explicit App(int module) {
-        setAlertPresenter(std::make_shared<RecordingAlertPresenter>());
-        setUrlOpener(std::make_shared<RecordingUrlOpener>());
-        setSoundBackend(std::make_shared<NullSoundBackend>());
-        ResetSettingsForTesting();
-        // The one module on, so that the pager shows it.
-        foundation::Array order;
-        order.append(foundation::Dictionary{{"id", module}, {"states", true}});
-        foundation::createDirectories(foundation::appDataPath());
-        foundation::writePropertyList(MenuOptionsPath(), order);
+struct App : BenchApp {
+    // The one module on, so that the pager shows it, drawn at scale 1.
+    explicit App(int module) : BenchApp("zorvex-bench", {.modules = {module}, .shown = module, .options = scaleOne()}) {}
+    static host::HeadlessOptions scaleOne() {
         host::HeadlessOptions options;
         options.scale = 1;
-        host = std::make_unique<host::HeadlessHost>(options);
-        ZorvexAppDelegate::Options appOptions;
-        appOptions.window = host->windowPointer();
-        appOptions.installWindowServices = false;
-        appOptions.adoptPendingNotifications = false;
-        delegate = std::make_unique<ZorvexAppDelegate>(std::move(appOptions));
-        ui::Application::shared().reset();
-        ui::Application::shared().setDelegate(delegate.get());
-        ui::Application::shared().launch();
-        host->runPending();
-        host->advance(0.5);
-        delegate->mainViewController()->displayModule(module);
-        host->advance(1.0);
-        host->finishAnimations();
-        host->advance(0.3);
-    }
-    ~App() {
-        ui::Application::shared().reset();
-        delegate.reset();
-        host.reset();
+        return options;
     }
     void paste(const std::string& text) {
         ui::Pasteboard::general().setString(text);

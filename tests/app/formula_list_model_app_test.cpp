@@ -196,7 +196,7 @@ BookModel startingBook() {
         category("Qa", {category("Qb", {theory("Qx one"), theory("Qz")}), theory("Qx one"), theory("Qx two")}),
         category("Qc", {theory("Qx two"), theory("\u00C4q"), category("Qb", {theory("Qz"), theory("Qx two")})}),
         category("Qe", {theory("Qx one")}),
-        category("Qb", {theory("Qx two")}),
+        category("Qb", {theory("Qx two"), theory("Qz")}),
         category("qe", {theory("Qx one"), theory("Q\u00F6")}),
         theory("Qx one"),
         theory("Qz"),

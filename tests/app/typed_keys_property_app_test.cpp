@@ -306,6 +306,10 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
         std::string kind;
         std::vector<std::string> steps;  // typed text, or "key NAME" for a key event
         std::optional<double> value;     // none: only a refusal is right
+        // A line typed before on the page whose lot this one shares: taken
+        // where it was taken (the comma where it is the decimal mark, as the
+        // point is).
+        const char* twin = nullptr;
     };
     const auto linesFor = [](const value_round_trip::Mode& m) {
         const bool commaMark = m.decimal == ',';
@@ -315,7 +319,8 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
             {"names and forms", {"1-2\n"}, -1},
             {"names and forms", {"1e3\n"}, 1000},
             {"names and forms", {"2.5\n"}, 2.5},
-            {"names and forms", {"2,5\n"}, commaMark ? std::optional<double>(2.5) : std::nullopt},
+            {"names and forms", {"2,5\n"}, commaMark ? std::optional<double>(2.5) : std::nullopt,
+             commaMark ? "2.5\n" : nullptr},
         };
         // Each spelling of a sign, between 8 and 2.
         const struct {
@@ -385,6 +390,7 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
             SCOPED_TRACE(p.name);
             open(p.module);
             if (p.inputMode) pickInputMode(p.inputMode);
+            std::map<std::string, bool> takenLines;  // the lines typed on this page, taken or refused
             for (const Line& l : linesFor(m)) {
                 std::string typed;
                 for (const std::string& step : l.steps) typed += step + " ";
@@ -394,7 +400,12 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
                     if (step.rfind("key ", 0) == 0) runScriptLines({step}, 0.01);
                     else typeKeys(step);
                 }
-                if (refusalShown()) continue;
+                const bool refused = refusalShown();
+                takenLines[typed] = !refused;
+                if (l.twin) {
+                    EXPECT_EQ(refused, !takenLines.at(std::string(l.twin) + " ")) << "not as " << l.twin << " was";
+                }
+                if (refused) continue;
                 const std::string shownText = p.standard ? standardNumber() : result();
                 const std::optional<double> shownValue = valueOf(shownText, m);
                 ASSERT_TRUE(l.value.has_value()) << "taken, shows " << shownText;

@@ -108,6 +108,10 @@ def landing_in_a_change(rng, zone, changes, skipped):
         start_wall = target - timedelta(days=direction * amount * (7 if field == 2 else 1))
     amounts = ["-"] * 7
     amounts[field] = str(amount)
+    # Elapsed time after the calendar step: the two readings of a repeated
+    # wall time show the same clock, but not an hour or a minute later.
+    elapsed = rng.choice([4, 5, 6])
+    amounts[elapsed] = str([rng.randint(1, 30), rng.randint(1, 600), rng.randint(1, 9000)][elapsed - 4])
     return seconds_of(resolve(start_wall, z)), sign, amounts
 
 

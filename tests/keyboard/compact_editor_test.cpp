@@ -4,12 +4,16 @@
 // corrupt-record corpus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/zorvex_core.h"
 #include "foundation/file_system.h"
 #include "golden.h"
 #include "graphics/text_metrics.h"
@@ -17,6 +21,7 @@
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "keyboard_test_support.h"
+#include "qlib/qlib.h"
 #include "shell/settings_store.h"
 #include "ui/menu_controller.h"
 #include "ui/button.h"
@@ -52,78 +57,83 @@ protected:
     std::shared_ptr<MyLedViewLite> editor;
 };
 
-TEST_F(CompactEditorTest, KeysInsertTheirObjects) {
+// What a key does, not what it inserts: every code the editor takes (found
+// by trying each code, not from a list written here) shows on the display
+// as the objects it put in, with the caret after them, and Backspace takes
+// them back one at a time; codes it does not take change nothing. And keys
+// typed as a user types them give an engine text the engine reads to the
+// value of their meaning, worked by hand or by Python's mpmath
+// (mp.e, mp.log(2), mp.sinh(1), mp.atanh(0.5), mp.pi/2, mp.fib(10)).
+TEST_F(CompactEditorTest, KeysShowWhatTheyInsertAndTheEngineReadsTheirMeaning) {
     outputMode(1);
+    int taken = 0, refused = 0;
+    for (int code = 0; code < 300; ++code) {
+        editor->Clear();
+        editor->InputCommand(static_cast<unsigned>(code));
+        const Objects objects = editor->objects();
+        std::string joined;
+        for (const std::string& o : objects) joined += o;
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_EQ(editor->GetRawInputString(), joined);
+        EXPECT_EQ(editor->state().iCaretIndex, static_cast<int>(objects.size()));
+        objects.empty() ? ++refused : ++taken;
+        for (size_t left = objects.size(); left > 0; --left) {
+            editor->InputCommand(KeyDelete);
+            EXPECT_EQ(editor->objects().size(), left - 1);
+        }
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(refused, 0);
+
+    ZorvexCore engineCore;
     struct Case {
-        int code;
-        Objects objects;
+        std::vector<int> keys;
+        double value;
     };
-    const std::vector<Case> cases = {
-        {KeyDigit0, {"0"}},
-        {7, {"7"}},
-        {KeyHexA, {"A"}},
-        {KeyHexF, {"F"}},
-        {KeyDivide, {DIVIDE}},
-        {KeyMultiply, {TIMES}},
-        {KeyMinus, {MINUS}},
-        {KeyNegative, {"(-"}},
-        {KeyPlus, {"+"}},
-        {KeyAnswer, {"[ans]"}},
-        {KeyImaginary, {"i"}},
-        {KeyGcd, {"gcd("}},
-        {KeyLcm, {"lcm("}},
-        {KeyRandom, {"ran("}},
-        {KeyFibonacci, {"fib("}},
-        {KeyExp, {"exp"}},
-        {KeyLog10, {"lg("}},
-        {KeyLn, {"ln("}},
-        {KeyPower, {"^"}},
-        {KeySquare, {"^", "2"}},
-        {KeyCube, {"^", "3"}},
-        {KeyFactorial, {"!"}},
-        {KeyVariableX, {"x"}},
-        {KeyMod, {" mod "}},
-        {KeyTenPower, {"10", "^"}},
-        {KeyEPower, {"e", "^"}},
-        {KeyRoot, {ROOT}},
-        {KeySquareRoot, {"2", ROOT}},
-        {KeyCubeRoot, {"3", ROOT}},
-        {KeyPercent, {"%"}},
-        {KeyOpenParen, {"("}},
-        {KeyCloseParen, {")"}},
-        {KeySinh, {"sinh("}},
-        {KeyAtanh, {"atanh("}},
-        {KeySin, {"sin("}},
-        {KeySec, {"sec("}},
-        {KeyPi, {"pi"}},
-        {KeyAsec, {"asec("}},
-        {KeyAnd, {" and "}},
-        {KeyRtr, {" rtr "}},
-        {KeyNot, {"not("}},
-        {KeyCpl, {"cpl("}},
-        {KeyIntegral, {"\xE2\x88\xAB("}},
-        {KeyDerivative, {"\xCE\xB4("}},
-        {KeyEvaluate, {"\xC6\x92("}},
-        {KeyFnRoot, {"fnRoot("}},
-        {KeyProduct, {"\xE2\x88\x8F("}},
-        {KeySummation, {"\xE2\x88\x91("}},
-        {KeyReciprocal, {"1", DIVIDE}},
-        {KeyMinusSign, {"-"}},
-        {KeySpace, {" "}},
-        {KeySlash, {"/"}},
-        {KeyHalfPi, {"pi", DIVIDE, "2"}},
-        {KeySemicolon, {";"}},
-        {KeyPoint, {MARK}},
-        // codes outside the table change nothing
-        {KeyRandomNumber, {}},
-        {KeyEquals, {}},
-        {250, {}},
+    const Case cases[] = {
+        {{7, KeyDivide, 2}, 3.5},
+        {{7, KeyMultiply, 2}, 14},
+        {{7, KeyMinus, 2}, 5},
+        {{7, KeyPlus, 2}, 9},
+        {{KeyNegative, 3, KeyCloseParen, KeyPlus, 5}, 2},
+        {{2, KeyPower, 1, 0}, 1024},
+        {{3, KeySquare}, 9},
+        {{2, KeyCube}, 8},
+        {{5, KeyFactorial}, 120},
+        {{1, 7, KeyMod, 5}, 2},
+        {{KeyTenPower, 3}, 1000},
+        {{KeyEPower, 1}, 2.7182818284590452354},
+        {{3, KeyRoot, 2, 7, KeyCloseParen}, 3},
+        {{KeySquareRoot, 1, 6, KeyCloseParen}, 4},
+        {{KeyCubeRoot, 6, 4, KeyCloseParen}, 4},
+        {{5, 0, KeyPercent}, 0.5},
+        {{KeyGcd, 1, 2, KeySemicolon, 1, 8, KeyCloseParen}, 6},
+        {{KeyLcm, 4, KeySemicolon, 6, KeyCloseParen}, 12},
+        {{KeyFibonacci, 1, 0, KeyCloseParen}, 55},
+        {{KeyLog10, 1, 0, 0, 0, KeyCloseParen}, 3},
+        {{KeyLn, 2, KeyCloseParen}, 0.69314718055994530942},
+        {{KeySinh, 1, KeyCloseParen}, 1.1752011936438014569},
+        {{KeyAtanh, KeyPoint, 5, KeyCloseParen}, 0.5493061443340548457},
+        {{KeyReciprocal, 4}, 0.25},
+        {{KeyHalfPi}, 1.5707963267948966192},
+        {{KeyPi}, 3.1415926535897932385},
+        {{6, KeyAnd, 3}, 2},
+        {{2, KeyExp, 3}, 2000},
+        {{KeyOpenParen, 1, KeyPlus, 2, KeyCloseParen, KeyMultiply, 3}, 9},
+        {{1, KeyPoint, 5, KeyMultiply, 2}, 3},
     };
     for (const Case& c : cases) {
         editor->Clear();
-        editor->InputCommand(static_cast<unsigned>(c.code));
-        EXPECT_EQ(editor->objects(), c.objects) << "code " << c.code;
-        EXPECT_EQ(editor->state().iCaretIndex, static_cast<int>(c.objects.size())) << "code " << c.code;
+        for (int k : c.keys) editor->InputCommand(static_cast<unsigned>(k));
+        const std::string text = engine();
+        SCOPED_TRACE(editor->GetRawInputString() + " read as " + text);
+        engineCore.ClearError();
+        REG reg = engineCore.Calculate(text.c_str(), 0, 10);
+        EXPECT_EQ(engineCore.GetError(), 0);
+        char digits[128];
+        qtoasc(&reg.dblVal, digits, 20);
+        ZorvexCore::FreeRegister(&reg);
+        EXPECT_NEAR(std::strtod(digits, nullptr), c.value, 1e-12 * std::max(1.0, std::fabs(c.value)));
     }
 }
 
