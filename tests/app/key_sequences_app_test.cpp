@@ -268,8 +268,9 @@ TEST_F(KeySequencesAppTest, ThePendingSumOutlivesAQuitAndACrash) {
 }
 
 // A class of cases rather than a few: key sequences made by
-// key_sequences_check.py from a fixed seed over the grammar of standard and
-// RPN input on the basic and scientific pages (numbers with typed exponents,
+// key_sequences_check.py from a fixed seed over the grammar of string,
+// standard and RPN input on the basic and scientific pages (the expression
+// line with signs after operators and powers; numbers with typed exponents,
 // every binary operator, the one-operand keys, brackets, "=" repeated, (−),
 // π, the memory keys, keys after an error and after a result), typed on the
 // pages key by key, and what the display shows handed back to the same

@@ -76,8 +76,10 @@ bool KeySequenceDriver::pickMode(const std::string& page, const std::string& mod
     if (!view) return false;
     const std::string now = kTitles[view->_curInputMode()];
     if (now == mode) return true;
-    return tapLabelled(now) && (host_.advance(0.3), tapLabelled(mode == "STD" ? "STD - Standard" : mode)) &&
-           (host_.advance(0.3), led(page)->_curInputMode() == (mode == "STD" ? 1 : 2));
+    const int wanted = mode == "STR" ? 0 : mode == "STD" ? 1 : 2;
+    const std::string row = mode == "STR" ? "STR - String" : mode == "STD" ? "STD - Standard" : mode;
+    return tapLabelled(now) && (host_.advance(0.3), tapLabelled(row)) &&
+           (host_.advance(0.3), led(page)->_curInputMode() == wanted);
 }
 
 // A key on the pad's face, or on its second face (2nd), or on the
@@ -108,6 +110,12 @@ std::string KeySequenceDriver::display(const std::string& page) {
         std::istringstream rows(text);
         for (std::string row; std::getline(rows, row);) joined += (joined.empty() ? "" : " | ") + row;
         return joined;
+    }
+    if (view->_curInputMode() == 0) {
+        // The expression line's result, without its "= ".
+        if (!view->expressionView()) return "(no expression)";
+        text = view->expressionView()->resultText();
+        return text.rfind("= ", 0) == 0 ? text.substr(2) : text;
     }
     return view->standardView() ? view->standardView()->accessibilityValue() : "(no number)";
 }
