@@ -9,7 +9,8 @@ written from the page's rules and worked out by mpmath at 50 digits.
       kinds of sequence the case holds, joined by ","; KEYS are the keys in
       order, parted by blanks: a single character is typed as the window
       delivers it ("=" and ENTER are the Return key), any other word is the
-      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC).
+      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC);
+      ⇄STR switches the input mode to string input and back.
       Every case starts on a cleared display (AC). The cases come sorted by
       page and mode, so a page changes them seldom.
 
@@ -39,6 +40,8 @@ The rules modelled (standard input, a pocket calculator's):
   number in its place. What "=" repeats stays what it was.
 - (−) changes the sign of the number shown (of the number being typed, whose
   digits then go on).
+- A switch to string input and back keeps the number shown and drops what
+  was pending (brackets included).
 - π enters π as the operand; MR the memory's value (0 after MC) in place of
   the number being typed; M+ adds the number shown to the memory (stores it
   when the memory is empty), and a digit after it starts a new number.
@@ -96,12 +99,13 @@ BRANCHES = {
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
             "(−)", "π", "memory keys", "operator after a result", "refused one-operand key",
-            "operator replaced"),
+            "operator replaced", "mode switch in the middle"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
             "binary operator", "exponent", "(−)", "refused key", "memory keys"),
 }
 
 PRIORITY = {"+": 2, "-": 2, "*": 4, "/": 4, "^": 5}
+SWITCH = "⇄STR"  # the input mode switched to string input and back
 LARGEST = mpf(10) ** 4855  # about the largest number the engine holds
 
 
@@ -347,6 +351,13 @@ class Standard:
             return
         if k == "MC":
             self.memory = None
+            return
+        if k == SWITCH:
+            # To string input and back: the number shown stays, nothing
+            # stays pending.
+            self.end_number()
+            self.vals, self.ops = [self.vals[-1] if self.vals else mpf(0)], []
+            self.entry = "done"
             return
         raise ValueError(k)
 
@@ -618,7 +629,12 @@ def standard_case(rng, unaries, has_pi):
             op = rng.choice(list(PRIORITY))
             if op == "^":
                 op = rng.choice(["^", "*"])
-            if rng.random() < 0.1 and keys[-1] != "(":
+            if rng.random() < 0.08 and not depth and keys[-1] not in PRIORITY and keys[-1] != "(":
+                # An operator always follows: what "=" would do right after
+                # the switch is left to the switch's own test.
+                keys.append(SWITCH)
+                branches.add("mode switch in the middle")
+            elif rng.random() < 0.1 and keys[-1] != "(":
                 keys.append(rng.choice(list(PRIORITY)))
                 branches.add("operator replaced")
             if op == "/" and rng.random() < 0.2:

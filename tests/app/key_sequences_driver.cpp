@@ -126,7 +126,10 @@ std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
     host_.pressKey(ui::Key::Escape);  // AC
     host_.advance(0.05);
     for (const std::string& k : c.keys) {
-        if (k == "=" || k == "ENTER") {
+        if (k == "\u21C4STR") {
+            // The strip's mode list, to string input and back.
+            if (!pickMode(c.page, "STR") || !pickMode(c.page, c.mode)) return "(mode not switched)";
+        } else if (k == "=" || k == "ENTER") {
             host_.pressKey(ui::Key::Return);
         } else if (typedKey(k)) {
             host_.typeText(k);
