@@ -267,9 +267,29 @@ TEST_F(KeySequencesAppTest, ThePendingSumOutlivesAQuitAndACrash) {
     EXPECT_EQ(standardNumber(), "1");
 }
 
+// Fault: a number whose exponent was being typed when the input mode changed
+// kept its exponent pending across the change, and the next key finished it
+// on a stack the change had emptied. The change keeps the whole number: after
+// 2 + 3e2, STR and back, + 1 = is 300 + 1 = 301 (by hand); 1.777e-7 kept,
+// then - 1 = is -0.9999998223.
+TEST_F(KeySequencesAppTest, ANumberWithItsExponentOutlivesAModeChange) {
+    startIn(1);
+    open(kModuleBasic);
+    const std::vector<Sequence> cases = {
+        {"2+3e2 STR STD +1=",
+         {"type 2+3e2", "tap STD", "tap STR - String", "tap STR", "tap STD - Standard", "type +1\n"},
+         "301"},
+        {"1.777e-7 STR STD -1=",
+         {"type 1.777e-7", "tap STD", "tap STR - String", "tap STR", "tap STD - Standard", "type -1\n"},
+         "-0.9999998223"},
+    };
+    expectSequences(cases, [this] { return standardNumber(); });
+}
+
 // A class of cases rather than a few: key sequences made by
-// key_sequences_check.py from a fixed seed over the grammar of standard and
-// RPN input on the basic and scientific pages (numbers with typed exponents,
+// key_sequences_check.py from a fixed seed over the grammar of string,
+// standard and RPN input on the basic and scientific pages (the expression
+// line with signs after operators and powers; numbers with typed exponents,
 // every binary operator, the one-operand keys, brackets, "=" repeated, (−),
 // π, the memory keys, keys after an error and after a result), typed on the
 // pages key by key, and what the display shows handed back to the same

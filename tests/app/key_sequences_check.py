@@ -1,22 +1,24 @@
 #!/usr/bin/python3
-"""Key sequences for the calculator pages' standard and RPN input, and the
+"""Key sequences for the calculator pages' string, standard and RPN input, and the
 check of what the page shows after them, against a model of each input mode
 written from the page's rules and worked out by mpmath at 50 digits.
 
   key_sequences_check.py generate SEED COUNT
       prints COUNT cases, one a line: "PAGE MODE<TAB>BRANCHES<TAB>KEYS".
-      PAGE is basic or scientific, MODE STD or RPN; BRANCHES names the
+      PAGE is basic or scientific, MODE STR, STD or RPN; BRANCHES names the
       kinds of sequence the case holds, joined by ","; KEYS are the keys in
       order, parted by blanks: a single character is typed as the window
       delivers it ("=" and ENTER are the Return key), any other word is the
-      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC).
+      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC);
+      ⇄STR switches the input mode to string input and back.
       Every case starts on a cleared display (AC). The cases come sorted by
       page and mode, so a page changes them seldom.
 
   key_sequences_check.py check
       reads lines "CASE<TAB>shown" on standard input, where CASE is a line of
       generate and "shown" what the display shows after the keys (standard
-      input: the number or the message; RPN: the stack's rows, top last,
+      input: the number or the message; string input: the result line
+      without its "= "; RPN: the stack's rows, top last,
       joined by " | "), and prints one line per disagreement, the count of
       cases of each branch, and "checked N disagreed D". Exits 1 when any
       case disagreed or a branch of the generator had no case.
@@ -38,6 +40,8 @@ The rules modelled (standard input, a pocket calculator's):
   number in its place. What "=" repeats stays what it was.
 - (−) changes the sign of the number shown (of the number being typed, whose
   digits then go on).
+- A switch to string input and back keeps the number shown and drops what
+  was pending (brackets included).
 - π enters π as the operand; MR the memory's value (0 after MC) in place of
   the number being typed; M+ adds the number shown to the memory (stores it
   when the memory is empty), and a digit after it starts a new number.
@@ -46,6 +50,14 @@ The rules modelled (standard input, a pocket calculator's):
   and the next number starts a new calculation. A one-operand key that has
   no real value (1/0, the square root of a negative number) is refused: a
   message shows and everything else stays as before the key.
+String input (the expression line):
+- The keys are typed into the line; Return works it out and the result line
+  shows its value, or a message when it has none (division by zero).
+- Precedence: ^ above x and / above + and -, each from the left; brackets
+  group. A minus where an operand is expected (at the start, after "(" or
+  after an operator) is the sign of the operand that follows: after "^" of
+  that one operand (2^-3^2 is (2^-3)^2), elsewhere of the operand with its
+  powers (-3^2 is -9, 2*-3^2 is -18).
 RPN input:
 - Digits, the point, e and (−) build the input line ((−) changes the sign
   of the number or, after the e, of the exponent); the line is entered onto
@@ -71,6 +83,9 @@ mpmath.mp.dps = 50
 
 PAGES = {
     # page, mode: the one-operand keys the pad offers, and whether π is there
+    # (string input: whether "^" is a key of the page, and π)
+    ("basic", "STR"): ((), False),
+    ("scientific", "STR"): (("^",), True),
     ("basic", "STD"): (("x²", "1/x"), False),
     ("basic", "RPN"): (("x²", "√"), False),
     ("scientific", "STD"): (("x²", "1/x", "√", "10ˣ"), True),
@@ -78,16 +93,19 @@ PAGES = {
 }
 
 BRANCHES = {
+    "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
+            "sign at the start", "sign after ^", "power", "π", "division by zero"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
             "(−)", "π", "memory keys", "operator after a result", "refused one-operand key",
-            "operator replaced"),
+            "operator replaced", "mode switch in the middle"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
             "binary operator", "exponent", "(−)", "refused key", "memory keys"),
 }
 
 PRIORITY = {"+": 2, "-": 2, "*": 4, "/": 4, "^": 5}
+SWITCH = "⇄STR"  # the input mode switched to string input and back
 LARGEST = mpf(10) ** 4855  # about the largest number the engine holds
 
 
@@ -334,10 +352,117 @@ class Standard:
         if k == "MC":
             self.memory = None
             return
+        if k == SWITCH:
+            # To string input and back: the number shown stays, nothing
+            # stays pending.
+            self.end_number()
+            self.vals, self.ops = [self.vals[-1] if self.vals else mpf(0)], []
+            self.entry = "done"
+            return
         raise ValueError(k)
 
     def memory_value(self):
         return self.memory if self.memory is not None else mpf(0)
+
+
+class StringLine:
+    """The expression line: the keys typed, worked out at Return."""
+
+    def __init__(self):
+        self.text = []
+        self.shown = None  # the result line's value, None before Return
+
+    def key(self, k):
+        if k == "=":
+            try:
+                self.shown = self.evaluate(self.text)
+                return "ok"
+            except OutOfRange:
+                self.shown = Standard.ERROR
+                return "range"
+            except Failed:
+                self.shown = Standard.ERROR
+                return "failed"
+        self.text.append(k)
+        return "ok"
+
+    def values(self):
+        return [self.shown] if isinstance(self.shown, mpf) else []
+
+    @staticmethod
+    def tokens(keys):
+        out, number = [], ""
+        for k in keys:
+            if k.isdigit() or k == "." or k in ("e", "E") or (k == "-" and number[-1:] in ("e", "E")):
+                number += k
+                continue
+            if number:
+                out.append(number)
+                number = ""
+            out.append(k)
+        if number:
+            out.append(number)
+        return out
+
+    def evaluate(self, keys):
+        tokens = StringLine.tokens(keys)
+        at = [0]
+
+        def peek():
+            return tokens[at[0]] if at[0] < len(tokens) else None
+
+        def take():
+            at[0] += 1
+            return tokens[at[0] - 1]
+
+        def primary():
+            t = take() if peek() is not None else None
+            if t == "(":
+                v = expression()
+                if take() != ")":
+                    raise Failed()
+                return v
+            if t == "π":
+                return +mpmath.pi
+            if t is None or not (t[0].isdigit() or t[0] == "."):
+                raise Failed()
+            return number_text_value(t.replace("e", "E"))
+
+        def power_operand():
+            if peek() == "-":
+                take()
+                return -primary()
+            return primary()
+
+        def power():
+            v = primary()
+            while peek() == "^":
+                take()
+                v = binary("^", v, power_operand())
+            return v
+
+        def factor():
+            if peek() == "-":
+                take()
+                return -factor()
+            return power()
+
+        def term():
+            v = factor()
+            while peek() in ("*", "/"):
+                v = binary(take(), v, factor())
+            return v
+
+        def expression():
+            v = term()
+            while peek() in ("+", "-"):
+                v = binary(take(), v, term())
+            return v
+
+        value = expression()
+        if peek() is not None:
+            raise Failed()
+        return checked(value)
 
 
 class Rpn:
@@ -504,7 +629,12 @@ def standard_case(rng, unaries, has_pi):
             op = rng.choice(list(PRIORITY))
             if op == "^":
                 op = rng.choice(["^", "*"])
-            if rng.random() < 0.1 and keys[-1] != "(":
+            if rng.random() < 0.08 and not depth and keys[-1] not in PRIORITY and keys[-1] != "(":
+                # An operator always follows: what "=" would do right after
+                # the switch is left to the switch's own test.
+                keys.append(SWITCH)
+                branches.add("mode switch in the middle")
+            elif rng.random() < 0.1 and keys[-1] != "(":
                 keys.append(rng.choice(list(PRIORITY)))
                 branches.add("operator replaced")
             if op == "/" and rng.random() < 0.2:
@@ -599,11 +729,61 @@ def rpn_case(rng, unaries, has_pi):
     return keys, branches
 
 
+def string_case(rng, keys_of_page, has_pi):
+    """An expression typed on the line and Return, and its branches."""
+    branches = set()
+    powers = "^" in keys_of_page
+
+    def operand(depth, after):
+        keys = []
+        if rng.random() < 0.2:
+            keys.append("-")
+            branches.add("sign at the start" if after in (None, "(") else "sign after an operator")
+        r = rng.random()
+        if r < 0.15 and depth < 2:
+            branches.add("brackets")
+            keys += ["("] + expression(depth + 1, "(") + [")"]
+        elif r < 0.25 and has_pi:
+            keys.append("π")
+            branches.add("π")
+        else:
+            exponent = rng.random() < 0.3
+            number = typed_number(rng, exponent)
+            if exponent and after not in (None, "("):
+                branches.add("exponent as second operand")
+            if exponent and "-" in number:
+                branches.add("negative exponent")
+            keys += number
+        if powers and rng.random() < 0.2:
+            # A whole exponent, sometimes signed: the power stays real.
+            keys.append("^")
+            branches.add("power")
+            if rng.random() < 0.4:
+                keys.append("-")
+                branches.add("sign after ^")
+            keys += list(str(rng.randint(0, 3)))
+        return keys
+
+    def expression(depth, after):
+        keys = operand(depth, after)
+        for _ in range(rng.randint(0, 3 - depth)):
+            op = rng.choice("+-*/")
+            if op == "/" and rng.random() < 0.1:
+                keys += ["/", "0"]
+                branches.add("division by zero")
+                continue
+            keys.append(op)
+            keys += operand(depth, op)
+        return keys
+
+    return expression(0, None) + ["="], branches
+
+
 def well_inside(mode, keys, branches):
     """Whether a case keeps every value well inside the range the engine
     holds (no overflow, no underflow to 0, whose edges the rules leave to
     the engine), and is refused only where it means to be: at its end."""
-    model = Standard(None) if mode == "STD" else Rpn()
+    model = Standard(None) if mode == "STD" else StringLine() if mode == "STR" else Rpn()
     small, large = mpf(10) ** -300, mpf(10) ** 300
     for n, k in enumerate(keys):
         status = model.key(k)
@@ -622,7 +802,8 @@ def generate(seed, count):
         page, mode = combos[n % len(combos)]
         unaries, has_pi = PAGES[(page, mode)]
         while True:
-            keys, branches = (standard_case if mode == "STD" else rpn_case)(rng, list(unaries), has_pi)
+            make = {"STD": standard_case, "STR": string_case, "RPN": rpn_case}[mode]
+            keys, branches = make(rng, list(unaries), has_pi)
             if well_inside(mode, keys, branches):
                 break
         cases.append((page, mode, sorted(branches), keys))
@@ -634,6 +815,11 @@ def generate(seed, count):
 
 def expected(mode, keys):
     """The standard display's value or "error"; RPN: the stack, top last."""
+    if mode == "STR":
+        model = StringLine()
+        for k in keys:
+            model.key(k)
+        return model.shown
     if mode == "STD":
         model = Standard(None)
         for k in keys:
@@ -697,7 +883,7 @@ def check(lines):
         for b in filter(None, branches.split(",")):
             counts[mode + ": " + b] += 1
         want = expected(mode, keys.split())
-        if mode == "STD":
+        if mode in ("STD", "STR"):
             ok = agrees(shown, want)
             want_text = want if want == Standard.ERROR else mpmath.nstr(want, 25)
         else:

@@ -76,8 +76,10 @@ bool KeySequenceDriver::pickMode(const std::string& page, const std::string& mod
     if (!view) return false;
     const std::string now = kTitles[view->_curInputMode()];
     if (now == mode) return true;
-    return tapLabelled(now) && (host_.advance(0.3), tapLabelled(mode == "STD" ? "STD - Standard" : mode)) &&
-           (host_.advance(0.3), led(page)->_curInputMode() == (mode == "STD" ? 1 : 2));
+    const int wanted = mode == "STR" ? 0 : mode == "STD" ? 1 : 2;
+    const std::string row = mode == "STR" ? "STR - String" : mode == "STD" ? "STD - Standard" : mode;
+    return tapLabelled(now) && (host_.advance(0.3), tapLabelled(row)) &&
+           (host_.advance(0.3), led(page)->_curInputMode() == wanted);
 }
 
 // A key on the pad's face, or on its second face (2nd), or on the
@@ -109,6 +111,12 @@ std::string KeySequenceDriver::display(const std::string& page) {
         for (std::string row; std::getline(rows, row);) joined += (joined.empty() ? "" : " | ") + row;
         return joined;
     }
+    if (view->_curInputMode() == 0) {
+        // The expression line's result, without its "= ".
+        if (!view->expressionView()) return "(no expression)";
+        text = view->expressionView()->resultText();
+        return text.rfind("= ", 0) == 0 ? text.substr(2) : text;
+    }
     return view->standardView() ? view->standardView()->accessibilityValue() : "(no number)";
 }
 
@@ -118,7 +126,10 @@ std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
     host_.pressKey(ui::Key::Escape);  // AC
     host_.advance(0.05);
     for (const std::string& k : c.keys) {
-        if (k == "=" || k == "ENTER") {
+        if (k == "\u21C4STR") {
+            // The strip's mode list, to string input and back.
+            if (!pickMode(c.page, "STR") || !pickMode(c.page, c.mode)) return "(mode not switched)";
+        } else if (k == "=" || k == "ENTER") {
             host_.pressKey(ui::Key::Return);
         } else if (typedKey(k)) {
             host_.typeText(k);

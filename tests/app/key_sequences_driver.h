@@ -1,5 +1,5 @@
 // Types the cases of key_sequences_check.py on the basic and scientific
-// pages as a user does: the page and its input mode picked as a finger picks
+// pages (string, standard and RPN input) as a user does: the page and its input mode picked as a finger picks
 // them, every typed key one key event of the window, the pad's keys tapped
 // by their labels (with 2nd, or the trigonometry pad, where a key sits on
 // another face); and reads what the display shows. Shared by the app test
@@ -17,7 +17,7 @@ class HeadlessHost;
 
 struct KeySequenceCase {
     std::string page;  // basic, scientific
-    std::string mode;  // STD, RPN
+    std::string mode;  // STR, STD, RPN
     std::vector<std::string> keys;
     std::string line;  // as the generator wrote it
 };
@@ -29,7 +29,8 @@ class KeySequenceDriver {
 public:
     KeySequenceDriver(host::HeadlessHost& host, ZorvexMainViewController& pager) : host_(host), pager_(pager) {}
     // What the display shows after the case's keys, on one line (the RPN
-    // stack's rows, top last, joined by " | "), or a note starting with "("
+    // stack's rows, top last, joined by " | "; the expression line's result
+    // without its "= "), or a note starting with "("
     // when a step could not be taken.
     std::string shown(const KeySequenceCase& c);
 

@@ -376,6 +376,10 @@ void UILEDView::Clear() {
 void UILEDView::changeToInputMode(int mode) {
     if (mode < 0 || mode > 2) return;
     const bool leavingStandard = curInputMode_ == 1 && uiLEDStandardView_ != nullptr;
+    // A number whose exponent is being typed is whole before the mode
+    // changes: it is the number the change keeps (3e2 is 300, not the 3 with
+    // an exponent still waiting for its keys).
+    if (leavingStandard && standardExponent_) finishStandardExponent();
     saveCurrentInputModeData();
     // A change of mode keeps the number shown and drops what was pending.
     if (leavingStandard && SettingsDictionary && !standardInputKey().empty())
