@@ -30,11 +30,12 @@ What is right: the typed value worked in exact fractions through the
 oracle's factors of the two units (or through the scales' relations), and
 the row's text must be within half a unit of its last digit shown of it
 (the page works in doubles, so within 1e-15 of the value where that is
-more). The row's own stored factor must also agree with the oracle to 15
-significant digits: with pint to 5e-15, with GNU units to the 15 digits it
-prints (1e-14); a stored factor that agrees only to 1e-9 is a definition
-difference (GNU units keeps some constants at other CODATA releases) and
-listed with both values.
+more, and the oracle's own precision: pint's doubles, GNU units' 15
+printed digits). The row's own stored factor must also agree with the
+oracle to 15 significant digits: with pint to 5e-15, with GNU units to the
+15 digits it prints (1e-14). A stored factor that agrees only to 1e-9 is
+a definition difference when DEFINITIONS explains it with its source (its
+rows are then held to 1e-9 and counted), else a disagreement.
 """
 import os
 import sys
