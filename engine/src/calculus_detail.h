@@ -21,11 +21,14 @@ QNumber QPowerOfTwo(int e);
 
 // Work allowed to one calculation and to every calculus call inside it, so
 // that an integrand that never settles ends in an error rather than a frozen
-// calculator. The bound is the evaluation count: the same text gives the same
-// value or the same error on any machine, however busy or slow (a sanitizer
-// build evaluates ten times slower than a release one). The processor-time
-// limit is only a guard for a single evaluation so costly that the count
-// alone would freeze the calculator (a sum of a million terms inside an
+// calculator. The bound is a count of work: each evaluation costs one unit
+// per started kCharactersPerUnit characters of the text evaluated, so a long
+// integrand gets fewer evaluations than a short one and the count stays a
+// fair measure of the time spent. The same text gives the same value or the
+// same error on any machine, however busy or slow (a sanitizer build
+// evaluates ten times slower than a release one). The processor-time limit
+// is only a guard for a single evaluation so costly that the count alone
+// would freeze the calculator (a sum of a million terms inside an
 // integral); no sound calculation comes near it. The outermost scope
 // (Calculate, or a calculus call made directly) sets the budget; nested
 // scopes share it. The time limit runs from the first evaluation a calculus
@@ -33,6 +36,7 @@ QNumber QPowerOfTwo(int e);
 class CalculusBudget {
 public:
     static constexpr long kEvaluations = 20000;
+    static constexpr long kCharactersPerUnit = 16;
     static constexpr std::chrono::seconds kTime{10};
 
     CalculusBudget();
@@ -40,8 +44,9 @@ public:
     CalculusBudget(const CalculusBudget&) = delete;
     CalculusBudget& operator=(const CalculusBudget&) = delete;
 
-    // Counts one evaluation; false once the budget is spent.
-    static bool Spend();
+    // Counts one evaluation of the text (its cost by the text's length);
+    // false once the budget is spent.
+    static bool Spend(const char* expression);
     // The budget ran out in this call (or a nested one).
     static bool Exhausted();
     // Processor time of this thread, and time a calculation spent on

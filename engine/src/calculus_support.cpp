@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "calculus_detail.h"
@@ -22,6 +23,7 @@ std::chrono::nanoseconds ThreadTime() {
 
 thread_local int t_budgetDepth = 0;
 thread_local long t_evaluationsLeft = 0;
+thread_local long t_evaluationsSpent = 0;
 thread_local std::chrono::nanoseconds t_deadline{0};
 // The processor clock is read (a system call) from the first evaluation of
 // a calculus routine on: a text with no integral, derivative or root never
@@ -72,13 +74,14 @@ CalculusBudget::CalculusBudget() : outermost_(t_budgetDepth == 0) {
     ++t_budgetDepth;
     if (!outermost_) return;
     t_evaluationsLeft = kEvaluations;
+    t_evaluationsSpent = 0;
     t_clockStarted = false;
     t_exhausted = false;
 }
 
 CalculusBudget::~CalculusBudget() { --t_budgetDepth; }
 
-bool CalculusBudget::Spend() {
+bool CalculusBudget::Spend(const char* expression) {
     if (t_exhausted) return false;
     if (t_budgetDepth == 0) return true;  // a routine called outside any calculus call
     if (!t_clockStarted) {
@@ -87,7 +90,9 @@ bool CalculusBudget::Spend() {
     }
     // The clock is read every few evaluations only: it costs more than a
     // simple integrand.
-    if (--t_evaluationsLeft < 0 || (t_evaluationsLeft % 16 == 0 && ThreadTime() > t_deadline)) {
+    const long length = expression ? static_cast<long>(std::strlen(expression)) : 0;
+    t_evaluationsLeft -= 1 + length / kCharactersPerUnit;
+    if (t_evaluationsLeft < 0 || (++t_evaluationsSpent % 16 == 0 && ThreadTime() > t_deadline)) {
         t_exhausted = true;
         return false;
     }

@@ -22,7 +22,7 @@ ComplexQ ZorvexCore::FindRoot(const QNumber* x1, const QNumber* x2) {
     ClearError();
     bool exhausted = false;
     const QFunction f = [&](const QNumber& x, QNumber* y) {
-        if (!CalculusBudget::Spend()) {
+        if (!CalculusBudget::Spend(m_pszCachedExpression)) {
             exhausted = true;
             return false;
         }

@@ -20,6 +20,7 @@
 #include "number_entry_fixture.h"
 
 #include "drawn_checks.h"
+#include "ui/alert_view.h"
 #include "ui/typing_note.h"
 
 #include "calculators/statistic_data_editor.h"
@@ -267,6 +268,13 @@ TEST_F(TypedKeysPropertyTest, EveryTypedKeyChangesTheDisplayOrIsRefusedWithAWord
                     said && saidTexts.insert(said->text()).second) {
                     const std::string wrong = tour::LinesShort(*said) + tour::PlaceholderIn(said->text());
                     if (!wrong.empty()) unread.push_back(where + ": " + wrong);
+                }
+                // An alert the key raised (a parameter left empty) is the
+                // page's word; it takes every key until answered, as the
+                // user answers it, before the next key is tried.
+                if (ui::AlertView::visibleAlert()) {
+                    host->pressKey(ui::Key::Return);
+                    settle();
                 }
             }
         }

@@ -522,9 +522,10 @@ void ZREquationSolverController::placeRowPictures() {
                                               : std::floor((320 - widest) / 2);
     // A left-aligned picture's ink begins 10 points in.
     const double least = RowContentStart(static_cast<int>(m_arrMimeViews.size())) - 10;
+    m_rowPictureX = std::max(least, x);
     for (const auto& picture : m_arrMimeViews) {
         ui::Rect f = picture->frame();
-        picture->setFrame(ui::Rect(std::max(least, x), 0, f.width(), f.height()));
+        picture->setFrame(ui::Rect(m_rowPictureX, 0, f.width(), f.height()));
     }
 }
 
@@ -701,7 +702,7 @@ std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndex
         const ui::Rect at = picture->frame();
         const double height = heightForRowAtIndexPath(table, path).value_or(kRowHeight);
         auto strip = std::make_shared<ui::ScrollView>(
-            ui::Rect(at.x(), 0, std::max(0.0, cell->contentView()->bounds().width() - at.x()), height));
+            ui::Rect(m_rowPictureX, 0, std::max(0.0, cell->contentView()->bounds().width() - m_rowPictureX), height));
         strip->setTag(kRowPictureTag);
         strip->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
         strip->setClipsToBounds(true);

@@ -139,6 +139,9 @@ private:
     std::shared_ptr<ui::Label> m_pLblHelp;
     std::shared_ptr<ui::TableView> m_tblEquations;
     std::vector<std::shared_ptr<MIMEView>> m_arrMimeViews;
+    // Where every row picture's strip begins (placeRowPictures): a picture
+    // shown in a strip lies at 0 inside it, so its own frame no longer says.
+    double m_rowPictureX = 30;
     std::vector<std::shared_ptr<ui::View>> m_arrMimeResults;
     std::shared_ptr<ui::Button> m_pBtnNext;
     std::shared_ptr<ui::Button> m_pBtnGraph;
