@@ -89,9 +89,12 @@ protected:
     }
     // The place a value goes: the display, the metre's row, the loan amount.
     void focus(const Side& s) {
-        if (s.module == kModuleUnitConverter) ASSERT_TRUE(tapConverterRow("m")) << dump();
-        if (s.module == kModuleFinance)
+        if (s.module == kModuleUnitConverter) {
+            ASSERT_TRUE(tapConverterRow("m")) << dump();
+        }
+        if (s.module == kModuleFinance) {
             ASSERT_TRUE(host->tap(pager().financeController()->loanView()->box(LoanCalcView::kAmount)));
+        }
         if (s.module == kModuleScientific || s.module == kModuleBasic || s.module == kModuleBaseConversion)
             host->pressKey(ui::Key::Escape);
     }
