@@ -21,8 +21,8 @@ QNumber QPowerOfTwo(int e);
 
 // Work allowed to one calculation and to every calculus call inside it, so
 // that an integrand that never settles ends in an error rather than a frozen
-// calculator. The bound is a count of work: each evaluation costs one unit
-// per started kCharactersPerUnit characters of the text evaluated, so a long
+// calculator. The bound is a count of work: each evaluation costs one unit,
+// and one more for every kCharactersPerUnit characters of the text, so a long
 // integrand gets fewer evaluations than a short one and the count stays a
 // fair measure of the time spent. The same text gives the same value or the
 // same error on any machine, however busy or slow (a sanitizer build
