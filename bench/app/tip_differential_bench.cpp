@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tip_money_driver.h"
+#include "checker_run.h"
 
 namespace {
 
@@ -34,17 +35,9 @@ TEST_F(TipDifferentialRun, Bills) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--cases") {
-            gCases = std::atoi(argv[i + 1]);
-        } else if (flag == "--seed") {
-            gSeed = std::atol(argv[i + 1]);
-        } else {
-            std::cerr << "usage: tip_differential_bench [--cases N] [--seed S]\n";
-            return 2;
-        }
-    }
+    const RunOptions options(argc, argv);
+    gCases = static_cast<int>(options.number("--cases", gCases));
+    gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
     setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
     return RUN_ALL_TESTS();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "unit_values_driver.h"
+#include "checker_run.h"
 
 namespace {
 
@@ -35,15 +36,8 @@ TEST_F(UnitValuesRun, EveryUnit) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--seed") {
-            gSeed = std::atol(argv[i + 1]);
-        } else {
-            std::cerr << "usage: unit_values_bench [--seed S]\n";
-            return 2;
-        }
-    }
+    const RunOptions options(argc, argv);
+    gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
     setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
     return RUN_ALL_TESTS();

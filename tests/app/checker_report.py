@@ -18,3 +18,20 @@ def close(counts, branches, checked, disagreed, note=""):
         print("branch %s %d%s" % (name, n, "" if n else " EMPTY"))
     print("checked %d disagreed %d%s" % (checked, disagreed, " " + note if note else ""))
     return disagreed == 0 and not empty
+
+
+def command_line(generate, check, usage):
+    """The checkers' two commands, as their drivers call them:
+
+        CHECKER generate COUNT SEED   prints COUNT cases from SEED, one a line
+        CHECKER check                 reads what the driver read off the page, prints the report
+
+    check(lines) is true when the report is clean. Returns the exit status."""
+    import sys
+    if len(sys.argv) == 4 and sys.argv[1] == "generate":
+        print("\n".join(generate(int(sys.argv[2]), int(sys.argv[3]))))
+        return 0
+    if len(sys.argv) == 2 and sys.argv[1] == "check":
+        return 0 if check(sys.stdin) else 1
+    print(usage)
+    return 2

@@ -137,13 +137,7 @@ def check(lines):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "generate":
-        print("\n".join(generate(int(sys.argv[2]), int(sys.argv[3]))))
-        return 0
-    if len(sys.argv) == 2 and sys.argv[1] == "check":
-        return 0 if check(sys.stdin) else 1
-    print(__doc__)
-    return 2
+    return checker_report.command_line(generate, check, __doc__)
 
 
 if __name__ == "__main__":
