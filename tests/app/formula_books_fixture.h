@@ -200,6 +200,23 @@ protected:
         EXPECT_NE(page, nullptr) << "no editor of " << name;
         return page;
     }
+    // The category editor of the icon `name` (`edit`: the sheet's word),
+    // its name field focused as a tap focuses it and its text selected, so
+    // what is typed next replaces the name; null (and a failure) when it did
+    // not open.
+    EditDirFormulaViewController* openCategoryNameOf(const std::string& name, const std::string& edit = "Edit") {
+        tapIcon(name);
+        if (HasFatalFailure() || !tapLabel(edit)) return nullptr;
+        auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+        EXPECT_NE(category, nullptr) << "no category editor of " << name;
+        if (!category) return nullptr;
+        host->snapshot();  // laid out as the frame the user sees
+        if (!category->m_pEditFormulaName()->isFirstResponder()) {
+            EXPECT_TRUE(host->tap(category->m_pEditFormulaName()));
+        }
+        host->pressKey(ui::Key::SelectAll);
+        return category;
+    }
     // Text typed as the window sends it: one event a character (a UTF-8
     // character whole).
     void typeByKeys(const std::string& text) {

@@ -84,15 +84,7 @@ TEST_F(FormulaEditorsGermanAppTest, TheEditorsRefusalsQuestionsAndNamesReadInGer
     EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));
     EXPECT_FALSE(libraryItem({"Math", "Geometrie"}));
     // Renamed onto a sibling's name: refused in German.
-    tapIcon("Geometry");
-    ASSERT_TRUE(tapLabel("Bearbeiten"));
-    category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-    ASSERT_NE(category, nullptr);
-    host->snapshot();
-    if (!category->m_pEditFormulaName()->isFirstResponder()) {
-        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
-    }
-    host->pressKey(ui::Key::SelectAll);
+    ASSERT_NE(openCategoryNameOf("Geometry", "Bearbeiten"), nullptr);
     host->typeText("Algebra");
     ASSERT_TRUE(tapLabel("Fertig"));
     ASSERT_NO_FATAL_FAILURE(refusal("Hier gibt es bereits eine Kategorie \u201EAlgebra\u201C. Bitte einen anderen Namen w\u00E4hlen."));
@@ -174,15 +166,7 @@ TEST_F(FormulaEditorsGermanAppTest, EachRefusalIsBroughtAboutByTheUserAndReadsIn
          [&] {
              ASSERT_NO_FATAL_FAILURE(saveTheory("Ordner/Notiz"));
              if (rowOf("Ordner") < 0) browse({"User Define"});
-             tapIcon("Ordner");
-             ASSERT_TRUE(tapLabel("Bearbeiten"));
-             auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-             ASSERT_NE(category, nullptr);
-             host->snapshot();  // laid out as the frame the user sees
-             if (!category->m_pEditFormulaName()->isFirstResponder()) {
-                 ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
-             }
-             host->pressKey(ui::Key::SelectAll);
+             ASSERT_NE(openCategoryNameOf("Ordner", "Bearbeiten"), nullptr);
              host->pressKey(ui::Key::Backspace);
              ASSERT_TRUE(tapLabel("Fertig"));
          },

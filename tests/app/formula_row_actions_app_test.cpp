@@ -647,15 +647,7 @@ TEST_F(FormulaRowActionsAppTest, NamesThatDifferOnlyInLetterCaseAreToldApartByTh
 
     upToTheBooks();
     browse({"User Define"});
-    tapIcon("Alpha");
-    ASSERT_TRUE(tapLabel("Edit"));
-    auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-    ASSERT_NE(category, nullptr);
-    host->snapshot();
-    if (!category->m_pEditFormulaName()->isFirstResponder()) {
-        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
-    }
-    host->pressKey(ui::Key::SelectAll);
+    ASSERT_NE(openCategoryNameOf("Alpha"), nullptr);
     typeByKeys("alpha");
     ASSERT_TRUE(tapLabel("Done"));
     ASSERT_NE(alert(), nullptr) << "the rename onto \"alpha\" was accepted";
@@ -698,15 +690,7 @@ TEST_F(FormulaRowActionsAppTest, AGermanNameIsComparedAsTheScreenShowsIt) {
     showPage();
     const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
     browse({"Math"});
-    tapIcon("Geometry");
-    ASSERT_TRUE(tapLabel("Bearbeiten"));
-    auto* category = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-    ASSERT_NE(category, nullptr);
-    host->snapshot();
-    if (!category->m_pEditFormulaName()->isFirstResponder()) {
-        ASSERT_TRUE(host->tap(category->m_pEditFormulaName()));
-    }
-    host->pressKey(ui::Key::SelectAll);
+    ASSERT_NE(openCategoryNameOf("Geometry", "Bearbeiten"), nullptr);
     typeByKeys("Trigonometrie");
     ASSERT_TRUE(tapLabel("Fertig"));
     ASSERT_NE(alert(), nullptr) << "the rename onto \"Trigonometrie\" was accepted";
