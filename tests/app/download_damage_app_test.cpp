@@ -525,6 +525,10 @@ Bytes badQuotePage(Bad bad) {
         case Bad::Empty: return {};
         case Bad::OutOfRange: return "<html><body><div><span>-20.000000 EUR</span></div></body></html>";
         case Bad::WrongType: return "<html><body><div><span>twenty EUR</span></div></body></html>";
+        // Faults of a unit database only: a quote page has no units.
+        case Bad::OffsetOnALength:
+        case Bad::SubnormalFactor:
+        case Bad::MovedFixedPoint: break;
     }
     return {};
 }

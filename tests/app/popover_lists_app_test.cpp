@@ -61,7 +61,9 @@ protected:
             ASSERT_NE(cell, nullptr);
             ui::Label& label = *cell->textLabel();
             const ui::Label::DisplayLayout drawn = label.displayLayout();
-            if (oneLineRows) EXPECT_EQ(drawn.block.lines.size(), 1u) << label.text();
+            if (oneLineRows) {
+                EXPECT_EQ(drawn.block.lines.size(), 1u) << label.text();
+            }
             // Whole (its lines are its words), and clear of the row's top
             // and bottom, on any number of lines.
             std::string joined;

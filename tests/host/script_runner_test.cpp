@@ -117,12 +117,14 @@ TEST_F(ScriptRunnerTest, RecordedInputReplaysAsTheSameInput) {
     // An edit key sent with no Ctrl is written with the Ctrl a desktop needs
     // to send it: the same key, Ctrl held.
     ASSERT_EQ(recorder->log.size(), sent.size());
-    for (size_t i = 0; i < sent.size(); ++i)
-        if (recorder->log[i] != sent[i])
+    for (size_t i = 0; i < sent.size(); ++i) {
+        if (recorder->log[i] != sent[i]) {
             EXPECT_EQ(recorder->log[i], sent[i].substr(0, sent[i].rfind(' ') + 1) +
                                             std::to_string(std::stoi(sent[i].substr(sent[i].rfind(' ') + 1)) |
                                                            ui::kModControl))
                 << i;
+        }
+    }
     EXPECT_NEAR(host.now() - start, 0.05 + 0.5 + 1.5 + 2, 1e-6);
 }
 
