@@ -368,6 +368,14 @@ ComplexQ ZorvexCore::RunStandardCommand(const char* command, int baseId) {
     }
     if (word[0] == '.') return ClearKey(true);
     if (word == "PI") {
+        // π is an operand of its own, as a constant key is on a pocket
+        // calculator: it takes the place of the number shown when that number
+        // is one (being typed, a function's value, a closed bracket, a result),
+        // and is the operand awaited after an operator or "(": 2 + 5 π is
+        // 2 + π, never 2, 5 and π with one operand too many.
+        const bool replacesShown = m_nStackCount > 0 && m_nInputState != 1 &&
+                                   (m_nInputState != -1 || valueCompleted || m_pPendingOperators == nullptr);
+        if (replacesShown) --m_nStackCount;
         if (!EnterPi()) return FinishStandardCommand();
         m_bValueCompleted = true;
         return TopOrZero();

@@ -286,6 +286,68 @@ TEST_F(KeySequencesAppTest, ANumberWithItsExponentOutlivesAModeChange) {
     expectSequences(cases, [this] { return standardNumber(); });
 }
 
+// Fault: (−) right after an operator negated the left operand: 2 + (−) 3 =
+// gave 1. Where a number is awaited (after an operator or "(") and while the
+// number typed is still 0, (−) is the sign of the number to come, shown as
+// -0 until a digit comes. By hand: 2 + (-3) = -1; 2 x (-3 + 1) = -4;
+// 2 + (-0.5) = 1.5; 2 + (-3e2) = -298; 5 - (-)(-) 3: the second (−) takes
+// the sign back, 5 - 3 = 2; 2 x (-0.05) = -0.1 (the zeros typed keep the
+// sign); (−) 5 + 1 on a cleared display = -4; 5 (−) + 1 = -4 as before (the
+// number shown negated).
+TEST_F(KeySequencesAppTest, ASignAfterAnOperatorIsTheSignOfTheNextNumber) {
+    startIn(1);
+    open(kModuleBasic);
+    const std::string minus = "tap (\u2212)";
+    const std::vector<Sequence> cases = {
+        {"2+(-)3=", {"type 2+", minus, "type 3\n"}, "-1"},
+        {"2+(-)", {"type 2+", minus}, "-0"},
+        {"2+(-)3", {"type 2+", minus, "type 3"}, "-3"},
+        {"2*((-)3+1)=", {"type 2*(", minus, "type 3+1)\n"}, "-4"},
+        {"2+(-).5=", {"type 2+", minus, "type .5\n"}, "1.5"},
+        {"2+(-)3e2=", {"type 2+", minus, "type 3e2\n"}, "-298"},
+        {"5-(-)(-)3=", {"type 5-", minus, minus, "type 3\n"}, "2"},
+        {"2*(-)0.05=", {"type 2*", minus, "type 0.05\n"}, "-0.1"},
+        {"(-)5+1=", {minus, "type 5+1\n"}, "-4"},
+        {"5(-)+1=", {"type 5", minus, "type +1\n"}, "-4"},
+    };
+    expectSequences(cases, [this] { return standardNumber(); });
+}
+
+// Fault: π right after a number typed or a function's value went on top of
+// it, one operand too many: 2 + 5 π = gave 8.14159… (5 + π), and π or MR
+// after a closed bracket left the bracket's value under it (2 x (3 + 1) π
+// - 1 = gave 4π - 1). π and MR are operands of their own, as a constant key
+// is: they take the place of the number shown. With mpmath: 2 + π =
+// 5.1415926535897932385 (20 digits shown); 2π - 1 = 5.2831853071795864769.
+// By hand with 3 in the memory: 2 x 3 - 1 = 5; 2 + 3 = 5.
+TEST_F(KeySequencesAppTest, PiAndMemoryRecallTakeThePlaceOfTheNumberShown) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    const std::vector<std::string> pi = {"tap TRIG", "tap \u03C0", "tap ARITH"};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Sequence> scientific = {
+        {"2+5 pi =", with(with({"type 2+5"}, pi), {"type \n"}), "5.1415926535897932385"},
+        {"2+5.5 pi =", with(with({"type 2+5.5"}, pi), {"type \n"}), "5.1415926535897932385"},
+        {"2+5e1 pi =", with(with({"type 2+5e1"}, pi), {"type \n"}), "5.1415926535897932385"},
+        {"2+5 x² pi =", with(with({"type 2+5", "tap x\u00B2"}, pi), {"type \n"}), "5.1415926535897932385"},
+        {"2*(3+1) pi -1=", with(with({"type 2*(3+1)"}, pi), {"type -1\n"}), "5.2831853071795864769"},
+        {"2+ pi =", with(with({"type 2+"}, pi), {"type \n"}), "5.1415926535897932385"},
+    };
+    expectSequences(scientific, [this] { return standardNumber(); });
+    open(kModuleBasic);
+    const std::vector<std::string> three = {"tap MC", "type 3\n", "tap M+"};
+    const std::vector<Sequence> basic = {
+        {"2*(3+1) MR -1=", with(three, {"type 2*(3+1)", "tap MR", "type -1\n"}), "5"},
+        {"2*5e1 MR -1=", with(three, {"type 2*5e1", "tap MR", "type -1\n"}), "5"},
+        {"2+5 x² MR =", with(three, {"type 2+5", "tap x\u00B2", "tap MR", "type \n"}), "5"},
+    };
+    expectSequences(basic, [this] { return standardNumber(); });
+}
+
 // A class of cases rather than a few: key sequences made by
 // key_sequences_check.py from a fixed seed over the grammar of string,
 // standard and RPN input on the basic and scientific pages (the expression

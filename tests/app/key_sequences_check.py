@@ -39,11 +39,13 @@ The rules modelled (standard input, a pocket calculator's):
   the key's value becomes the right one. A digit or point after it starts a
   number in its place. What "=" repeats stays what it was.
 - (−) changes the sign of the number shown (of the number being typed, whose
-  digits then go on).
+  digits then go on). Where a number is awaited (after an operator or "(",
+  on a cleared display) it is the sign of the number typed next, shown -0.
 - A switch to string input and back keeps the number shown and drops what
   was pending (brackets included).
-- π enters π as the operand; MR the memory's value (0 after MC) in place of
-  the number being typed; M+ adds the number shown to the memory (stores it
+- π enters π as the operand and MR the memory's value (0 after MC), each in
+  place of the number shown when that is one (typed, a one-operand key's
+  value, a closed bracket, a result), as a constant key does; M+ adds the number shown to the memory (stores it
   when the memory is empty), and a digit after it starts a new number.
 - An operation that fails (division by zero) when "=", ")" or an operator
   works it out ends the calculation: a message shows, nothing stays pending,
@@ -98,8 +100,8 @@ BRANCHES = {
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
-            "(−)", "π", "memory keys", "operator after a result", "refused one-operand key",
-            "operator replaced", "mode switch in the middle"),
+            "(−)", "(−) where a number is awaited", "π", "π or MR over the number shown", "memory keys",
+            "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
             "binary operator", "exponent", "(−)", "refused key", "memory keys"),
 }
@@ -320,6 +322,12 @@ class Standard:
             self.exponent = self.exponent[1:] if self.exponent.startswith("-") else "-" + self.exponent
             self.vals[-1] = number_text_value(self.text + "E" + (self.exponent if self.exponent not in ("", "-") else "0"))
             return
+        if k == "(−)" and self.entry in ("awaiting", "awaiting_bracket", "fresh"):
+            # The sign of the number to come.
+            self.vals.append(mpf(0))
+            self.text = "-"
+            self.entry = "typing"
+            return
         if k == "(−)":
             self.vals[-1] = -self.vals[-1]
             if self.entry == "typing":
@@ -329,6 +337,10 @@ class Standard:
             return
         if k == "π":
             self.end_number()
+            if self.entry in ("done", "typing"):
+                self.vals.pop()
+            elif self.entry == "result":
+                self.vals = []
             self.vals.append(+mpmath.pi)
             self.entry = "done"
             return
@@ -603,6 +615,9 @@ def standard_case(rng, unaries, has_pi):
                     keys.append(rng.choice(unaries))
                     branches.add("one-operand key right after an operator")
                 else:
+                    if (after_operator or keys[-1:] == ["("]) and rng.random() < 0.12:
+                        keys.append("(−)")
+                        branches.add("(−) where a number is awaited")
                     use_exponent = rng.random() < 0.35
                     keys += typed_number(rng, use_exponent, branches)
                     if use_exponent and after_operator:
@@ -617,12 +632,19 @@ def standard_case(rng, unaries, has_pi):
                 if rng.random() < 0.1 and keys[-1] not in ("e", "E", "-") and not keys[-1] in unaries:
                     keys.append("(−)")
                     branches.add("(−)")
+                if rng.random() < 0.1 and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
+                    # A value key over a number typed or a one-operand key's value.
+                    keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
+                    branches.add("π or MR over the number shown")
                 expect_operand = False
                 continue
             steps -= 1
             if depth and rng.random() < 0.5:
                 keys.append(")")
                 depth -= 1
+                if rng.random() < 0.15 and (has_pi or memory_used):
+                    keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
+                    branches.add("π or MR over the number shown")
                 continue
             if steps <= 0:
                 break

@@ -100,6 +100,23 @@ bool isAboveTiny(const ComplexQ& v) {
     return qcompare(&a, &limit) > 0;
 }
 
+// Whether the standard engine waits for an operand: right after an
+// operator, or right after "(" (not after a bracket closed: its value is
+// the number shown).
+bool operandAwaited(const ZorvexCore& core) {
+    if (core.m_pPendingOperators == nullptr) return false;
+    if (core.m_nInputState == 1) return true;
+    const char* head = core.m_pPendingOperators->text;
+    return core.m_nInputState == -1 && !core.m_bValueCompleted && head != nullptr && std::strcmp(head, "(") == 0;
+}
+
+// Whether the number being typed is still zero (no digit but 0 yet).
+bool typingZero(const ZorvexCore& core) {
+    if (core.m_nStackCount == 0 || (core.m_nInputState != 0 && core.m_nInputState != 2)) return false;
+    const ComplexQ& top = core.m_stack[core.m_nStackCount - 1];
+    return qiszero(&top.r) && qiszero(&top.i);
+}
+
 // The undo snapshot of one RPN key: input state, stack count and stack.
 struct RpnSnapshot {
     int inputState = -1;
@@ -232,6 +249,21 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     const ComplexQ displayedBefore = displayed_;
     const std::string operatorBefore = sStandardCurOperator_;
     const int bracketsBefore = nNumLeftParentheses_;
+    // (−) where a number is awaited, or while the number typed is still 0,
+    // is the sign of the number to come: the page shows -0, and the digits
+    // typed next make a negative number (2 + (−) 3 is 2 + (−3), never the
+    // 2 negated). A second (−) takes the sign back.
+    const bool signedZero = typingZero(*calcCore_) && sStandardInputNumbers_.rfind('-', 0) == 0;
+    if (code == KeyNegative && (signedZero || typingZero(*calcCore_) || operandAwaited(*calcCore_))) {
+        Clear();
+        if (!signedZero && !typingZero(*calcCore_)) sendStandard("0");  // the operand, begun
+        standardTail();
+        if (calcCore_->GetError() == 0 && !signedZero) {
+            sStandardInputNumbers_ = "-" + sStandardInputNumbers_;
+            updateDisplayStandardModeInputNumbers();
+        }
+        return;
+    }
     if (code >= KeyDigit0 && code <= KeyDigit9) {
         Clear();
         if (nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus) {
@@ -305,6 +337,17 @@ void UILEDView::inputCommandInputModeStandard(int code) {
         if (it->op) sStandardCurOperator_ = it->op;
     }
     standardTail();
+    if (signedZero && calcCore_->GetError() == 0 && ((code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint)) {
+        // The sign typed before the digits: kept on a zero still, given to
+        // the number once it is one.
+        if (typingZero(*calcCore_)) {
+            sStandardInputNumbers_ = "-" + sStandardInputNumbers_;
+            updateDisplayStandardModeInputNumbers();
+        } else {
+            sendStandard("NEG");
+            standardTail();
+        }
+    }
     if (calcCore_->GetError() == 0 && !isComplex(displayed_)) return;
     if (standardKeyEndsCalculation(code)) {
         // "=", ")" and an operator fail on the operations pending before
@@ -422,6 +465,9 @@ void UILEDView::standardTail() {
 }
 
 std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
+    // A number whose exponent is being typed is finished first: the value
+    // entered (MR, a paste) takes the place of all of it, not of its mantissa.
+    if (curInputMode_ == 1 && standardExponent_) finishStandardExponent();
     std::string t = ExpToE(number, GetBase() == 147);
     if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0) t = t.substr(2);
     if (radix != 0 && radix != GetNumBaseDigit()) {
@@ -446,12 +492,18 @@ std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
     calcCore_->ClearError();
     ComplexQ R{};
     const bool hasExponent = GetBase() != 147 && (digits.find('e') != std::string::npos || digits.find('E') != std::string::npos);
-    // Inside a calculation (right after "(", or in place of a constant or a
-    // function's value) the number is an operand: what is pending stays.
-    // Elsewhere "." and "0" start a fresh entry, a new calculation after "=".
+    // Inside a calculation (right after "(", or in place of a constant, a
+    // function's value or a closed bracket) the number is an operand: what
+    // is pending stays. Elsewhere "." and "0" start a fresh entry, a new
+    // calculation after "=".
     const bool operand = curInputMode_ == 1 && calcCore_->m_pPendingOperators != nullptr &&
                          (calcCore_->m_nInputState == -1 || calcCore_->m_nInputState == 3);
-    if (operand && calcCore_->m_nInputState == 3) calcCore_->RunStandardCommand("Pop", 148);
+    // A value of its own shown (a constant, a function's value, a closed
+    // bracket) gives way to the number, as a typed number does: 2 x (3 + 1)
+    // MR is 2 x MR.
+    const bool replacesShown = calcCore_->m_nInputState == 3 ||
+                               (calcCore_->m_nInputState == -1 && calcCore_->m_bValueCompleted);
+    if (operand && replacesShown) calcCore_->RunStandardCommand("Pop", 148);
     if (curInputMode_ == 1 && !hasExponent && operand) {
         calcCore_->m_nInputState = -1;
         for (char c : digits) {
