@@ -253,6 +253,29 @@ TEST_F(StatisticsDataAppTest, ValuesTheCalculatorHoldsAreKeptAndOthersRefusedAtT
     EXPECT_EQ(dataFileText(), "1\r\n1e-400 \r\n");
 }
 
+// Fault: a paste took values past the calculator's range (1e5000) that the
+// keys refuse. A pasted value goes through the keys' one range rule: 2, 3
+// and -1e3 are kept, 1e5000 and -7e6000 left out and named. By hand: n 3,
+// the sum 2 + 3 - 1000 = -995.
+TEST_F(StatisticsDataAppTest, APasteKeepsOnlyValuesTheCalculatorHolds) {
+    start();
+    openEditor();
+    paste("2 1e5000 3 -7e6000 -1e3");
+    EXPECT_TRUE(editorShows("2 3 -1000 ", "n: 3"));
+    ui::AlertView* alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    const std::string message = alert->message();
+    EXPECT_NE(message.find("Past the range the calculator holds"), std::string::npos) << message;
+    EXPECT_NE(message.find("\u201C" "1e5000\u201D"), std::string::npos) << message;
+    EXPECT_NE(message.find("\u201C-7e6000\u201D"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Not numbers"), std::string::npos) << message;
+    tapLabel("OK");
+    leaveByBack();
+    EXPECT_EQ(statistic("n"), "= 3");
+    EXPECT_EQ(statistic("\u03A3x"), "= -995");
+    EXPECT_EQ(dataFileText(), "3\r\n2 3 -1000 \r\n");
+}
+
 // A file cut short ("3\r\n2 " of {2, 4, 9}) is damage: it is kept aside as
 // ".damaged", the user is told, and no zeros are read or saved over it.
 TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {

@@ -42,8 +42,8 @@ void showLimitAlert() {
     alert->show();
 }
 
-// Names the pasted words that are not numbers (the first few of them).
-void showRefusedAlert(const std::vector<std::string>& refused) {
+// Names the pasted words left out (the first few of them).
+std::string leftOutWords(const std::vector<std::string>& refused) {
     constexpr size_t kShown = 5;
     std::string words;
     for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
@@ -58,12 +58,24 @@ void showRefusedAlert(const std::vector<std::string>& refused) {
         words += "\u201C" + word + "\u201D";
     }
     if (refused.size() > kShown) words += ", \u2026";
-    auto alert = std::make_shared<ui::AlertView>(
-        LanguageManager::shared().getText("kStatisticData", "Statistics", "Data Set"),
-        LanguageManager::shared().getText("kStatisticDataNotNumbers", "Statistics",
-                                          "Not numbers, so left out of the data set:") +
-            " " + words,
-        nullptr, std::string("OK"));
+    return words;
+}
+
+// Names the pasted words that are not numbers, and those past the range
+// the calculator holds, in one alert.
+void showRefusedAlert(const std::vector<std::string>& refused, const std::vector<std::string>& outOfRange) {
+    LanguageManager& texts = LanguageManager::shared();
+    std::string message;
+    if (!refused.empty())
+        message = texts.getText("kStatisticDataNotNumbers", "Statistics", "Not numbers, so left out of the data set:") +
+                  " " + leftOutWords(refused);
+    if (!outOfRange.empty())
+        message += (message.empty() ? "" : "\n") +
+                   texts.getText("kStatisticDataOutOfRange", "Statistics",
+                                 "Past the range the calculator holds, so left out of the data set:") +
+                   " " + leftOutWords(outOfRange);
+    auto alert = std::make_shared<ui::AlertView>(texts.getText("kStatisticData", "Statistics", "Data Set"), message,
+                                                 nullptr, std::string("OK"));
     alert->show();
 }
 
@@ -225,7 +237,7 @@ void StatisticLedView::pastedString(const std::string& pasted) {
     centre.post(kNotifyStatisticChangeSpace, this, {{"separator", m_pStrSpace()}});
     centre.post(kNotifyStatisticUpdateCount, this);
     if (outcome.truncated) showLimitAlert();
-    if (!outcome.refused.empty()) showRefusedAlert(outcome.refused);
+    if (!outcome.refused.empty() || !outcome.outOfRange.empty()) showRefusedAlert(outcome.refused, outcome.outOfRange);
 }
 
 void StatisticLedView::cutString(const std::string& removed) {

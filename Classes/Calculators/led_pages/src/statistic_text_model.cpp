@@ -340,8 +340,7 @@ bool isPastedSeparator(char ch) { return isSeparatorKind(ch) || ch == '\r'; }
 
 }  // namespace
 
-std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, bool* separatorChanged,
-                                            std::vector<std::string>* refused) {
+std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, PasteResult* outcome) {
     // The first separator kind in the text is the pasted text's separator.
     char q = 0;
     for (char ch : pasted)
@@ -352,7 +351,7 @@ std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, 
     // A first paste into an empty text brings its separator along.
     if (q && text_.empty() && q != separator_) {
         separator_ = q;
-        *separatorChanged = true;
+        outcome->separatorChanged = true;
     }
     // Every separator kind separates: the rows and columns of a table
     // ("1\t2\n3\t4") are four values, never "1", "23", "4".
@@ -368,7 +367,13 @@ std::string StatisticTextModel::cleanPasted(std::string pasted, int outputMode, 
         start = end;
         const std::string value = ReadPastedNumber(word, outputMode);
         if (value.empty()) {
-            if (refused) refused->emplace_back(word);
+            outcome->refused.emplace_back(word);
+            continue;
+        }
+        // The one range rule of the typed keys (valuesInRange): a value the
+        // calculator could not hold never enters the data set.
+        if (!IsStatisticValueInRange(value)) {
+            outcome->outOfRange.emplace_back(word);
             continue;
         }
         result += value;
@@ -406,8 +411,8 @@ StatisticTextModel::PasteResult StatisticTextModel::paste(std::string_view paste
         text_.insert(loc, 1, separator_);
         insertAt = loc + 1;
     }
-    text = cleanPasted(std::move(text), outputMode, &outcome.separatorChanged, &outcome.refused);
-    if (!outcome.refused.empty() && (!prefix.empty() || !suffix.empty())) {
+    text = cleanPasted(std::move(text), outputMode, &outcome);
+    if ((!outcome.refused.empty() || !outcome.outOfRange.empty()) && (!prefix.empty() || !suffix.empty())) {
         // The value the paste landed in would go with the refused word: the
         // text stays as it was and the user hears why.
         text_ = before;

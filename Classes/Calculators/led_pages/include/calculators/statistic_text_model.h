@@ -76,6 +76,9 @@ public:
         bool truncated = false;
         // The pasted words that are not numbers and were left out.
         std::vector<std::string> refused;
+        // The pasted numbers past what the calculator holds (1e5000), left
+        // out as a typed one is refused at its key.
+        std::vector<std::string> outOfRange;
     };
     // Pastes a text at the selection; the value the selection lands in is
     // rebuilt around it. Every blank, tab, line end or ";" separates values;
@@ -108,8 +111,7 @@ private:
     size_t itemStart(size_t location) const;
     size_t itemEnd(size_t location) const;
     void refreshCount() { count_ = countItems(text_, separator_); }
-    std::string cleanPasted(std::string pasted, int outputMode, bool* separatorChanged,
-                            std::vector<std::string>* refused);
+    std::string cleanPasted(std::string pasted, int outputMode, PasteResult* outcome);
 
     std::string text_;
     char separator_ = '\n';
