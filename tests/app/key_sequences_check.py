@@ -9,7 +9,10 @@ written from the page's rules and worked out by mpmath at 50 digits.
       kinds of sequence the case holds, joined by ","; KEYS are the keys in
       order, parted by blanks: a single character is typed as the window
       delivers it ("=" and ENTER are the Return key), any other word is the
-      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC);
+      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC, mod),
+      or a row of the list it opened ("_" for a blank: "const
+      Mathematical_Constants Euler's_number_e" picks e from the constants
+      list); ␣ is a blank typed (" mod " on the expression line);
       ⇄STR switches the input mode to string input and back.
       Every case starts on a cleared display (AC). The cases come sorted by
       page and mode, so a page changes them seldom.
@@ -27,8 +30,8 @@ The rules modelled (standard input, a pocket calculator's):
 - Digits, the point and a typed e (then an optional minus and the exponent's
   digits) make the number being typed; any other key ends it.
 - A binary operator first works out the operators pending before it whose
-  precedence is at least its own (^ above x and / above + and -, from the
-  left), then waits for its right operand; one typed right after another
+  precedence is at least its own (^ above x and / above mod above + and -,
+  from the left), then waits for its right operand; one typed right after another
   replaces it. "(" and ")" group.
 - "=" works out everything pending; right after an operator the number shown
   is also its right operand (2 x = is 4). "=" after "=" repeats the last
@@ -43,6 +46,10 @@ The rules modelled (standard input, a pocket calculator's):
   on a cleared display) it is the sign of the number typed next, shown -0.
 - A switch to string input and back keeps the number shown and drops what
   was pending (brackets included).
+- mod is the floored remainder of two whole numbers (7 mod -3 is -2, the
+  sign of the right operand), an error for a right operand 0 or an operand
+  that is not whole.
+- A constant picked from the constants list is entered as MR enters a value.
 - π enters π as the operand and MR the memory's value (0 after MC), each in
   place of the number shown when that is one (typed, a one-operand key's
   value, a closed bracket, a result), as a constant key does; M+ adds the number shown to the memory (stores it
@@ -55,11 +62,13 @@ The rules modelled (standard input, a pocket calculator's):
 String input (the expression line):
 - The keys are typed into the line; Return works it out and the result line
   shows its value, or a message when it has none (division by zero).
-- Precedence: ^ above x and / above + and -, each from the left; brackets
-  group. A minus where an operand is expected (at the start, after "(" or
-  after an operator) is the sign of the operand that follows: after "^" of
-  that one operand (2^-3^2 is (2^-3)^2), elsewhere of the operand with its
-  powers (-3^2 is -9, 2*-3^2 is -18).
+- Precedence: ^ above x and / above mod above + and -, each from the left;
+  brackets group. A minus after an operator is the sign of the operand that
+  follows: after "^" of that one operand (2^-3^2 is (2^-3)^2), elsewhere of
+  the operand with its powers (2*-3^2 is -18, 7 mod -3 is -2). A minus at the
+  start or after "(" is the sign of everything up to the next + or -
+  (-3^2 is -9, -7 mod 3 is -(7 mod 3) = -1).
+- A constant picked from the list is a number in the line.
 RPN input:
 - Digits, the point, e and (−) build the input line ((−) changes the sign
   of the number or, after the e, of the exponent); the line is entered onto
@@ -69,8 +78,9 @@ RPN input:
 - An operation takes its operands from the top (the top is the right one)
   and leaves its result; one that fails or has no real value is refused and
   changes nothing, the line typed included.
-- π and MR enter their value above the stack, a line typed before them
-  entered first; a number typed after π goes above it.
+- π, MR and a constant from the list enter their value above the stack, a
+  line typed before them entered first; a number typed after π goes above
+  it, one typed after MR or a constant takes its place.
 """
 import copy
 import random
@@ -96,17 +106,55 @@ PAGES = {
 
 BRANCHES = {
     "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
-            "sign at the start", "sign after ^", "power", "π", "division by zero"),
+            "sign at the start", "sign after ^", "power", "π", "division by zero", "mod", "sign after mod",
+            "mod by zero", "constant"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
             "(−)", "(−) where a number is awaited", "π", "π or MR over the number shown", "memory keys",
-            "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle"),
+            "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle",
+            "mod", "mod by zero", "constant"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
-            "binary operator", "exponent", "(−)", "refused key", "memory keys"),
+            "binary operator", "exponent", "(−)", "refused key", "memory keys", "constant"),
 }
 
 PRIORITY = {"+": 2, "-": 2, "*": 4, "/": 4, "^": 5}
+STD_PRIORITY = dict(PRIORITY, mod=3)  # the scientific pad's mod key
+# Rows of the constants list the generator picks (group Mathematical
+# Constants), and their values.
+CONSTANTS = {"Euler's_number_e": mpmath.e, "square_root_of_pi": mpmath.sqrt(mpmath.pi)}
+CONSTANT_GROUP = "Mathematical_Constants"
+
+
+def constant_key(rng):
+    """One constant of the list, as one key of the model ("CONST:row")."""
+    return "CONST:" + rng.choice(sorted(CONSTANTS))
+
+
+def constant_value(key):
+    return +CONSTANTS[key[len("CONST:"):]]
+
+
+def typed_keys(keys):
+    """The keys as the pages take them: a constant is the list's key, its
+    group's row and its own row."""
+    out = []
+    for k in keys:
+        out += ["const", CONSTANT_GROUP, k[len("CONST:"):]] if k.startswith("CONST:") else [k]
+    return out
+
+
+def model_keys(keys):
+    """The reverse of typed_keys."""
+    out, n = [], 0
+    while n < len(keys):
+        if keys[n] == "const" and n + 2 < len(keys):
+            out.append("CONST:" + keys[n + 2])
+            n += 3
+        else:
+            out.append(keys[n])
+            n += 1
+    return out
 SWITCH = "⇄STR"  # the input mode switched to string input and back
 LARGEST = mpf(10) ** 4855  # about the largest number the engine holds
 
@@ -141,6 +189,11 @@ def binary(op, x, y):
         if y == 0:
             raise Failed()
         return checked(x / y)
+    if op == "mod":
+        # The floored remainder of two whole numbers of 32 bits.
+        if x != int(x) or y != int(y) or abs(x) >= 2 ** 31 or abs(y) >= 2 ** 31 or y == 0:
+            raise Failed()
+        return checked(x - y * mpmath.floor(x / y))
     if op == "^":
         if x == 0 and y < 0:
             raise Failed()
@@ -226,7 +279,7 @@ class Standard:
         try:
             self.press(k, memory_key_before)
         except Failed as failure:
-            if not isinstance(failure, Refused) and (k in ("=", ")") or k in PRIORITY):
+            if not isinstance(failure, Refused) and (k in ("=", ")") or k in STD_PRIORITY):
                 self.fail()
                 return "range" if isinstance(failure, OutOfRange) else "failed"
             # refused: everything as before the key
@@ -272,13 +325,13 @@ class Standard:
         if k in ("e", "E"):
             self.exponent = ""
             return
-        if k in PRIORITY:
+        if k in STD_PRIORITY:
             self.end_number()
             if self.entry == "awaiting":
                 self.ops.pop()  # replaced; what waits before it is worked out as for the new one
             elif not self.vals:
                 self.vals.append(mpf(0))
-            while self.ops and self.ops[-1] != "(" and PRIORITY[self.ops[-1]] >= PRIORITY[k]:
+            while self.ops and self.ops[-1] != "(" and STD_PRIORITY[self.ops[-1]] >= STD_PRIORITY[k]:
                 self.apply_head()
             self.ops.append(k)
             self.entry = "awaiting"
@@ -344,13 +397,13 @@ class Standard:
             self.vals.append(+mpmath.pi)
             self.entry = "done"
             return
-        if k == "MR":
+        if k == "MR" or k.startswith("CONST:"):
             self.end_number()
             if self.entry in ("done", "typing"):
                 self.vals.pop()
             elif self.entry == "result":
                 self.vals, self.repeat = [], None
-            self.vals.append(self.memory)
+            self.vals.append(self.memory if k == "MR" else constant_value(k))
             self.entry = "done"
             return
         if k == "M+":
@@ -403,6 +456,17 @@ class StringLine:
 
     @staticmethod
     def tokens(keys):
+        # The letters of "mod" are one word; the blanks around it part words.
+        merged, n = [], 0
+        while n < len(keys):
+            if keys[n:n + 3] == ["m", "o", "d"]:
+                merged.append("mod")
+                n += 3
+                continue
+            if keys[n] != "\u2423":
+                merged.append(keys[n])
+            n += 1
+        keys = merged
         out, number = [], ""
         for k in keys:
             if k.isdigit() or k == "." or k in ("e", "E") or (k == "-" and number[-1:] in ("e", "E")):
@@ -436,6 +500,8 @@ class StringLine:
                 return v
             if t == "π":
                 return +mpmath.pi
+            if t is not None and t.startswith("CONST:"):
+                return constant_value(t)
             if t is None or not (t[0].isdigit() or t[0] == "."):
                 raise Failed()
             return number_text_value(t.replace("e", "E"))
@@ -465,10 +531,23 @@ class StringLine:
                 v = binary(take(), v, factor())
             return v
 
-        def expression():
+        def remainder():
             v = term()
+            while peek() == "mod":
+                take()
+                v = binary("mod", v, term())
+            return v
+
+        def expression():
+            # A sign at the start (or after "(") is that of everything up to
+            # the next + or -: -7 mod 3 is -(7 mod 3).
+            if peek() == "-":
+                take()
+                v = -remainder()
+            else:
+                v = remainder()
             while peek() in ("+", "-"):
-                v = binary(take(), v, term())
+                v = binary(take(), v, remainder())
             return v
 
         value = expression()
@@ -548,11 +627,14 @@ class Rpn:
             self.stack[-1] = unary(k, self.stack[-1])
             self.replaceable = False
             return
-        if k in ("π", "MR"):
+        if k in ("π", "MR") or k.startswith("CONST:"):
             if not self.push_line() and self.replaceable and self.stack:
                 self.stack.pop()
-            self.stack.append(+mpmath.pi if k == "π" else (self.memory if self.memory is not None else mpf(0)))
-            self.replaceable = k == "MR"
+            if k.startswith("CONST:"):
+                self.stack.append(constant_value(k))
+            else:
+                self.stack.append(+mpmath.pi if k == "π" else (self.memory if self.memory is not None else mpf(0)))
+            self.replaceable = k != "π"
             return
         if k == "MC":
             self.memory = None
@@ -606,7 +688,19 @@ def standard_case(rng, unaries, has_pi):
                     branches.add("brackets")
                     continue
                 after_operator = bool(keys) and keys[-1] in PRIORITY
-                if r < 0.2 and has_pi:
+                if has_pi and rng.random() < 0.08:
+                    # A remainder of two whole numbers, bracketed so that
+                    # the operands around it stay as they are.
+                    right = str(rng.choice([0, 0, rng.randint(1, 9), rng.randint(1, 60)]))
+                    keys += ["("] + list(str(rng.randint(0, 999))) + ["mod"]
+                    if rng.random() < 0.3:
+                        keys.append("(−)")
+                    keys += list(right) + [")"]
+                    branches.add("mod by zero" if right == "0" else "mod")
+                elif has_pi and rng.random() < 0.1:
+                    keys.append(constant_key(rng))
+                    branches.add("constant")
+                elif r < 0.2 and has_pi:
                     keys.append("π")
                     branches.add("π")
                 elif r < 0.26 and memory_used:
@@ -729,7 +823,10 @@ def rpn_case(rng, unaries, has_pi):
             add("(−)")
             branches.add("(−)")
         value_key = rng.random()
-        if value_key < 0.25 and has_pi:
+        if value_key < 0.08 and has_pi:
+            add(constant_key(rng))
+            branches.add("constant")
+        elif value_key < 0.25 and has_pi:
             add("π")
             branches.add("value key over a typed number")
         elif value_key < 0.4:
@@ -762,7 +859,20 @@ def string_case(rng, keys_of_page, has_pi):
             keys.append("-")
             branches.add("sign at the start" if after in (None, "(") else "sign after an operator")
         r = rng.random()
-        if r < 0.15 and depth < 2:
+        if has_pi and rng.random() < 0.12:
+            # A remainder of two whole numbers, in brackets, typed as the
+            # window delivers " mod ".
+            right = str(rng.choice([0, 0, rng.randint(1, 9), rng.randint(1, 60)]))
+            keys += ["("] + list(str(rng.randint(0, 999))) + ["\u2423", "m", "o", "d", "\u2423"]
+            if rng.random() < 0.3:
+                keys.append("-")
+                branches.add("sign after mod")
+            keys += list(right) + [")"]
+            branches.add("mod by zero" if right == "0" else "mod")
+        elif has_pi and rng.random() < 0.06:
+            keys.append(constant_key(rng))
+            branches.add("constant")
+        elif r < 0.15 and depth < 2:
             branches.add("brackets")
             keys += ["("] + expression(depth + 1, "(") + [")"]
         elif r < 0.25 and has_pi:
@@ -790,7 +900,7 @@ def string_case(rng, keys_of_page, has_pi):
         keys = operand(depth, after)
         for _ in range(rng.randint(0, 3 - depth)):
             op = rng.choice("+-*/")
-            if op == "/" and rng.random() < 0.1:
+            if op == "/" and rng.random() < 0.2:
                 keys += ["/", "0"]
                 branches.add("division by zero")
                 continue
@@ -830,7 +940,8 @@ def generate(seed, count):
                 break
         cases.append((page, mode, sorted(branches), keys))
     cases.sort(key=lambda c: (c[0], c[1]))
-    return ["%s %s\t%s\t%s" % (page, mode, ",".join(branches), " ".join(keys)) for page, mode, branches, keys in cases]
+    return ["%s %s\t%s\t%s" % (page, mode, ",".join(branches), " ".join(typed_keys(keys)))
+            for page, mode, branches, keys in cases]
 
 
 # ---------------------------------------------------------------- check
@@ -904,7 +1015,7 @@ def check(lines):
         counts[head] += 1
         for b in filter(None, branches.split(",")):
             counts[mode + ": " + b] += 1
-        want = expected(mode, keys.split())
+        want = expected(mode, model_keys(keys.split()))
         if mode in ("STD", "STR"):
             ok = agrees(shown, want)
             want_text = want if want == Standard.ERROR else mpmath.nstr(want, 25)

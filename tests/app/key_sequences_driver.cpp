@@ -25,6 +25,14 @@ bool typedKey(const std::string& key) {
     return key == "ENTER" || (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80);
 }
 
+// A pad key's or a list row's label as a key word writes it: "_" for each
+// blank (the words of a case are parted by blanks).
+std::string labelOf(std::string key) {
+    for (char& c : key)
+        if (c == '_') c = ' ';
+    return key;
+}
+
 }  // namespace
 
 std::vector<KeySequenceCase> ParseKeySequenceCases(const std::string& generated) {
@@ -131,9 +139,11 @@ std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
             if (!pickMode(c.page, "STR") || !pickMode(c.page, c.mode)) return "(mode not switched)";
         } else if (k == "=" || k == "ENTER") {
             host_.pressKey(ui::Key::Return);
+        } else if (k == "\u2423") {
+            host_.typeText(" ");  // a blank typed (between the letters of "mod" and its operands)
         } else if (typedKey(k)) {
             host_.typeText(k);
-        } else if (!tapPadKey(k)) {
+        } else if (!tapPadKey(labelOf(k))) {
             return "(no key " + k + ")";
         }
         host_.advance(0.02);
