@@ -1,6 +1,6 @@
 // The long run of the calculator pages' key-sequence differential: key
-// sequences from tests/app/key_sequences_check.py (standard and RPN input on
-// the basic and scientific pages), typed on the real pages as a user types
+// sequences from tests/app/key_sequences_check.py (string, standard and RPN
+// input on the basic and scientific pages), typed on the real pages as a user types
 // them, and what the display shows checked by the same script against its
 // model of the input modes, worked out by mpmath. Prints the disagreements
 // (each one named by the checker), the cases of each branch, the count

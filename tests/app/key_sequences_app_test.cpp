@@ -351,9 +351,10 @@ TEST_F(KeySequencesAppTest, PiAndMemoryRecallTakeThePlaceOfTheNumberShown) {
 // A class of cases rather than a few: key sequences made by
 // key_sequences_check.py from a fixed seed over the grammar of string,
 // standard and RPN input on the basic and scientific pages (the expression
-// line with signs after operators and powers; numbers with typed exponents,
-// every binary operator, the one-operand keys, brackets, "=" repeated, (−),
-// π, the memory keys, keys after an error and after a result), typed on the
+// line with signs after operators, powers and mod; numbers with typed
+// exponents, every binary operator and mod, the one-operand keys, brackets,
+// "=" repeated, (−) on a number and where one is awaited, π, constants from
+// the list, the memory keys, keys after an error and after a result), typed on the
 // pages key by key, and what the display shows handed back to the same
 // script, which works each one out on its model of the input mode with
 // mpmath and compares every digit shown. It fails on a disagreement and on a
