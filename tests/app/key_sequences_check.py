@@ -697,7 +697,7 @@ def standard_case(rng, unaries, has_pi):
                         keys.append("(−)")
                     keys += list(right) + [")"]
                     branches.add("mod by zero" if right == "0" else "mod")
-                elif has_pi and rng.random() < 0.1:
+                elif has_pi and rng.random() < 0.05:
                     keys.append(constant_key(rng))
                     branches.add("constant")
                 elif r < 0.2 and has_pi:
@@ -726,7 +726,7 @@ def standard_case(rng, unaries, has_pi):
                 if rng.random() < 0.1 and keys[-1] not in ("e", "E", "-") and not keys[-1] in unaries:
                     keys.append("(−)")
                     branches.add("(−)")
-                if rng.random() < 0.1 and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
+                if rng.random() < 0.06 and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
                     # A value key over a number typed or a one-operand key's value.
                     keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
                     branches.add("π or MR over the number shown")
@@ -823,7 +823,7 @@ def rpn_case(rng, unaries, has_pi):
             add("(−)")
             branches.add("(−)")
         value_key = rng.random()
-        if value_key < 0.08 and has_pi:
+        if value_key < 0.05 and has_pi:
             add(constant_key(rng))
             branches.add("constant")
         elif value_key < 0.25 and has_pi:
@@ -864,12 +864,12 @@ def string_case(rng, keys_of_page, has_pi):
             # window delivers " mod ".
             right = str(rng.choice([0, 0, rng.randint(1, 9), rng.randint(1, 60)]))
             keys += ["("] + list(str(rng.randint(0, 999))) + ["\u2423", "m", "o", "d", "\u2423"]
-            if rng.random() < 0.3:
+            if rng.random() < 0.5:
                 keys.append("-")
                 branches.add("sign after mod")
             keys += list(right) + [")"]
             branches.add("mod by zero" if right == "0" else "mod")
-        elif has_pi and rng.random() < 0.06:
+        elif has_pi and rng.random() < 0.04:
             keys.append(constant_key(rng))
             branches.add("constant")
         elif r < 0.15 and depth < 2:
