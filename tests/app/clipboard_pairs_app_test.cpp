@@ -9,11 +9,9 @@
 // typed and with Ctrl+V of a number, and the ones found are printed; a pair
 // no value reached fails.
 //
-// Between pages of decimal numbers, and from a base back to a page in the
-// same base, the value must come back. A text of one base pasted in
-// another (an octal copy's digits read as decimal ones, a hexadecimal
-// "0x" text on a decimal page) is counted and printed, not yet held to:
-// what such a paste means is still open.
+// Across bases too: a copy is read in the base it was copied in and shown
+// in the base of the page that takes it (0x0000FFFF from HEX is 65535 on
+// Basic, OCT 177777 is FFFF in HEX), so every pair holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +22,11 @@
 #include <vector>
 
 #include "number_entry_fixture.h"
+#include "equation/equation_solver_controller.h"
 #include "finance/finance_controller.h"
+#include "graph/graph_controller.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
 #include "finance/loan_mort_forms.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
@@ -65,6 +67,12 @@ std::string inBase(unsigned long long v, int base) {
     return out;
 }
 
+// The pages whose display works an expression with Return.
+bool workedWithReturn(int module) {
+    return module == kModuleScientific || module == kModuleBasic || module == kModuleBaseConversion ||
+           module == kModuleStatistics;
+}
+
 class ClipboardPairsAppTest : public NumberEntryAppTest {
 protected:
     const char* baseName(int base) { return base == 16 ? "HEX" : base == 8 ? "OCT" : base == 2 ? "BIN" : "DEC"; }
@@ -87,24 +95,34 @@ protected:
         }
         focus(s);
     }
-    // The place a value goes: the display, the metre's row, the loan amount.
+    // The place a value goes: the display, the metre's row, the loan amount,
+    // the graph's first input (cleared by the pad's clear), the solver's line.
     void focus(const Side& s) {
+        if (s.module == kModuleGraph) {
+            ASSERT_TRUE(host->tap(pager().graphController()->input(0)));
+            host->advance(0.3);
+            tapKeyCode(pager().graphController()->keyboard(), KeyCode::KeyClear);
+        }
+        if (s.module == kModuleEquationSolver) host->pressKey(ui::Key::Escape);
         if (s.module == kModuleUnitConverter) {
             ASSERT_TRUE(tapConverterRow("m")) << dump();
         }
         if (s.module == kModuleFinance) {
             ASSERT_TRUE(host->tap(pager().financeController()->loanView()->box(LoanCalcView::kAmount)));
         }
-        if (s.module == kModuleScientific || s.module == kModuleBasic || s.module == kModuleBaseConversion)
-            host->pressKey(ui::Key::Escape);
+        if (workedWithReturn(s.module)) host->pressKey(ui::Key::Escape);
     }
     // Typed: on the calculator pages as an expression worked with Return
-    // (a negative one as 0 minus it), elsewhere as the pad takes it.
+    // (a negative one as 0 minus it); on the solver's line as the equation
+    // -x + v = 0, whose root is v; in the graph's input with its sign;
+    // elsewhere as the pad takes it.
     void typeValue(const Side& s, const std::string& digits, bool negative) {
-        const bool calculator =
-            s.module == kModuleScientific || s.module == kModuleBasic || s.module == kModuleBaseConversion;
-        if (calculator) {
+        if (workedWithReturn(s.module)) {
             typeKeys((negative ? "0-" : "") + digits + "\n");
+        } else if (s.module == kModuleEquationSolver) {
+            typeKeys("-1 " + std::string(negative ? "-" : "") + digits + "\n");
+        } else if (s.module == kModuleGraph) {
+            typeKeys((negative ? "-" : "") + digits);
         } else {
             typeKeys(digits);
             if (negative) AppTest::tapLabelled("(\u2212)");
@@ -113,7 +131,15 @@ protected:
     std::string read(const Side& s) {
         switch (s.module) {
             case kModuleScientific:
+            case kModuleStatistics:
             case kModuleBaseConversion: return result();
+            case kModuleGraph: return pager().graphController()->input(0)->accessibilityValue();
+            case kModuleEquationSolver: {
+                // The root: the picture's last "= ...".
+                const std::string latex = pager().equationSolverController()->equationView()->accessibilityValue();
+                const size_t at = latex.rfind('=');
+                return at == std::string::npos ? latex : latex.substr(at + 1);
+            }
             case kModuleBasic: return standardNumber();
             case kModuleUnitConverter:
                 for (const auto& unit : pager().unitConverterController()->converterView()->tableDataArray())
@@ -123,10 +149,14 @@ protected:
         }
         return "(no reader)";
     }
-    // After a paste the calculator pages work the pasted text with Return.
+    // Before a paste the solver's line holds "-1 ", so that the pasted value
+    // is the root; after it the calculator pages and the solver work the
+    // line with Return.
+    void beforePaste(const Side& s) {
+        if (s.module == kModuleEquationSolver) typeKeys("-1 ");
+    }
     void afterPaste(const Side& s) {
-        if (s.module == kModuleScientific || s.module == kModuleBasic || s.module == kModuleBaseConversion)
-            typeKeys("\n");
+        if (workedWithReturn(s.module) || s.module == kModuleEquationSolver) typeKeys("\n");
     }
     double valueOf(const Side& s, const std::string& text, const Mode& m) {
         return s.base ? baseValue(text, s.base) : shownValue(text, m);
@@ -134,19 +164,14 @@ protected:
     int shownBase_ = 10;
 };
 
-// Pages of decimal numbers among themselves, and a base page to itself.
-bool settled(const Side& from, const Side& to) {
-    const bool fromDecimal = from.base == 0 || from.base == 10;
-    const bool toDecimal = to.base == 0 || to.base == 10;
-    return (fromDecimal && toDecimal) || from.name == to.name;
-}
-
 TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTakesIt) {
     const std::vector<Side> sides = {
         {"scientific", kModuleScientific, 0}, {"basic", kModuleBasic, 0},
         {"base HEX", kModuleBaseConversion, 16}, {"base OCT", kModuleBaseConversion, 8},
         {"base BIN", kModuleBaseConversion, 2}, {"base DEC", kModuleBaseConversion, 10},
         {"unit converter", kModuleUnitConverter, 0}, {"finance loan", kModuleFinance, 0},
+        {"equation solver", kModuleEquationSolver, 0}, {"statistics", kModuleStatistics, 0},
+        {"graph", kModuleGraph, 0},
     };
     // Whole numbers every page and base holds, and decimals and negative
     // values for the pages of decimal numbers.
@@ -157,7 +182,7 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
     };
     const Value values[] = {{3054, nullptr, false}, {65535, nullptr, false}, {0, "1234567.5", false},
                             {0, "0.0625", true}, {0, "98765.4321", false}};
-    std::map<std::string, int> pairs, differing;
+    std::map<std::string, int> pairs;
     std::vector<std::string> discovered;
     for (const Mode& m : kModes) {
         SCOPED_TRACE(m.name);
@@ -178,14 +203,15 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
                 ctrl(ui::Key::Copy);
                 const bool copies = ui::Pasteboard::general().string().value_or("") != "(nothing copied)";
                 const std::string before = dump();
-                ui::Pasteboard::general().setString("4321");
+                // Below a thousand: no group mark parts it on any page.
+                ui::Pasteboard::general().setString("987");
                 ctrl(ui::Key::Paste);
-                const bool takes = dump() != before && dump().find("4321") != std::string::npos;
+                const bool takes = dump() != before && dump().find("987") != std::string::npos;
                 if (!copies && !takes) continue;
                 bool driven = false;
                 for (const Side& s : sides) driven = driven || s.module == module;
-                discovered.push_back(std::to_string(module) + (copies ? " copies" : "") + (takes ? " takes" : "") +
-                                     (driven ? "" : ", in no pair yet"));
+                discovered.push_back(std::to_string(module) + (copies ? " copies" : "") + (takes ? " takes" : ""));
+                EXPECT_TRUE(driven) << "module " << module << " copies or takes a paste but is in no pair";
             }
         }
         for (const Side& from : sides) {
@@ -211,16 +237,12 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
                     SCOPED_TRACE(to.name + " pastes " + copied);
                     ui::Pasteboard::general().setString(copied);
                     openSide(to);
+                    beforePaste(to);
                     ctrl(ui::Key::Paste);
                     afterPaste(to);
                     const std::string shownHere = read(to);
                     const bool same = sameValue(valueOf(to, shownHere, m), expected);
-                    const std::string pair = from.name + " -> " + to.name;
-                    ++pairs[pair];
-                    if (!settled(from, to)) {
-                        if (!same) ++differing[pair];
-                        continue;
-                    }
+                    ++pairs[from.name + " -> " + to.name];
                     EXPECT_TRUE(same) << from.name << " copied " << copied << " (" << shownThere << "), " << to.name
                                       << " shows " << shownHere;
                 }
@@ -233,11 +255,87 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
     for (const Side& from : sides)
         for (const Side& to : sides) {
             const std::string pair = from.name + " -> " + to.name;
-            std::cout << "pair " << pair << " " << pairs[pair]
-                      << (settled(from, to) ? "" : " (open: " + std::to_string(differing[pair]) + " not the same value)")
-                      << "\n";
+            std::cout << "pair " << pair << " " << pairs[pair] << "\n";
             EXPECT_GT(pairs[pair], 0) << "no value went through " << pair;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// One copy and paste across bases: typed on one side, copied, pasted on the
+// other; what the other side then shows.
+struct AcrossCase {
+    Side from;
+    const char* typed;  // keys as the side takes them ("0-5" a negative)
+    Side to;
+    const char* shows;  // read on `to` after the paste (and Return, when `worked`)
+    bool worked;        // false: a refusal, read before any Return
+};
+
+// Expected texts by hand, checked with Python: int("ffff", 16) == 65535,
+// int("1010", 2) == 10, int("177777", 8) == 0xFFFF, 2**32 - 5 ==
+// 0xFFFFFFFB; a 32-bit word shows 8 hex digits and 11 octal ones.
+TEST_F(ClipboardPairsAppTest, ACopyIsReadInTheBaseItWasCopiedIn) {
+    const Side sci{"scientific", kModuleScientific, 0}, basic{"basic", kModuleBasic, 0},
+        hex{"base HEX", kModuleBaseConversion, 16}, oct{"base OCT", kModuleBaseConversion, 8},
+        bin{"base BIN", kModuleBaseConversion, 2}, dec{"base DEC", kModuleBaseConversion, 10};
+    const AcrossCase cases[] = {
+        {dec, "65535", hex, "0x0000FFFF", true},
+        {hex, "ffff", basic, "65,535", true},
+        {hex, "ffff", sci, "65,535", true},
+        {bin, "1010", basic, "10", true},
+        {oct, "177777", hex, "0x0000FFFF", true},
+        {hex, "bee", oct, "00000005756", true},
+        {basic, "0-5", hex, "0xFFFFFFFB", true},
+        // What the word cannot hold is refused with a word, never entered
+        // as another number.
+        {sci, "2.5", hex, "Not a whole number", false},
+        {sci, "2.5", dec, "Not a whole number", false},
+        {sci, "4294967296", hex, "Too large for the word size", false},
+        {sci, "0-2147483649", bin, "Too large for the word size", false},
+    };
+    startOverInAnEmptyHome();
+    startIn(1);
+    for (const AcrossCase& c : cases) {
+        SCOPED_TRACE(c.from.name + " " + c.typed + " -> " + c.to.name);
+        openSide(c.from);
+        typeKeys(std::string(c.typed) + "\n");
+        ctrl(ui::Key::Copy);
+        openSide(c.to);
+        ctrl(ui::Key::Paste);
+        if (c.worked) afterPaste(c.to);
+        EXPECT_EQ(read(c.to), c.shows) << "copied " << ui::Pasteboard::general().string().value_or("(nothing)");
+    }
+}
+
+// Text from another program: a "0x" number is hexadecimal on every page
+// (0x1F is 31, octal 37, by hand); any other text is read in the page's
+// own base as if typed ("1010" in BIN is ten).
+TEST_F(ClipboardPairsAppTest, OutsideTextWithAHexMarkIsHexOnEveryPage) {
+    const struct {
+        Side to;
+        const char* text;
+        const char* shows;
+    } cases[] = {
+        {{"basic", kModuleBasic, 0}, "0x1F", "31"},
+        {{"scientific", kModuleScientific, 0}, "0x1F*2", "62"},
+        {{"base OCT", kModuleBaseConversion, 8}, "0x1F", "00000000037"},
+        {{"base DEC", kModuleBaseConversion, 10}, "0x1F", "31"},
+        {{"base HEX", kModuleBaseConversion, 16}, "0x1F", "0x0000001F"},
+        {{"base BIN", kModuleBaseConversion, 2}, "1010", "00000000000000000000000000001010"},
+    };
+    startOverInAnEmptyHome();
+    startIn(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.name + " pastes " + c.text);
+        openSide(c.to);
+        ui::Pasteboard::general().setString(c.text);
+        ctrl(ui::Key::Paste);
+        afterPaste(c.to);
+        EXPECT_EQ(read(c.to), c.shows);
+    }
 }
 
 }  // namespace

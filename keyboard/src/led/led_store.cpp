@@ -19,6 +19,7 @@
 #include "keyboard/led/led_view.h"
 #include "shell/audio_fx.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "ui/pasteboard.h"
 
@@ -419,35 +420,27 @@ std::string UILEDView::getBasicStatistics() {
 
 // ---------------------------------------------------------------- clipboard
 
-namespace {
-
-// "0x" (or "0X") before a hexadecimal digit, where no name or number runs
-// into it, left out: "0x00000034*2" is "00000034*2".
-std::string WithoutHexMarks(const std::string& text) {
-    auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.'; };
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool mark = text[i] == '0' && i + 2 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-                          isHexDigit(text[i + 2]) && (i == 0 || !isWordChar(text[i - 1]));
-        if (mark) {
-            ++i;  // the "x" too
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-}  // namespace
-
 void UILEDView::modeTableSelectionChanged(int index) {
     ui::Pasteboard& board = ui::Pasteboard::general();
     auto paste = [this, &board] {
-        std::string text = PastedCalculatorText(board.string().value_or(std::string()), curOutputMode_);
-        // A hexadecimal result is copied as "0x1A", as other programs read
-        // it; in HEX the expression takes its digits alone.
-        if (GetBase() == 147) text = WithoutHexMarks(text);
+        // Read in the base it was copied from and entered in this page's
+        // base and word; what the page cannot hold is said, not entered.
+        const PasteTarget target{GetNumBaseDigit(),
+                                 curModule_ == kLEDBaseConversion ? SettingCode::wordSizeBits(GetBitWidth()) : 0};
+        const PastedNumber read = ReadPastedNumber(board.string().value_or(std::string()), curOutputMode_, target);
+        if (!read.refusal.empty()) {
+            PlayErrorSound();
+            // Said where a result would show, as a typed mistake is.
+            if (curInputMode_ == 0) {
+                sResultOutput_ = read.refusal;
+                updateDisplayStringModeResult();
+            } else if (curInputMode_ == 1) {
+                sStandardInputNumbers_ = read.refusal;
+                updateDisplayStandardModeInputNumbers();
+            }
+            return;
+        }
+        const std::string& text = read.text;
         if (text.empty()) return;
         // A paste longer than an expression may be is refused.
         if (ToUtf32(text).size() > kMaxExpressionBytes) {
@@ -462,12 +455,13 @@ void UILEDView::modeTableSelectionChanged(int index) {
         insertNumbers(text);
     };
     if (curInputMode_ == 0) {
-        if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_);
-        else if (index == 1) CopyCalculatorText(CopiedExpressionText(sResultOutput_), curOutputMode_);
+        if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_, GetNumBaseDigit());
+        else if (index == 1) CopyCalculatorText(CopiedExpressionText(sResultOutput_), curOutputMode_, GetNumBaseDigit());
         else if (index == 2) paste();
     } else {
         // Written with "E" for the exponent, as other programs read it.
-        if (index == 0) CopyCalculatorText(ExpToE(getLastResultForStoreM(), GetBase() == 147), curOutputMode_);
+        if (index == 0)
+            CopyCalculatorText(ExpToE(getLastResultForStoreM(), GetBase() == 147), curOutputMode_, GetNumBaseDigit());
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
@@ -491,7 +485,7 @@ bool UILEDView::clipboardKey(const ui::KeyPress& key) {
             std::string value = shown;
             for (size_t at = value.find(kSignMinus); at != std::string::npos; at = value.find(kSignMinus))
                 value.replace(at, std::string(kSignMinus).size(), "-");
-            CopyCalculatorText(value, curOutputMode_);
+            CopyCalculatorText(value, curOutputMode_, GetNumBaseDigit());
             return true;
         }
         // The display says why it has no value ("Invalid parameter(s)"):

@@ -322,7 +322,14 @@ void UnitConverterView::toggleFavoriteAtRow(int row) {
 void UnitConverterView::copyRow(int row) {
     if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
     const ConverterUnit& unit = *tableDataArray_[static_cast<std::size_t>(row)];
-    if (unit.hasResult) ui::Pasteboard::general().setString(unit.resultvalue);
+    if (!unit.hasResult) return;
+    ui::Pasteboard::general().setString(unit.resultvalue);
+    // The row's text is a decimal number in the output mode's marks; the
+    // clipboard keeps what it stands for, so a page of another base reads
+    // "3.054" as three thousand and fifty-four, not as its hex digits.
+    if (isTypeFour()) return;
+    const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+    RememberCopiedText(unit.resultvalue, ReadNumberMarks(unit.resultvalue, mode));
 }
 
 namespace {

@@ -12,9 +12,10 @@ std::string CopiedExpressionText(std::string_view shown);
 
 // Writes a value (engine text: a point for the decimal mark) to the clipboard
 // with the output mode's decimal mark, as the display shows it ("2,5*4" in
-// mode 0), and remembers it: a paste of that text gives this value back in
-// every output mode.
-void CopyCalculatorText(std::string_view value, int outputMode);
+// mode 0), and remembers it and the base (16, 10, 8 or 2) it is written in:
+// a paste of that text gives this value back in every output mode and on a
+// page of every base.
+void CopyCalculatorText(std::string_view value, int outputMode, int radix = 10);
 // Remembers that `written`, put on the clipboard by a field of our own,
 // stands for `value`.
 void RememberCopiedText(std::string_view written, std::string_view value);
@@ -29,10 +30,41 @@ void RememberCopiedText(std::string_view written, std::string_view value);
 // stay as they are, for the page to refuse.
 std::string ReadNumberMarks(std::string_view text, int outputMode);
 
+// Where a paste lands: the page's base and, on the base conversion page, its
+// word size in bits (0 on the pages of decimal numbers, which hold any value).
+struct PasteTarget {
+    int radix = 10;
+    int wordBits = 0;
+};
+
+// What a paste enters on a page: the text to insert, or, when the page
+// cannot hold the value, the words that say why (the text then empty).
+struct PastedNumber {
+    std::string text;
+    std::string refusal;
+};
+
+// The refusals, keyed by their English text as the display's messages are.
+inline constexpr const char* kPasteNotAWholeNumber = "Not a whole number";
+inline constexpr const char* kPasteTooLargeForTheWord = "Too large for the word size";
+inline constexpr const char* kPasteNotOneNumber = "Only a number pastes into another base";
+
+// The one reading of a paste on every page. The text our own last copy put
+// on the clipboard is read in the base it was copied from and entered in the
+// target's base ("0x0000FFFF" copied in HEX is 65535 on a decimal page, BIN
+// "1010" is 10, 65535 from a decimal page is FFFF in HEX). Text from outside
+// is read with its marks (ReadNumberMarks) in the target's own base, as if
+// typed, except a "0x" number, which is hexadecimal on every page. A
+// fraction, or a value beyond the word, on the base conversion page, and an
+// expression copied in another base, are refused.
+PastedNumber ReadPastedNumber(std::string_view pasted, int outputMode, PasteTarget target);
+
 // A pasted text as the calculators and the expression fields (the graph's
 // inputs, the formula's parameters) take it: the spaces, tabs and line ends
 // around it dropped and its numbers read by ReadNumberMarks; the text our own
-// last copy wrote gives back the value copied.
+// last copy wrote gives back the value copied (ReadPastedNumber on a
+// decimal page); a text it refuses comes back as pasted, for the page to
+// refuse as it refuses a typed one.
 std::string PastedCalculatorText(std::string_view pasted, int outputMode);
 
 // ReadNumberMarks applied to each word of a text whose words are parted by
