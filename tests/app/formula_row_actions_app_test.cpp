@@ -50,6 +50,53 @@ protected:
             if (auto item = list().itemAtRow(row)) names.push_back(item->formulaName().value_or(""));
         return names;
     }
+    // The screens of the formula list that take typed text: each opened as
+    // a user opens it, giving the box typed into, and the key that ends the
+    // typing in that box.
+    struct EditorScreen {
+        const char* name;
+        std::function<ui::View*()> open;
+        ui::Key endsTyping;
+    };
+    std::vector<EditorScreen> editorScreens() {
+        return {
+            {"new formula", [this]() -> ui::View* {
+                 NewFormulaViewController* page = openNewFormulaWizard();
+                 return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
+             }, ui::Key::Return},
+            {"formula editor", [this]() -> ui::View* {
+                 upToTheBooks();
+                 browse({"Math", "Geometry"});
+                 NewFormulaViewController* page = openEditorOf("Heron's formula");
+                 return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
+             }, ui::Key::Return},
+            {"category editor", [this]() -> ui::View* {
+                 upToTheBooks();
+                 browse({"Math"});
+                 tapIcon("Trigonometry");
+                 if (!tapLabel("Edit") || !list().editorPage()) return nullptr;
+                 auto* page =
+                     dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+                 return page ? page->m_pEditFormulaName() : nullptr;
+             }, ui::Key::Escape},
+        };
+    }
+    // Types into the box, as the user does, and ends the typing.
+    void typeInto(ui::View* box, const EditorScreen& screen, const std::string& text) {
+        host->snapshot();  // laid out as the frame the user sees
+        if (!box->isFirstResponder()) {
+            ASSERT_TRUE(host->tap(box));
+        }
+        host->pressKey(ui::Key::End);
+        typeByKeys(text);
+        host->pressKey(screen.endsTyping);
+        calm();
+    }
+    static std::string typedText(ui::View* box) {
+        if (auto* field = dynamic_cast<ui::TextField*>(box)) return field->text();
+        if (auto* text = dynamic_cast<ui::TextView*>(box)) return text->text();
+        return {};
+    }
     static std::vector<std::string> userBookPaths() {
         const auto records = book_file::read(documents("User Define_formula.dat"));
         EXPECT_TRUE(records) << "the user's book does not read";
@@ -293,37 +340,7 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
     launch();
     showPage();
     const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
-    struct Screen {
-        const char* name;
-        std::function<ui::View*()> open;  // the box typed into
-        ui::Key endsTyping;
-    };
-    const Screen screens[] = {
-        {"new formula", [&]() -> ui::View* {
-             NewFormulaViewController* page = openNewFormulaWizard();
-             return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
-         }, ui::Key::Return},
-        {"formula editor", [&]() -> ui::View* {
-             upToTheBooks();
-             browse({"Math", "Geometry"});
-             NewFormulaViewController* page = openEditorOf("Heron's formula");
-             return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
-         }, ui::Key::Return},
-        {"category editor", [&]() -> ui::View* {
-             upToTheBooks();
-             browse({"Math"});
-             tapIcon("Trigonometry");
-             if (!tapLabel("Edit") || !list().editorPage()) return nullptr;
-             auto* page = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-             return page ? page->m_pEditFormulaName() : nullptr;
-         }, ui::Key::Escape},
-    };
-    const auto typedText = [](ui::View* box) {
-        if (auto* field = dynamic_cast<ui::TextField*>(box)) return field->text();
-        if (auto* text = dynamic_cast<ui::TextView*>(box)) return text->text();
-        return std::string();
-    };
-    for (const Screen& screen : screens) {
+    for (const EditorScreen& screen : editorScreens()) {
         SCOPED_TRACE(screen.name);
         // Untouched, Escape closes the screen without a word.
         ASSERT_NE(screen.open(), nullptr);
@@ -334,14 +351,7 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
 
         ui::View* box = screen.open();
         ASSERT_NE(box, nullptr);
-        host->snapshot();  // laid out as the frame the user sees
-        if (!box->isFirstResponder()) {
-            ASSERT_TRUE(host->tap(box));
-        }
-        host->pressKey(ui::Key::End);
-        typeByKeys("Kept");
-        host->pressKey(screen.endsTyping);
-        calm();
+        ASSERT_NO_FATAL_FAILURE(typeInto(box, screen, "Kept"));
         // Return may take the typing on to the screen's next box: an Escape
         // leaves it, and the screen stays.
         if (auto* next = dynamic_cast<ui::View*>(host->window().firstResponder());
@@ -376,6 +386,42 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
         EXPECT_EQ(alert(), nullptr);
     }
     EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
+}
+
+// Mended: closing the window over the new formula's wizard, the formula
+// editor or the category editor ended the program at once and what was
+// typed was lost. The close now asks Escape's question: "Keep editing"
+// keeps the program, the screen and the typed text; "Discard" ends the
+// program. A screen nothing was typed into lets the window close at once.
+TEST_F(FormulaRowActionsAppTest, ClosingTheWindowOverTypedWorkAsksFirst) {
+    for (const EditorScreen& screen : editorScreens()) {
+        SCOPED_TRACE(screen.name);
+        launch();
+        showPage();
+        ASSERT_NE(screen.open(), nullptr);
+        EXPECT_TRUE(host->closeWindow()) << "an untouched screen held the window open";
+        quitApp();
+
+        launch();
+        showPage();
+        ui::View* box = screen.open();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(box, screen, "Kept"));
+        EXPECT_FALSE(host->closeWindow()) << "the program ended with the typed work";
+        calm();
+        ASSERT_NE(alert(), nullptr) << "no question";
+        EXPECT_EQ(alert()->title(), "Unsaved changes");
+        ASSERT_TRUE(tapLabel("Keep editing"));
+        EXPECT_FALSE(ui::Application::shared().isTerminated());
+        ASSERT_NE(list().editorPage(), nullptr);
+        EXPECT_NE(typedText(box).find("Kept"), std::string::npos) << "the typed text is gone";
+
+        EXPECT_FALSE(host->closeWindow());
+        calm();
+        ASSERT_TRUE(tapLabel("Discard"));
+        EXPECT_TRUE(ui::Application::shared().isTerminated());
+        quitApp();
+    }
 }
 
 // The formula editor on "Resistance of a wire" (four parameters,
