@@ -223,6 +223,35 @@ TEST_F(FormulaRowActionsAppTest, ReplacingACategoryNamesItAndTheFormulasItDelete
     }
 }
 
+// Mended: a search run in a category went on after a replace deleted that
+// category, silently widened to every book. Here the user's
+// Geometry/Geometry is found by a search for "Geo" run in the outer
+// Geometry and moved up onto its namesake, which the replace deletes: the
+// search ends (its text gone, the list not in search mode) instead of
+// showing hits from Math and the other books.
+TEST_F(FormulaRowActionsAppTest, ASearchWhoseCategoryAReplaceDeletedEnds) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(makeTheories({"Geometry/Geometry/Inner notes", "Geometry/Outer notes"}));
+    upToTheBooks();
+    browse({"User Define", "Geometry"});
+    search("Geo");
+    ASSERT_TRUE(list().isSearching());
+    ASSERT_EQ(shownNames(), std::vector<std::string>{"Geometry"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Geometry", {"User Define"}));
+    ASSERT_NE(alert(), nullptr) << "no question before the replacement";
+    ASSERT_TRUE(tapLabel("Yes"));
+    calm();
+    if (explorer()) {
+        ASSERT_TRUE(tapLabel("Back"));
+    }
+    EXPECT_TRUE(libraryItem({"User Define", "Geometry", "Inner notes"}));
+    EXPECT_FALSE(libraryItem({"User Define", "Geometry", "Outer notes"}));
+    EXPECT_FALSE(list().isSearching()) << "the search went on, over every book";
+    EXPECT_EQ(list().searchBar()->text(), "");
+    for (const std::string& name : shownNames()) EXPECT_NE(name, "Heron's formula") << "a hit from Math";
+}
+
 // An edit of the description alone keeps every other field of the formula's
 // record: the preset of G (6.67430E-11, astrophysic.yaml), of ρ (1.59E-8, the
 // first of its list, electric.yaml), the check box's "0" (Two resistors), and
