@@ -254,8 +254,10 @@ void EditDirFormulaViewController::viewDidAppear(bool animated) {
     NavigatedPage::viewDidAppear(animated);
 }
 
+bool EditDirFormulaViewController::hasUnsavedWork() const { return nameField_ && nameField_->text() != shownName(); }
+
 void EditDirFormulaViewController::leaveAsking() {
-    LeaveEditorScreen(*this, nameField_->text() != shownName(), [this] { closeSelf(); });
+    LeaveEditorScreen(*this, hasUnsavedWork(), [this] { closeSelf(); });
 }
 
 bool EditDirFormulaViewController::keyDown(const ui::KeyPress& key) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "shell/language_manager.h"
+#include "shell_ui/unsaved_work.h"
 #include "editors/context_help.h"
 #include "editors/formula_check.h"
 #include "editors/formula_names.h"
@@ -155,9 +156,12 @@ void NewFormulaViewController::viewDidAppear(bool animated) {
     shownTextsTaken_ = true;
 }
 
+bool NewFormulaViewController::hasUnsavedWork() const {
+    return shownTextsTaken_ && loadedView() && TextBoxTexts(*loadedView()) != shownTexts_;
+}
+
 void NewFormulaViewController::leaveAsking() {
-    const bool typed = isViewLoaded() && TextBoxTexts(*view()) != shownTexts_;
-    LeaveEditorScreen(*this, typed, [this] { closeSelf(); });
+    LeaveEditorScreen(*this, hasUnsavedWork(), [this] { closeSelf(); });
 }
 
 bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
@@ -323,17 +327,7 @@ void LeaveEditorScreen(NavigatedPage& screen, bool typed, std::function<void()> 
         close();
         return;
     }
-    const LanguageManager& texts = LanguageManager::shared();
-    auto question = std::make_shared<ui::AlertView>(
-        texts.getText("kFormulaUnsavedTitle", "Formula", "Unsaved changes"),
-        texts.getText("kFormulaUnsavedMessage", "Formula", "What you typed on this screen is lost when it closes."),
-        nullptr, texts.getText("kFormulaKeepEditing", "Formula", "Keep editing"),
-        std::vector<std::string>{texts.getText("kFormulaDiscard", "Formula", "Discard")});
-    std::weak_ptr<ui::ViewController> weak = screen.shared_from_this();
-    question->setCompletionBlock([weak, close = std::move(close), cancel = question->cancelButtonIndex()](int index) {
-        if (index != cancel && weak.lock()) close();
-    });
-    question->show();
+    AskBeforeTypedWorkGoes(screen.shared_from_this(), std::move(close));
 }
 
 bool LeaveEditedTextBox(ui::ViewController& screen) {

@@ -59,6 +59,7 @@ public:
     // The back control and Escape: closes the screen, first asking when
     // something was typed since it showed.
     void leaveAsking();
+    bool hasUnsavedWork() const override;
     // Who closes the page the wizard is the root of, when that page is not
     // its own.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }

@@ -366,9 +366,24 @@ void FormulaViewController::runSearch() {
         // formula was opened from the hits since.
         std::optional<QMFormulaDictionary> base;
         if (searchBase_) base = itemWithUUID(engine->root(), *searchBase_);
+        if (searchBase_ && !base) {
+            // The category searched in is gone (a replace deleted it): the
+            // search ends rather than widen to every book unseen.
+            endSearch();
+            return;
+        }
         arrSearchResult = WithoutRepeatedCategory(base ? engine->searchInItem(*base, searchText_)
                                                        : engine->searchInRootWithText(searchText_));
     }
+    reload();
+}
+
+void FormulaViewController::endSearch() {
+    searchText_.clear();
+    searchBase_.reset();
+    searchMode_ = false;
+    arrSearchResult = foundation::Array();
+    if (m_pSearchBar) m_pSearchBar->setText("");
     reload();
 }
 

@@ -154,8 +154,11 @@ public:
     // The search: the hits for a non-empty text below the shown category,
     // in search mode; an empty text ends search mode. Run on the search key.
     void onSearch(const std::string& text);
-    // The last search again, over the library as it is now.
+    // The last search again, over the library as it is now; it ends when
+    // the category it ran in is gone.
     void runSearch();
+    // The search ends: no text, the rows of the shown category.
+    void endSearch();
     // Up one category; a search ends.
     void onUp();
     // The keyboard goes; the text and the rows stay.

@@ -23,6 +23,8 @@
 #include "datecalc/event_editor.h"
 #include "datecalc/event_list_view.h"
 #include "datecalc/event_model.h"
+#include "ui/alert_view.h"
+#include "ui/application.h"
 #include "datecalc/countdown_timers.h"
 #include "datecalc/more_page.h"
 #include "datecalc/timer_page.h"
@@ -370,6 +372,50 @@ TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage)
 }
 
 }  // namespace
+
+// Mended: closing the window over Add Event ended the program and the
+// event's typed name was lost. The close now asks first ("Unsaved
+// changes"): "Keep editing" keeps the program and the form with the name;
+// "Discard" ends the program. An untouched form lets the window close.
+TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "untouched");
+        launch();
+        pager().displayModule(kModuleDateTime);
+        settle();
+        ZRDateCalculatorController& date = *pager().dateCalculatorController();
+        date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
+        settle();
+        UICounterViewCtrl& counters = *date.counterPage();
+        ASSERT_TRUE(host->tap(counters.container()));
+        run(1.2);
+        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
+        host->finishAnimations();
+        run(0.6);
+        UIAddEditCounterViewController* editor = counters.listView()->editor();
+        ASSERT_TRUE(editor && editor->isViewLoaded() && editor->view()->window());
+        if (!typed) {
+            EXPECT_TRUE(host->closeWindow()) << "an untouched form held the window open";
+            quitApp();
+            continue;
+        }
+        ASSERT_TRUE(host->tap(editor->nameField()));
+        for (char c : std::string("Dentist")) runScriptLines({std::string("type ") + c});
+        EXPECT_FALSE(host->closeWindow()) << "the program ended with the typed name";
+        settle();
+        ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "no question";
+        EXPECT_EQ(ui::AlertView::visibleAlert()->title(), "Unsaved changes");
+        ASSERT_TRUE(tapLabelled("Keep editing")) << dumpText();
+        settle();
+        EXPECT_FALSE(ui::Application::shared().isTerminated());
+        EXPECT_EQ(editor->nameField()->text(), "Dentist");
+        EXPECT_FALSE(host->closeWindow());
+        settle();
+        ASSERT_TRUE(tapLabelled("Discard")) << dumpText();
+        EXPECT_TRUE(ui::Application::shared().isTerminated());
+        quitApp();
+    }
+}
 
 // The event list's add button sat 3 points past the bottom of the page,
 // cut by the tab bar's edge: the list was as tall as the screen less 110

@@ -50,6 +50,53 @@ protected:
             if (auto item = list().itemAtRow(row)) names.push_back(item->formulaName().value_or(""));
         return names;
     }
+    // The screens of the formula list that take typed text: each opened as
+    // a user opens it, giving the box typed into, and the key that ends the
+    // typing in that box.
+    struct EditorScreen {
+        const char* name;
+        std::function<ui::View*()> open;
+        ui::Key endsTyping;
+    };
+    std::vector<EditorScreen> editorScreens() {
+        return {
+            {"new formula", [this]() -> ui::View* {
+                 NewFormulaViewController* page = openNewFormulaWizard();
+                 return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
+             }, ui::Key::Return},
+            {"formula editor", [this]() -> ui::View* {
+                 upToTheBooks();
+                 browse({"Math", "Geometry"});
+                 NewFormulaViewController* page = openEditorOf("Heron's formula");
+                 return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
+             }, ui::Key::Return},
+            {"category editor", [this]() -> ui::View* {
+                 upToTheBooks();
+                 browse({"Math"});
+                 tapIcon("Trigonometry");
+                 if (!tapLabel("Edit") || !list().editorPage()) return nullptr;
+                 auto* page =
+                     dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
+                 return page ? page->m_pEditFormulaName() : nullptr;
+             }, ui::Key::Escape},
+        };
+    }
+    // Types into the box, as the user does, and ends the typing.
+    void typeInto(ui::View* box, const EditorScreen& screen, const std::string& text) {
+        host->snapshot();  // laid out as the frame the user sees
+        if (!box->isFirstResponder()) {
+            ASSERT_TRUE(host->tap(box));
+        }
+        host->pressKey(ui::Key::End);
+        typeByKeys(text);
+        host->pressKey(screen.endsTyping);
+        calm();
+    }
+    static std::string typedText(ui::View* box) {
+        if (auto* field = dynamic_cast<ui::TextField*>(box)) return field->text();
+        if (auto* text = dynamic_cast<ui::TextView*>(box)) return text->text();
+        return {};
+    }
     static std::vector<std::string> userBookPaths() {
         const auto records = book_file::read(documents("User Define_formula.dat"));
         EXPECT_TRUE(records) << "the user's book does not read";
@@ -176,6 +223,35 @@ TEST_F(FormulaRowActionsAppTest, ReplacingACategoryNamesItAndTheFormulasItDelete
     }
 }
 
+// Mended: a search run in a category went on after a replace deleted that
+// category, silently widened to every book. Here the user's
+// Geometry/Geometry is found by a search for "Geo" run in the outer
+// Geometry and moved up onto its namesake, which the replace deletes: the
+// search ends (its text gone, the list not in search mode) instead of
+// showing hits from Math and the other books.
+TEST_F(FormulaRowActionsAppTest, ASearchWhoseCategoryAReplaceDeletedEnds) {
+    launch();
+    showPage();
+    ASSERT_NO_FATAL_FAILURE(makeTheories({"Geometry/Geometry/Inner notes", "Geometry/Outer notes"}));
+    upToTheBooks();
+    browse({"User Define", "Geometry"});
+    search("Geo");
+    ASSERT_TRUE(list().isSearching());
+    ASSERT_EQ(shownNames(), std::vector<std::string>{"Geometry"});
+    ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Geometry", {"User Define"}));
+    ASSERT_NE(alert(), nullptr) << "no question before the replacement";
+    ASSERT_TRUE(tapLabel("Yes"));
+    calm();
+    if (explorer()) {
+        ASSERT_TRUE(tapLabel("Back"));
+    }
+    EXPECT_TRUE(libraryItem({"User Define", "Geometry", "Inner notes"}));
+    EXPECT_FALSE(libraryItem({"User Define", "Geometry", "Outer notes"}));
+    EXPECT_FALSE(list().isSearching()) << "the search went on, over every book";
+    EXPECT_EQ(list().searchBar()->text(), "");
+    for (const std::string& name : shownNames()) EXPECT_NE(name, "Heron's formula") << "a hit from Math";
+}
+
 // An edit of the description alone keeps every other field of the formula's
 // record: the preset of G (6.67430E-11, astrophysic.yaml), of ρ (1.59E-8, the
 // first of its list, electric.yaml), the check box's "0" (Two resistors), and
@@ -293,37 +369,7 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
     launch();
     showPage();
     const auto mathBook = foundation::readFileBytes(documents("Math_formula.dat"));
-    struct Screen {
-        const char* name;
-        std::function<ui::View*()> open;  // the box typed into
-        ui::Key endsTyping;
-    };
-    const Screen screens[] = {
-        {"new formula", [&]() -> ui::View* {
-             NewFormulaViewController* page = openNewFormulaWizard();
-             return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
-         }, ui::Key::Return},
-        {"formula editor", [&]() -> ui::View* {
-             upToTheBooks();
-             browse({"Math", "Geometry"});
-             NewFormulaViewController* page = openEditorOf("Heron's formula");
-             return page ? page->m_pForm1()->m_pEditFormulaName() : nullptr;
-         }, ui::Key::Return},
-        {"category editor", [&]() -> ui::View* {
-             upToTheBooks();
-             browse({"Math"});
-             tapIcon("Trigonometry");
-             if (!tapLabel("Edit") || !list().editorPage()) return nullptr;
-             auto* page = dynamic_cast<EditDirFormulaViewController*>(list().editorPage()->viewControllers().front().get());
-             return page ? page->m_pEditFormulaName() : nullptr;
-         }, ui::Key::Escape},
-    };
-    const auto typedText = [](ui::View* box) {
-        if (auto* field = dynamic_cast<ui::TextField*>(box)) return field->text();
-        if (auto* text = dynamic_cast<ui::TextView*>(box)) return text->text();
-        return std::string();
-    };
-    for (const Screen& screen : screens) {
+    for (const EditorScreen& screen : editorScreens()) {
         SCOPED_TRACE(screen.name);
         // Untouched, Escape closes the screen without a word.
         ASSERT_NE(screen.open(), nullptr);
@@ -334,14 +380,7 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
 
         ui::View* box = screen.open();
         ASSERT_NE(box, nullptr);
-        host->snapshot();  // laid out as the frame the user sees
-        if (!box->isFirstResponder()) {
-            ASSERT_TRUE(host->tap(box));
-        }
-        host->pressKey(ui::Key::End);
-        typeByKeys("Kept");
-        host->pressKey(screen.endsTyping);
-        calm();
+        ASSERT_NO_FATAL_FAILURE(typeInto(box, screen, "Kept"));
         // Return may take the typing on to the screen's next box: an Escape
         // leaves it, and the screen stays.
         if (auto* next = dynamic_cast<ui::View*>(host->window().firstResponder());
@@ -376,6 +415,42 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
         EXPECT_EQ(alert(), nullptr);
     }
     EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
+}
+
+// Mended: closing the window over the new formula's wizard, the formula
+// editor or the category editor ended the program at once and what was
+// typed was lost. The close now asks Escape's question: "Keep editing"
+// keeps the program, the screen and the typed text; "Discard" ends the
+// program. A screen nothing was typed into lets the window close at once.
+TEST_F(FormulaRowActionsAppTest, ClosingTheWindowOverTypedWorkAsksFirst) {
+    for (const EditorScreen& screen : editorScreens()) {
+        SCOPED_TRACE(screen.name);
+        launch();
+        showPage();
+        ASSERT_NE(screen.open(), nullptr);
+        EXPECT_TRUE(host->closeWindow()) << "an untouched screen held the window open";
+        quitApp();
+
+        launch();
+        showPage();
+        ui::View* box = screen.open();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(box, screen, "Kept"));
+        EXPECT_FALSE(host->closeWindow()) << "the program ended with the typed work";
+        calm();
+        ASSERT_NE(alert(), nullptr) << "no question";
+        EXPECT_EQ(alert()->title(), "Unsaved changes");
+        ASSERT_TRUE(tapLabel("Keep editing"));
+        EXPECT_FALSE(ui::Application::shared().isTerminated());
+        ASSERT_NE(list().editorPage(), nullptr);
+        EXPECT_NE(typedText(box).find("Kept"), std::string::npos) << "the typed text is gone";
+
+        EXPECT_FALSE(host->closeWindow());
+        calm();
+        ASSERT_TRUE(tapLabel("Discard"));
+        EXPECT_TRUE(ui::Application::shared().isTerminated());
+        quitApp();
+    }
 }
 
 // The formula editor on "Resistance of a wire" (four parameters,

@@ -31,6 +31,7 @@
 #include "datecalc/picker_date_time.h"
 #include "datecalc/timer_page.h"
 #include "datecalc/world_clock_page.h"
+#include "datecalc/city_chooser.h"
 #include "editors/new_formula_view_controller.h"
 #include "equation/equation_solver_controller.h"
 #include "finance/finance_controller.h"
@@ -210,10 +211,25 @@ public:
             host->finishAnimations();
         }
     }
-    // Typed as the keyboard gives it: one key event a character.
+    // Typed as the keyboard gives it: one key event a character (a letter
+    // such as "ü" is one character of several bytes).
     void typeEachKey(const std::string& text) {
-        for (char ch : text) host->typeText(std::string(1, ch));
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t length = 1;
+            while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+            host->typeText(text.substr(at, length));
+            at += length;
+        }
         host->advance(0.3);
+    }
+    // The city chooser opened from the world clock, its search typed into.
+    void searchCities(const std::string& text) {
+        auto* clocks = dateTab(ZRDateCalculatorController::kTabWorldClock).worldClockPage();
+        clocks->addClock();
+        host->finishAnimations();
+        host->advance(0.5);
+        host->tap(clocks->chooser()->searchBar());
+        typeEachKey(text);
     }
     using AppTest::host;
     using AppTest::openFormulaFoundBy;
@@ -256,8 +272,20 @@ const ShownWords kScreens[] = {
     // The countries by their German names (CLDR's, as the Duden writes them)
     // and in German order: Ägypten beside the A's.
     {"city chooser", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock).worldClockPage()->addClock(); },
-     {"Abbrechen", "Afghanistan - Kabul", "Ägypten - Cairo", "Albanien - Tirana", "Algerien - Algiers"},
+     {"Abbrechen", "Afghanistan - Kabul", "Ägypten - Kairo", "Albanien - Tirana", "Algerien - Algier"},
      {"Cancel", "Albania - Tirana", "Algeria - Algiers", "Egypt - Cairo"}},
+    // The cities by their German names where German has its own (CLDR's
+    // exemplar cities, de.xml; München written by hand, as CLDR names no
+    // zone after it), found by either language's name, letter case folded.
+    {"city chooser's search for a German name", [](GermanTextsAppTest& t) { t.searchCities("München"); },
+     {"Deutschland - München"},
+     {"Deutschland - Munich", "Deutschland - Berlin"}},
+    {"city chooser's search for an English name", [](GermanTextsAppTest& t) { t.searchCities("MUNICH"); },
+     {"Deutschland - München"},
+     {"Deutschland - Munich", "Germany - Munich"}},
+    {"city chooser's search, letter case folded", [](GermanTextsAppTest& t) { t.searchCities("ÄGYPTEN - KAIRO"); },
+     {"Ägypten - Kairo"},
+     {"Ägypten - Cairo", "Egypt - Cairo"}},
     {"More tab", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabMore); }, {"Mehr", "Timer", "Stoppuhr"},
      {"More", "Stopwatch"}},
     {"stopwatch",

@@ -127,6 +127,51 @@ TEST_F(MailDraftAppTest, ClosingTheWindowKeepsATypedMailAsADraft) {
     }
 }
 
+// Mended: the draft kept at close was never offered again: the form opened
+// blank next time and nothing told the user the text was kept. Now the same
+// form, opened after the next start, holds what was typed and says it was
+// kept as a draft; a form opened after that is the program's own again.
+TEST_F(MailDraftAppTest, AMailKeptAtCloseComesBackInItsFormNextTime) {
+    for (const MailForm& form : kMailForms) {
+        SCOPED_TRACE(form.name);
+        launchWithMailItems();
+        MailComposeSheetService* service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        const std::string filled = service->sheet()->message().subject;
+        EXPECT_TRUE(host->tap(service->sheet()->subjectField()));
+        for (char c : std::string(" typed before closing")) {
+            host->typeText(std::string(1, c));
+            host->advance(0.02);
+        }
+        quitApp();  // the window closed
+        setMailSheetService(nullptr);
+
+        launchWithMailItems();
+        alerts->clear();
+        service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled + " typed before closing");
+        ASSERT_FALSE(alerts->visible().empty()) << "the user was not told";
+        EXPECT_EQ(alerts->visible().back().title, "Draft Restored");
+        EXPECT_NE(alerts->visible().back().message.find("kept as a draft ("), std::string::npos)
+            << alerts->visible().back().message;
+        // The user lets it go this time.
+        service->sheet()->cancel();
+        service->sheet()->deleteDraft();
+        host->finishAnimations();
+        quitApp();
+        setMailSheetService(nullptr);
+
+        // Offered once: the next start opens the form as the program fills it.
+        launchWithMailItems();
+        service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled);
+        quitApp();
+        setMailSheetService(nullptr);
+    }
+}
+
 TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {
     launchWithMailItems();
     if (!openSheetBy({"menu Feedback"})) return;

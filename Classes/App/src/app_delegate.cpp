@@ -19,12 +19,14 @@
 #include "shell/language_pack_update.h"
 #include "shell/language_update_presenter.h"
 #include "shell_ui/shell_presenters.h"
+#include "shell_ui/unsaved_work.h"
 #include "shell/mail_composer.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "shell/user_files.h"
 #include "ui/bar_button_item.h"
 #include "ui/screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -133,6 +135,16 @@ void ZorvexAppDelegate::didEnterBackground(ui::Application&) {
     auto& centre = foundation::NotificationCenter::defaultCenter();
     centre.post(kNotifyAppDidEnterBackground, this);
     centre.post(kApplicationDidEnterBackgroundNotification, this);
+}
+
+bool ZorvexAppDelegate::shouldTerminate(ui::Application& app) {
+    ui::Window* window = ui::Window::keyWindow();
+    ui::ViewController* screen = window ? ScreenWithUnsavedWork(*window) : nullptr;
+    if (!screen) return true;
+    // Discard ends the program as the close asked; Keep editing leaves the
+    // screen as it was.
+    AskBeforeTypedWorkGoes(screen->weak_from_this(), [&app] { app.terminate(); });
+    return false;
 }
 
 void ZorvexAppDelegate::willTerminate(ui::Application&) {

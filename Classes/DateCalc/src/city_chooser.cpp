@@ -84,14 +84,16 @@ void UIViewCtrlTableTimeZone::loadView() {
 // ---------------------------------------------------------------- search
 
 void UIViewCtrlTableTimeZone::filterContentForSearchText(const std::string& text) {
-    // Found by the name shown ("Deutschland") or by the English key.
-    const std::vector<std::string> byKey = table_ ? table_->search(text) : std::vector<std::string>{};
+    // A city is found by its name in either language: the key ("Germany -
+    // Munich") or the shown name ("Deutschland - München"), letter case
+    // folded as Unicode folds it ("MÜNCHEN", "münchen").
     const icu::UnicodeString wanted = icu::UnicodeString::fromUTF8(text).foldCase();
+    const auto holds = [&](const std::string& name) {
+        return icu::UnicodeString::fromUTF8(name).foldCase().indexOf(wanted) >= 0;
+    };
     _arrDisplayCityTimeZone.clear();
     for (const std::string& city : _arrCityTimeZone)
-        if (std::find(byKey.begin(), byKey.end(), city) != byKey.end() ||
-            icu::UnicodeString::fromUTF8(shownName(city)).foldCase().indexOf(wanted) >= 0)
-            _arrDisplayCityTimeZone.push_back(city);
+        if (holds(city) || holds(shownName(city))) _arrDisplayCityTimeZone.push_back(city);
     _tableTimeZone->reloadData();
 }
 

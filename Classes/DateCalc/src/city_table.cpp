@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 
 #include "foundation/calendar.h"
@@ -73,18 +74,43 @@ std::string CityNameOfKey(const std::string& key) {
     return joint == std::string::npos ? key : key.substr(joint + 2);
 }
 
+const std::map<std::string, std::string>& CityNamesIn(const std::string& language) {
+    // Read once per bundle folder and language.
+    static std::map<std::string, std::map<std::string, std::string>> cache;
+    const std::filesystem::path path =
+        std::filesystem::path(BundleFolder()) / ("timeZoneCities_" + language + ".txt");
+    auto [slot, fresh] = cache.try_emplace(path.string());
+    if (!fresh) return slot->second;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue;
+        slot->second.emplace(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return slot->second;
+}
+
 std::string ShownCityKey(const CityEntry& entry, const foundation::Locale& words) {
     const std::string& id = words.identifier();
     if (id.empty() || id.starts_with("en")) return entry.city;
+    std::string shown = entry.city;
     const size_t joint = entry.city.find(" - ");
     const std::string country = entry.city.substr(0, joint);
     // The table's English names are mostly ICU's; the few it spells
     // otherwise ("U.S.A.", "Czech Republic") are found by the city's zone.
     std::string code = foundation::RegionCodeNamed(country);
     if (code.empty()) code = foundation::RegionOfZone(entry.timeZone);
-    const std::string name = words.regionName(code);
-    if (code.empty() || name.empty()) return entry.city;
-    return joint == std::string::npos ? name : name + entry.city.substr(joint);
+    const std::string name = code.empty() ? std::string() : words.regionName(code);
+    if (!name.empty()) shown = joint == std::string::npos ? name : name + entry.city.substr(joint);
+    // The city by its own name in that language, where it has one.
+    const auto& cities = CityNamesIn(id.substr(0, id.find_first_of("_-")));
+    if (const auto local = cities.find(entry.city); local != cities.end()) {
+        const auto last = shown.rfind(" - ");
+        shown = (last == std::string::npos ? std::string() : shown.substr(0, last + 3)) + local->second;
+    }
+    return shown;
 }
 
 CityTable CityTable::read(const std::filesystem::path& path) {

@@ -11,6 +11,7 @@
 #include "datecalc/date_ui.h"
 #include "foundation/clock.h"
 #include "foundation/image.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "graphics/text_metrics.h"
 #include "ui/animate_transition.h"
@@ -144,7 +145,8 @@ bool Clock::getStateDaylightSaving() const { return table_->zoneAt(_indexSelectT
 foundation::TimeZone Clock::zone() const { return table_->zoneAt(_indexSelectTimeZone).zone; }
 
 std::string Clock::getCityName(int index) const {
-    return table_->contains(index) ? CityNameOfKey(table_->at(index).city) : std::string();
+    // The city as the chooser shows it, in the language of the dates.
+    return table_->contains(index) ? CityNameOfKey(ShownCityKey(table_->at(index), DateWordsLocale())) : std::string();
 }
 
 void Clock::layoutName(const std::string& name) {

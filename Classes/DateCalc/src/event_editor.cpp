@@ -82,6 +82,7 @@ void UIAddEditCounterViewController::refreshLayout() {
     view();
     for (const auto& l : {m_pLblDate, m_pLblTime, m_pLblSoundName}) l->setText("");
     m_pTextFieldEvent->setText("");
+    openedName_.clear();
     m_pDateTimerEngine.reset();
     m_pPickerTimerView->setDate(CurrentDate(), 1);
     m_pPickerTimerView->setDate(CurrentDate(), 0);
@@ -91,11 +92,15 @@ void UIAddEditCounterViewController::setEvent(const foundation::Dictionary& e) {
     view();
     m_pDateTimerEngine.reset();
     const std::string name = e.getString(kEventNameKey), sound = e.getString(kEventSoundKey);
+    // Until the row shows the name, nothing here is the user's typing.
+    m_pTextFieldEvent->setText("");
+    openedName_.clear();
     std::weak_ptr<ui::ViewController> alive = weak_from_this();
     // On the next turn, once the table has made its rows.
     foundation::RunLoop::main().post([this, alive, name, sound] {
         if (alive.expired()) return;
         m_pTextFieldEvent->setText(name);
+        openedName_ = name;
         m_pLblSoundName->setText(sound);
     });
     const auto* t = e.get(kEventTimeKey).asDate();
@@ -242,6 +247,10 @@ void UIAddEditCounterViewController::onClickDone() {
         delegate->onClickDone(event);
     }
     dismiss();
+}
+
+bool UIAddEditCounterViewController::hasUnsavedWork() const {
+    return m_pTextFieldEvent && m_pTextFieldEvent->text() != openedName_;
 }
 
 void UIAddEditCounterViewController::onCancel() {

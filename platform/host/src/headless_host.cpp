@@ -258,4 +258,10 @@ void HeadlessHost::terminate() {
     runPending();
 }
 
+bool HeadlessHost::closeWindow() {
+    const bool ended = ui::Application::shared().requestTerminate();
+    runPending();
+    return ended;
+}
+
 }  // namespace host

@@ -129,7 +129,8 @@ struct WindowHost::Impl {
         ui::Window* w = ui::Window::keyWindow();
         switch (e.type) {
             case SDL_QUIT:
-                quit = true;
+                // The program may stay to ask about typed work first.
+                quit = ui::Application::shared().requestTerminate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // The right button opens what a long press opens, at once.
@@ -211,7 +212,7 @@ struct WindowHost::Impl {
                 present(true);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                quit = true;
+                quit = app.requestTerminate();
                 break;
             default:
                 break;

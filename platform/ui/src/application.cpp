@@ -74,6 +74,13 @@ void Application::terminate() {
     if (delegate_) delegate_->willTerminate(*this);
 }
 
+bool Application::requestTerminate() {
+    if (terminated_) return true;
+    if (delegate_ && !delegate_->shouldTerminate(*this)) return false;
+    terminate();
+    return true;
+}
+
 void Application::reset() {
     delegate_ = nullptr;
     state_ = ApplicationState::Inactive;

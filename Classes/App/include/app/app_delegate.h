@@ -53,6 +53,8 @@ public:
     void didBecomeActive(ui::Application& app) override;
     void didEnterBackground(ui::Application& app) override;
     void willTerminate(ui::Application& app) override;
+    // The window's close over a screen holding typed work asks first.
+    bool shouldTerminate(ui::Application& app) override;
     void didReceiveLocalNotification(ui::Application& app, const services::LocalNotification& notification) override;
     void showNotificationWithInfo(QMConfigNotification& client, const foundation::Dictionary& notice) override;
 

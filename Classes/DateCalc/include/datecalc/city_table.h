@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ std::string CityNameOfKey(const std::string& key);
 // `words`, from ICU's display names (CLDR): "Deutschland - Hamburg" in
 // German. English, and a country ICU does not know, keep the key.
 std::string ShownCityKey(const CityEntry& entry, const foundation::Locale& words);
+// The cities whose name differs in that language ("de"): key -> the city's
+// own name there ("Germany - Munich" -> "München"), from the bundle's
+// timeZoneCities_<language>.txt (made by tools/citytable from CLDR). Empty
+// for a language without the file.
+const std::map<std::string, std::string>& CityNamesIn(const std::string& language);
 
 // How a clock's zone was made, for the picker: by id or by offset.
 struct CityZone {

@@ -39,6 +39,9 @@ public:
 
     void onClickDone();
     void onCancel();
+    // The name was typed since the form opened: the window's close asks
+    // before it goes.
+    bool hasUnsavedWork() const override;
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
@@ -68,6 +71,7 @@ private:
     void hideKeyboard();
     std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblSoundName;
     std::shared_ptr<ui::TextField> m_pTextFieldEvent;
+    std::string openedName_;  // the name the form opened with
     std::shared_ptr<ui::TableView> m_pTableView;
     std::shared_ptr<UIPickerDateTime> m_pPickerTimerView;
     DateTimerEngine m_pDateTimerEngine;

@@ -1,5 +1,8 @@
 #include "shell_ui/mail_sheet_service.h"
 
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/user_file.h"
 #include "shell/language_manager.h"
 #include "shell/shell_services.h"
 #include "ui/window.h"
@@ -37,7 +40,37 @@ std::string savedAsSentence(const std::string& path) {
     return sentence;
 }
 
+// A form is known by what the program fills it with: its subject and
+// recipients (the feedback form, the mail to friends, a page's results).
+std::string FormIdentity(const MailMessage& form) {
+    std::string identity = form.subject;
+    for (const std::string& to : form.toRecipients) identity += "\n" + to;
+    return identity;
+}
+
+std::string Joined(const std::vector<std::string>& addresses) {
+    std::string text;
+    for (const std::string& address : addresses) text += (text.empty() ? "" : ", ") + address;
+    return text;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const auto at = text.find(", ", start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 2;
+    }
+    return parts;
+}
+
 }  // namespace
+
+std::filesystem::path MailComposeSheetService::draftAtCloseFile() {
+    return std::filesystem::path(foundation::appDataPath()) / "mailDraftAtClose.plist";
+}
 
 MailComposeSheetService::~MailComposeSheetService() { withdrawSheet(); }
 
@@ -64,7 +97,40 @@ void MailComposeSheetService::withdrawSheet() {
 }
 
 void MailComposeSheetService::keepDraftAtClose() {
-    if (sheet_ && sheet_->isEdited()) sheet_->keepAsDraft();
+    if (!sheet_ || !sheet_->isEdited() || !sheet_->keepAsDraft()) return;
+    const services::MailMessage typed = sheet_->message();
+    foundation::Dictionary note{{"form", FormIdentity(form_)},
+                                {"file", sheet_->lastWrittenFile().string()},
+                                {"to", Joined(typed.to)},
+                                {"cc", Joined(typed.cc)},
+                                {"subject", typed.subject}};
+    // An HTML body is shown, never typed into.
+    if (!typed.bodyIsHTML) note.set("body", typed.body);
+    std::error_code ignored;
+    std::filesystem::create_directories(draftAtCloseFile().parent_path(), ignored);
+    foundation::writeUserPropertyList(draftAtCloseFile(), note);
+}
+
+bool MailComposeSheetService::restoreDraftAtClose(services::MailComposeViewController& sheet, const MailMessage& form) {
+    if (!foundation::fileExists(draftAtCloseFile())) return false;
+    const auto note = foundation::readUserDictionary(draftAtCloseFile());
+    if (!note || note->getString("form") != FormIdentity(form)) return false;
+    sheet.setToRecipients(Split(note->getString("to")));
+    sheet.setCcRecipients(Split(note->getString("cc")));
+    sheet.setSubject(note->getString("subject"));
+    if (note->get("body").asString() && !form.isHTML) sheet.setMessageBody(note->getString("body"), false);
+    sheet.markEdited();
+    std::error_code ignored;
+    std::filesystem::remove(draftAtCloseFile(), ignored);
+    std::string message = LanguageManager::shared().getText(
+        "kMailDraftRestored", "More",
+        "What you typed here when the window closed was kept as a draft (%s) and is back in this form.");
+    if (const auto at = message.find("%s"); at != std::string::npos)
+        message.replace(at, 2, note->getString("file"));
+    alertPresenter().showAlert(AlertRequest::simple(
+        LanguageManager::shared().getText("kMailDraftRestoredTitle", "More", "Draft Restored"), message,
+        LanguageManager::shared().getText("kOK", "More", "OK")));
+    return true;
 }
 
 void MailComposeSheetService::presentMailSheet(const MailMessage& message,
@@ -92,6 +158,8 @@ void MailComposeSheetService::presentMailSheet(const MailMessage& message,
         if (finished) finished(MailComposeResult::Failed);
         return;
     }
+    restoreDraftAtClose(*sheet, message);
+    form_ = message;
     sheet_ = std::move(sheet);
     finished_ = std::move(finished);
     window_ = ui::Window::keyWindow();

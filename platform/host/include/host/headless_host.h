@@ -102,6 +102,9 @@ public:
     void loseFocus();
     void regainFocus();
     void terminate();
+    // The user closes the window: the program ends unless it stays to ask
+    // about typed work first. True when it ended.
+    bool closeWindow();
 
     // ---- a record of the input, as a `--script` file takes it again ----
     // Each tap, drag, hold, right click, key, typed text and move of the

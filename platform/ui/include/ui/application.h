@@ -24,6 +24,12 @@ public:
     virtual void didEnterBackground(Application& app) { (void)app; }
     virtual void willEnterForeground(Application& app) { (void)app; }
     virtual void willTerminate(Application& app) { (void)app; }
+    // The user closed the window. False keeps the program running (the
+    // delegate asks first, and terminates when the user agrees).
+    virtual bool shouldTerminate(Application& app) {
+        (void)app;
+        return true;
+    }
 };
 
 class Application {
@@ -47,6 +53,9 @@ public:
     void becomeActive();
     // willTerminate once.
     void terminate();
+    // The window's close: terminates unless the delegate keeps the program
+    // running to ask first. True when the program terminated.
+    bool requestTerminate();
     // Back to a fresh, unlaunched state (tests).
     void reset();
 

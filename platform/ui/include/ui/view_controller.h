@@ -55,6 +55,8 @@ public:
     // Loads the view when needed (loadView, then viewDidLoad).
     std::shared_ptr<View> view();
     bool isViewLoaded() const { return view_ != nullptr; }
+    // The view when loaded, else null (loads nothing).
+    const View* loadedView() const { return view_.get(); }
     void setView(std::shared_ptr<View> view);
 
     // Builds the view. The default makes a plain white view the size of the
@@ -125,6 +127,11 @@ public:
     static constexpr double kModalTransitionDuration = 0.3;
     ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
+
+    // ---- typed work ----
+    // True while the screen holds text the user typed that closing it now
+    // would lose; the window's close asks before it goes.
+    virtual bool hasUnsavedWork() const { return false; }
 
     // ---- responder ----
     Responder* nextResponder() const override;

@@ -7,6 +7,7 @@
 //   sharedMailComposer().showMailComposerFromViewController(nullptr, info);
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,12 @@ public:
     void presentMailSheet(const MailMessage& message,
                           std::function<void(MailComposeResult)> finished) override;
 
+    // The sheet's typed text is kept as a draft in Documents/Drafts, and
+    // noted (with the form it was typed into) so that the same form, opened
+    // next, comes back with it and says so.
     void keepDraftAtClose() override;
+    // Where that note is kept.
+    static std::filesystem::path draftAtCloseFile();
 
     // The sheet on screen, if any.
     services::MailComposeViewController* sheet() const { return sheet_.get(); }
@@ -49,7 +55,12 @@ private:
     // Takes the sheet down without animation and without a report.
     void withdrawSheet();
 
+    // Puts a draft kept when the window closed over this form back into
+    // the sheet; true when it did.
+    bool restoreDraftAtClose(services::MailComposeViewController& sheet, const MailMessage& form);
+
     std::shared_ptr<services::MailComposeViewController> sheet_;
+    MailMessage form_;  // what the program filled the sheet on screen with
     std::function<void(MailComposeResult)> finished_;
     ui::Window* window_ = nullptr;  // where the sheet shows
 };

@@ -114,6 +114,9 @@ public:
     bool isAskingAboutDraft() const;
     // True once the user has typed into a field.
     bool isEdited() const { return edited_; }
+    // Text the user typed in an earlier sheet, put back into this one,
+    // counts as typed.
+    void markEdited() { edited_ = true; }
     // Writes the message into the drafts as Save Draft does, telling no
     // delegate (for a program that is closing); false when it could not.
     bool keepAsDraft();

@@ -1,0 +1,34 @@
+#include "shell_ui/unsaved_work.h"
+
+#include "shell/language_manager.h"
+#include "ui/alert_view.h"
+#include "ui/view_controller.h"
+#include "ui/window.h"
+
+void AskBeforeTypedWorkGoes(std::weak_ptr<ui::ViewController> screen, std::function<void()> discard) {
+    const LanguageManager& texts = LanguageManager::shared();
+    auto question = std::make_shared<ui::AlertView>(
+        texts.getText("kFormulaUnsavedTitle", "Formula", "Unsaved changes"),
+        texts.getText("kFormulaUnsavedMessage", "Formula", "What you typed on this screen is lost when it closes."),
+        nullptr, texts.getText("kFormulaKeepEditing", "Formula", "Keep editing"),
+        std::vector<std::string>{texts.getText("kFormulaDiscard", "Formula", "Discard")});
+    question->setCompletionBlock(
+        [screen = std::move(screen), discard = std::move(discard), cancel = question->cancelButtonIndex()](int index) {
+            if (index != cancel && screen.lock() && discard) discard();
+        });
+    question->show();
+}
+
+namespace {
+
+ui::ViewController* FirstWithUnsavedWork(const ui::View& view) {
+    if (view.isHidden()) return nullptr;
+    if (ui::ViewController* owner = view.viewController(); owner && owner->hasUnsavedWork()) return owner;
+    for (const auto& sub : view.subviews())
+        if (ui::ViewController* found = FirstWithUnsavedWork(*sub)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+ui::ViewController* ScreenWithUnsavedWork(const ui::Window& window) { return FirstWithUnsavedWork(window); }
