@@ -162,6 +162,27 @@ TEST_F(BiorhythmPageTest, WorksEndToEndAndKeepsItsProfilesOverARestart) {
     EXPECT_EQ(bio().profileController()->selectedProfile(), 1);
 }
 
+// Mended: closing the window while a new profile's name was being typed
+// ended in a call to the editor after it was gone (the name field, still
+// editing, told its delegate it stopped as the window was torn down). The
+// sanitizer build stops there; a start after it shows the page as before.
+TEST_F(BiorhythmPageTest, ClosingTheWindowWhileANameIsTypedEndsCleanly) {
+    launchOnBioPage();
+    UIBioProfileViewController& profiles = openNewProfileEditor();
+    ASSERT_NE(profiles.editor(), nullptr);
+    host->tap(profiles.editor()->nameField());
+    for (char c : std::string("Ann")) {
+        host->typeText(std::string(1, c));
+        host->advance(0.02);
+    }
+    EXPECT_EQ(profiles.editor()->nameField()->text(), "Ann");
+    quitApp();  // the window closed with the field editing
+    launch();
+    host->clock()->setWallTime(1715335200.0);
+    showBioPage();
+    EXPECT_EQ(bio().detailsController()->nameLabel()->text(), "No name");
+}
+
 // The mouse wheel on the page: it scrolls the details text under the chart
 // 40 points a notch, and turns the birthday picker of the profile editor a
 // row a notch (1 March 1990, a month on and two days on: 3 April 1990).

@@ -17,6 +17,10 @@
 #include "shell_ui/mail_sheet_service.h"
 #include "ui/drawn_text_log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 class MailDraftAppTest : public RealPagesAppTest {
@@ -177,6 +181,32 @@ TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {
     if (!openSheetBy({"menu Feedback"})) return;
     quitApp();
     EXPECT_TRUE(drafts().empty());
+}
+
+// Mended: closing the window while the menu's share sheet was up left the
+// sheet's button relay behind (it held itself until a button was pressed).
+// The leak check runs in the sanitizer build; elsewhere the test only shows
+// that the window closes over the sheet.
+TEST_F(MailDraftAppTest, ClosingTheWindowOverTheShareSheetLeavesNothingBehind) {
+    launchWithMailItems();
+    ASSERT_TRUE(tapMenuTile("Share"));
+    host->finishAnimations();
+    ASSERT_NE(viewLabelled("Tell Friend"), nullptr) << dumpText();
+    quitApp();  // the window closed with the sheet up
+    // Started again, the sheet shown and cancelled: the list of shown sheets
+    // lets go of the one that went with the window, as it does at the exit.
+    launchWithMailItems();
+    ASSERT_TRUE(tapMenuTile("Share"));
+    host->finishAnimations();
+    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
+    host->finishAnimations();
+    EXPECT_EQ(viewLabelled("Tell Friend"), nullptr);
+    quitApp();
+    TearDown();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "blocks no one can reach are left (the report is above)";
+#endif
+    SetUp();
 }
 
 // Mended: the mail to friends broke its page's address inside a word with a

@@ -8,13 +8,18 @@ user can change there, and takes the changes round:
 - crash: the changes, a dump, SIGKILL; started again on the same home, the
   journey again, a dump. Its control is the same with a quit instead of the
   kill: the two second starts must show the same.
-- language: the changes, the screen left, English -> German -> English on
-  the settings page by taps, the journey again, a dump; its control takes
-  the same taps choosing English each time. Both must show the same.
-- format: as language, with USA -> Europa -> France -> USA.
+- format: in that second start, the screen left, USA -> Europa -> France
+  -> USA on the settings page by taps, the journey again, a dump; its
+  control (the quit's home) takes the same taps choosing USA each time.
+  Both must show the same.
+- language: as format, after it, with English -> German -> English.
 
-On a calculator's display the result is asked for ("=") before the last dump,
-so a result is recomputed from what was kept and compared with the control's.
+Four starts a journey: the trips follow each other in the second starts,
+so a difference the crash trip finds shows again in the trips after it.
+
+On a calculator's display the result is asked for ("=") before the second
+start's last dump, so a result is recomputed from what was kept and compared
+with the control's.
 What the changes are comes from the dump the tour wrote at the journey's end
 (see CHANGES); a journey whose screen offers none is listed, not tested. A journey that
 cannot be taken again after its changes (they led where it does not start
@@ -236,63 +241,93 @@ def why(problem):
     return re.sub(r"\S*\.zs: ", "", problem).strip()
 
 
-def crash_trip(program, journey, folder):
-    """The kill's second start against the quit's."""
-    ends, problems = {}, {}
-    for how in ("kill", "quit"):
-        home = os.path.join(folder, how)
-        write_home(home)
-        first, again = os.path.join(folder, how + "-first.txt"), os.path.join(folder, how + "-again.txt")
-        lines = journey.steps + journey.change_lines() + ["wait 0.5", "layout", f"dump {first}"]
-        path = script(folder, how + "-first", lines + (["stay"] if how == "kill" else []))
-        problem = (start_and_kill if how == "kill" else run_to_end)(program, home, path, first)
-        if problem:
-            return "error", f"{how}, first start: {problem}"
-        problems[how] = run_to_end(program, home, script(folder, how + "-again", journey.steps + journey.ask_result() +
-                                                         ["wait 0.5", "layout", f"dump {again}"]), again)
-        ends[how] = again
-    if problems["kill"] or problems["quit"]:
-        # The changes took the program where the journey does not start
-        # from (a quit keeps it there as a kill does): nothing to compare.
-        if problems["kill"] and problems["quit"] and why(problems["kill"]) == why(problems["quit"]):
-            return "unreplayable", f"after its changes the journey is not taken again: {why(problems['quit'])}"
-        return "finding", (f"the journey is taken again after a quit but not after a kill: {why(problems['kill'])}"
-                           if problems["kill"] else f"after a quit: {why(problems['quit'])}")
-    diff = compare(ends["quit"], ends["kill"], journey, ("after a quit", "after a kill"))
-    return ("finding", "kept otherwise after a kill than after a quit:\n" + diff) if diff else ("ok", None)
-
-
-def switch_trip(program, journey, folder, trip, steps, same):
-    """The journey taken again after the switch round, against the same taps
-    that switch nothing."""
-    ends = {}
-    for how, middle in (("same " + trip, same), (trip, steps)):
-        home = os.path.join(folder, how.replace(" ", "-"))
-        write_home(home)
-        end = home + ".txt"
-        lines = (journey.steps + journey.change_lines() + journey.leave() + middle + journey.steps +
-                 journey.ask_result() + ["wait 0.5", "layout", f"dump {end}"])
-        problem = run_to_end(program, home, script(folder, how.replace(" ", "-"), lines), end)
-        if problem and how != trip:
-            return "unreplayable", f"after its changes the journey is not taken again: {why(problem)}"
-        if problem:
-            return "finding", f"the {trip} round leaves the journey's way: {why(problem)}"
-        ends[how] = end
-    diff = compare(ends["same " + trip], ends[trip], journey, ("with no switch", f"after the {trip} round"))
-    return ("finding", f"shows otherwise after the {trip} round:\n" + diff) if diff else ("ok", None)
+# The switch rounds and the same taps that switch nothing (the control's).
+ROUNDS = {"language": (LANGUAGE, SAME_LANGUAGE), "format": (FORMAT, SAME_FORMAT)}
 
 
 def run_journey(program, journey, trips):
+    """Two homes, two starts each. The first start takes the journey and
+    makes the changes; the test's ends with SIGKILL when "crash" is asked,
+    the control's with a quit. The second start takes the journey again and
+    dumps (the crash trip: the kill's against the quit's), then, for each
+    switch round asked, leaves the screen, takes the round (the control the
+    same taps that switch nothing), takes the journey again and dumps. Four
+    starts a journey, whichever trips are asked."""
     results = []
+    # The format round first: its taps find the settings list at its top,
+    # where a start leaves it.
+    rounds = [t for t in ("format", "language") if t in trips]
     with tempfile.TemporaryDirectory() as folder:
-        for trip in trips:
-            if trip == "crash":
-                results.append(("crash",) + crash_trip(program, journey, folder))
-            elif trip == "language":
-                results.append(("language",) + switch_trip(program, journey, folder, "language", LANGUAGE, SAME_LANGUAGE))
-            elif trip == "format":
-                results.append(("format",) + switch_trip(program, journey, folder, "format", FORMAT, SAME_FORMAT))
+        ends, problems = {}, {}
+        for how in ("test", "control"):
+            home = os.path.join(folder, how)
+            write_home(home)
+            first = os.path.join(folder, how + "-first.txt")
+            lines = journey.steps + journey.change_lines() + ["wait 0.5", "layout", f"dump {first}"]
+            killed = how == "test" and "crash" in trips
+            path = script(folder, how + "-first", lines + (["stay"] if killed else []))
+            problem = (start_and_kill if killed else run_to_end)(program, home, path, first)
+            if problem:
+                return journey, [(t, "error", f"{how}, first start: {problem}") for t in trips]
+            dumps = {t: os.path.join(folder, f"{how}-{t}.txt") for t in ["crash"] + rounds}
+            # The result is asked for before the last dump only: "=" may open
+            # another screen (the graph's plot) that a round does not start from.
+            again = journey.steps + (journey.ask_result() if not rounds else []) + [
+                "wait 0.5", "layout", f"dump {dumps['crash']}"]
+            for trip in rounds:
+                middle = ROUNDS[trip][0 if how == "test" else 1]
+                again += (journey.leave() + middle + journey.steps +
+                          (journey.ask_result() if trip == rounds[-1] else []) +
+                          ["wait 0.5", "layout", f"dump {dumps[trip]}"])
+            problems[how] = run_to_end(program, home, script(folder, how + "-again", again), dumps[rounds[-1] if rounds
+                                                                                                    else "crash"])
+            ends[how] = dumps
+        # A failed second start stops at the step that failed: the trips
+        # dumped before it are compared, the one it stopped in is told.
+        failed = None
+        for trip in ["crash"] + rounds:
+            test, control = ends["test"][trip], ends["control"][trip]
+            there = os.path.exists(test), os.path.exists(control)
+            if failed:
+                verdict = (failed[0], f"not reached: {failed[1]}")
+            elif not there[1]:
+                verdict = ("unreplayable", f"after its changes the journey is not taken again: "
+                                           f"{why(problems['control'] or '')}")
+                failed = ("unreplayable", f"the journey is not taken again in the {trip} trip")
+            elif not there[0]:
+                verdict = ("finding", f"the journey is taken again by the control but not after the {trip}: "
+                                      f"{why(problems['test'] or '')}")
+                failed = ("error", f"the {trip} trip stopped")
+            else:
+                what = (("after a quit", "after a kill") if trip == "crash" else
+                        ("with no switch", f"after the {trip} round"))
+                diff = compare(control, test, journey, what)
+                verdict = ("finding", f"shows otherwise {what[1]}:\n" + diff) if diff else ("ok", None)
+            if trip in trips:
+                results.append((trip,) + verdict)
     return journey, results
+
+
+def write_scripts(tour, folder, named, jobs):
+    """The journeys' scripts, written by `jobs` tours side by side (each a
+    share of the journeys in a folder of its own), gathered in `folder`."""
+    shares = [named[i::jobs] for i in range(jobs)] if named else [[]]
+    shares = [share for share in shares if share] or [[]]
+    parts = [os.path.join(folder, f"part-{i}") for i in range(len(shares))]
+    running = [subprocess.Popen([tour, "--scripts", part] + [a for n in share for a in ("--journey", n)],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+               for part, share in zip(parts, shares)]
+    for proc in running:
+        _, err = proc.communicate()
+        if proc.returncode:
+            raise SystemExit("the tour wrote no scripts: " + err.decode(errors="replace")[-800:])
+    index = []
+    for part in parts:
+        for name in os.listdir(part):
+            if name != "journeys.txt":
+                os.replace(os.path.join(part, name), os.path.join(folder, name))
+        index += open(os.path.join(part, "journeys.txt"), encoding="utf-8").read().splitlines()
+    return index
 
 
 def option(name, default=None):
@@ -321,10 +356,8 @@ def main():
         rest = [n for n in listed if n not in named]
         named += sorted(random.Random(int(option("--seed", "82"))).sample(rest, int(option("--sample", "3"))))
     with tempfile.TemporaryDirectory() as scripts:
-        command = [tour, "--scripts", scripts] + [a for n in named for a in ("--journey", n)]
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         journeys, unrecorded, unchanged = [], [], []
-        for line in open(os.path.join(scripts, "journeys.txt"), encoding="utf-8"):
+        for line in write_scripts(tour, scripts, named, jobs):
             file, traits, state = (f.strip() for f in line.split("|"))
             if state != "reached":
                 unrecorded.append(f"{file[:-3]}: {state}")

@@ -680,6 +680,29 @@ TEST_F(KeysInFrontTest, AKeyThatReachesThePageBeneathOrAHiddenViewIsFound) {
     }
 }
 
+// A form laid on the window by itself (no controller of its own, as the
+// finance forms and a sheet's cover are) is the screen in front of the page
+// it covers: keys its focused field takes are no finding, and keys that
+// reach the page beneath it are found.
+TEST_F(KeysInFrontTest, AFormLaidOnTheWindowIsInFrontOfThePageItCovers) {
+    over->view()->removeFromSuperview();
+    auto form = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
+    auto box = std::make_shared<TypingField>(ui::Rect(170, 55, 140, 35));
+    form->addSubview(box);
+    host.window().addSubview(form);
+    box->becomeFirstResponder();
+    for (const auto& f : check()) ADD_FAILURE() << f.view << " " << f.detail;
+    std::string typed;
+    for (const std::string& key : tour::FrontCheckKeys()) typed += key;
+    EXPECT_EQ(box->text(), typed);
+
+    box->echo = beneath.get();
+    const auto all = check();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().kind, tour::FindingKind::KeysBehind);
+    EXPECT_NE(all.front().detail.find("\"12\""), std::string::npos) << all.front().detail;
+}
+
 // A clock beneath that ticks by itself is no finding: its line is left out.
 TEST_F(KeysInFrontTest, AViewBeneathThatChangesByItselfIsLeftOut) {
     int ticks = 0;

@@ -383,15 +383,32 @@ std::vector<Finding> EnglishLeft(const ui::View& root, const std::set<std::strin
 
 namespace {
 
-// The view of the front-most view controller that shows and takes
-// touches: the screen in front. Null when no controller's view shows.
-const ui::View* frontScreen(const ui::View& view, const ui::View* front) {
-    if (view.isHidden() || view.alpha() <= 0) return front;
+bool showsAndTakesTouches(const ui::View& view) {
     const ui::Rect shownPart = visibleRect(view);
-    if (view.viewController() && view.isUserInteractionEnabled() && shownPart.width() >= 1 && shownPart.height() >= 1)
-        front = &view;
-    for (const auto& sub : view.subviews()) front = frontScreen(*sub, front);
+    return view.isUserInteractionEnabled() && shownPart.width() >= 1 && shownPart.height() >= 1;
+}
+
+// The view of the front-most view controller under `view` that shows and
+// takes touches. Null when no controller's view shows.
+const ui::View* frontController(const ui::View& view, const ui::View* front) {
+    if (view.isHidden() || view.alpha() <= 0) return front;
+    if (view.viewController() && showsAndTakesTouches(view)) front = &view;
+    for (const auto& sub : view.subviews()) front = frontController(*sub, front);
     return front;
+}
+
+// The screen in front: in the window's top layer (its last child that shows
+// and takes touches), the front-most controller's view, or the layer itself
+// when it has none. A form, a sheet's dimmed cover or a pop-over's panel is
+// laid on the window by itself, with no controller of its own: it is in
+// front of the pages' controllers, which it covers.
+const ui::View* frontScreen(const ui::View& window) {
+    const ui::View* layer = nullptr;
+    for (const auto& sub : window.subviews())
+        if (!sub->isHidden() && sub->alpha() > 0 && showsAndTakesTouches(*sub)) layer = sub.get();
+    if (!layer) return frontController(window, nullptr);
+    const ui::View* front = frontController(*layer, nullptr);
+    return front ? front : layer;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -421,7 +438,7 @@ void unseen(const ui::View& view, const ui::View* front, bool inFront, std::map<
 std::map<const ui::View*, std::string> UnseenParts(const ui::View& root) {
     layoutTree(const_cast<ui::View&>(root));
     std::map<const ui::View*, std::string> out;
-    unseen(root, frontScreen(root, nullptr), false, out);
+    unseen(root, frontScreen(root), false, out);
     return out;
 }
 

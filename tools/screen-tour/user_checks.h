@@ -66,9 +66,10 @@ std::vector<Finding> CheckReorder(host::HeadlessHost& host, const std::function<
 std::vector<Finding> CheckPan(host::HeadlessHost& host, const std::function<void()>& settle, const ui::Rect& area);
 
 // What the user cannot see, as the dump gives it, by the view that heads
-// each part: every subtree outside the screen in front (the view of the
-// front-most view controller that shows, and all it holds) and every hidden
-// subtree inside it.
+// each part: every subtree outside the screen in front (in the window's top
+// layer that shows, the view of its front-most view controller, or the layer
+// itself when it has none: a form, a sheet or a pop-over laid on the window)
+// and every hidden subtree inside it.
 std::map<const ui::View*, std::string> UnseenParts(const ui::View& root);
 
 // The keys that check what is in front: digits, a letter, an operator and

@@ -4,30 +4,41 @@
 
 namespace {
 
-// Keeps itself alive while its sheet shows, then reports the button.
-class SheetRelay : public ui::ActionSheetDelegate, public std::enable_shared_from_this<SheetRelay> {
+// Reports the button the sheet was dismissed with, once.
+class SheetRelay : public ui::ActionSheetDelegate {
 public:
     explicit SheetRelay(std::function<void(int)> onButton) : onButton_(std::move(onButton)) {}
-    void hold() { self_ = shared_from_this(); }
     void didDismissWithButtonIndex(ui::ActionSheet&, int index) override {
-        auto keep = std::move(self_);
         if (auto report = std::move(onButton_)) report(index);
     }
 
 private:
     std::function<void(int)> onButton_;
-    std::shared_ptr<SheetRelay> self_;
+};
+
+// The sheet owns its relay: the window keeps the sheet while it shows, and
+// when the sheet goes (dismissed, or the window closed with the sheet still
+// up) the relay goes with it. A relay that held itself until a button was
+// pressed was never freed when the program quit with the sheet open.
+class RelayedActionSheet : public ui::ActionSheet {
+public:
+    RelayedActionSheet(std::unique_ptr<SheetRelay> relay, ShareSheet& sheet)
+        : ui::ActionSheet(sheet.title, relay.get(), cancelOf(sheet), std::nullopt, sheet.otherButtons),
+          relay_(std::move(relay)) {}
+
+private:
+    static std::optional<std::string> cancelOf(const ShareSheet& sheet) {
+        if (sheet.cancelButton.empty()) return std::nullopt;
+        return sheet.cancelButton;
+    }
+    std::unique_ptr<SheetRelay> relay_;
 };
 
 class ActionSheetPresenter : public SheetPresenter {
 public:
     void showSheet(ui::View& in, ShareSheet sheet) override {
-        auto relay = std::make_shared<SheetRelay>(std::move(sheet.onButton));
-        relay->hold();
-        std::optional<std::string> cancel;
-        if (!sheet.cancelButton.empty()) cancel = sheet.cancelButton;
-        auto view = std::make_shared<ui::ActionSheet>(sheet.title, relay.get(), cancel, std::nullopt,
-                                                      sheet.otherButtons);
+        auto relay = std::make_unique<SheetRelay>(std::move(sheet.onButton));
+        auto view = std::make_shared<RelayedActionSheet>(std::move(relay), sheet);
         view->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
         view->showInView(in);
     }

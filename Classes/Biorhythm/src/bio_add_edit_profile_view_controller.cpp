@@ -80,6 +80,10 @@ void presentBioModal(const std::shared_ptr<ui::ViewController>& controller, std:
 
 UIBioAdEditProfileViewController::UIBioAdEditProfileViewController() : pendingDate_(editNow()) {}
 
+UIBioAdEditProfileViewController::~UIBioAdEditProfileViewController() {
+    if (m_pNameTextField) m_pNameTextField->setDelegate(nullptr);
+}
+
 void UIBioAdEditProfileViewController::loadView() {
     auto root = screenRoot(screenHeight() - 20);
     root->addSubview(backgroundPicture(*root));

@@ -27,6 +27,9 @@ public:
 class UIBioAdEditProfileViewController : public ui::ViewController, public ui::TextFieldDelegate {
 public:
     UIBioAdEditProfileViewController();
+    // The name field may outlive the editor (the window tears its views down
+    // after the controllers): it is told to forget its delegate.
+    ~UIBioAdEditProfileViewController() override;
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
