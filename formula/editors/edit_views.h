@@ -46,8 +46,9 @@ std::shared_ptr<ui::Label> MakeFormLabel(const ui::Rect& frame, const std::strin
                                          ui::Color color = ui::Color::black(), int tag = 0);
 // The blue, bold, centred step title.
 std::shared_ptr<ui::Label> MakeStepTitle(const std::string& text, int tag = 0);
-// The green of the example lines.
-inline constexpr ui::Color kExampleGreen{0, 0.48, 0, 1};
+// The green of the example lines: dark enough to read at 4.5:1 on the
+// editor's background picture, whose grey reaches 4.4:1 against a lighter green.
+inline constexpr ui::Color kExampleGreen{0, 0.40, 0, 1};
 
 // The editors' "Warning!" alert, with OK alone.
 void ShowEditorWarning(const std::string& message);

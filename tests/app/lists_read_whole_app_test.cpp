@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/menu_view_controller.h"
 #include "app_test_support.h"
 #include "calculators/scientific_page.h"
 #include "calculators/statistics_page.h"
@@ -216,6 +217,28 @@ TEST_P(ListsReadWholeAppTest, TheCountersEventTimeStandsAboveTheBand) {
         EXPECT_LE(textBox(*title).maxY(), bandTop) << "\"" << title->text() << "\" reaches " << textBox(*title).maxY()
                                                    << ", the band starts at " << bandTop;
     EXPECT_GE(textBox(counter->dayLabel()).minY(), bandTop) << counter->dayLabel().text();
+}
+
+// Mended: with every module on, the menu's tiles run past the tall screen's
+// foot and the list, 488 points over rows of 80, showed 8 points of the
+// seventh row's tiles above the bottom bar: a stray stripe, not a row.
+TEST_P(ListsReadWholeAppTest, TheMenuShowsWholeRowsOfTiles) {
+    writeAllModulesOn();
+    chooseLanguageBeforeLaunch(std::get<0>(GetParam()));
+    launch();
+    openMenu();
+    ZRMenuViewController* menu = pager().menuViewController();
+    ASSERT_NE(menu, nullptr);
+    ui::TableView& list = *menu->tableView();
+    ASSERT_TRUE(list.window()) << dumpText();
+    host->window().renderFrame();  // the rows a frame shows
+    // More tiles than room: the list scrolls, so its foot at rest is where
+    // a stripe of a row could show.
+    ASSERT_GT(list.contentSize().height, list.bounds().height());
+    expectWholeRows(list, "menu");
+    host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_EQ(pager().modalViewController(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ListsReadWholeAppTest,

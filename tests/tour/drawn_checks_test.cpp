@@ -1,7 +1,8 @@
 // The tour's checks of what a screen draws, each on both sides of its rule:
 // a placeholder left in a text, a number broken by a line end or an added
 // hyphen, a label drawing fewer lines than its text needs, a button's
-// title past its picture's plate, a list ending in a sliver of a row.
+// title past its picture's plate, a list ending in a sliver of a row, a
+// page's text cut through its letters by the page's foot at rest.
 #include "drawn_checks.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "host/headless_host.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/scroll_view.h"
 #include "ui/table_view.h"
 
 namespace {
@@ -136,6 +138,51 @@ TEST_F(DrawnScreenTest, AButtonsTitlePastItsPlatesRoundedEndsIsFound) {
     button->layoutIfNeeded();
     EXPECT_NE(tour::TitleOffPlate(*button), "");
     EXPECT_EQ(countOf(tour::CheckDrawing(host.window()), tour::FindingKind::OffPlate), 1);
+}
+
+TEST(DrawnChecksTest, APagesFootThroughALinesLettersIsACut) {
+    // Three lines of 20 points from 100: lines end at 120, 140 and 160.
+    EXPECT_EQ(tour::LineCutAt(100, 20, 3, 101.5), "");  // the first line's top: the text waits below
+    EXPECT_NE(tour::LineCutAt(100, 20, 3, 101.6), "");
+    EXPECT_NE(tour::LineCutAt(100, 20, 3, 111), "");
+    EXPECT_NE(tour::LineCutAt(100, 20, 3, 118.4), "");
+    EXPECT_EQ(tour::LineCutAt(100, 20, 3, 118.5), "");  // between lines, within the slack
+    EXPECT_EQ(tour::LineCutAt(100, 20, 3, 121.5), "");
+    EXPECT_NE(tour::LineCutAt(100, 20, 3, 130), "");
+    EXPECT_EQ(tour::LineCutAt(100, 20, 3, 160), "");  // past the text
+    EXPECT_EQ(tour::LineCutAt(100, 20, 3, 90), "");   // above it
+    EXPECT_NE(tour::LineCutAt(100, 20, 3, 150).find("line 3 of 3"), std::string::npos);
+}
+
+TEST_F(DrawnScreenTest, APagesTextCutByThePagesFootAtRestIsFound) {
+    // A page of 200 points that scrolls to 400, its text of several lines
+    // placed from `top`: wholly in sight, wholly below the foot, or cut.
+    const std::string text = "First line of the example\nSecond line\nThird line\nFourth line";
+    auto page = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, 200));
+    page->setContentSize({320, 400});
+    ground->addSubview(page);
+    auto label = std::make_shared<ui::Label>(ui::Rect(10, 0, 300, 100));
+    label->setFont(ui::Font::system(14));
+    label->setNumberOfLines(0);
+    label->setText(text);
+    page->addSubview(label);
+    const double lines = label->displayLayout().block.lines.size();
+    const double line = label->displayLayout().block.lineHeight;
+    ASSERT_EQ(lines, 4);
+    label->setFrame({10, 0, 300, lines * line});
+    for (const auto& [top, found] : {std::pair{20.0, 0}, std::pair{200.0, 0}, std::pair{200.0 - line * 2, 0},
+                                     std::pair{200.0 - line / 2, 1}, std::pair{200.0 - line * 1.5, 1}}) {
+        SCOPED_TRACE(top);
+        label->setFrame({10, top, 300, lines * line});
+        host.window().renderFrame();
+        EXPECT_EQ(countOf(tour::CheckDrawing(host.window()), tour::FindingKind::CutText), found);
+    }
+    // A page that does not scroll cuts nothing it could bring into sight:
+    // that is an off-screen text, another check's.
+    page->setContentSize({320, 200});
+    label->setFrame({10, 200 - line / 2, 300, lines * line});
+    host.window().renderFrame();
+    EXPECT_EQ(countOf(tour::CheckDrawing(host.window()), tour::FindingKind::CutText), 0);
 }
 
 TEST(DrawnChecksTest, ARowShowingUnderAThirdOfItsHeightIsASliver) {

@@ -10,7 +10,9 @@
 #include "host/script_runner.h"
 #include "ui/accessibility_name.h"
 #include "ui/drawn_text_log.h"
+#include "ui/scroll_view.h"
 #include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 
 namespace tour {
 
@@ -80,17 +82,42 @@ bool opaqueAtPoint(const gfx::Image& picture, const ui::Rect& bounds, double x, 
 struct ShownView {
     const ui::View* view;
     ui::Rect visible;  // window points
+    const ui::ScrollView* scroller;  // the nearest scrolling ancestor, if any
 };
 
-void collectShown(const ui::View& view, const ui::Rect& clip, double alpha, std::vector<ShownView>& out) {
+void collectShown(const ui::View& view, const ui::Rect& clip, double alpha, const ui::ScrollView* scroller,
+                  std::vector<ShownView>& out) {
     if (view.isHidden() || view.alpha() * alpha < 0.05) return;
     const ui::Rect full = view.convertRect(view.bounds(), nullptr);
     const double x0 = std::max(full.minX(), clip.minX()), y0 = std::max(full.minY(), clip.minY());
     const double x1 = std::min(full.maxX(), clip.maxX()), y1 = std::min(full.maxY(), clip.maxY());
     const ui::Rect visible = x1 > x0 && y1 > y0 ? ui::Rect(x0, y0, x1 - x0, y1 - y0) : ui::Rect(x0, y0, 0, 0);
-    out.push_back({&view, visible});
-    const bool clips = view.clipsToBounds() || dynamic_cast<const ui::ScrollView*>(&view);
-    for (const auto& sub : view.subviews()) collectShown(*sub, clips ? visible : clip, view.alpha() * alpha, out);
+    out.push_back({&view, visible, scroller});
+    const auto* scrolls = dynamic_cast<const ui::ScrollView*>(&view);
+    const bool clips = view.clipsToBounds() || scrolls;
+    for (const auto& sub : view.subviews())
+        collectShown(*sub, clips ? visible : clip, view.alpha() * alpha, scrolls ? scrolls : scroller, out);
+}
+
+// A label on a page that scrolls along, cut by the page's foot at rest:
+// the line the foot runs through. A list's rows are judged by the list's
+// foot instead (a row may show its top part there), and a label cut by its
+// own frame by the lines check.
+void checkPageFoot(const ui::Label& label, const ShownView& s, std::vector<Finding>& out) {
+    const ui::ScrollView* page = s.scroller;
+    if (!page || dynamic_cast<const ui::TableView*>(page)) return;
+    for (const ui::View* v = label.superview(); v && v != page; v = v->superview())
+        if (dynamic_cast<const ui::TableViewCell*>(v)) return;
+    if (page->contentSize().height <= page->bounds().height() + 0.5) return;
+    const ui::Label::DisplayLayout layout = label.displayLayout();
+    if (layout.block.lines.empty()) return;
+    const ui::Rect frame = label.convertRect(label.bounds(), nullptr);
+    if (s.visible.maxY() >= frame.maxY() - kDrawnSlack) return;  // its frame's foot, not the page's
+    const ui::Rect text = label.convertRect(layout.textRect, nullptr);
+    if (const std::string c = LineCutAt(text.y(), layout.block.lineHeight, static_cast<int>(layout.block.lines.size()),
+                                        s.visible.maxY());
+        !c.empty())
+        out.push_back({FindingKind::CutText, FindingViewName(label), c});
 }
 
 void checkShownText(const ui::View& view, const std::string& text, const std::vector<std::string>& lines,
@@ -233,9 +260,20 @@ std::string SliverAt(double shown, double rowHeight) {
     return "shows " + FindingFigure(shown) + " of its " + FindingFigure(rowHeight) + " pt at the list's foot";
 }
 
+std::string LineCutAt(double top, double lineHeight, int lines, double foot) {
+    if (lineHeight <= 0 || lines <= 0) return {};
+    const double into = foot - top;
+    if (into <= kDrawnSlack || into >= lines * lineHeight - kDrawnSlack) return {};
+    const int line = static_cast<int>(std::floor(into / lineHeight));
+    const double shown = into - line * lineHeight;
+    if (shown <= kDrawnSlack || shown >= lineHeight - kDrawnSlack) return {};
+    return "line " + std::to_string(line + 1) + " of " + std::to_string(lines) + " cut through its letters by the page's foot at rest (" +
+           FindingFigure(shown) + " of its " + FindingFigure(lineHeight) + " pt show)";
+}
+
 std::vector<Finding> CheckDrawing(const ui::View& root) {
     std::vector<ShownView> shown;
-    collectShown(root, root.convertRect(root.bounds(), nullptr), 1, shown);
+    collectShown(root, root.convertRect(root.bounds(), nullptr), 1, nullptr, shown);
     const ui::DrawnTextLog* log = ui::DrawnTextLog::current();
     std::vector<Finding> out;
     for (const ShownView& s : shown) {
@@ -244,9 +282,11 @@ std::vector<Finding> CheckDrawing(const ui::View& root) {
         if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
             if (label->text().empty()) continue;
             checkShownText(view, label->text(), label->displayLayout().block.lines, out);
-            if (!drawnMayShorten(view))
+            if (!drawnMayShorten(view)) {
                 if (const std::string l = LinesShort(*label); !l.empty())
                     out.push_back({FindingKind::CutText, FindingViewName(view), l});
+                checkPageFoot(*label, s, out);
+            }
             continue;
         }
         if (log)

@@ -13,6 +13,9 @@
 //                  picture draws (the rounded ends of a plate)
 //   sliver         a list whose visible part ends in under a third of a
 //                  row: a row that shows only its top edge
+//   cut at rest    a text of a page that scrolls (not a list's row) whose
+//                  lines the page's foot cuts through their letters at
+//                  rest: it starts in sight whole or waits wholly below
 //
 //   auto findings = CheckDrawing(host.window());
 #pragma once
@@ -51,6 +54,12 @@ std::string TitleOffPlate(const ui::Button& button);
 // A list's foot ending `shown` points into a row of `rowHeight`: the
 // detail of a sliver, empty when none.
 std::string SliverAt(double shown, double rowHeight);
+
+// A text whose lines (`lines` of `lineHeight` from `top`) a page's foot at
+// `foot` runs through, all in one frame: the line it cuts through its
+// letters, with what shows of it; empty when the foot lies between lines
+// (within the slack of a line's edge) or outside the text.
+std::string LineCutAt(double top, double lineHeight, int lines, double foot);
 
 // Every finding of these kinds on the screen `root` shows: shown views
 // only (not hidden, not faded out, not clipped out of sight).

@@ -13,6 +13,7 @@
 #include "periodic/table_grid.h"
 #include "screens/formula_view_controller.h"
 #include "shell/module_catalogue.h"
+#include "editors/form_pages.h"
 #include "editors/new_formula_view_controller.h"
 #include "ui/navigation_controller.h"
 #include "ui/scroll_view.h"
@@ -61,13 +62,19 @@ ZRFormulaController* calculatePage(TourApp& app) {
 }
 
 // The new formula's step: its add button, then a swipe to each next page.
+// The pages after step 3 are the parameters': one, its count typed on step 3.
 bool wizardStep(TourApp& app, int step) {
     ZRFormulaController* f = formula(app);
     if (!f || !f->formulaViewController() || !tapLabel(app, "New Formula")) return false;
     ui::NavigationController* nav = f->formulaViewController()->editorPage();
-    if (!nav || !dynamic_cast<NewFormulaViewController*>(nav->topViewController())) return false;
-    for (int i = 0; i < step; ++i)
+    auto* wizard = nav ? dynamic_cast<NewFormulaViewController*>(nav->topViewController()) : nullptr;
+    if (!wizard) return false;
+    for (int i = 0; i < step; ++i) {
+        if (i == 2 && !(tap(app, wizard->m_pForm3()->m_pEditNumberParameter()) && typeKeys(app, "1") &&
+                        pressKey(app, ui::Key::Return)))
+            return false;
         if (!swipeLeft(app)) return false;
+    }
     return true;
 }
 
@@ -127,6 +134,14 @@ std::vector<Journey> BookJourneys() {
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Details") && app.pager().biorhythmController()->detailsController(); }},
         {"Biorhythm/report", kPage,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Summary") && app.pager().biorhythmController()->reportController(); }},
+        {"Biorhythm/report of a profile", kPage,
+         [](TourApp& app) {
+             // A profile added with its name typed, the profiles left by
+             // Escape, then the report, which has a row for it.
+             return biorhythm(app) && tapLabels(app, {"Profile", "Add", "Name"}) && typeKeys(app, "Ann") &&
+                    tapLabel(app, "Done") && pressKey(app, ui::Key::Escape) && tapLabel(app, "Summary") &&
+                    app.pager().biorhythmController()->reportController();
+         }},
         {"Biorhythm/go to date", kPlain,
          [](TourApp& app) { return biorhythm(app) && tapLabel(app, "Go to date") && app.pager().biorhythmController()->gotoDateController(); }},
         {"Formula/calculate", kPage | kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
@@ -161,6 +176,7 @@ std::vector<Journey> BookJourneys() {
         {"Formula/new step 1", kPlain, [](TourApp& app) { return wizardStep(app, 0); }},
         {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},
         {"Formula/new step 3", kPlain, [](TourApp& app) { return wizardStep(app, 2); }},
+        {"Formula/new step 4", kPlain, [](TourApp& app) { return wizardStep(app, 3); }},
     };
 }
 

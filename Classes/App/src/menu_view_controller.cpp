@@ -1,6 +1,7 @@
 #include "app/menu_view_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/about_controller.h"
 #include "app/app_delegate.h"
@@ -104,8 +105,13 @@ void ZRMenuViewController::loadView() {
     bar->addSubview(m_pMenuItemSetting_);
     page->addSubview(bar);
 
-    m_pTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, height - kBottomBarHeight),
-                                                     ui::TableViewStyle::Plain);
+    // The tiles' list ends on a whole row: on the tall screen the room above
+    // the bar (488 points) held six rows of 80 and a stripe of the seventh,
+    // which read as a stray line. The rest stays the page's background, and
+    // the rows past the foot scroll in, as on the short screen's five.
+    const double room = height - kBottomBarHeight;
+    const double listHeight = std::max<double>(kRowHeight, std::floor(room / kRowHeight) * kRowHeight);
+    m_pTableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, listHeight), ui::TableViewStyle::Plain);
     m_pTableView_->setBackgroundColor(ui::Color::clear());
     m_pTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_pTableView_->setRowHeight(kRowHeight);
