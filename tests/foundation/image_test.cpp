@@ -312,6 +312,36 @@ TEST(ImageTest, DamagedOrForeignDataDecodesToNothing) {
     EXPECT_FALSE(Image::decode(huge));
 }
 
+TEST(ImageTest, AChangedByteInThePixelDataIsRefused) {
+    // The zlib stream's checksum is not computed; each IDAT chunk's CRC
+    // (ISO/IEC 15948, 5.3) must still refuse any byte changed in it.
+    TemporaryFolder folder;
+    const std::string path = folder.str() + "/gradient.png";
+    writeGradientPng(path, 40, 30);
+    const std::vector<std::uint8_t> bytes = *readFileBytes(path);
+    ASSERT_TRUE(Image::decode(bytes));
+    // Chunks: 4-byte length, 4-byte type, data, 4-byte CRC, after the 8-byte signature.
+    std::size_t at = 8, dataStart = 0, dataLength = 0;
+    while (at + 8 <= bytes.size()) {
+        const std::size_t length = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
+                                   (std::size_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+            dataStart = at + 8;
+            dataLength = length;
+            break;
+        }
+        at += 12 + length;
+    }
+    ASSERT_GT(dataLength, 0u);
+    int decoded = 0;
+    for (std::size_t i = 0; i < dataLength; ++i) {
+        std::vector<std::uint8_t> changed = bytes;
+        changed[dataStart + i] ^= 0x10;
+        decoded += Image::decode(changed).has_value();
+    }
+    EXPECT_EQ(decoded, 0) << "of " << dataLength << " changed bytes";
+}
+
 TEST(ImageTest, CropInPointsCutsScaleTimesThePixels) {
     TemporaryFolder folder;
     const std::string path = folder.str() + "/strip@2x.png";

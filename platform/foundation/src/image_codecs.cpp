@@ -87,6 +87,12 @@ public:
         if (!png_ || !info_) return false;
         if (setjmp(png_jmpbuf(png_))) return false;
         png_set_read_fn(png_, this, read);
+        // Each IDAT chunk's CRC already covers every compressed byte (libpng
+        // refuses a critical chunk whose CRC fails), so the zlib stream's own
+        // Adler-32 over the inflated rows adds no check, only work: on the
+        // keyboard's strips it was a third of the decoding at every start,
+        // and a cut that stops early never reaches the stream's end to compare.
+        png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         png_read_info(png_, info_);
         png_uint_32 w = 0, h = 0;
         int depth = 0, type = 0, interlace = 0;

@@ -183,10 +183,22 @@ bool writeArgbPng(cairo_surface_t* surface, FILE* out) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t rgba[4];
-            unpremultiply(word(x, y), rgba);
-            std::memcpy(row.data() + static_cast<size_t>(x) * channels, rgba, channels);
+        if (opaque) {
+            // Nothing to undo where alpha is 255: the colour bytes go as
+            // they are (three divisions a pixel were most of a frame's writing).
+            uint8_t* rgb = row.data();
+            for (int x = 0; x < w; ++x, rgb += 3) {
+                const uint32_t v = word(x, y);
+                rgb[0] = static_cast<uint8_t>(v >> 16);
+                rgb[1] = static_cast<uint8_t>(v >> 8);
+                rgb[2] = static_cast<uint8_t>(v);
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                uint8_t rgba[4];
+                unpremultiply(word(x, y), rgba);
+                std::memcpy(row.data() + static_cast<size_t>(x) * channels, rgba, channels);
+            }
         }
         png_write_row(png, row.data());
     }
