@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "foundation/shutdown.h"
@@ -251,6 +252,33 @@ void closeTheMainLoopUnderWaitingWorkers() {
 TEST(MainLoopClosing, ReleasesWaitingWorkersAndRefusesLaterWaits) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(closeTheMainLoopUnderWaitingWorkers(), ::testing::ExitedWithCode(0), "");
+}
+
+// A test's tear-down joins the workers on the main thread while one of them
+// is handing its result over with a perform that waits for the main loop
+// (the unit database's check does). The join runs what the worker waits for,
+// so both end. Without that they would wait on each other for ever: the
+// alarm turns such a hang into a failure after a bounded real time. In a
+// child process, as the main loop is adopted here.
+void joinWhileAWorkerWaitsForTheMainLoop() {
+    alarm(60);
+    RunLoop& loop = RunLoop::main();
+    loop.adoptCurrentThread();
+    bool ranOnMain = false;
+    std::atomic<bool> workerReturned{false};
+    runInBackground([&] {
+        performOnMainThread([&] { ranOnMain = isMainThread(); }, true);
+        workerReturned = true;
+    });
+    // Once its task is queued, the worker is inside its wait.
+    while (!loop.hasPendingWork()) std::this_thread::yield();
+    joinBackgroundThreads();
+    std::exit(ranOnMain && workerReturned ? 0 : 1);
+}
+
+TEST(MainLoopWorkers, AJoinOnTheMainThreadAnswersAWorkerWaitingForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(joinWhileAWorkerWaitsForTheMainLoop(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunLoopTest, RunUntilDoneGivesUpAtTheTimeout) {

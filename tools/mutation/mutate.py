@@ -61,7 +61,8 @@ CONFIGURE_FLAGS = [
     "-DZORVEX_BENCH=ON",
 ]
 TEST_ENV = {
-    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1",
+    # As scripts/test sets them (the allocator keeps freed memory: see there).
+    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1",
     "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
 }
 

@@ -267,6 +267,42 @@ void RunLoop::perform(Task task, bool waitUntilDone) {
     if (completion) completion->wait();
 }
 
+namespace {
+
+// Runs `posted` in order, releasing each waiter; on an exception the rest go
+// back to the front of the loop's queue for a later turn.
+int runPosted(std::deque<Posted>& posted, std::mutex& mutex, std::deque<Posted>& queue) {
+    int ran = 0;
+    while (!posted.empty()) {
+        Posted item = std::move(posted.front());
+        posted.pop_front();
+        try {
+            item.task();
+        } catch (...) {
+            // Release this waiter and keep the rest of the queue for later.
+            if (item.completion) item.completion->finish();
+            std::lock_guard lock(mutex);
+            queue.insert(queue.begin(), std::make_move_iterator(posted.begin()),
+                         std::make_move_iterator(posted.end()));
+            throw;
+        }
+        if (item.completion) item.completion->finish();
+        ++ran;
+    }
+    return ran;
+}
+
+}  // namespace
+
+int RunLoop::runPostedTasks() {
+    std::deque<Posted> posted;
+    {
+        std::lock_guard lock(impl_->mutex);
+        posted.swap(impl_->posted);
+    }
+    return runPosted(posted, impl_->mutex, impl_->posted);
+}
+
 int RunLoop::runDueTasks() {
     std::deque<Posted> posted;
     std::vector<TimerId> dueIds;
@@ -280,23 +316,7 @@ int RunLoop::runDueTasks() {
             dueIds.push_back(id);
         }
     }
-    int ran = 0;
-    while (!posted.empty()) {
-        Posted item = std::move(posted.front());
-        posted.pop_front();
-        try {
-            item.task();
-        } catch (...) {
-            // Release this waiter and keep the rest of the queue for later.
-            if (item.completion) item.completion->finish();
-            std::lock_guard lock(impl_->mutex);
-            impl_->posted.insert(impl_->posted.begin(), std::make_move_iterator(posted.begin()),
-                                 std::make_move_iterator(posted.end()));
-            throw;
-        }
-        if (item.completion) item.completion->finish();
-        ++ran;
-    }
+    int ran = runPosted(posted, impl_->mutex, impl_->posted);
     for (TimerId id : dueIds) {
         std::shared_ptr<Task> task;
         {

@@ -5,6 +5,7 @@
 #include "background_work.h"
 
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -53,8 +54,10 @@ public:
                 if (threads_.empty()) return;
                 running.swap(threads_);
             }
-            for (auto& entry : running)
+            for (auto& entry : running) {
+                waitServingMainLoop(*entry.done);
                 if (entry.thread.joinable()) entry.thread.join();
+            }
         }
     }
 
@@ -63,6 +66,20 @@ private:
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
+
+    // A worker may be handing its result over with a perform that waits for
+    // the main loop (performOnMainThread(..., true)). Joined from the main
+    // loop's own thread, that perform would never run and the join would
+    // never end, so the loop's posted tasks are run here until the worker
+    // has returned. Timers stay untouched: the caller's schedule is its own.
+    // Once the loop is closed, its performs return at once by themselves.
+    static void waitServingMainLoop(const std::atomic<bool>& done) {
+        RunLoop& loop = RunLoop::main();
+        if (isMainLoopClosed() || !loop.isOwnerThread()) return;
+        while (!done.load()) {
+            if (loop.runPostedTasks() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
     void reapLocked() {
         for (auto it = threads_.begin(); it != threads_.end();) {

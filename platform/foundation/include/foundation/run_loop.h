@@ -114,6 +114,10 @@ public:
     // its start, in due order. Work added during the turn waits for the next.
     // Returns how many tasks and timer fires ran.
     int runDueTasks();
+    // Only the tasks posted so far, no timers: what a thread waiting on this
+    // one (perform with wait = true) needs to go on, without moving the
+    // loop's own schedule. Returns how many ran.
+    int runPostedTasks();
     // Clock time at which work is next due: now() when posted tasks wait,
     // +infinity when nothing is scheduled.
     double nextDueTime() const;
