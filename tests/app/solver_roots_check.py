@@ -218,6 +218,10 @@ def polynomial(rng, kind, turn):
     if kind == "complex":
         degree = max(degree, 2)
         pairs = [complex_pair(rng) for _ in range(degree // 2 if rng.random() < 0.5 else 1)]
+        if turn % 3 == 1:
+            # A pair off the axis that divides twice: the page lists it as
+            # often as it divides, which only a quartic can show.
+            degree, pairs = 4, [pairs[0], pairs[0]]
         roots = [random_decimal(rng, rng.randint(1, 3), rng.randint(0, 3)) for _ in range(degree - 2 * len(pairs))]
         return typed(from_roots(lead, roots, pairs))
     if kind == "zero":
@@ -266,6 +270,7 @@ def true_real_roots(coefficients):
 POLYNOMIAL_BRANCHES = ("degree 1", "degree 2", "degree 3", "degree 4", "no real root", "complex roots",
                        "degree 3-4 roots off the axis shown", "degree 4 no real root",
                        "multiple root", "degree 3-4 multiple root above 0", "degree 3-4 multiple root below 0",
+                       "degree 4 pair off the axis twice",
                        "root at zero", "root below 1e-10", "root above 1e10",
                        "roots 1e20 apart", "roots within 1e-6", "exact form shown", "irrational roots")
 
@@ -283,6 +288,10 @@ def polynomial_branches(coefficients, roots, shown):
             found.add("degree 3-4 roots off the axis shown")
         if degree == 4 and not values:
             found.add("degree 4 no real root")
+            off_axis = true_nonreal_roots(coefficients, 0)
+            if len(off_axis) == 4 and all(abs(a[0] - b[0]) + abs(a[1] - b[1]) < Fraction(1, 10 ** 30)
+                                           for a, b in zip(off_axis[0:2], off_axis[2:4])):
+                found.add("degree 4 pair off the axis twice")
     if len(set(values)) < len(values):
         found.add("multiple root")
     for sign, name in ((1, "above 0"), (-1, "below 0")):
