@@ -11,6 +11,7 @@
 #include "app_test_support.h"
 #include "calculators/scientific_page.h"
 #include "calculators/statistics_page.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/lists/function_list_controller.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_toolbar.h"
@@ -38,6 +39,29 @@ protected:
     // The list a shown pop-over holds, read as drawn: no sliver of a row
     // under the last one, and every row's words whole and clear of the row's
     // top and bottom (on one line, where `oneLineRows`).
+    // A key's list where every name fits one line at some size takes the
+    // largest such size for all its rows (18 points where the pop-up is
+    // wide), not a smaller one that two-line rows would need.
+    void checkRowsTakeTheLargestSizeThatHoldsEveryName(ZRListController& list) {
+        auto* table = dynamic_cast<ui::TableView*>(list.popoverController()->contentViewController()->view().get());
+        ASSERT_NE(table, nullptr);
+        ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+        ASSERT_NE(cell, nullptr);
+        ui::Label& label = *cell->textLabel();
+        const ui::Font drawn = label.displayLayout().font;
+        const double width = label.bounds().width();
+        const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
+        auto everyNameFits = [&](const ui::Font& font) {
+            for (const std::string& text : list.texts())
+                if (metrics.measureLine(text, font).width > width) return false;
+            return true;
+        };
+        if (!everyNameFits(drawn)) return;  // two-line rows: checked by checkList
+        if (drawn.size >= 18) return;
+        EXPECT_FALSE(everyNameFits(drawn.withSize(drawn.size + 0.5)))
+            << "rows at " << drawn.size << " pt where every name fits one line at " << drawn.size + 0.5;
+    }
+
     void checkList(const ui::PopoverController& popover, const std::string& what, bool oneLineRows = true) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(popover.isPopoverVisible());
@@ -63,6 +87,15 @@ protected:
             const ui::Label::DisplayLayout drawn = label.displayLayout();
             if (oneLineRows) {
                 EXPECT_EQ(drawn.block.lines.size(), 1u) << label.text();
+            } else if (drawn.block.lines.size() > 1) {
+                // A name takes two lines only where even the smallest size
+                // the row allows would not hold it on one: two lines squeezed
+                // into a row read as cramped ("Geometric PDF" in a narrow
+                // pop-up).
+                const ui::Font smallest = drawn.font.withSize(label.minimumFontSize());
+                EXPECT_GT(gfx::defaultTextMetrics().measureLine(label.text(), smallest).width,
+                          label.bounds().width())
+                    << label.text() << " on " << drawn.block.lines.size() << " lines at " << drawn.font.size << " pt";
             }
             // Whole (its lines are its words), and clear of the row's top
             // and bottom, on any number of lines.
@@ -135,6 +168,7 @@ TEST_F(PopoverListsAppTest, TheKeysListsEndAfterTheirLastRow) {
         ASSERT_NE(distributions, nullptr);
         // Its rows may take two lines where the pop-up is narrow.
         checkList(*distributions->popoverController(), "distributions", false);
+        checkRowsTakeTheLargestSizeThatHoldsEveryName(*distributions);
         host->pressKey(ui::Key::Escape);
         host->advance(0.5);
         showModule(kModuleScientific);
@@ -143,6 +177,7 @@ TEST_F(PopoverListsAppTest, TheKeysListsEndAfterTheirLastRow) {
         ZRListController* functions = pager().scientificController()->functionList();
         ASSERT_NE(functions, nullptr);
         checkList(*functions->popoverController(), "functions", false);
+        checkRowsTakeTheLargestSizeThatHoldsEveryName(*functions);
         host->pressKey(ui::Key::Escape);
         host->advance(0.5);
     }
