@@ -36,7 +36,7 @@ namespace {
 
 struct App : BenchApp {
     // The one module on, so that the pager shows it, drawn at scale 1.
-    explicit App(int module) : BenchApp("zorvex-bench", {.modules = {module}, .shown = module, .options = scaleOne()}) {}
+    explicit App(int module) : BenchApp("zorvex-bench", {.modules = {module}, .settings = {}, .shown = module, .options = scaleOne()}) {}
     static host::HeadlessOptions scaleOne() {
         host::HeadlessOptions options;
         options.scale = 1;
