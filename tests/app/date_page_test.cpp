@@ -54,6 +54,20 @@ protected:
         settle();
         run(0.6);
     }
+
+    // The date page's counters tab, turned round by a tap on the counter to
+    // its list of events, as the user reaches it.
+    UICounterViewCtrl& showCounterList() {
+        pager().displayModule(kModuleDateTime);
+        settle();
+        ZRDateCalculatorController& date = *pager().dateCalculatorController();
+        date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
+        settle();
+        UICounterViewCtrl& counters = *date.counterPage();
+        EXPECT_TRUE(host->tap(counters.container()));
+        run(1.2);
+        return counters;
+    }
 };
 
 TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
@@ -130,14 +144,7 @@ TEST_F(DatePageTest, AnEventsAlarmSpeaksTheAppsLanguage) {
 TEST_F(DatePageTest, TheSeedEventsAreNamedInTheLanguageOfTheFirstStart) {
     chooseLanguageBeforeLaunch("German");
     launch();
-    pager().displayModule(kModuleDateTime);
-    settle();
-    ZRDateCalculatorController& date = *pager().dateCalculatorController();
-    date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
-    settle();
-    UICounterViewCtrl& counters = *date.counterPage();
-    ASSERT_TRUE(host->tap(counters.container()));
-    run(1.2);
+    showCounterList();
     const std::string shown = dumpText();
     for (const char* name : {"Ende der 32-Bit-Unix-Zeit", "Totale Sonnenfinsternis", "Wiederkehr des Halleyschen Kometen"})
         EXPECT_NE(shown.find(std::string("\"") + name + "\""), std::string::npos) << name << "\n" << shown;
@@ -342,15 +349,7 @@ TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage)
         ASSERT_TRUE(SaveSettings());
         ResetSettingsForTesting();
         launch();
-        pager().displayModule(kModuleDateTime);
-        settle();
-        ZRDateCalculatorController& date = *pager().dateCalculatorController();
-        date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
-        settle();
-        UICounterViewCtrl& counters = *date.counterPage();
-        // A tap on the counter turns it round to the list of events.
-        ASSERT_TRUE(host->tap(counters.container()));
-        run(1.2);
+        UICounterViewCtrl& counters = showCounterList();
         ASSERT_TRUE(counters.listView() && counters.listView()->window());
         const std::string line = std::string(c.time) + " - " + c.weekday + ", " + c.date;
         EXPECT_NE(dumpText().find("\"" + line + "\""), std::string::npos) << line << "\n" << dumpText();
@@ -381,14 +380,7 @@ TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "typed" : "untouched");
         launch();
-        pager().displayModule(kModuleDateTime);
-        settle();
-        ZRDateCalculatorController& date = *pager().dateCalculatorController();
-        date.tabBarController()->setSelectedIndex(ZRDateCalculatorController::kTabCounters);
-        settle();
-        UICounterViewCtrl& counters = *date.counterPage();
-        ASSERT_TRUE(host->tap(counters.container()));
-        run(1.2);
+        UICounterViewCtrl& counters = showCounterList();
         ASSERT_TRUE(tapLabelled("Add")) << dumpText();
         host->finishAnimations();
         run(0.6);
