@@ -9,7 +9,6 @@
 //   countdown_differential_bench [--cases N] [--seed S]
 //
 // Defaults: 300 cases from seed 1. The app tests run a fixed sample.
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -25,12 +24,7 @@ long gSeed = 1;
 class CountDownDifferentialRun : public CountDownAppTest {};
 
 TEST_F(CountDownDifferentialRun, Events) {
-    const auto begin = std::chrono::steady_clock::now();
-    const std::string report = readAndChecked(gSeed, gCases);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::cout << report << gCases << " count-downs in " << seconds << " s\n";
-    EXPECT_NE(report.find("checked " + std::to_string(gCases) + " disagreed 0"), std::string::npos);
-    EXPECT_EQ(report.find("EMPTY"), std::string::npos);
+    EXPECT_TRUE(LongRunAgreed(gCases, "count-downs", [&] { return readAndChecked(gSeed, gCases); }));
 }
 
 }  // namespace

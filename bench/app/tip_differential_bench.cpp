@@ -8,7 +8,6 @@
 //   tip_differential_bench [--cases N] [--seed S]
 //
 // Defaults: 1,000 cases from seed 1. The app tests run a fixed sample.
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -24,11 +23,7 @@ long gSeed = 1;
 class TipDifferentialRun : public TipMoneyAppTest {};
 
 TEST_F(TipDifferentialRun, Bills) {
-    const auto begin = std::chrono::steady_clock::now();
-    const std::string report = typedAndChecked(gSeed, gCases);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::cout << report << gCases << " bills in " << seconds << " s\n";
-    EXPECT_NE(report.find("checked " + std::to_string(gCases) + " disagreed 0"), std::string::npos);
+    EXPECT_TRUE(LongRunAgreed(gCases, "bills", [&] { return typedAndChecked(gSeed, gCases); }));
 }
 
 }  // namespace

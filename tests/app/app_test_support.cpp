@@ -161,6 +161,23 @@ void AppTest::startOverInAnEmptyHome() {
     SetUp();
 }
 
+void AppTest::inEnglishShortAndGermanTall(const std::function<void()>& round) {
+    struct Variant {
+        const char* language;
+        ui::ScreenHeight height;
+    };
+    const Variant variants[] = {{"English", ui::ScreenHeight::Phone480}, {"German", ui::ScreenHeight::Phone568}};
+    bool first = true;
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        if (!first) startOverInAnEmptyHome();
+        first = false;
+        screen = v.height;
+        chooseLanguageBeforeLaunch(v.language);
+        round();
+    }
+}
+
 void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissReminder) {
     host::HeadlessOptions hostOptions;
     hostOptions.height = screen;

@@ -78,6 +78,10 @@ protected:
     // for a first start: the pages write what is typed as it is typed, so
     // the same home would show the last round's input.
     void startOverInAnEmptyHome();
+    // Runs `round` in the two variants whose words and room differ most:
+    // English on the 480-point screen, German on the 568-point one, each on
+    // an empty home with its language chosen before `round` launches.
+    void inEnglishShortAndGermanTall(const std::function<void()>& round);
     // Only `module` switched on, the application launched and that page shown.
     void launchOnlyOn(int module);
     // The page of `module` shown, as the menu shows it, and settled.

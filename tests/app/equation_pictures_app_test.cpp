@@ -47,19 +47,7 @@ protected:
 // typed parts (worked by hand: numerator 1, denominator −2, the sign of the
 // whole in front), and the equation has its three terms and one "=".
 TEST_F(EquationPicturesAppTest, ATypedNegativeDenominatorStaysInItsFraction) {
-    struct Case {
-        const char* language;
-        ui::ScreenHeight height;
-    };
-    const Case cases[] = {{"English", ui::ScreenHeight::Phone480},
-                          {"German", ui::ScreenHeight::Phone568}};
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        if (!first) startOverInAnEmptyHome();
-        first = false;
-        screen = c.height;
-        chooseLanguageBeforeLaunch(c.language);
+    inEnglishShortAndGermanTall([&] {
         start();
 
         solve("-1/-2 3 1");
@@ -78,7 +66,7 @@ TEST_F(EquationPicturesAppTest, ATypedNegativeDenominatorStaysInItsFraction) {
         EXPECT_EQ(rows[0], "\\frac{1}{-2}X_1+3X_2=1") << rows[0];
         EXPECT_EQ(rows[1], "2X_1+X_2=-\\frac{1}{-4}") << rows[1];
         host->snapshot();
-    }
+    });
 }
 
 // Mended: a system of ten unknowns drew each row's picture past the row's
@@ -88,18 +76,7 @@ TEST_F(EquationPicturesAppTest, ATypedNegativeDenominatorStaysInItsFraction) {
 // to scroll through, and a sideways drag over a row scrolls that row while
 // the page stays.
 TEST_F(EquationPicturesAppTest, ATenUnknownSystemsRowsScrollSidewaysClearOfTheirDeleteButtons) {
-    struct Variant {
-        const char* language;
-        ui::ScreenHeight height;
-    };
-    const Variant variants[] = {{"English", ui::ScreenHeight::Phone480}, {"German", ui::ScreenHeight::Phone568}};
-    bool first = true;
-    for (const Variant& v : variants) {
-        SCOPED_TRACE(v.language);
-        if (!first) startOverInAnEmptyHome();
-        first = false;
-        screen = v.height;
-        chooseLanguageBeforeLaunch(v.language);
+    inEnglishShortAndGermanTall([&] {
         start();
         // Row i: ten coefficients of 2-digit numbers and a right side.
         std::vector<std::string> rows;
@@ -147,7 +124,7 @@ TEST_F(EquationPicturesAppTest, ATenUnknownSystemsRowsScrollSidewaysClearOfTheir
         ASSERT_TRUE(host->tap(nextPicture));
         host->advance(0.2);
         EXPECT_EQ(page().input().focusedRow(), 1);
-    }
+    });
 }
 
 }  // namespace

@@ -117,18 +117,7 @@ protected:
 // two states, and the rule behind them holds: over the highlight "7" stays
 // "7", typed on it becomes "77".
 TEST_F(StatesTheScreenShowsAppTest, AFinanceBoxShowsWhenTheNextDigitReplacesItsValue) {
-    struct Case {
-        const char* language;
-        ui::ScreenHeight height;
-    };
-    const Case cases[] = {{"English", ui::ScreenHeight::Phone480}, {"German", ui::ScreenHeight::Phone568}};
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        if (!first) startOverInAnEmptyHome();
-        first = false;
-        screen = c.height;
-        chooseLanguageBeforeLaunch(c.language);
+    inEnglishShortAndGermanTall([&] {
         writeOrder({{kModuleFinance, true}});
         launch();
         showModule(kModuleFinance);
@@ -155,7 +144,7 @@ TEST_F(StatesTheScreenShowsAppTest, AFinanceBoxShowsWhenTheNextDigitReplacesItsV
         host->pressKey(ui::Key::Tab);
         host->advance(0.1);
         EXPECT_FALSE(box.selectionPlate() && !box.selectionPlate()->isHidden());
-    }
+    });
 }
 
 // Mended: a category opened with its input row blank while the rows under

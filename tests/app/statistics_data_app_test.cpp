@@ -300,18 +300,7 @@ TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
 // drawn text lies on the face of the key under it, in both languages and on
 // both heights, up to the most values the editor keeps.
 TEST_F(StatisticsDataAppTest, TheCountStaysOnTheFaceOfItsKey) {
-    struct Variant {
-        const char* language;
-        ui::ScreenHeight height;
-    };
-    const Variant variants[] = {{"English", ui::ScreenHeight::Phone480}, {"German", ui::ScreenHeight::Phone568}};
-    bool first = true;
-    for (const Variant& v : variants) {
-        SCOPED_TRACE(v.language);
-        if (!first) startOverInAnEmptyHome();
-        first = false;
-        screen = v.height;
-        chooseLanguageBeforeLaunch(v.language);
+    inEnglishShortAndGermanTall([&] {
         start();
         openEditor();
         std::string values;
@@ -342,5 +331,5 @@ TEST_F(StatisticsDataAppTest, TheCountStaysOnTheFaceOfItsKey) {
         const ui::Rect text = count->convertRect(drawn.textRect, nullptr);
         EXPECT_GE(text.minX(), face.minX()) << "the key's face starts at " << face.minX() - 4;
         EXPECT_LE(text.maxX(), face.maxX()) << "the key's face ends at " << face.maxX() + 4;
-    }
+    });
 }

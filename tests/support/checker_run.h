@@ -6,8 +6,11 @@
 //   const long count = options.number("--count", 2000);
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +24,18 @@ inline std::string CheckerOutput(const std::string& command) {
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
     return out;
+}
+
+// A long run of `cases` (`noun` names them in the printout): the checker's
+// report printed with the run's wall time, and whether it found every case
+// agreeing and no branch of the generator empty.
+inline bool LongRunAgreed(int cases, const std::string& noun, const std::function<std::string()>& run) {
+    const auto begin = std::chrono::steady_clock::now();
+    const std::string report = run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::cout << report << cases << " " << noun << " in " << seconds << " s\n";
+    return report.find("checked " + std::to_string(cases) + " disagreed 0") != std::string::npos &&
+           report.find("EMPTY") == std::string::npos;
 }
 
 // A long run's options, each "--name value"; an option not given takes the
