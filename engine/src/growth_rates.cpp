@@ -183,6 +183,27 @@ int SolveTvmPeriods(const QNumber& annualRate, const TvmTerms& t, QNumber* perio
     return 0;
 }
 
+QNumber SolveTvmAmount(TvmAmount which, const QNumber& annualRate, const TvmTerms& t) {
+    static const QNumber kZero = QFromDouble(1e-12);
+    QNumber growth = kQOne;      // (1 + i)^n
+    QNumber annuity = t.periods;  // (1 + i t) ((1 + i)^n - 1) / i, n at no interest
+    if (QCompare(QAbs(annualRate), kZero) > 0) {
+        const QNumber i = QDivide(annualRate, QMultiply(t.periodsPerYear, QFromInt(100)));
+        growth = Exp(QMultiply(t.periods, Log(QAdd(kQOne, i))));
+        annuity = QDivide(QSubtract(growth, kQOne), i);
+        if (t.atBeginning) annuity = QMultiply(annuity, QAdd(kQOne, i));
+    }
+    switch (which) {
+        case TvmAmount::PresentValue:
+            return Negated(QDivide(QAdd(QMultiply(t.payment, annuity), t.futureValue), growth));
+        case TvmAmount::Payment:
+            return Negated(QDivide(QAdd(QMultiply(t.presentValue, growth), t.futureValue), annuity));
+        case TvmAmount::FutureValue:
+            break;
+    }
+    return Negated(QAdd(QMultiply(t.presentValue, growth), QMultiply(t.payment, annuity)));
+}
+
 QNumber QFromTypedDouble(double d) {
     if (!std::isfinite(d)) return QFromDouble(d);
     char text[64];
