@@ -446,3 +446,47 @@ TEST_F(KeySequencesAppTest, FinanceKeySequencesAgreeWithTheMoneyBalance) {
 TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheData) {
     expectLineAgrees(ZORVEX_STATISTICS_KEYS_CHECKER, "statistics", 30);
 }
+
+// The base conversion page's expression line: numbers typed in the radix
+// and word size picked on the toolbar (negative decimals as (0-N), digits
+// the radix lacks), the pad's operation keys (AND, OR, XOR, NAND, NOR, SHL,
+// SHR, RTL, RTR, mod, NOT, CPL, as the pad shows them) with + - x /, their
+// precedence and brackets, division by zero, and the radix or word size
+// changed after a result and the line worked out again; from
+// base_keys_check.py with a fixed seed, checked by it against exact integer
+// arithmetic with two's-complement words.
+TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_KEYS_CHECKER;
+    constexpr int kCases = 36;
+    startIn(1);
+    foundation::TemporaryFolder folder("zorvex-key-sequences");
+    const std::string labelsFile = folder.str() + "/labels.txt";
+    {
+        KeySequenceDriver keys(*host, pager());
+        std::ofstream labels(labelsFile);
+        for (const std::string& label : keys.padLabels("base")) labels << label << '\n';
+    }
+    const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
+    const std::string generated = CheckerOutput(
+        own ? std::string("cat ") + own : script + " generate 20261214 " + std::to_string(kCases) + " " + labelsFile);
+    const std::vector<BaseKeysCase> cases = ParseBaseKeysCases(generated);
+    if (own == nullptr) {
+        ASSERT_EQ(cases.size(), static_cast<size_t>(kCases)) << generated;
+    }
+    ZRBaseConversionController* page = pager().baseConversionController();
+    ASSERT_NE(page, nullptr);
+    BaseBitsDriver driver(*host, *page);
+    const std::string shownFile = folder.str() + "/shown.txt";
+    std::ofstream out(shownFile);
+    for (const BaseKeysCase& c : cases) {
+        const std::string shown = driver.shown(c);
+        ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
+        out << c.line << '\t' << shown << '\n';
+    }
+    out.close();
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
+    RecordProperty("checker", report);
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
+    EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find(" EMPTY"), std::string::npos) << report;
+}
