@@ -193,15 +193,25 @@ QNumber SolveTvmAmount(TvmAmount which, const QNumber& annualRate, const TvmTerm
         annuity = QDivide(QSubtract(growth, kQOne), i);
         if (t.atBeginning) annuity = QMultiply(annuity, QAdd(kQOne, i));
     }
+    // The amount is minus a sum of two flows, divided for PV and PMT.
+    QNumber first, second, divisor = kQOne;
     switch (which) {
         case TvmAmount::PresentValue:
-            return Negated(QDivide(QAdd(QMultiply(t.payment, annuity), t.futureValue), growth));
+            first = QMultiply(t.payment, annuity), second = t.futureValue, divisor = growth;
+            break;
         case TvmAmount::Payment:
-            return Negated(QDivide(QAdd(QMultiply(t.presentValue, growth), t.futureValue), annuity));
+            first = QMultiply(t.presentValue, growth), second = t.futureValue, divisor = annuity;
+            break;
         case TvmAmount::FutureValue:
+            first = QMultiply(t.presentValue, growth), second = QMultiply(t.payment, annuity);
             break;
     }
-    return Negated(QAdd(QMultiply(t.presentValue, growth), QMultiply(t.payment, annuity)));
+    // Flows that cancel leave the kit's last digits (3.7E-95 for a loan
+    // repaid exactly): a sum below them is 0, not a number to show.
+    static const QNumber kNoise = QFromDouble(1e-60);
+    const QNumber sum = QAdd(first, second);
+    if (QCompare(QAbs(sum), QMultiply(kNoise, QAdd(QAbs(first), QAbs(second)))) <= 0) return kQZero;
+    return Negated(QDivide(sum, divisor));
 }
 
 QNumber QFromTypedDouble(double d) {

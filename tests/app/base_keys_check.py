@@ -256,12 +256,11 @@ def make_case(rng, labels, word, radix):
                 keys.append(op)
                 keys += list(base_bits_check.digits(rng.randrange(0, word + 1), radix))
                 used.append(op)
-                if n < count - 2:
+                if n == count - 2:
+                    break  # the count was the last operand
+                op = rng.choice(ops)
+                while op in ("SHL", "SHR", "RTL", "RTR"):
                     op = rng.choice(ops)
-                    while op in ("SHL", "SHR", "RTL", "RTR"):
-                        op = rng.choice(ops)
-                else:
-                    continue
             if op == "/" and rng.random() < 0.3:
                 keys += ["/", "0"]
                 branches.add("division by zero")

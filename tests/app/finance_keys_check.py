@@ -33,12 +33,16 @@ and each call gives the one value it names from the others (argument
 orders: pv(rate; nper; pmt; fv; p/y; type), fv(rate; nper; pmt; pv; p/y;
 type), pmt(rate; nper; pv; fv; p/y; type), nper(rate; pmt; pv; fv; p/y;
 type), rate(nper; pmt; pv; fv; p/y; type), the rate in percent a year).
-At a rate of 0 the flows simply add up: PV + n PMT + FV = 0. An argument
+At a rate of 0 the flows simply add up: PV + n PMT + FV = 0. For a whole n
+pv, fv and pmt are exact fractions of the typed decimals (a balance that
+cancels is 0); nper is worked by mpmath's logarithms and rate is the root
+above 0 (up to 500 % a period), closed in on by halving at 50 digits. An argument
 may be an expression (12*30 periods), and a call may stand in an
 expression (fv(...)*2, 100+pv(...)), worked out as arithmetic does.
 """
 import random
 import sys
+from fractions import Fraction
 
 import mpmath
 from mpmath import mpf
@@ -173,21 +177,37 @@ def call_value(keys):
         # "(−)" opens a bracket with a minus: "(−)2608.04)" is -2608.04.
         negative = part.startswith("(−)")
         part = part[3:-1] if negative else part
-        value = mpf(1)
+        value = Fraction(1)
         for factor in part.split("*"):
-            value *= mpf(factor)
+            value *= Fraction(factor)
         args.append(-value if negative else value)
     named = dict(zip(ORDER[name], args[:4]))
     ppy = args[4]
     b = 1 if len(args) > 5 and args[5] != 0 else 0
-    i = named["rate"] / (ppy * 100) if "rate" in named else None
     if name == "rate":
-        n, pmt, pv, fv = named["nper"], named["pmt"], named["pv"], named["fv"]
-        root = mpmath.findroot(lambda x: balance(x, n, pv, pmt, fv, b), mpf("0.01"), solver="secant")
-        if abs(balance(root, n, pv, pmt, fv, b)) > mpf(10) ** -30 * (abs(pv) + abs(pmt) + abs(fv)):
+        n, pmt, pv, fv = (exact(named[k]) for k in ("nper", "pmt", "pv", "fv"))
+        # The rate above 0 at which the flows balance, closed in from both sides.
+        lo, hi = mpf(10) ** -12, mpf(5)
+        f_lo = balance(lo, n, pv, pmt, fv, b)
+        if f_lo * balance(hi, n, pv, pmt, fv, b) > 0:
             raise ValueError("no rate")
-        return root * ppy * 100
-    return solve(name, i, named.get("nper"), named.get("pv", 0), named.get("pmt", 0), named.get("fv", 0), b)
+        for _ in range(190):
+            middle = (lo + hi) / 2
+            f_middle = balance(middle, n, pv, pmt, fv, b)
+            if (f_middle > 0) == (f_lo > 0):
+                lo, f_lo = middle, f_middle
+            else:
+                hi = middle
+        return (lo + hi) / 2 * exact(ppy) * 100
+    i = named["rate"] / (ppy * 100)
+    if name == "nper":
+        return solve(name, exact(i), None, exact(named["pv"]), exact(named["pmt"]), exact(named["fv"]), b)
+    # n is whole here: (1 + i)^n and the amount are exact fractions.
+    return solve(name, i, int(named["nper"]), named.get("pv", 0), named.get("pmt", 0), named.get("fv", 0), b)
+
+
+def exact(f):
+    return mpf(f.numerator) / f.denominator if isinstance(f, Fraction) else mpf(f)
 
 
 OPERATIONS = {"+": lambda x, y: x + y, "-": lambda x, y: x - y, "*": lambda x, y: x * y, "/": lambda x, y: x / y}
@@ -215,11 +235,14 @@ def expected(keys):
             break
     value = call_value(keys[start:end + 1])
     before, after = keys[:start], keys[end + 1:]
+    number = Fraction("".join(before[:-1] if before else after[1:]) or "0")
+    if not isinstance(value, Fraction):
+        number = exact(number)
     if before:
-        return OPERATIONS[before[-1]](mpf("".join(before[:-1])), value)
+        return exact(OPERATIONS[before[-1]](number, value))
     if after:
-        return OPERATIONS[after[0]](value, mpf("".join(after[1:])))
-    return value
+        return exact(OPERATIONS[after[0]](value, number))
+    return exact(value)
 
 
 def pad_labels(path):

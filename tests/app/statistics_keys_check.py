@@ -32,7 +32,8 @@ sum of their squares, mean S1 / m.
   σ        sqrt((m S2 - S1²) / m²), the population's deviation (none for m = 0)
   s        sqrt((m S2 - S1²) / ((m - 1) m)), the sample's (none for m <= 1)
   avd      Σ|x - mean| / m, the mean absolute deviation (none for m = 0)
-  dsq      Σ(x - mean)², the sum of squared deviations
+  dsq      Σ(x - mean)², the sum of squared deviations (0 for no values,
+           a sum of nothing, as Σx)
   min, max the smallest and the largest value
   med      the middle value of the sorted values, or the mean of the two
            middle ones when m is even
@@ -57,8 +58,6 @@ mpmath.mp.dps = 50
 ERROR = "error"
 # The pad's statistics keys the model knows, by their labels.
 KEYS = ("n", "Σx", "Σx²", "x̄", "σ", "s", "avd", "dsq", "min", "max", "med", "mode", "gm")
-# Statistics that have a value for no data at all, and for one value.
-ON_NO_VALUES = ("n", "Σx", "Σx²")
 BRANCHES = tuple("key " + k for k in KEYS) + (
     "no values", "one value", "values with an exponent", "negative values", "repeated values",
     "statistic inside an expression", "two statistics", "no value of the statistic")
@@ -75,6 +74,8 @@ def statistic(key, xs):
         return fraction_value(s1)
     if key == "Σx²":
         return fraction_value(s2)
+    if key == "dsq" and m == 0:
+        return mpf(0)  # a sum of no squares, as Σx of no values
     if m == 0:
         return ERROR
     mean = s1 / m
