@@ -58,7 +58,7 @@ TYPED = {"+": 2, "-": 2, "*": 4, "/": 4}
 UNARY = {"NOT": "not", "CPL": "cpl"}
 BRANCHES = tuple("key " + k for k in sorted(BINARY) + sorted(UNARY)) + tuple(
     "radix %d" % r for r in RADIXES) + tuple("word %d" % w for w in WORDS) + (
-    "precedence", "brackets", "negative decimal", "negative result in a word", "division",
+    "precedence", "shift or mod beside x or /", "brackets", "negative decimal", "negative result in a word", "division",
     "division by zero", "digit the radix lacks tapped", "digit the radix lacks typed", "mod beyond 32 bits",
     "radix switched", "word size switched")
 LIMIT = 1 << 53  # values stay where a double holds every whole number
@@ -228,7 +228,23 @@ def typed_number(rng, word, radix, branches):
     return keys
 
 
+def beside_case(rng, labels, word, radix):
+    """A shift, rotation or mod beside x or /, where their levels decide:
+    a SHL n x m is a SHL (n x m), a x b mod c is (a x b) mod c."""
+    branches = {"radix %d" % radix, "word %d" % word, "shift or mod beside x or /", "precedence"}
+    op = rng.choice([k for k in ("SHL", "SHR", "RTL", "RTR", "mod") if k in labels])
+    branches.add("key " + op)
+    small = lambda n: list(base_bits_check.digits(n, radix))
+    if op == "mod":
+        keys = small(rng.randint(2, 30)) + ["*"] + small(rng.randint(2, 30)) + ["mod"] + small(rng.randint(3, 9))
+    else:
+        keys = small(rng.randint(1, 200)) + [op] + small(rng.randint(1, 3)) + ["*"] + small(rng.randint(2, 3))
+    return keys + ["="], branches
+
+
 def make_case(rng, labels, word, radix):
+    if rng.random() < 0.1:
+        return beside_case(rng, labels, word, radix)
     branches = {"radix %d" % radix, "word %d" % word}
     ops = [k for k in BINARY if k in labels] + list(TYPED)
     unaries = [k for k in UNARY if k in labels]
@@ -299,7 +315,24 @@ def generate(seed, count, labels_file):
         word = list(WORDS)[n % len(WORDS)]
         radix = list(RADIXES)[(n // len(WORDS)) % len(RADIXES)]
         while True:
-            keys, branches = make_case(rng, labels, word, radix)
+            if n % 12 == 5:  # a 32-bit word in decimal, once in twelve: mod beyond 32 bits
+                keys = list(str(rng.randrange(1 << 31, 1 << 32))) + ["mod"] + list(str(rng.randint(2, 9))) + ["="]
+                branches = {"radix %d" % radix, "word %d" % word, "key mod"}
+            elif n % 12 in (8, 11):
+                # Once in twelve each: a negative result in a word; a
+                # division, by 0 or (every other time) whole.
+                branches = {"radix %d" % radix, "word %d" % word}
+                a, b = rng.randint(1, 60), rng.randint(61, 200)
+                if n % 12 == 8:
+                    x, op, y = a, "-", b
+                elif n // 12 % 2:
+                    x, op, y = a * b, "/", a
+                    branches.add("division")
+                else:
+                    x, op, y = a, "/", 0
+                keys = list(base_bits_check.digits(x, radix)) + [op] + list(base_bits_check.digits(y, radix)) + ["="]
+            else:
+                keys, branches = make_case(rng, labels, word, radix)
             try:
                 w, r, value = expected(word, radix, keys)
             except Unusable:
