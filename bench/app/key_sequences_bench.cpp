@@ -2,15 +2,21 @@
 // sequences from tests/app/key_sequences_check.py (string, standard and RPN
 // input on the basic and scientific pages), typed on the real pages as a user types
 // them, and what the display shows checked by the same script against its
-// model of the input modes, worked out by mpmath. Prints the disagreements
-// (each one named by the checker), the cases of each branch, the count
-// checked and the time taken.
+// model of the input modes, worked out by mpmath; then the lines of the base
+// conversion, statistics and finance pages (base_keys_check.py,
+// statistics_keys_check.py, finance_keys_check.py, each drawing its cases
+// from the labels the page's pad shows). Prints the disagreements (each one
+// named by its checker), the cases of each branch, the count checked and
+// the time taken, for each line.
 //
-//   key_sequences_bench [--seed N] [--count N]      (defaults 1 and 2000)
+//   key_sequences_bench [--seed N] [--count N] [--line-count N]
+//       (defaults 1, 2000 on the basic and scientific pages and 500 a line
+//       on the other three; a count of 0 leaves its line out)
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -35,40 +41,110 @@
 
 namespace {
 
-// The application on the headless host with the basic and scientific pages,
+// The application on the headless host with the pages the lines type on,
 // in the USA output mode.
 struct App : BenchApp {
     App()
-        : BenchApp("zorvex-key-sequences", {.modules = {kModuleBasic, kModuleScientific},
-                                            .settings = [] { SettingsDictionary->set(kSetting_OutputMode, 1); }}) {}
+        : BenchApp("zorvex-key-sequences",
+                   {.modules = {kModuleBasic, kModuleScientific, kModuleBaseConversion, kModuleStatistics,
+                                kModuleFinance},
+                    .settings = [] { SettingsDictionary->set(kSetting_OutputMode, 1); }}) {}
 };
+
+bool Clean(const std::string& report) {
+    return report.find(" disagreed 0") != std::string::npos && report.find(" EMPTY") == std::string::npos;
+}
+
+// One line of another page: its pad's labels handed to the checker, its
+// cases typed by `shown`; the checker's report.
+template <typename Case>
+std::string RunLine(App& app, const std::string& checker, const std::string& page, long seed, long count,
+                    std::vector<Case> (*parse)(const std::string&), const std::function<std::string(const Case&)>& shown) {
+    const std::string script = "/usr/bin/python3 " + checker;
+    foundation::TemporaryFolder folder("zorvex-key-sequences-line");
+    const std::string labelsFile = folder.str() + "/labels.txt";
+    {
+        KeySequenceDriver keys(*app.host, *app.delegate->mainViewController());
+        std::ofstream labels(labelsFile);
+        for (const std::string& label : keys.padLabels(page)) labels << label << '\n';
+    }
+    const std::vector<Case> cases = parse(CheckerOutput(script + " generate " + std::to_string(seed) + " " +
+                                                        std::to_string(count) + " " + labelsFile));
+    if (cases.size() != static_cast<size_t>(count)) return "the generator gave " + std::to_string(cases.size()) + " cases\n";
+    const std::string shownFile = folder.str() + "/shown.txt";
+    {
+        std::ofstream out(shownFile);
+        for (const Case& c : cases) out << c.line << '\t' << shown(c) << '\n';
+    }
+    return CheckerOutput(script + " check < " + shownFile);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long seed = 1, count = 2000;
+    long seed = 1, count = 2000, lineCount = 500;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seed") == 0) seed = std::atol(argv[i + 1]);
         else if (std::strcmp(argv[i], "--count") == 0) count = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--line-count") == 0) lineCount = std::atol(argv[i + 1]);
     }
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
-    const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
-        CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
-    if (cases.size() != static_cast<size_t>(count)) {
-        std::cerr << "the generator gave " << cases.size() << " cases\n";
-        return 2;
+    bool clean = true;
+    App app;
+    if (count > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
+        const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
+            CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
+        if (cases.size() != static_cast<size_t>(count)) {
+            std::cerr << "the generator gave " << cases.size() << " cases\n";
+            return 2;
+        }
+        foundation::TemporaryFolder folder("zorvex-key-sequences-shown");
+        const std::string shownFile = folder.str() + "/shown.txt";
+        {
+            std::ofstream out(shownFile);
+            KeySequenceDriver driver(*app.host, *app.delegate->mainViewController());
+            for (const KeySequenceCase& c : cases) out << c.line << '\t' << driver.shown(c) << '\n';
+        }
+        const std::string report = CheckerOutput(script + " check < " + shownFile);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "basic and scientific pages\n" << report << "seed " << seed << ", " << seconds << " s\n";
+        clean = clean && Clean(report);
     }
-    const auto start = std::chrono::steady_clock::now();
-    foundation::TemporaryFolder folder("zorvex-key-sequences-shown");
-    const std::string shownFile = folder.str() + "/shown.txt";
-    {
-        std::ofstream out(shownFile);
-        App app;
-        KeySequenceDriver driver(*app.host, *app.delegate->mainViewController());
-        for (const KeySequenceCase& c : cases) out << c.line << '\t' << driver.shown(c) << '\n';
+    if (lineCount > 0) {
+        auto& pager = *app.delegate->mainViewController();
+        KeySequenceDriver keys(*app.host, pager);
+        struct Line {
+            const char* title;
+            const char* checker;
+            const char* page;
+        };
+        const Line lines[] = {{"statistics page", ZORVEX_STATISTICS_KEYS_CHECKER, "statistics"},
+                              {"finance page", ZORVEX_FINANCE_KEYS_CHECKER, "finance"}};
+        for (const Line& line : lines) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string report = RunLine<KeySequenceCase>(
+                app, line.checker, line.page, seed, lineCount, ParseKeySequenceCases,
+                [&](const KeySequenceCase& c) { return keys.shown(c); });
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::cout << line.title << "\n" << report << "seed " << seed << ", " << seconds << " s\n";
+            clean = clean && Clean(report);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        pager.displayModule(kModuleBaseConversion);
+        app.host->advance(0.5);
+        ZRBaseConversionController* page = pager.baseConversionController();
+        if (!page) {
+            std::cerr << "no base conversion page\n";
+            return 2;
+        }
+        BaseBitsDriver driver(*app.host, *page);
+        const std::string report = RunLine<BaseKeysCase>(
+            app, ZORVEX_BASE_KEYS_CHECKER, "base", seed, lineCount, ParseBaseKeysCases,
+            [&](const BaseKeysCase& c) { return driver.shown(c); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "base conversion page\n" << report << "seed " << seed << ", " << seconds << " s\n";
+        clean = clean && Clean(report);
     }
-    const std::string report = CheckerOutput(script + " check < " + shownFile);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << report << "seed " << seed << ", " << seconds << " s\n";
-    return report.find(" disagreed 0") != std::string::npos && report.find(" EMPTY") == std::string::npos ? 0 : 1;
+    return clean ? 0 : 1;
 }

@@ -183,6 +183,37 @@ int SolveTvmPeriods(const QNumber& annualRate, const TvmTerms& t, QNumber* perio
     return 0;
 }
 
+QNumber SolveTvmAmount(TvmAmount which, const QNumber& annualRate, const TvmTerms& t) {
+    static const QNumber kZero = QFromDouble(1e-12);
+    QNumber growth = kQOne;      // (1 + i)^n
+    QNumber annuity = t.periods;  // (1 + i t) ((1 + i)^n - 1) / i, n at no interest
+    if (QCompare(QAbs(annualRate), kZero) > 0) {
+        const QNumber i = QDivide(annualRate, QMultiply(t.periodsPerYear, QFromInt(100)));
+        growth = Exp(QMultiply(t.periods, Log(QAdd(kQOne, i))));
+        annuity = QDivide(QSubtract(growth, kQOne), i);
+        if (t.atBeginning) annuity = QMultiply(annuity, QAdd(kQOne, i));
+    }
+    // The amount is minus a sum of two flows, divided for PV and PMT.
+    QNumber first, second, divisor = kQOne;
+    switch (which) {
+        case TvmAmount::PresentValue:
+            first = QMultiply(t.payment, annuity), second = t.futureValue, divisor = growth;
+            break;
+        case TvmAmount::Payment:
+            first = QMultiply(t.presentValue, growth), second = t.futureValue, divisor = annuity;
+            break;
+        case TvmAmount::FutureValue:
+            first = QMultiply(t.presentValue, growth), second = QMultiply(t.payment, annuity);
+            break;
+    }
+    // Flows that cancel leave the kit's last digits (3.7E-95 for a loan
+    // repaid exactly): a sum below them is 0, not a number to show.
+    static const QNumber kNoise = QFromDouble(1e-60);
+    const QNumber sum = QAdd(first, second);
+    if (QCompare(QAbs(sum), QMultiply(kNoise, QAdd(QAbs(first), QAbs(second)))) <= 0) return kQZero;
+    return Negated(QDivide(sum, divisor));
+}
+
 QNumber QFromTypedDouble(double d) {
     if (!std::isfinite(d)) return QFromDouble(d);
     char text[64];

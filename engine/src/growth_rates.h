@@ -39,6 +39,14 @@ bool SolveInternalRate(const QNumber* flows, int count, FoundRate* rate);
 // number of periods settles the problem).
 int SolveTvmPeriods(const QNumber& annualRate, const TvmTerms& terms, QNumber* periods);
 
+// The one of present value, payment and future value that a TVM problem
+// leaves open, from the others and the annual rate in percent (the terms'
+// own place of it is ignored), in the kit's precision: a balance of large
+// flows that nearly cancel keeps its digits, which doubles lose. The
+// caller has checked the terms (the double functions' rules).
+enum class TvmAmount { PresentValue, Payment, FutureValue };
+QNumber SolveTvmAmount(TvmAmount which, const QNumber& annualRate, const TvmTerms& terms);
+
 // The value a double typed as a decimal stands for: the shortest decimal
 // that reads back as the same double, so 2608.04 is 2608.04 exactly.
 QNumber QFromTypedDouble(double d);

@@ -108,6 +108,22 @@ ComplexQ FinanceFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
         default: break;
     }
     if (engine.GetError() != 0) return ComplexZero();
+    // The doubles above decided whether the problem has an answer; its
+    // digits come from the values as typed, in the kit's precision, as the
+    // rate's do: the line shows more digits than a double holds, and large
+    // flows that nearly cancel leave only noise in doubles.
+    switch (id) {
+        case kSfPresentValue:  // rate; nper; pmt; fv; p/y
+            return ComplexReal(SolveTvmAmount(TvmAmount::PresentValue, exact[0],
+                                              {exact[1], exact[2], kQZero, exact[3], exact[4], type != 0}));
+        case kSfPayment:  // rate; nper; pv; fv; p/y, the count of periods and P/Y taken as sizes
+            return ComplexReal(SolveTvmAmount(TvmAmount::Payment, exact[0],
+                                              {QAbs(exact[1]), kQZero, exact[2], exact[3], QAbs(exact[4]), type != 0}));
+        case kSfFutureValue:  // rate; nper; pmt; pv; p/y
+            return ComplexReal(SolveTvmAmount(TvmAmount::FutureValue, exact[0],
+                                              {exact[1], exact[2], exact[3], kQZero, exact[4], type != 0}));
+        default: break;
+    }
     return FiniteResult(engine, value);
 }
 

@@ -3,6 +3,7 @@
 // of its value so that the infix evaluator sees plain numbers.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -152,6 +153,32 @@ int ZorvexCore::NextArgument(const char* text, char* out, int* pos) {
 
 namespace {
 
+// The digits of mantissa x 10^exponent ("-2.54", "2") when that is a whole
+// number of at most 40 digits ("-254"); empty otherwise.
+std::string WholeDigits(std::string_view mantissa, std::string_view exponent) {
+    int power = 0;
+    const auto [end, error] = std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+    if (error != std::errc() || end != exponent.data() + exponent.size() || power < 0 || power > 40) return {};
+    std::string sign, digits;
+    std::size_t fraction = 0;
+    bool point = false;
+    for (char c : mantissa) {
+        if (c == ' ') continue;  // the kit's place for a sign a positive value leaves blank
+        if (c == '-' && digits.empty() && sign.empty()) sign = "-";
+        else if (c == '+' && digits.empty()) continue;
+        else if (c == '.' && !point) point = true;
+        else if (c >= '0' && c <= '9') {
+            digits += c;
+            fraction += point ? 1 : 0;
+        } else return {};
+    }
+    while (fraction > 0 && !digits.empty() && digits.back() == '0') digits.pop_back(), --fraction;
+    if (digits.empty() || fraction > static_cast<std::size_t>(power)) return {};
+    digits.append(static_cast<std::size_t>(power) - fraction, '0');
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : sign + digits.substr(first);
+}
+
 // The text a value takes in the rewritten expression.
 std::string ValueText(ZorvexCore& engine, const QNumber& value, int radix) {
     int baseId = 0;
@@ -176,6 +203,10 @@ std::string ValueText(ZorvexCore& engine, const QNumber& value, int radix) {
     const std::size_t e = text.find('E');
     const std::string_view mantissa = text.substr(0, e);
     const std::string_view exponent = e == std::string_view::npos ? "0" : text.substr(e + 1);
+    // A whole number is written out in its digits: the mantissa times a power
+    // of ten is not read back exactly (2.54 has no binary form), and the bit
+    // operations take whole numbers only, so not(1) AND 5 would be refused.
+    if (std::string whole = WholeDigits(mantissa, exponent); !whole.empty()) return "(" + whole + ")";
     std::string out = "((";
     out.append(mantissa);
     out += ")*10^(";

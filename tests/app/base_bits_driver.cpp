@@ -58,6 +58,24 @@ std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated) {
     return cases;
 }
 
+std::vector<BaseKeysCase> ParseBaseKeysCases(const std::string& generated) {
+    std::vector<BaseKeysCase> cases;
+    std::istringstream lines(generated);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) continue;
+        BaseKeysCase c;
+        std::istringstream head(line.substr(0, tab1));
+        if (!(head >> c.word >> c.radix)) continue;
+        std::istringstream keys(line.substr(tab2 + 1));
+        for (std::string k; keys >> k;) c.keys.push_back(k);
+        c.line = line;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 bool BaseBitsDriver::canRun(const BaseBitsCase& c) const {
     const UILEDView* led = page_.ledView();
     return led && (c.word != 64 ? true : SettingCode::wordSizeBits(led->GetBitWidth()) == 64);
@@ -72,6 +90,20 @@ bool BaseBitsDriver::tapLabelled(const std::string& label) {
     host_.advance(0.3);
     host_.finishAnimations();
     return true;
+}
+
+bool BaseBitsDriver::tapPadLabel(const std::string& label) {
+    ZRKeyboard* pad = page_.keyboard();
+    if (!pad) return false;
+    auto onFace = [&]() -> ui::View* {
+        host_.window().renderFrame();
+        return shownLabelled(*pad, label);
+    };
+    if (ui::View* key = onFace()) return host_.tap(key) && (host_.advance(0.05), true);
+    if (!tapKey(KeyCode::KeyShift)) return false;
+    if (ui::View* key = onFace()) return host_.tap(key) && (host_.advance(0.05), true);
+    tapKey(KeyCode::KeyShift);
+    return false;
 }
 
 bool BaseBitsDriver::tapKey(int code) {
@@ -110,6 +142,45 @@ bool BaseBitsDriver::pickWord(int word) {
     const int nowIndex = now == 8 ? 0 : now == 16 ? 1 : now == 32 ? 2 : -1;
     if (index < 0 || nowIndex < 0) return false;
     return tapLabelled(kWordNames[nowIndex]) && tapLabelled(kWordNames[index]);
+}
+
+std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
+    UILEDView* led = page_.ledView();
+    if (!led) return "(no display)";
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    if (!pickWord(c.word)) return "(word size not picked)";
+    if (!pickRadix(c.radix)) return "(radix not picked)";
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    for (const std::string& k : c.keys) {
+        int radix = 0;
+        for (const RadixName& r : kRadixNames)
+            if (k == r.name) radix = r.radix;
+        int word = 0;
+        for (int w = 0; w < 3; ++w)
+            if (k == kWordNames[w]) word = 8 << w;
+        if (radix != 0) {
+            if (!pickRadix(radix)) return "(radix not picked)";
+        } else if (word != 0) {
+            if (!pickWord(word)) return "(word size not picked)";
+        } else if (k == "=") {
+            host_.pressKey(ui::Key::Return);
+        } else if (k == "BACKSPACE") {
+            host_.pressKey(ui::Key::Backspace);
+        } else if (k.size() > 2 && k.front() == '[' && k.back() == ']') {
+            // A digit's pad key tapped (it rests where the radix lacks it).
+            if (!tapPadLabel(k.substr(1, k.size() - 2))) return "(no key " + k + ")";
+        } else if (k.size() == 1) {
+            type(k);
+        } else if (!tapPadLabel(k)) {
+            return "(no key " + k + ")";
+        }
+        host_.advance(0.02);
+    }
+    host_.advance(0.1);
+    const std::string r = led->expressionView()->resultText();
+    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
 }
 
 std::string BaseBitsDriver::shown(const BaseBitsCase& c) {

@@ -25,6 +25,15 @@ struct BaseBitsCase {
 // The cases of a generator's output, one a line.
 std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated);
 
+// A key sequence of base_keys_check.py: "WORD RADIX<TAB>BRANCHES<TAB>KEYS".
+struct BaseKeysCase {
+    int word = 32;
+    int radix = 10;
+    std::vector<std::string> keys;  // typed characters, "=", toolbar names, pad labels
+    std::string line;
+};
+std::vector<BaseKeysCase> ParseBaseKeysCases(const std::string& generated);
+
 
 class BaseBitsDriver {
 public:
@@ -35,10 +44,16 @@ public:
     // The result line for the case without its "= ", or a note starting
     // with "(" when a step could not be taken.
     std::string shown(const BaseBitsCase& c);
+    // The same for a key sequence: a word of one character typed, "=" the
+    // Return key, HEX ... BIN and BYTE ... DWORD picked on the toolbar, any
+    // other word the pad's key with that label (2nd first where it sits on
+    // the second face).
+    std::string shown(const BaseKeysCase& c);
 
 private:
     bool tapLabelled(const std::string& label);
     bool tapKey(int code);
+    bool tapPadLabel(const std::string& label);
     void type(const std::string& text);
     bool pickRadix(int radix);
     bool pickWord(int word);

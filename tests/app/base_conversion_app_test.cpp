@@ -129,6 +129,41 @@ TEST_F(BaseConversionAppTest, NotIsThePatternOfTheValueInTheWord) {
     }
 }
 
+// Fault: a bit operation on the value of NOT or CPL was refused as "Invalid
+// type error": the value went back into the line as 2.54 x 10^2, which is not
+// quite 254 in the kit, and AND takes whole numbers only. By hand, in a byte:
+// not(1) = 254 = 11111110, -100 = ...10011100, so -100 AND 254 = 10011100 =
+// 156; 5 AND 254 = 4; 436 NAND 254 = ~(10110100 & 11111110) in the byte =
+// ~10110100 = 01001011 = 75; 1 OR cpl(12) = 1 | 244 = 245.
+TEST_F(BaseConversionAppTest, BitOperationsTakeTheValueOfNotAndCpl) {
+    start(140);  // a byte
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    struct Case {
+        const char* before;
+        int operation;
+        int function;
+        const char* argument;
+        const char* shown;
+    } cases[] = {
+        {"(0-100)", KeyCode::KeyAnd, KeyCode::KeyNot, "1", "156"},
+        {"5", KeyCode::KeyAnd, KeyCode::KeyNot, "1", "4"},
+        {"436", KeyCode::KeyNand, KeyCode::KeyNot, "1", "75"},
+        {"1", KeyCode::KeyOr, KeyCode::KeyCpl, "12", "245"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(c.before);
+        for (int code : {c.operation, c.function}) {
+            // NAND and CPL sit on the keys' second faces.
+            if (code == KeyCode::KeyNand || code == KeyCode::KeyCpl) tapKeyCode(page().keyboard(), KeyCode::KeyShift);
+            tapKeyCode(page().keyboard(), code);
+        }
+        typeKeys(std::string(c.argument) + ")\n");
+        EXPECT_EQ(result(), c.shown);
+    }
+}
+
 // Standard input in binary: every digit of the word is on screen, the first
 // one too (2147483648 is 1 and 31 zeros; 0 - 1 is 32 ones in a 32-bit word,
 // 64 in a 64-bit one).

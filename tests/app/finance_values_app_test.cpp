@@ -150,6 +150,25 @@ TEST_F(FinanceValuesAppTest, PvPmtAndFvAtNoInterestAddTheFlows) {
     for (const auto& [text, shown] : cases) EXPECT_EQ(typed(text), shown) << text;
 }
 
+// Fault: pv, pmt and fv typed as expressions were worked in doubles and
+// shown to twenty digits, the last four or five of them noise, and a value
+// where large flows nearly cancel lost most of its digits. mpmath at 50
+// digits from the typed decimals: -(209216.87 - 148607) / 252 =
+// -240.515357142857142857...; with i = 5.444 / 1200, -(-160297.84 (1+i)^24
+// + 7064.41 ((1+i)^24 - 1) / i) = -0.0855776624403194424938...; with
+// i = 0.12741, -58963.97 (1+i) (1 - (1+i)^-22) / i = -484457.03350947830134...;
+// flows that cancel exactly show 0, not the last digits of the sum.
+TEST_F(FinanceValuesAppTest, PvPmtAndFvShowEveryDigitRight) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pmt(0;252;209216.87;-148607;12;1)", "= -240.51535714285714286"},   // was ...285711265
+        {"fv(5.444;24;7064.41;-160297.84;12;0)", "= -0.0855776624403194425"},  // was -0.0855776612588670105
+        {"pv(12.741;22;58963.97;0;1;1)", "= -484,457.03350947830134"},  // was ...4783804
+        // One period, paid at its start: -(1+i)(pv + pmt) = 0 exactly (was 3.7453410837537586617E-95)
+        {"fv(5.827;1;360886.26;-360886.26;1;1)", "= 0"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(typed(text), shown) << text;
+}
+
 // A class of problems rather than a few: random loans and mortgages (1 to 40
 // years, weekly to yearly, 0.5 to 25 % a year, some with a balloon, payments
 // at the beginning or the end) from tvm_problems_check.py with a fixed seed,

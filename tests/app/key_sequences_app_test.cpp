@@ -60,6 +60,44 @@ protected:
     }
     // The number shown as a value (USA marks).
     double shownNumber(const std::string& text) { return shownValue(text, kModes[1]); }
+    // A line of the key-sequence run on another page: the page's pad keys
+    // as the dump names them handed to `checker`, whose cases (drawn from
+    // those keys) are typed key by key; what the display shows goes back to
+    // it, and its report must find every case agreeing and every branch
+    // reached. ZORVEX_KEY_SEQUENCES names a file of the generator's lines to
+    // run instead (a disagreement of the long run, cut down by hand).
+    void expectLineAgrees(const std::string& checker, const std::string& page, int count) {
+        const std::string script = "/usr/bin/python3 " + checker;
+        startIn(1);
+        foundation::TemporaryFolder folder("zorvex-key-sequences");
+        KeySequenceDriver driver(*host, pager());
+        const std::string labelsFile = folder.str() + "/labels.txt";
+        {
+            std::ofstream labels(labelsFile);
+            for (const std::string& label : driver.padLabels(page)) labels << label << '\n';
+        }
+        const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
+        const std::string generated = CheckerOutput(
+            own ? std::string("cat ") + own : script + " generate 20261214 " + std::to_string(count) + " " + labelsFile);
+        const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(generated);
+        if (own == nullptr) {
+            ASSERT_EQ(cases.size(), static_cast<size_t>(count)) << generated;
+        }
+        const std::string shownFile = folder.str() + "/shown.txt";
+        std::ofstream out(shownFile);
+        for (const KeySequenceCase& c : cases) {
+            const std::string shown = driver.shown(c);
+            ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
+            out << c.line << '\t' << shown << '\n';
+        }
+        out.close();
+        const std::string report = CheckerOutput(script + " check < " + shownFile);
+        RecordProperty("checker", report);
+        if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
+        EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos)
+            << report;
+        EXPECT_EQ(report.find(" EMPTY"), std::string::npos) << report;
+    }
     // The RPN stack's rows, the top last.
     std::vector<std::string> rpnRows() {
         std::vector<std::string> rows;
@@ -377,6 +415,70 @@ TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
     std::ofstream out(shownFile);
     KeySequenceDriver driver(*host, pager());
     for (const KeySequenceCase& c : cases) {
+        const std::string shown = driver.shown(c);
+        ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
+        out << c.line << '\t' << shown << '\n';
+    }
+    out.close();
+    const std::string report = CheckerOutput(script + " check < " + shownFile);
+    RecordProperty("checker", report);
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
+    EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find(" EMPTY"), std::string::npos) << report;
+}
+
+// The finance page's expression line: the time-value-of-money keys (FV, PV,
+// PMT, NPER, RATE, as the pad shows them) with their arguments typed,
+// payments at the end, at the beginning or the timing left out, rates of 0,
+// arguments that are expressions and calls inside an expression; from
+// finance_keys_check.py with a fixed seed, checked by it against the
+// textbook time-value-of-money formulas worked by mpmath at 50 digits.
+TEST_F(KeySequencesAppTest, FinanceKeySequencesAgreeWithTheMoneyBalance) {
+    expectLineAgrees(ZORVEX_FINANCE_KEYS_CHECKER, "finance", 24);
+}
+
+// The statistics page: a data set typed in its data editor (whole numbers,
+// cents, exponents, negative and repeated values, one value or none), then
+// the statistics keys of the page's pad (face and second face, as the pad
+// shows them) alone, two of them, or in an expression; from
+// statistics_keys_check.py with a fixed seed, checked by it against the
+// statistics of the data worked out exactly (fractions, mpmath's roots).
+TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheData) {
+    expectLineAgrees(ZORVEX_STATISTICS_KEYS_CHECKER, "statistics", 30);
+}
+
+// The base conversion page's expression line: numbers typed in the radix
+// and word size picked on the toolbar (negative decimals as (0-N), digits
+// the radix lacks), the pad's operation keys (AND, OR, XOR, NAND, NOR, SHL,
+// SHR, RTL, RTR, mod, NOT, CPL, as the pad shows them) with + - x /, their
+// precedence and brackets, division by zero, and the radix or word size
+// changed after a result and the line worked out again; from
+// base_keys_check.py with a fixed seed, checked by it against exact integer
+// arithmetic with two's-complement words.
+TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
+    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_KEYS_CHECKER;
+    constexpr int kCases = 36;
+    startIn(1);
+    foundation::TemporaryFolder folder("zorvex-key-sequences");
+    const std::string labelsFile = folder.str() + "/labels.txt";
+    {
+        KeySequenceDriver keys(*host, pager());
+        std::ofstream labels(labelsFile);
+        for (const std::string& label : keys.padLabels("base")) labels << label << '\n';
+    }
+    const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
+    const std::string generated = CheckerOutput(
+        own ? std::string("cat ") + own : script + " generate 20261214 " + std::to_string(kCases) + " " + labelsFile);
+    const std::vector<BaseKeysCase> cases = ParseBaseKeysCases(generated);
+    if (own == nullptr) {
+        ASSERT_EQ(cases.size(), static_cast<size_t>(kCases)) << generated;
+    }
+    ZRBaseConversionController* page = pager().baseConversionController();
+    ASSERT_NE(page, nullptr);
+    BaseBitsDriver driver(*host, *page);
+    const std::string shownFile = folder.str() + "/shown.txt";
+    std::ofstream out(shownFile);
+    for (const BaseKeysCase& c : cases) {
         const std::string shown = driver.shown(c);
         ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
         out << c.line << '\t' << shown << '\n';

@@ -1,5 +1,6 @@
 #include "key_sequences_driver.h"
 
+#include <functional>
 #include <sstream>
 
 #include "app/main_view_controller.h"
@@ -7,7 +8,9 @@
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
+#include "keyboard/zr_keyboard.h"
 #include "ui/accessibility_name.h"
+#include "ui/button.h"
 #include "ui/event.h"
 #include "ui/window.h"
 
@@ -20,7 +23,8 @@ ui::View* keyLabelled(ui::View& view, const std::string& label) {
     return ui::SpokenLabel(view) == label ? &view : nullptr;
 }
 
-// A key word of one ASCII character is typed; any other is the pad's label.
+// A key word of one ASCII character is typed; any other is the pad's label
+// ("[n]" is the pad's key n, whose label alone would be typed).
 bool typedKey(const std::string& key) {
     return key == "ENTER" || (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80);
 }
@@ -53,13 +57,71 @@ std::vector<KeySequenceCase> ParseKeySequenceCases(const std::string& generated)
     return cases;
 }
 
+// The pages the cases name: the module and its calculator's display.
+int KeySequenceDriver::moduleOf(const std::string& page) {
+    return page == "basic"        ? kModuleBasic
+           : page == "statistics" ? kModuleStatistics
+           : page == "finance"    ? kModuleFinance
+           : page == "base"       ? kModuleBaseConversion
+                                  : kModuleScientific;
+}
+
 UILEDView* KeySequenceDriver::led(const std::string& page) {
-    ZRScientificController* controller = page == "basic" ? pager_.basicController() : pager_.scientificController();
-    return controller ? controller->ledView() : nullptr;
+    switch (moduleOf(page)) {
+    case kModuleStatistics: {
+        ZRStatisticsController* c = pager_.statisticsController();
+        return c ? c->ledView() : nullptr;
+    }
+    case kModuleFinance: {
+        ZRFinanceController* c = pager_.financeController();
+        return c ? c->ledView() : nullptr;
+    }
+    case kModuleBaseConversion: {
+        ZRBaseConversionController* c = pager_.baseConversionController();
+        return c ? c->ledView() : nullptr;
+    }
+    default: {
+        ZRScientificController* c = page == "basic" ? pager_.basicController() : pager_.scientificController();
+        return c ? c->ledView() : nullptr;
+    }
+    }
+}
+
+ZRKeyboard* KeySequenceDriver::pad(const std::string& page) {
+    switch (moduleOf(page)) {
+    case kModuleStatistics: return pager_.statisticsController() ? pager_.statisticsController()->keyboard() : nullptr;
+    case kModuleFinance: return pager_.financeController() ? pager_.financeController()->keyboard() : nullptr;
+    case kModuleBaseConversion:
+        return pager_.baseConversionController() ? pager_.baseConversionController()->keyboard() : nullptr;
+    default: {
+        ZRScientificController* c = page == "basic" ? pager_.basicController() : pager_.scientificController();
+        return c ? c->keyboard() : nullptr;
+    }
+    }
+}
+
+std::vector<std::string> KeySequenceDriver::padLabels(const std::string& page) {
+    std::vector<std::string> labels;
+    if (!openPage(page)) return labels;
+    ZRKeyboard* keys = pad(page);
+    if (!keys) return labels;
+    auto read = [&] {
+        host_.window().renderFrame();
+        for (int i = 0; i < keys->laidOutKeyCount(); ++i)
+            if (ui::View* key = keys->keyViewAtIndex(i); key && !key->isHidden())
+                labels.push_back(ui::SpokenLabel(*key));
+    };
+    read();
+    // The second face, where the pad has one.
+    if (tapLabelled("2nd")) {
+        read();
+        tapLabelled("2nd");
+    }
+    return labels;
 }
 
 bool KeySequenceDriver::openPage(const std::string& page) {
-    pager_.displayModule(page == "basic" ? kModuleBasic : kModuleScientific);
+    pager_.displayModule(moduleOf(page));
     host_.advance(0.5);
     host_.finishAnimations();
     host_.advance(0.2);
@@ -73,6 +135,25 @@ bool KeySequenceDriver::tapLabelled(const std::string& label) {
     if (!view || !host_.tap(view)) return false;
     host_.finishAnimations();
     host_.advance(0.1);
+    host_.finishAnimations();
+    return true;
+}
+
+bool KeySequenceDriver::tapBackControl() {
+    std::function<ui::View*(ui::View&)> find = [&](ui::View& v) -> ui::View* {
+        if (v.isHidden()) return nullptr;
+        if (auto* button = dynamic_cast<ui::Button*>(&v)) {
+            const ui::Rect r = button->convertRect(button->bounds(), nullptr);
+            if (r.y() < 70 && r.x() < 60 && r.width() > 20) return &v;
+        }
+        for (const auto& child : v.subviews())
+            if (ui::View* found = child ? find(*child) : nullptr) return found;
+        return nullptr;
+    };
+    ui::View* back = find(host_.window());
+    if (!back || !host_.tap(back)) return false;
+    host_.finishAnimations();
+    host_.advance(0.5);
     host_.finishAnimations();
     return true;
 }
@@ -139,8 +220,14 @@ std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
             if (!pickMode(c.page, "STR") || !pickMode(c.page, c.mode)) return "(mode not switched)";
         } else if (k == "=" || k == "ENTER") {
             host_.pressKey(ui::Key::Return);
+        } else if (k == "BACK") {
+            // The back control of the bar in front (the data editor's).
+            if (!tapBackControl()) return "(no back control)";
         } else if (k == "\u2423") {
             host_.typeText(" ");  // a blank typed (between the letters of "mod" and its operands)
+        } else if (k.size() > 2 && k.front() == '[' && k.back() == ']') {
+            // A pad key whose label could be typed ("[n]"): tapped, not typed.
+            if (!tapPadKey(labelOf(k.substr(1, k.size() - 2)))) return "(no key " + k + ")";
         } else if (typedKey(k)) {
             host_.typeText(k);
         } else if (!tapPadKey(labelOf(k))) {

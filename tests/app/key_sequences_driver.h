@@ -11,12 +11,13 @@
 
 class ZorvexMainViewController;
 class UILEDView;
+class ZRKeyboard;
 namespace host {
 class HeadlessHost;
 }
 
 struct KeySequenceCase {
-    std::string page;  // basic, scientific
+    std::string page;  // basic, scientific, statistics, finance
     std::string mode;  // STR, STD, RPN
     std::vector<std::string> keys;
     std::string line;  // as the generator wrote it
@@ -33,9 +34,15 @@ public:
     // without its "= "), or a note starting with "("
     // when a step could not be taken.
     std::string shown(const KeySequenceCase& c);
+    // The labels of the page's pad keys (page as a case names it), its face
+    // and then its second face, as the dump names them.
+    std::vector<std::string> padLabels(const std::string& page);
 
 private:
+    static int moduleOf(const std::string& page);
     UILEDView* led(const std::string& page);
+    ZRKeyboard* pad(const std::string& page);
+    bool tapBackControl();
     bool openPage(const std::string& page);
     bool pickMode(const std::string& page, const std::string& mode);
     bool tapLabelled(const std::string& label);

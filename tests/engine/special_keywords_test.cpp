@@ -129,8 +129,10 @@ struct SubstitutionCase {
 TEST_F(SpecialKeywords, SubstitutionWritesValuesInTheRadix) {
     const SubstitutionCase cases[] = {
         {"1+2", 10, 8, "1+2"},
-        {"gcd(24; 36)", 10, 8, "(( 1.20000000000000000000000000000000)*10^(1))"},
-        {"gcd(24; 36)+1", 10, 8, "(( 1.20000000000000000000000000000000)*10^(1))+1"},
+        // A whole value in its digits, read back exactly; any other as its
+        // mantissa times a power of ten.
+        {"gcd(24; 36)", 10, 8, "(12)"},
+        {"gcd(24; 36)+1", 10, 8, "(12)+1"},
         {"fnEval(x;x;0-0.5)", 10, 8, "((-5.00000000000000000000000000000000)*10^(-1))"},
         {"gcd(24; 36)", 16, 8, "0C"},
         {"gcd(24; 36)", 16, 16, "000C"},
@@ -142,8 +144,7 @@ TEST_F(SpecialKeywords, SubstitutionWritesValuesInTheRadix) {
         {"RT(3)", 10, 8, "error -8"},
         {"N+1", 10, 8, "error -8"},              // a keyword without "("
         {"gcd(4;6", 10, 8, "error -8"},
-        {"gcd(4;6)+lcm(4;6)", 10, 8,
-         "(( 2.00000000000000000000000000000000)*10^(0))+(( 1.20000000000000000000000000000000)*10^(1))"},
+        {"gcd(4;6)+lcm(4;6)", 10, 8, "(2)+(12)"},
     };
     for (const SubstitutionCase& c : cases) {
         engine->m_nWordSize = c.wordSize;
@@ -164,9 +165,7 @@ TEST_F(SpecialKeywords, AFailedCallLeavesTheCallsNotYetReached) {
     engine->ClearError();
     EXPECT_EQ(engine->SubstituteSpecialFunctions(text, 10), 0);
     EXPECT_EQ(engine->GetError(), kErrInvalidArguments);
-    EXPECT_STREQ(text,
-                 "(( 2.00000000000000000000000000000000)*10^(0))+ncr(2;3)+"
-                 "(( 1.20000000000000000000000000000000)*10^(1))+npr(3;2)");
+    EXPECT_STREQ(text, "(2)+ncr(2;3)+(12)+npr(3;2)");
 }
 
 TEST_F(SpecialKeywords, NothingHappensWhileAnErrorIsPending) {
@@ -177,9 +176,10 @@ TEST_F(SpecialKeywords, NothingHappensWhileAnErrorIsPending) {
 }
 
 TEST_F(SpecialKeywords, TextsThatWouldOutgrowTheBufferAreRefused) {
-    // Each call of 8 characters becomes a value text of about 48.
+    // Each call of 16 characters becomes a value text of about 48 (a value
+    // that is not whole keeps its mantissa and power of ten).
     std::string text;
-    while (text.size() < 1000) text += "gcd(4;6)+";
+    while (text.size() < 1500) text += "fnEval(x;x;0.5)+";
     text += "1";
     EXPECT_EQ(Substituted(text), "error -1");
 

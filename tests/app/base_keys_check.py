@@ -1,0 +1,396 @@
+#!/usr/bin/python3
+"""Key sequences for the base conversion page's expression line, and the
+check of what its result line shows after them, against exact integer
+arithmetic with two's-complement words (the word model of base_bits_check.py).
+
+  base_keys_check.py generate SEED COUNT LABELS
+      LABELS is a file of the labels the page's pad shows, one a line (its
+      face and then its second face, as the dump names them). Prints COUNT
+      cases, one a line: "WORD RADIX<TAB>BRANCHES<TAB>KEYS". Each case
+      starts on a cleared line (AC) in that word size (8, 16 or 32 bits, the
+      toolbar's list) and radix (16, 10, 8, 2). KEYS: a key word of one
+      character is typed, "=" is Return, HEX, DEC, OCT and BIN pick the
+      radix on the toolbar, BYTE, WORD and DWORD the word size, BACKSPACE
+      the Backspace key, "[7]" the pad's key 7 tapped, any other word the
+      pad's key with that label (AND, OR, XOR, NAND, NOR, SHL,
+      SHR, RTL, RTR, mod, NOT, CPL; with 2nd where it sits on the second
+      face). The operation keys are taken from LABELS: a key of the model
+      the pad does not show is an error.
+
+  base_keys_check.py check
+      reads lines "CASE<TAB>shown" (shown: the result line without its
+      "= ") and prints one line per disagreement, the count of each branch
+      ("EMPTY" after one no case reached) and "checked N disagreed D"; exits
+      1 when any disagreed or a branch is empty.
+
+The model. A number is typed in the radix in force (a negative decimal as
+(0-N)); a digit the radix does not have is dropped (its pad key rests; typed,
+it is refused and Backspace takes it back). mod is the floored remainder of
+two whole numbers of 32 bits (a message for others and for 0). Precedence, from the
+loosest: AND, OR, XOR, NAND, NOR; + and -; mod, SHL, SHR, RTL, RTR; x and /;
+each from the left, brackets group. + - x / are exact arithmetic; NOT( and CPL( the complement and the
+negation of the operand's word; the bit operations as base_bits_check.py
+has them (and, or, xor on two's-complement patterns of any width; nand, nor,
+shifts and rotations on the left operand's word). The result shows in
+decimal as the number itself (a quotient to every digit shown); in 16, 8
+and 2 as its word: the low WORD bits of the two's complement of its whole
+part, zero-padded. A new radix or word size rewrites the
+numbers of the line as the word's patterns in the new radix (each number
+cut to the word) and empties the result line; Return then works out the
+rewritten line.
+"""
+import random
+import sys
+from fractions import Fraction
+
+import mpmath
+
+import base_bits_check
+import checker_report
+from key_sequences_check import agrees
+
+WORDS = {8: "BYTE", 16: "WORD", 32: "DWORD"}
+RADIXES = {16: "HEX", 10: "DEC", 8: "OCT", 2: "BIN"}
+# The pad's operation keys the model knows: label, the operation, its level.
+BINARY = {"AND": ("and", 1), "OR": ("or", 1), "XOR": ("xor", 1), "NAND": ("nand", 1), "NOR": ("nor", 1),
+          "SHL": ("shl", 3), "SHR": ("shr", 3), "RTL": ("rtl", 3), "RTR": ("rtr", 3), "mod": ("mod", 3)}
+TYPED = {"+": 2, "-": 2, "*": 4, "/": 4}
+UNARY = {"NOT": "not", "CPL": "cpl"}
+BRANCHES = tuple("key " + k for k in sorted(BINARY) + sorted(UNARY)) + tuple(
+    "radix %d" % r for r in RADIXES) + tuple("word %d" % w for w in WORDS) + (
+    "precedence", "shift or mod beside x or /", "brackets", "negative decimal", "negative result in a word", "division",
+    "division by zero", "digit the radix lacks tapped", "digit the radix lacks typed", "mod beyond 32 bits",
+    "radix switched", "word size switched")
+LIMIT = 1 << 53  # values stay where a double holds every whole number
+
+
+class NoValue(Exception):
+    """An operation the line shows a message for (division by zero)."""
+
+
+class Unusable(Exception):
+    """A case the generator does not keep (a value beyond the limit, not whole)."""
+
+
+def whole(v):
+    if v.denominator != 1:
+        raise Unusable()
+    return int(v)
+
+
+def operate(op, a, b, word):
+    mask = (1 << word) - 1
+    if op in ("+", "-", "*", "/"):
+        if op == "/" and b == 0:
+            raise NoValue()
+        r = {"+": a + b, "-": a - b, "*": a * b, "/": a / b if b else 0}[op]
+    elif op == "mod":
+        # The remainder of two whole numbers of 32 bits, floored.
+        x, y = whole(a), whole(b)
+        if y == 0 or not -(1 << 31) <= x < 1 << 31 or not -(1 << 31) <= y < 1 << 31:
+            raise NoValue()
+        r = Fraction(x - y * (x // y))
+    else:
+        x, y = whole(a), whole(b)
+        p = x & mask
+        if op == "and":
+            r = x & y
+        elif op == "or":
+            r = x | y
+        elif op == "xor":
+            r = x ^ y
+        elif op == "nand":
+            r = ~(p & y) & mask
+        elif op == "nor":
+            r = ~(p | y) & mask
+        elif op in ("shl", "shr"):
+            left = (op == "shl") == (y >= 0)
+            n = abs(y)
+            r = 0 if n >= word else ((p << n) & mask if left else p >> n)
+        else:
+            n = y % word if op == "rtl" else -y % word
+            r = ((p << n) | (p >> (word - n))) & mask if n else p
+        r = Fraction(r)
+    if abs(r) >= LIMIT:
+        raise Unusable()
+    return r
+
+
+def unary(name, x, word):
+    mask = (1 << word) - 1
+    p = whole(x) & mask
+    return Fraction(~p & mask if name == "not" else -p & mask)
+
+
+class Line:
+    """The expression line: its tokens ("N:value", operators, brackets)."""
+
+    def __init__(self, word, radix):
+        self.word, self.radix = word, radix
+        self.tokens = []
+        self.digits = ""  # the number being typed
+
+    def end_number(self):
+        if self.digits:
+            self.tokens.append(Fraction(int(self.digits, self.radix) & ((1 << self.word) - 1)
+                                        if self.radix != 10 else int(self.digits)))
+            self.digits = ""
+
+    def key(self, k):
+        if k in RADIXES.values() or k in WORDS.values():
+            self.end_number()
+            if k in RADIXES.values():
+                self.radix = next(r for r, name in RADIXES.items() if name == k)
+            else:
+                self.word = next(w for w, name in WORDS.items() if name == k)
+            # Every number of the line becomes its pattern in the word.
+            mask = (1 << self.word) - 1
+            self.tokens = [Fraction(whole(t) & mask) if isinstance(t, Fraction) else t for t in self.tokens]
+            return
+        if k == "BACKSPACE":
+            return  # it takes back the refused digit before it
+        tapped = k.startswith("[") and k.endswith("]")
+        k = k[1:-1] if tapped else k
+        if len(k) == 1 and k.upper() in "0123456789ABCDEF":
+            if int(k, 16) < self.radix:
+                self.digits += k
+            return  # a digit the radix lacks: its key rests, typed it is refused
+        self.end_number()
+        if k in BINARY:
+            self.tokens.append(BINARY[k][0])
+        elif k in UNARY:
+            self.tokens += [UNARY[k], "("]
+        elif k != "=":
+            self.tokens.append(k)
+
+    def value(self):
+        self.end_number()
+        tokens = list(self.tokens)
+        levels = dict(TYPED, **{op: level for op, level in BINARY.values()})
+
+        def primary():
+            t = tokens.pop(0)
+            if t == "(":
+                v = expression(0)
+                tokens.pop(0)  # ")"
+                return v
+            if t in ("not", "cpl"):
+                tokens.pop(0)  # "("
+                v = expression(0)
+                tokens.pop(0)
+                return unary(t, v, self.word)
+            return t
+
+        def expression(floor):
+            left = primary()
+            while tokens and tokens[0] in levels and levels[tokens[0]] > floor:
+                op = tokens.pop(0)
+                right = expression(levels[op])
+                left = operate(op, left, right, self.word)
+            return left
+
+        return expression(0)
+
+
+def expected(word, radix, keys):
+    """(word, radix, value) the line shows after the keys, or value None for a message."""
+    line = Line(word, radix)
+    try:
+        for k in keys:
+            line.key(k)
+        return line.word, line.radix, line.value()
+    except NoValue:
+        return line.word, line.radix, None
+
+
+def typed_number(rng, word, radix, branches):
+    """Keys of an operand (a value of the word, sometimes a small count)."""
+    mask = (1 << word) - 1
+    r = rng.random()
+    v = rng.choice((0, 1, mask, 1 << (word - 1))) if r < 0.15 else rng.randrange(1, 20) if r < 0.5 else \
+        rng.randrange(1 << word)
+    if radix == 10 and rng.random() < 0.2:
+        branches.add("negative decimal")
+        return list("(0-%d)" % (v or 1))
+    text = base_bits_check.digits(v, radix)
+    keys = list(text.lower() if radix == 16 and rng.random() < 0.5 else text)
+    if radix in (2, 8) and rng.random() < 0.15:
+        # A digit the radix lacks in the middle: its pad key rests, and the
+        # same digit typed is refused until Backspace takes it back.
+        k = rng.randrange(len(keys) + 1)
+        digit = str(rng.randrange(radix, 10))
+        if rng.random() < 0.5:
+            keys[k:k] = ["[%s]" % digit]
+            branches.add("digit the radix lacks tapped")
+        else:
+            keys[k:k] = [digit, "BACKSPACE"]
+            branches.add("digit the radix lacks typed")
+    return keys
+
+
+def beside_case(rng, labels, word, radix):
+    """A shift, rotation or mod beside x or /, where their levels decide:
+    a SHL n x m is a SHL (n x m), a x b mod c is (a x b) mod c."""
+    branches = {"radix %d" % radix, "word %d" % word, "shift or mod beside x or /", "precedence"}
+    op = rng.choice([k for k in ("SHL", "SHR", "RTL", "RTR", "mod") if k in labels])
+    branches.add("key " + op)
+    small = lambda n: list(base_bits_check.digits(n, radix))
+    if op == "mod":
+        keys = small(rng.randint(2, 30)) + ["*"] + small(rng.randint(2, 30)) + ["mod"] + small(rng.randint(3, 9))
+    else:
+        keys = small(rng.randint(1, 200)) + [op] + small(rng.randint(1, 3)) + ["*"] + small(rng.randint(2, 3))
+    return keys + ["="], branches
+
+
+def make_case(rng, labels, word, radix):
+    if rng.random() < 0.1:
+        return beside_case(rng, labels, word, radix)
+    branches = {"radix %d" % radix, "word %d" % word}
+    ops = [k for k in BINARY if k in labels] + list(TYPED)
+    unaries = [k for k in UNARY if k in labels]
+    keys = []
+    depth = 0
+    count = rng.randint(1, 4)
+    used = []
+    for n in range(count):
+        if rng.random() < 0.15 and n < count - 1:
+            keys.append("(")
+            depth += 1
+            branches.add("brackets")
+        if unaries and rng.random() < 0.15:
+            u = rng.choice(unaries)
+            keys += [u] + typed_number(rng, word, radix, branches) + [")"]
+            branches.add("key " + u)
+        else:
+            keys += typed_number(rng, word, radix, branches)
+        if depth and rng.random() < 0.4:
+            keys.append(")")
+            depth -= 1
+        if n < count - 1:
+            op = rng.choice(ops)
+            if op in ("SHL", "SHR", "RTL", "RTR"):
+                keys.append(op)
+                keys += list(base_bits_check.digits(rng.randrange(0, word + 1), radix))
+                used.append(op)
+                if n == count - 2:
+                    break  # the count was the last operand
+                op = rng.choice(ops)
+                while op in ("SHL", "SHR", "RTL", "RTR"):
+                    op = rng.choice(ops)
+            if op == "/" and rng.random() < 0.3:
+                keys += ["/", "0"]
+                branches.add("division by zero")
+                op = rng.choice(list(TYPED))
+            keys.append(op)
+            used.append(op)
+    keys += [")"] * depth
+    keys.append("=")
+    for op in used:
+        if op in BINARY:
+            branches.add("key " + op)
+        if op == "/":
+            branches.add("division")
+    levels = [BINARY[op][1] if op in BINARY else TYPED[op] for op in used]
+    if len(set(levels)) > 1:
+        branches.add("precedence")
+    r = rng.random()
+    if r < 0.12:
+        keys += [rng.choice([name for rr, name in RADIXES.items() if rr != radix]), "="]
+        branches.add("radix switched")
+    elif r < 0.2:
+        keys += [rng.choice([name for w, name in WORDS.items() if w != word]), "="]
+        branches.add("word size switched")
+    return keys, branches
+
+
+def generate(seed, count, labels_file):
+    with open(labels_file, encoding="utf-8") as f:
+        labels = {line.strip() for line in f if line.strip()}
+    missing = [k for k in list(BINARY) + list(UNARY) if k not in labels]
+    if missing:
+        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    rng = random.Random(seed)
+    cases = []
+    for n in range(count):
+        word = list(WORDS)[n % len(WORDS)]
+        radix = list(RADIXES)[(n // len(WORDS)) % len(RADIXES)]
+        while True:
+            if n % 12 == 5:  # a 32-bit word in decimal, once in twelve: mod beyond 32 bits
+                keys = list(str(rng.randrange(1 << 31, 1 << 32))) + ["mod"] + list(str(rng.randint(2, 9))) + ["="]
+                branches = {"radix %d" % radix, "word %d" % word, "key mod"}
+            elif n % 12 in (8, 11):
+                # Once in twelve each: a negative result in a word; a
+                # division, by 0 or (every other time) whole.
+                branches = {"radix %d" % radix, "word %d" % word}
+                a, b = rng.randint(1, 60), rng.randint(61, 200)
+                if n % 12 == 8:
+                    x, op, y = a, "-", b
+                elif n // 12 % 2:
+                    x, op, y = a * b, "/", a
+                    branches.add("division")
+                else:
+                    x, op, y = a, "/", 0
+                keys = list(base_bits_check.digits(x, radix)) + [op] + list(base_bits_check.digits(y, radix)) + ["="]
+            else:
+                keys, branches = make_case(rng, labels, word, radix)
+            try:
+                w, r, value = expected(word, radix, keys)
+            except Unusable:
+                continue
+            if value is None and "mod" in keys:
+                branches.add("mod beyond 32 bits")
+            elif value is None:
+                branches.add("division by zero")
+            elif value < 0 and r != 10:
+                branches.add("negative result in a word")
+            break
+        cases.append((word, radix, "%d %d\t%s\t%s" % (word, radix, ",".join(sorted(branches)), " ".join(keys))))
+    cases.sort(key=lambda c: (c[0], -c[1]))
+    return [line for _, _, line in cases]
+
+
+def check(lines):
+    counts = {name: 0 for name in BRANCHES}
+    checked = disagreed = 0
+    for line in lines:
+        if not line.strip():
+            continue
+        head, branches, keys, shown = line.rstrip("\n").split("\t")
+        word, radix = (int(x) for x in head.split())
+        checked += 1
+        for b in filter(None, branches.split(",")):
+            counts[b] = counts.get(b, 0) + 1
+        try:
+            w, r, value = expected(word, radix, keys.split())
+        except Unusable:
+            w, r, value = word, radix, "unusable"
+        if value is None:
+            ok = base_bits_check.shown_value(shown, w, 10) is None and shown != ""
+            want = "a message"
+        elif value == "unusable":
+            ok, want = False, "no case of the model"
+        elif r == 10:
+            want = mpmath.mpf(value.numerator) / value.denominator
+            ok = agrees(shown, want)
+        else:
+            # A word holds the whole part of a quotient (toward zero).
+            want = int(value) & ((1 << w) - 1)
+            ok = base_bits_check.shown_value(shown, w, r) == want
+        if not ok:
+            disagreed += 1
+            print("disagree: %s [%s] shown %r, model %s" % (head, keys, shown, want))
+    return checker_report.close(counts, BRANCHES, checked, disagreed)
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "generate":
+        print("\n".join(generate(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])))
+        return 0
+    if len(sys.argv) == 2 and sys.argv[1] == "check":
+        return 0 if check(sys.stdin.readlines()) else 1
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
