@@ -268,17 +268,20 @@ protected:
     std::map<std::string, int> branches;  // each branch of kBranches: how often the walk took it
 
     void took(const std::string& branch) { ++branches[branch]; }
-    // The path acted on: whether it names a German item, or an item in (or
-    // of) a category that has a sibling reading alike in other letter case.
-    void tookPath(const Path& path) {
-        if (std::any_of(path.begin(), path.end(), german)) took("a German name");
+    // Whether the item is in (or is) a category that has a sibling reading
+    // alike in other letter case.
+    bool inNamesakeSibling(const Path& path) {
         for (std::size_t level = 1; level <= path.size(); ++level) {
             const Path item(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(level));
-            if (model.find(item)->category && model.otherNamesake(item, item.back(), true)) {
-                took("a namesake in a sibling spelled in other case");
-                break;
-            }
+            if (model.find(item)->category && model.otherNamesake(item, item.back(), true)) return true;
         }
+        return false;
+    }
+    // The path acted on: whether it names a German item, or an item of a
+    // category with a namesake sibling.
+    void tookPath(const Path& path) {
+        if (std::any_of(path.begin(), path.end(), german)) took("a German name");
+        if (inNamesakeSibling(path)) took("a namesake in a sibling spelled in other case");
     }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
@@ -488,12 +491,13 @@ protected:
         ASSERT_TRUE(tapLabel("Yes"));
         model.detach(path);
     }
-    void edit(const Path& path) {
+    // `caseOnly`: a rename that changes letter case alone, for sure.
+    void edit(const Path& path, bool forceCaseOnly = false) {
         const bool isCategory = model.find(path)->category;
-        const bool rename = path.back().size() < 10 && pick(2) == 0;
+        const bool rename = forceCaseOnly || (path.back().size() < 10 && pick(2) == 0);
         // Half the renames change letter case alone: onto a sibling that
         // reads alike they are refused, else the name takes the new case.
-        const bool caseOnly = rename && pick(2) == 0;
+        const bool caseOnly = forceCaseOnly || (rename && pick(2) == 0);
         log += (rename ? (caseOnly ? "rename (case) " : "rename ") : "edit ") + joined(path) + "; ";
         if (rename) took(caseOnly ? "rename (letter case only)" : "rename");
         tookPath(path);
@@ -682,6 +686,18 @@ protected:
             steps.push_back([&, path] { move(path); });
             steps.push_back([&, path] { move(path); });
             if (pick(2) == 0) steps.push_back([&, path] { remove(path); });
+            // An item in a category with a sibling spelled in other letter
+            // case ("Qe" and "qe") is removed or moved more often: its row
+            // must act on its own path, never on the namesake's twin.
+            if (inNamesakeSibling(path)) {
+                steps.push_back([&, path] { move(path); });
+                steps.push_back([&, path] { remove(path); });
+            }
+            // A starred formula removed now and then: its star must go too.
+            if (model.find(path)->starred) steps.push_back([&, path] { remove(path); });
+            // A rename in letter case alone onto a namesake's name: refused.
+            if (model.otherNamesake(path, otherCase(path.back()), isCategory))
+                steps.push_back([&, path] { edit(path, true); });
         }
         steps[static_cast<std::size_t>(pick(static_cast<int>(steps.size())))]();
     }
