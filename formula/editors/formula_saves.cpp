@@ -143,7 +143,7 @@ std::optional<QMFormulaDictionary> LibraryItemOfRecord(const FORMULA_NODE_INFO& 
         std::optional<QMFormulaDictionary> next;
         for (const foundation::Value& value : current->formulaChildArray().value_or(foundation::Array())) {
             auto item = FormulaItemFromValue(value);
-            if (!item || !AsciiCaseEqual(item->formulaName().value_or(""), path[level])) continue;
+            if (!item || !SameStoredName(item->formulaName().value_or(""), path[level])) continue;
             const std::uint32_t type = FormulaNodeTypeForType(item->formulaType());
             if (last ? type == info.m_NodeInfo.m_uiNodeType : type == kFormulaNodeCategory) {
                 next = item;

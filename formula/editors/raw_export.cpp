@@ -8,6 +8,7 @@
 #include "editors/formula_saves.h"
 #include "foundation/file_system.h"
 #include "library/module_state.h"
+#include "library/sibling_names.h"
 #include "library/string_helpers.h"
 #include "store/book_file.h"
 #include "store/book_rewriters.h"
@@ -168,15 +169,20 @@ bool BuildRawEditText(const WizardRecords& records, const std::vector<_fornode>&
     for (std::size_t g = 0; g + 1 < parts.size(); ++g) {
         std::string part;
         // A category of the wanted name counts only under the category
-        // matched one level up.
-        for (const _fornode& e : entries) {
-            if (e.m_uiNodeType != kFormulaNodeCategory) continue;
-            const auto ids = idParts(e.m_szNodeId);
-            if (ids.size() != g + 1 || !std::equal(path.begin(), path.end(), ids.begin())) continue;
-            if (AsciiCaseEqual(TrimCopy(std::string(FieldText(e.m_szNodeName, kNodeNameSize)), " "), parts[g])) {
-                part = ids.back();
-                break;
+        // matched one level up: the one spelled exactly so, since "Qe" and
+        // "qe" may stand side by side, else one whose name reads alike.
+        for (bool exact : {true, false}) {
+            for (const _fornode& e : entries) {
+                if (e.m_uiNodeType != kFormulaNodeCategory) continue;
+                const auto ids = idParts(e.m_szNodeId);
+                if (ids.size() != g + 1 || !std::equal(path.begin(), path.end(), ids.begin())) continue;
+                const std::string name = TrimCopy(std::string(FieldText(e.m_szNodeName, kNodeNameSize)), " ");
+                if (exact ? SameStoredName(name, parts[g]) : NamesReadAlike(name, parts[g])) {
+                    part = ids.back();
+                    break;
+                }
             }
+            if (!part.empty()) break;
         }
         const bool fresh = part.empty();
         if (fresh) part = std::to_string(greatestAt(g + 1) + 1);

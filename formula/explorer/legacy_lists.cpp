@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "library/module_state.h"
+#include "library/sibling_names.h"
 
 namespace {
 
-bool sameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+// Book names as an older list spelled them: letter case aside.
+bool sameBook(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// An entry names an item by its exact stored path: "/Qe/" and "/qe/" side
+// by side are two categories, and each entry follows only its own.
+bool sameText(const char* a, const char* b) { return SameStoredName(a, b); }
 
 void freeRecords(_fornode& node) {
     DeleteFormulaDes(&node.pFormulasDes);
@@ -20,8 +26,8 @@ std::string categoryPath(const _fornode& category) {
     return std::string(category.m_szTrace) + category.m_szNodeName + "/";
 }
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+bool startsWithPath(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && SameStoredName(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 int levelOfTrace(const std::string& trace) { return static_cast<int>(std::count(trace.begin(), trace.end(), '/')); }
@@ -46,7 +52,7 @@ void UpdateFavHisAfterMove(const FORMULA_NODE_INFO& oldItem, const std::string& 
             const std::string oldPath = std::string(was.m_szTrace) + was.m_szNodeName + "/";
             const std::string newPath = std::string(newNode.m_szTrace) + newNode.m_szNodeName + "/";
             for (FORMULA_NODE_INFO& entry : *list) {
-                if (!sameText(entry.m_szBook, oldItem.m_szBook)) continue;
+                if (!sameBook(entry.m_szBook, oldItem.m_szBook)) continue;
                 const std::string trace = entry.m_NodeInfo.m_szTrace;
                 // The category's own entry goes with it too.
                 if (sameText(entry.m_NodeInfo.m_szTrace, was.m_szTrace) &&
@@ -64,7 +70,7 @@ void UpdateFavHisAfterMove(const FORMULA_NODE_INFO& oldItem, const std::string& 
             continue;
         }
         for (FORMULA_NODE_INFO& entry : *list) {
-            if (!sameText(entry.m_szBook, oldItem.m_szBook) || !sameText(entry.m_NodeInfo.m_szTrace, was.m_szTrace) ||
+            if (!sameBook(entry.m_szBook, oldItem.m_szBook) || !sameText(entry.m_NodeInfo.m_szTrace, was.m_szTrace) ||
                 !sameText(entry.m_NodeInfo.m_szNodeName, was.m_szNodeName))
                 continue;
             place(entry, newNode.m_szTrace, destinationBook, newNode.m_nLevelNode);
@@ -86,17 +92,17 @@ void UpdateFavHisAfterDeleteItem(const FORMULA_NODE_INFO& removed) {
             const std::string path = categoryPath(node);
             for (std::size_t i = list->size(); i-- > 0;) {
                 const FORMULA_NODE_INFO& entry = (*list)[i];
-                if (!sameText(entry.m_szBook, removed.m_szBook)) continue;
+                if (!sameBook(entry.m_szBook, removed.m_szBook)) continue;
                 const bool itself = entry.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory &&
                                     sameText(entry.m_NodeInfo.m_szTrace, node.m_szTrace) &&
                                     sameText(entry.m_NodeInfo.m_szNodeName, node.m_szNodeName);
-                if (itself || startsWithIgnoringCase(entry.m_NodeInfo.m_szTrace, path)) erase(*list, i);
+                if (itself || startsWithPath(entry.m_NodeInfo.m_szTrace, path)) erase(*list, i);
             }
             continue;
         }
         for (std::size_t i = 0; i < list->size(); ++i) {
             const FORMULA_NODE_INFO& entry = (*list)[i];
-            if (sameText(entry.m_szBook, removed.m_szBook) && sameText(entry.m_NodeInfo.m_szTrace, node.m_szTrace) &&
+            if (sameBook(entry.m_szBook, removed.m_szBook) && sameText(entry.m_NodeInfo.m_szTrace, node.m_szTrace) &&
                 sameText(entry.m_NodeInfo.m_szNodeName, node.m_szNodeName)) {
                 erase(*list, i);
                 break;
@@ -115,14 +121,14 @@ void UpdateFavHisAfterReplace(const FORMULA_NODE_INFO& namesake, const FORMULA_N
         for (std::size_t i = list->size(); i-- > 0;) {
             FORMULA_NODE_INFO& entry = (*list)[i];
             const std::string trace = entry.m_NodeInfo.m_szTrace;
-            const bool ofMoved = sameText(entry.m_szBook, moved.m_szBook) &&
+            const bool ofMoved = sameBook(entry.m_szBook, moved.m_szBook) &&
                                  ((sameText(entry.m_NodeInfo.m_szTrace, moved.m_NodeInfo.m_szTrace) &&
                                    sameText(entry.m_NodeInfo.m_szNodeName, moved.m_NodeInfo.m_szNodeName)) ||
                                   (moved.m_NodeInfo.m_uiNodeType == kFormulaNodeCategory && trace.starts_with(movedPath)));
-            if (ofMoved || !sameText(entry.m_szBook, namesake.m_szBook)) continue;
+            if (ofMoved || !sameBook(entry.m_szBook, namesake.m_szBook)) continue;
             const bool itself =
                 sameText(entry.m_NodeInfo.m_szTrace, gone.m_szTrace) && sameText(entry.m_NodeInfo.m_szNodeName, gone.m_szNodeName);
-            const bool below = gone.m_uiNodeType == kFormulaNodeCategory && startsWithIgnoringCase(trace, gonePath);
+            const bool below = gone.m_uiNodeType == kFormulaNodeCategory && startsWithPath(trace, gonePath);
             if (!itself && !below) continue;
             freeRecords(entry.m_NodeInfo);
             list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));

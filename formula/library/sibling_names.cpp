@@ -14,6 +14,8 @@ std::string shownAt(std::string_view book, std::string_view trace, bool category
 
 bool NamesReadAlike(std::string_view a, std::string_view b) { return FoldCaseUtf8(a) == FoldCaseUtf8(b); }
 
+bool SameStoredName(std::string_view a, std::string_view b) { return a == b; }
+
 bool SiblingNamesClash(std::string_view book, std::string_view trace, bool category, std::string_view a,
                        std::string_view b) {
     return NamesReadAlike(a, b) || NamesReadAlike(shownAt(book, trace, category, a), shownAt(book, trace, category, b));

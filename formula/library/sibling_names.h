@@ -16,6 +16,11 @@
 // Whether names `a` and `b` read alike once letter case is folded.
 bool NamesReadAlike(std::string_view a, std::string_view b);
 
+// Whether two stored names (or traces) are those of one item: exactly as
+// stored, byte for byte. Every lookup of an item by its place uses this, so
+// "Qe/F" and "qe/F" side by side are two items, each reached by its own row.
+bool SameStoredName(std::string_view a, std::string_view b);
+
 // Whether two stored names of siblings at `trace` in `book` clash: alike as
 // stored, or alike as the screen shows them (a category at a bundled book's
 // top level shows the language pack's name).

@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "library/module_state.h"
+#include "library/sibling_names.h"
 #include "tree/formula_tree.h"
 
 namespace {
 
-bool sameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+// Book names as an older list spelled them: letter case aside.
+bool sameBook(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// An entry names an item by its exact stored path: "/Qe/" and "/qe/" side
+// by side are two categories, and each entry follows only its own.
+bool sameText(const char* a, const char* b) { return SameStoredName(a, b); }
 
 bool inRange(int row, std::size_t size) { return row >= 0 && static_cast<std::size_t>(row) < size; }
 
@@ -69,7 +75,7 @@ void UpdateFavHisAfterEditItem(const FORMULA_NODE_INFO& oldRecord) {
             const std::string oldPath = categoryPath(oldRecord.m_NodeInfo);
             const std::string newPath = categoryPath(newRecord);
             for (FORMULA_NODE_INFO& entry : *list) {
-                if (!sameText(entry.m_szBook, oldRecord.m_szBook)) continue;
+                if (!sameBook(entry.m_szBook, oldRecord.m_szBook)) continue;
                 const std::string trace = entry.m_NodeInfo.m_szTrace;
                 // Only the leading path is the category's: /a/data/ renamed
                 // from a to c is /c/data/.
@@ -82,7 +88,7 @@ void UpdateFavHisAfterEditItem(const FORMULA_NODE_INFO& oldRecord) {
             continue;
         }
         for (FORMULA_NODE_INFO& entry : *list) {
-            if (!sameText(entry.m_szBook, oldRecord.m_szBook) ||
+            if (!sameBook(entry.m_szBook, oldRecord.m_szBook) ||
                 !sameText(entry.m_NodeInfo.m_szTrace, oldRecord.m_NodeInfo.m_szTrace) ||
                 !sameText(entry.m_NodeInfo.m_szNodeName, oldRecord.m_NodeInfo.m_szNodeName))
                 continue;

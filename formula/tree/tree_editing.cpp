@@ -82,7 +82,7 @@ bool placeableRecord(const _fornode& record, std::string_view name) {
 CTreeNode* CTreeDataFormula::FindNodeByNameAndTrace(CTreeNode* start, std::string_view name, std::string_view trace,
                                                     std::uint32_t type) {
     return walkFrom(start, [&](const CTreeNode& n) {
-        return AsciiCaseEqual(n.m_strTrace, trace) && AsciiCaseEqual(n.m_strNodeName, name) && n.m_uiNodeType == type;
+        return SameStoredName(n.m_strTrace, trace) && SameStoredName(n.m_strNodeName, name) && n.m_uiNodeType == type;
     });
 }
 
@@ -99,8 +99,8 @@ CTreeNode* CTreeDataFormula::FindNode(const _fornode& record) const {
     const std::string_view trace = treeTraceOf(record);
     if (trace.empty()) return FindNodeByNameAndLevel(m_pRoot->m_pChild, name, record.m_uiNodeType, record.m_nLevelNode);
     return walkFrom(m_pRoot->m_pChild, [&](const CTreeNode& n) {
-        return n.m_strNodeName == name && n.m_uiNodeType == record.m_uiNodeType &&
-               n.m_nLevelNode == record.m_nLevelNode && AsciiCaseEqual(n.m_strTrace, trace);
+        return SameStoredName(n.m_strNodeName, name) && n.m_uiNodeType == record.m_uiNodeType &&
+               n.m_nLevelNode == record.m_nLevelNode && SameStoredName(n.m_strTrace, trace);
     });
 }
 
@@ -145,11 +145,14 @@ namespace {
 
 // The category child of that name: the one spelled exactly so first, since
 // categories whose names differ only in case (A and a) may stand side by
-// side; otherwise the first that matches ignoring case.
-CTreeNode* categoryChild(CTreeNode* parent, std::string_view name, const std::string& trace) {
+// side; otherwise the first whose name reads alike (a path typed in other
+// letter case names the category there).
+CTreeNode* categoryChild(CTreeNode* parent, std::string_view name) {
     for (CTreeNode* child = parent->m_pChild; child; child = child->m_pNext)
-        if (child->m_uiNodeType == kFormulaNodeCategory && child->m_strNodeName == name) return child;
-    return CTreeDataFormula::FindNodeByNameAndTrace(parent->m_pChild, name, trace, kFormulaNodeCategory);
+        if (child->m_uiNodeType == kFormulaNodeCategory && SameStoredName(child->m_strNodeName, name)) return child;
+    for (CTreeNode* child = parent->m_pChild; child; child = child->m_pNext)
+        if (child->m_uiNodeType == kFormulaNodeCategory && NamesReadAlike(child->m_strNodeName, name)) return child;
+    return nullptr;
 }
 
 }  // namespace
@@ -164,7 +167,7 @@ CTreeNode* CTreeDataFormula::FindNamesakeInCategory(const _fornode& record, cons
     std::string trace = "/";
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         if (!current->m_pChild) return nullptr;
-        current = categoryChild(current, path[i], trace);
+        current = categoryChild(current, path[i]);
         if (!current) return nullptr;
         trace += current->m_strNodeName;
         trace += '/';
@@ -195,7 +198,7 @@ CTreeNode* CTreeDataFormula::InsertNodeAtPath(const _fornode& record, const std:
         // Below a category just created there is nothing to look up.
         CTreeNode* found = nullptr;
         if (!firstCreated && current->m_pChild)
-            found = categoryChild(current, path[i], trace);
+            found = categoryChild(current, path[i]);
         if (found) {
             current = found;
             // The trace takes the name as the tree spells it, so that every

@@ -20,6 +20,7 @@
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/event_list_view.h"
 #include "datecalc/more_page.h"
+#include "datecalc/timer_editor.h"
 #include "datecalc/timer_page.h"
 #include "foundation/clock.h"
 #include "foundation/property_list.h"
@@ -213,6 +214,36 @@ TEST_F(AlarmAlertsAppTest, TheEventListsControlsSpeakTheLanguageChosenSinceTheyS
     openTimersPage();
     EXPECT_EQ(viewLabelled("Addieren"), nullptr);
     EXPECT_NE(viewLabelled("Hinzuf\u00FCgen"), nullptr);
+}
+
+// Mended: the timer editor's Cancel and Escape threw a typed name away
+// without a word.
+TEST_F(AlarmAlertsAppTest, LeavingTheTimerEditorWithATypedNameAsksFirst) {
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        if (!byEscape) startOverInAnEmptyHome();
+        launch();
+        openTimersPage();
+        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
+        host->finishAnimations();
+        host->advance(0.5);
+        UITimerViewController& timers = *pager().dateCalculatorController()->m_pMoreDateCalcViewCtrl->m_pTimerViewCtrl;
+        ASSERT_NE(timers.editor(), nullptr);
+        UIAddEditCountClockViewController& editor = *timers.editor();
+        host->window().renderFrame();  // the name's row laid out where a frame shows it
+        ASSERT_TRUE(host->tap(editor.nameField()));
+        for (char c : std::string("Egg")) runScriptLines({std::string("type ") + c});
+        expectLeavingAsksFirst(
+            [&] {
+                if (byEscape)
+                    runScriptLines({"key Escape"});
+                else
+                    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
+            },
+            [&] { return editor.nameField()->text(); }, "Egg");
+        EXPECT_FALSE(editor.isViewLoaded() && editor.view()->window()) << "Discard left the editor up";
+        quitApp();
+    }
 }
 
 // ---------------------------------------------------------------- one alert per finish

@@ -26,6 +26,7 @@
 #include "shell/settings_store.h"
 #include "tipcalc/tip_calc_view.h"
 #include "ui/accessibility_name.h"
+#include "ui/alert_view.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/button.h"
@@ -295,6 +296,22 @@ std::string AppTest::dumpText() {
     std::string error;
     EXPECT_TRUE(host::ScriptRunner(*host).run(script, error)) << error;
     return foundation::readFileText(path).value_or("");
+}
+
+void AppTest::expectLeavingAsksFirst(const std::function<void()>& leave, const std::function<std::string()>& shown,
+                                     const std::string& typed) {
+    leave();
+    settle();
+    ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "left without a question";
+    EXPECT_EQ(ui::AlertView::visibleAlert()->title(), "Unsaved changes");
+    ASSERT_TRUE(tapLabelled("Keep editing")) << dumpText();
+    settle();
+    EXPECT_EQ(shown(), typed) << "the typed text went with Keep editing";
+    leave();
+    settle();
+    ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "left without a question the second time";
+    ASSERT_TRUE(tapLabelled("Discard")) << dumpText();
+    settle();
 }
 
 namespace {

@@ -133,6 +133,11 @@ protected:
     void runScriptLines(const std::vector<std::string>& lines, double stepSeconds = 0.1);
     // The screen's dump as a script's `dump` step writes it, read back.
     std::string dumpText();
+    // Leaving a screen over typed text (`leave`: Escape, or a tap on its
+    // Cancel) asks "Unsaved changes" first: "Keep editing" keeps the screen,
+    // whose `shown()` text is still `typed`; leaving again, "Discard" lets it go.
+    void expectLeavingAsksFirst(const std::function<void()>& leave, const std::function<std::string()>& shown,
+                                const std::string& typed);
     // Turns the tip page's wheels to these rows (percent, people) as a pick does.
     static void pickTip(ZRTipCalcView& tip, int percentRow, int peopleRow);
     // The formula page showing the one formula a search finds (typed in the

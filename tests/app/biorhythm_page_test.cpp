@@ -183,6 +183,30 @@ TEST_F(BiorhythmPageTest, ClosingTheWindowWhileANameIsTypedEndsCleanly) {
     EXPECT_EQ(bio().detailsController()->nameLabel()->text(), "No name");
 }
 
+// Mended: the profile editor's Cancel and Escape threw a typed name away
+// without a word.
+TEST_F(BiorhythmPageTest, LeavingTheProfileEditorWithATypedNameAsksFirst) {
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        launchOnBioPage();
+        UIBioProfileViewController& profiles = openNewProfileEditor();
+        ASSERT_NE(profiles.editor(), nullptr);
+        UIBioAdEditProfileViewController& editor = *profiles.editor();
+        host->tap(editor.nameField());
+        for (char c : std::string("Ann")) runScriptLines({std::string("type ") + c});
+        expectLeavingAsksFirst(
+            [&] {
+                if (byEscape)
+                    runScriptLines({"key Escape"});
+                else
+                    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
+            },
+            [&] { return editor.nameField()->text(); }, "Ann");
+        EXPECT_FALSE(editor.isViewLoaded() && editor.view()->window()) << "Discard left the editor up";
+        quitApp();
+    }
+}
+
 // The mouse wheel on the page: it scrolls the details text under the chart
 // 40 points a notch, and turns the birthday picker of the profile editor a
 // row a notch (1 March 1990, a month on and two days on: 3 April 1990).

@@ -409,6 +409,33 @@ TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
     }
 }
 
+// Mended: Add Event asked about a typed name only when the window closed;
+// its Cancel and Escape threw the name away without a word.
+TEST_F(DatePageTest, LeavingAddEventWithATypedNameByCancelOrEscapeAsksFirst) {
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        launch();
+        UICounterViewCtrl& counters = showCounterList();
+        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
+        host->finishAnimations();
+        run(0.6);
+        UIAddEditCounterViewController* editor = counters.listView()->editor();
+        ASSERT_TRUE(editor && editor->isViewLoaded() && editor->view()->window());
+        ASSERT_TRUE(host->tap(editor->nameField()));
+        for (char c : std::string("Dentist")) runScriptLines({std::string("type ") + c});
+        expectLeavingAsksFirst(
+            [&] {
+                if (byEscape)
+                    runScriptLines({"key Escape"});
+                else
+                    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
+            },
+            [&] { return editor->nameField()->text(); }, "Dentist");
+        EXPECT_FALSE(editor->isViewLoaded() && editor->view()->window()) << "Discard left the form up";
+        quitApp();
+    }
+}
+
 // The event list's add button sat 3 points past the bottom of the page,
 // cut by the tab bar's edge: the list was as tall as the screen less 110
 // points, the page only as tall as the screen less the status strip, the

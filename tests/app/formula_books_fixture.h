@@ -31,6 +31,7 @@
 #include "foundation/folders.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
+#include "screens/favorites_history_list.h"
 #include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
@@ -152,6 +153,33 @@ protected:
     }
 
     ui::AlertView* alert() { return ui::AlertView::visibleAlert(); }
+
+    // Whether the formula page shows the formula open as a favourite: its
+    // star button's picture.
+    bool shownStarred() { return formula().favoriteImageName() == "fImages/Favorite.png"; }
+    // The names the favourites tab lists, read from its rows' labels, sorted;
+    // the formula list's tab shown again after.
+    std::vector<std::string> favouriteNames() {
+        std::vector<std::string> names;
+        EXPECT_TRUE(host->tap(formula().tabButton(kFormulaTabFavorites)));
+        calm();
+        FavoriteCtrl* favourites = formula().favoritesViewController();
+        EXPECT_NE(favourites, nullptr);
+        if (favourites)
+            for (int row = 0; row < favourites->tableView()->numberOfRowsInSection(0); ++row) {
+                ui::TableViewCell* cell = shownCell(*favourites->tableView(), row);
+                ui::View* name = cell ? findShownView(*cell, [](ui::View& v) {
+                    auto* label = dynamic_cast<ui::Label*>(&v);
+                    return label && !label->text().empty();
+                })
+                                      : nullptr;
+                names.push_back(name ? static_cast<ui::Label*>(name)->text() : "?");
+            }
+        EXPECT_TRUE(host->tap(formula().tabButton(kFormulaTabFormulas)));
+        calm();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // The library item at these names from the root, book first.
     static std::optional<QMFormulaDictionary> libraryItem(const std::vector<std::string>& path) {

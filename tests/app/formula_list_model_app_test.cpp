@@ -9,6 +9,15 @@
 // editor shows the path of the row tapped, and a removal or a move changes
 // the row tapped, or the file read back differs from the model.
 //
+// The model holds the user's stars too: a formula opened shows its star as
+// the model says, the favourites tab lists the names of the starred
+// formulas that still stand, and a removal, a replace or a category's
+// removal takes its formulas' stars with them, while a move or a rename
+// keeps them. Names that differ only in letter case (ASCII and German
+// letters) stand side by side as siblings, and renames change letter case
+// alone; every branch of the walk is counted, and a branch the fixed
+// sample never took fails the test.
+//
 // A fixed seed and a few short walks run with the tests; the long run sets
 // ZORVEX_FORMULA_WALKS (walks) and ZORVEX_FORMULA_WALK_STEPS (steps a walk)
 // and, to try other walks, ZORVEX_FORMULA_WALK_SEED.
@@ -16,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <random>
 
 #include "book_file_reader.h"
@@ -29,6 +39,7 @@ struct ModelNode {
     std::string name;
     bool category = false;
     std::vector<ModelNode> children;
+    bool starred = false;  // a formula among the favourites
 };
 
 using Path = std::vector<std::string>;  // names from the book's top level down
@@ -149,6 +160,19 @@ public:
         }
         return out;
     }
+    // The names of the starred formulas, sorted: what the favourites tab lists.
+    std::vector<std::string> starredNames() {
+        std::vector<std::string> out;
+        for (const Path& path : below({}))
+            if (const ModelNode* node = find(path); node->starred) out.push_back(node->name);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static int starsIn(const ModelNode& node) {
+        int n = node.starred ? 1 : 0;
+        for (const ModelNode& child : node.children) n += starsIn(child);
+        return n;
+    }
     // Every item as the book file's reader gives its path ("/" after a category).
     std::vector<std::string> filePaths() {
         std::vector<std::string> out;
@@ -187,7 +211,8 @@ ModelNode category(const std::string& name, std::vector<ModelNode> children) { r
 // the user's items; "Qx one" and "Qx two" stand in several categories.
 // "Qe" and "qe", as an older version could leave them, are sibling
 // categories whose names differ only in letter case, each holding a "Qx
-// one"; "Äq" and "Qö" are German names. "Qb" stands in "Qa", in "Qc" and at
+// one"; "Äq" and "Qö" are German names, and "Äb" and "äb" German sibling
+// categories whose names differ only in letter case, each holding a "Qz". "Qb" stands in "Qa", in "Qc" and at
 // the top, so that a moved category meets a namesake and the replace question
 // counts what it holds.
 BookModel startingBook() {
@@ -198,6 +223,8 @@ BookModel startingBook() {
         category("Qe", {theory("Qx one")}),
         category("Qb", {theory("Qx two"), theory("Qz")}),
         category("qe", {theory("Qx one"), theory("Q\u00F6")}),
+        category("\u00C4b", {theory("Qz")}),
+        category("\u00E4b", {theory("Qz"), theory("Qx two")}),
         theory("Qx one"),
         theory("Qz"),
         theory("Q\u00D6"),
@@ -205,7 +232,22 @@ BookModel startingBook() {
     return model;
 }
 
-const char* const kSearchTexts[] = {"qx", "qx one", "qx two", "qz", "qa", "qb", "qe", "q\u00F6", "\u00E4q"};
+const char* const kSearchTexts[] = {"qx", "qx one", "qx two", "qz", "qa", "qb", "qe", "q\u00F6", "\u00E4q", "\u00C4b"};
+
+// Whether a name holds a letter beyond ASCII (the walk's German names).
+bool german(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The branches of the walk, each counted as the walk takes it; the fixed
+// sample must take every one.
+const char* const kBranches[] = {
+    "open a formula",       "star a formula",        "unstar a formula",         "rename (letter case only)",
+    "rename",               "rename refused",        "move",                     "move: replace Yes",
+    "move: replace No",     "remove a formula",      "remove a starred formula", "remove a category",
+    "a German name",        "a namesake in a sibling spelled in other case",    "search",
+    "a star gone with a replaced namesake or category",
+};
 
 // ---------------------------------------------------------------- the walk
 
@@ -223,6 +265,24 @@ protected:
     std::mt19937 random{1};
     std::string log;  // the steps so far, for a failure's message
     int replacedCategories = 0;  // replace questions about a category, their count checked
+    std::map<std::string, int> branches;  // each branch of kBranches: how often the walk took it
+
+    void took(const std::string& branch) { ++branches[branch]; }
+    // Whether the item is in (or is) a category that has a sibling reading
+    // alike in other letter case.
+    bool inNamesakeSibling(const Path& path) {
+        for (std::size_t level = 1; level <= path.size(); ++level) {
+            const Path item(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(level));
+            if (model.find(item)->category && model.otherNamesake(item, item.back(), true)) return true;
+        }
+        return false;
+    }
+    // The path acted on: whether it names a German item, or an item of a
+    // category with a namesake sibling.
+    void tookPath(const Path& path) {
+        if (std::any_of(path.begin(), path.end(), german)) took("a German name");
+        if (inNamesakeSibling(path)) took("a namesake in a sibling spelled in other case");
+    }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
 
@@ -307,6 +367,8 @@ protected:
         std::vector<std::string> paths = book_file::paths(*records);
         std::sort(paths.begin(), paths.end());
         ASSERT_EQ(paths, model.filePaths());
+        // The favourites tab lists the starred formulas that stand.
+        ASSERT_EQ(favouriteNames(), model.starredNames());
     }
 
     // ---- taps
@@ -360,14 +422,36 @@ protected:
     }
     void openFormula(const Path& path) {
         log += "open " + joined(path) + ", All; ";
+        took("open a formula");
+        tookPath(path);
         const int row = rowShowing(path);
         ASSERT_GE(row, 0);
         tapRow(row);
         ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        // The page shows the star of the formula tapped, as the model has it.
+        ASSERT_EQ(shownStarred(), model.find(path)->starred) << joined(path);
+        ASSERT_TRUE(tapLabel("All"));
+    }
+    // The formula opened and its star tapped: a favourite, or one no more.
+    void star(const Path& path) {
+        ModelNode* node = model.find(path);
+        log += (node->starred ? "unstar " : "star ") + joined(path) + "; ";
+        took(node->starred ? "unstar a formula" : "star a formula");
+        tookPath(path);
+        const int row = rowShowing(path);
+        ASSERT_GE(row, 0);
+        tapRow(row);
+        ASSERT_EQ(formula().mode(), kFormulaTabCalculate);
+        ASSERT_EQ(shownStarred(), node->starred) << joined(path);
+        ASSERT_TRUE(host->tap(formula().favoriteButton()));
+        calm();
+        node->starred = !node->starred;
+        ASSERT_EQ(shownStarred(), node->starred) << joined(path);
         ASSERT_TRUE(tapLabel("All"));
     }
     void runSearch(const std::string& text) {
         log += "search \"" + text + "\"; ";
+        took("search");
         search(text);
         searching = true;
         searchText = text;
@@ -396,6 +480,10 @@ protected:
     }
     void remove(const Path& path) {
         log += "remove " + joined(path) + "; ";
+        const ModelNode* node = model.find(path);
+        took(node->category ? "remove a category" : node->starred ? "remove a starred formula" : "remove a formula");
+        if (node->category && BookModel::starsIn(*node) > 0) took("a star gone with a replaced namesake or category");
+        tookPath(path);
         const int row = rowShowing(path);
         ASSERT_GE(row, 0);
         tapRowIcon(row);
@@ -403,13 +491,16 @@ protected:
         ASSERT_TRUE(tapLabel("Yes"));
         model.detach(path);
     }
-    void edit(const Path& path) {
+    // `caseOnly`: a rename that changes letter case alone, for sure.
+    void edit(const Path& path, bool forceCaseOnly = false) {
         const bool isCategory = model.find(path)->category;
-        const bool rename = path.back().size() < 10 && pick(2) == 0;
+        const bool rename = forceCaseOnly || (path.back().size() < 10 && pick(2) == 0);
         // Half the renames change letter case alone: onto a sibling that
         // reads alike they are refused, else the name takes the new case.
-        const bool caseOnly = rename && pick(2) == 0;
+        const bool caseOnly = forceCaseOnly || (rename && pick(2) == 0);
         log += (rename ? (caseOnly ? "rename (case) " : "rename ") : "edit ") + joined(path) + "; ";
+        if (rename) took(caseOnly ? "rename (letter case only)" : "rename");
+        tookPath(path);
         const int row = rowShowing(path);
         ASSERT_GE(row, 0);
         tapRowIcon(row);
@@ -462,12 +553,17 @@ protected:
         }
         if (taken) {
             ASSERT_NE(alert(), nullptr) << "a namesake's name was taken";
+            took("rename refused");
             // The refusal names the sibling that holds the name.
             EXPECT_NE(alert()->message().find("\"" + model.otherNamesake(path, renamed, isCategory)->name + "\""),
                       std::string::npos)
                 << alert()->message();
             ASSERT_TRUE(tapLabel("OK"));
             ASSERT_TRUE(tapLabel("Back"));
+            // The name typed is work the editor asks about before it goes.
+            if (alert()) {
+                ASSERT_TRUE(tapLabel("Discard"));
+            }
             return;
         }
         model.find(path)->name = renamed;
@@ -501,6 +597,8 @@ protected:
         const Path to = choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))];
         const bool answerYes = pick(2) == 0;
         log += "move " + joined(path) + " to /" + joined(to) + "; ";
+        took("move");
+        tookPath(path);
         const int row = rowShowing(path);
         ASSERT_GE(row, 0);
         tapRowIcon(row);
@@ -545,6 +643,7 @@ protected:
             ++replacedCategories;
         }
         log += answerYes ? "(replace: Yes) " : "(replace: No) ";
+        took(answerYes ? "move: replace Yes" : "move: replace No");
         ASSERT_TRUE(tapLabel(answerYes ? "Yes" : "No"));
         if (!answerYes) {
             ASSERT_TRUE(tapLabel("Back"));
@@ -553,6 +652,7 @@ protected:
         Path namesakePath = to;
         namesakePath.push_back(namesake->name);
         if (namesakePath == path) return;  // the item itself: nothing changes
+        if (BookModel::starsIn(*namesake) > 0) took("a star gone with a replaced namesake or category");
         ModelNode moved = model.detach(path);
         model.detach(namesakePath);
         model.find(to)->children.push_back(std::move(moved));
@@ -581,10 +681,23 @@ protected:
             const bool isCategory = model.find(path)->category;
             steps.push_back([&, path, isCategory] { isCategory ? openCategory(path) : openFormula(path); });
             steps.push_back([&, path, isCategory] { isCategory ? openCategory(path) : openFormula(path); });
+            if (!isCategory) steps.insert(steps.end(), 2, [&, path] { star(path); });
             steps.push_back([&, path] { edit(path); });
             steps.push_back([&, path] { move(path); });
             steps.push_back([&, path] { move(path); });
             if (pick(2) == 0) steps.push_back([&, path] { remove(path); });
+            // An item in a category with a sibling spelled in other letter
+            // case ("Qe" and "qe") is removed or moved more often: its row
+            // must act on its own path, never on the namesake's twin.
+            if (inNamesakeSibling(path)) {
+                steps.push_back([&, path] { move(path); });
+                steps.push_back([&, path] { remove(path); });
+            }
+            // A starred formula removed now and then: its star must go too.
+            if (model.find(path)->starred) steps.push_back([&, path] { remove(path); });
+            // A rename in letter case alone onto a namesake's name: refused.
+            if (model.otherNamesake(path, otherCase(path.back()), isCategory))
+                steps.push_back([&, path] { edit(path, true); });
         }
         steps[static_cast<std::size_t>(pick(static_cast<int>(steps.size())))]();
     }
@@ -596,8 +709,8 @@ int fromEnvironment(const char* name, int otherwise) {
 }
 
 TEST_F(FormulaListModelAppTest, RandomWalksActOnTheRowTappedAndKeepTheBookAsTheModelSays) {
-    const int walks = fromEnvironment("ZORVEX_FORMULA_WALKS", 3);
-    const int steps = fromEnvironment("ZORVEX_FORMULA_WALK_STEPS", 30);
+    const int walks = fromEnvironment("ZORVEX_FORMULA_WALKS", 6);
+    const int steps = fromEnvironment("ZORVEX_FORMULA_WALK_STEPS", 40);
     const int seed = fromEnvironment("ZORVEX_FORMULA_WALK_SEED", 75);
     int taken = 0;
     for (int walk = 0; walk < walks; ++walk) {
@@ -617,8 +730,10 @@ TEST_F(FormulaListModelAppTest, RandomWalksActOnTheRowTappedAndKeepTheBookAsTheM
     }
     std::printf("formula list walks: %d walks, %d steps, %d category replace questions\n", walks, taken,
                 replacedCategories);
-    // The branch the count is said on: a walk that never reached it checked nothing of it.
+    for (const char* branch : kBranches) std::printf("  %s: %d\n", branch, branches[branch]);
+    // A branch a walk never reached checked nothing of it.
     EXPECT_GT(replacedCategories, 0) << "no category replace question: EMPTY";
+    for (const char* branch : kBranches) EXPECT_GT(branches[branch], 0) << branch << ": EMPTY";
 }
 
 }  // namespace

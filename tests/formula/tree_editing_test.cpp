@@ -124,7 +124,9 @@ Names ChildNames(const CTreeNode* node) {
 
 // ---- Lookups -------------------------------------------------------------
 
-TEST(TreeLookup, ByNameAndTraceIgnoresCaseByNameAndLevelDoesNot) {
+// An item is found by its exact stored path: a name or trace in another
+// letter case names another item ("Qe" and "qe" may stand side by side).
+TEST(TreeLookup, FindsAnItemByItsExactPathOnly) {
     Twins t;
     struct Case {
         const char* label;
@@ -133,15 +135,17 @@ TEST(TreeLookup, ByNameAndTraceIgnoresCaseByNameAndLevelDoesNot) {
     };
     const Case cases[] = {
         {"name in another case, by trace",
-         [&] { return CTreeDataFormula::FindNodeByNameAndTrace(t.tree.m_pRoot, "SPEED", "/Mechanics/", 1); }, t.speed},
+         [&] { return CTreeDataFormula::FindNodeByNameAndTrace(t.tree.m_pRoot, "SPEED", "/Mechanics/", 1); }, nullptr},
+        {"name and trace as stored",
+         [&] { return CTreeDataFormula::FindNodeByNameAndTrace(t.tree.m_pRoot, "Speed", "/Mechanics/", 1); }, t.speed},
         {"trace in another case",
-         [&] { return CTreeDataFormula::FindNodeByNameAndTrace(t.tree.m_pRoot, "Speed", "/mechanics/", 1); }, t.speed},
+         [&] { return CTreeDataFormula::FindNodeByNameAndTrace(t.tree.m_pRoot, "Speed", "/mechanics/", 1); }, nullptr},
         {"name in another case, by level",
          [&] { return CTreeDataFormula::FindNodeByNameAndLevel(t.tree.m_pRoot, "SPEED", 1, 2); }, nullptr},
         {"name in another case, by record",
          [&] { return t.tree.FindNode(Key("SPEED", 1, 2, "/Mechanics/")); }, nullptr},
         {"trace in another case, by record",
-         [&] { return t.tree.FindNode(Key("Area", 1, 3, "/GEOMETRY/square/")); }, t.squareArea},
+         [&] { return t.tree.FindNode(Key("Area", 1, 3, "/GEOMETRY/square/")); }, nullptr},
         {"null start, by trace", [&] { return CTreeDataFormula::FindNodeByNameAndTrace(nullptr, "Speed", "/Mechanics/", 1); },
          nullptr},
         {"null start, by level", [&] { return CTreeDataFormula::FindNodeByNameAndLevel(nullptr, "Speed", 1, 2); }, nullptr},
@@ -430,9 +434,8 @@ TEST(TreeReplace, AFormulaTakesItsOwnCopiesOfTheContent) {
     EXPECT_EQ(t.circleArea->pFormulasDes->m_strMime, circleBefore);
     EXPECT_EQ(t.square->m_pChild, t.squareArea);
 
-    // A trace spelled in another case finds the node, which keeps the path
-    // of its place.
-    EXPECT_TRUE(t.tree.ReplaceNode(Key("Area", 1, 3, "/GEOMETRY/square/"), {}));
+    // A trace spelled in another case names no item here: nothing changes.
+    EXPECT_FALSE(t.tree.ReplaceNode(Key("Area", 1, 3, "/GEOMETRY/square/"), {}));
     EXPECT_EQ(t.squareArea->m_strTrace, "/Geometry/Square/");
 
     // Without a detail only the trace is taken; a trace-less record keeps

@@ -71,6 +71,22 @@ TEST_F(RawExport, IdsContinueTheirDepthAndCategoriesMatchUnderTheirParent) {
     EXPECT_EQ(text.rfind("***\r\nForId=2.5.1\r\n", 0), 0u) << text;
 }
 
+// Categories whose names differ only in letter case stand side by side: a
+// path takes the one it spells exactly, and one typed in other case (or in
+// other case of a German letter) the one whose name reads alike.
+TEST_F(RawExport, APathTakesTheCategoryItSpellsExactlyBeforeOneThatReadsAlike) {
+    const std::vector<_fornode> book = {entry("1", "Qe", 2), entry("2", "qe", 2), entry("3", "\u00C4q", 2)};
+    const struct {
+        const char* path;
+        const char* id;
+    } cases[] = {{"Qe/x", "1.1"}, {"qe/x", "2.1"}, {"QE/x", "1.1"}, {"\u00E4q/x", "3.1"}};
+    for (const auto& c : cases) {
+        std::string text;
+        ASSERT_TRUE(BuildRawEditText(speed(c.path), book, text)) << c.path;
+        EXPECT_EQ(text.rfind(std::string("***\r\nForId=") + c.id + "\r\n", 0), 0u) << c.path << "\n" << text;
+    }
+}
+
 TEST_F(RawExport, TextsTheCompilerCannotReadAreRefused) {
     for (auto change : {+[](WizardRecords& r) { r.m_pFormInfo1.m_strDescription = "a \"quoted\" word"; },
                         +[](WizardRecords& r) { r.m_arrFormInfo4[1].m_strFormula = "v*t\r\n"; },

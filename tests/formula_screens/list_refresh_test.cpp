@@ -90,12 +90,13 @@ TEST_F(ListRefreshTest, RemovingACategoryDropsEveryEntryAtOrBelowIt) {
           Entry("P", "/", "A", kFormulaNodeCategory), Entry("P", "/AB/", "K"), Entry("p", "/A/", "L"),
           Entry("P", "/", "top")});
     UpdateFavHisAfterDeleteItem(Entry("P", "/", "A", kFormulaNodeCategory));
-    const std::vector<std::string> left = {"Q:/A/F", "P:/AB/K", "P:/top"};
+    // "/a/" is another category than "/A/": its entry stays.
+    const std::vector<std::string> left = {"P:/a/G", "Q:/A/F", "P:/AB/K", "P:/top"};
     EXPECT_EQ(Keys(state().m_vecFavorites), left);
     EXPECT_EQ(Keys(state().m_vecHistory), left);
 }
 
-TEST_F(ListRefreshTest, RemovingAFormulaDropsTheFirstEntryOfEachList) {
+TEST_F(ListRefreshTest, RemovingAFormulaDropsTheEntryOfItsExactPathFromEachList) {
     Seed({Entry("Q", "/A/", "F"), Entry("p", "/a/", "f"), Entry("P", "/A/", "F")});
     // The history holds the second one only.
     DeleteFormulaDes(&state().m_vecHistory[1].m_NodeInfo.pFormulasDes);
@@ -103,7 +104,7 @@ TEST_F(ListRefreshTest, RemovingAFormulaDropsTheFirstEntryOfEachList) {
     state().m_vecHistory.erase(state().m_vecHistory.begin() + 1);
     FORMULA_NODE_INFO removed = Entry("P", "/A/", "F", kFormulaNodeCalculable, false);
     UpdateFavHisAfterDeleteItem(removed);
-    EXPECT_EQ(Keys(state().m_vecFavorites), (std::vector<std::string>{"Q:/A/F", "P:/A/F"}));
+    EXPECT_EQ(Keys(state().m_vecFavorites), (std::vector<std::string>{"Q:/A/F", "p:/a/f"}));
     EXPECT_EQ(Keys(state().m_vecHistory), (std::vector<std::string>{"Q:/A/F"}));
 }
 
@@ -133,15 +134,15 @@ TEST_F(ListRefreshTest, ATraceThatWouldOverflowStaysAsItWas) {
     EXPECT_EQ(std::string(state().m_vecFavorites[0].m_NodeInfo.m_szTrace), deep);
 }
 
-TEST_F(ListRefreshTest, AFormulaEditReachesTheFirstMatchingEntryWithItsOwnCopies) {
+TEST_F(ListRefreshTest, AFormulaEditReachesTheEntryOfItsExactPathWithItsOwnCopies) {
     Seed({Entry("p", "/a/", "f"), Entry("P", "/A/", "F"), Entry("Q", "/A/", "F")});
     Edited("/A/", "F2", kFormulaNodeCheatsheet);
     UpdateFavHisAfterEditItem(Entry("P", "/A/", "F", kFormulaNodeCalculable, false));
     DeleteFormulaDes(&state().m_SelectedItemInfo.m_NodeInfo.pFormulasDes);
     DeleteFormulaDetail(&state().m_SelectedItemInfo.m_NodeInfo.pFormulasDet);
     for (const auto* list : {&state().m_vecFavorites, &state().m_vecHistory}) {
-        EXPECT_EQ(Keys(*list), (std::vector<std::string>{"p:/A/F2", "P:/A/F", "Q:/A/F"}));
-        const _fornode& updated = (*list)[0].m_NodeInfo;
+        EXPECT_EQ(Keys(*list), (std::vector<std::string>{"p:/a/f", "P:/A/F2", "Q:/A/F"}));
+        const _fornode& updated = (*list)[1].m_NodeInfo;
         EXPECT_EQ(updated.m_uiNodeType, kFormulaNodeCheatsheet);
         ASSERT_NE(updated.pFormulasDes, nullptr);
         EXPECT_EQ(updated.pFormulasDes->m_strName, "F2");

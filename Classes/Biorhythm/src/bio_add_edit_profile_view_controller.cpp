@@ -3,6 +3,7 @@
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_ui.h"
 #include "shell/language_manager.h"
+#include "shell_ui/unsaved_work.h"
 #include "foundation/clock.h"
 #include "foundation/notification_center.h"
 #include "ui/accessibility_name.h"
@@ -162,7 +163,18 @@ void UIBioAdEditProfileViewController::onClickDone() {
     closeModal(*this);
 }
 
-void UIBioAdEditProfileViewController::onCancel() { closeModal(*this); }
+bool UIBioAdEditProfileViewController::hasUnsavedWork() const {
+    return m_pNameTextField && m_pNameTextField->text() != pendingName_;
+}
+
+void UIBioAdEditProfileViewController::onCancel() {
+    // Cancel, Back and Escape ask before a typed name goes.
+    if (!hasUnsavedWork()) {
+        closeModal(*this);
+        return;
+    }
+    AskBeforeTypedWorkGoes(weak_from_this(), [this] { closeModal(*this); });
+}
 
 bool UIBioAdEditProfileViewController::keyDown(const ui::KeyPress& key) {
     if (key.key != ui::Key::Escape) return ui::ViewController::keyDown(key);

@@ -7,6 +7,7 @@
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "shell_ui/unsaved_work.h"
 #include "ui/bar_button_item.h"
 #include "ui/navigation_bar.h"
 #include "ui/table_view_cell.h"
@@ -254,8 +255,17 @@ bool UIAddEditCounterViewController::hasUnsavedWork() const {
 }
 
 void UIAddEditCounterViewController::onCancel() {
-    if (delegate) delegate->closeView();
-    dismiss();
+    // Cancel, Back and Escape ask before a typed name goes, as the window's
+    // close does.
+    auto leave = [this] {
+        if (delegate) delegate->closeView();
+        dismiss();
+    };
+    if (!hasUnsavedWork()) {
+        leave();
+        return;
+    }
+    AskBeforeTypedWorkGoes(weak_from_this(), leave);
 }
 
 void UIAddEditCounterViewController::dismiss() {

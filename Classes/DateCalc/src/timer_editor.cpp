@@ -8,6 +8,7 @@
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
+#include "shell_ui/unsaved_work.h"
 #include "ui/bar_button_item.h"
 #include "ui/navigation_bar.h"
 #include "ui/table_view_cell.h"
@@ -95,6 +96,7 @@ void UIAddEditCountClockViewController::refreshView() {
     view();
     setTitleText();
     m_pTextFieldNameEvent->setText("");
+    openedName_.clear();
     m_pLblSoundName->setText("");
     m_pLblTime->setText("");
     for (int c = 0; c < 3; ++c) m_pPickerView->selectRow(0, c, true);
@@ -106,6 +108,7 @@ void UIAddEditCountClockViewController::updateWithInfo(const foundation::Diction
     view();
     setTitleText();
     m_pTextFieldNameEvent->setText(timer.getString(kTimerNameKey));
+    openedName_ = m_pTextFieldNameEvent->text();
     m_pLblSoundName->setText(timer.getString(kTimerSoundKey));
     m_iHour = static_cast<int>(timer.getInt(kTimerHourKey));
     m_iMinute = static_cast<int>(timer.getInt(kTimerMinuteKey));
@@ -146,8 +149,20 @@ void UIAddEditCountClockViewController::onSave() {
     else delegate->addEventWithInfo(info);
 }
 
+bool UIAddEditCountClockViewController::hasUnsavedWork() const {
+    return m_pTextFieldNameEvent && m_pTextFieldNameEvent->text() != openedName_;
+}
+
 void UIAddEditCountClockViewController::onCancel() {
-    if (delegate) delegate->onClickCancel();
+    // Cancel, Back and Escape ask before a typed name goes.
+    auto leave = [this] {
+        if (delegate) delegate->onClickCancel();
+    };
+    if (!hasUnsavedWork()) {
+        leave();
+        return;
+    }
+    AskBeforeTypedWorkGoes(weak_from_this(), leave);
 }
 
 // ---------------------------------------------------------------- rows

@@ -38,7 +38,10 @@ public:
     // The profile's name and birthday.
     void setData(const foundation::Dictionary& profile);
     void onClickDone();
+    // Leaves the editor; a name typed since it opened is asked about first.
     void onCancel();
+    // A name typed since the editor opened: its close would lose it.
+    bool hasUnsavedWork() const override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     // Escape cancels, as the Cancel button does.
     bool keyDown(const ui::KeyPress& key) override;

@@ -42,7 +42,10 @@ public:
     // Fills the form with the timer at `index`.
     void updateWithInfo(const foundation::Dictionary& timer, int index);
     void onSave();
+    // Leaves the form; a name typed since it opened is asked about first.
     void onCancel();
+    // A name typed since the form opened: its close would lose it.
+    bool hasUnsavedWork() const override;
     void onClickSelectSound();
     void updateLayoutLabelTime();
     void updateLanguage();
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<ui::TableView> m_pTableView;
     std::shared_ptr<ui::PickerView> m_pPickerView;
     std::shared_ptr<ui::TextField> m_pTextFieldNameEvent;
+    std::string openedName_;  // the name the form opened with
     std::shared_ptr<ui::Label> m_pLblSoundName, m_pLblTime;
     std::shared_ptr<UISelectSoundViewController> m_pSelSoundViewCtrl;
     int m_iHour = 0, m_iMinute = 0, m_iSeconds = 0;
