@@ -386,10 +386,9 @@ TEST_F(NumberEntryAppTest, TheFinanceFormsShowTheSameAfterAKillAsAfterAQuit) {
     const auto shownBoxes = [&](const std::string& key) {
         std::vector<std::string> texts;
         ZRFinanceController& finance = *pager().financeController();
-        const size_t count = key == "TVM" ? TVMView::kBoxCount : key == "LOAN" ? LoanCalcView::kBoxCount
-                                                                               : MortCalcView::kBoxCount;
-        for (size_t i = 0; i < count; ++i) {
-            const int b = static_cast<int>(i);
+        const int count = key == "TVM" ? int{TVMView::kBoxCount}
+                          : key == "LOAN" ? int{LoanCalcView::kBoxCount} : int{MortCalcView::kBoxCount};
+        for (int b = 0; b < count; ++b) {
             UITextBox* box = key == "TVM" ? finance.tvmView()->box(b) : key == "LOAN" ? finance.loanView()->box(b)
                                                                                       : finance.mortView()->box(b);
             texts.push_back(box->getText());
