@@ -84,21 +84,24 @@ def settings_page(title):
 
 # By taps on the settings page, as a user switches (the language row is
 # scrolled into sight and named by the language in force, in its own words).
-# The list is scrolled back to its top before it is left: it comes back
-# scrolled as it was left, and the journeys start from its top.
+# The language picked, its list (which stays open) is closed and the
+# settings list scrolled back to its top before it is left: it comes back
+# scrolled as it was left, and the journeys start from its top. As many
+# Escapes in all as LEAVE has.
 DOWN, UP = ["drag 160 400 160 60 0.5", "wait 1"], ["drag 160 100 160 460 0.5", "wait 1"] * 2
+BACK_TO_TOP = LEAVE[:2] + UP + LEAVE[2:]
 # The number format's choice on the settings page: Europa, USA, France.
 EUROPA, USA, FRANCE = "tap 132 429", "tap 195 429", "tap 258 429"
 
 
 # The switch rounds and the same taps that switch nothing (the control's).
-LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press Deutsch", "wait 1"] + UP + LEAVE +
-            settings_page("Einstellungen") + DOWN + ["press Deutsch", "wait 1", "press English", "wait 1"] + UP +
-            LEAVE)
+LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press Deutsch", "wait 1"] + BACK_TO_TOP +
+            settings_page("Einstellungen") + DOWN + ["press Deutsch", "wait 1", "press English", "wait 1"] +
+            BACK_TO_TOP)
 # The same taps with English chosen where the round chooses German: the
 # settings page opened, scrolled and left alike, the language never changed.
-SAME_LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press English", "wait 1"] + UP +
-                 LEAVE) * 2
+SAME_LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press English", "wait 1"] +
+                 BACK_TO_TOP) * 2
 FORMAT = settings_page("Settings") + [EUROPA, "wait 0.5", FRANCE, "wait 0.5", USA, "wait 0.5"] + LEAVE
 SAME_FORMAT = settings_page("Settings") + [USA, "wait 0.5", USA, "wait 0.5", USA, "wait 0.5"] + LEAVE
 ROUNDS = {"language": (LANGUAGE, SAME_LANGUAGE), "format": (FORMAT, SAME_FORMAT)}
@@ -107,6 +110,11 @@ ROUNDS = {"language": (LANGUAGE, SAME_LANGUAGE), "format": (FORMAT, SAME_FORMAT)
 # a page to come back to it: to the next module and back (the menu's key
 # on the page itself is a key of its pad, which may act on what it shows).
 NEXT_PAGE, PAGE_BEFORE = ["key Ctrl+Tab", "wait 1"], ["key Ctrl+Shift+Tab", "wait 1"]
+
+
+def shows(x, y, w, h):
+    """Whether a rectangle of the window's points has area on the window."""
+    return w > 0 and h > 0 and x < WINDOW[0] and y < WINDOW[1] and x + w > 0 and y + h > 0
 
 
 def views(dump):
@@ -137,7 +145,9 @@ def views(dump):
             top[-1].append((cls, ax, ay, w, h, m.group(8), hidden))
         elif depth > 1 and top:
             top[-1].append((cls, ax, ay, w, h, m.group(8), hidden))
-    layers = [layer for layer in top if not layer[0][6]]
+    # A layer of no area on the window (a panel kept below its edge until
+    # it slides in) shows nothing and is in front of nothing.
+    layers = [layer for layer in top if not layer[0][6] and shows(*layer[0][1:5])]
     front = layers[-1] if layers else []
     for cls, x, y, w, h, rest, hidden in front:
         cx, cy = x + w / 2, y + h / 2
