@@ -98,10 +98,11 @@ EUROPA, USA, FRANCE = "tap 132 429", "tap 195 429", "tap 258 429"
 LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press Deutsch", "wait 1"] + BACK_TO_TOP +
             settings_page("Einstellungen") + DOWN + ["press Deutsch", "wait 1", "press English", "wait 1"] +
             BACK_TO_TOP)
-# The same taps with English chosen where the round chooses German: the
-# settings page opened, scrolled and left alike, the language never changed.
-SAME_LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press English", "wait 1"] +
-                 BACK_TO_TOP) * 2
+# The same taps with nothing chosen where the round chooses a language: the
+# settings page opened, scrolled and left alike, the language list opened
+# and closed, the language never set (choosing the language in force again
+# reloads it, and would take what a reload loses from the control too).
+SAME_LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "wait 1"] + BACK_TO_TOP) * 2
 FORMAT = settings_page("Settings") + [EUROPA, "wait 0.5", FRANCE, "wait 0.5", USA, "wait 0.5"] + LEAVE
 SAME_FORMAT = settings_page("Settings") + [USA, "wait 0.5", USA, "wait 0.5", USA, "wait 0.5"] + LEAVE
 ROUNDS = {"language": (LANGUAGE, SAME_LANGUAGE), "format": (FORMAT, SAME_FORMAT)}
