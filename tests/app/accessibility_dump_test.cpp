@@ -83,6 +83,38 @@ TEST_F(AccessibilityDumpTest, TheConverterDumpsEachRowsUnitAndValue) {
     row->removeFromSuperview();
 }
 
+// The TVM form's payment timing is two pictures of words: each button is
+// named by its word in the interface language (the German pictures' words
+// written out here) and the chosen one says so; a tap on a name chooses it.
+TEST_F(AccessibilityDumpTest, TheTvmFormsPeriodButtonsAreNamedAndSayWhichIsChosen) {
+    struct Case {
+        const char* language;
+        const char* begin;
+        const char* end;
+    };
+    for (const Case& c : {Case{"English", "Begin", "End"}, Case{"German", "Anfang", "Ende"}}) {
+        SCOPED_TRACE(c.language);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(c.language);
+        writeAllModulesOn();
+        launch();
+        pager().displayModule(kModuleFinance);
+        settle();
+        ASSERT_TRUE(tapLabelled("TVM")) << dumpText();
+        settle();
+        const auto buttons = [&] {
+            std::istringstream lines(dumpText());
+            std::string out;
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("PeriodChoiceButton ") != std::string::npos) out += shown(line) + "\n";
+            return out;
+        };
+        EXPECT_EQ(buttons(), " \"" + std::string(c.begin) + "\" = \"selected\"\n \"" + c.end + "\"\n");
+        ASSERT_TRUE(tapLabelled(c.end));
+        EXPECT_EQ(buttons(), " \"" + std::string(c.begin) + "\"\n \"" + c.end + "\" = \"selected\"\n");
+    }
+}
+
 // The picture buttons a user taps to open a screen each carry a name in the
 // interface language, so a screen reader says what they do and a script
 // (the screen tour) finds them in the dump; a tap on the name opens the

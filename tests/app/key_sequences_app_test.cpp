@@ -276,19 +276,7 @@ TEST_F(KeySequencesAppTest, ThePendingSumOutlivesAQuitAndACrash) {
             host->advance(1.0);
             foundation::finishBackgroundSaves();
             ASSERT_EQ(standardNumber(), c.shownBefore);
-            // What the disk holds at this moment is all a kill leaves.
-            foundation::TemporaryFolder atKill("zorvex-at-kill");
-            std::filesystem::copy(home.path(), atKill.path(), std::filesystem::copy_options::recursive);
-            host->enterBackground();
-            host->advance(0.2);
-            TearDown();
-            foundation::finishBackgroundSaves();
-            if (killed) {
-                std::filesystem::remove_all(home.path());
-                std::filesystem::copy(atKill.path(), home.path(), std::filesystem::copy_options::recursive);
-            }
-            SetUp();
-            launch();
+            restart(killed);
             open(kModuleBasic);
             EXPECT_EQ(standardNumber(), c.shownBefore);
             typeKeys("\n");

@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "app_test_support.h"
 #include "app/main_view_controller.h"
+#include "foundation/background_saves.h"
+#include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "host/script_runner.h"
 #include "shell/settings_store.h"
@@ -60,11 +63,21 @@ protected:
         launch();
     }
     // Quit (the app goes to the background and ends) and start again in
-    // the same home.
-    void restart() {
+    // the same home. `killed`: the process ends as a kill ends it, so the
+    // next start finds only what the disk held at that moment (the disk
+    // worker's writes done), nothing the quit writes.
+    void restart(bool killed = false) {
+        foundation::finishBackgroundSaves();
+        foundation::TemporaryFolder atKill("zorvex-at-kill");
+        if (killed) std::filesystem::copy(home.path(), atKill.path(), std::filesystem::copy_options::recursive);
         host->enterBackground();
         host->advance(0.2);
         TearDown();
+        foundation::finishBackgroundSaves();
+        if (killed) {
+            std::filesystem::remove_all(home.path());
+            std::filesystem::copy(atKill.path(), home.path(), std::filesystem::copy_options::recursive);
+        }
         SetUp();
         launch();
     }

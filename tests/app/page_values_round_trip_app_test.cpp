@@ -367,6 +367,54 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughTheFinanceForms) {
     }
 }
 
+// Fault: the mortgage form opened for the first time showed its amount as
+// "10000", and after a kill the next start showed "10000" again, where a
+// quit (which keeps the form) made it "10,000" from then on. Each form, left
+// open, shows the same texts when first opened, after a kill and after a
+// quit: its defaults in the output mode's marks (written here by hand: the
+// forms' starting values 0; 1,000, 7, 12, 12, -1; 10,000, 6, 5).
+TEST_F(NumberEntryAppTest, TheFinanceFormsShowTheSameAfterAKillAsAfterAQuit) {
+    struct Form {
+        const char* key;  // the finance pad's key that opens it
+        int mode;         // the output mode it is tried in
+        std::vector<const char*> usa;  // its boxes as the USA mode writes them
+    };
+    const Form forms[] = {{"MORT", 1, {"10,000", "6", "5"}},
+                          {"MORT", 0, {"10,000", "6", "5"}},
+                          {"LOAN", 2, {"1,000", "7", "12", "12", "-1"}},
+                          {"TVM", 1, {"0", "0", "0", "0", "0", "0"}}};
+    const auto shownBoxes = [&](const std::string& key) {
+        std::vector<std::string> texts;
+        ZRFinanceController& finance = *pager().financeController();
+        const int count = key == "TVM" ? int{TVMView::kBoxCount}
+                          : key == "LOAN" ? int{LoanCalcView::kBoxCount} : int{MortCalcView::kBoxCount};
+        for (int b = 0; b < count; ++b) {
+            UITextBox* box = key == "TVM" ? finance.tvmView()->box(b) : key == "LOAN" ? finance.loanView()->box(b)
+                                                                                      : finance.mortView()->box(b);
+            texts.push_back(box->getText());
+        }
+        return texts;
+    };
+    for (const Form& f : forms) {
+        const Mode& m = kModes[f.mode];
+        SCOPED_TRACE(std::string(f.key) + " in " + m.name);
+        std::vector<std::string> expected;
+        for (const char* usa : f.usa) expected.push_back(inMode(usa, m));
+        startOverInAnEmptyHome();
+        startIn(m.mode);
+        // The form is opened and left on screen: the end finds it open.
+        for (const char* how : {"first opened", "after a kill", "after a quit"}) {
+            SCOPED_TRACE(how);
+            if (std::string(how) == "after a kill") restart(true);
+            if (std::string(how) == "after a quit") restart(false);
+            open(kModuleFinance);
+            ASSERT_TRUE(AppTest::tapLabelled(f.key)) << dumpText();
+            host->advance(0.5);
+            EXPECT_EQ(shownBoxes(f.key), expected);
+        }
+    }
+}
+
 // The unit converter's temperature scales meet at their fixed points exactly:
 // 32 °F and 491.67 °R are 0 °C, not a rounding residue such as
 // 1.421085471520e-14; -40 °F is -40 °C; water boils at 212 °F, 671.67 °R,

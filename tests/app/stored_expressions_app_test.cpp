@@ -54,7 +54,9 @@ protected:
 // Fault: USA, `1.5*x` typed, Europa chosen: the input still showed
 // "1.5×x" and the graph key plotted y = 15x; Europa `2,5*x`, then USA:
 // y = 25x. The function shows in the new format and keeps its slope (1.5
-// and 2.5, read off the typed text by hand).
+// and 2.5, read off the typed text by hand). A typed point is the stored
+// mark at once; a pasted function reaches the input as a text, whose point
+// is made the mark when the text goes in: pasted in USA, it is tried too.
 TEST_F(StoredExpressionsAppTest, AGraphFunctionKeepsItsValueWhenTheNumberFormatChanges) {
     struct Case {
         int typedIn;
@@ -62,19 +64,24 @@ TEST_F(StoredExpressionsAppTest, AGraphFunctionKeepsItsValueWhenTheNumberFormatC
         int switchedTo;
         const char* shown;
         double slope;
+        bool pasted = false;  // put on the clipboard and pasted with Ctrl+V
     };
     const Case cases[] = {
         {1, "1.5*x", 0, "1,5\u00D7x", 1.5},
         {0, "2,5*x", 1, "2.5\u00D7x", 2.5},
         {2, "0,5*x", 1, "0.5\u00D7x", 0.5},
+        {1, "1.5*x", 0, "1,5\u00D7x", 1.5, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.pasted ? "pasted " : "typed ") + c.typed);
         startOverInAnEmptyHome();
         startIn(c.typedIn);
         open(kModuleGraph);
         ZRGraphController& graph = *pager().graphController();
-        typeKeys(c.typed);
+        if (c.pasted)
+            pasteText(c.typed);
+        else
+            typeKeys(c.typed);
         ASSERT_NO_FATAL_FAILURE(chooseNumberFormatOnSettingsPage(c.switchedTo));
         open(kModuleGraph);
         EXPECT_EQ(shown("MyLedViewLite"), c.shown) << dumpText();

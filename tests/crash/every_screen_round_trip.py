@@ -19,7 +19,10 @@ so a difference the crash trip finds shows again in the trips after it.
 
 On a calculator's display the result is asked for ("=") before the second
 start's last dump, so a result is recomputed from what was kept and compared
-with the control's.
+with the control's. A page a start shows again by itself (the tour's
+"comesback" trait: the module and its mode are kept, and the journey's
+steps would switch the mode back) is not taken again: its result is asked
+for at the second start, and the rounds must keep it on the page.
 What the changes are comes from the dump the tour wrote at the journey's end
 (see CHANGES); a journey whose screen offers none is listed, not tested. A journey that
 cannot be taken again after its changes (they led where it does not start
@@ -59,6 +62,11 @@ DISPLAYS = ("UILEDExpressionView", "UILEDStandardView", "MyLedViewLite")
 SWITCHES = ("ui::Switch",)
 CHOICES = ("ui::SegmentedControl",)
 WHEELS = ("ui::PickerView::Wheel",)
+# Picture buttons that stand for one of a few choices and say which is in
+# force (the TVM form's payments at the beginning or the end of a period).
+PICKS = ("PeriodChoiceButton",)
+# A list row's delete button (a system's rows on the equation solver).
+DELETES = ("(anonymous namespace)::RowDeleteButton",)
 ROWS = ("ui::TableViewCell", "UCTableViewCell")
 # Lists that scroll their content: a child's place is in the content, which
 # starts at the top, except a pager's, which shows the child it is turned to.
@@ -76,20 +84,38 @@ def settings_page(title):
 
 # By taps on the settings page, as a user switches (the language row is
 # scrolled into sight and named by the language in force, in its own words).
-# The list is scrolled back to its top before it is left: it comes back
-# scrolled as it was left, and the journeys start from its top.
+# The language picked, its list (which stays open) is closed and the
+# settings list scrolled back to its top before it is left: it comes back
+# scrolled as it was left, and the journeys start from its top. As many
+# Escapes in all as LEAVE has.
 DOWN, UP = ["drag 160 400 160 60 0.5", "wait 1"], ["drag 160 100 160 460 0.5", "wait 1"] * 2
-LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press Deutsch", "wait 1"] + UP + LEAVE +
-            settings_page("Einstellungen") + DOWN + ["press Deutsch", "wait 1", "press English", "wait 1"] + UP +
-            LEAVE)
-# The same taps with English chosen where the round chooses German: the
-# settings page opened, scrolled and left alike, the language never changed.
-SAME_LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press English", "wait 1"] + UP +
-                 LEAVE) * 2
+BACK_TO_TOP = LEAVE[:2] + UP + LEAVE[2:]
 # The number format's choice on the settings page: Europa, USA, France.
 EUROPA, USA, FRANCE = "tap 132 429", "tap 195 429", "tap 258 429"
+
+
+# The switch rounds and the same taps that switch nothing (the control's).
+LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "press Deutsch", "wait 1"] + BACK_TO_TOP +
+            settings_page("Einstellungen") + DOWN + ["press Deutsch", "wait 1", "press English", "wait 1"] +
+            BACK_TO_TOP)
+# The same taps with nothing chosen where the round chooses a language: the
+# settings page opened, scrolled and left alike, the language list opened
+# and closed, the language never set (choosing the language in force again
+# reloads it, and would take what a reload loses from the control too).
+SAME_LANGUAGE = (settings_page("Settings") + DOWN + ["press English", "wait 1", "wait 1"] + BACK_TO_TOP) * 2
 FORMAT = settings_page("Settings") + [EUROPA, "wait 0.5", FRANCE, "wait 0.5", USA, "wait 0.5"] + LEAVE
 SAME_FORMAT = settings_page("Settings") + [USA, "wait 0.5", USA, "wait 0.5", USA, "wait 0.5"] + LEAVE
+ROUNDS = {"language": (LANGUAGE, SAME_LANGUAGE), "format": (FORMAT, SAME_FORMAT)}
+
+# A page a start shows again by itself is left for a round as a user leaves
+# a page to come back to it: to the next module and back (the menu's key
+# on the page itself is a key of its pad, which may act on what it shows).
+NEXT_PAGE, PAGE_BEFORE = ["key Ctrl+Tab", "wait 1"], ["key Ctrl+Shift+Tab", "wait 1"]
+
+
+def shows(x, y, w, h):
+    """Whether a rectangle of the window's points has area on the window."""
+    return w > 0 and h > 0 and x < WINDOW[0] and y < WINDOW[1] and x + w > 0 and y + h > 0
 
 
 def views(dump):
@@ -120,7 +146,9 @@ def views(dump):
             top[-1].append((cls, ax, ay, w, h, m.group(8), hidden))
         elif depth > 1 and top:
             top[-1].append((cls, ax, ay, w, h, m.group(8), hidden))
-    layers = [layer for layer in top if not layer[0][6]]
+    # A layer of no area on the window (a panel kept below its edge until
+    # it slides in) shows nothing and is in front of nothing.
+    layers = [layer for layer in top if not layer[0][6] and shows(*layer[0][1:5])]
     front = layers[-1] if layers else []
     for cls, x, y, w, h, rest, hidden in front:
         cx, cy = x + w / 2, y + h / 2
@@ -161,6 +189,14 @@ def changes(dump):
         elif cls in WHEELS:
             made.append(("wheel", [f"drag {fmt(x + w / 2)} {fmt(y + h / 2)} {fmt(x + w / 2)} {fmt(y + h / 2 - 45)} 0.5",
                                    "wait 1.5"]))
+        elif cls in PICKS and '= "selected"' not in rest:
+            # The choice not in force (a start's own would change nothing).
+            made.append(("pick", [f"tap {fmt(x + w / 2)} {fmt(y + h / 2)}", "wait 0.5"]))
+    # The last row deleted (the one typed into, with what was typed).
+    deletes = [v for v in shown_views if v[0] in DELETES]
+    if len(deletes) > 1:
+        cls, x, y, w, h, rest = max(deletes, key=lambda v: v[2])
+        made.append(("delete", [f"tap {fmt(x + w / 2)} {fmt(y + h / 2)}", "wait 0.5"]))
     rows = [v for v in shown_views if v[0] in ROWS]
     if rows:
         cls, x, y, w, h, rest = rows[min(1, len(rows) - 1)]
@@ -206,12 +242,25 @@ class Journey:
         self.dump = open(os.path.join(folder, file + ".txt"), encoding="utf-8").read()
         self.changes = changes(self.dump)
         self.display = any(kind == "display" for kind, _ in self.changes)
+        self.comes_back = "comesback" in traits
 
     def change_lines(self):
         return [line for _, lines in self.changes for line in lines]
 
+    def again(self):
+        """The steps that bring the screen back in a start on a home that
+        kept it: the journey's, or none for a page a start shows again by
+        itself (its steps switch a mode to and fro)."""
+        return ["wait 1.3"] if self.comes_back else self.steps
+
     def leave(self):
+        if self.comes_back:
+            return NEXT_PAGE
         return [] if "page" in self.traits else LEAVE
+
+    def back(self):
+        """The steps back to the screen after a round."""
+        return PAGE_BEFORE if self.comes_back else self.steps
 
     def ask_result(self):
         return ["key Return", "wait 1"] if self.display else []
@@ -241,10 +290,6 @@ def why(problem):
     return re.sub(r"\S*\.zs: ", "", problem).strip()
 
 
-# The switch rounds and the same taps that switch nothing (the control's).
-ROUNDS = {"language": (LANGUAGE, SAME_LANGUAGE), "format": (FORMAT, SAME_FORMAT)}
-
-
 def run_journey(program, journey, trips):
     """Two homes, two starts each. The first start takes the journey and
     makes the changes; the test's ends with SIGKILL when "crash" is asked,
@@ -271,13 +316,16 @@ def run_journey(program, journey, trips):
                 return journey, [(t, "error", f"{how}, first start: {problem}") for t in trips]
             dumps = {t: os.path.join(folder, f"{how}-{t}.txt") for t in ["crash"] + rounds}
             # The result is asked for before the last dump only: "=" may open
-            # another screen (the graph's plot) that a round does not start from.
-            again = journey.steps + (journey.ask_result() if not rounds else []) + [
+            # another screen (the graph's plot) that a round does not start
+            # from. A page that comes back by itself is asked at once and
+            # carries its result through the rounds, which must keep it.
+            first_ask = not rounds or journey.comes_back
+            again = journey.again() + (journey.ask_result() if first_ask else []) + [
                 "wait 0.5", "layout", f"dump {dumps['crash']}"]
             for trip in rounds:
                 middle = ROUNDS[trip][0 if how == "test" else 1]
-                again += (journey.leave() + middle + journey.steps +
-                          (journey.ask_result() if trip == rounds[-1] else []) +
+                again += (journey.leave() + middle + journey.back() +
+                          (journey.ask_result() if trip == rounds[-1] and not first_ask else []) +
                           ["wait 0.5", "layout", f"dump {dumps[trip]}"])
             problems[how] = run_to_end(program, home, script(folder, how + "-again", again), dumps[rounds[-1] if rounds
                                                                                                     else "crash"])

@@ -27,6 +27,7 @@ std::string traitWords(unsigned traits) {
     if (traits & kPage) out += " page";
     if (traits & kPopup) out += " popup";
     if (traits & kShowsNumbers) out += " numbers";
+    if (traits & kComesBack) out += " comesback";
     return out.empty() ? " -" : out;
 }
 

@@ -13,7 +13,7 @@ namespace tour {
 // `folder`/<screen>.zs when the recorded steps reach its screen, and
 // `folder`/<screen>.zs.txt, the screen's dump at the journey's end; and
 // `folder`/journeys.txt, one line a journey: its file, its traits as words
-// ("page", "popup", "numbers") and "reached" or why not. False when the
+// ("page", "popup", "numbers", "comesback") and "reached" or why not. False when the
 // folder cannot be written.
 bool WriteJourneyScripts(const std::string& folder, const std::vector<std::string>& screens);
 

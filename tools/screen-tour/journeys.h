@@ -26,6 +26,11 @@ enum JourneyTraits : unsigned {
     // Gestures, tried once the screen is checked:
     kReorders = 32,   // a drag on a row's reorder grip moves the row
     kPans = 64,       // a slow drag across the middle moves what it shows
+    // A page whose state a start brings back by itself (the module shown
+    // and its mode are kept) where the steps switch a mode to and fro: a
+    // test that starts again on the journey's home takes the screen as the
+    // start shows it, not the steps (which would switch the mode back).
+    kComesBack = 128,
 };
 
 struct Journey {

@@ -161,6 +161,14 @@ std::vector<Journey> CalculatorJourneys() {
          [](TourApp& app) {
              return page(app, kModuleEquationSolver) && typeKeys(app, "1 -3 2") && pressKey(app, ui::Key::Return);
          }},
+        // A system of two rows, solved, and a third row begun: the rows and
+        // their delete buttons on the page, "=" solving the two again.
+        {"Equation solver/system", kPage | kComesBack,
+         [](TourApp& app) {
+             return page(app, kModuleEquationSolver) && tapLabel(app, "EQN") && typeKeys(app, "1 1 3") &&
+                    tapLabel(app, "Add row") && typeKeys(app, "1 -1 1") && pressKey(app, ui::Key::Return) &&
+                    tapLabel(app, "Add row");
+         }},
         {"Equation solver/graph", kPopup,
          [](TourApp& app) {
              return page(app, kModuleEquationSolver) && tapLabel(app, "Show graph");

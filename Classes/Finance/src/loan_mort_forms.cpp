@@ -223,7 +223,9 @@ void MortCalcView::initViews() {
         auto& box = boxes_[static_cast<size_t>(i)];
         if (!box) {
             box = makeBox({170, y[i], 140, 40});
-            box->setText(kMortDefaults[i]);
+            // Shown in the output mode's form, as a value read from the
+            // file is: a form that was never kept looks as a kept one does.
+            setInternalText(*box, kMortDefaults[i]);
             if (i == kAmount) curFocusBox_ = box.get();
         }
         addSubview(box);

@@ -6,6 +6,7 @@
 #include "foundation/image.h"
 #include "shell/language_manager.h"
 #include "shell/shell_services.h"
+#include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
 
 namespace {
@@ -53,10 +54,10 @@ void TVMView::initViews() {
     }
     if (curFocusBox_) curFocusBox_->setFocus();
 
-    btnBeginOfPeriod_ = ui::Button::create(ui::ButtonType::Custom, {120, 297, 95, 31});
+    btnBeginOfPeriod_ = std::make_shared<PeriodChoiceButton>(ui::Rect(120, 297, 95, 31));
     btnBeginOfPeriod_->addTarget(this, [this](ui::Control&, const ui::Event*) { switchMode(0); keepChange(); },
                                  ui::kControlEventTouchUpInside);
-    btnEndOfPeriod_ = ui::Button::create(ui::ButtonType::Custom, {215, 297, 95, 31});
+    btnEndOfPeriod_ = std::make_shared<PeriodChoiceButton>(ui::Rect(215, 297, 95, 31));
     btnEndOfPeriod_->addTarget(this, [this](ui::Control&, const ui::Event*) { switchMode(1); keepChange(); },
                                ui::kControlEventTouchUpInside);
     addSubview(btnBeginOfPeriod_);
@@ -120,6 +121,13 @@ void TVMView::applyPeriodImages() {
     const ui::Image endImage = periodImage(begin ? "kImg_Finance_endOfPeriod" : "kImg_Finance_endOfPeriod_Foscus");
     btnBeginOfPeriod_->setImage(beginImage, ui::kControlStateNormal);
     btnEndOfPeriod_->setImage(endImage, ui::kControlStateNormal);
+    // The pictures show words: the buttons are named by them, in the
+    // language in force, and say which is chosen.
+    auto& texts = LanguageManager::shared();
+    ui::SetAccessibilityName(*btnBeginOfPeriod_, texts.getText("kZR_Finance_TVM_Begin", "Finance", "Begin"));
+    ui::SetAccessibilityName(*btnEndOfPeriod_, texts.getText("kZR_Finance_TVM_End", "Finance", "End"));
+    btnBeginOfPeriod_->setChosen(begin);
+    btnEndOfPeriod_->setChosen(!begin);
 }
 
 void TVMView::switchMode(int mode) {

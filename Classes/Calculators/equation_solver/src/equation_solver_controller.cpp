@@ -108,6 +108,13 @@ double pictureHeight(const MIMEView& picture) {
 
 namespace {
 
+// The picture button at a system row's end that deletes the row: a class
+// of its own, so the dump tells it from the page's other picture buttons.
+class RowDeleteButton : public ui::Button {
+public:
+    using ui::Button::Button;
+};
+
 // Where a row's picture may begin so that the widest row number of a
 // section ("10:" once there are ten rows) keeps as much paper before it as
 // a one-digit number has: the number's end plus 8 points.
@@ -715,16 +722,19 @@ std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndex
     }
     cell->setFocused(path.row == input_->focusedRow());
     if (hasRow) {
-        auto remove = std::dynamic_pointer_cast<ui::Button>(cell->accessoryView() ? cell->accessoryView()->shared_from_this()
-                                                                                 : nullptr);
+        auto remove = std::dynamic_pointer_cast<RowDeleteButton>(
+            cell->accessoryView() ? cell->accessoryView()->shared_from_this() : nullptr);
         if (!remove) {
-            remove = std::make_shared<ui::Button>(ui::Rect(0, 0, 20, 20));
+            remove = std::make_shared<RowDeleteButton>(ui::Rect(0, 0, 20, 20));
             remove->setImage(resourceImage("images/EquationSolver/EquationSolver_Delete.png"), ui::kControlStateNormal);
             remove->addTarget(this, [this](ui::Control& sender, const ui::Event*) { onDelete(sender); },
                               ui::kControlEventTouchDown);
             cell->setAccessoryView(remove);
         }
         remove->setTag(path.row);
+        // A picture button: named, in the language in force, for a screen
+        // reader and for scripts.
+        ui::SetAccessibilityName(*remove, LanguageManager::shared().getText("kDeleteRow", "EquationSolver", "Delete row"));
     } else {
         cell->setAccessoryView(nullptr);
     }

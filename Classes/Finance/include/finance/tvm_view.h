@@ -7,11 +7,26 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/zorvex_core.h"
 #include "finance/finance_form.h"
 #include "ui/button.h"
 #include "ui/label.h"
+
+// One of the begin/end-of-period buttons: a picture of its word, named by
+// the word (for a screen reader, a script and the dump) and telling whether
+// it is the choice in force.
+class PeriodChoiceButton : public ui::Button {
+public:
+    using ui::Button::Button;
+    void setChosen(bool chosen) { chosen_ = chosen; }
+    bool isChosen() const { return chosen_; }
+    std::string accessibilityValue() const override { return chosen_ ? "selected" : ""; }
+
+private:
+    bool chosen_ = false;
+};
 
 class TVMView : public FinanceFormView {
 public:
@@ -41,8 +56,8 @@ public:
     int target() const { return target_; }
     bool paymentAtBeginning() const { return m_bPaymentatBeginning; }
     ui::Button* checkButton(int which) const { return checkButtons_[static_cast<size_t>(which)].get(); }
-    ui::Button* beginButton() const { return btnBeginOfPeriod_.get(); }
-    ui::Button* endButton() const { return btnEndOfPeriod_.get(); }
+    PeriodChoiceButton* beginButton() const { return btnBeginOfPeriod_.get(); }
+    PeriodChoiceButton* endButton() const { return btnEndOfPeriod_.get(); }
     double lastValue(int which) const { return m_db[static_cast<size_t>(which)]; }
 
 protected:
@@ -55,8 +70,8 @@ private:
     std::array<std::shared_ptr<UITextBox>, kBoxCount> boxes_;
     std::array<std::shared_ptr<ui::Button>, 5> checkButtons_;
     std::array<std::shared_ptr<ui::Label>, 7> captions_;
-    std::shared_ptr<ui::Button> btnBeginOfPeriod_;
-    std::shared_ptr<ui::Button> btnEndOfPeriod_;
+    std::shared_ptr<PeriodChoiceButton> btnBeginOfPeriod_;
+    std::shared_ptr<PeriodChoiceButton> btnEndOfPeriod_;
     std::array<double, kBoxCount> m_db{};
     int target_ = -1;
     int iCurrSelect_ = -1;
