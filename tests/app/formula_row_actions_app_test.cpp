@@ -456,7 +456,9 @@ TEST_F(FormulaRowActionsAppTest, ClosingTheWindowOverTypedWorkAsksFirst) {
 // The formula editor on "Resistance of a wire" (four parameters,
 // electric.yaml): its type changed to Theory, step 3 confirmed, then back to
 // Calculable and step 3 confirmed again: the four parameter pages hold what
-// they held.
+// they held. Then a unit typed on the fourth page, the count lowered to 2
+// and raised to 4 again: the pages put away come back, shown, with what was
+// typed on them.
 TEST_F(FormulaRowActionsAppTest, TheEditorsParameterPagesSurviveATypeChangeToTheoryAndBack) {
     launch();
     showPage();
@@ -491,6 +493,31 @@ TEST_F(FormulaRowActionsAppTest, TheEditorsParameterPagesSurviveATypeChangeToThe
     chooseType(1.0 / 6);  // Calculable
     ASSERT_EQ(page->m_pForm1()->m_pSegCtrl()->selectedSegmentIndex(), 0);
     EXPECT_EQ(pages(), before);
+
+    // A count lowered and raised again finds what was typed on the pages it
+    // put away, each page shown again.
+    showWizardPage(*page, 3 + 3);
+    Form4* fourth = page->parameterPage(3);
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_TRUE(host->tap(fourth->m_pEditUnit()));
+    host->pressKey(ui::Key::End);
+    host->typeText("x");
+    calm();
+    const std::vector<std::string> typed = pages();
+    ASSERT_NE(typed, before) << "the typing did not reach the fourth parameter's unit";
+    const auto typeCount = [&](const char* count) {
+        showWizardPage(*page, 2);
+        ASSERT_TRUE(host->tap(page->m_pForm3()->m_pEditNumberParameter()));
+        host->pressKey(ui::Key::End);
+        host->pressKey(ui::Key::Backspace);
+        host->typeText(count);
+        host->pressKey(ui::Key::Return);
+        calm();
+    };
+    typeCount("2");
+    EXPECT_EQ(pages().size(), 2u);
+    typeCount("4");
+    EXPECT_EQ(pages(), typed);
 }
 
 // A damaged book is named when the program starts on the Formula page, the

@@ -60,6 +60,8 @@ TEST(DrawnChecksTest, ABreakInsideANumberOrAHyphenAddedToAnExpressionIsFound) {
     const Case cases[] = {
         {"333,333,333", {"333,333,33", "3"}, true},
         {"333,333,333", {"333,333,", "333"}, false},
+        {"333,333,333", {"333,333", ",333"}, true},  // a group's mark sent to the next line
+        {"0.25 kg", {"0", ".25 kg"}, true},
         {"1+18+19+20", {"1+18+1-", "9+20"}, true},
         {"1+26+27", {"1+26+-", "27"}, true},
         {"1+18+19+20", {"1+18+", "19+20"}, false},
