@@ -79,7 +79,10 @@ def solve(name, i, n, pv, pmt, fv, b):
         if i == 0:
             return -(pv + fv) / pmt
         a = pmt * (1 + i * b)
-        return mpmath.log((a - fv * i) / (a + pv * i)) / mpmath.log(1 + i)
+        ratio = (a - fv * i) / (a + pv * i)
+        if ratio <= 0:
+            raise ValueError("no number of periods")  # the payments never repay the loan
+        return mpmath.log(ratio) / mpmath.log(1 + i)
     g = (1 + i) ** n
     if name == "fv":
         return -balance(i, n, pv, pmt, 0, b)
