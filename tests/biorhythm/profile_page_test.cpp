@@ -10,6 +10,7 @@
 #include "biorhythm/bio_profiles.h"
 #include "biorhythm/bio_ui.h"
 #include "foundation/property_list.h"
+#include "ui/alert_view.h"
 #include "ui/button.h"
 #include "ui/date_picker.h"
 #include "ui/label.h"
@@ -206,6 +207,7 @@ TEST_F(ProfilePageTest, DamagedListFileGivesAnEmptyListAndIsRewrittenOnTheFirstS
 
 namespace {
 
+// Escape over a typed name asks first ("Unsaved changes"); Discard cancels.
 TEST_F(ProfilePageTest, EscapeInTheEditorCancels) {
     start();
     auto& page = openProfiles();
@@ -214,6 +216,11 @@ TEST_F(ProfilePageTest, EscapeInTheEditorCancels) {
     host->tap(page.editor()->nameField());
     host->typeText("Kim");
     host->pressKey(ui::Key::Escape);
+    host->finishAnimations();
+    ui::AlertView* question = ui::AlertView::visibleAlert();
+    ASSERT_NE(question, nullptr) << "the typed name went without a question";
+    EXPECT_EQ(question->title(), "Unsaved changes");
+    question->dismissWithClickedButtonIndex(question->firstOtherButtonIndex(), false);  // Discard
     host->finishAnimations();
     EXPECT_EQ(host->window().rootViewController()->modalViewController(), nullptr);
     EXPECT_EQ(page.profileList().count(), 0);

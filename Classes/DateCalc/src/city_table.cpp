@@ -104,8 +104,16 @@ std::string ShownCityKey(const CityEntry& entry, const foundation::Locale& words
     if (code.empty()) code = foundation::RegionOfZone(entry.timeZone);
     const std::string name = code.empty() ? std::string() : words.regionName(code);
     if (!name.empty()) shown = joint == std::string::npos ? name : name + entry.city.substr(joint);
-    // The city by its own name in that language, where it has one.
     const auto& cities = CityNamesIn(id.substr(0, id.find_first_of("_-")));
+    // A key of three parts names the city's region: by its own name in that
+    // language too, where it has one ("Russia - Moscow" -> "Moskau").
+    const size_t second = joint == std::string::npos ? std::string::npos : entry.city.find(" - ", joint + 3);
+    if (second != std::string::npos)
+        if (const auto region = cities.find(entry.city.substr(0, second)); region != cities.end()) {
+            const size_t from = shown.find(" - ") + 3;
+            shown = shown.substr(0, from) + region->second + shown.substr(shown.find(" - ", from));
+        }
+    // The city by its own name in that language, where it has one.
     if (const auto local = cities.find(entry.city); local != cities.end()) {
         const auto last = shown.rfind(" - ");
         shown = (last == std::string::npos ? std::string() : shown.substr(0, last + 3)) + local->second;

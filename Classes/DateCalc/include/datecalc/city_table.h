@@ -55,7 +55,8 @@ std::string CityNameOfKey(const std::string& key);
 // German. English, and a country ICU does not know, keep the key.
 std::string ShownCityKey(const CityEntry& entry, const foundation::Locale& words);
 // The cities whose name differs in that language ("de"): key -> the city's
-// own name there ("Germany - Munich" -> "München"), from the bundle's
+// own name there ("Germany - Munich" -> "München"), and the regions of keys
+// of three parts ("Russia - Moscow" -> "Moskau"), from the bundle's
 // timeZoneCities_<language>.txt (made by tools/citytable from CLDR). Empty
 // for a language without the file.
 const std::map<std::string, std::string>& CityNamesIn(const std::string& language);
