@@ -578,3 +578,36 @@ void ScientificPageAppTest::key(ZRScientificController& page, int code) {
     page.keyboard()->pressCode(code);
     host->advance(0.05);
 }
+
+std::string UnquotedDumpText(std::string part) {
+    if (!part.empty() && part.front() == '"') part.erase(0, 1);
+    if (!part.empty() && part.back() == '"') part.pop_back();
+    std::string out;
+    for (size_t k = 0; k < part.size(); ++k) {
+        if (part[k] == '\\' && k + 1 < part.size()) {
+            out += part[k + 1] == 'n' ? '\n' : part[k + 1];
+            ++k;
+        } else {
+            out += part[k];
+        }
+    }
+    return out;
+}
+
+std::string ShownInDump(const std::string& dump, const std::string& viewClass, bool label) {
+    const std::string key = viewClass + " (";
+    for (size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
+        // The class begins its line (after the indent), so "Foo (" is not
+        // found inside "MyFoo (" or a quoted text.
+        const size_t start = dump.rfind('\n', at) + 1;
+        if (dump.find_first_not_of(' ', start) != at) continue;
+        const std::string line = dump.substr(at, dump.find('\n', at) - at);
+        if (line.find(") hidden") != std::string::npos) continue;
+        const size_t equals = line.find(" = \"");
+        const std::string part =
+            label ? line.substr(0, equals) : (equals == std::string::npos ? "" : line.substr(equals + 3));
+        const size_t q = part.find('"');
+        return q == std::string::npos ? "" : UnquotedDumpText(part.substr(q));
+    }
+    return "(none)";
+}

@@ -168,6 +168,13 @@ protected:
     bool windowKeyBeforeLaunch = true;
 };
 
+// What a dump says the first shown view of class `viewClass` shows: its
+// label when `label`, else its value, with the dump's escapes undone;
+// "(none)" when no such view shows in it.
+std::string ShownInDump(const std::string& dump, const std::string& viewClass, bool label = false);
+// A quoted text of a dump line, its quotes taken off and its escapes undone.
+std::string UnquotedDumpText(std::string quoted);
+
 // The real pages, with no recording stand-ins for the module controllers.
 class RealPagesAppTest : public AppTest {
 protected:

@@ -143,34 +143,7 @@ protected:
     }
     // What the dump says a view of this class shows: its label when `label`,
     // else its value; "(none)" when no such view is in the page.
-    std::string shown(const std::string& viewClass, bool label = false) {
-        const std::string d = dump();
-        const std::string key = " " + viewClass + " (";
-        for (size_t at = d.find(key); at != std::string::npos; at = d.find(key, at + 1)) {
-            const size_t start = d.rfind('\n', at) + 1;
-            if (d.compare(start, at + 1 - start, std::string(at + 1 - start, ' ')) != 0) continue;
-            const size_t end = d.find('\n', at);
-            std::string line = d.substr(at, end - at);
-            if (line.find(") hidden") != std::string::npos) continue;
-            const size_t equals = line.find(" = \"");
-            std::string part = label ? line.substr(0, equals) : (equals == std::string::npos ? "" : line.substr(equals + 3));
-            const size_t q = part.find('"');
-            if (q == std::string::npos) return "";
-            part = part.substr(q + 1);
-            if (!part.empty() && part.back() == '"') part.pop_back();
-            std::string out;
-            for (size_t k = 0; k < part.size(); ++k) {
-                if (part[k] == '\\' && k + 1 < part.size()) {
-                    out += part[k + 1] == 'n' ? '\n' : part[k + 1];
-                    ++k;
-                } else {
-                    out += part[k];
-                }
-            }
-            return out;
-        }
-        return "(none)";
-    }
+    std::string shown(const std::string& viewClass, bool label = false) { return ShownInDump(dump(), viewClass, label); }
     // The expression display's result line without its "= ".
     std::string result() {
         const std::string r = shown("UILEDExpressionView");

@@ -41,35 +41,7 @@ protected:
     // The value (or with `label`, the name) the dump gives the first shown
     // view of this class on the page; "(none)" when there is none.
     std::string shown(const std::string& viewClass, bool label = false) {
-        const std::string d = pageDump();
-        const std::string key = viewClass + " (";
-        for (size_t at = d.find(key); at != std::string::npos; at = d.find(key, at + 1)) {
-            const size_t start = d.rfind('\n', at) + 1;
-            if (d.find_first_not_of(' ', start) != at) continue;
-            std::string line = d.substr(at, d.find('\n', at) - at);
-            if (line.find(") hidden") != std::string::npos) continue;
-            const size_t equals = line.find(" = \"");
-            std::string part = label ? line.substr(0, equals) : (equals == std::string::npos ? "" : line.substr(equals + 3));
-            const size_t q = part.find('"');
-            if (q == std::string::npos) return "";
-            return unquoted(part.substr(q));
-        }
-        return "(none)";
-    }
-    // A quoted dump text, its escapes undone.
-    static std::string unquoted(std::string part) {
-        if (!part.empty() && part.front() == '"') part.erase(0, 1);
-        if (!part.empty() && part.back() == '"') part.pop_back();
-        std::string out;
-        for (size_t k = 0; k < part.size(); ++k) {
-            if (part[k] == '\\' && k + 1 < part.size()) {
-                out += part[k + 1] == 'n' ? '\n' : part[k + 1];
-                ++k;
-            } else {
-                out += part[k];
-            }
-        }
-        return out;
+        return ShownInDump(pageDump(), viewClass, label);
     }
     std::string result() {
         const std::string r = shown("UILEDExpressionView");
@@ -90,7 +62,7 @@ protected:
             const std::string line = d.substr(at, d.find('\n', at) - at);
             if (line.find(") hidden") != std::string::npos) continue;
             const size_t q = line.find('"');
-            return q == std::string::npos ? std::string() : unquoted(line.substr(q));
+            return q == std::string::npos ? std::string() : UnquotedDumpText(line.substr(q));
         }
         return {};
     }

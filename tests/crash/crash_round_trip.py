@@ -26,6 +26,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from dump_lines import shown_lines  # noqa: E402
+
 # Module ids of the order file.
 SCIENTIFIC, BASE, SOLVER, STATISTICS, FINANCE, GRAPH, CONVERTER, DATE, TIP, BASIC, FORMULA, PERIODIC, BIO = \
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13
@@ -164,17 +167,9 @@ def environment(home):
 def shown(dump, page):
     """The dump's lines that show: a hidden view and what it holds are left
     out; the date page's running figures are masked."""
-    out, hidden_depth = [], None
+    out = []
     page = pages_of(page)[0]
-    for line in dump.splitlines():
-        depth = len(line) - len(line.lstrip(" "))
-        if hidden_depth is not None and depth > hidden_depth:
-            continue
-        hidden_depth = None
-        close = line.find(")")
-        if close >= 0 and line[close:close + 8] == ") hidden":
-            hidden_depth = depth
-            continue
+    for line in shown_lines(dump):
         if page == SOLVER and SOLVER_HINT.search(line):
             continue
         # A list's scroll bar shows while it moves (a row added scrolls the

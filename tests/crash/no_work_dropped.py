@@ -40,6 +40,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import every_screen_round_trip as trip  # noqa: E402
 from crash_round_trip import run_to_end  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from dump_lines import shown_lines  # noqa: E402
+
 # Typed into the field: letters and digits; a box that takes digits only
 # keeps the digits, which then stand for the mark.
 TYPED = "Wq747"
@@ -57,31 +60,20 @@ def option(name, default):
     return sys.argv[sys.argv.index(name) + 1] if name in sys.argv else default
 
 
-def shown_lines(path):
-    """The lines of the dump at `path` that show: a hidden view and what it
-    holds are left out. None when there is no dump."""
+def shown_lines_at(path):
+    """The lines of the dump at `path` that show; None when there is no dump."""
     if not os.path.exists(path):
         return None
-    out, hidden_depth = [], None
-    for line in open(path, encoding="utf-8").read().splitlines():
-        depth = len(line) - len(line.lstrip(" "))
-        if hidden_depth is not None and depth > hidden_depth:
-            continue
-        hidden_depth = None
-        m = trip.LINE.match(line)
-        if m and m.group(7):
-            hidden_depth = depth
-            continue
-        out.append(line)
-    return out
+    with open(path, encoding="utf-8") as f:
+        return shown_lines(f.read())
 
 
 def shows_mark(path, mark):
-    return any(mark in line for line in shown_lines(path) or [])
+    return any(mark in line for line in shown_lines_at(path) or [])
 
 
 def asks(path):
-    return any(any(a in line.split(" (")[0] for a in ASKING) for line in shown_lines(path) or [])
+    return any(any(a in line.split(" (")[0] for a in ASKING) for line in shown_lines_at(path) or [])
 
 
 def is_search(field):

@@ -13,27 +13,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from dump_lines import shown_lines  # noqa: E402
+
 DAMAGED = 'The book "User Define" is damaged. It is kept as it is, and changes to it are refused.'
 # As the dump writes it: the quotes of a label's text escaped.
 DAMAGED = DAMAGED.replace('"', '\\"')
 # Module ids of the order file: the scientific page first, the formula page on.
 SCIENTIFIC, FORMULA = 0, 11
-
-
-def shown_lines(dump):
-    """The dump's lines that show: a hidden view and what it holds are left out."""
-    out, hidden_depth = [], None
-    for line in dump.splitlines():
-        depth = len(line) - len(line.lstrip(" "))
-        if hidden_depth is not None and depth > hidden_depth:
-            continue
-        hidden_depth = None
-        close = line.find(")")
-        if close >= 0 and line[close:close + 8] == ") hidden":
-            hidden_depth = depth
-            continue
-        out.append(line)
-    return out
 
 
 def run(program, home, folder, steps):
