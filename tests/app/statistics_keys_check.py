@@ -250,13 +250,8 @@ def generate(seed, count, labels_file):
 def check(lines):
     counts = {name: 0 for name in BRANCHES}
     checked = disagreed = 0
-    for line in lines:
-        if not line.strip():
-            continue
-        _, branches, keys, shown = line.rstrip("\n").split("\t")
+    for _, keys, shown in checker_report.cases(lines, counts):
         checked += 1
-        for b in filter(None, branches.split(",")):
-            counts[b] = counts.get(b, 0) + 1
         want = expected(keys.split())
         ok = agrees(shown, "error" if want is ERROR else want)
         if not ok:
@@ -266,13 +261,7 @@ def check(lines):
 
 
 def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "generate":
-        print("\n".join(generate(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])))
-        return 0
-    if len(sys.argv) == 2 and sys.argv[1] == "check":
-        return 0 if check(sys.stdin.readlines()) else 1
-    print(__doc__)
-    return 2
+    return checker_report.command_line(generate, check, __doc__)
 
 
 if __name__ == "__main__":
