@@ -232,16 +232,7 @@ TEST_F(AlarmAlertsAppTest, LeavingTheTimerEditorWithATypedNameAsksFirst) {
         UIAddEditCountClockViewController& editor = *timers.editor();
         host->window().renderFrame();  // the name's row laid out where a frame shows it
         ASSERT_TRUE(host->tap(editor.nameField()));
-        for (char c : std::string("Egg")) runScriptLines({std::string("type ") + c});
-        expectLeavingAsksFirst(
-            [&] {
-                if (byEscape)
-                    runScriptLines({"key Escape"});
-                else
-                    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
-            },
-            [&] { return editor.nameField()->text(); }, "Egg");
-        EXPECT_FALSE(editor.isViewLoaded() && editor.view()->window()) << "Discard left the editor up";
+        expectTypedNameAsksBeforeItGoes(byEscape, *editor.nameField(), "Egg", editor);
         quitApp();
     }
 }

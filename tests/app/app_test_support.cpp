@@ -38,6 +38,7 @@
 #include "ui/segmented_control.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
+#include "ui/text_field.h"
 
 size_t MessageLog::count(const std::string& entry) const {
     return static_cast<size_t>(std::count(entries.begin(), entries.end(), entry));
@@ -312,6 +313,20 @@ void AppTest::expectLeavingAsksFirst(const std::function<void()>& leave, const s
     ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "left without a question the second time";
     ASSERT_TRUE(tapLabelled("Discard")) << dumpText();
     settle();
+}
+
+void AppTest::expectTypedNameAsksBeforeItGoes(bool byEscape, ui::TextField& field, const std::string& name,
+                                              ui::ViewController& editor) {
+    for (char c : name) runScriptLines({std::string("type ") + c});
+    expectLeavingAsksFirst(
+        [&] {
+            if (byEscape)
+                runScriptLines({"key Escape"});
+            else
+                ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
+        },
+        [&] { return field.text(); }, name);
+    EXPECT_FALSE(editor.isViewLoaded() && editor.view()->window()) << "Discard left the editor up";
 }
 
 namespace {

@@ -27,6 +27,8 @@ class ZRTipCalcView;
 namespace ui {
 class TableView;
 class TableViewCell;
+class TextField;
+class ViewController;
 }
 
 // What the recording controllers heard, as "Module.message" in order.
@@ -138,6 +140,11 @@ protected:
     // whose `shown()` text is still `typed`; leaving again, "Discard" lets it go.
     void expectLeavingAsksFirst(const std::function<void()>& leave, const std::function<std::string()>& shown,
                                 const std::string& typed);
+    // `name` typed into `field` (already tapped) one key event a character,
+    // then `editor` left by Escape or by its Cancel button: the question of
+    // expectLeavingAsksFirst comes first, and Discard takes the editor away.
+    void expectTypedNameAsksBeforeItGoes(bool byEscape, ui::TextField& field, const std::string& name,
+                                         ui::ViewController& editor);
     // Turns the tip page's wheels to these rows (percent, people) as a pick does.
     static void pickTip(ZRTipCalcView& tip, int percentRow, int peopleRow);
     // The formula page showing the one formula a search finds (typed in the

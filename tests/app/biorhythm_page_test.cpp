@@ -193,16 +193,7 @@ TEST_F(BiorhythmPageTest, LeavingTheProfileEditorWithATypedNameAsksFirst) {
         ASSERT_NE(profiles.editor(), nullptr);
         UIBioAdEditProfileViewController& editor = *profiles.editor();
         host->tap(editor.nameField());
-        for (char c : std::string("Ann")) runScriptLines({std::string("type ") + c});
-        expectLeavingAsksFirst(
-            [&] {
-                if (byEscape)
-                    runScriptLines({"key Escape"});
-                else
-                    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
-            },
-            [&] { return editor.nameField()->text(); }, "Ann");
-        EXPECT_FALSE(editor.isViewLoaded() && editor.view()->window()) << "Discard left the editor up";
+        expectTypedNameAsksBeforeItGoes(byEscape, *editor.nameField(), "Ann", editor);
         quitApp();
     }
 }

@@ -422,16 +422,7 @@ TEST_F(DatePageTest, LeavingAddEventWithATypedNameByCancelOrEscapeAsksFirst) {
         UIAddEditCounterViewController* editor = counters.listView()->editor();
         ASSERT_TRUE(editor && editor->isViewLoaded() && editor->view()->window());
         ASSERT_TRUE(host->tap(editor->nameField()));
-        for (char c : std::string("Dentist")) runScriptLines({std::string("type ") + c});
-        expectLeavingAsksFirst(
-            [&] {
-                if (byEscape)
-                    runScriptLines({"key Escape"});
-                else
-                    ASSERT_TRUE(tapLabelled("Cancel")) << dumpText();
-            },
-            [&] { return editor->nameField()->text(); }, "Dentist");
-        EXPECT_FALSE(editor->isViewLoaded() && editor->view()->window()) << "Discard left the form up";
+        expectTypedNameAsksBeforeItGoes(byEscape, *editor->nameField(), "Dentist", *editor);
         quitApp();
     }
 }
