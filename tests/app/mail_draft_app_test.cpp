@@ -17,7 +17,7 @@
 #include "shell_ui/mail_sheet_service.h"
 #include "ui/drawn_text_log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZORVEX_SANITIZER_RUNTIME)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -203,7 +203,7 @@ TEST_F(MailDraftAppTest, ClosingTheWindowOverTheShareSheetLeavesNothingBehind) {
     EXPECT_EQ(viewLabelled("Tell Friend"), nullptr);
     quitApp();
     TearDown();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZORVEX_SANITIZER_RUNTIME)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "blocks no one can reach are left (the report is above)";
 #endif
     SetUp();

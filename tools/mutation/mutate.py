@@ -58,7 +58,7 @@ CONFIGURE_FLAGS = [
     "-DCMAKE_CXX_FLAGS_DEBUG=-g1",
     "-DZORVEX_SANITIZE=ON",
     "-DZORVEX_TESTS=ON",
-    "-DZORVEX_BENCH=ON",
+    "-DZORVEX_BENCH=OFF",
 ]
 TEST_ENV = {
     # As scripts/test sets them (the allocator keeps freed memory: see there).
