@@ -10,6 +10,7 @@
 #include "foundation/image.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/key_faces.h"
+#include "keyboard/strip_parts_cache.h"
 #include "shell/audio_fx.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
@@ -216,14 +217,23 @@ bool ZRKeyboard::cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, c
     if (!strip.path[0] || rects.empty()) return false;
     const std::string full = stripPath(strip);
     if (missingStrips_.count(full)) return false;
-    std::vector<foundation::Rect> parts;
-    for (const gfx::Rect& r : rects) parts.push_back(toFoundation(r));
     // The same files, in the same order, as stripImage tries.
-    auto cut = foundation::Image::partsOfFile(full, parts);
-    if (!cut) cut = foundation::Image::partsOfFile(ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path, parts);
-    if (!cut && bundleFallback) cut = foundation::Image::partsOfFile(foundation::resourcePath() + "/" + strip.path, parts);
-    if (!cut) return false;
-    for (std::size_t i = 0; i < keys.size(); ++i) cache[keys[i]] = ui::imageFrom(std::move((*cut)[i]));
+    std::vector<std::string> files{full, ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path};
+    if (bundleFallback) files.push_back(foundation::resourcePath() + "/" + strip.path);
+    const std::string kept = StripPartsKey(files, rects);
+    auto images = StripPartsCache::shared().find(kept);
+    if (!images) {
+        std::vector<foundation::Rect> parts;
+        for (const gfx::Rect& r : rects) parts.push_back(toFoundation(r));
+        std::optional<std::vector<std::optional<foundation::Image>>> cut;
+        for (const std::string& file : files)
+            if ((cut = foundation::Image::partsOfFile(file, parts))) break;
+        if (!cut) return false;
+        images.emplace();
+        for (auto& part : *cut) images->push_back(ui::imageFrom(std::move(part)));
+        StripPartsCache::shared().store(kept, *images);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) cache[keys[i]] = (*images)[i];
     return true;
 }
 

@@ -2,12 +2,14 @@
 // repeat on the virtual clock, disabled keys, pictures and typed keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "ui/accessibility_name.h"
 #include "host/headless_host.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/strip_parts_cache.h"
 #include "keyboard/zr_keyboard.h"
 #include "keyboard_test_support.h"
 #include "golden.h"
@@ -263,6 +265,55 @@ TEST_F(ZRKeyboardTest, KeysShareTheirCutPicturesAndAPressChangesOnlyTheKeyPresse
     host->snapshot();
     EXPECT_TRUE(samePixels(host->snapshot(*seven), sevenBefore));
     EXPECT_TRUE(seven->showsSharedPicture());
+}
+
+// Every page builds its keyboard from the same strips: a second keyboard of
+// the same page takes the first one's cut pictures, pixels shared, and a strip
+// replaced on disk (a skin written anew) is cut again, never shown stale.
+TEST_F(ZRKeyboardTest, KeyboardsOfOnePageShareTheirCutPicturesUntilTheStripChangesOnDisk) {
+    namespace fs = std::filesystem;
+    const KeyboardInfo& info = KeyboardTable[25];
+    foundation::TemporaryFolder skin{"zorvex-strip-skin"};
+    const fs::path strip = skin.path() / info.images.path;
+    fs::create_directories(strip.parent_path());
+    fs::copy_file(fs::path(ResourcePath) / "skins/Default" / info.images.path, strip);
+    SkinDictionary->set(SKIN_PATH_KEY, skin.path().string());
+    auto face = [&] {
+        auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewHasKeyCode(7).front());
+        return key->imageForState(ui::kControlStateNormal);
+    };
+    show(25);
+    const gfx::Image first = face();
+    ASSERT_FALSE(first.isNull());
+    show(25);
+    EXPECT_TRUE(face().sharesPixelsWith(first)) << "the second keyboard cut the strip again";
+
+    // The strip written anew, one colour all over: the key shows it.
+    const foundation::Image old = *foundation::Image::decodeFile(strip);
+    const gfx::Image plain = gfx::Image::adoptPixels(
+        std::vector<uint32_t>(static_cast<std::size_t>(old.pixelWidth()) * old.pixelHeight(), 0xFF204080u),
+        old.pixelWidth(), old.pixelHeight());
+    ASSERT_TRUE(plain.writePng(strip.string()));
+    show(25);
+    EXPECT_FALSE(face().sharesPixelsWith(first));
+    EXPECT_EQ(face().pixel(1, 1), 0xFF204080u) << "the key still shows the strip as it was before it changed";
+    SkinDictionary->set(SKIN_PATH_KEY, std::string());
+}
+
+// The kept pictures stay within their budget, the ones used longest ago going first.
+TEST(StripPartsCacheTest, KeepsWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+    StripPartsCache cache;
+    // A quarter of the budget each: 1024 x (budget / 16 KiB) pixels of 4 bytes.
+    const int rows = static_cast<int>(StripPartsCache::kBudgetBytes / 4 / 1024 / 4);
+    auto part = [&] { return std::vector<ui::Image>{gfx::Image::adoptPixels(std::vector<uint32_t>(1024u * rows), 1024, rows)}; };
+    for (const char* key : {"a", "b", "c", "d"}) cache.store(key, part());
+    EXPECT_EQ(cache.bytes(), StripPartsCache::kBudgetBytes);
+    ASSERT_TRUE(cache.find("a"));  // now the most recent
+    cache.store("e", part());
+    EXPECT_TRUE(cache.find("a"));
+    EXPECT_FALSE(cache.find("b")) << "the least recently used should have gone";
+    EXPECT_TRUE(cache.find("e"));
+    EXPECT_LE(cache.bytes(), StripPartsCache::kBudgetBytes);
 }
 
 }  // namespace
