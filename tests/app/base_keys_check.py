@@ -349,32 +349,29 @@ def generate(seed, count, labels_file):
     return [line for _, _, line in cases]
 
 
+def judge(head, keys, shown):
+    word, radix = (int(x) for x in head.split())
+    try:
+        w, r, value = expected(word, radix, keys.split())
+    except Unusable:
+        w, r, value = word, radix, "unusable"
+    if value is None:
+        ok = base_bits_check.shown_value(shown, w, 10) is None and shown != ""
+        want = "a message"
+    elif value == "unusable":
+        ok, want = False, "no case of the model"
+    elif r == 10:
+        want = mpmath.mpf(value.numerator) / value.denominator
+        ok = agrees(shown, want)
+    else:
+        # A word holds the whole part of a quotient (toward zero).
+        want = int(value) & ((1 << w) - 1)
+        ok = base_bits_check.shown_value(shown, w, r) == want
+    return ok, want
+
+
 def check(lines):
-    counts = {name: 0 for name in BRANCHES}
-    checked = disagreed = 0
-    for head, keys, shown in checker_report.cases(lines, counts):
-        word, radix = (int(x) for x in head.split())
-        checked += 1
-        try:
-            w, r, value = expected(word, radix, keys.split())
-        except Unusable:
-            w, r, value = word, radix, "unusable"
-        if value is None:
-            ok = base_bits_check.shown_value(shown, w, 10) is None and shown != ""
-            want = "a message"
-        elif value == "unusable":
-            ok, want = False, "no case of the model"
-        elif r == 10:
-            want = mpmath.mpf(value.numerator) / value.denominator
-            ok = agrees(shown, want)
-        else:
-            # A word holds the whole part of a quotient (toward zero).
-            want = int(value) & ((1 << w) - 1)
-            ok = base_bits_check.shown_value(shown, w, r) == want
-        if not ok:
-            disagreed += 1
-            print("disagree: %s [%s] shown %r, model %s" % (head, keys, shown, want))
-    return checker_report.close(counts, BRANCHES, checked, disagreed)
+    return checker_report.check_cases(lines, BRANCHES, judge, name_head=True)
 
 
 def main():
