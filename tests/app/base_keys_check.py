@@ -79,7 +79,6 @@ def whole(v):
 
 
 def operate(op, a, b, word):
-    mask = (1 << word) - 1
     if op in ("+", "-", "*", "/"):
         if op == "/" and b == 0:
             raise NoValue()
@@ -91,35 +90,14 @@ def operate(op, a, b, word):
             raise NoValue()
         r = Fraction(x - y * (x // y))
     else:
-        x, y = whole(a), whole(b)
-        p = x & mask
-        if op == "and":
-            r = x & y
-        elif op == "or":
-            r = x | y
-        elif op == "xor":
-            r = x ^ y
-        elif op == "nand":
-            r = ~(p & y) & mask
-        elif op == "nor":
-            r = ~(p | y) & mask
-        elif op in ("shl", "shr"):
-            left = (op == "shl") == (y >= 0)
-            n = abs(y)
-            r = 0 if n >= word else ((p << n) & mask if left else p >> n)
-        else:
-            n = y % word if op == "rtl" else -y % word
-            r = ((p << n) | (p >> (word - n))) & mask if n else p
-        r = Fraction(r)
+        r = Fraction(base_bits_check.operation(op, whole(a), whole(b), word))
     if abs(r) >= LIMIT:
         raise Unusable()
     return r
 
 
 def unary(name, x, word):
-    mask = (1 << word) - 1
-    p = whole(x) & mask
-    return Fraction(~p & mask if name == "not" else -p & mask)
+    return Fraction(base_bits_check.operation(name, whole(x), 0, word))
 
 
 class Line:
