@@ -144,15 +144,29 @@ bool BaseBitsDriver::pickWord(int word) {
     return tapLabelled(kWordNames[nowIndex]) && tapLabelled(kWordNames[index]);
 }
 
+// Every case starts on a cleared line in its word size and radix; a note
+// when either could not be picked.
+std::string BaseBitsDriver::clearIn(int word, int radix) {
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    if (!pickWord(word)) return "(word size not picked)";
+    if (!pickRadix(radix)) return "(radix not picked)";
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    return "";
+}
+
+// The result line once the last key has settled, without its "= ".
+std::string BaseBitsDriver::result(UILEDView& led) {
+    host_.advance(0.1);
+    const std::string r = led.expressionView()->resultText();
+    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+}
+
 std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
     UILEDView* led = page_.ledView();
     if (!led) return "(no display)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
-    if (!pickWord(c.word)) return "(word size not picked)";
-    if (!pickRadix(c.radix)) return "(radix not picked)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
+    if (const std::string note = clearIn(c.word, c.radix); !note.empty()) return note;
     for (const std::string& k : c.keys) {
         int radix = 0;
         for (const RadixName& r : kRadixNames)
@@ -178,20 +192,13 @@ std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
         }
         host_.advance(0.02);
     }
-    host_.advance(0.1);
-    const std::string r = led->expressionView()->resultText();
-    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    return result(*led);
 }
 
 std::string BaseBitsDriver::shown(const BaseBitsCase& c) {
     UILEDView* led = page_.ledView();
     if (!led) return "(no display)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
-    if (!pickWord(c.word)) return "(word size not picked)";
-    if (!pickRadix(c.radix)) return "(radix not picked)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
+    if (const std::string note = clearIn(c.word, c.radix); !note.empty()) return note;
     const OperationKey* key = nullptr;
     for (const OperationKey& k : kOperationKeys)
         if (c.op == k.op) key = &k;
@@ -205,7 +212,5 @@ std::string BaseBitsDriver::shown(const BaseBitsCase& c) {
     if (unary) type(c.x + ")");
     else if (key) type(c.y);
     host_.pressKey(ui::Key::Return);
-    host_.advance(0.1);
-    const std::string r = led->expressionView()->resultText();
-    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    return result(*led);
 }
