@@ -282,11 +282,7 @@ def make_case(rng, labels, word, radix):
 
 
 def generate(seed, count, labels_file):
-    with open(labels_file, encoding="utf-8") as f:
-        labels = {line.strip() for line in f if line.strip()}
-    missing = [k for k in list(BINARY) + list(UNARY) if k not in labels]
-    if missing:
-        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    labels = checker_report.pad_labels(labels_file, list(BINARY) + list(UNARY))
     rng = random.Random(seed)
     cases = []
     for n in range(count):

@@ -50,6 +50,18 @@ def check_cases(lines, branches, judge, name_head=False):
     return close(counts, branches, checked, disagreed)
 
 
+def pad_labels(path, needed):
+    """The labels a page's pad shows, read from the file a driver wrote (one
+    a line). A generator draws its cases from them; a key of `needed` (the
+    keys its model knows) the pad does not show ends it with an error."""
+    with open(path, encoding="utf-8") as f:
+        labels = {line.strip() for line in f if line.strip()}
+    missing = [k for k in needed if k not in labels]
+    if missing:
+        raise SystemExit("generate: the pad shows no key %s" % ", ".join(missing))
+    return labels
+
+
 def command_line(generate, check, usage):
     """The checkers' two commands, as their drivers call them:
 

@@ -248,16 +248,8 @@ def expected(keys):
     return exact(value)
 
 
-def pad_labels(path):
-    with open(path, encoding="utf-8") as f:
-        return {line.strip() for line in f if line.strip()}
-
-
 def generate(seed, count, labels_file):
-    labels = pad_labels(labels_file)
-    missing = sorted(set(CALLS) - labels)
-    if missing:
-        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    labels = checker_report.pad_labels(labels_file, sorted(CALLS))
     rng = random.Random(seed)
     lines = []
     for _ in range(count):

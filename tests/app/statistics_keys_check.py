@@ -222,11 +222,7 @@ def expected(keys):
 
 
 def generate(seed, count, labels_file):
-    with open(labels_file, encoding="utf-8") as f:
-        labels = {line.strip() for line in f if line.strip()}
-    missing = [k for k in KEYS if k not in labels]
-    if missing:
-        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    labels = checker_report.pad_labels(labels_file, KEYS)
     shown_keys = [k for k in KEYS if k in labels]
     rng = random.Random(seed)
     lines = []
