@@ -388,6 +388,16 @@ def reached_journeys(tour, folder, named, jobs):
     return reached, unrecorded
 
 
+def print_left_out(unrecorded, why, journeys):
+    """The journeys a run checked nothing on, one a line: those that did not
+    reach their screen ("not replayable"), then `journeys` (`why` before
+    each name)."""
+    for line in unrecorded:
+        print(f"not replayable: {line}")
+    for j in journeys:
+        print(f"{why}: {j.name}")
+
+
 def option(name, default=None):
     return sys.argv[sys.argv.index(name) + 1] if name in sys.argv else default
 
@@ -426,10 +436,7 @@ def main():
                     failures += verdict in ("finding", "error")
                     print(f"{journey.name} [{trip}, {len(journey.changes)} changes]: {verdict}"
                           + (f"\n{detail}" if detail else ""), flush=True)
-    for line in unrecorded:
-        print(f"not replayable: {line}")
-    for j in unchanged:
-        print(f"nothing to change: {j.name}")
+    print_left_out(unrecorded, "nothing to change", unchanged)
     print(f"journeys: {len(named)} chosen, {len(journeys)} with changes, {len(unchanged)} with nothing to change, "
           f"{len(unrecorded)} not replayable")
     print("changes made per journey run: " + ", ".join(f"{k} {n}" for k, n in sorted(kinds.items())))

@@ -154,10 +154,7 @@ def main():
                 counts[e][verdict] = counts[e].get(verdict, 0) + 1
                 failures += verdict in ("dropped", "error")
                 print(f"{j.name} [{e}]: {verdict}" + (f"\n    {detail}" if detail else ""), flush=True)
-    for line in unrecorded:
-        print(f"not replayable: {line}")
-    for j in searches:
-        print(f"only a search: {j.name}")
+    trip.print_left_out(unrecorded, "only a search", searches)
     print(f"screens: {taking + len(searches) + len(no_field)} reached, {taking} take text, {len(searches)} only a "
           f"search, {len(no_field)} show no field, {len(unrecorded)} not reached; {len(journeys)} checked")
     for e in ENDINGS:
