@@ -81,11 +81,7 @@ protected:
                        const foundation::TemporaryFolder& folder, std::vector<Case> (*parse)(const std::string&),
                        std::vector<Case>& cases) {
         const std::string labelsFile = folder.str() + "/labels.txt";
-        {
-            KeySequenceDriver keys(*host, pager());
-            std::ofstream labels(labelsFile);
-            for (const std::string& label : keys.padLabels(page)) labels << label << '\n';
-        }
+        KeySequenceDriver(*host, pager()).writePadLabels(page, labelsFile);
         const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
         const std::string generated =
             CheckerOutput(own ? std::string("cat ") + own

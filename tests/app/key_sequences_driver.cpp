@@ -1,5 +1,6 @@
 #include "key_sequences_driver.h"
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -99,6 +100,11 @@ std::vector<std::string> KeySequenceDriver::padLabels(const std::string& page) {
         tapLabelled("2nd");
     }
     return labels;
+}
+
+void KeySequenceDriver::writePadLabels(const std::string& page, const std::string& file) {
+    std::ofstream labels(file);
+    for (const std::string& label : padLabels(page)) labels << label << '\n';
 }
 
 bool KeySequenceDriver::openPage(const std::string& page) {
