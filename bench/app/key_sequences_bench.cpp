@@ -63,11 +63,7 @@ std::string RunLine(App& app, const std::string& checker, const std::string& pag
     const std::string script = "/usr/bin/python3 " + checker;
     foundation::TemporaryFolder folder("zorvex-key-sequences-line");
     const std::string labelsFile = folder.str() + "/labels.txt";
-    {
-        KeySequenceDriver keys(*app.host, *app.delegate->mainViewController());
-        std::ofstream labels(labelsFile);
-        for (const std::string& label : keys.padLabels(page)) labels << label << '\n';
-    }
+    KeySequenceDriver(*app.host, *app.delegate->mainViewController()).writePadLabels(page, labelsFile);
     const std::vector<Case> cases = parse(CheckerOutput(script + " generate " + std::to_string(seed) + " " +
                                                         std::to_string(count) + " " + labelsFile));
     if (cases.size() != static_cast<size_t>(count)) return "the generator gave " + std::to_string(cases.size()) + " cases\n";

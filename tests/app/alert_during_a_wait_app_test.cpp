@@ -20,21 +20,11 @@ class AlertDuringAWaitAppTest : public RealPagesAppTest {};
 // button answered. The reminder's first button, tapped where it shows, closes
 // it; the indicator is then in front.
 TEST_F(AlertDuringAWaitAppTest, TheStartReminderIsAnsweredWhileAPackDownloads) {
-    struct Case {
-        const char* language;
-        ui::ScreenHeight height;
-        const char* later;  // the reminder's first button
-    };
-    const Case cases[] = {{"English", ui::ScreenHeight::Phone480, "Remind me later"},
-                          {"German", ui::ScreenHeight::Phone568, "Später erinnern"}};
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        if (!first) startOverInAnEmptyHome();
-        first = false;
-        screen = c.height;
+    const char* const laterIn[] = {"Remind me later", "Später erinnern"};  // English, then German
+    int round = 0;
+    inEnglishShortAndGermanTall([&] {
+        const char* later = laterIn[round++];  // the reminder's first button
         windowServices = true;
-        chooseLanguageBeforeLaunch(c.language);
         launch({}, /*dismissReminder=*/false);
         ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << dumpText();
         // The download begins, as the language update presenter begins it.
@@ -43,7 +33,7 @@ TEST_F(AlertDuringAWaitAppTest, TheStartReminderIsAnsweredWhileAPackDownloads) {
         wait.showWaitIndicator(LanguageUpdatePresenter::kUpdatingText);
         host->advance(0.3);
         ASSERT_TRUE(host->window().isIgnoringInteractionEvents());
-        ASSERT_TRUE(tapLabelled(c.later)) << dumpText();
+        ASSERT_TRUE(tapLabelled(later)) << dumpText();
         host->advance(0.6);
         EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr) << dumpText();
         // Nothing over the indicator now: it is the window's front layer.
@@ -53,7 +43,7 @@ TEST_F(AlertDuringAWaitAppTest, TheStartReminderIsAnsweredWhileAPackDownloads) {
         EXPECT_TRUE(host->window().isIgnoringInteractionEvents());
         wait.removeWaitIndicator();
         wait.setWindowInteraction(true);
-    }
+    });
 }
 
 }  // namespace

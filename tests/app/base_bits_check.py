@@ -163,34 +163,37 @@ def value_of(text, radix, word):
 def expected(line):
     word, radix, op, x, y = line.split()
     word, radix = int(word), int(radix)
-    mask = (1 << word) - 1
     a = value_of(x, radix, word)
     b = value_of(y, radix, word) if y != "-" else 0
+    return word, radix, a if op == "show" else operation(op, a, b, word)
+
+
+def operation(op, a, b, word):
+    """The bit operation op of the whole numbers a and b in a word of WORD
+    bits (b unused by not and cpl), as the model above has it."""
+    mask = (1 << word) - 1
     p = a & mask
-    if op == "show":
-        r = a
-    elif op == "and":
-        r = a & b
-    elif op == "or":
-        r = a | b
-    elif op == "xor":
-        r = a ^ b
-    elif op == "nand":
-        r = ~(p & b) & mask
-    elif op == "nor":
-        r = ~(p | b) & mask
-    elif op == "not":
-        r = ~p & mask
-    elif op == "cpl":
-        r = -p & mask
-    elif op in ("shl", "shr"):
+    if op == "and":
+        return a & b
+    if op == "or":
+        return a | b
+    if op == "xor":
+        return a ^ b
+    if op == "nand":
+        return ~(p & b) & mask
+    if op == "nor":
+        return ~(p | b) & mask
+    if op == "not":
+        return ~p & mask
+    if op == "cpl":
+        return -p & mask
+    if op in ("shl", "shr"):
         left = (op == "shl") == (b >= 0)
         n = abs(b)
-        r = 0 if n >= word else ((p << n) & mask if left else p >> n)
-    else:  # rtl, rtr
-        n = b % word if op == "rtl" else -b % word
-        r = ((p << n) | (p >> (word - n))) & mask if n else p
-    return word, radix, r
+        return 0 if n >= word else ((p << n) & mask if left else p >> n)
+    # rtl, rtr
+    n = b % word if op == "rtl" else -b % word
+    return ((p << n) | (p >> (word - n))) & mask if n else p
 
 
 def shown_value(shown, word, radix):

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/headless_host.h"
+#include "key_lines.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_view.h"
@@ -36,13 +37,6 @@ struct RadixName {
 constexpr RadixName kRadixNames[] = {{16, 147, "HEX"}, {10, 148, "DEC"}, {8, 149, "OCT"}, {2, 150, "BIN"}};
 constexpr const char* kWordNames[] = {"BYTE", "WORD", "DWORD"};  // 8, 16, 32 bits
 
-ui::View* shownLabelled(ui::View& view, const std::string& label) {
-    if (view.isHidden() || view.alpha() <= 0) return nullptr;
-    for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it)
-        if (ui::View* found = shownLabelled(**it, label)) return found;
-    return ui::SpokenLabel(view) == label ? &view : nullptr;
-}
-
 }  // namespace
 
 std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated) {
@@ -59,21 +53,8 @@ std::vector<BaseBitsCase> ParseBaseBitsCases(const std::string& generated) {
 }
 
 std::vector<BaseKeysCase> ParseBaseKeysCases(const std::string& generated) {
-    std::vector<BaseKeysCase> cases;
-    std::istringstream lines(generated);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t tab1 = line.find('\t');
-        const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
-        if (tab2 == std::string::npos) continue;
-        BaseKeysCase c;
-        std::istringstream head(line.substr(0, tab1));
-        if (!(head >> c.word >> c.radix)) continue;
-        std::istringstream keys(line.substr(tab2 + 1));
-        for (std::string k; keys >> k;) c.keys.push_back(k);
-        c.line = line;
-        cases.push_back(c);
-    }
-    return cases;
+    return ParseKeyLines<BaseKeysCase>(
+        generated, [](std::istream& head, BaseKeysCase& c) { return static_cast<bool>(head >> c.word >> c.radix); });
 }
 
 bool BaseBitsDriver::canRun(const BaseBitsCase& c) const {
@@ -81,23 +62,14 @@ bool BaseBitsDriver::canRun(const BaseBitsCase& c) const {
     return led && (c.word != 64 ? true : SettingCode::wordSizeBits(led->GetBitWidth()) == 64);
 }
 
-bool BaseBitsDriver::tapLabelled(const std::string& label) {
-    host_.window().renderFrame();  // lists hold the rows a frame shows
-    ui::View* view = shownLabelled(host_.window(), label);
-    while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
-    if (!view || !host_.tap(view)) return false;
-    host_.finishAnimations();
-    host_.advance(0.3);
-    host_.finishAnimations();
-    return true;
-}
+bool BaseBitsDriver::tapLabelled(const std::string& label) { return TapShownLabelled(host_, label, 0.3); }
 
 bool BaseBitsDriver::tapPadLabel(const std::string& label) {
     ZRKeyboard* pad = page_.keyboard();
     if (!pad) return false;
     auto onFace = [&]() -> ui::View* {
         host_.window().renderFrame();
-        return shownLabelled(*pad, label);
+        return ShownLabelled(*pad, label);
     };
     if (ui::View* key = onFace()) return host_.tap(key) && (host_.advance(0.05), true);
     if (!tapKey(KeyCode::KeyShift)) return false;
@@ -144,15 +116,29 @@ bool BaseBitsDriver::pickWord(int word) {
     return tapLabelled(kWordNames[nowIndex]) && tapLabelled(kWordNames[index]);
 }
 
+// Every case starts on a cleared line in its word size and radix; a note
+// when either could not be picked.
+std::string BaseBitsDriver::clearIn(int word, int radix) {
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    if (!pickWord(word)) return "(word size not picked)";
+    if (!pickRadix(radix)) return "(radix not picked)";
+    host_.pressKey(ui::Key::Escape);
+    host_.advance(0.05);
+    return "";
+}
+
+// The result line once the last key has settled, without its "= ".
+std::string BaseBitsDriver::result(UILEDView& led) {
+    host_.advance(0.1);
+    const std::string r = led.expressionView()->resultText();
+    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+}
+
 std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
     UILEDView* led = page_.ledView();
     if (!led) return "(no display)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
-    if (!pickWord(c.word)) return "(word size not picked)";
-    if (!pickRadix(c.radix)) return "(radix not picked)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
+    if (const std::string note = clearIn(c.word, c.radix); !note.empty()) return note;
     for (const std::string& k : c.keys) {
         int radix = 0;
         for (const RadixName& r : kRadixNames)
@@ -178,20 +164,13 @@ std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
         }
         host_.advance(0.02);
     }
-    host_.advance(0.1);
-    const std::string r = led->expressionView()->resultText();
-    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    return result(*led);
 }
 
 std::string BaseBitsDriver::shown(const BaseBitsCase& c) {
     UILEDView* led = page_.ledView();
     if (!led) return "(no display)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
-    if (!pickWord(c.word)) return "(word size not picked)";
-    if (!pickRadix(c.radix)) return "(radix not picked)";
-    host_.pressKey(ui::Key::Escape);
-    host_.advance(0.05);
+    if (const std::string note = clearIn(c.word, c.radix); !note.empty()) return note;
     const OperationKey* key = nullptr;
     for (const OperationKey& k : kOperationKeys)
         if (c.op == k.op) key = &k;
@@ -205,7 +184,5 @@ std::string BaseBitsDriver::shown(const BaseBitsCase& c) {
     if (unary) type(c.x + ")");
     else if (key) type(c.y);
     host_.pressKey(ui::Key::Return);
-    host_.advance(0.1);
-    const std::string r = led->expressionView()->resultText();
-    return r.rfind("= ", 0) == 0 ? r.substr(2) : r;
+    return result(*led);
 }

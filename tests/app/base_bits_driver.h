@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class UILEDView;
 class ZRBaseConversionController;
 namespace host {
 class HeadlessHost;
@@ -57,6 +58,8 @@ private:
     void type(const std::string& text);
     bool pickRadix(int radix);
     bool pickWord(int word);
+    std::string clearIn(int word, int radix);
+    std::string result(UILEDView& led);
 
     host::HeadlessHost& host_;
     ZRBaseConversionController& page_;

@@ -79,7 +79,6 @@ def whole(v):
 
 
 def operate(op, a, b, word):
-    mask = (1 << word) - 1
     if op in ("+", "-", "*", "/"):
         if op == "/" and b == 0:
             raise NoValue()
@@ -91,35 +90,14 @@ def operate(op, a, b, word):
             raise NoValue()
         r = Fraction(x - y * (x // y))
     else:
-        x, y = whole(a), whole(b)
-        p = x & mask
-        if op == "and":
-            r = x & y
-        elif op == "or":
-            r = x | y
-        elif op == "xor":
-            r = x ^ y
-        elif op == "nand":
-            r = ~(p & y) & mask
-        elif op == "nor":
-            r = ~(p | y) & mask
-        elif op in ("shl", "shr"):
-            left = (op == "shl") == (y >= 0)
-            n = abs(y)
-            r = 0 if n >= word else ((p << n) & mask if left else p >> n)
-        else:
-            n = y % word if op == "rtl" else -y % word
-            r = ((p << n) | (p >> (word - n))) & mask if n else p
-        r = Fraction(r)
+        r = Fraction(base_bits_check.operation(op, whole(a), whole(b), word))
     if abs(r) >= LIMIT:
         raise Unusable()
     return r
 
 
 def unary(name, x, word):
-    mask = (1 << word) - 1
-    p = whole(x) & mask
-    return Fraction(~p & mask if name == "not" else -p & mask)
+    return Fraction(base_bits_check.operation(name, whole(x), 0, word))
 
 
 class Line:
@@ -304,11 +282,7 @@ def make_case(rng, labels, word, radix):
 
 
 def generate(seed, count, labels_file):
-    with open(labels_file, encoding="utf-8") as f:
-        labels = {line.strip() for line in f if line.strip()}
-    missing = [k for k in list(BINARY) + list(UNARY) if k not in labels]
-    if missing:
-        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    labels = checker_report.pad_labels(labels_file, list(BINARY) + list(UNARY))
     rng = random.Random(seed)
     cases = []
     for n in range(count):
@@ -349,32 +323,29 @@ def generate(seed, count, labels_file):
     return [line for _, _, line in cases]
 
 
+def judge(head, keys, shown):
+    word, radix = (int(x) for x in head.split())
+    try:
+        w, r, value = expected(word, radix, keys.split())
+    except Unusable:
+        w, r, value = word, radix, "unusable"
+    if value is None:
+        ok = base_bits_check.shown_value(shown, w, 10) is None and shown != ""
+        want = "a message"
+    elif value == "unusable":
+        ok, want = False, "no case of the model"
+    elif r == 10:
+        want = mpmath.mpf(value.numerator) / value.denominator
+        ok = agrees(shown, want)
+    else:
+        # A word holds the whole part of a quotient (toward zero).
+        want = int(value) & ((1 << w) - 1)
+        ok = base_bits_check.shown_value(shown, w, r) == want
+    return ok, want
+
+
 def check(lines):
-    counts = {name: 0 for name in BRANCHES}
-    checked = disagreed = 0
-    for head, keys, shown in checker_report.cases(lines, counts):
-        word, radix = (int(x) for x in head.split())
-        checked += 1
-        try:
-            w, r, value = expected(word, radix, keys.split())
-        except Unusable:
-            w, r, value = word, radix, "unusable"
-        if value is None:
-            ok = base_bits_check.shown_value(shown, w, 10) is None and shown != ""
-            want = "a message"
-        elif value == "unusable":
-            ok, want = False, "no case of the model"
-        elif r == 10:
-            want = mpmath.mpf(value.numerator) / value.denominator
-            ok = agrees(shown, want)
-        else:
-            # A word holds the whole part of a quotient (toward zero).
-            want = int(value) & ((1 << w) - 1)
-            ok = base_bits_check.shown_value(shown, w, r) == want
-        if not ok:
-            disagreed += 1
-            print("disagree: %s [%s] shown %r, model %s" % (head, keys, shown, want))
-    return checker_report.close(counts, BRANCHES, checked, disagreed)
+    return checker_report.check_cases(lines, BRANCHES, judge, name_head=True)
 
 
 def main():

@@ -33,6 +33,35 @@ def cases(lines, counts):
         yield head, keys, shown
 
 
+def check_cases(lines, branches, judge, name_head=False):
+    """The report of a checker whose driver's lines cases() reads.
+    judge(head, keys, shown) gives (ok, model): whether the page agrees with
+    the model, and the model's value as the disagreement line writes it,
+    "disagree: [KEYS] shown 'SHOWN', model MODEL" (HEAD before [KEYS] with
+    name_head, where the head tells cases apart). Returns close()'s verdict."""
+    counts = {name: 0 for name in branches}
+    checked = disagreed = 0
+    for head, keys, shown in cases(lines, counts):
+        checked += 1
+        ok, model = judge(head, keys, shown)
+        if not ok:
+            disagreed += 1
+            print("disagree: %s[%s] shown %r, model %s" % (head + " " if name_head else "", keys, shown, model))
+    return close(counts, branches, checked, disagreed)
+
+
+def pad_labels(path, needed):
+    """The labels a page's pad shows, read from the file a driver wrote (one
+    a line). A generator draws its cases from them; a key of `needed` (the
+    keys its model knows) the pad does not show ends it with an error."""
+    with open(path, encoding="utf-8") as f:
+        labels = {line.strip() for line in f if line.strip()}
+    missing = [k for k in needed if k not in labels]
+    if missing:
+        raise SystemExit("generate: the pad shows no key %s" % ", ".join(missing))
+    return labels
+
+
 def command_line(generate, check, usage):
     """The checkers' two commands, as their drivers call them:
 

@@ -68,6 +68,18 @@ protected:
         run(1.2);
         return counters;
     }
+
+    // A start, then Add Event opened by the event list's Add control, as the
+    // user opens it: `editor` is the form in the window.
+    void launchIntoAddEvent(UIAddEditCounterViewController*& editor) {
+        launch();
+        UICounterViewCtrl& counters = showCounterList();
+        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
+        host->finishAnimations();
+        run(0.6);
+        editor = counters.listView()->editor();
+        ASSERT_TRUE(editor && editor->isViewLoaded() && editor->view()->window());
+    }
 };
 
 TEST_F(DatePageTest, AnEventFiveSecondsAheadAlertsMovesAndRings) {
@@ -379,13 +391,8 @@ TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage)
 TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "typed" : "untouched");
-        launch();
-        UICounterViewCtrl& counters = showCounterList();
-        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
-        host->finishAnimations();
-        run(0.6);
-        UIAddEditCounterViewController* editor = counters.listView()->editor();
-        ASSERT_TRUE(editor && editor->isViewLoaded() && editor->view()->window());
+        UIAddEditCounterViewController* editor = nullptr;
+        ASSERT_NO_FATAL_FAILURE(launchIntoAddEvent(editor));
         if (!typed) {
             EXPECT_TRUE(host->closeWindow()) << "an untouched form held the window open";
             quitApp();
@@ -414,13 +421,8 @@ TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
 TEST_F(DatePageTest, LeavingAddEventWithATypedNameByCancelOrEscapeAsksFirst) {
     for (const bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
-        launch();
-        UICounterViewCtrl& counters = showCounterList();
-        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
-        host->finishAnimations();
-        run(0.6);
-        UIAddEditCounterViewController* editor = counters.listView()->editor();
-        ASSERT_TRUE(editor && editor->isViewLoaded() && editor->view()->window());
+        UIAddEditCounterViewController* editor = nullptr;
+        ASSERT_NO_FATAL_FAILURE(launchIntoAddEvent(editor));
         ASSERT_TRUE(host->tap(editor->nameField()));
         expectTypedNameAsksBeforeItGoes(byEscape, *editor->nameField(), "Dentist", *editor);
         quitApp();

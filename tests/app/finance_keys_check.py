@@ -248,16 +248,8 @@ def expected(keys):
     return exact(value)
 
 
-def pad_labels(path):
-    with open(path, encoding="utf-8") as f:
-        return {line.strip() for line in f if line.strip()}
-
-
 def generate(seed, count, labels_file):
-    labels = pad_labels(labels_file)
-    missing = sorted(set(CALLS) - labels)
-    if missing:
-        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    labels = checker_report.pad_labels(labels_file, sorted(CALLS))
     rng = random.Random(seed)
     lines = []
     for _ in range(count):
@@ -274,16 +266,13 @@ def generate(seed, count, labels_file):
     return lines
 
 
+def judge(_, keys, shown):
+    want = expected(keys.split())
+    return agrees(shown, want), mpmath.nstr(want, 25)
+
+
 def check(lines):
-    counts = {name: 0 for name in BRANCHES}
-    checked = disagreed = 0
-    for _, keys, shown in checker_report.cases(lines, counts):
-        checked += 1
-        want = expected(keys.split())
-        if not agrees(shown, want):
-            disagreed += 1
-            print("disagree: [%s] shown %r, model %s" % (keys, shown, mpmath.nstr(want, 25)))
-    return checker_report.close(counts, BRANCHES, checked, disagreed)
+    return checker_report.check_cases(lines, BRANCHES, judge)
 
 
 def main():

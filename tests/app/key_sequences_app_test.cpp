@@ -60,38 +60,53 @@ protected:
     }
     // The number shown as a value (USA marks).
     double shownNumber(const std::string& text) { return shownValue(text, kModes[1]); }
-    // A line of the key-sequence run on another page: the page's pad keys
-    // as the dump names them handed to `checker`, whose cases (drawn from
-    // those keys) are typed key by key; what the display shows goes back to
-    // it, and its report must find every case agreeing and every branch
-    // reached. ZORVEX_KEY_SEQUENCES names a file of the generator's lines to
-    // run instead (a disagreement of the long run, cut down by hand).
+    // A line of the key-sequence run on another page whose cases the
+    // calculator pages' driver types (statistics, finance): `count` cases of
+    // `checker`, typed key by key, each agreeing with it.
     void expectLineAgrees(const std::string& checker, const std::string& page, int count) {
-        const std::string script = "/usr/bin/python3 " + checker;
         startIn(1);
         foundation::TemporaryFolder folder("zorvex-key-sequences");
         KeySequenceDriver driver(*host, pager());
+        std::vector<KeySequenceCase> cases;
+        ASSERT_NO_FATAL_FAILURE(generateCases(checker, page, count, folder, ParseKeySequenceCases, cases));
+        expectCasesAgree<KeySequenceCase>(checker, folder, cases,
+                                          [&](const KeySequenceCase& c) { return driver.shown(c); });
+    }
+    // The checker's `count` cases for the page, drawn from the labels of its
+    // pad keys as the dump names them (written to `folder`). ZORVEX_KEY_SEQUENCES names a file of the
+    // generator's lines to run instead (a disagreement of the long run, cut
+    // down by hand).
+    template <typename Case>
+    void generateCases(const std::string& checker, const std::string& page, int count,
+                       const foundation::TemporaryFolder& folder, std::vector<Case> (*parse)(const std::string&),
+                       std::vector<Case>& cases) {
         const std::string labelsFile = folder.str() + "/labels.txt";
-        {
-            std::ofstream labels(labelsFile);
-            for (const std::string& label : driver.padLabels(page)) labels << label << '\n';
-        }
+        KeySequenceDriver(*host, pager()).writePadLabels(page, labelsFile);
         const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
-        const std::string generated = CheckerOutput(
-            own ? std::string("cat ") + own : script + " generate 20261214 " + std::to_string(count) + " " + labelsFile);
-        const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(generated);
+        const std::string generated =
+            CheckerOutput(own ? std::string("cat ") + own
+                              : "/usr/bin/python3 " + checker + " generate 20261214 " + std::to_string(count) + " " +
+                                    labelsFile);
+        cases = parse(generated);
         if (own == nullptr) {
             ASSERT_EQ(cases.size(), static_cast<size_t>(count)) << generated;
         }
+    }
+    // What the display shows after each case (read by `shown`) handed back
+    // to the checker, whose report must find every case agreeing and every
+    // branch reached.
+    template <typename Case>
+    void expectCasesAgree(const std::string& checker, const foundation::TemporaryFolder& folder,
+                          const std::vector<Case>& cases, const std::function<std::string(const Case&)>& shown) {
         const std::string shownFile = folder.str() + "/shown.txt";
         std::ofstream out(shownFile);
-        for (const KeySequenceCase& c : cases) {
-            const std::string shown = driver.shown(c);
-            ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
-            out << c.line << '\t' << shown << '\n';
+        for (const Case& c : cases) {
+            const std::string text = shown(c);
+            ASSERT_NE(text.rfind('(', 0), 0u) << c.line << ": " << text;
+            out << c.line << '\t' << text << '\n';
         }
         out.close();
-        const std::string report = CheckerOutput(script + " check < " + shownFile);
+        const std::string report = CheckerOutput("/usr/bin/python3 " + checker + " check < " + shownFile);
         RecordProperty("checker", report);
         if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
         EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos)
@@ -444,37 +459,13 @@ TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheDat
 // base_keys_check.py with a fixed seed, checked by it against exact integer
 // arithmetic with two's-complement words.
 TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_KEYS_CHECKER;
-    constexpr int kCases = 36;
     startIn(1);
     foundation::TemporaryFolder folder("zorvex-key-sequences");
-    const std::string labelsFile = folder.str() + "/labels.txt";
-    {
-        KeySequenceDriver keys(*host, pager());
-        std::ofstream labels(labelsFile);
-        for (const std::string& label : keys.padLabels("base")) labels << label << '\n';
-    }
-    const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
-    const std::string generated = CheckerOutput(
-        own ? std::string("cat ") + own : script + " generate 20261214 " + std::to_string(kCases) + " " + labelsFile);
-    const std::vector<BaseKeysCase> cases = ParseBaseKeysCases(generated);
-    if (own == nullptr) {
-        ASSERT_EQ(cases.size(), static_cast<size_t>(kCases)) << generated;
-    }
+    std::vector<BaseKeysCase> cases;
+    ASSERT_NO_FATAL_FAILURE(generateCases(ZORVEX_BASE_KEYS_CHECKER, "base", 36, folder, ParseBaseKeysCases, cases));
     ZRBaseConversionController* page = pager().baseConversionController();
     ASSERT_NE(page, nullptr);
     BaseBitsDriver driver(*host, *page);
-    const std::string shownFile = folder.str() + "/shown.txt";
-    std::ofstream out(shownFile);
-    for (const BaseKeysCase& c : cases) {
-        const std::string shown = driver.shown(c);
-        ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
-        out << c.line << '\t' << shown << '\n';
-    }
-    out.close();
-    const std::string report = CheckerOutput(script + " check < " + shownFile);
-    RecordProperty("checker", report);
-    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
-    EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
-    EXPECT_EQ(report.find(" EMPTY"), std::string::npos) << report;
+    expectCasesAgree<BaseKeysCase>(ZORVEX_BASE_KEYS_CHECKER, folder, cases,
+                                   [&](const BaseKeysCase& c) { return driver.shown(c); });
 }

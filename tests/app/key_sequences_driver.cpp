@@ -1,10 +1,12 @@
 #include "key_sequences_driver.h"
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "app/main_view_controller.h"
 #include "host/headless_host.h"
+#include "key_lines.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
@@ -15,13 +17,6 @@
 #include "ui/window.h"
 
 namespace {
-
-ui::View* keyLabelled(ui::View& view, const std::string& label) {
-    if (view.isHidden() || view.alpha() <= 0) return nullptr;
-    for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it)
-        if (ui::View* found = keyLabelled(**it, label)) return found;
-    return ui::SpokenLabel(view) == label ? &view : nullptr;
-}
 
 // A key word of one ASCII character is typed; any other is the pad's label
 // ("[n]" is the pad's key n, whose label alone would be typed).
@@ -40,21 +35,8 @@ std::string labelOf(std::string key) {
 }  // namespace
 
 std::vector<KeySequenceCase> ParseKeySequenceCases(const std::string& generated) {
-    std::vector<KeySequenceCase> cases;
-    std::istringstream lines(generated);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t tab1 = line.find('\t');
-        const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
-        if (tab2 == std::string::npos) continue;
-        KeySequenceCase c;
-        std::istringstream head(line.substr(0, tab1));
-        if (!(head >> c.page >> c.mode)) continue;
-        std::istringstream keys(line.substr(tab2 + 1));
-        for (std::string k; keys >> k;) c.keys.push_back(k);
-        c.line = line;
-        cases.push_back(c);
-    }
-    return cases;
+    return ParseKeyLines<KeySequenceCase>(
+        generated, [](std::istream& head, KeySequenceCase& c) { return static_cast<bool>(head >> c.page >> c.mode); });
 }
 
 // The pages the cases name: the module and its calculator's display.
@@ -120,6 +102,11 @@ std::vector<std::string> KeySequenceDriver::padLabels(const std::string& page) {
     return labels;
 }
 
+void KeySequenceDriver::writePadLabels(const std::string& page, const std::string& file) {
+    std::ofstream labels(file);
+    for (const std::string& label : padLabels(page)) labels << label << '\n';
+}
+
 bool KeySequenceDriver::openPage(const std::string& page) {
     pager_.displayModule(moduleOf(page));
     host_.advance(0.5);
@@ -128,16 +115,7 @@ bool KeySequenceDriver::openPage(const std::string& page) {
     return led(page) != nullptr;
 }
 
-bool KeySequenceDriver::tapLabelled(const std::string& label) {
-    host_.window().renderFrame();  // lists hold the rows a frame shows
-    ui::View* view = keyLabelled(host_.window(), label);
-    while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
-    if (!view || !host_.tap(view)) return false;
-    host_.finishAnimations();
-    host_.advance(0.1);
-    host_.finishAnimations();
-    return true;
-}
+bool KeySequenceDriver::tapLabelled(const std::string& label) { return TapShownLabelled(host_, label, 0.1); }
 
 bool KeySequenceDriver::tapBackControl() {
     std::function<ui::View*(ui::View&)> find = [&](ui::View& v) -> ui::View* {

@@ -37,6 +37,9 @@ public:
     // The labels of the page's pad keys (page as a case names it), its face
     // and then its second face, as the dump names them.
     std::vector<std::string> padLabels(const std::string& page);
+    // The same written to `file`, one a line, as the checkers' generators
+    // read them.
+    void writePadLabels(const std::string& page, const std::string& file);
 
 private:
     static int moduleOf(const std::string& page);

@@ -222,11 +222,7 @@ def expected(keys):
 
 
 def generate(seed, count, labels_file):
-    with open(labels_file, encoding="utf-8") as f:
-        labels = {line.strip() for line in f if line.strip()}
-    missing = [k for k in KEYS if k not in labels]
-    if missing:
-        sys.exit("generate: the pad shows no key %s" % ", ".join(missing))
+    labels = checker_report.pad_labels(labels_file, KEYS)
     shown_keys = [k for k in KEYS if k in labels]
     rng = random.Random(seed)
     lines = []
@@ -247,17 +243,15 @@ def generate(seed, count, labels_file):
     return lines
 
 
+def judge(_, keys, shown):
+    want = expected(keys.split())
+    if want is ERROR:
+        return agrees(shown, "error"), want
+    return agrees(shown, want), mpmath.nstr(want, 25)
+
+
 def check(lines):
-    counts = {name: 0 for name in BRANCHES}
-    checked = disagreed = 0
-    for _, keys, shown in checker_report.cases(lines, counts):
-        checked += 1
-        want = expected(keys.split())
-        ok = agrees(shown, "error" if want is ERROR else want)
-        if not ok:
-            disagreed += 1
-            print("disagree: [%s] shown %r, model %s" % (keys, shown, want if want is ERROR else mpmath.nstr(want, 25)))
-    return checker_report.close(counts, BRANCHES, checked, disagreed)
+    return checker_report.check_cases(lines, BRANCHES, judge)
 
 
 def main():

@@ -49,6 +49,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from crash_round_trip import DATE, run_to_end, shown, start_and_kill  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import nowhere_addresses  # noqa: E402
+
 WINDOW = (320, 480)
 # Every module and the menu's items switched on, as the tour's home has them.
 ORDER = (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 109, 101, 107, 200, 104, 102)
@@ -202,13 +205,6 @@ def changes(dump):
         cls, x, y, w, h, rest = rows[min(1, len(rows) - 1)]
         made.append(("row", [f"tap {fmt(x + 12)} {fmt(y + h / 2)}", "wait 1"]))
     return made
-
-
-# The menu's feedback, rating and telling-friends items are offered with
-# addresses to go to: the tour's own, which no server answers; a page the
-# program would open in a browser goes nowhere.
-SERVERS = {"SupportMailAddress": "support@example.invalid", "StorePageURL": "https://store.example.invalid/zorvex",
-           "ProductWebPageURL": "https://zorvex.example.invalid"}
 
 
 def write_home(home):
@@ -378,17 +374,37 @@ def write_scripts(tour, folder, named, jobs):
     return index
 
 
+def reached_journeys(tour, folder, named, jobs):
+    """The journeys whose scripts write_scripts wrote to `folder` and that
+    reached their screen, in the tour's order, and a line "NAME: STATE" for
+    each one that did not."""
+    reached, unrecorded = [], []
+    for line in write_scripts(tour, folder, named, jobs):
+        file, traits, state = (f.strip() for f in line.split("|"))
+        if state != "reached":
+            unrecorded.append(f"{file[:-3]}: {state}")
+            continue
+        reached.append(Journey(folder, file, traits.split()))
+    return reached, unrecorded
+
+
+def print_left_out(unrecorded, why, journeys):
+    """The journeys a run checked nothing on, one a line: those that did not
+    reach their screen ("not replayable"), then `journeys` (`why` before
+    each name)."""
+    for line in unrecorded:
+        print(f"not replayable: {line}")
+    for j in journeys:
+        print(f"{why}: {j.name}")
+
+
 def option(name, default=None):
     return sys.argv[sys.argv.index(name) + 1] if name in sys.argv else default
 
 
 def main():
     program, tour = sys.argv[1], sys.argv[2]
-    addresses = tempfile.TemporaryDirectory()
-    os.environ["ZORVEX_SERVER_CONFIG"] = os.path.join(addresses.name, "server.plist")
-    with open(os.environ["ZORVEX_SERVER_CONFIG"], "wb") as f:
-        plistlib.dump(SERVERS, f)
-    os.environ["BROWSER"] = "true"
+    addresses = nowhere_addresses.use()  # kept while the program runs
     every = "--all" in sys.argv
     named = [sys.argv[i + 1] for i, a in enumerate(sys.argv) if a == "--journey"]
     trips = option("--trips", "crash,language,format").split(",")
@@ -404,14 +420,9 @@ def main():
         rest = [n for n in listed if n not in named]
         named += sorted(random.Random(int(option("--seed", "82"))).sample(rest, int(option("--sample", "3"))))
     with tempfile.TemporaryDirectory() as scripts:
-        journeys, unrecorded, unchanged = [], [], []
-        for line in write_scripts(tour, scripts, named, jobs):
-            file, traits, state = (f.strip() for f in line.split("|"))
-            if state != "reached":
-                unrecorded.append(f"{file[:-3]}: {state}")
-                continue
-            j = Journey(scripts, file, traits.split())
-            (journeys if j.changes else unchanged).append(j)
+        reached, unrecorded = reached_journeys(tour, scripts, named, jobs)
+        journeys = [j for j in reached if j.changes]
+        unchanged = [j for j in reached if not j.changes]
         counts = {t: {"ok": 0, "finding": 0, "unreplayable": 0, "error": 0} for t in trips}
         kinds = {}
         for j in journeys:
@@ -425,10 +436,7 @@ def main():
                     failures += verdict in ("finding", "error")
                     print(f"{journey.name} [{trip}, {len(journey.changes)} changes]: {verdict}"
                           + (f"\n{detail}" if detail else ""), flush=True)
-    for line in unrecorded:
-        print(f"not replayable: {line}")
-    for j in unchanged:
-        print(f"nothing to change: {j.name}")
+    print_left_out(unrecorded, "nothing to change", unchanged)
     print(f"journeys: {len(named)} chosen, {len(journeys)} with changes, {len(unchanged)} with nothing to change, "
           f"{len(unrecorded)} not replayable")
     print("changes made per journey run: " + ", ".join(f"{k} {n}" for k, n in sorted(kinds.items())))

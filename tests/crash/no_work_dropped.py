@@ -42,6 +42,7 @@ from crash_round_trip import run_to_end  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from dump_lines import shown_lines  # noqa: E402
+import nowhere_addresses  # noqa: E402
 
 # Typed into the field: letters and digits; a box that takes digits only
 # keeps the digits, which then stand for the mark.
@@ -126,23 +127,14 @@ def check_ending(program, journey, ending):
 
 def main():
     program, tour = sys.argv[1], sys.argv[2]
-    addresses = tempfile.TemporaryDirectory()
-    os.environ["ZORVEX_SERVER_CONFIG"] = os.path.join(addresses.name, "server.plist")
-    import plistlib
-    with open(os.environ["ZORVEX_SERVER_CONFIG"], "wb") as f:
-        plistlib.dump(trip.SERVERS, f)
-    os.environ["BROWSER"] = "true"
+    addresses = nowhere_addresses.use()  # kept while the program runs
     jobs = int(option("--jobs", "1"))
     named = [sys.argv[i + 1] for i, a in enumerate(sys.argv) if a == "--journey"]
     with tempfile.TemporaryDirectory() as scripts:
-        journeys, unrecorded, no_field, searches = [], [], [], []
+        journeys, no_field, searches = [], [], []
         # Every journey's script: which screens take text is read from their dumps.
-        for line in trip.write_scripts(tour, scripts, [] if "--sample" in sys.argv else named, jobs):
-            file, traits, state = (f.strip() for f in line.split("|"))
-            if state != "reached":
-                unrecorded.append(f"{file[:-3]}: {state}")
-                continue
-            j = trip.Journey(scripts, file, traits.split())
+        reached, unrecorded = trip.reached_journeys(tour, scripts, [] if "--sample" in sys.argv else named, jobs)
+        for j in reached:
             if first_field(j):
                 journeys.append(j)
             else:
@@ -162,10 +154,7 @@ def main():
                 counts[e][verdict] = counts[e].get(verdict, 0) + 1
                 failures += verdict in ("dropped", "error")
                 print(f"{j.name} [{e}]: {verdict}" + (f"\n    {detail}" if detail else ""), flush=True)
-    for line in unrecorded:
-        print(f"not replayable: {line}")
-    for j in searches:
-        print(f"only a search: {j.name}")
+    trip.print_left_out(unrecorded, "only a search", searches)
     print(f"screens: {taking + len(searches) + len(no_field)} reached, {taking} take text, {len(searches)} only a "
           f"search, {len(no_field)} show no field, {len(unrecorded)} not reached; {len(journeys)} checked")
     for e in ENDINGS:
