@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 
 #include "keyboard/keyboard_info.h"
 #include "keyboard/key_codes.h"
@@ -23,7 +24,7 @@ K sized(int code, int w, int h) { return K(code, code, w, h); }
 
 void setStrip(KeyImageStrip& strip, const char* path, int columns, float w, float h) {
     std::memset(&strip, 0, sizeof strip);
-    std::strncpy(strip.path, path, sizeof strip.path - 1);
+    std::snprintf(strip.path, sizeof strip.path, "%s", path);
     strip.numColumn = columns;
     strip.cellWidth = w;
     strip.cellHeight = h;
@@ -259,74 +260,91 @@ const FamilyA kFinance = {
     "Finance",
     {{{170, 167, 168, 169, 112, 113}, {114, 115, 116, 117, 118, 198}, {199, 119, 50, 245, 51, 52}}}};
 
-std::array<KeyboardInfo, kKeyboardTableCount> buildTable() {
-    std::array<KeyboardInfo, kKeyboardTableCount> t{};
-    const FamilyA* scientific[6] = {&kScientificString, &kScientificStringTrig, &kScientificStandard,
-                                    &kScientificStandardTrig, &kScientificRpn, &kScientificRpnTrig};
-    for (int i = 0; i < 12; ++i) t[i] = familyA(*scientific[i / 2], i % 2 == 1, i >= 8, false);
-    t[12] = familyA(kStatistics, false, false, false);
-    t[13] = familyA(kStatistics, true, false, false);
-    t[14] = numberPad(47, 0, 0,
-                      {{K(161), 26, 5}, {K(218), 100, 5}, {sized(220, 2, 1), 2, 6}, {sized(17, 1, 2), 16, 4},
-                       {K(1)}, {K(2)}, {K(3)}, {K(23)},
-                       {K(4)}, {K(5)}, {K(6)}, {K(22)}, {sized(54, 1, 2), 4, 4},
-                       {K(7)}, {K(8)}, {K(9)}, {K(0)}});
-    t[15] = familyA(kGraph, false, false, true);
-    t[16] = familyA(kGraph, true, false, true);
-    t[17] = numberPad(47, 3, 2,
-                      {{sized(227, 2, 1), 50, 11}, {sized(211, 2, 1), 50, 11}, {sized(54, 1, 2), 4, 4},
-                       {K(1)}, {K(2)}, {K(3)}, {K(23)},
-                       {K(4)}, {K(5)}, {K(6)}, {K(22)}, {sized(218, 1, 2), 17, 4},
-                       {K(7)}, {K(8)}, {K(9)}, {K(0)}});
-    t[18] = familyA(kBaseConversion, false, false, false);
-    t[19] = familyA(kBaseConversion, true, false, false);
-    t[20] = familyA(kBaseConversionStandard, false, false, false);
-    t[21] = familyA(kBaseConversionStandard, true, false, false);
-    t[22] = familyA(kFinance, false, false, false);
-    t[23] = familyA(kFinance, true, false, false);
-    t[24] = numberPad(46, 0, 0,
-                      {{K(1)}, {K(2)}, {K(3)}, {K(23)}, {K(17), 27, 10},
-                       {K(4)}, {K(5)}, {K(6)}, {K(22)}, {sized(231, 1, 2), 5, 4},
-                       {K(7)}, {K(8)}, {K(9)}, {K(0)}});
-    for (int mode = 0; mode < 3; ++mode) {
-        t[25 + 2 * mode] = familyB(mode, false);
-        t[26 + 2 * mode] = familyB(mode, true);
-    }
-    t[31] = familyD("keyImages/Equation_Solver_text.png",
-                    {{K(170), 0, 2}, {K(7), 1, 5}, {K(8), 2, 5}, {K(9), 3, 5}, {sized(161, 2, 1), 4, 17},
-                     {K(16), 6, 5}, {K(4), 7, 5}, {K(5), 8, 5}, {K(6), 9, 5}, {sized(17, 2, 1), 10, 17},
-                     {sized(57, 1, 2), 12, 16}, {K(1), 13, 5}, {K(2), 14, 5}, {K(3), 15, 5},
-                     {sized(54, 2, 1), 16, 17},
-                     {K(0), 19, 5}, {K(22), 20, 5}, {K(23), 21, 5}, {sized(25, 2, 1), 22, 19}});
-    t[32] = numberPad(47, 3, 2,
-                      {{K(1)}, {K(2)}, {K(3)}, {K(55), 0, 0}, {K(17), 27, 10},
-                       {K(4)}, {K(5)}, {K(6)}, {K(56), 1, 0}, {K(54), 28, 10},
-                       {K(7)}, {K(8)}, {K(9)}, {K(0)}, {K(218), 24, 10}});
-    t[33] = unitConverterPad();
-    // Formula calculator, number keys: pictures 0 to 16 in order, then 18 to 23.
-    {
-        const int codes[23] = {7, 8, 9, 30, 54, 17, 4, 5, 6, 51, 52, 25, 1, 2, 3, 20, 18,
-                               0, 22, 23, 24, 16, 229};
-        KeyboardInfo info = familyD("keyImages/formula_key_images.png", {});
-        for (int i = 0; i < 23; ++i) {
-            const int code = codes[i];
-            int background = 5;
-            if (code == 30 || code == 54 || code == 17) background = 13;
-            if (code == 25) background = 7;
-            if (code == 229) background = 4;
-            addKey(info, code == 25 ? sized(25, 1, 2) : K(code), i < 17 ? i : i + 1, background);
+// Record r of the table, made from its family's rows.
+KeyboardInfo buildRecord(int r) {
+    static const FamilyA* const scientific[6] = {&kScientificString, &kScientificStringTrig, &kScientificStandard,
+                                                 &kScientificStandardTrig, &kScientificRpn, &kScientificRpnTrig};
+    if (r < 12) return familyA(*scientific[r / 2], r % 2 == 1, r >= 8, false);
+    if (r >= 25 && r <= 30) return familyB((r - 25) / 2, (r - 25) % 2 == 1);
+    switch (r) {
+        case 12: return familyA(kStatistics, false, false, false);
+        case 13: return familyA(kStatistics, true, false, false);
+        case 14:
+            return numberPad(47, 0, 0,
+                             {{K(161), 26, 5}, {K(218), 100, 5}, {sized(220, 2, 1), 2, 6}, {sized(17, 1, 2), 16, 4},
+                              {K(1)}, {K(2)}, {K(3)}, {K(23)},
+                              {K(4)}, {K(5)}, {K(6)}, {K(22)}, {sized(54, 1, 2), 4, 4},
+                              {K(7)}, {K(8)}, {K(9)}, {K(0)}});
+        case 15: return familyA(kGraph, false, false, true);
+        case 16: return familyA(kGraph, true, false, true);
+        case 17:
+            return numberPad(47, 3, 2,
+                             {{sized(227, 2, 1), 50, 11}, {sized(211, 2, 1), 50, 11}, {sized(54, 1, 2), 4, 4},
+                              {K(1)}, {K(2)}, {K(3)}, {K(23)},
+                              {K(4)}, {K(5)}, {K(6)}, {K(22)}, {sized(218, 1, 2), 17, 4},
+                              {K(7)}, {K(8)}, {K(9)}, {K(0)}});
+        case 18: return familyA(kBaseConversion, false, false, false);
+        case 19: return familyA(kBaseConversion, true, false, false);
+        case 20: return familyA(kBaseConversionStandard, false, false, false);
+        case 21: return familyA(kBaseConversionStandard, true, false, false);
+        case 22: return familyA(kFinance, false, false, false);
+        case 23: return familyA(kFinance, true, false, false);
+        case 24:
+            return numberPad(46, 0, 0,
+                             {{K(1)}, {K(2)}, {K(3)}, {K(23)}, {K(17), 27, 10},
+                              {K(4)}, {K(5)}, {K(6)}, {K(22)}, {sized(231, 1, 2), 5, 4},
+                              {K(7)}, {K(8)}, {K(9)}, {K(0)}});
+        case 31:
+            return familyD("keyImages/Equation_Solver_text.png",
+                           {{K(170), 0, 2}, {K(7), 1, 5}, {K(8), 2, 5}, {K(9), 3, 5}, {sized(161, 2, 1), 4, 17},
+                            {K(16), 6, 5}, {K(4), 7, 5}, {K(5), 8, 5}, {K(6), 9, 5}, {sized(17, 2, 1), 10, 17},
+                            {sized(57, 1, 2), 12, 16}, {K(1), 13, 5}, {K(2), 14, 5}, {K(3), 15, 5},
+                            {sized(54, 2, 1), 16, 17},
+                            {K(0), 19, 5}, {K(22), 20, 5}, {K(23), 21, 5}, {sized(25, 2, 1), 22, 19}});
+        case 32:
+            return numberPad(47, 3, 2,
+                             {{K(1)}, {K(2)}, {K(3)}, {K(55), 0, 0}, {K(17), 27, 10},
+                              {K(4)}, {K(5)}, {K(6)}, {K(56), 1, 0}, {K(54), 28, 10},
+                              {K(7)}, {K(8)}, {K(9)}, {K(0)}, {K(218), 24, 10}});
+        case 33: return unitConverterPad();
+        case 34: {
+            // Formula calculator, number keys: pictures 0 to 16 in order, then 18 to 23.
+            const int codes[23] = {7, 8, 9, 30, 54, 17, 4, 5, 6, 51, 52, 25, 1, 2, 3, 20, 18,
+                                   0, 22, 23, 24, 16, 229};
+            KeyboardInfo info = familyD("keyImages/formula_key_images.png", {});
+            for (int i = 0; i < 23; ++i) {
+                const int code = codes[i];
+                int background = 5;
+                if (code == 30 || code == 54 || code == 17) background = 13;
+                if (code == 25) background = 7;
+                if (code == 229) background = 4;
+                addKey(info, code == 25 ? sized(25, 1, 2) : K(code), i < 17 ? i : i + 1, background);
+            }
+            return info;
         }
-        t[34] = info;
+        case 35: return formulaFunctionPad();
     }
-    t[35] = formulaFunctionPad();
-    return t;
+    return emptyRecord(0, 0, 0, 0, 0);
 }
 
-const std::array<KeyboardInfo, kKeyboardTableCount> kTable = buildTable();
+// A record is made the first time it is asked for: the whole table is some
+// 330 KB, and a start shows one keyboard. Until then the storage is zero
+// pages the process never touches.
+struct Record {
+    std::once_flag made;
+    KeyboardInfo info;
+};
+std::array<Record, kKeyboardTableCount> records;
 
 }  // namespace
 
-const KeyboardInfo* const KeyboardTable = kTable.data();
+const KeyboardInfo& KeyboardRecords::operator[](int record) const {
+    Record& r = records.at(static_cast<size_t>(record));
+    std::call_once(r.made, [&] { r.info = buildRecord(record); });
+    return r.info;
+}
+
+const KeyboardRecords KeyboardTable;
 
 int ScientificKeyboardRecord(int inputMode, bool trigPage, bool tall) {
     return 4 * inputMode + (trigPage ? 2 : 0) + (tall ? 1 : 0);

@@ -68,6 +68,15 @@ ZRKeyboardNormalKey::ZRKeyboardNormalKey(const ui::Rect& frame) : ui::Button(fra
     setAdjustsImageWhenDisabled(false);
 }
 
+void ZRKeyboardNormalKey::setHighlighted(bool highlighted) {
+    if (highlighted && pressedBackgroundWanted_) {
+        pressedBackgroundWanted_ = false;
+        if (auto* keyboard = dynamic_cast<ZRKeyboard*>(superview()))
+            setBackgroundImage(keyboard->pressedBackgroundFor(*this), ui::kControlStateHighlighted);
+    }
+    ui::Button::setHighlighted(highlighted);
+}
+
 ZRKeyboardOptionKey::ZRKeyboardOptionKey(const ui::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clear());
     setOpaque(false);
@@ -266,12 +275,28 @@ void ZRKeyboard::cutPartsForLayout() {
         // from the decoded strip, when a shift asks for them.
         if (!bShiftMode_) faces.add(faceRect(key), faceCacheKey(faceRect(key)), faceImages_);
         background(bShiftMode_ && key.shiftCode == KeyCode::KeyShift);
-        background(true);
     });
     cutFromStrip(info.images, false, faces.rects, faces.keys, faceImages_);
     cutFromStrip(info.backgroundImages, true, backgrounds.rects, backgrounds.keys, reuseImages_);
+    // Only the held shift key shows a pressed picture before a press.
     cutFromStrip(info.highlightedBackgroundImages, true, pressedBackgrounds.rects, pressedBackgrounds.keys,
                  reuseImages_);
+}
+
+void ZRKeyboard::cutPressedBackgrounds() {
+    std::vector<gfx::Rect> rects;
+    std::vector<std::string> keys;
+    const KeyboardInfo& info = keyboardInfo_;
+    const KeyImageStrip& strip = info.highlightedBackgroundImages;
+    PlaceKeysOnGrid(info, [&](int k, int) {
+        const KeyInfo& key = info.keys[k];
+        const std::string cacheKey = backgroundCacheKey(key, true);
+        if (key.type != 0 || reuseImages_.count(cacheKey) || std::find(keys.begin(), keys.end(), cacheKey) != keys.end())
+            return;
+        rects.push_back(StripRect(strip, key.backgroundImageIdx, key.xBaseSize, key.yBaseSize));
+        keys.push_back(cacheKey);
+    });
+    cutFromStrip(strip, true, rects, keys, reuseImages_);
 }
 
 gfx::Rect ZRKeyboard::faceRect(const KeyInfo& key) const {
@@ -305,6 +330,16 @@ ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
     ui::Image face = ui::imageFrom(strip->croppedImage(toFoundation(rect)));
     faceImages_[cacheKey] = face;
     return face;
+}
+
+ui::Image ZRKeyboard::pressedBackgroundFor(const ZRKeyboardNormalKey& button) {
+    if (delegate_)
+        if (auto own = delegate_->highlightedBackgroundImageForKeyAtIndex(this, button.keyIdx())) return *own;
+    // The first press cuts the pressed looks of every key shown, as a
+    // layout cuts the others: one reading of the strip, the first key with
+    // an index fixing the cut size for all keys with it.
+    if (!reuseImages_.count(backgroundCacheKey(button.keyInfo(), true))) cutPressedBackgrounds();
+    return backgroundImageForKey(button.keyInfo(), true);
 }
 
 ui::Image ZRKeyboard::backgroundImageForKey(const KeyInfo& key, bool pressed) {
@@ -401,10 +436,17 @@ void ZRKeyboard::layoutUI() {
         const ui::Image background = bg ? *bg : backgroundImageForKey(key, heldShift);
         if (!button->backgroundImageForState(ui::kControlStateNormal).sharesPixelsWith(background))
             button->setBackgroundImage(background, ui::kControlStateNormal);
+        // The pressed look: taken now when it is cut already, else when the
+        // key is first pressed.
         auto hbg = delegate_ ? delegate_->highlightedBackgroundImageForKeyAtIndex(this, k) : std::nullopt;
-        const ui::Image pressed = hbg ? *hbg : backgroundImageForKey(key, true);
-        if (!button->backgroundImageForState(ui::kControlStateHighlighted).sharesPixelsWith(pressed))
-            button->setBackgroundImage(pressed, ui::kControlStateHighlighted);
+        const auto cutPressed = reuseImages_.find(backgroundCacheKey(key, true));
+        if (hbg || cutPressed != reuseImages_.end()) {
+            const ui::Image pressed = hbg ? *hbg : cutPressed->second;
+            if (!button->backgroundImageForState(ui::kControlStateHighlighted).sharesPixelsWith(pressed))
+                button->setBackgroundImage(pressed, ui::kControlStateHighlighted);
+        } else {
+            button->askForPressedBackground();
+        }
         setEnable(true, button);
     });
     // The faces are cut and cached; the decoded strips (megabytes each, one

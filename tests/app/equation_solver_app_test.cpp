@@ -6,6 +6,7 @@
 // shows (see each case), or are worked by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "equation_solver_driver.h"
+#include "language_round_trip.h"
 #include "app_test_support.h"
 #include "equation/equation_solver_controller.h"
 #include "foundation/file_system.h"
@@ -380,4 +382,46 @@ TEST_F(EquationSolverAppTest, CubicsAndQuarticsShowTheirRootsOffTheRealAxis) {
         ASSERT_NE(results, std::string::npos) << shown;
         EXPECT_EQ(shown.substr(results), expected);
     }
+}
+
+// Mended: after a switch to German on the settings page, the picture buttons
+// beside the line kept their English names ("Add row", "Show graph") until
+// the page was built again. The names are read as the dump gives them, in
+// the polynomial (graph button) and the system (add button) mode; the
+// German words are the language pack's.
+TEST_F(EquationSolverAppTest, ThePictureButtonsTakeTheNewLanguagesNamesAtOnce) {
+    start();
+    // The names of the buttons the dump lists as shown.
+    const auto buttonNames = [this] {
+        std::istringstream lines(language_round_trip::shownPart(dumpText()));
+        std::vector<std::string> names;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find_first_not_of(' ');
+            if (at == std::string::npos || line.compare(at, 12, "ui::Button (") != 0) continue;
+            const size_t quote = line.find('"');
+            if (quote == std::string::npos) continue;
+            names.push_back(UnquotedDumpText(line.substr(quote, line.find(" = \"") - quote)));
+        }
+        return names;
+    };
+    const auto shows = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    ASSERT_TRUE(shows(buttonNames(), "Show graph"));
+
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(CurrentModuleId, kModuleEquationSolver);
+    const std::vector<std::string> polynomial = buttonNames();
+    EXPECT_TRUE(shows(polynomial, "Graph zeigen"));
+    EXPECT_FALSE(shows(polynomial, "Show graph"));
+
+    tapKeyCode(page().keyboard(), KeySelectEquation);
+    ASSERT_EQ(page().input().equationType(), 1);
+    const std::vector<std::string> system = buttonNames();
+    EXPECT_TRUE(shows(system, "Zeile hinzufügen"));
+    EXPECT_FALSE(shows(system, "Add row"));
 }

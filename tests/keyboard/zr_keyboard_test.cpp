@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "foundation/image.h"
 #include "ui/accessibility_name.h"
+#include "ui/image_loading.h"
 #include "host/headless_host.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/strip_parts_cache.h"
@@ -314,6 +318,50 @@ TEST(StripPartsCacheTest, KeepsWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     EXPECT_FALSE(cache.find("b")) << "the least recently used should have gone";
     EXPECT_TRUE(cache.find("e"));
     EXPECT_LE(cache.bytes(), StripPartsCache::kBudgetBytes);
+}
+
+// A pressed key shows its own cell of the skin's pressed strip, cut by the
+// test from the strip file itself, for every key of every keyboard of the
+// table that the window shows (the pressed pictures are cut at the first
+// press, not at layout).
+TEST_F(ZRKeyboardTest, APressedKeyShowsItsCellOfThePressedStrip) {
+    const auto stripFile = [](const char* path) -> std::optional<foundation::Image> {
+        if (auto skin = foundation::Image::imageImmediateLoadWithContentsOfFile(ResourcePath + "/skins/Default/" + path))
+            return skin;
+        return foundation::Image::imageImmediateLoadWithContentsOfFile(ResourcePath + "/" + path);
+    };
+    int checked = 0;
+    for (int record = 0; record < kKeyboardTableCount; ++record) {
+        SCOPED_TRACE(record);
+        show(record);
+        host->runPending();
+        const KeyboardInfo& info = KeyboardTable[record];
+        const std::optional<foundation::Image> strip = stripFile(info.highlightedBackgroundImages.path);
+        ASSERT_TRUE(strip) << info.highlightedBackgroundImages.path;
+        int pressedHere = 0;
+        for (int k = 0; k < info.count; ++k) {
+            auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewAtIndex(k));
+            if (!key) continue;  // an option key, or one the grid leaves out
+            const ui::Point middle = key->convertPoint(key->bounds().center(), nullptr);
+            if (!host->window().bounds().contains(middle)) continue;
+            host->touchDown(middle);
+            host->advance(0.01);
+            ASSERT_TRUE(key->isHighlighted()) << k;
+            const gfx::Rect cell = StripRect(info.highlightedBackgroundImages, info.keys[k].backgroundImageIdx,
+                                             info.keys[k].xBaseSize, info.keys[k].yBaseSize);
+            const std::optional<foundation::Image> expected =
+                strip->croppedImage(foundation::Rect{cell.x(), cell.y(), cell.width(), cell.height()});
+            ASSERT_TRUE(expected) << k;
+            EXPECT_TRUE(samePixels(key->backgroundImageForState(ui::kControlStateHighlighted), ui::imageFrom(*expected)))
+                << "key " << k;
+            host->touchCancel();
+            host->advance(0.01);
+            ++pressedHere;
+        }
+        EXPECT_GT(pressedHere, 0) << "no key of the record pressed";
+        checked += pressedHere;
+    }
+    std::cout << "pressed keys checked: " << checked << "\n";
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "foundation/file_system.h"
 #include "foundation/property_list.h"
 #include "shell/settings_store.h"
 #include "shell_test_support.h"
@@ -147,6 +150,19 @@ std::vector<LanguageDamage> damages() {
         {"empty", writeText("")},
         {"truncated", writeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>Set")},
         {"garbage", writeText(std::string("bplist00\xff\x01\x02garbage", 17))},
+        // The bundle copy's length with one tag spoiled: a start that took a
+        // file of the bundle copy's size for that copy would keep it.
+        {"one tag spoiled",
+         [](const std::string& path) {
+             std::optional<std::vector<std::uint8_t>> bytes = foundation::readFileBytes(path);
+             ASSERT_TRUE(bytes);
+             std::string text(bytes->begin(), bytes->end());
+             const size_t tag = text.find("<dict>");
+             ASSERT_NE(tag, std::string::npos);
+             text.replace(tag, 6, "<dicx>");
+             ASSERT_TRUE(foundation::writeFileAtomically(path, text));
+             ASSERT_FALSE(foundation::readPropertyList(path)) << "still reads";
+         }},
         {"a folder",
          [](const std::string& path) {
              foundation::removeItem(path);

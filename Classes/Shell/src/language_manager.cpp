@@ -82,6 +82,28 @@ bool judgeLanguageFile(const std::string& path, std::span<const std::uint8_t> by
     return reads;
 }
 
+// A cached language file as the seeding finds it: one that holds its
+// bundle copy's bytes (as the seeding left it) reads, and is not parsed for
+// that verdict: a start would otherwise parse every pack (the German one is
+// some 85 KB) to keep only the one it shows. The pack in force is parsed
+// when it loads, another when it is chosen. A file that differs from its
+// bundle copy (a download, a damaged or cut copy) is judged by its bytes.
+bool judgeCachedLanguageFile(const std::string& path, const std::string& bundled, std::span<const std::uint8_t> bytes,
+                             std::optional<FileStamp> stamp) {
+    std::error_code error;
+    if (std::filesystem::file_size(bundled, error) == bytes.size() && !error) {
+        const std::optional<std::vector<std::uint8_t>> original = foundation::readFileBytes(bundled);
+        if (original && std::equal(original->begin(), original->end(), bytes.begin(), bytes.end())) {
+            if (stamp) {
+                std::lock_guard lock(readings().mutex);
+                readings().files[path] = FileReading{*stamp, true, std::nullopt};
+            }
+            return true;
+        }
+    }
+    return judgeLanguageFile(path, bytes, stamp);
+}
+
 // The verdict of the last reading when the file is as it was then.
 std::optional<bool> knownVerdict(const std::string& path) {
     const std::optional<FileStamp> stamp = stampOf(path);
@@ -289,7 +311,7 @@ void SeedLanguagePacks() {
         const bool there = std::filesystem::exists(std::filesystem::symlink_status(cached, error));
         const std::optional<FileStamp> stamp = stampOf(cached);
         const bool sound = foundation::keepOnlySoundManagedFile(cached, [&](std::span<const std::uint8_t> bytes) {
-            return judgeLanguageFile(cached, bytes, stamp);
+            return judgeCachedLanguageFile(cached, bundle + "/" + name, bytes, stamp);
         });
         if (name == kLanguagesConfigFile) versionDamaged = there && !sound;
         if (there && !sound && isPackFileName(name)) packsSetAside.push_back(name);

@@ -68,8 +68,12 @@ struct KeyboardInfo {
     KeyInfo keys[kMaxKeys];
 };
 
-// Records 0 to 35.
-extern const KeyboardInfo* const KeyboardTable;
+// Records 0 to 35, each made when first asked for.
+class KeyboardRecords {
+public:
+    const KeyboardInfo& operator[](int record) const;
+};
+extern const KeyboardRecords KeyboardTable;
 
 // ---- which record a page shows ----
 // Scientific page: 4 x input mode + 2 on the trigonometric key page + 1 tall.

@@ -98,10 +98,16 @@ public:
         where = bounds();
         return currentBackgroundImage();
     }
+    // The pressed look is asked of the keyboard holding the key when the key
+    // is first pressed: a start shows no key pressed, and cutting every
+    // pressed picture at each layout read a whole strip for nothing.
+    void askForPressedBackground() { pressedBackgroundWanted_ = true; }
+    void setHighlighted(bool highlighted) override;
 
 private:
     KeyInfo keyInfo_{};
     int keyIdx_ = 0;
+    bool pressedBackgroundWanted_ = false;
 };
 
 class ZRKeyboardOptionKey : public ui::View {
@@ -148,6 +154,9 @@ public:
     const KeyboardInfo& keyboardInfo() const { return keyboardInfo_; }
     void clearCachedImages();
     void layoutUI();
+    // The pressed look of one of this keyboard's keys, cut from its strip
+    // (or the delegate's own) when the key is first pressed.
+    ui::Image pressedBackgroundFor(const ZRKeyboardNormalKey& key);
 
     bool isShiftMode() const { return bShiftMode_; }
     void setShiftMode(bool on) { bShiftMode_ = on; }
@@ -215,6 +224,8 @@ private:
     // Cuts the faces and backgrounds the next layout shows and no cache holds
     // yet, reading each strip once and only as far down as they reach.
     void cutPartsForLayout();
+    // Cuts the pressed pictures of the keys shown that no cache holds yet.
+    void cutPressedBackgrounds();
     // Cuts `rects` from the strip (as stripImage finds it) into the caches
     // under `keys`; false when the strip does not load.
     bool cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, const std::vector<gfx::Rect>& rects,

@@ -265,8 +265,6 @@ void ZREquationSolverController::loadView() {
     m_pBtnNext = std::make_shared<ui::Button>(ui::Rect(270, p - 249, 50, 46));
     m_pBtnNext->setImage(resourceImage("images/EquationSolver/add_btn.png"), ui::kControlStateNormal);
     m_pBtnNext->setShowsTouchWhenHighlighted(true);
-    // A picture button: named for a screen reader and for scripts.
-    ui::SetAccessibilityName(*m_pBtnNext, LanguageManager::shared().getText("kAddRow", "EquationSolver", "Add row"));
     m_pBtnNext->addTarget(this, [this](ui::Control&, const ui::Event*) { onAddExpression(); },
                           ui::kControlEventTouchUpInside);
     root->addSubview(m_pBtnNext);
@@ -274,10 +272,10 @@ void ZREquationSolverController::loadView() {
     m_pBtnGraph = std::make_shared<ui::Button>(ui::Rect(270, p - 300, 50, 50));
     m_pBtnGraph->setImage(resourceImage("images/EquationSolver/showGraph_btn.png"), ui::kControlStateNormal);
     m_pBtnGraph->setContentEdgeInsets(ui::EdgeInsets{22, 8, -2, -2});
-    ui::SetAccessibilityName(*m_pBtnGraph, LanguageManager::shared().getText("kShowGraph", "EquationSolver", "Show graph"));
     m_pBtnGraph->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowGraph(); },
                            ui::kControlEventTouchUpInside);
     root->addSubview(m_pBtnGraph);
+    nameButtons();
 
     setView(root);
     if (m_arrMimeViews.empty()) m_arrMimeViews.push_back(std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0));
@@ -315,8 +313,16 @@ void ZREquationSolverController::refreshKeyboard() {
     m_pKeyboard->layoutUI();
 }
 
+void ZREquationSolverController::nameButtons() {
+    // Picture buttons: named for a screen reader and for scripts.
+    const LanguageManager& texts = LanguageManager::shared();
+    if (m_pBtnNext) ui::SetAccessibilityName(*m_pBtnNext, texts.getText("kAddRow", "EquationSolver", "Add row"));
+    if (m_pBtnGraph) ui::SetAccessibilityName(*m_pBtnGraph, texts.getText("kShowGraph", "EquationSolver", "Show graph"));
+}
+
 void ZREquationSolverController::updateLanguage() {
     input_->updateLanguage();
+    nameButtons();
     if (m_tblEquations) m_tblEquations->reloadData();
 }
 

@@ -62,6 +62,9 @@ public:
     // chain; once solved, Ctrl+C copies the roots shown.
     bool keyDown(const ui::KeyPress& key) override;
     void refreshKeyboard();
+    // The picture buttons' names, in the language in force: set when the
+    // page is built and again when the language changes.
+    void nameButtons();
     void updateSettingChanges();
 
     // ---- keyboard, editor and buttons ----
