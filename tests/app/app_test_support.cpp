@@ -217,6 +217,16 @@ void AppTest::relaunch() {
     launch();
 }
 
+void AppTest::endAsAKill(const std::function<void()>& end) {
+    foundation::finishBackgroundSaves();
+    foundation::TemporaryFolder atKill("zorvex-at-kill");
+    std::filesystem::copy(home.path(), atKill.path(), std::filesystem::copy_options::recursive);
+    end();
+    foundation::finishBackgroundSaves();
+    std::filesystem::remove_all(home.path());
+    std::filesystem::copy(atKill.path(), home.path(), std::filesystem::copy_options::recursive);
+}
+
 void AppTest::launchOnlyOn(int module) {
     writeOrder({{module, true}});
     launch();

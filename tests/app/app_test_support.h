@@ -76,6 +76,12 @@ protected:
     void quitApp();
     // The application quits and starts again in the same home.
     void relaunch();
+    // The home as a kill leaves it: what the disk held when `end` began (the
+    // disk worker's writes done), nothing `end` writes; `end` takes the
+    // application down.
+    void endAsAKill(const std::function<void()>& end);
+    // The application ends as `kill -9` ends it; the home stays for the next launch().
+    void killApp() { endAsAKill([this] { quitApp(); }); }
     // The test's process state torn down and set up again on an empty home,
     // for a first start: the pages write what is typed as it is typed, so
     // the same home would show the last round's input.

@@ -176,6 +176,56 @@ TEST_F(MailDraftAppTest, AMailKeptAtCloseComesBackInItsFormNextTime) {
     }
 }
 
+// Mended: text typed into a mail form came back after the window was closed
+// but not after a kill (or a power cut): the draft was written only at the
+// close. The form's text is now kept as it is typed; the form, opened after
+// the next start, holds it and says so; a sheet let go takes it away.
+TEST_F(MailDraftAppTest, AMailBeingTypedComesBackAfterAKill) {
+    for (const MailForm& form : kMailForms) {
+        SCOPED_TRACE(form.name);
+        launchWithMailItems();
+        MailComposeSheetService* service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        const std::string filled = service->sheet()->message().subject;
+        EXPECT_TRUE(host->tap(service->sheet()->subjectField()));
+        for (char c : std::string(" typed before a kill")) {
+            host->typeText(std::string(1, c));
+            host->advance(0.02);
+        }
+        killApp();
+        setMailSheetService(nullptr);
+
+        launchWithMailItems();
+        alerts->clear();
+        service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled + " typed before a kill");
+        ASSERT_FALSE(alerts->visible().empty()) << "the user was not told";
+        EXPECT_EQ(alerts->visible().back().title, "Draft Restored");
+        EXPECT_EQ(alerts->visible().back().message,
+                  "What you typed here before the program ended was kept and is back in this form.");
+        // Killed again before touching it: offered again.
+        killApp();
+        setMailSheetService(nullptr);
+        launchWithMailItems();
+        service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled + " typed before a kill");
+        // The user lets it go: the next start opens the form as the program fills it.
+        service->sheet()->cancel();
+        service->sheet()->deleteDraft();
+        host->finishAnimations();
+        killApp();
+        setMailSheetService(nullptr);
+        launchWithMailItems();
+        service = openSheetBy(form.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled);
+        quitApp();
+        setMailSheetService(nullptr);
+    }
+}
+
 TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {
     launchWithMailItems();
     if (!openSheetBy({"menu Feedback"})) return;

@@ -67,16 +67,16 @@ protected:
     // next start finds only what the disk held at that moment (the disk
     // worker's writes done), nothing the quit writes.
     void restart(bool killed = false) {
-        foundation::finishBackgroundSaves();
-        foundation::TemporaryFolder atKill("zorvex-at-kill");
-        if (killed) std::filesystem::copy(home.path(), atKill.path(), std::filesystem::copy_options::recursive);
-        host->enterBackground();
-        host->advance(0.2);
-        TearDown();
-        foundation::finishBackgroundSaves();
+        const auto end = [this] {
+            host->enterBackground();
+            host->advance(0.2);
+            TearDown();
+        };
         if (killed) {
-            std::filesystem::remove_all(home.path());
-            std::filesystem::copy(atKill.path(), home.path(), std::filesystem::copy_options::recursive);
+            endAsAKill(end);
+        } else {
+            end();
+            foundation::finishBackgroundSaves();
         }
         SetUp();
         launch();

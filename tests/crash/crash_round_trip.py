@@ -164,12 +164,37 @@ def environment(home):
     return dict(os.environ, ZORVEX_HOME=home, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
 
 
+def without_draft_notice(lines):
+    """A mail form opened after a start holds the text typed before the last
+    end, and an alert over it says so: after a close it names the draft file
+    the close wrote, after a kill (which writes nothing at its end) it says
+    the text was kept as typed. How the last run ended is told, not kept:
+    the alert is left out, the form under it compared."""
+    out, skip_depth = [], None
+    for i, line in enumerate(lines):
+        depth = len(line) - len(line.lstrip(" "))
+        if skip_depth is not None and depth > skip_depth:
+            continue
+        skip_depth = None
+        if "ui::AlertView (" in line:
+            subtree = [line]
+            for later in lines[i + 1:]:
+                if len(later) - len(later.lstrip(" ")) <= depth:
+                    break
+                subtree.append(later)
+            if any('"Draft Restored"' in x for x in subtree):
+                skip_depth = depth
+                continue
+        out.append(line)
+    return out
+
+
 def shown(dump, page):
     """The dump's lines that show: a hidden view and what it holds are left
     out; the date page's running figures are masked."""
     out = []
     page = pages_of(page)[0]
-    for line in shown_lines(dump):
+    for line in without_draft_notice(shown_lines(dump)):
         if page == SOLVER and SOLVER_HINT.search(line):
             continue
         # A list's scroll bar shows while it moves (a row added scrolls the

@@ -1,5 +1,6 @@
 #include "shell_ui/mail_sheet_service.h"
 
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/user_file.h"
@@ -98,17 +99,30 @@ void MailComposeSheetService::withdrawSheet() {
 
 void MailComposeSheetService::keepDraftAtClose() {
     if (!sheet_ || !sheet_->isEdited() || !sheet_->keepAsDraft()) return;
+    keepNote(sheet_->lastWrittenFile().string());
+}
+
+void MailComposeSheetService::keepNote(const std::string& file) {
     const services::MailMessage typed = sheet_->message();
     foundation::Dictionary note{{"form", FormIdentity(form_)},
-                                {"file", sheet_->lastWrittenFile().string()},
+                                {"file", file},
                                 {"to", Joined(typed.to)},
                                 {"cc", Joined(typed.cc)},
                                 {"subject", typed.subject}};
     // An HTML body is shown, never typed into.
     if (!typed.bodyIsHTML) note.set("body", typed.body);
+    foundation::keepUserPropertyList(draftAtCloseFile(), note);
+}
+
+void MailComposeSheetService::dropNote() {
+    // A note still on its way to the disk would come back after the removal.
+    foundation::finishBackgroundSaves();
     std::error_code ignored;
-    std::filesystem::create_directories(draftAtCloseFile().parent_path(), ignored);
-    foundation::writeUserPropertyList(draftAtCloseFile(), note);
+    std::filesystem::remove(draftAtCloseFile(), ignored);
+}
+
+void MailComposeSheetService::mailComposeControllerDidEdit(services::MailComposeViewController& sheet) {
+    if (&sheet == sheet_.get()) keepNote("");
 }
 
 bool MailComposeSheetService::restoreDraftAtClose(services::MailComposeViewController& sheet, const MailMessage& form) {
@@ -119,14 +133,19 @@ bool MailComposeSheetService::restoreDraftAtClose(services::MailComposeViewContr
     sheet.setCcRecipients(Split(note->getString("cc")));
     sheet.setSubject(note->getString("subject"));
     if (note->get("body").asString() && !form.isHTML) sheet.setMessageBody(note->getString("body"), false);
+    // The note stays until the sheet is sent, saved or cancelled: a second
+    // end without a close offers the text once more.
     sheet.markEdited();
-    std::error_code ignored;
-    std::filesystem::remove(draftAtCloseFile(), ignored);
-    std::string message = LanguageManager::shared().getText(
-        "kMailDraftRestored", "More",
-        "What you typed here when the window closed was kept as a draft (%s) and is back in this form.");
-    if (const auto at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, note->getString("file"));
+    const std::string file = note->getString("file");
+    std::string message =
+        file.empty()
+            ? LanguageManager::shared().getText(
+                  "kMailDraftRestoredAfterEnd", "More",
+                  "What you typed here before the program ended was kept and is back in this form.")
+            : LanguageManager::shared().getText(
+                  "kMailDraftRestored", "More",
+                  "What you typed here when the window closed was kept as a draft (%s) and is back in this form.");
+    if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, file);
     alertPresenter().showAlert(AlertRequest::simple(
         LanguageManager::shared().getText("kMailDraftRestoredTitle", "More", "Draft Restored"), message,
         LanguageManager::shared().getText("kOK", "More", "OK")));
@@ -175,6 +194,9 @@ void MailComposeSheetService::mailComposeController(services::MailComposeViewCon
             LanguageManager::shared().getText("kMailComposer", "More", "Mail"),
             reason + " " + savedAsSentence(sheet.lastWrittenFile().string()),
             LanguageManager::shared().getText("kOK", "More", "OK")));
+    // Sent, kept in the outbox or the drafts, or let go: the text needs no
+    // note any more. A sheet that failed to write keeps it.
+    if (result != services::MailComposeResult::Failed) dropNote();
     // The sheet stays alive until it has slid away; then the outcome is told.
     std::shared_ptr<services::MailComposeViewController> shown = std::move(sheet_);
     auto finished = std::move(finished_);

@@ -449,16 +449,16 @@ void MailComposeViewController::loadView() {
     };
     addRow(kBarHeight, texts_.to, toField_, [this](const std::string& t) {
         content_->message.to = splitAddresses(t);
-        edited_ = true;
+        noteEdit();
         refresh();
     });
     addRow(kBarHeight + kRowHeight, texts_.ccBcc, ccField_, [this](const std::string& t) {
         content_->message.cc = splitAddresses(t);
-        edited_ = true;
+        noteEdit();
     });
     addRow(kBarHeight + 2 * kRowHeight, texts_.subject, subjectField_, [this](const std::string& t) {
         content_->message.subject = t;
-        edited_ = true;
+        noteEdit();
         refresh();
     });
 
@@ -467,7 +467,7 @@ void MailComposeViewController::loadView() {
     const ui::Rect bodyFrame(0, bodyTop, w, root->bounds().height() - bodyTop - attachmentsHeight);
     bodyField_ = std::make_shared<Field>(bodyFrame, true, [this](const std::string& t) {
         if (!content_->message.bodyIsHTML) content_->message.body = t;
-        edited_ = true;
+        noteEdit();
     });
     bodyField_->setAutoresizingMask(ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleHeight);
     root->addSubview(bodyField_);
@@ -521,6 +521,11 @@ void MailComposeViewController::viewDidAppear(bool) {
         toField_->becomeFirstResponder();
     else
         bodyField_->becomeFirstResponder();
+}
+
+void MailComposeViewController::noteEdit() {
+    edited_ = true;
+    if (delegate_) delegate_->mailComposeControllerDidEdit(*this);
 }
 
 void MailComposeViewController::refresh() {

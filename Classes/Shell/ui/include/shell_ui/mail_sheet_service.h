@@ -40,7 +40,10 @@ public:
     // noted (with the form it was typed into) so that the same form, opened
     // next, comes back with it and says so.
     void keepDraftAtClose() override;
-    // Where that note is kept.
+    // Where that note is kept. The note is also kept as the user types, so
+    // that a program that ends without closing its window (a kill, a power
+    // cut) offers the text again too; a sheet sent, saved or cancelled
+    // takes its note away.
     static std::filesystem::path draftAtCloseFile();
 
     // The sheet on screen, if any.
@@ -52,6 +55,11 @@ public:
 private:
     void mailComposeController(services::MailComposeViewController& sheet, services::MailComposeResult result,
                                const std::string& error) override;
+    void mailComposeControllerDidEdit(services::MailComposeViewController& sheet) override;
+    // The note of the sheet's text as typed now; `file` names the draft
+    // written in Documents/Drafts, if any.
+    void keepNote(const std::string& file);
+    void dropNote();
     // Takes the sheet down without animation and without a report.
     void withdrawSheet();
 

@@ -49,6 +49,8 @@ public:
     // `error` says why when the result is Failed.
     virtual void mailComposeController(MailComposeViewController& controller, MailComposeResult result,
                                        const std::string& error) = 0;
+    // The user changed a field (not called for text the program puts in).
+    virtual void mailComposeControllerDidEdit(MailComposeViewController&) {}
 };
 
 // The words the sheet shows, in the language of the program that presents
@@ -141,6 +143,7 @@ private:
     struct Content;
 
     void refresh();
+    void noteEdit();
     void finish(MailComposeResult result, const std::string& error);
     void keepInOutbox(const std::string& why);
     std::optional<std::filesystem::path> writeInto(const std::filesystem::path& folder, std::string& error) const;
