@@ -73,6 +73,29 @@ protected:
         ADD_FAILURE() << "no mail sheet";
         return nullptr;
     }
+    // Taps the sheet's subject and types `text` after it, one key event a character.
+    void typeIntoSubject(MailComposeSheetService& service, const std::string& text) {
+        EXPECT_TRUE(host->tap(service.sheet()->subjectField()));
+        for (char c : text) {
+            host->typeText(std::string(1, c));
+            host->advance(0.02);
+        }
+    }
+    // A start with the mail items, the form opened by `opening`; null (and a failure) when none opened.
+    MailComposeSheetService* startAndOpen(const std::vector<std::string>& opening) {
+        launchWithMailItems();
+        return openSheetBy(opening);
+    }
+    // The application ends (by a kill, or a quit as the window's close
+    // makes it) and the sheet's service is let go.
+    void end(bool killed) {
+        if (killed) {
+            killApp();
+        } else {
+            quitApp();
+        }
+        setMailSheetService(nullptr);
+    }
     // The texts of the drafts kept so far.
     static std::vector<std::string> drafts() {
         std::vector<std::string> texts;
@@ -116,11 +139,7 @@ TEST_F(MailDraftAppTest, ClosingTheWindowKeepsATypedMailAsADraft) {
             continue;
         }
         const std::size_t before = drafts().size();
-        EXPECT_TRUE(host->tap(service->sheet()->subjectField()));
-        for (char c : std::string(" typed before closing")) {
-            host->typeText(std::string(1, c));
-            host->advance(0.02);
-        }
+        typeIntoSubject(*service, " typed before closing");
         quitApp();  // the window closed
         const std::vector<std::string> kept = drafts();
         EXPECT_EQ(kept.size(), before + 1);
@@ -142,11 +161,7 @@ TEST_F(MailDraftAppTest, AMailKeptAtCloseComesBackInItsFormNextTime) {
         MailComposeSheetService* service = openSheetBy(form.opening);
         ASSERT_NE(service, nullptr);
         const std::string filled = service->sheet()->message().subject;
-        EXPECT_TRUE(host->tap(service->sheet()->subjectField()));
-        for (char c : std::string(" typed before closing")) {
-            host->typeText(std::string(1, c));
-            host->advance(0.02);
-        }
+        typeIntoSubject(*service, " typed before closing");
         quitApp();  // the window closed
         setMailSheetService(nullptr);
 
@@ -183,17 +198,11 @@ TEST_F(MailDraftAppTest, AMailKeptAtCloseComesBackInItsFormNextTime) {
 TEST_F(MailDraftAppTest, AMailBeingTypedComesBackAfterAKill) {
     for (const MailForm& form : kMailForms) {
         SCOPED_TRACE(form.name);
-        launchWithMailItems();
-        MailComposeSheetService* service = openSheetBy(form.opening);
+        MailComposeSheetService* service = startAndOpen(form.opening);
         ASSERT_NE(service, nullptr);
         const std::string filled = service->sheet()->message().subject;
-        EXPECT_TRUE(host->tap(service->sheet()->subjectField()));
-        for (char c : std::string(" typed before a kill")) {
-            host->typeText(std::string(1, c));
-            host->advance(0.02);
-        }
-        killApp();
-        setMailSheetService(nullptr);
+        typeIntoSubject(*service, " typed before a kill");
+        end(true);
 
         launchWithMailItems();
         alerts->clear();
@@ -205,24 +214,19 @@ TEST_F(MailDraftAppTest, AMailBeingTypedComesBackAfterAKill) {
         EXPECT_EQ(alerts->visible().back().message,
                   "What you typed here before the program ended was kept and is back in this form.");
         // Killed again before touching it: offered again.
-        killApp();
-        setMailSheetService(nullptr);
-        launchWithMailItems();
-        service = openSheetBy(form.opening);
+        end(true);
+        service = startAndOpen(form.opening);
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->sheet()->message().subject, filled + " typed before a kill");
         // The user lets it go: the next start opens the form as the program fills it.
         service->sheet()->cancel();
         service->sheet()->deleteDraft();
         host->finishAnimations();
-        killApp();
-        setMailSheetService(nullptr);
-        launchWithMailItems();
-        service = openSheetBy(form.opening);
+        end(true);
+        service = startAndOpen(form.opening);
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->sheet()->message().subject, filled);
-        quitApp();
-        setMailSheetService(nullptr);
+        end(false);
     }
 }
 
