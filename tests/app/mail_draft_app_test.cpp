@@ -230,6 +230,36 @@ TEST_F(MailDraftAppTest, AMailBeingTypedComesBackAfterAKill) {
     }
 }
 
+// Mended: the feedback form is filled in the language of the texts, and its
+// kept text was matched to the form by that subject: after a switch to
+// German the form opened as the program fills it, and the English draft
+// waited for English to come back. A form now names itself in no language.
+TEST_F(MailDraftAppTest, AFeedbackMailTypedBeforeALanguageChangeComesBackAfterIt) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "window closed");
+        MailComposeSheetService* service = startAndOpen({"menu Feedback"});
+        ASSERT_NE(service, nullptr);
+        const std::string filled = service->sheet()->message().subject;
+        typeIntoSubject(*service, " kept");
+        end(killed);
+
+        chooseLanguageBeforeLaunch("German");
+        launchWithMailItems();
+        alerts->clear();
+        service = openSheetBy({"menu Feedback"});
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled + " kept");
+        ASSERT_FALSE(alerts->visible().empty()) << "the user was not told";
+        EXPECT_EQ(alerts->visible().back().title, "Entwurf wiederhergestellt");
+        service->sheet()->cancel();
+        service->sheet()->deleteDraft();
+        host->finishAnimations();
+        end(false);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {
     launchWithMailItems();
     if (!openSheetBy({"menu Feedback"})) return;

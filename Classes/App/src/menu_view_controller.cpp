@@ -329,6 +329,8 @@ void ComposeFeedbackMail() {
     if (const auto at = subject.find("%s"); at != std::string::npos)
         subject.replace(at, 2, std::string(AppInfo::kProductName) + " " + ZRMenuViewController::getProductVersion());
     info.set(MailComposerInfo_Subject, subject);
+    // Its subject is in the language of the texts.
+    info.set(MailComposerInfo_Form, std::string("feedback"));
     info.set(MailComposerInfo_Body, texts.getText("kFeedbackGreeting", "HelpAndFeedback", "Hello Kestrum") + " \n\n\n");
     ZorvexAppDelegate* app = TheAppDelegate();
     sharedMailComposer().showMailComposerFromViewController(app ? app->mainViewController() : nullptr, info);

@@ -50,6 +50,7 @@ void setMailSheetService(std::shared_ptr<MailSheetService> service) {
 
 MailMessage QMMailComposer::messageFromInfo(const foundation::Dictionary& info) {
     MailMessage message;
+    message.form = info.getString(MailComposerInfo_Form);
     message.subject = info.getString(MailComposerInfo_Subject);
     if (info.contains(MailComposerInfo_ToRecipients))
         message.toRecipients.push_back(info.getString(MailComposerInfo_ToRecipients));

@@ -23,6 +23,10 @@
 
 // Keys of the mail dictionary; all optional.
 inline constexpr const char* MailComposerInfo_Subject = "MailComposerInfo_Subject";
+// Which of the program's mail forms this is, in no language: a draft kept
+// from it comes back into the same form whatever language is chosen since.
+// Forms without it are told apart by their subject and recipients.
+inline constexpr const char* MailComposerInfo_Form = "MailComposerInfo_Form";
 inline constexpr const char* MailComposerInfo_ToRecipients = "MailComposerInfo_ToRecipients";
 inline constexpr const char* MailComposerInfo_Body = "MailComposerInfo_Body";
 inline constexpr const char* MailComposerInfo_isHTMLBody = "MailComposerInfo_isHTMLBody";
@@ -43,6 +47,7 @@ struct MailAttachment {
 
 // What the sheet opens with.
 struct MailMessage {
+    std::string form;  // MailComposerInfo_Form
     std::string subject;
     std::vector<std::string> toRecipients;  // no Cc, no Bcc
     std::string body;

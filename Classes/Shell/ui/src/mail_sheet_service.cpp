@@ -44,6 +44,7 @@ std::string savedAsSentence(const std::string& path) {
 // A form is known by what the program fills it with: its subject and
 // recipients (the feedback form, the mail to friends, a page's results).
 std::string FormIdentity(const MailMessage& form) {
+    if (!form.form.empty()) return form.form;
     std::string identity = form.subject;
     for (const std::string& to : form.toRecipients) identity += "\n" + to;
     return identity;
