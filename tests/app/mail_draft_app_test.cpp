@@ -11,6 +11,7 @@
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
 #include "foundation/file_system.h"
+#include "foundation/user_file.h"
 #include "services/mail_compose_view_controller.h"
 #include "shell/mail_composer.h"
 #include "shell/server_config.h"
@@ -228,6 +229,64 @@ TEST_F(MailDraftAppTest, AMailBeingTypedComesBackAfterAKill) {
         EXPECT_EQ(service->sheet()->message().subject, filled);
         end(false);
     }
+}
+
+// Mended: one note was kept for all mail forms. Text typed into one form and
+// kept over a kill was lost when another form was opened and let go (its
+// end took the note away), and the pages' results and histories, which go
+// out under one subject, took each other's notes. Each form of the table,
+// typed into and ended by a kill, now waits while the next form of the
+// table is opened (as the program fills it, nothing said) and let go, and
+// comes back in its own form at the next start.
+TEST_F(MailDraftAppTest, ATypedMailWaitsForItsOwnFormWhileAnotherIsOpenedAndLetGo) {
+    const std::size_t count = std::size(kMailForms);
+    for (std::size_t i = 0; i < count; ++i) {
+        const MailForm& typed = kMailForms[i];
+        const MailForm& other = kMailForms[(i + 1) % count];
+        SCOPED_TRACE(std::string(typed.name) + ", then " + other.name);
+        MailComposeSheetService* service = startAndOpen(typed.opening);
+        ASSERT_NE(service, nullptr);
+        const std::string filled = service->sheet()->message().subject;
+        typeIntoSubject(*service, " waiting");
+        end(true);
+
+        launchWithMailItems();
+        alerts->clear();
+        service = openSheetBy(other.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject.find(" waiting"), std::string::npos)
+            << service->sheet()->message().subject;
+        for (const auto& alert : alerts->visible()) EXPECT_NE(alert.title, "Draft Restored") << alert.message;
+        service->sheet()->cancel();
+        service->sheet()->deleteDraft();
+        host->finishAnimations();
+        end(false);
+
+        alerts->clear();
+        service = startAndOpen(typed.opening);
+        ASSERT_NE(service, nullptr);
+        EXPECT_EQ(service->sheet()->message().subject, filled + " waiting");
+        const bool told = !alerts->visible().empty();
+        EXPECT_TRUE(told) << "the user was not told";
+        if (told) EXPECT_EQ(alerts->visible().back().title, "Draft Restored");
+        service->sheet()->cancel();
+        service->sheet()->deleteDraft();
+        host->finishAnimations();
+        end(false);
+    }
+}
+
+// A note kept by the version that kept one note for all forms (the note's
+// keys at the top of the file) still comes back in its form.
+TEST_F(MailDraftAppTest, ANoteKeptBeforeFormsKeptOneEachStillComesBack) {
+    std::filesystem::create_directories(MailComposeSheetService::draftAtCloseFile().parent_path());
+    ASSERT_TRUE(foundation::writeUserPropertyList(
+        MailComposeSheetService::draftAtCloseFile(),
+        foundation::Dictionary{{"form", "feedback"}, {"file", ""}, {"to", ""}, {"cc", ""}, {"subject", "Kept before"}}));
+    MailComposeSheetService* service = startAndOpen({"menu Feedback"});
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->sheet()->message().subject, "Kept before");
+    end(false);
 }
 
 // Mended: the feedback form is filled in the language of the texts, and its

@@ -1,5 +1,10 @@
 #include "shell_ui/mail_sheet_service.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -41,13 +46,76 @@ std::string savedAsSentence(const std::string& path) {
     return sentence;
 }
 
-// A form is known by what the program fills it with: its subject and
-// recipients (the feedback form, the mail to friends, a page's results).
+// A form is known by its name, or else by what the program fills it with:
+// its subject and recipients (the mail to friends, a page's results).
 std::string FormIdentity(const MailMessage& form) {
     if (!form.form.empty()) return form.form;
     std::string identity = form.subject;
     for (const std::string& to : form.toRecipients) identity += "\n" + to;
     return identity;
+}
+
+// The pages' results and histories all go out under one subject with no
+// recipient. A plain body is the calculator's lines, typed into and kept
+// whole in the note, so every such form is one ("text"). A page's results
+// are an HTML body nobody types into: what tells them apart is the body
+// itself, kept as a digest (FNV-1a, 64 bits) rather than whole, since it may
+// be a long schedule and the note is written again at every key. Named
+// forms need neither.
+std::string FilledBodyDigest(const MailMessage& form) {
+    if (!form.form.empty()) return {};
+    if (!form.isHTML) return "text";
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : form.body) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// A note belongs to the form it was typed into. Notes written before the
+// body was noted carry no digest and go by subject and recipients alone.
+bool NoteIsFor(const foundation::Dictionary& note, const MailMessage& form) {
+    if (note.getString("form") != FormIdentity(form)) return false;
+    return !note.contains("filled") || note.getString("filled") == FilledBodyDigest(form);
+}
+
+// The notes kept so far, one a form: a text typed into one form waits for
+// that form while others are opened, sent and let go. A file written when
+// only one note was kept holds that note at its top.
+std::vector<foundation::Dictionary> ReadNotes(const std::filesystem::path& file) {
+    std::vector<foundation::Dictionary> notes;
+    if (!foundation::fileExists(file)) return notes;
+    const auto kept = foundation::readUserDictionary(file);
+    if (!kept) return notes;
+    if (const auto list = kept->getArray("notes")) {
+        for (const foundation::Value& item : *list)
+            if (const foundation::Dictionary* note = item.asDictionary()) notes.push_back(*note);
+    } else if (kept->contains("form")) {
+        notes.push_back(*kept);
+    }
+    return notes;
+}
+
+void KeepNotes(const std::filesystem::path& file, const std::vector<foundation::Dictionary>& notes) {
+    if (notes.empty()) {
+        // A note still on its way to the disk would come back after the removal.
+        foundation::finishBackgroundSaves();
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        return;
+    }
+    foundation::Array list;
+    for (const foundation::Dictionary& note : notes) list.append(note);
+    foundation::keepUserPropertyList(file, foundation::Dictionary{{"notes", list}});
+}
+
+// The notes without the one typed into `form`.
+std::vector<foundation::Dictionary> NotesBut(std::vector<foundation::Dictionary> notes, const MailMessage& form) {
+    std::erase_if(notes, [&](const foundation::Dictionary& note) { return NoteIsFor(note, form); });
+    return notes;
 }
 
 std::string Joined(const std::vector<std::string>& addresses) {
@@ -110,16 +178,18 @@ void MailComposeSheetService::keepNote(const std::string& file) {
                                 {"to", Joined(typed.to)},
                                 {"cc", Joined(typed.cc)},
                                 {"subject", typed.subject}};
+    if (const std::string digest = FilledBodyDigest(form_); !digest.empty()) note.set("filled", digest);
     // An HTML body is shown, never typed into.
     if (!typed.bodyIsHTML) note.set("body", typed.body);
-    foundation::keepUserPropertyList(draftAtCloseFile(), note);
+    std::vector<foundation::Dictionary> notes = NotesBut(ReadNotes(draftAtCloseFile()), form_);
+    notes.push_back(note);
+    KeepNotes(draftAtCloseFile(), notes);
 }
 
 void MailComposeSheetService::dropNote() {
-    // A note still on its way to the disk would come back after the removal.
-    foundation::finishBackgroundSaves();
-    std::error_code ignored;
-    std::filesystem::remove(draftAtCloseFile(), ignored);
+    const std::vector<foundation::Dictionary> notes = ReadNotes(draftAtCloseFile());
+    const std::vector<foundation::Dictionary> others = NotesBut(notes, form_);
+    if (others.size() != notes.size()) KeepNotes(draftAtCloseFile(), others);
 }
 
 void MailComposeSheetService::mailComposeControllerDidEdit(services::MailComposeViewController& sheet) {
@@ -127,9 +197,10 @@ void MailComposeSheetService::mailComposeControllerDidEdit(services::MailCompose
 }
 
 bool MailComposeSheetService::restoreDraftAtClose(services::MailComposeViewController& sheet, const MailMessage& form) {
-    if (!foundation::fileExists(draftAtCloseFile())) return false;
-    const auto note = foundation::readUserDictionary(draftAtCloseFile());
-    if (!note || note->getString("form") != FormIdentity(form)) return false;
+    const std::vector<foundation::Dictionary> notes = ReadNotes(draftAtCloseFile());
+    const auto note = std::find_if(notes.begin(), notes.end(),
+                                   [&](const foundation::Dictionary& kept) { return NoteIsFor(kept, form); });
+    if (note == notes.end()) return false;
     sheet.setToRecipients(Split(note->getString("to")));
     sheet.setCcRecipients(Split(note->getString("cc")));
     sheet.setSubject(note->getString("subject"));

@@ -40,10 +40,10 @@ public:
     // noted (with the form it was typed into) so that the same form, opened
     // next, comes back with it and says so.
     void keepDraftAtClose() override;
-    // Where that note is kept. The note is also kept as the user types, so
-    // that a program that ends without closing its window (a kill, a power
-    // cut) offers the text again too; a sheet sent, saved or cancelled
-    // takes its note away.
+    // Where the notes are kept, one a form. The note is also kept as the
+    // user types, so that a program that ends without closing its window (a
+    // kill, a power cut) offers the text again too; a sheet sent, saved or
+    // cancelled takes its own form's note away and leaves the others'.
     static std::filesystem::path draftAtCloseFile();
 
     // The sheet on screen, if any.
