@@ -75,6 +75,7 @@ void StripPartsCache::cutAhead(const std::string& key, std::vector<std::string> 
         slot->cut = CutStripParts(files, rects);
     });
     ahead_.emplace(key, std::move(ahead));
+    ++begunAhead_;
 }
 
 void StripPartsCache::settle(const std::string& key, Ahead& ahead) {

@@ -62,8 +62,9 @@ public:
     // being cut.
     void cutAhead(const std::string& key, std::vector<std::string> files, std::vector<gfx::Rect> rects);
     std::size_t bytes() const { return bytes_; }
-    // Cuts begun by cutAhead that no find has taken yet.
+    // Cuts begun by cutAhead that no find has taken yet, and all begun.
     std::size_t cutsUnderWay() const { return ahead_.size(); }
+    std::size_t cutsBegunAhead() const { return begunAhead_; }
     // Drops what is kept; cuts still under way are waited for and dropped.
     void clear();
 
@@ -74,6 +75,7 @@ private:
     };
     void settle(const std::string& key, Ahead& ahead);
     std::map<std::string, std::unique_ptr<Ahead>> ahead_;
+    std::size_t begunAhead_ = 0;
     struct Entry {
         std::vector<ui::Image> parts;
         std::size_t bytes = 0;
