@@ -71,9 +71,13 @@ void StripPartsCache::cutAhead(const std::string& key, std::vector<std::string> 
     if (rects.empty() || entries_.count(key) || ahead_.count(key)) return;
     auto ahead = std::make_unique<Ahead>();
     Ahead* slot = ahead.get();
-    slot->worker = std::thread([slot, files = std::move(files), rects = std::move(rects)] {
-        slot->cut = CutStripParts(files, rects);
-    });
+    try {
+        slot->worker = std::thread([slot, files = std::move(files), rects = std::move(rects)] {
+            slot->cut = CutStripParts(files, rects);
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the layout cuts the parts itself, as without
+    }
     ahead_.emplace(key, std::move(ahead));
     ++begunAhead_;
 }
