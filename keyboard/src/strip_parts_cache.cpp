@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "foundation/image.h"
+#include "ui/image_loading.h"
 
 namespace {
 
@@ -45,12 +46,56 @@ std::string StripPartsKey(const std::vector<std::string>& files, const std::vect
     return key;
 }
 
+std::optional<std::vector<std::optional<foundation::Image>>> CutStripParts(const std::vector<std::string>& files,
+                                                                          const std::vector<gfx::Rect>& rects) {
+    std::vector<foundation::Rect> parts;
+    parts.reserve(rects.size());
+    for (const gfx::Rect& r : rects) parts.push_back({r.x(), r.y(), r.width(), r.height()});
+    for (const std::string& file : files)
+        if (auto cut = foundation::Image::partsOfFile(file, parts)) return cut;
+    return std::nullopt;
+}
+
 StripPartsCache& StripPartsCache::shared() {
     static StripPartsCache cache;
     return cache;
 }
 
+StripPartsCache::~StripPartsCache() {
+    // The workers read files and write only their own results: each is let
+    // finish before the cache goes.
+    for (auto& [key, ahead] : ahead_) ahead->worker.join();
+}
+
+void StripPartsCache::cutAhead(const std::string& key, std::vector<std::string> files, std::vector<gfx::Rect> rects) {
+    if (rects.empty() || entries_.count(key) || ahead_.count(key)) return;
+    auto ahead = std::make_unique<Ahead>();
+    Ahead* slot = ahead.get();
+    try {
+        slot->worker = std::thread([slot, files = std::move(files), rects = std::move(rects)] {
+            slot->cut = CutStripParts(files, rects);
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the layout cuts the parts itself, as without
+    }
+    ahead_.emplace(key, std::move(ahead));
+    ++begunAhead_;
+}
+
+void StripPartsCache::settle(const std::string& key, Ahead& ahead) {
+    ahead.worker.join();
+    if (!ahead.cut) return;
+    std::vector<ui::Image> parts;
+    parts.reserve(ahead.cut->size());
+    for (auto& part : *ahead.cut) parts.push_back(ui::imageFrom(std::move(part)));
+    store(key, std::move(parts));
+}
+
 std::optional<std::vector<ui::Image>> StripPartsCache::find(const std::string& key) {
+    if (auto pending = ahead_.find(key); pending != ahead_.end()) {
+        settle(key, *pending->second);
+        ahead_.erase(pending);
+    }
     auto it = entries_.find(key);
     if (it == entries_.end()) return std::nullopt;
     ages_.splice(ages_.begin(), ages_, it->second.age);
@@ -77,6 +122,8 @@ void StripPartsCache::store(const std::string& key, std::vector<ui::Image> parts
 }
 
 void StripPartsCache::clear() {
+    for (auto& [key, ahead] : ahead_) ahead->worker.join();
+    ahead_.clear();
     entries_.clear();
     ages_.clear();
     bytes_ = 0;

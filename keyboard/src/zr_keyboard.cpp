@@ -221,22 +221,22 @@ const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool
     return &(stripCache_[full] = std::move(*image));
 }
 
+std::vector<std::string> ZRKeyboard::stripFiles(const KeyImageStrip& strip, bool bundleFallback) const {
+    // The same files, in the same order, as stripImage tries.
+    std::vector<std::string> files{stripPath(strip), ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path};
+    if (bundleFallback) files.push_back(foundation::resourcePath() + "/" + strip.path);
+    return files;
+}
+
 bool ZRKeyboard::cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, const std::vector<gfx::Rect>& rects,
                               const std::vector<std::string>& keys, std::map<std::string, ui::Image>& cache) {
     if (!strip.path[0] || rects.empty()) return false;
-    const std::string full = stripPath(strip);
-    if (missingStrips_.count(full)) return false;
-    // The same files, in the same order, as stripImage tries.
-    std::vector<std::string> files{full, ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path};
-    if (bundleFallback) files.push_back(foundation::resourcePath() + "/" + strip.path);
+    if (missingStrips_.count(stripPath(strip))) return false;
+    const std::vector<std::string> files = stripFiles(strip, bundleFallback);
     const std::string kept = StripPartsKey(files, rects);
     auto images = StripPartsCache::shared().find(kept);
     if (!images) {
-        std::vector<foundation::Rect> parts;
-        for (const gfx::Rect& r : rects) parts.push_back(toFoundation(r));
-        std::optional<std::vector<std::optional<foundation::Image>>> cut;
-        for (const std::string& file : files)
-            if ((cut = foundation::Image::partsOfFile(file, parts))) break;
+        auto cut = CutStripParts(files, rects);
         if (!cut) return false;
         images.emplace();
         for (auto& part : *cut) images->push_back(ui::imageFrom(std::move(part)));
@@ -247,6 +247,20 @@ bool ZRKeyboard::cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, c
 }
 
 void ZRKeyboard::cutPartsForLayout() {
+    for (const StripCut& cut : cutsForLayout())
+        cutFromStrip(*cut.strip, cut.bundleFallback, cut.rects, cut.keys, *cut.cache);
+}
+
+void ZRKeyboard::cutAheadForLayout() {
+    for (StripCut& cut : cutsForLayout()) {
+        if (!cut.strip->path[0] || cut.rects.empty() || missingStrips_.count(stripPath(*cut.strip))) continue;
+        std::vector<std::string> files = stripFiles(*cut.strip, cut.bundleFallback);
+        std::string key = StripPartsKey(files, cut.rects);
+        StripPartsCache::shared().cutAhead(key, std::move(files), std::move(cut.rects));
+    }
+}
+
+std::vector<ZRKeyboard::StripCut> ZRKeyboard::cutsForLayout() {
     struct Wanted {
         std::vector<gfx::Rect> rects;
         std::vector<std::string> keys;
@@ -276,11 +290,13 @@ void ZRKeyboard::cutPartsForLayout() {
         if (!bShiftMode_) faces.add(faceRect(key), faceCacheKey(faceRect(key)), faceImages_);
         background(bShiftMode_ && key.shiftCode == KeyCode::KeyShift);
     });
-    cutFromStrip(info.images, false, faces.rects, faces.keys, faceImages_);
-    cutFromStrip(info.backgroundImages, true, backgrounds.rects, backgrounds.keys, reuseImages_);
+    std::vector<StripCut> cuts;
+    cuts.push_back({&info.images, false, std::move(faces.rects), std::move(faces.keys), &faceImages_});
+    cuts.push_back({&info.backgroundImages, true, std::move(backgrounds.rects), std::move(backgrounds.keys), &reuseImages_});
     // Only the held shift key shows a pressed picture before a press.
-    cutFromStrip(info.highlightedBackgroundImages, true, pressedBackgrounds.rects, pressedBackgrounds.keys,
-                 reuseImages_);
+    cuts.push_back({&info.highlightedBackgroundImages, true, std::move(pressedBackgrounds.rects),
+                    std::move(pressedBackgrounds.keys), &reuseImages_});
+    return cuts;
 }
 
 void ZRKeyboard::cutPressedBackgrounds() {

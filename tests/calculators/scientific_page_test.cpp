@@ -11,6 +11,7 @@
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/led/led_displays.h"
+#include "keyboard/strip_parts_cache.h"
 #include "modules/module_controller.h"
 #include "shell/settings_store.h"
 
@@ -103,6 +104,23 @@ TEST_F(ScientificPageTest, RecordFollowsPageModeKeyPageAndScreen) {
         EXPECT_EQ(page->ledView()->_curModule(), c.basic ? kModuleBasic : kModuleScientific);
         dropPage();
     }
+}
+
+// Each page, in each input mode its keyboard has a record for, begins
+// cutting its keys' pictures ahead while it builds its display, and its first
+// layout takes every cut it began (none is cut twice or left running).
+TEST_F(ScientificPageTest, APageCutsItsKeysAheadAndItsLayoutTakesEveryCut) {
+    for (bool basic : {false, true})
+        for (int mode = 0; mode <= 2; ++mode) {
+            SCOPED_TRACE(testing::Message() << (basic ? "basic" : "scientific") << " mode " << mode);
+            StripPartsCache::shared().clear();
+            const std::size_t begun = StripPartsCache::shared().cutsBegunAhead();
+            auto page = makePage(basic, mode);
+            EXPECT_GT(StripPartsCache::shared().cutsBegunAhead(), begun) << "the page cut nothing ahead";
+            EXPECT_EQ(StripPartsCache::shared().cutsUnderWay(), 0u) << "a cut begun ahead was not taken";
+            EXPECT_GT(StripPartsCache::shared().bytes(), 0u);
+            dropPage();
+        }
 }
 
 TEST_F(ScientificPageTest, UnknownInputModeKeepsTheKeysButLaysThemOutAgain) {

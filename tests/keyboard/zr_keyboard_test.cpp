@@ -1,11 +1,13 @@
 // The keyboard view: delivery after the touch, shift for one press, hold and
 // repeat on the virtual clock, disabled keys, pictures and typed keys.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "foundation/image.h"
@@ -304,6 +306,58 @@ TEST_F(ZRKeyboardTest, KeyboardsOfOnePageShareTheirCutPicturesUntilTheStripChang
     SkinDictionary->set(SKIN_PATH_KEY, std::string());
 }
 
+// Every key of every keyboard of the table shows the same pictures whether
+// its page had the strips cut ahead on a worker or the layout cut them, and
+// the layout takes every cut begun ahead (a cut ahead under another key than
+// the layout asks for would be done twice and left unclaimed).
+TEST_F(ZRKeyboardTest, PicturesCutAheadAreTheOnesTheLayoutCutsAndAllAreTaken) {
+    auto pictures = [&](int record) {
+        std::vector<std::tuple<int, int, std::vector<uint8_t>>> shown;
+        for (int k = 0; k < KeyboardTable[record].count; ++k) {
+            auto* key = dynamic_cast<ZRKeyboardNormalKey*>(keyboard->keyViewAtIndex(k));
+            if (!key) continue;
+            for (const ui::Image& image : {key->imageForState(ui::kControlStateNormal),
+                                           key->backgroundImageForState(ui::kControlStateNormal)}) {
+                std::vector<uint8_t> pixels;
+                if (cairo_surface_t* surface = image.cairoSurface()) {
+                    cairo_surface_flush(surface);
+                    const uint8_t* data = cairo_image_surface_get_data(surface);
+                    const int stride = cairo_image_surface_get_stride(surface);
+                    for (int y = 0; y < image.pixelHeight(); ++y)
+                        pixels.insert(pixels.end(), data + static_cast<std::size_t>(y) * stride,
+                                      data + static_cast<std::size_t>(y) * stride + image.pixelWidth() * 4);
+                }
+                shown.emplace_back(image.pixelWidth(), image.pixelHeight(), std::move(pixels));
+            }
+        }
+        return shown;
+    };
+    int recordsCutAhead = 0, picturesCompared = 0;
+    for (int record = 0; record < kKeyboardTableCount; ++record) {
+        SCOPED_TRACE(record);
+        StripPartsCache::shared().clear();
+        show(record, 2);
+        const auto cutByLayout = pictures(record);
+
+        StripPartsCache::shared().clear();
+        keyboard = std::make_shared<ZRKeyboard>(ui::Rect(0, 134, 320, 346));
+        keyboard->setKeys(&KeyboardTable[record]);
+        keyboard->cutAheadForLayout();
+        if (StripPartsCache::shared().cutsUnderWay() > 0) ++recordsCutAhead;
+        keyboard->clearCachedImages();
+        keyboard->layoutUI();
+        EXPECT_EQ(StripPartsCache::shared().cutsUnderWay(), 0u) << "a cut begun ahead was not the one the layout took";
+        const auto cutAhead = pictures(record);
+        ASSERT_EQ(cutAhead.size(), cutByLayout.size());
+        for (std::size_t i = 0; i < cutAhead.size(); ++i) EXPECT_EQ(cutAhead[i], cutByLayout[i]) << "picture " << i;
+        picturesCompared += static_cast<int>(cutAhead.size());
+    }
+    std::cout << "records cut ahead: " << recordsCutAhead << " of " << kKeyboardTableCount
+              << ", pictures compared: " << picturesCompared << "\n";
+    EXPECT_EQ(recordsCutAhead, kKeyboardTableCount) << "a keyboard had nothing to cut ahead";
+    EXPECT_GT(picturesCompared, 0);
+}
+
 // The kept pictures stay within their budget, the ones used longest ago going first.
 TEST(StripPartsCacheTest, KeepsWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     StripPartsCache cache;
@@ -318,6 +372,22 @@ TEST(StripPartsCacheTest, KeepsWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     EXPECT_FALSE(cache.find("b")) << "the least recently used should have gone";
     EXPECT_TRUE(cache.find("e"));
     EXPECT_LE(cache.bytes(), StripPartsCache::kBudgetBytes);
+}
+
+// A cut begun ahead from files that do not load leaves nothing kept, and one
+// dropped by a clear is waited for, not left running.
+TEST(StripPartsCacheTest, ACutAheadOfMissingFilesFindsNothingAndAClearWaitsForCuts) {
+    StripPartsCache cache;
+    const std::vector<std::string> files{"/nonexistent/strip.png"};
+    const std::vector<gfx::Rect> rects{gfx::Rect(0, 0, 10, 10)};
+    cache.cutAhead("missing", files, rects);
+    EXPECT_EQ(cache.cutsUnderWay(), 1u);
+    EXPECT_FALSE(cache.find("missing"));
+    EXPECT_EQ(cache.cutsUnderWay(), 0u);
+    cache.cutAhead("dropped", files, rects);
+    cache.clear();
+    EXPECT_EQ(cache.cutsUnderWay(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 // A pressed key shows its own cell of the skin's pressed strip, cut by the

@@ -154,6 +154,11 @@ public:
     const KeyboardInfo& keyboardInfo() const { return keyboardInfo_; }
     void clearCachedImages();
     void layoutUI();
+    // Starts cutting the pictures the next layoutUI takes from the strips on
+    // a worker (StripPartsCache::cutAhead); that layout waits for them. A
+    // page calls it once its keys are set, before it builds the rest of its
+    // screen, so that the two overlap.
+    void cutAheadForLayout();
     // The pressed look of one of this keyboard's keys, cut from its strip
     // (or the delegate's own) when the key is first pressed.
     ui::Image pressedBackgroundFor(const ZRKeyboardNormalKey& key);
@@ -221,9 +226,20 @@ private:
     // The strip's file in the skin in force.
     std::string stripPath(const KeyImageStrip& strip) const;
     const foundation::Image* stripImage(const KeyImageStrip& strip, bool bundleFallback);
-    // Cuts the faces and backgrounds the next layout shows and no cache holds
-    // yet, reading each strip once and only as far down as they reach.
+    // The faces and backgrounds the next layout shows and no cache holds yet,
+    // as one cut per strip: each strip is read once and only as far down as
+    // its parts reach.
+    struct StripCut {
+        const KeyImageStrip* strip;
+        bool bundleFallback;
+        std::vector<gfx::Rect> rects;
+        std::vector<std::string> keys;
+        std::map<std::string, ui::Image>* cache;
+    };
+    std::vector<StripCut> cutsForLayout();
     void cutPartsForLayout();
+    // The files a strip is taken from, the first that loads.
+    std::vector<std::string> stripFiles(const KeyImageStrip& strip, bool bundleFallback) const;
     // Cuts the pressed pictures of the keys shown that no cache holds yet.
     void cutPressedBackgrounds();
     // Cuts `rects` from the strip (as stripImage finds it) into the caches

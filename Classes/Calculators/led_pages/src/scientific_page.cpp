@@ -18,10 +18,13 @@ void ZRScientificController::loadView() {
     const LEDPageFrames frames = LEDPageLayout();
     auto root = std::make_shared<ui::View>(frames.root);
     root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
-    m_pLEDView = std::make_shared<UILEDView>(frames.led, bBasic_ ? kModuleBasic : kModuleScientific);
-    root->addSubview(m_pLEDView);
+    // The keys' pictures are cut on a worker while the display is built.
     m_pKeyboard = std::make_shared<ZRKeyboard>(frames.keyboard);
     m_pKeyboard->setDelegate(this);
+    setKeyboardRecord();
+    m_pKeyboard->cutAheadForLayout();
+    m_pLEDView = std::make_shared<UILEDView>(frames.led, bBasic_ ? kModuleBasic : kModuleScientific);
+    root->addSubview(m_pLEDView);
     root->addSubview(m_pKeyboard);
     root->bringSubviewToFront(m_pLEDView.get());
     setView(root);
@@ -37,14 +40,18 @@ int ZRScientificController::inputModeSetting() const {
     return static_cast<int>(SettingsDictionary->getInt(key));
 }
 
-void ZRScientificController::refreshKeyboard() {
-    if (!m_pKeyboard) return;
+void ZRScientificController::setKeyboardRecord() {
     const int mode = inputModeSetting();
     if (mode >= 0 && mode <= 2) {
         const bool tall = UILEDView::IsTallScreen();
         record_ = bBasic_ ? BasicKeyboardRecord(mode, tall) : ScientificKeyboardRecord(mode, bTrig_, tall);
         m_pKeyboard->setKeys(&KeyboardTable[record_]);
     }
+}
+
+void ZRScientificController::refreshKeyboard() {
+    if (!m_pKeyboard) return;
+    setKeyboardRecord();
     m_pKeyboard->clearCachedImages();
     m_pKeyboard->layoutUI();
 }

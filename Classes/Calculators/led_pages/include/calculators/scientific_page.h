@@ -29,6 +29,8 @@ public:
     // Loads the keyboard of the page, input mode, key page and screen. An
     // input mode outside 0..2 keeps the keys the keyboard has.
     void refreshKeyboard();
+    // Sets the keyboard record the input mode and the angle keys ask for.
+    void setKeyboardRecord();
 
     // ---- messages from the pager ----
     void saveData() override;
