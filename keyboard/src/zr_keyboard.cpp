@@ -221,6 +221,10 @@ const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool
     return &(stripCache_[full] = std::move(*image));
 }
 
+bool ZRKeyboard::mayCut(const KeyImageStrip& strip, const std::vector<gfx::Rect>& rects) const {
+    return strip.path[0] && !rects.empty() && !missingStrips_.count(stripPath(strip));
+}
+
 std::vector<std::string> ZRKeyboard::stripFiles(const KeyImageStrip& strip, bool bundleFallback) const {
     // The same files, in the same order, as stripImage tries.
     std::vector<std::string> files{stripPath(strip), ResourcePath + "/skins/" + kDefaultSkinName + "/" + strip.path};
@@ -230,8 +234,7 @@ std::vector<std::string> ZRKeyboard::stripFiles(const KeyImageStrip& strip, bool
 
 bool ZRKeyboard::cutFromStrip(const KeyImageStrip& strip, bool bundleFallback, const std::vector<gfx::Rect>& rects,
                               const std::vector<std::string>& keys, std::map<std::string, ui::Image>& cache) {
-    if (!strip.path[0] || rects.empty()) return false;
-    if (missingStrips_.count(stripPath(strip))) return false;
+    if (!mayCut(strip, rects)) return false;
     const std::vector<std::string> files = stripFiles(strip, bundleFallback);
     const std::string kept = StripPartsKey(files, rects);
     auto images = StripPartsCache::shared().find(kept);
@@ -253,7 +256,7 @@ void ZRKeyboard::cutPartsForLayout() {
 
 void ZRKeyboard::cutAheadForLayout() {
     for (StripCut& cut : cutsForLayout()) {
-        if (!cut.strip->path[0] || cut.rects.empty() || missingStrips_.count(stripPath(*cut.strip))) continue;
+        if (!mayCut(*cut.strip, cut.rects)) continue;
         std::vector<std::string> files = stripFiles(*cut.strip, cut.bundleFallback);
         std::string key = StripPartsKey(files, cut.rects);
         StripPartsCache::shared().cutAhead(key, std::move(files), std::move(cut.rects));

@@ -268,7 +268,9 @@ TEST_F(MailDraftAppTest, ATypedMailWaitsForItsOwnFormWhileAnotherIsOpenedAndLetG
         EXPECT_EQ(service->sheet()->message().subject, filled + " waiting");
         const bool told = !alerts->visible().empty();
         EXPECT_TRUE(told) << "the user was not told";
-        if (told) EXPECT_EQ(alerts->visible().back().title, "Draft Restored");
+        if (told) {
+            EXPECT_EQ(alerts->visible().back().title, "Draft Restored");
+        }
         service->sheet()->cancel();
         service->sheet()->deleteDraft();
         host->finishAnimations();

@@ -239,6 +239,8 @@ private:
     std::vector<StripCut> cutsForLayout();
     void cutPartsForLayout();
     // The files a strip is taken from, the first that loads.
+    // A strip with a file, parts wanted from it, and not found missing before.
+    bool mayCut(const KeyImageStrip& strip, const std::vector<gfx::Rect>& rects) const;
     std::vector<std::string> stripFiles(const KeyImageStrip& strip, bool bundleFallback) const;
     // Cuts the pressed pictures of the keys shown that no cache holds yet.
     void cutPressedBackgrounds();

@@ -181,15 +181,16 @@ void MailComposeSheetService::keepNote(const std::string& file) {
     if (const std::string digest = FilledBodyDigest(form_); !digest.empty()) note.set("filled", digest);
     // An HTML body is shown, never typed into.
     if (!typed.bodyIsHTML) note.set("body", typed.body);
-    std::vector<foundation::Dictionary> notes = NotesBut(ReadNotes(draftAtCloseFile()), form_);
-    notes.push_back(note);
-    KeepNotes(draftAtCloseFile(), notes);
+    notes_ = NotesBut(std::move(notes_), form_);
+    notes_.push_back(note);
+    KeepNotes(draftAtCloseFile(), notes_);
 }
 
 void MailComposeSheetService::dropNote() {
-    const std::vector<foundation::Dictionary> notes = ReadNotes(draftAtCloseFile());
-    const std::vector<foundation::Dictionary> others = NotesBut(notes, form_);
-    if (others.size() != notes.size()) KeepNotes(draftAtCloseFile(), others);
+    std::vector<foundation::Dictionary> others = NotesBut(notes_, form_);
+    if (others.size() == notes_.size()) return;
+    notes_ = std::move(others);
+    KeepNotes(draftAtCloseFile(), notes_);
 }
 
 void MailComposeSheetService::mailComposeControllerDidEdit(services::MailComposeViewController& sheet) {
@@ -197,10 +198,15 @@ void MailComposeSheetService::mailComposeControllerDidEdit(services::MailCompose
 }
 
 bool MailComposeSheetService::restoreDraftAtClose(services::MailComposeViewController& sheet, const MailMessage& form) {
-    const std::vector<foundation::Dictionary> notes = ReadNotes(draftAtCloseFile());
-    const auto note = std::find_if(notes.begin(), notes.end(),
-                                   [&](const foundation::Dictionary& kept) { return NoteIsFor(kept, form); });
-    if (note == notes.end()) return false;
+    // Read once a sheet: a key typed into it then writes without reading
+    // the file again (a read waits for the disk worker's writes).
+    notes_ = ReadNotes(draftAtCloseFile());
+    const auto found = std::find_if(notes_.begin(), notes_.end(),
+                                    [&](const foundation::Dictionary& kept) { return NoteIsFor(kept, form); });
+    if (found == notes_.end()) return false;
+    // A copy: filling the sheet may keep a note, which changes notes_.
+    const foundation::Dictionary restored = *found;
+    const foundation::Dictionary* note = &restored;
     sheet.setToRecipients(Split(note->getString("to")));
     sheet.setCcRecipients(Split(note->getString("cc")));
     sheet.setSubject(note->getString("subject"));

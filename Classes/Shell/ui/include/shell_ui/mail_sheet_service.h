@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "foundation/value.h"
 #include "services/mail_compose_view_controller.h"
 #include "shell/mail_composer.h"
 
@@ -69,6 +71,7 @@ private:
 
     std::shared_ptr<services::MailComposeViewController> sheet_;
     MailMessage form_;  // what the program filled the sheet on screen with
+    std::vector<foundation::Dictionary> notes_;  // the notes on disk, read when the sheet was presented
     std::function<void(MailComposeResult)> finished_;
     ui::Window* window_ = nullptr;  // where the sheet shows
 };
