@@ -181,6 +181,18 @@ void AppTest::inEnglishShortAndGermanTall(const std::function<void()>& round) {
 }
 
 void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissReminder) {
+    launchBeforeTheFirstTurn(launchOptions);
+    if (HasFatalFailure()) return;
+    host->runPending();
+    // The reminder's title in the language the user chose.
+    if (dismissReminder && !alerts->visible().empty() &&
+        alerts->visible().front().title ==
+            LanguageManager::shared().getText("kModulesSetting", "Menu", "Modules Setting"))
+        alerts->press(0);
+    host->advance(0.5);
+}
+
+void AppTest::launchBeforeTheFirstTurn(const foundation::Dictionary& launchOptions) {
     host::HeadlessOptions hostOptions;
     hostOptions.height = screen;
     hostOptions.orientation = orientation;
@@ -196,13 +208,6 @@ void AppTest::launch(const foundation::Dictionary& launchOptions, bool dismissRe
     delegate = std::make_unique<ZorvexAppDelegate>(std::move(options));
     ui::Application::shared().setDelegate(delegate.get());
     ASSERT_TRUE(ui::Application::shared().launch(launchOptions));
-    host->runPending();
-    // The reminder's title in the language the user chose.
-    if (dismissReminder && !alerts->visible().empty() &&
-        alerts->visible().front().title ==
-            LanguageManager::shared().getText("kModulesSetting", "Menu", "Modules Setting"))
-        alerts->press(0);
-    host->advance(0.5);
 }
 
 void AppTest::quitApp() {

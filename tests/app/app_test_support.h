@@ -71,6 +71,9 @@ protected:
     // first activation run. The reminder alert of the first activation is
     // left visible unless `dismissReminder`.
     void launch(const foundation::Dictionary& launchOptions = {}, bool dismissReminder = true);
+    // Launches as the window does before it draws its first frame: the host
+    // has not yet run what launching queued.
+    void launchBeforeTheFirstTurn(const foundation::Dictionary& launchOptions = {});
     // The application quits as the window's close quits it, and is gone;
     // the home stays for the next launch().
     void quitApp();

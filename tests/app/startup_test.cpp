@@ -15,6 +15,7 @@
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "ui/alert_view.h"
 #include "ui/application.h"
 
 using foundation::Dictionary;
@@ -192,6 +193,36 @@ TEST_F(StartupTest, TheModulesReminderComesOncePerStartUntilToldOtherwise) {
     SetUp();
     launch({}, /*dismissReminder=*/false);
     EXPECT_TRUE(alerts->visible().empty());
+}
+
+// The reminder waits for the first frame, which then shows sooner: the
+// launch builds the pages and no alert, and the first picture is the one the
+// alert, fading in from nothing, would have left as it was.
+TEST_F(StartupTest, TheRemindersFirstFrameIsDrawnBeforeTheReminderIsBuilt) {
+    // The real pages and the alert drawn on the window, as the program shows them.
+    useRecordingControllers = false;
+    windowServices = true;
+    launchBeforeTheFirstTurn();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
+    const gfx::Image first = host->snapshot();
+    host->runPending();
+    ASSERT_NE(ui::AlertView::visibleAlert(), nullptr);
+    const gfx::Image withTheAlertAtItsStart = host->snapshot();
+    ASSERT_EQ(first.pixelWidth(), withTheAlertAtItsStart.pixelWidth());
+    ASSERT_EQ(first.pixelHeight(), withTheAlertAtItsStart.pixelHeight());
+    int differing = 0;
+    for (int y = 0; y < first.pixelHeight(); ++y)
+        for (int x = 0; x < first.pixelWidth(); ++x)
+            if (first.pixel(x, y) != withTheAlertAtItsStart.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    // Then it fades in over the page as before, and reads as the reminder.
+    host->advance(0.5);
+    const std::string shown = dumpText();
+    EXPECT_NE(shown.find("Modules Setting"), std::string::npos) << shown;
+    const gfx::Image faded = host->snapshot();
+    EXPECT_NE(faded.pixel(faded.pixelWidth() / 2, faded.pixelHeight() / 2),
+              first.pixel(first.pixelWidth() / 2, first.pixelHeight() / 2));
 }
 
 // Mended: every return of the window's focus counted as a new activation, so

@@ -7,6 +7,7 @@
 
 #include "graphics/image.h"
 #include "foundation/file_system.h"
+#include "foundation/run_loop.h"
 #include "host/app_runner.h"
 #include "host/script_runner.h"
 #include "ui/view_controller.h"
@@ -141,6 +142,32 @@ TEST_F(AppRunnerTest, HeadlessRendersOneFrameAtTheScreenSize) {
         EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "active", "terminate"}));
         ui::Application::shared().reset();
     }
+}
+
+// A page whose pop-up waits for the first frame: the one-frame run draws
+// the page, and the pop-up is never built for a frame that is not drawn.
+class PopUpAfterFirstFrame : public RecordingDelegate {
+public:
+    void didBecomeActive(ui::Application& app) override {
+        RecordingDelegate::didBecomeActive(app);
+        app.afterFirstFrame([this] {
+            calls.push_back("pop-up");
+            auto red = std::make_shared<ui::View>(ui::Screen::main().bounds());
+            red->setBackgroundColor(ui::Color::rgb255(255, 0, 0));
+            window->addSubview(red);
+        });
+    }
+};
+
+TEST_F(AppRunnerTest, WhatWaitsForTheFirstFrameIsNotBuiltForTheOneFrameRun) {
+    PopUpAfterFirstFrame delegate;
+    LaunchOptions o;
+    o.headless = true;
+    o.snapshotPath = (dir / "frame.png").string();
+    EXPECT_EQ(runApplication(o, delegate), 0);
+    EXPECT_EQ(gfx::Image::fromPngFile(o.snapshotPath, 2).pixel(100, 100), 0xFFFFFFFFu);  // the page, white
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "active", "terminate"}));
+    foundation::RunLoop::main().clear();
 }
 
 TEST_F(AppRunnerTest, FailuresGiveANonZeroExit) {

@@ -137,5 +137,32 @@ TEST(HeadlessHost, LifeCycleStepsHappenOnceAndInOrder) {
     app.reset();
 }
 
+// What waits for the first frame runs when the headless host first runs what
+// launching queued, in the order asked; asked later, at the next turn. A
+// reset application forgets what still waited.
+TEST(HeadlessHost, WorkAfterTheFirstFrameRunsAtTheFirstTurnInOrder) {
+    HeadlessHost host;
+    ui::Application& app = ui::Application::shared();
+    std::vector<std::string> ran;
+    app.launch();
+    app.afterFirstFrame([&] { ran.push_back("reminder"); });
+    app.afterFirstFrame([&] { ran.push_back("book problems"); });
+    foundation::RunLoop::main().post([&] { ran.push_back("queued at launch"); });
+    EXPECT_TRUE(ran.empty());
+    host.runPending();
+    EXPECT_EQ(ran, (std::vector<std::string>{"queued at launch", "reminder", "book problems"}));
+    app.afterFirstFrame([&] { ran.push_back("later"); });
+    EXPECT_EQ(ran.size(), 3u);
+    host.runPending();
+    EXPECT_EQ(ran.back(), "later");
+    app.reset();
+
+    app.afterFirstFrame([&] { ran.push_back("forgotten"); });
+    app.reset();
+    host.runPending();
+    EXPECT_EQ(ran.back(), "later");
+    app.reset();
+}
+
 }  // namespace
 }  // namespace host

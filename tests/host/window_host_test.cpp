@@ -85,11 +85,14 @@ TEST(WindowHost, TurnsDesktopEventsIntoTouchesKeysAndLifeCycle) {
     sink->becomeFirstResponder();
     WindowLifeDelegate delegate;
     ui::Application::shared().setDelegate(&delegate);
+    // What waits for the first frame runs once the window has shown it.
+    ui::Application::shared().afterFirstFrame([&] { delegate.calls.push_back("after first frame"); });
 
     WindowOptions options;
     options.zoom = 2;
     WindowHost host(options);
     ASSERT_TRUE(host.open());
+    EXPECT_TRUE(delegate.calls.empty());
 
     pushMouse(SDL_MOUSEBUTTONDOWN, 200, 100);  // zoom 2: point (100, 50)
     pushMouse(SDL_MOUSEBUTTONUP, 200, 100);
@@ -107,7 +110,8 @@ TEST(WindowHost, TurnsDesktopEventsIntoTouchesKeysAndLifeCycle) {
     EXPECT_EQ(host.run(), 0);
 
     EXPECT_EQ(sink->log, (std::vector<std::string>{"began 1 at 100", "ended", "text 7", "return"}));
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"background", "foreground", "terminate"}));
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"after first frame", "background", "foreground", "terminate"}));
     EXPECT_TRUE(ui::Application::shared().isTerminated());
     ui::Application::shared().reset();
     unsetenv("SDL_VIDEODRIVER");

@@ -118,11 +118,17 @@ void ZorvexAppDelegate::didBecomeActive(ui::Application&) {
     // The reminder belongs to a start: once, not at each return of the
     // window (a restore after minimising is a return from the background),
     // and never over a screen the user has open.
+    // Both wait for the first frame: the alert fades in from nothing, so the
+    // first picture is the same without it, and the pages show sooner.
     if (freshActivation && !reminderOffered_) {
         reminderOffered_ = true;
-        if (!pagesCovered()) remindTurnOnOffModules();
-        // A damaged book is named at start whichever page shows, once.
-        if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->tellStartProblems();
+        ui::Application::shared().afterFirstFrame([] {
+            ZorvexAppDelegate* app = TheAppDelegate();
+            if (!app) return;
+            if (!app->pagesCovered()) app->remindTurnOnOffModules();
+            // A damaged book is named at start whichever page shows, once.
+            if (app->m_pZorvexMainViewCtrl_) app->m_pZorvexMainViewCtrl_->tellStartProblems();
+        });
     }
     foundation::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }

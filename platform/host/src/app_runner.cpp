@@ -202,10 +202,12 @@ int runApplication(const LaunchOptions& options, ui::ApplicationDelegate& delega
     }
 
     if (!windowed) {
-        // One frame: what launching queued, then the picture.
+        // One frame: what launching queued, then the picture. What waits
+        // for the first frame would show only in a later one: the run ends.
         loop.runDueTasks();
         ui::Animator::shared().tick();
         bool ok = writeSnapshot(*window, options.snapshotPath);
+        app.firstFrameShown();
         app.terminate();
         return ok ? 0 : 1;
     }

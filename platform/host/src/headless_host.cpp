@@ -96,7 +96,13 @@ void HeadlessHost::adoptKeyWindow() {
 
 double HeadlessHost::now() const { return foundation::RunLoop::main().clock().now(); }
 
-void HeadlessHost::runPending() { foundation::RunLoop::main().runDueTasks(); }
+// A headless host shows frames when asked for them; by the time it runs what
+// launching queued, the pages count as shown, so what waited for the first
+// frame runs in the same turn.
+void HeadlessHost::runPending() {
+    ui::Application::shared().firstFrameShown();
+    foundation::RunLoop::main().runDueTasks();
+}
 
 void HeadlessHost::advance(double seconds) {
     const RecordedStep step(*this, [&] { return "wait " + figure(seconds); });

@@ -424,6 +424,7 @@ int WindowHost::run() {
     foundation::RunLoop& loop = foundation::RunLoop::main();
     ui::Application& app = ui::Application::shared();
     d.present(true);
+    app.firstFrameShown();
     while (!d.quit && !app.isTerminated()) {
         loop.runDueTasks();
         d.present(false);

@@ -1,5 +1,8 @@
 #include "ui/application.h"
 
+#include <utility>
+
+#include "foundation/run_loop.h"
 #include "ui/screen.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
@@ -86,6 +89,21 @@ void Application::reset() {
     state_ = ApplicationState::Inactive;
     launched_ = false;
     terminated_ = false;
+    firstFrameShown_ = false;
+    afterFirstFrame_.clear();
+}
+
+void Application::afterFirstFrame(std::function<void()> task) {
+    if (firstFrameShown_)
+        foundation::RunLoop::main().post(std::move(task));
+    else
+        afterFirstFrame_.push_back(std::move(task));
+}
+
+void Application::firstFrameShown() {
+    if (firstFrameShown_) return;
+    firstFrameShown_ = true;
+    for (auto& task : std::exchange(afterFirstFrame_, {})) foundation::RunLoop::main().post(std::move(task));
 }
 
 }  // namespace ui

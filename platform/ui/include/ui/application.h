@@ -3,6 +3,9 @@
 // window is closed). The application delegate hears each step.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "foundation/value.h"
 
 namespace ui {
@@ -59,11 +62,23 @@ public:
     // Back to a fresh, unlaunched state (tests).
     void reset();
 
+    // ---- the first frame ----
+    // Work the first picture does not show (a pop-up that fades in from
+    // nothing) waits until the host has shown that picture, so the window
+    // shows its pages sooner; then it runs on the main loop, in the order
+    // asked. Asked after the first frame, it is posted to the loop at once.
+    void afterFirstFrame(std::function<void()> task);
+    // The host has shown its first frame (a headless host: it is ready to
+    // run what launching queued). Called again, it does nothing.
+    void firstFrameShown();
+
 private:
     ApplicationDelegate* delegate_ = nullptr;
     ApplicationState state_ = ApplicationState::Inactive;
     bool launched_ = false;
     bool terminated_ = false;
+    bool firstFrameShown_ = false;
+    std::vector<std::function<void()>> afterFirstFrame_;
 };
 
 }  // namespace ui
