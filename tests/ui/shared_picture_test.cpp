@@ -106,7 +106,6 @@ TEST_F(SharedPictureTest, APictureNotLandingOnWholePixelsOneForOneIsDrawnAsBefor
     const Case cases[] = {
         {"stretched to twice its size", red, Rect(0, 0, 4, 4), ContentMode::ScaleToFill},
         {"centred half a pixel in", red, Rect(0, 0, 2.5, 2.5), ContentMode::Center},
-        {"with caps", red.stretchable(1, 1), Rect(0, 0, 2, 2), ContentMode::Center},
         {"wider than the view", solidPicture(kRed, 8), Rect(0, 0, 2, 2), ContentMode::TopLeft},
     };
     for (const Case& c : cases) {
@@ -118,6 +117,54 @@ TEST_F(SharedPictureTest, APictureNotLandingOnWholePixelsOneForOneIsDrawnAsBefor
         EXPECT_EQ(frame.pixel(3, 3), kRed) << c.what;
         view->removeFromSuperview();
     }
+}
+
+// Draws a picture as an image view draws it, into a layer of its own.
+struct DrawsPicture : View {
+    DrawsPicture(const Rect& frame, Image picture) : View(frame), picture(std::move(picture)) {}
+    Image picture;
+    void draw(gfx::Context& ctx, const Rect&) override { ctx.drawImage(picture, bounds()); }
+};
+
+// A picture with caps, on whole pixels, is drawn by its parts straight onto
+// the frame: no layer is made for it, and the frame is the one the layer gave,
+// pixel for pixel, whatever the size and the alpha.
+TEST_F(SharedPictureTest, APictureWithCapsOnWholePixelsIsDrawnWithoutALayerAndLooksTheSame) {
+    // 8 x 6 pixels (4 x 3 points) of differing colours, caps of one point.
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.push_back(0xFF000000u | (uint32_t(x * 30) << 16) | (uint32_t(y * 40) << 8) | uint32_t(200 - x * 20));
+    const Image capped = imageFrom(foundation::Image(8, 6, std::move(pixels), 2)).stretchable(1, 1);
+    struct Case {
+        Rect frame;
+        double alpha;
+    };
+    const Case cases[] = {{{0, 0, 4, 3}, 1}, {{0, 0, 20, 7.5}, 1}, {{1.5, 2, 13, 9}, 1}, {{0, 0, 20, 7.5}, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width() << " x " << c.frame.height() << " alpha " << c.alpha);
+        auto shared = show(capped, c.frame, ContentMode::TopLeft);
+        shared->setAlpha(c.alpha);
+        const gfx::Image direct = host.snapshot();
+        EXPECT_TRUE(shared->showsSharedPicture());
+        shared->removeFromSuperview();
+        auto layered = std::make_shared<DrawsPicture>(c.frame, capped);
+        layered->setAlpha(c.alpha);
+        back->addSubview(layered);
+        const gfx::Image throughALayer = host.snapshot();
+        EXPECT_FALSE(layered->showsSharedPicture());
+        layered->removeFromSuperview();
+        int differing = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (direct.pixel(x, y) != throughALayer.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(direct.pixel(int(c.frame.x() * 2) + 1, int(c.frame.y() * 2) + 1), kWhite);
+    }
+    // Off whole pixels its parts would land between pixels: drawn into a layer, as before.
+    auto between = show(capped, Rect(0, 0, 4.25, 3), ContentMode::TopLeft);
+    host.snapshot();
+    EXPECT_FALSE(between->showsSharedPicture());
 }
 
 // Draws a filled square: counts its draws.

@@ -76,8 +76,9 @@ Size ImageView::sizeThatFits(Size) const { return image_.size(); }
 
 gfx::Image ImageView::sharedPicture(Rect& where) const {
     const Image& img = (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
-    if (img.isNull() || img.isStretchable()) return {};
-    where = placeContent(contentMode_, img.size(), bounds());
+    if (img.isNull()) return {};
+    // A stretchable image always fills, as draw() shows it.
+    where = placeContent(img.isStretchable() ? ContentMode::ScaleToFill : contentMode_, img.size(), bounds());
     return img;
 }
 

@@ -48,13 +48,18 @@ bool wholePixels(double points, double scale) {
 
 // True when `picture` at `place` in bounds `b` lands on the layer's pixels one
 // for one and inside it: the layer would hold an exact copy of the picture.
+// A stretchable picture filling whole pixels is drawn by its parts straight
+// onto the frame, as it would have been drawn into the layer.
 bool showsAsItIs(const gfx::Image& picture, const Rect& place, const Rect& b, double scale) {
-    if (picture.isNull() || picture.isStretchable() || place.isEmpty()) return false;
+    if (picture.isNull() || place.isEmpty()) return false;
     if (!wholePixels(b.width(), scale) || !wholePixels(b.height(), scale)) return false;
     if (!wholePixels(place.x() - b.x(), scale) || !wholePixels(place.y() - b.y(), scale)) return false;
-    if (std::fabs(place.width() * scale - picture.pixelWidth()) > 1e-9 ||
-        std::fabs(place.height() * scale - picture.pixelHeight()) > 1e-9)
+    if (picture.isStretchable()) {
+        if (!wholePixels(place.width(), scale) || !wholePixels(place.height(), scale)) return false;
+    } else if (std::fabs(place.width() * scale - picture.pixelWidth()) > 1e-9 ||
+               std::fabs(place.height() * scale - picture.pixelHeight()) > 1e-9) {
         return false;
+    }
     return place.minX() >= b.minX() - 1e-9 && place.minY() >= b.minY() - 1e-9 && place.maxX() <= b.maxX() + 1e-9 &&
            place.maxY() <= b.maxY() + 1e-9;
 }
@@ -175,9 +180,16 @@ void Renderer::compositeContent(gfx::Context& ctx, View& v, double alpha, const 
         const double sx = model.width() > 0 ? b.width() / model.width() : 1;
         const double sy = model.height() > 0 ? b.height() / model.height() : 1;
         const Rect& p = v.picturePlace_;
-        ctx.drawImagePixels(v.picture_, Rect(b.x() + (p.x() - model.x()) * sx, b.y() + (p.y() - model.y()) * sy,
-                                             p.width() * sx, p.height() * sy),
-                            alpha);
+        const Rect shown(b.x() + (p.x() - model.x()) * sx, b.y() + (p.y() - model.y()) * sy, p.width() * sx,
+                         p.height() * sy);
+        if (v.picture_.isStretchable()) {
+            ctx.save();
+            ctx.setAlpha(alpha);
+            ctx.drawImage(v.picture_, shown);
+            ctx.restore();
+        } else {
+            ctx.drawImagePixels(v.picture_, shown, alpha);
+        }
     }
     for (auto& sub : v.subviews_) compositeView(ctx, *sub, alpha, deviceClip);
 }
