@@ -167,6 +167,53 @@ TEST_F(SharedPictureTest, APictureWithCapsOnWholePixelsIsDrawnWithoutALayerAndLo
     EXPECT_FALSE(between->showsSharedPicture());
 }
 
+// A container: draws nothing of its own (the base draw) and notes the width
+// in pixels of what it was asked to draw into.
+struct Container : View {
+    using View::View;
+    std::vector<int> targetWidths;
+    void draw(gfx::Context& ctx, const Rect& dirty) override {
+        targetWidths.push_back(cairo_image_surface_get_width(cairo_get_target(ctx.cairo())));
+        View::draw(ctx, dirty);
+    }
+};
+
+// Writes a word after the base draw: it has content, text only.
+struct Caption : View {
+    using View::View;
+    void draw(gfx::Context& ctx, const Rect& dirty) override {
+        View::draw(ctx, dirty);
+        ctx.setFillColor(Color::black());
+        ctx.drawText("Word", Point(2, 2), gfx::Font::system(12));
+    }
+};
+
+// A view of a screen's size that draws nothing is asked on one scratch pixel
+// and never gets a layer of that size; one that draws keeps its layer and
+// shows what it drew; a small one is drawn at once, as before.
+TEST_F(SharedPictureTest, AContainerOfAScreensSizeGetsNoLayerMadeForNothing) {
+    auto large = std::make_shared<Container>(Rect(0, 0, 300, 300));
+    auto small = std::make_shared<Container>(Rect(0, 0, 20, 20));
+    auto caption = std::make_shared<Caption>(Rect(0, 0, 300, 300));
+    back->addSubview(large);
+    back->addSubview(small);
+    host.window().addSubview(caption);
+    const gfx::Image frame = host.snapshot();
+    EXPECT_EQ(large->targetWidths, std::vector<int>{1});
+    EXPECT_EQ(large->drawCount(), 1);
+    EXPECT_EQ(small->targetWidths, std::vector<int>{40});
+    EXPECT_EQ(caption->drawCount(), 1);
+    int inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (frame.pixel(x, y) != kWhite) ++inked;
+    EXPECT_GT(inked, 0);
+    // Asked once: later frames do not ask again.
+    large->setNeedsDisplay();
+    host.snapshot();
+    EXPECT_EQ(large->targetWidths, std::vector<int>{1});
+}
+
 // Draws a filled square: counts its draws.
 struct Square : View {
     using View::View;

@@ -81,7 +81,23 @@ private:
     Point origin_;
 };
 
+constexpr double kPixelsWorthAsking = 256 * 256;
+
 }  // namespace
+
+// A large view drawn for the first time is asked first, on one scratch
+// pixel, whether it draws anything: the containers (a page, a scroll view,
+// the window), which never do, then get no layer of a screen's size made and
+// dropped again. The rule is the one a full draw applies in display().
+bool Renderer::drawsNothingAtFirst(View& v, const Rect& dirty, const Rect& b, double scale) {
+    if (b.width() * b.height() * scale * scale < kPixelsWorthAsking) return false;
+    static gfx::Bitmap scratch(Size(1, 1), 1);
+    gfx::Context probe(scratch);
+    probe.clipToRect(Rect(0, 0, 0, 0));
+    v.drewNothing_ = false;
+    v.draw(probe, dirty);
+    return v.drewNothing_ && probe.textsDrawn() == 0;
+}
 
 void Renderer::display(View& v, double scale) {
     if (v.drawsNothing_) {
@@ -113,6 +129,12 @@ void Renderer::display(View& v, double scale) {
         return;
     }
     bool fresh = v.layer_.isNull();
+    if (fresh && v.drawCount_ == 0 && drawsNothingAtFirst(v, dirty, b, scale)) {
+        v.drawsNothing_ = true;
+        ++v.drawCount_;
+        if (log) log->forget(v);
+        return;
+    }
     const bool newSurface = v.layer_.resize(b.size, scale);
     if (newSurface || fresh || rescaled || dirty.isNull() || log) dirty = b;
     dirty = dirty.intersection(b);

@@ -34,6 +34,7 @@ private:
     // `view` and the subviews that show (`alpha`: the opacity `view` is seen with).
     static void displayTree(View& view, double scale, double alpha);
     static void display(View& view, double scale);
+    static bool drawsNothingAtFirst(View& view, const Rect& dirty, const Rect& bounds, double scale);
     static void compositeView(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
     static void compositeContent(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
     static void compositeTransition(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
