@@ -214,6 +214,25 @@ TEST_F(SharedPictureTest, AContainerOfAScreensSizeGetsNoLayerMadeForNothing) {
     EXPECT_EQ(large->targetWidths, std::vector<int>{1});
 }
 
+// An image view without a picture has nothing to draw: it keeps no layer
+// (none to make, none to lay over the frame at each frame) until it gets a
+// picture, and lets it go again when the picture goes.
+TEST_F(SharedPictureTest, AnImageViewWithoutAPictureKeepsNoLayerUntilItHasOne) {
+    auto view = show(Image(), Rect(0, 0, 300, 300));
+    host.snapshot();
+    EXPECT_FALSE(view->hasLayer());
+    // Stretched to twice its size: drawn through a layer of its own.
+    view->setContentMode(ContentMode::ScaleToFill);
+    view->setImage(solidPicture(kRed));
+    gfx::Image frame = host.snapshot();
+    EXPECT_TRUE(view->hasLayer());
+    EXPECT_EQ(frame.pixel(10, 10), kRed);
+    view->setImage(Image());
+    frame = host.snapshot();
+    EXPECT_FALSE(view->hasLayer());
+    EXPECT_EQ(frame.pixel(10, 10), kWhite);
+}
+
 // Draws a filled square: counts its draws.
 struct Square : View {
     using View::View;

@@ -74,6 +74,10 @@ void ImageView::setContentMode(ContentMode mode) {
 
 Size ImageView::sizeThatFits(Size) const { return image_.size(); }
 
+bool ImageView::hasNothingToDrawNow() const {
+    return ((highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_).isNull();
+}
+
 gfx::Image ImageView::sharedPicture(Rect& where) const {
     const Image& img = (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
     if (img.isNull()) return {};

@@ -118,6 +118,12 @@ void Renderer::display(View& v, double scale) {
         if (log) log->forget(v);
         return;
     }
+    if (v.hasNothingToDrawNow()) {
+        v.layer_ = gfx::Bitmap();
+        ++v.drawCount_;
+        if (log) log->forget(v);
+        return;
+    }
     Rect place;
     if (gfx::Image picture = v.sharedPicture(place); showsAsItIs(picture, place, b, scale)) {
         v.layer_ = gfx::Bitmap();

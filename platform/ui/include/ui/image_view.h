@@ -44,6 +44,7 @@ public:
     // it (sharedPicture) instead of copying it into layers of their own.
     void draw(gfx::Context& ctx, const Rect& dirty) final;
     gfx::Image sharedPicture(Rect& where) const override;
+    bool hasNothingToDrawNow() const override;
 
 private:
     Image image_;

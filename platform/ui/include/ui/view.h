@@ -144,6 +144,8 @@ public:
     // How many times draw() ran (for tests and diagnostics); a shared
     // picture taken up again counts as a draw.
     int drawCount() const { return drawCount_; }
+    // True when the view keeps a layer of its own (for tests and diagnostics).
+    bool hasLayer() const { return !layer_.isNull(); }
     // A view whose whole content is one picture, drawn as it is, may name it
     // and its place in the bounds here: when the picture's pixels fall on
     // whole screen pixels, one for one, the renderer shows that picture
@@ -155,6 +157,9 @@ public:
     }
     // True when the view shows its shared picture without a layer of its own.
     bool showsSharedPicture() const { return !picture_.isNull(); }
+    // True while a view that draws has nothing to draw (an image view
+    // without a picture): it keeps no layer until it has.
+    virtual bool hasNothingToDrawNow() const { return false; }
 
     // ---- animation ----
     // Changes made inside `changes` to frame, bounds, centre, transform, alpha
