@@ -231,6 +231,14 @@ TEST_F(SharedPictureTest, AnImageViewWithoutAPictureKeepsNoLayerUntilItHasOne) {
     frame = host.snapshot();
     EXPECT_FALSE(view->hasLayer());
     EXPECT_EQ(frame.pixel(10, 10), kWhite);
+    // Only a highlighted picture: it shows while highlighted.
+    view->setHighlightedImage(solidPicture(kBlue));
+    view->setHighlighted(true);
+    frame = host.snapshot();
+    EXPECT_EQ(frame.pixel(10, 10), kBlue);
+    view->setHighlighted(false);
+    frame = host.snapshot();
+    EXPECT_EQ(frame.pixel(10, 10), kWhite);
 }
 
 // Draws a filled square: counts its draws.
