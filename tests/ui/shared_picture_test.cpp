@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -181,7 +182,9 @@ struct Container : View {
 // Writes a word after the base draw: it has content, text only.
 struct Caption : View {
     using View::View;
+    std::function<void()> onDraw = [] {};
     void draw(gfx::Context& ctx, const Rect& dirty) override {
+        onDraw();
         View::draw(ctx, dirty);
         ctx.setFillColor(Color::black());
         ctx.drawText("Word", Point(2, 2), gfx::Font::system(12));
@@ -212,6 +215,13 @@ TEST_F(SharedPictureTest, AContainerOfAScreensSizeGetsNoLayerMadeForNothing) {
     large->setNeedsDisplay();
     host.snapshot();
     EXPECT_EQ(large->targetWidths, std::vector<int>{1});
+    // A kind of view found drawing is drawn at once the next time: one draw.
+    auto second = std::make_shared<Caption>(Rect(0, 0, 300, 300));
+    int draws = 0;
+    second->onDraw = [&] { ++draws; };
+    host.window().addSubview(second);
+    host.snapshot();
+    EXPECT_EQ(draws, 1);
 }
 
 // An image view without a picture has nothing to draw: it keeps no layer

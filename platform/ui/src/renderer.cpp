@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <typeindex>
+#include <unordered_set>
 #include <utility>
 
 #include "transition_state.h"
@@ -88,15 +90,21 @@ constexpr double kPixelsWorthAsking = 256 * 256;
 // A large view drawn for the first time is asked first, on one scratch
 // pixel, whether it draws anything: the containers (a page, a scroll view,
 // the window), which never do, then get no layer of a screen's size made and
-// dropped again. The rule is the one a full draw applies in display().
+// dropped again. The rule is the one a full draw applies in display(). A kind
+// of view found drawing once is not asked again: its views are drawn at once,
+// and a large picture (a graph, a chart) is not worked out twice each time.
 bool Renderer::drawsNothingAtFirst(View& v, const Rect& dirty, const Rect& b, double scale) {
     if (b.width() * b.height() * scale * scale < kPixelsWorthAsking) return false;
+    static std::unordered_set<std::type_index> kindsThatDraw;
+    if (kindsThatDraw.count(typeid(v))) return false;
     static gfx::Bitmap scratch(Size(1, 1), 1);
     gfx::Context probe(scratch);
     probe.clipToRect(Rect(0, 0, 0, 0));
     v.drewNothing_ = false;
     v.draw(probe, dirty);
-    return v.drewNothing_ && probe.textsDrawn() == 0;
+    if (v.drewNothing_ && probe.textsDrawn() == 0) return true;
+    kindsThatDraw.insert(typeid(v));
+    return false;
 }
 
 void Renderer::display(View& v, double scale) {
