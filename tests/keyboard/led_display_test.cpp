@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@
 #include "foundation/notification_center.h"
 #include "host/headless_host.h"
 #include "keyboard/key_codes.h"
+#include "graphics/text_metrics.h"
 #include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_number_fit.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
 #include "keyboard_test_support.h"
+#include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "ui/scroll_view.h"
 
@@ -341,4 +345,45 @@ TEST_F(LEDRPNRowsTest, DeeperEntriesScrollIntoSight) {
     EXPECT_EQ(table().indexPathsForVisibleRows().front().row, 0);
     EXPECT_EQ(label(0), "6");
     EXPECT_EQ(posts, 0);  // the drag took the touch from the label
+}
+
+// A result is cut to the readable size as a measurement of every try finds
+// (the model below measures each, as the page's line takes them): a text
+// short enough to fit whatever its characters, which the fit takes without
+// measuring, comes out the same. Results of many sizes and exponents, in the
+// four number formats, at the widths of the lines that fit them and narrower.
+TEST_F(LEDDisplayTest, AResultIsCutAsMeasuringEveryTryCutsIt) {
+    const auto measured = [](const std::string& text) {
+        return gfx::defaultTextMetrics().measureLine(text, LEDFont(kLEDReadableFontSize)).width;
+    };
+    const auto model = [&](const std::string& text, int maxDigits, double width, const auto& show) {
+        std::string shown = show(stringByStandardizingZorvexResultToFitLength(text, maxDigits));
+        for (int digits = maxDigits - 1; digits >= 1 && measured(shown) > width; --digits)
+            shown = show(stringByStandardizingZorvexResultToFitLength(text, digits));
+        return shown;
+    };
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> digitCount(1, 22), exponent(-40, 40), digit(0, 9), coin(0, 1);
+    const double widths[] = {20, 60, 120, 240, UILEDStandardView::kNumberWidth, UILEDExpressionView::kResultWidth};
+    int cases = 0, shortOnes = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string text = coin(random) ? "-" : "";
+        const int n = digitCount(random);
+        for (int i = 0; i < n; ++i) {
+            text += char('0' + (i == 0 ? 1 + digit(random) % 9 : digit(random)));
+            if (i == 0 && n > 1) text += '.';
+        }
+        if (coin(random)) text += "E" + std::to_string(exponent(random));
+        for (int mode : {0, 1, 2, 3}) {
+            const auto show = [mode](const std::string& t) { return stringByAddingSeperator(t, mode, 148); };
+            for (double width : widths) {
+                SCOPED_TRACE(text + " mode " + std::to_string(mode) + " width " + std::to_string(width));
+                const std::string expected = model(text, 20, width, show);
+                EXPECT_EQ(LEDFitResultText(text, 20, width, show), expected);
+                if (gfx::utf8Length(expected) * 1.5 * kLEDReadableFontSize <= width) ++shortOnes;
+                ++cases;
+            }
+        }
+    }
+    EXPECT_GT(shortOnes, cases / 10);  // the unmeasured way was taken often
 }
