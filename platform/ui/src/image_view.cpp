@@ -74,12 +74,15 @@ void ImageView::setContentMode(ContentMode mode) {
 
 Size ImageView::sizeThatFits(Size) const { return image_.size(); }
 
-bool ImageView::hasNothingToDrawNow() const {
-    return ((highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_).isNull();
+// The picture shown now: the highlighted one while highlighted, when there is one.
+const Image& ImageView::shownImage() const {
+    return (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
 }
 
+bool ImageView::hasNothingToDrawNow() const { return shownImage().isNull(); }
+
 gfx::Image ImageView::sharedPicture(Rect& where) const {
-    const Image& img = (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
+    const Image& img = shownImage();
     if (img.isNull()) return {};
     // A stretchable image always fills, as draw() shows it.
     where = placeContent(img.isStretchable() ? ContentMode::ScaleToFill : contentMode_, img.size(), bounds());
@@ -87,7 +90,7 @@ gfx::Image ImageView::sharedPicture(Rect& where) const {
 }
 
 void ImageView::draw(gfx::Context& ctx, const Rect&) {
-    const Image& img = (highlighted_ && !highlightedImage_.isNull()) ? highlightedImage_ : image_;
+    const Image& img = shownImage();
     if (img.isNull()) return;
     // A stretchable image always fills: its caps say how.
     ContentMode mode = img.isStretchable() ? ContentMode::ScaleToFill : contentMode_;

@@ -47,6 +47,8 @@ public:
     bool hasNothingToDrawNow() const override;
 
 private:
+    const Image& shownImage() const;
+
     Image image_;
     Image highlightedImage_;
     bool highlighted_ = false;
