@@ -87,6 +87,21 @@ protected:
         launchWithMailItems();
         return openSheetBy(opening);
     }
+    // The form opened by `opening` in a fresh start, `typed` typed after its
+    // subject, the application killed and started again with no alert left
+    // over; the subject as the program filled it (empty, and a failure, when
+    // no form opened).
+    std::string typeIntoFormAndKill(const std::vector<std::string>& opening, const std::string& typed) {
+        MailComposeSheetService* service = startAndOpen(opening);
+        EXPECT_NE(service, nullptr);
+        if (!service) return {};
+        const std::string filled = service->sheet()->message().subject;
+        typeIntoSubject(*service, typed);
+        end(true);
+        launchWithMailItems();
+        alerts->clear();
+        return filled;
+    }
     // The application ends (by a kill, or a quit as the window's close
     // makes it) and the sheet's service is let go.
     void end(bool killed) {
@@ -199,15 +214,9 @@ TEST_F(MailDraftAppTest, AMailKeptAtCloseComesBackInItsFormNextTime) {
 TEST_F(MailDraftAppTest, AMailBeingTypedComesBackAfterAKill) {
     for (const MailForm& form : kMailForms) {
         SCOPED_TRACE(form.name);
-        MailComposeSheetService* service = startAndOpen(form.opening);
-        ASSERT_NE(service, nullptr);
-        const std::string filled = service->sheet()->message().subject;
-        typeIntoSubject(*service, " typed before a kill");
-        end(true);
-
-        launchWithMailItems();
-        alerts->clear();
-        service = openSheetBy(form.opening);
+        const std::string filled = typeIntoFormAndKill(form.opening, " typed before a kill");
+        ASSERT_FALSE(HasFailure());
+        MailComposeSheetService* service = openSheetBy(form.opening);
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->sheet()->message().subject, filled + " typed before a kill");
         ASSERT_FALSE(alerts->visible().empty()) << "the user was not told";
@@ -244,15 +253,9 @@ TEST_F(MailDraftAppTest, ATypedMailWaitsForItsOwnFormWhileAnotherIsOpenedAndLetG
         const MailForm& typed = kMailForms[i];
         const MailForm& other = kMailForms[(i + 1) % count];
         SCOPED_TRACE(std::string(typed.name) + ", then " + other.name);
-        MailComposeSheetService* service = startAndOpen(typed.opening);
-        ASSERT_NE(service, nullptr);
-        const std::string filled = service->sheet()->message().subject;
-        typeIntoSubject(*service, " waiting");
-        end(true);
-
-        launchWithMailItems();
-        alerts->clear();
-        service = openSheetBy(other.opening);
+        const std::string filled = typeIntoFormAndKill(typed.opening, " waiting");
+        ASSERT_FALSE(HasFailure());
+        MailComposeSheetService* service = openSheetBy(other.opening);
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->sheet()->message().subject.find(" waiting"), std::string::npos)
             << service->sheet()->message().subject;
