@@ -3,6 +3,7 @@
 // copy and paste menu of each mode.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -110,18 +111,29 @@ TEST_F(LEDStateTest, ModeSwitchesWriteTheSettingsFileAtomically) {
     auto led = make();
     keys(*led, {1, KeyPlus});
     led->changeToInputMode(1);
+    // The page hands its writes to the disk worker: each step waits for it,
+    // so the failing rename below meets the mode switch's write and no other.
+    foundation::finishBackgroundSaves();
     auto stored = foundation::readDictionary(file(kSettingsFileName));
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->getArray("Setting_LEDCurrentExpression"));
     EXPECT_EQ(stored->getArray("Setting_LEDCurrentExpression")->size(), 2u);
-    // A failing rename keeps the old file whole.
+    // The 5 typed is on disk at once; the switch to RPN after it fails to
+    // rename its file into place, and the file stays the one the 5 left, whole.
     keys(*led, {5});
-    foundation::setAtomicRenameForTesting([](const char*, const char*) { return -1; });
+    foundation::finishBackgroundSaves();
+    const auto before = foundation::readFileBytes(file(kSettingsFileName));
+    ASSERT_TRUE(before);
+    std::atomic<int> refused{0};
+    foundation::setAtomicRenameForTesting([&refused](const char*, const char*) { return ++refused, -1; });
     led->changeToInputMode(2);
+    foundation::finishBackgroundSaves();
     foundation::setAtomicRenameForTesting(nullptr);
+    EXPECT_GT(refused.load(), 0);  // the switch did try to write
+    EXPECT_EQ(foundation::readFileBytes(file(kSettingsFileName)), before);
     stored = foundation::readDictionary(file(kSettingsFileName));
     ASSERT_TRUE(stored);
-    EXPECT_FALSE(stored->contains("Setting_LEDStandardInputNumbers"));
+    EXPECT_EQ(stored->getString("Setting_LEDStandardInputNumbers"), "5");
     EXPECT_EQ(stored->getArray("Setting_LEDCurrentExpression")->size(), 2u);
 }
 
