@@ -9,6 +9,7 @@
 #include "app/sound_skin_pages.h"
 #include "shell_ui/language_view_controller.h"
 #include "app_test_support.h"
+#include "foundation/background_saves.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "shell/app_notifications.h"
@@ -95,8 +96,12 @@ TEST_F(OrderPageTest, TheOrderFileIsWrittenAtomically) {
     auto page = showOrderPage();
     ASSERT_TRUE(page->reOrder());
     const auto before = foundation::readFileText(MenuOptionsPath());
-    page->changeRow(page->rowOfItem(4), 0);
+    // Every rename refused, as a full or read-only disk would: neither the
+    // move's own write (handed to the disk worker, waited for) nor the
+    // page's save replaces the old file, which stays whole.
     foundation::setAtomicRenameForTesting([](const char*, const char*) { return -1; });
+    page->changeRow(page->rowOfItem(4), 0);
+    foundation::finishBackgroundSaves();
     EXPECT_FALSE(page->reOrder());
     foundation::setAtomicRenameForTesting(nullptr);
     EXPECT_EQ(foundation::readFileText(MenuOptionsPath()), before);  // the old file whole

@@ -1,12 +1,15 @@
 // Start-up, the life cycle and the services of the application delegate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/module_order_controller.h"
 #include "app/quick_help_view.h"
 #include "app/startup_files.h"
 #include "shell_ui/mail_sheet_service.h"
 #include "services/mail_compose_view_controller.h"
 #include "app_test_support.h"
+#include "foundation/background_saves.h"
 #include "foundation/notification_center.h"
 #include "foundation/property_list.h"
 #include "foundation/user_defaults.h"
@@ -14,6 +17,7 @@
 #include "services/local_notification_center.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
+#include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "ui/alert_view.h"
 #include "ui/application.h"
@@ -275,7 +279,17 @@ TEST_F(StartupTest, TheReminderOpensTheOrderPageWhoseBackButtonSavesAndRebuilds)
     ASSERT_NE(rowSwitch, nullptr);
     rowSwitch->setOn(false);
     order->switchOnOffShowQuickBtn(*rowSwitch);
-    EXPECT_FALSE(foundation::fileExists(MenuOptionsPath()));  // nothing written while shown
+    // The switch is on disk as it changes (handed to the disk worker, waited
+    // for here); the pages follow only when the order page is left.
+    foundation::finishBackgroundSaves();
+    const auto kept = foundation::readArray(MenuOptionsPath());
+    ASSERT_TRUE(kept);
+    const auto tipEntry = std::find_if(kept->begin(), kept->end(), [](const foundation::Value& entry) {
+        return entry.asDictionary() && entry.asDictionary()->getInt("id") == 8;
+    });
+    ASSERT_NE(tipEntry, kept->end());
+    EXPECT_FALSE(tipEntry->asDictionary()->getBool(kMenuItemStatesKey));
+    EXPECT_EQ(pager().pages(), (std::vector<int>{12, 13, 11, 9, 0, 8, 6, 7}));
     delegate->pressDoneModuleOrder();
     host->finishAnimations();
     EXPECT_TRUE(foundation::fileExists(MenuOptionsPath()));
