@@ -4,6 +4,10 @@
 #include <deque>
 #include <mutex>
 #include <utility>
+#ifdef ZORVEX_DISK_WORKER_LATE
+#include <chrono>
+#include <thread>
+#endif
 
 #include "foundation/file_system.h"
 #include "foundation/worker.h"
@@ -46,6 +50,9 @@ void drain() {
             save = std::move(q.waiting.front());
             q.waiting.pop_front();
         }
+#ifdef ZORVEX_DISK_WORKER_LATE
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+#endif
         if (save.write) {
             save.write(save.path, save.bytes);
         } else {
@@ -59,7 +66,7 @@ void drain() {
 
 void saveFileInBackground(const std::filesystem::path& path, std::vector<std::uint8_t> bytes, BackgroundWriter write) {
     SaveQueue& q = queue();
-    std::lock_guard lock(q.mutex);
+    std::unique_lock lock(q.mutex);
     bool replaced = false;
     for (PendingSave& save : q.waiting) {
         if (save.path == path) {
@@ -74,6 +81,9 @@ void saveFileInBackground(const std::filesystem::path& path, std::vector<std::ui
         q.writing = true;
         runInBackground(drain);
     }
+#ifdef ZORVEX_DISK_WORKER_EAGER
+    q.idle.wait(lock, [&] { return !q.writing && q.waiting.empty(); });
+#endif
 }
 
 void finishBackgroundSaves() {
