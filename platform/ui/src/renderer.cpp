@@ -93,6 +93,11 @@ constexpr double kPixelsWorthAsking = 256 * 256;
 // dropped again. The rule is the one a full draw applies in display(). A kind
 // of view found drawing once is not asked again: its views are drawn at once,
 // and a large picture (a graph, a chart) is not worked out twice each time.
+// The base draw() ran and no text followed it: the view has no content of its own.
+bool Renderer::drewNoContent(const View& v, const gfx::Context& drawnOn) {
+    return v.drewNothing_ && drawnOn.textsDrawn() == 0;
+}
+
 bool Renderer::drawsNothingAtFirst(View& v, const Rect& dirty, const Rect& b, double scale) {
     if (b.width() * b.height() * scale * scale < kPixelsWorthAsking) return false;
     static std::unordered_set<std::type_index> kindsThatDraw;
@@ -102,7 +107,7 @@ bool Renderer::drawsNothingAtFirst(View& v, const Rect& dirty, const Rect& b, do
     probe.clipToRect(Rect(0, 0, 0, 0));
     v.drewNothing_ = false;
     v.draw(probe, dirty);
-    if (v.drewNothing_ && probe.textsDrawn() == 0) return true;
+    if (drewNoContent(v, probe)) return true;
     kindsThatDraw.insert(typeid(v));
     return false;
 }
@@ -121,32 +126,33 @@ void Renderer::display(View& v, double scale) {
     Rect b = v.bounds_;
     v.picture_ = gfx::Image();
     DrawnTextLog* log = DrawnTextLog::current();
+    // Shown without a layer of its own: counted as drawn, no text of its own.
+    const auto drawnWithoutLayer = [&] {
+        v.layer_ = gfx::Bitmap();
+        ++v.drawCount_;
+        if (log) log->forget(v);
+    };
     if (b.size.isEmpty()) {
         v.layer_ = gfx::Bitmap();
         if (log) log->forget(v);
         return;
     }
     if (v.hasNothingToDrawNow()) {
-        v.layer_ = gfx::Bitmap();
-        ++v.drawCount_;
-        if (log) log->forget(v);
+        drawnWithoutLayer();
         return;
     }
     Rect place;
     if (gfx::Image picture = v.sharedPicture(place); showsAsItIs(picture, place, b, scale)) {
-        v.layer_ = gfx::Bitmap();
+        drawnWithoutLayer();  // a picture shown as it is draws no text
         v.picture_ = std::move(picture);
         v.picturePlace_ = place;
         v.pictureScale_ = scale;
-        ++v.drawCount_;
-        if (log) log->forget(v);  // a picture shown as it is draws no text
         return;
     }
     bool fresh = v.layer_.isNull();
     if (fresh && v.drawCount_ == 0 && drawsNothingAtFirst(v, dirty, b, scale)) {
         v.drawsNothing_ = true;
-        ++v.drawCount_;
-        if (log) log->forget(v);
+        drawnWithoutLayer();
         return;
     }
     const bool newSurface = v.layer_.resize(b.size, scale);
@@ -167,7 +173,7 @@ void Renderer::display(View& v, double scale) {
     ++v.drawCount_;
     if (log) log->record(v, std::move(texts.texts));
     // A draw() that called its base and then drew text has content.
-    if (v.drewNothing_ && ctx.textsDrawn() == 0) {
+    if (drewNoContent(v, ctx)) {
         // The base draw(): this view never has content of its own.
         v.drawsNothing_ = true;
         v.layer_ = gfx::Bitmap();

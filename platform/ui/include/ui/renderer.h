@@ -35,6 +35,7 @@ private:
     static void displayTree(View& view, double scale, double alpha);
     static void display(View& view, double scale);
     static bool drawsNothingAtFirst(View& view, const Rect& dirty, const Rect& bounds, double scale);
+    static bool drewNoContent(const View& view, const gfx::Context& drawnOn);
     static void compositeView(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
     static void compositeContent(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
     static void compositeTransition(gfx::Context& ctx, View& view, double alpha, const Rect& deviceClip);
