@@ -11,6 +11,13 @@
 //  - FloorStart: the floor program (start_floor: the same libraries linked,
 //    one picture written), started as WarmStart starts zorvex. WarmStart's
 //    median over FloorStart's is the start's cost over the floor.
+//  - TextFloorStart: the floor with one line in each of the first screen's
+//    three faces (start_floor --text): what showing any text adds to it.
+//  - StartOverFloor: the floor, the text floor and a warm start run in turn,
+//    each round's ratios counted ("over_floor": warm start over floor;
+//    "text_over_floor"; "over_text_floor"). A machine whose speed drifts
+//    between the runs of one benchmark and the next moves these medians far
+//    less than the ratio of two separate medians.
 //  - WindowStart: the desktop window, to its first frame, when there is a
 //    display (DISPLAY or WAYLAND_DISPLAY set; skipped otherwise), then ended.
 // Each runs 15 times; the median is the figure to quote.
@@ -72,7 +79,8 @@ bool displayThere() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISP
 // Runs the program once with ZORVEX_HOME=home; nullopt when it failed. A
 // window run is ended once its first frame is there.
 std::optional<StartFigures> runOnce(const std::string& home, const std::filesystem::path& picture,
-                                    bool window = false, const std::string& started = program()) {
+                                    bool window = false, const std::string& started = program(),
+                                    const std::vector<std::string>& extra = {}) {
     std::vector<std::string> env = {"ZORVEX_HOME=" + home, "SDL_AUDIODRIVER=dummy"};
     if (!window) env.push_back("SDL_VIDEODRIVER=dummy");
     for (char** e = environ; *e; ++e) {
@@ -84,9 +92,15 @@ std::optional<StartFigures> runOnce(const std::string& home, const std::filesyst
     envp.push_back(nullptr);
     std::string path = started;
     std::string headless = "--headless", snapshot = "--snapshot", target = picture.string();
-    char* headlessArgv[] = {path.data(), headless.data(), snapshot.data(), target.data(), nullptr};
-    char* windowArgv[] = {path.data(), snapshot.data(), target.data(), nullptr};
-    char** argv = window ? windowArgv : headlessArgv;
+    std::vector<std::string> words = {path};
+    if (!window) words.push_back(headless);
+    words.insert(words.end(), extra.begin(), extra.end());
+    words.push_back(snapshot);
+    words.push_back(target);
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    char** argv = arguments.data();
 
     std::filesystem::remove(picture);
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -163,6 +177,32 @@ void FloorStart(benchmark::State& state) {
     for (auto _ : state) record(state, runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM));
 }
 BENCHMARK(FloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void TextFloorStart(benchmark::State& state) {
+    static foundation::TemporaryFolder home("zorvex-start");
+    const std::string folder = (home.path() / "home").string();
+    const std::filesystem::path picture = home.path() / "first.png";
+    for (auto _ : state) record(state, runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM, {"--text"}));
+}
+BENCHMARK(TextFloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void StartOverFloor(benchmark::State& state) {
+    static foundation::TemporaryFolder home("zorvex-start");
+    const std::string folder = (home.path() / "home").string();
+    const std::filesystem::path picture = home.path() / "first.png";
+    if (!std::filesystem::exists(folder)) runOnce(folder, picture);  // the first start fills the home
+    for (auto _ : state) {
+        const auto floor = runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM);
+        const auto textFloor = runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM, {"--text"});
+        const auto warm = runOnce(folder, picture);
+        record(state, floor && textFloor ? warm : std::nullopt);
+        if (!floor || !textFloor || !warm) break;
+        state.counters["over_floor"] = warm->firstFrameMs / floor->firstFrameMs;
+        state.counters["text_over_floor"] = textFloor->firstFrameMs / floor->firstFrameMs;
+        state.counters["over_text_floor"] = warm->firstFrameMs / textFloor->firstFrameMs;
+    }
+}
+BENCHMARK(StartOverFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void WindowStart(benchmark::State& state) {
     static foundation::TemporaryFolder home("zorvex-start");

@@ -36,11 +36,19 @@ public:
 
 class ScientificPageTest : public CalculatorPageTest {
 protected:
-    std::shared_ptr<ZRScientificController> makePage(bool basic, int inputMode) {
+    // `askedAhead`: as the pager does with the page it opens on, asked to
+    // begin ahead before its view is built.
+    std::shared_ptr<ZRScientificController> makePage(bool basic, int inputMode, bool askedAhead = false) {
         SettingsDictionary->set(basic ? kSetting_InputModeBasic : kSetting_InputMode, inputMode);
         forgetKeptLEDInput();  // each page made here starts fresh
         auto page = std::make_shared<ZRScientificController>();
         page->setBasicMode(basic);
+        if (askedAhead) {
+            const std::size_t begun = StripPartsCache::shared().cutsBegunAhead();
+            page->prepareAhead();
+            EXPECT_GT(StripPartsCache::shared().cutsBegunAhead(), begun) << "asked ahead, the page cut nothing";
+            EXPECT_FALSE(page->isViewLoaded());
+        }
         // In a slot like the pager's, so pop-ups anchor beside the page.
         slot = std::make_shared<MenuCatcher>(ui::Rect(0, 20, 320, page->view()->frame().height()));
         host->window().addSubview(slot);
@@ -107,20 +115,24 @@ TEST_F(ScientificPageTest, RecordFollowsPageModeKeyPageAndScreen) {
 }
 
 // Each page, in each input mode its keyboard has a record for, begins
-// cutting its keys' pictures ahead while it builds its display, and its first
-// layout takes every cut it began (none is cut twice or left running).
+// cutting its keys' pictures ahead while it builds its display, or when the
+// pager asks it ahead of its view; its first layout takes every cut it began
+// (none is cut twice or left running) and shows the keys of its record.
 TEST_F(ScientificPageTest, APageCutsItsKeysAheadAndItsLayoutTakesEveryCut) {
-    for (bool basic : {false, true})
-        for (int mode = 0; mode <= 2; ++mode) {
-            SCOPED_TRACE(testing::Message() << (basic ? "basic" : "scientific") << " mode " << mode);
-            StripPartsCache::shared().clear();
-            const std::size_t begun = StripPartsCache::shared().cutsBegunAhead();
-            auto page = makePage(basic, mode);
-            EXPECT_GT(StripPartsCache::shared().cutsBegunAhead(), begun) << "the page cut nothing ahead";
-            EXPECT_EQ(StripPartsCache::shared().cutsUnderWay(), 0u) << "a cut begun ahead was not taken";
-            EXPECT_GT(StripPartsCache::shared().bytes(), 0u);
-            dropPage();
-        }
+    for (bool askedAhead : {false, true})
+        for (bool basic : {false, true})
+            for (int mode = 0; mode <= 2; ++mode) {
+                SCOPED_TRACE(testing::Message() << (basic ? "basic" : "scientific") << " mode " << mode
+                                                << (askedAhead ? " asked ahead" : ""));
+                StripPartsCache::shared().clear();
+                const std::size_t begun = StripPartsCache::shared().cutsBegunAhead();
+                auto page = makePage(basic, mode, askedAhead);
+                EXPECT_GT(StripPartsCache::shared().cutsBegunAhead(), begun) << "the page cut nothing ahead";
+                EXPECT_EQ(StripPartsCache::shared().cutsUnderWay(), 0u) << "a cut begun ahead was not taken";
+                EXPECT_GT(StripPartsCache::shared().bytes(), 0u);
+                EXPECT_TRUE(showsRecord(*page->keyboard(), page->keyboardRecord()));
+                dropPage();
+            }
 }
 
 TEST_F(ScientificPageTest, UnknownInputModeKeepsTheKeysButLaysThemOutAgain) {

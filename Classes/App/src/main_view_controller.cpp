@@ -37,6 +37,10 @@ void ZorvexMainViewController::loadView() {
     root->setUserInteractionEnabled(true);
     root->setBackgroundColor(ui::Color::black());
     setView(root);
+    // The first page's own waits (its key pictures) run while the status
+    // strip is built.
+    if (ZRModuleController* first = moduleControllerForPageIndex(pageIndexForZorvexModule(CurrentModuleId)))
+        first->prepareAhead();
 
     statusBar_ = std::make_shared<ZRStatusBar>(ui::Rect(0, 0, ui::Screen::main().bounds().width(), kStatusStripHeight), this);
     root->addSubview(statusBar_);

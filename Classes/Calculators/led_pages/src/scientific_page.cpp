@@ -14,15 +14,21 @@ void ZRScientificController::setBasicMode(bool basic) {
     refreshKeyboard();
 }
 
+void ZRScientificController::prepareAhead() {
+    if (m_pKeyboard) return;
+    m_pKeyboard = std::make_shared<ZRKeyboard>(LEDPageLayout().keyboard);
+    m_pKeyboard->setDelegate(this);
+    setKeyboardRecord();
+    m_pKeyboard->cutAheadForLayout();
+}
+
 void ZRScientificController::loadView() {
     const LEDPageFrames frames = LEDPageLayout();
     auto root = std::make_shared<ui::View>(frames.root);
     root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
-    // The keys' pictures are cut on a worker while the display is built.
-    m_pKeyboard = std::make_shared<ZRKeyboard>(frames.keyboard);
-    m_pKeyboard->setDelegate(this);
-    setKeyboardRecord();
-    m_pKeyboard->cutAheadForLayout();
+    // The keys' pictures are cut on a worker while the display is built (or
+    // since the pager asked ahead, on the first page).
+    prepareAhead();
     m_pLEDView = std::make_shared<UILEDView>(frames.led, bBasic_ ? kModuleBasic : kModuleScientific);
     root->addSubview(m_pLEDView);
     root->addSubview(m_pKeyboard);

@@ -26,6 +26,8 @@ public:
     bool isTrigPage() const { return bTrig_; }
 
     void loadView() override;
+    // Makes the keyboard and begins cutting its key pictures.
+    void prepareAhead() override;
     // Loads the keyboard of the page, input mode, key page and screen. An
     // input mode outside 0..2 keeps the keys the keyboard has.
     void refreshKeyboard();

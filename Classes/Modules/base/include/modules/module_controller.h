@@ -47,6 +47,10 @@ public:
     // number pad, or the screen it has open over the pad); null for a page
     // that types nothing.
     virtual ui::Responder* typingResponder() { return nullptr; }
+    // Asked of the page the program opens on, before the rest of the first
+    // screen is built: begins on a worker what building the page's view
+    // would otherwise wait for, so that it runs meanwhile.
+    virtual void prepareAhead() {}
 
     void loadView() override;
     // Shows the module's name in the current language on the placeholder
