@@ -153,6 +153,23 @@ void record(benchmark::State& state, const std::optional<StartFigures>& figures)
     state.counters["peak_MiB"] = figures->peakMiB;
 }
 
+// The home the warm starts share (the floors read none), with the picture's
+// name; the first start that asks fills it, so later ones find it as a user's.
+struct KeptHome {
+    foundation::TemporaryFolder folder{"zorvex-start"};
+    const std::string home = (folder.path() / "home").string();
+    const std::filesystem::path picture = folder.path() / "first.png";
+    KeptHome& filled(bool window = false) {
+        if (!std::filesystem::exists(home)) runOnce(home, picture, window);
+        return *this;
+    }
+};
+
+KeptHome& keptHome() {
+    static KeptHome kept;
+    return kept;
+}
+
 void ColdStart(benchmark::State& state) {
     for (auto _ : state) {
         foundation::TemporaryFolder home("zorvex-start");
@@ -162,39 +179,29 @@ void ColdStart(benchmark::State& state) {
 BENCHMARK(ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void WarmStart(benchmark::State& state) {
-    static foundation::TemporaryFolder home("zorvex-start");
-    const std::string folder = (home.path() / "home").string();
-    const std::filesystem::path picture = home.path() / "first.png";
-    if (!std::filesystem::exists(folder)) runOnce(folder, picture);  // the first start fills the home
-    for (auto _ : state) record(state, runOnce(folder, picture));
+    const KeptHome& kept = keptHome().filled();
+    for (auto _ : state) record(state, runOnce(kept.home, kept.picture));
 }
 BENCHMARK(WarmStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void FloorStart(benchmark::State& state) {
-    static foundation::TemporaryFolder home("zorvex-start");
-    const std::string folder = (home.path() / "home").string();
-    const std::filesystem::path picture = home.path() / "first.png";
-    for (auto _ : state) record(state, runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM));
+    const KeptHome& kept = keptHome();
+    for (auto _ : state) record(state, runOnce(kept.home, kept.picture, false, ZORVEX_FLOOR_PROGRAM));
 }
 BENCHMARK(FloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void TextFloorStart(benchmark::State& state) {
-    static foundation::TemporaryFolder home("zorvex-start");
-    const std::string folder = (home.path() / "home").string();
-    const std::filesystem::path picture = home.path() / "first.png";
-    for (auto _ : state) record(state, runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM, {"--text"}));
+    const KeptHome& kept = keptHome();
+    for (auto _ : state) record(state, runOnce(kept.home, kept.picture, false, ZORVEX_FLOOR_PROGRAM, {"--text"}));
 }
 BENCHMARK(TextFloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void StartOverFloor(benchmark::State& state) {
-    static foundation::TemporaryFolder home("zorvex-start");
-    const std::string folder = (home.path() / "home").string();
-    const std::filesystem::path picture = home.path() / "first.png";
-    if (!std::filesystem::exists(folder)) runOnce(folder, picture);  // the first start fills the home
+    const KeptHome& kept = keptHome().filled();
     for (auto _ : state) {
-        const auto floor = runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM);
-        const auto textFloor = runOnce(folder, picture, false, ZORVEX_FLOOR_PROGRAM, {"--text"});
-        const auto warm = runOnce(folder, picture);
+        const auto floor = runOnce(kept.home, kept.picture, false, ZORVEX_FLOOR_PROGRAM);
+        const auto textFloor = runOnce(kept.home, kept.picture, false, ZORVEX_FLOOR_PROGRAM, {"--text"});
+        const auto warm = runOnce(kept.home, kept.picture);
         record(state, floor && textFloor ? warm : std::nullopt);
         if (!floor || !textFloor || !warm) break;
         state.counters["over_floor"] = warm->firstFrameMs / floor->firstFrameMs;
@@ -205,16 +212,13 @@ void StartOverFloor(benchmark::State& state) {
 BENCHMARK(StartOverFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void WindowStart(benchmark::State& state) {
-    static foundation::TemporaryFolder home("zorvex-start");
-    const std::string folder = (home.path() / "home").string();
-    const std::filesystem::path picture = home.path() / "first.png";
     for (auto _ : state) {
         if (!displayThere()) {
             state.SkipWithError("no display");
             break;
         }
-        if (!std::filesystem::exists(folder)) runOnce(folder, picture, true);  // the first start fills the home
-        record(state, runOnce(folder, picture, true));
+        const KeptHome& kept = keptHome().filled(true);
+        record(state, runOnce(kept.home, kept.picture, true));
     }
 }
 BENCHMARK(WindowStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
