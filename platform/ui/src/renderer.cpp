@@ -87,17 +87,17 @@ constexpr double kPixelsWorthAsking = 256 * 256;
 
 }  // namespace
 
+// The base draw() ran and no text followed it: the view has no content of its own.
+bool Renderer::drewNoContent(const View& v, const gfx::Context& drawnOn) {
+    return v.drewNothing_ && drawnOn.textsDrawn() == 0;
+}
+
 // A large view drawn for the first time is asked first, on one scratch
 // pixel, whether it draws anything: the containers (a page, a scroll view,
 // the window), which never do, then get no layer of a screen's size made and
 // dropped again. The rule is the one a full draw applies in display(). A kind
 // of view found drawing once is not asked again: its views are drawn at once,
 // and a large picture (a graph, a chart) is not worked out twice each time.
-// The base draw() ran and no text followed it: the view has no content of its own.
-bool Renderer::drewNoContent(const View& v, const gfx::Context& drawnOn) {
-    return v.drewNothing_ && drawnOn.textsDrawn() == 0;
-}
-
 bool Renderer::drawsNothingAtFirst(View& v, const Rect& dirty, const Rect& b, double scale) {
     if (b.width() * b.height() * scale * scale < kPixelsWorthAsking) return false;
     static std::unordered_set<std::type_index> kindsThatDraw;

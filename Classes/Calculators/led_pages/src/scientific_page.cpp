@@ -26,8 +26,8 @@ void ZRScientificController::loadView() {
     const LEDPageFrames frames = LEDPageLayout();
     auto root = std::make_shared<ui::View>(frames.root);
     root->setBackgroundColor(ui::Color::rgb255(28, 30, 34));
-    // The keys' pictures are cut on a worker while the display is built (or
-    // since the pager asked ahead, on the first page).
+    // The keys' pictures are cut on a worker while the display is built; on
+    // the page the program opens on, since the pager asked ahead.
     prepareAhead();
     m_pLEDView = std::make_shared<UILEDView>(frames.led, bBasic_ ? kModuleBasic : kModuleScientific);
     root->addSubview(m_pLEDView);
