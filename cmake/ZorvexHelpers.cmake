@@ -12,6 +12,8 @@ function(zorvex_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # What every suite shares: the hang limit, the source tree's paths.
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(_shards 1)
   foreach(_entry ${ZORVEX_TEST_SHARDS})
     if(_entry MATCHES "^${T_NAME}=([0-9]+)$")

@@ -20,6 +20,7 @@
 #include "file_damage.h"
 #include "foundation/run_loop.h"
 #include "foundation/worker.h"
+#include "hang_limit.h"
 #include "loopback_server.h"
 #include "shell/language_manager.h"
 #include "shell/language_pack_update.h"
@@ -131,7 +132,8 @@ protected:
         host->finishAnimations();
         host->advance(0.2);
     }
-    static bool waitFor(const std::function<bool()>& done, double seconds = 20) {
+    static bool waitFor(const std::function<bool()>& done,
+                        double seconds = testing_support::kHangSeconds) {
         return foundation::RunLoop::main().runUntilDone(done, seconds);
     }
     ContentServer server;

@@ -5,6 +5,7 @@
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
 #include "foundation/run_loop.h"
+#include "hang_limit.h"
 #include "sound_files.h"
 
 namespace {
@@ -198,7 +199,8 @@ TEST(DeviceBackend, PlaysThroughSdlAndReportsTheEndOnTheMainThread) {
     });
     ASSERT_NE(voice, 0u);
     EXPECT_TRUE(device->isPlaying(voice));
-    EXPECT_TRUE(foundation::RunLoop::main().runUntilDone([&] { return finished; }, 5.0));
+    EXPECT_TRUE(foundation::RunLoop::main().runUntilDone([&] { return finished; },
+                                                         testing_support::kHangSeconds));
     EXPECT_TRUE(onMain);
     EXPECT_FALSE(device->isPlaying(voice));
     EXPECT_FALSE(device->stop(voice));

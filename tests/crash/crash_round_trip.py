@@ -26,6 +26,11 @@ import sys
 import tempfile
 import time
 
+# How long a start may take before it counts as hung. Only a hang reaches
+# it: a busy 2-core machine runs the sanitizer build many times slower than
+# a quiet one, and how long a start takes is a benchmark's figure.
+HANG_SECONDS = 600
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from dump_lines import shown_lines  # noqa: E402
 
@@ -221,14 +226,14 @@ def start_and_kill(program, home, script, dump):
     ends the process with SIGKILL. None, or what went wrong."""
     proc = subprocess.Popen([program, "--headless", "--script", script], env=environment(home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    deadline = time.monotonic() + 120
+    deadline = time.monotonic() + HANG_SECONDS
     while not os.path.exists(dump):
         if proc.poll() is not None:
             return "the first start ended before its kill: " + proc.stderr.read().decode(errors="replace")[-800:]
         if time.monotonic() > deadline:
             proc.kill()
             proc.wait()
-            return "no dump within two minutes"
+            return f"no dump within {HANG_SECONDS} s: hung"
         time.sleep(0.05)
     os.kill(proc.pid, signal.SIGKILL)
     proc.wait()
@@ -239,7 +244,7 @@ def run_to_end(program, home, script, dump):
     """Runs the script to its end (the program then quits as a user quits).
     None, or what went wrong."""
     done = subprocess.run([program, "--headless", "--script", script], env=environment(home),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=HANG_SECONDS)
     if done.returncode != 0 or not os.path.exists(dump):
         return f"the start failed ({done.returncode}): " + done.stderr.decode(errors="replace")[-800:]
     return None

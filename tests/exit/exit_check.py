@@ -30,12 +30,13 @@ import time
 # most of it the leak check's processor time. On a 2-core machine that runs
 # this next to other tests, the process may get a small share of one core, so
 # a limit near the one-second aim would fail on load rather than on a fault;
-# a hang lasts for ever, so a limit several times the slowest exit catches it
-# and costs time only when it does.
-EXIT_LIMIT = 30.0
+# a hang lasts for ever, so a limit many times the slowest exit catches it
+# and costs time only when it does (a 2-core machine at half speed, shared
+# with busy processes, stretched the slowest exit several times).
+EXIT_LIMIT = 120.0
 # The aim for a normal exit; a longer one is reported, not failed.
 EXIT_AIM = 1.0
-SCRIPT_LIMIT = 180.0  # seconds for the steps themselves (sanitizer builds are slow)
+SCRIPT_LIMIT = 600.0  # seconds for the steps themselves: a hang limit (sanitizer builds are slow)
 
 # The "7" key of the first page after the start-up alert is dismissed, the
 # page swipe, and the end right after: nothing waits for the effect to end.

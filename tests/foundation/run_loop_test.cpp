@@ -1,6 +1,7 @@
 #include "foundation/run_loop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,11 +9,11 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/shutdown.h"
 #include "foundation/worker.h"
+#include "hang_limit.h"
 
 using namespace foundation;
 
@@ -202,7 +203,8 @@ TEST_F(RunLoopTest, WorkerHandsResultsBackAndCanWaitForTheLoop) {
         loop.perform([&] { ++applied; }, true);  // blocks until the loop ran it
         workerSawResult = (applied == 42);
     });
-    EXPECT_TRUE(loop.runUntilDone([&] { return workerSawResult.load(); }, 5));
+    EXPECT_TRUE(
+        loop.runUntilDone([&] { return workerSawResult.load(); }, testing_support::kHangSeconds));
     worker.join();
     EXPECT_EQ(applied, 42);
 }
@@ -305,7 +307,7 @@ TEST(RunLoopRealClock, TimerWaitsForRealTimeAndPostsWakeTheWait) {
     const double start = loop.clock().now();
     loop.addTimer(0.03, [&] { fired = true; });
     std::thread poster([&] { loop.post([] {}); });
-    EXPECT_TRUE(loop.runUntilDone([&] { return fired; }, 2));
+    EXPECT_TRUE(loop.runUntilDone([&] { return fired; }, testing_support::kHangSeconds));
     poster.join();
     EXPECT_GE(loop.clock().now() - start, 0.03);
 }
@@ -355,7 +357,7 @@ TEST(RunLoopMain, WorkerResultArrivesOnTheMainLoop) {
                         result = r;
                         ranOn = std::this_thread::get_id();
                     });
-    EXPECT_TRUE(main.runUntilDone([&] { return result != 0; }, 5));
+    EXPECT_TRUE(main.runUntilDone([&] { return result != 0; }, testing_support::kHangSeconds));
     EXPECT_EQ(result, 42);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     joinBackgroundThreads();

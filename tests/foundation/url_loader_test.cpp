@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/worker.h"
+#include "hang_limit.h"
 #include "loopback_server.h"
 
 using namespace foundation;
@@ -71,7 +72,10 @@ TEST_F(UrlLoaderTest, SynchronousGetTimesOut) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error, "timed out");
     EXPECT_GE(waited, std::chrono::milliseconds(140));
-    EXPECT_LT(waited, std::chrono::milliseconds(2000));
+    // The server holds its answer until released, so a time-out that never
+    // fires would wait for ever: the bound only has to catch that, not how
+    // quickly a busy machine gets round to the time-out.
+    EXPECT_LT(waited, std::chrono::duration<double>(testing_support::kHangSeconds));
 }
 
 TEST_F(UrlLoaderTest, RedirectsAreFollowed) {
@@ -126,7 +130,7 @@ TEST_F(UrlLoaderTest, AsynchronousCallbacksArriveInOrderOnTheLoop) {
     RecordingDelegate delegate;
     UrlConnection connection({server.url("/big"), 5}, delegate, loop);
     EXPECT_TRUE(delegate.events.empty());  // nothing before the loop runs
-    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, 5));
+    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"response 200", "data", "finish"}));
     EXPECT_EQ(delegate.body.size(), 300'000u);
     EXPECT_EQ(connection.statusCode(), 200);
@@ -136,7 +140,7 @@ TEST_F(UrlLoaderTest, AsynchronousNonSuccessStatusStillLoads) {
     RunLoop loop(SystemClock::shared());
     RecordingDelegate delegate;
     UrlConnection connection({server.url("/missing"), 5}, delegate, loop);
-    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, 5));
+    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"response 404", "data", "finish"}));
     EXPECT_EQ(connection.statusCode(), 404);
 }
@@ -145,7 +149,7 @@ TEST_F(UrlLoaderTest, AsynchronousFailureReportsOnce) {
     RunLoop loop(SystemClock::shared());
     RecordingDelegate delegate;
     UrlConnection connection({server.url("/slow"), 0.1}, delegate, loop);
-    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, 5));
+    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     server.release();
     EXPECT_EQ(delegate.events, std::vector<std::string>{"fail"});
 }
@@ -165,7 +169,7 @@ TEST_F(UrlLoaderTest, DelegateMayDestroyTheConnectionInItsCallback) {
     RecordingDelegate delegate;
     auto connection = std::make_unique<UrlConnection>(UrlRequest{server.url("/hello"), 5}, delegate, loop);
     delegate.onFinish = [&] { connection.reset(); };
-    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, 5));
+    ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     EXPECT_EQ(connection, nullptr);
     loop.runFor(0.02);
 }

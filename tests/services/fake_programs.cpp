@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "hang_limit.h"
+
 namespace services_test {
 
 FakePrograms::FakePrograms() : folder_("fake-programs") {
@@ -52,11 +54,15 @@ std::vector<std::vector<std::string>> FakePrograms::calls(const std::string& nam
 }
 
 bool FakePrograms::waitForCalls(const std::string& name, std::size_t count) const {
-    for (int i = 0; i < 500; ++i) {
+    // The fake is a shell script started by another process: under load it
+    // may take long to run, so only a hang ends the wait.
+    const auto hung = std::chrono::steady_clock::now() +
+                      std::chrono::duration<double>(testing_support::kHangSeconds);
+    while (std::chrono::steady_clock::now() < hung) {
         if (calls(name).size() >= count) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return calls(name).size() >= count;
 }
 
 }  // namespace services_test

@@ -2,25 +2,25 @@
 // its own, so that "standard" means what other mail software reads.
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <optional>
 #include <sstream>
 #include <thread>
 
-#include <sys/stat.h>
-
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/run_loop.h"
 #include "foundation/time_zone.h"
+#include "golden.h"
+#include "hang_limit.h"
 #include "host/headless_host.h"
 #include "services/mail_client.h"
 #include "services/mail_compose_view_controller.h"
 #include "services/mail_message.h"
 #include "services/url_service.h"
-#include "golden.h"
 #include "ui/button.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
@@ -441,7 +441,9 @@ protected:
         std::optional<bool> taken;
         if (!services::DesktopMailClient().handOver(m, [&taken](bool ok) { taken = ok; })) return std::nullopt;
         auto& loop = foundation::RunLoop::main();
-        for (int i = 0; i < 500 && !taken; ++i) {
+        const auto hung = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(testing_support::kHangSeconds);
+        while (!taken && std::chrono::steady_clock::now() < hung) {
             loop.runDueTasks();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

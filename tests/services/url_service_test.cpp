@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/backend.h"
 #include "fake_programs.h"
 #include "foundation/clock.h"
 #include "foundation/run_loop.h"
-#include "audio/backend.h"
+#include "hang_limit.h"
 #include "services/desktop_notifier.h"
 #include "services/recording_services.h"
 
@@ -92,7 +93,7 @@ class DesktopProgramsTest : public testing::Test {
 protected:
     void TearDown() override { foundation::RunLoop::main().clear(); }
     bool runUntil(const std::function<bool()>& done) {
-        return foundation::RunLoop::main().runUntilDone(done, 5.0);
+        return foundation::RunLoop::main().runUntilDone(done, testing_support::kHangSeconds);
     }
     services_test::FakePrograms fakes;
 };

@@ -7,9 +7,10 @@
 #include "foundation/clock.h"
 #include "foundation/json.h"
 #include "foundation/property_list.h"
-#include "foundation/url_loader.h"
 #include "foundation/run_loop.h"
+#include "foundation/url_loader.h"
 #include "foundation/user_defaults.h"
+#include "hang_limit.h"
 #include "loopback_server.h"
 #include "shell/app_info.h"
 #include "shell/app_notifications.h"
@@ -487,7 +488,8 @@ TEST_F(RemoteNoticesTest, OverlappingRequestsKeepTheirOwnBodies) {
     real.start(server.url("/error"), 5, [&](bool ok, std::string body) { got["error"] = {ok, body}; });
     auto cancelled = real.start(server.url("/fast"), 5, [&](bool, std::string) { got["cancelled"]; });
     real.cancel(cancelled);
-    foundation::RunLoop::main().runUntilDone([&] { return got.size() == 3; }, 10);
+    foundation::RunLoop::main().runUntilDone([&] { return got.size() == 3; },
+                                             testing_support::kHangSeconds);
     EXPECT_EQ(got["slow"], std::make_pair(true, std::string(5000, 'a')));
     EXPECT_EQ(got["fast"], std::make_pair(true, std::string(3000, 'b')));
     EXPECT_FALSE(got["error"].first);

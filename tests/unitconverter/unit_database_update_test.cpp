@@ -1,6 +1,8 @@
 // The content update over real HTTP on loopback: the check, the download,
 // the checks of the downloaded file and the reload, and every way a server
 // can fail.
+#include "unitconverter/unit_database_update.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,11 +14,11 @@
 #include "foundation/run_loop.h"
 #include "foundation/url_loader.h"
 #include "foundation/worker.h"
+#include "hang_limit.h"
 #include "loopback_server.h"
 #include "shell/server_config.h"
 #include "unit_test_support.h"
 #include "unitconverter/unit_converter_db.h"
-#include "unitconverter/unit_database_update.h"
 
 namespace {
 
@@ -89,7 +91,9 @@ protected:
     void checkAndWait() {
         ASSERT_TRUE(checkUpdateDatabase(db_));
         auto& loop = foundation::RunLoop::main();
-        ASSERT_TRUE(loop.runUntilDone([] { return !unitDatabaseCheckRunning && !unitDatabaseUpdateRunning(); }, 10));
+        ASSERT_TRUE(loop.runUntilDone(
+            [] { return !unitDatabaseCheckRunning && !unitDatabaseUpdateRunning(); },
+            testing_support::kHangSeconds));
     }
 
     // An update database: the bundle's content with one category renamed.

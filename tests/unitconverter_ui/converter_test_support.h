@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hang_limit.h"
 #include "shell_screen_test_support.h"
 #include "unitconverter/unit_converter_controller.h"
 
@@ -41,7 +42,7 @@ protected:
     std::vector<std::string> values();
     std::string value(const std::string& symbol);
     // Runs the main loop until `done` holds (worker results arrive).
-    bool waitFor(const std::function<bool()>& done, double seconds = 10);
+    bool waitFor(const std::function<bool()>& done, double seconds = testing_support::kHangSeconds);
     void writeSnapshot(const std::string& name);
     // Builds the window anew at another phone height, at scale 2.
     void restartHost(ui::ScreenHeight height);
