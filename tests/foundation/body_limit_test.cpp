@@ -11,6 +11,7 @@
 #include "foundation/file_system.h"
 #include "foundation/url_loader.h"
 #include "foundation/worker.h"
+#include "hang_limit.h"
 #include "loopback_server.h"
 
 using namespace foundation;
@@ -118,6 +119,10 @@ struct OversizeCase {
     std::size_t maxBodySize;
 };
 
+// Every transfer here gets the hang limit as its time-out: a cut at the
+// ceiling must be what ends it, and on a loaded machine an endless body can
+// take long to reach the ceiling (a short time-out fired first, reporting
+// "timed out" instead).
 TEST_F(BodyLimitTest, OversizeBodiesFailWithoutKeepingTheirBytes) {
     const OversizeCase cases[] = {
         {"/bomb", kDefaultMaxBodySize},   // 64 MiB of zeros in a 64 kB gzip
@@ -128,7 +133,9 @@ TEST_F(BodyLimitTest, OversizeBodiesFailWithoutKeepingTheirBytes) {
         {"/exact", kMiB - 1},
     };
     for (const auto& c : cases) {
-        HttpResponse r = httpGet({.url = server.url(c.path), .timeout = 20, .maxBodySize = c.maxBodySize});
+        HttpResponse r = httpGet({.url = server.url(c.path),
+                                  .timeout = testing_support::kHangSeconds,
+                                  .maxBodySize = c.maxBodySize});
         EXPECT_FALSE(r.ok()) << c.path;
         EXPECT_EQ(r.error, kBodyTooLargeError) << c.path;
         EXPECT_TRUE(r.body.empty()) << c.path;
@@ -138,21 +145,27 @@ TEST_F(BodyLimitTest, OversizeBodiesFailWithoutKeepingTheirBytes) {
 }
 
 TEST_F(BodyLimitTest, BodiesWithinTheCeilingArriveWhole) {
-    HttpResponse exact = httpGet({.url = server.url("/exact"), .timeout = 10, .maxBodySize = kMiB});
+    HttpResponse exact = httpGet({.url = server.url("/exact"),
+                                  .timeout = testing_support::kHangSeconds,
+                                  .maxBodySize = kMiB});
     EXPECT_TRUE(exact.ok()) << exact.error;
     EXPECT_EQ(exact.body.size(), kMiB);
 
-    HttpResponse decoded = httpGet({.url = server.url("/small-gzip"), .timeout = 10});
+    HttpResponse decoded =
+        httpGet({.url = server.url("/small-gzip"), .timeout = testing_support::kHangSeconds});
     EXPECT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(decoded.body, std::vector<std::uint8_t>(100'000, 0));
 
-    HttpResponse bomb = httpGet({.url = server.url("/bomb"), .timeout = 60, .maxBodySize = 64 * kMiB});
+    HttpResponse bomb = httpGet({.url = server.url("/bomb"),
+                                 .timeout = testing_support::kHangSeconds,
+                                 .maxBodySize = 64 * kMiB});
     EXPECT_TRUE(bomb.ok()) << bomb.error;
     EXPECT_EQ(bomb.body.size(), 64 * kMiB);
 }
 
 TEST_F(BodyLimitTest, AShortDeclaredLengthBoundsTheBody) {
-    HttpResponse r = httpGet({.url = server.url("/claims-short"), .timeout = 10});
+    HttpResponse r =
+        httpGet({.url = server.url("/claims-short"), .timeout = testing_support::kHangSeconds});
     EXPECT_LE(r.body.size(), 1000u);
 }
 
@@ -175,9 +188,12 @@ TEST_F(BodyLimitTest, AsynchronousTransfersHaveTheSameCeiling) {
     for (const char* path : {"/bomb", "/endless"}) {
         RunLoop loop(SystemClock::shared());
         FailureRecorder delegate;
-        UrlConnection connection({.url = server.url(path), .timeout = 20, .maxBodySize = 2 * kMiB},
+        UrlConnection connection({.url = server.url(path),
+                                  .timeout = testing_support::kHangSeconds,
+                                  .maxBodySize = 2 * kMiB},
                                  delegate, loop);
-        ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, 20)) << path;
+        ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds))
+            << path;
         EXPECT_FALSE(delegate.finished) << path;
         EXPECT_EQ(delegate.error, kBodyTooLargeError) << path;
         EXPECT_LE(delegate.bytes, 2 * kMiB) << path;

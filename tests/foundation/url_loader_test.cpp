@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(UrlLoaderTest, SynchronousGetReturnsStatusBodyAndHeaders) {
-    HttpResponse r = httpGet({server.url("/hello"), 5});
+    HttpResponse r = httpGet({server.url("/hello"), testing_support::kHangSeconds});
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.text(), "hello body");
@@ -57,7 +57,7 @@ TEST_F(UrlLoaderTest, SynchronousGetReturnsStatusBodyAndHeaders) {
 }
 
 TEST_F(UrlLoaderTest, NonSuccessStatusIsExposedAndNotOk) {
-    HttpResponse r = httpGet({server.url("/missing"), 5});
+    HttpResponse r = httpGet({server.url("/missing"), testing_support::kHangSeconds});
     EXPECT_EQ(r.status, 404);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.error.empty());
@@ -79,14 +79,14 @@ TEST_F(UrlLoaderTest, SynchronousGetTimesOut) {
 }
 
 TEST_F(UrlLoaderTest, RedirectsAreFollowed) {
-    HttpResponse r = httpGet({server.url("/redirect"), 5});
+    HttpResponse r = httpGet({server.url("/redirect"), testing_support::kHangSeconds});
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.text(), "hello body");
 }
 
 TEST_F(UrlLoaderTest, IgnoringCachedDataAsksForAFreshCopy) {
     EXPECT_EQ(httpGet({server.url("/headers"), 5, CachePolicy::IgnoreCachedData}).text(), "no-cache");
-    EXPECT_EQ(httpGet({server.url("/headers"), 5}).text(), "");
+    EXPECT_EQ(httpGet({server.url("/headers"), testing_support::kHangSeconds}).text(), "");
 }
 
 TEST_F(UrlLoaderTest, MalformedAndRefusedUrlsFailWithAnError) {
@@ -128,7 +128,7 @@ TEST_F(UrlLoaderTest, AsynchronousCallbacksArriveInOrderOnTheLoop) {
     VirtualClock clock;
     RunLoop loop(clock);
     RecordingDelegate delegate;
-    UrlConnection connection({server.url("/big"), 5}, delegate, loop);
+    UrlConnection connection({server.url("/big"), testing_support::kHangSeconds}, delegate, loop);
     EXPECT_TRUE(delegate.events.empty());  // nothing before the loop runs
     ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"response 200", "data", "finish"}));
@@ -139,7 +139,8 @@ TEST_F(UrlLoaderTest, AsynchronousCallbacksArriveInOrderOnTheLoop) {
 TEST_F(UrlLoaderTest, AsynchronousNonSuccessStatusStillLoads) {
     RunLoop loop(SystemClock::shared());
     RecordingDelegate delegate;
-    UrlConnection connection({server.url("/missing"), 5}, delegate, loop);
+    UrlConnection connection({server.url("/missing"), testing_support::kHangSeconds}, delegate,
+                             loop);
     ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"response 404", "data", "finish"}));
     EXPECT_EQ(connection.statusCode(), 404);
@@ -157,7 +158,7 @@ TEST_F(UrlLoaderTest, AsynchronousFailureReportsOnce) {
 TEST_F(UrlLoaderTest, CancelledConnectionDeliversNothingMore) {
     RunLoop loop(SystemClock::shared());
     RecordingDelegate delegate;
-    UrlConnection connection({server.url("/slow"), 5}, delegate, loop);
+    UrlConnection connection({server.url("/slow"), testing_support::kHangSeconds}, delegate, loop);
     connection.cancel();
     server.release();
     loop.runFor(0.05);
@@ -167,7 +168,8 @@ TEST_F(UrlLoaderTest, CancelledConnectionDeliversNothingMore) {
 TEST_F(UrlLoaderTest, DelegateMayDestroyTheConnectionInItsCallback) {
     RunLoop loop(SystemClock::shared());
     RecordingDelegate delegate;
-    auto connection = std::make_unique<UrlConnection>(UrlRequest{server.url("/hello"), 5}, delegate, loop);
+    auto connection = std::make_unique<UrlConnection>(
+        UrlRequest{server.url("/hello"), testing_support::kHangSeconds}, delegate, loop);
     delegate.onFinish = [&] { connection.reset(); };
     ASSERT_TRUE(loop.runUntilDone([&] { return delegate.done; }, testing_support::kHangSeconds));
     EXPECT_EQ(connection, nullptr);

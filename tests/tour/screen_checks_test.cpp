@@ -622,7 +622,14 @@ public:
         setText(text() + std::string(t));
         if (echo) echo->setText(echo->text() + std::string(t));
     }
+    // Return, as a page's "=" does, answers on the label it is handed.
+    bool keyDown(const ui::KeyPress& key) override {
+        if (key.key != ui::Key::Return || !answer) return ui::Label::keyDown(key);
+        answer->setText("5");
+        return true;
+    }
     ui::Label* echo = nullptr;
+    ui::Label* answer = nullptr;
 };
 
 // A page (its controller's view) with a label, and a screen over it (a
@@ -678,6 +685,16 @@ TEST_F(KeysInFrontTest, AKeyThatReachesThePageBeneathOrAHiddenViewIsFound) {
         EXPECT_NE(all.front().view.find(leak->text()), std::string::npos) << all.front().view;
         EXPECT_NE(all.front().detail.find("\"" + was + "\""), std::string::npos) << all.front().detail;
     }
+}
+
+// Return is one of the keys: a Return that asks the page beneath for its
+// result (2+3 under the mode list gives 5) is found.
+TEST_F(KeysInFrontTest, AReturnThatReachesThePageBeneathIsFound) {
+    field->answer = beneath.get();
+    const auto all = check();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().kind, tour::FindingKind::KeysBehind);
+    EXPECT_NE(all.front().view.find("\"5\""), std::string::npos) << all.front().view;
 }
 
 // A form laid on the window by itself (no controller of its own, as the

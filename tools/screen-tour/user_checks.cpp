@@ -456,6 +456,11 @@ std::vector<Finding> CheckKeysInFront(host::HeadlessHost& host, const std::funct
         host.typeText(key);
         host.advance(0.05);
     }
+    // Return last: it is the key that asks for a result ("=") on a page and
+    // presses the default button of a screen in front, so it must not reach
+    // the page a list or a sheet covers either.
+    host.pressKey(ui::Key::Return);
+    host.advance(0.05);
     settle();
     const auto after = UnseenParts(host.window());
     // A part that stays unseen and changed: the first line that differs. A

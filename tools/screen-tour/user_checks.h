@@ -77,7 +77,7 @@ std::map<const ui::View*, std::string> UnseenParts(const ui::View& root);
 const std::vector<std::string>& FrontCheckKeys();
 
 // Keys typed while a screen covers a page reach only what is in front: the
-// FrontCheckKeys typed one by one must leave each of the UnseenParts that
+// FrontCheckKeys typed one by one, then Return, must leave each of the UnseenParts that
 // stays unseen as it was. A part that changes by itself (a clock beneath)
 // is found by a second look before the keys and left out. Found: the first
 // line the keys changed.
