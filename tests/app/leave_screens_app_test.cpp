@@ -14,32 +14,33 @@
 
 #include "app/main_view_controller.h"
 #include "app/module_view.h"
+#include "app/share_sheet.h"
 #include "app/zr_scroll_view.h"
 #include "app_test_support.h"
+#include "calculators/statistics_page.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/difference_page.h"
 #include "datecalc/picker_date_time.h"
 #include "editors/new_formula_view_controller.h"
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
-#include "app/share_sheet.h"
+#include "keyboard/led/led_displays.h"
+#include "keyboard/led/led_toolbar.h"
+#include "keyboard/led/led_view.h"
+#include "keyboard/zr_keyboard.h"
+#include "modules/module_controllers.h"
+#include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
 #include "shell/module_catalogue.h"
 #include "shell/server_config.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "shell_ui/alert_view_presenter.h"
-#include "calculators/statistics_page.h"
-#include "keyboard/led/led_displays.h"
-#include "keyboard/led/led_toolbar.h"
-#include "keyboard/zr_keyboard.h"
-#include "keyboard/led/led_view.h"
-#include "screens/formula_controller.h"
-#include "screens/formula_view_controller.h"
-#include "modules/module_controllers.h"
+#include "source_tree.h"
 #include "ui/alert_view.h"
-#include "ui/popover_controller.h"
 #include "ui/label.h"
 #include "ui/navigation_controller.h"
+#include "ui/popover_controller.h"
 #include "ui/table_view.h"
 
 namespace {
@@ -128,9 +129,7 @@ TEST_F(LeaveScreensAppTest, TheReminderOrderPageIsLeftByEscapeAndSavesTheOrder) 
 
 // The steps a user reported, kept as a script of the window's own commands.
 TEST_F(LeaveScreensAppTest, TheReportedModuleOrderScriptEndsOnThePages) {
-    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream script(std::string(source) + "/tests/app/scripts/module-order-leave.zs");
+    std::ifstream script(testing_support::SourcePath("tests/app/scripts/module-order-leave.zs"));
     ASSERT_TRUE(script);
     std::vector<std::string> lines;
     for (std::string line; std::getline(script, line);)

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "number_entry_fixture.h"
 #include "app/main_view_controller.h"
 #include "app/module_view.h"
 #include "calculators/statistic_data_editor.h"
@@ -27,7 +26,9 @@
 #include "keyboard/latex/latex_views.h"
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
+#include "number_entry_fixture.h"
 #include "shell/settings_store.h"
+#include "source_tree.h"
 #include "ui/pasteboard.h"
 #include "ui/table_view.h"
 #include "ui/text_view.h"
@@ -623,8 +624,7 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
 // headless host (scripts/*.zs, run from a first start in output mode 0, as
 // under a German locale): the pasted result and the typed exponent.
 TEST_F(NumberEntryAppTest, TheScriptsThatFoundTheFaultsGiveTheValue) {
-    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
-    const std::string folder = (source ? std::string(source) + "/tests/app" : std::string("../../tests/app")) + "/scripts/";
+    const std::string folder = testing_support::SourcePath("tests/app/scripts") + "/";
     struct Script {
         const char* file;
         std::function<std::string()> shown;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/file_system.h"
+#include "source_tree.h"
 
 using namespace foundation;
 
@@ -70,9 +71,8 @@ TEST(FoldersTest, LayoutUnderTheRootAndStandardFoldersExist) {
 TEST(FoldersTest, ResourcePathDefaultsToTheSourceTreeAndFollowsTheEnvironment) {
     {
         ScopedEnv r("ZORVEX_RESOURCES", nullptr);
-        const char* source = std::getenv("ZORVEX_SOURCE_DIR");
-        if (source) {
-            EXPECT_EQ(resourcePath(), std::string(source) + "/resources");
+        if (std::getenv("ZORVEX_SOURCE_DIR")) {
+            EXPECT_EQ(resourcePath(), testing_support::SourcePath("resources"));
         }
         EXPECT_TRUE(resourcePath().ends_with("/resources"));
     }

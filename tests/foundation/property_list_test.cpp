@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/file_system.h"
+#include "source_tree.h"
 
 using namespace foundation;
 
@@ -278,8 +279,7 @@ std::vector<std::uint8_t> binaryList(const std::vector<std::vector<std::uint8_t>
 }
 
 std::string sourceFile(const std::string& relative) {
-    const char* root = std::getenv("ZORVEX_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
+    return testing_support::SourcePath(relative);
 }
 
 struct DamagedList {
@@ -306,33 +306,35 @@ std::vector<std::uint8_t> doublingArrays(int levels) {
 
 TEST(DamagedBinaryList, TheStoredFixtureIsRead) {
     const std::string fixture = sourceFile("fuzz/plist/corpus/nul-key.bplist");
-    EXPECT_TRUE(readFileBytes(fixture)) << "cannot read " << fixture
-                                        << " (ZORVEX_SOURCE_DIR names the source tree; CTest sets it)";
+    EXPECT_TRUE(readFileBytes(fixture)) << "cannot read " << fixture;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedBinaryListTest,
     ::testing::Values(
         // A dictionary key "\u00e4\0b" in UTF-16: the library's reader aborts on it.
-        // Unreadable (no ZORVEX_SOURCE_DIR): an empty case here, and the
-        // fixture's own test below fails clearly.
-        DamagedList{"key holding NUL",
-                    readFileBytes(sourceFile("fuzz/plist/corpus/nul-key.bplist")).value_or(std::vector<std::uint8_t>{})},
-        DamagedList{"ASCII key holding NUL", binaryList({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x09}})},
+        // Unreadable: an empty case here, and the fixture's own test below
+        // fails clearly.
+        DamagedList{"key holding NUL", readFileBytes(sourceFile("fuzz/plist/corpus/nul-key.bplist"))
+                                           .value_or(std::vector<std::uint8_t>{})},
+        DamagedList{"ASCII key holding NUL",
+                    binaryList({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x09}})},
         DamagedList{"integer key", binaryList({{0xD1, 1, 1}, {0x10, 5}})},
         DamagedList{"array holding itself", binaryList({{0xA1, 0}})},
         DamagedList{"dictionary holding itself", binaryList({{0xD1, 1, 0}, {0x51, 'k'}})},
         DamagedList{"doubling shared references", doublingArrays(40)},
         DamagedList{"reference past the table", binaryList({{0xA1, 7}})},
-        DamagedList{"data longer than the file", binaryList({{0x4F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
+        DamagedList{"data longer than the file",
+                    binaryList({{0x4F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
         DamagedList{"string count cut short", binaryList({{0x5F, 0x13}})},
         DamagedList{"real of no known width", binaryList({{0x21, 0, 0}})},
         DamagedList{"null value", binaryList({{0xA1, 1}, {0x00}})},
-        DamagedList{"another version", [] {
-            auto b = binaryList({{0x09}});
-            b[7] = '1';
-            return b;
-        }()},
+        DamagedList{"another version",
+                    [] {
+                        auto b = binaryList({{0x09}});
+                        b[7] = '1';
+                        return b;
+                    }()},
         DamagedList{"header only", {'b', 'p', 'l', 'i', 's', 't', '0', '0'}}),
     [](const auto& info) {
         std::string name = info.param.what;

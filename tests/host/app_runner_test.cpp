@@ -1,3 +1,5 @@
+#include "host/app_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/image.h"
 #include "foundation/file_system.h"
 #include "foundation/run_loop.h"
-#include "host/app_runner.h"
+#include "graphics/image.h"
 #include "host/script_runner.h"
+#include "source_tree.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
@@ -61,10 +63,8 @@ TEST(CommandLine, VersionIsAnOption) {
 // README's table of scripted-run steps lists the same steps.
 TEST(CommandLine, HelpAndReadmeListEveryScriptStep) {
     const std::string help = usage();
-    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "ZORVEX_SOURCE_DIR names the source tree (CTest sets it)";
-    auto readme = foundation::readFileText(std::filesystem::path(source) / "README.md");
-    ASSERT_TRUE(readme) << "README.md not readable under " << source;
+    auto readme = foundation::readFileText(testing_support::SourcePath("README.md"));
+    ASSERT_TRUE(readme) << "README.md not readable under " << testing_support::SourceRoot();
     for (const ScriptStep& step : ScriptSteps()) {
         std::string words(step.command);
         if (!step.arguments.empty()) words += " " + std::string(step.arguments);

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "source_tree.h"
+
 namespace {
 
 struct StartCase {
@@ -129,9 +131,7 @@ TEST(WindowFit, TheSmallestWindowShowsThePhoneAtHalfItsSize) {
 // Mended: the window's class was the program's name, "zorvex", where the
 // desktop entry says StartupWMClass=Zorvex.
 TEST(WindowFit, TheWindowClassIsTheOneTheDesktopEntryNames) {
-    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream entry(std::string(source) + "/desktop/org.zorvex.Zorvex.desktop");
+    std::ifstream entry(testing_support::SourcePath("desktop/org.zorvex.Zorvex.desktop"));
     ASSERT_TRUE(entry);
     std::string named;
     for (std::string line; std::getline(entry, line);)

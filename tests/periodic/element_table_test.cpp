@@ -13,17 +13,14 @@
 #include <string>
 
 #include "periodic/element_data.h"
+#include "source_tree.h"
 
 namespace {
 
-std::string sourceDir() {
-    const char* dir = std::getenv("ZORVEX_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 const ElementArray& table() {
     static const ElementArray elements =
-        LoadElementTable(sourceDir() + "/resources/PeriodicTableRes/ZRElements.plist").value_or(ElementArray());
+        LoadElementTable(testing_support::SourcePath("resources/PeriodicTableRes/ZRElements.plist"))
+            .value_or(ElementArray());
     return elements;
 }
 

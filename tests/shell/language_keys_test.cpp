@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "foundation/property_list.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ std::set<Lookup> lookupsIn(const std::string& source) {
 }
 
 std::filesystem::path sourceRoot() {
-    const char* root = std::getenv("ZORVEX_SOURCE_DIR");
-    return root ? root : "../..";
+    return testing_support::SourceRoot();
 }
 
 std::set<Lookup> lookupsInApplicationSources() {

@@ -19,6 +19,7 @@
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "shell_test_support.h"
+#include "source_tree.h"
 
 using foundation::Dictionary;
 using foundation::readFileBytes;
@@ -26,8 +27,7 @@ using foundation::readFileBytes;
 namespace {
 
 std::string sourceFile(const std::string& relative) {
-    const char* root = std::getenv("ZORVEX_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
+    return testing_support::SourcePath(relative);
 }
 
 // One user file, and how the application reads it at start and saves it.

@@ -1,16 +1,18 @@
 // The contact sheet against its golden image, with a small tolerance for
 // differences in font hinting between FreeType versions.
+#include "contact_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "contact_sheet.h"
 #include "raster_test_support.h"
+#include "source_tree.h"
 
 namespace {
 
-constexpr const char* kGolden = "golden/contact_sheet.png";
+const std::string kGolden = testing_support::SourcePath("tests/tex/golden/contact_sheet.png");
 // Share of pixels that may differ before the sheet counts as changed.
 constexpr double kTolerance = 0.005;
 

@@ -8,11 +8,12 @@
 #include "font_locator.h"
 #include "math_font.h"
 #include "rasterizer.h"
+#include "source_tree.h"
 
 namespace {
 
 // Tests run in their source folder.
-constexpr const char* kThisFile = "font_test.cpp";
+const std::string kThisFile = testing_support::SourcePath("tests/tex/font_test.cpp");
 
 TEST(MathFontLocation, OverrideComesFirstAndUnreadablePathsAreSkipped) {
     const std::string existing = kThisFile;

@@ -4,13 +4,28 @@
 
 #include <filesystem>
 
+#include "source_tree.h"
+
 namespace testing_support {
 
 namespace {
 
-// Each test runs in its own source folder (see zorvex_add_test), so the
-// goldens of every suite that uses this helper sit beside its sources.
-std::filesystem::path goldenDir() { return std::filesystem::current_path() / "golden"; }
+// Each suite that uses this helper keeps its goldens in a golden/ folder
+// beside its sources; its build names that folder relative to the source
+// tree (ZORVEX_GOLDEN_DIR), so the test finds it from any folder.
+std::filesystem::path goldenDir() {
+    return SourcePath(ZORVEX_GOLDEN_DIR);
+}
+
+// A picture that does not match is left where the test program was built,
+// beside its other products, never in the system's temporary folder.
+std::filesystem::path failedPictureDir() {
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "failed-pictures";
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
 
 int channel(uint32_t px, int shift) { return static_cast<int>((px >> shift) & 0xFF); }
 
@@ -25,7 +40,7 @@ void expectMatchesGolden(const gfx::Image& actual, const std::string& name) {
         return;
     }
     gfx::Image expected = gfx::Image::fromPngFile(golden.string(), actual.scale());
-    std::filesystem::path out = std::filesystem::temp_directory_path() / ("zorvex-" + name + "-actual.png");
+    std::filesystem::path out = failedPictureDir() / (name + "-actual.png");
     if (expected.isNull()) {
         actual.writePng(out.string());
         FAIL() << "no golden " << golden << "; the picture is in " << out

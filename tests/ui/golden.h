@@ -1,8 +1,8 @@
 // Compares a rendered picture with a golden PNG in the golden/ folder beside
-// the test's sources,
-// allowing for the small differences font rendering brings between machines.
-// ZORVEX_UPDATE_GOLDEN=1 rewrites the golden instead; a missing golden fails
-// and leaves the picture next to where it belongs, to be looked at.
+// the test's sources, allowing for the small differences font rendering
+// brings between machines. ZORVEX_UPDATE_GOLDEN=1 rewrites the golden
+// instead; a missing or different golden fails and leaves the picture in
+// failed-pictures/ beside the test program, to be looked at.
 #pragma once
 
 #include <string>

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "source_tree.h"
+
 std::filesystem::path unitDataFolder() {
-    const char* source = std::getenv("ZORVEX_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ZORVEX_TEST_SOURCE_DIR) / "resources" / "data";
+    return testing_support::SourceRoot() / "resources" / "data";
 }
 
 std::string bundledUnitDatabase() { return (unitDataFolder() / "unitConverter.db").string(); }
