@@ -3,8 +3,9 @@
 //
 // They are computed in the engine's extended precision on the decimals
 // typed, so that a density such as BinomialPDF(1;2;0.1) is the exact decimal
-// 0.18 to every digit shown. The factorials are applied one factor at a time
-// as the calculator always has. Large counts, and results beyond the double
+// 0.18 to every digit shown. The factorials of the counts are applied one
+// factor at a time as the calculator always has; the gamma density divides
+// by the gamma function of its shape, which need not be whole. Large counts, and results beyond the double
 // range, take the double computation, which falls back on logarithms where
 // the factors overflow or underflow although the density is an ordinary
 // number.
@@ -62,10 +63,11 @@ double Binomial(double k, double n, double p) {
     return Settle(v, logValue);
 }
 
+// x^(k-1) e^(-x/theta) / (gamma(k) theta^k): gamma(k) is (k-1)! only for a
+// whole shape; 0.5 and 2.5 take the gamma function's own values.
 double Gamma(double x, double k, double theta) {
-    double v = std::pow(x, k - 1) * std::exp(-x / theta) / std::pow(theta, k);
-    v = ApplyFactorial(v, k - 1, true);
-    return Settle(v, XLogY(k - 1, x) - x / theta - k * std::log(theta) - LogFactorialOfFloor(k - 1));
+    const double v = std::pow(x, k - 1) * std::exp(-x / theta) / std::pow(theta, k) / std::tgamma(k);
+    return Settle(v, XLogY(k - 1, x) - x / theta - k * std::log(theta) - std::lgamma(k));
 }
 
 // ---- extended precision ----
@@ -86,6 +88,14 @@ QNumber Exp(const QNumber& x) {
 }
 
 QNumber Negated(QNumber x) { return QSubtract(kQZero, x); }
+
+// gamma(k); at a pole (k = 0) the kit's domain fault, and the double
+// computation decides.
+QNumber GammaFunction(const QNumber& k) {
+    QNumber r;
+    qgamma(&k, &r);
+    return r;
+}
 
 QNumber ApplyFactorialQ(QNumber v, double limit, bool divide) {
     for (double c = 1; c <= limit; ++c) {
@@ -119,7 +129,7 @@ bool ExactDensity(int id, const QNumber* q, const double* a, QNumber* out) {
             if (a[1] > kLargestExactCount) return false;
             const QNumber v = QDivide(QMultiply(Power(q[0], QSubtract(q[1], one)), Exp(Negated(QDivide(q[0], q[2])))),
                                       Power(q[2], q[1]));
-            *out = ApplyFactorialQ(v, a[1] - 1, true);
+            *out = QDivide(v, GammaFunction(q[1]));
             return true;
         }
         case kSfGeometric:

@@ -74,6 +74,7 @@ const char* const ErrorMessageTable[kErrorMessageCount] = {
 const char* ErrorText(int code) {
     if (code == 0) return "";
     if (code >= -kErrorMessageCount && code <= -1) return ErrorMessageTable[code + kErrorMessageCount];
+    if (code == kErrEmptyDataSet) return "The data set is empty";
     return ErrorMessageTable[0];
 }
 

@@ -76,27 +76,68 @@ std::vector<QNumber> DecimalsOfDoubles(const double* x, int m) {
 
 bool Less(const QNumber& a, const QNumber& b) { return qcompare(&a, &b) < 0; }
 
+// The sums are rounded once from their exact values, however much the
+// values cancel ({1e-100, 1, 1e-100, -1} sums to 2e-100), and the
+// deviations are about the exact mean: equal values have none at all.
 QNumber Sum(const std::vector<QNumber>& x) {
-    QNumber s = kQZero;
-    for (const QNumber& v : x) s = QAdd(s, v);
+    QNumber s;
+    qsum(x.data(), x.size(), &s);
     return s;
 }
 
 QNumber SumOfSquares(const std::vector<QNumber>& x) {
-    QNumber s = kQZero;
-    for (const QNumber& v : x) s = QAdd(s, QMultiply(v, v));
+    QNumber s;
+    qsumsquares(x.data(), x.size(), &s);
     return s;
 }
 
-// The sum of the squared distances from the mean, taken value by value so
-// that it never comes out below zero.
-QNumber SquaredDeviations(const std::vector<QNumber>& x, const QNumber& mean) {
-    QNumber s = kQZero;
-    for (const QNumber& v : x) {
-        const QNumber d = QSubtract(v, mean);
-        s = QAdd(s, QMultiply(d, d));
-    }
+QNumber Mean(const std::vector<QNumber>& x) {
+    QNumber m;
+    qmean(x.data(), x.size(), &m);
+    return m;
+}
+
+QNumber SquaredDeviations(const std::vector<QNumber>& x) {
+    QNumber s;
+    qsquareddeviations(x.data(), x.size(), &s);
     return s;
+}
+
+QNumber MeanAbsoluteDeviation(const std::vector<QNumber>& x) {
+    QNumber d;
+    qmeanabsolutedeviation(x.data(), x.size(), &d);
+    return d;
+}
+
+// The n-th root of the product of the n values, from the mean of their
+// logarithms: it exists whenever that mean does, although the product of
+// the values 1 to 9999, or of 500 values 1e-11, lies far outside what the
+// calculator holds. A 0 among the values makes the product 0.
+QNumber GeometricMean(const std::vector<QNumber>& x) {
+    std::vector<QNumber> logs;
+    logs.reserve(x.size());
+    for (QNumber v : x) {
+        if (qiszero(&v)) return kQZero;
+        qabsolute(&v);
+        QNumber log;
+        qlog(&v, &log);
+        logs.push_back(log);
+    }
+    QNumber meanLog, value;
+    qmean(logs.data(), logs.size(), &meanLog);
+    qexp(&meanLog, &value);
+    return value;
+}
+
+// Whether the product of the values is negative: an odd count of negative
+// values and no 0.
+bool NegativeProduct(const std::vector<QNumber>& x) {
+    bool negative = false;
+    for (const QNumber& v : x) {
+        if (qiszero(&v)) return false;
+        if (IsNegative(v)) negative = !negative;
+    }
+    return negative;
 }
 
 QNumber SquareRoot(const QNumber& v) {
@@ -149,11 +190,16 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         return ComplexZero();
     }
 
-    // Statistics that have no value for an empty list (or, for the sample
-    // deviation, a one-value list) are a division error.
+    // Statistics that have no value for an empty list say that the data set
+    // is empty; the sample deviation of one value has no value either (a
+    // division by n - 1 = 0).
     const bool needsValues = id != kSfListSum && id != kSfListSumOfSquares && id != kSfListCount &&
                              id != kSfListSquaredDeviations;
-    if ((needsValues && m == 0) || (id == kSfListSampleDeviation && m <= 1)) {
+    if (needsValues && m == 0) {
+        engine.m_nError = kErrEmptyDataSet;
+        return ComplexZero();
+    }
+    if (id == kSfListSampleDeviation && m <= 1) {
         engine.m_nError = kErrDivision;
         return ComplexZero();
     }
@@ -170,44 +216,29 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
     }
     const std::vector<QNumber> x = typed ? engine.m_statisticsDecimals : DecimalsOfDoubles(list.nsVal.pData, m);
     const QNumber count = QFromInt(m);
-    const QNumber mean = m > 0 ? QDivide(Sum(x), count) : kQZero;
     QNumber value = kQZero;
     switch (id) {
         case kSfListSum: value = Sum(x); break;
         case kSfListSumOfSquares: value = SumOfSquares(x); break;
         case kSfListCount: value = count; break;
-        case kSfListMean: value = mean; break;
-        case kSfListPopulationDeviation: value = SquareRoot(QDivide(SquaredDeviations(x, mean), count)); break;
-        case kSfListSampleDeviation:
-            value = SquareRoot(QDivide(SquaredDeviations(x, mean), QSubtract(count, kQOne)));
-            break;
+        case kSfListMean: value = Mean(x); break;
+        case kSfListPopulationDeviation: value = SquareRoot(QDivide(SquaredDeviations(x), count)); break;
+        case kSfListSampleDeviation: value = SquareRoot(QDivide(SquaredDeviations(x), QSubtract(count, kQOne))); break;
         case kSfListMin: value = *std::min_element(x.begin(), x.end(), Less); break;
         case kSfListMax: value = *std::max_element(x.begin(), x.end(), Less); break;
-        case kSfListMeanAbsoluteDeviation: {
-            for (const QNumber& v : x) {
-                QNumber d = QSubtract(v, mean);
-                qabsolute(&d);
-                value = QAdd(value, d);
-            }
-            value = QDivide(value, count);
-            break;
-        }
+        case kSfListMeanAbsoluteDeviation: value = MeanAbsoluteDeviation(x); break;
         case kSfListMedian: value = Median(x); break;
         case kSfListMode: value = Mode(x); break;
-        case kSfListSquaredDeviations: value = SquaredDeviations(x, mean); break;
-        case kSfListGeometricMean: {
-            QNumber product = kQOne;
-            for (const QNumber& v : x) product = QMultiply(product, v);
-            if (IsNegative(product)) {
+        case kSfListSquaredDeviations: value = SquaredDeviations(x); break;
+        case kSfListGeometricMean:
+            if (NegativeProduct(x)) {
                 // An even root of a negative product is the square root
                 // error; an odd one has no real value by this formula either.
                 engine.m_nError = m % 2 == 0 ? kErrSquareRoot : kErrInfiniteResult;
                 return ComplexZero();
             }
-            const QNumber exponent = QDivide(kQOne, count);
-            qpow(&product, &exponent, &value);
+            value = GeometricMean(x);
             break;
-        }
         default: break;
     }
     // A result is as the engine holds it, beyond the double range too (the

@@ -59,7 +59,8 @@ TEST(EngineErrors, MessageTable) {
     EXPECT_STREQ(ErrorText(-54), "Complex's not been supported");
     EXPECT_STREQ(ErrorText(-42), "Non-symetric Matrix");
     EXPECT_STREQ(ErrorText(-64), "Unknown error");
-    EXPECT_STREQ(ErrorText(-65), "Unknown error");
+    EXPECT_STREQ(ErrorText(-65), "The data set is empty");
+    EXPECT_STREQ(ErrorText(-66), "Unknown error");
     EXPECT_STREQ(ErrorText(3), "Unknown error");
     EXPECT_STREQ(ErrorText(0), "");
     EXPECT_STREQ(ErrorMessageTable[kErrRadixConversion + 64], "Radix conversion error");

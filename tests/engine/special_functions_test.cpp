@@ -82,22 +82,23 @@ TEST_F(ListStatistics, NoListOrAnEmptyOne) {
     engine->SetMatrixRegister(kStatisticsListRegister, 2, 2, cells);
     for (const char* text : kAll) EXPECT_TRUE(Matches(Calc(text), Fails(kErrNoList))) << text;
 
-    // A list with no rows: sums are 0, everything that needs a value fails.
+    // A list with no rows: sums are 0, everything that needs a value says
+    // the data set is empty.
     SetList({});
     Check({
         {"sum(X)", Near(0)},
         {"ssq(X)", Near(0)},
         {"N(X)", Near(0)},
         {"dsq(X)", Near(0)},
-        {"avg(X)", Fails(kErrDivision)},
-        {"sdv(X)", Fails(kErrDivision)},
-        {"ssd(X)", Fails(kErrDivision)},
-        {"avd(X)", Fails(kErrDivision)},
-        {"min(X)", Fails(kErrDivision)},
-        {"max(X)", Fails(kErrDivision)},
-        {"median(X)", Fails(kErrDivision)},
-        {"md(X)", Fails(kErrDivision)},
-        {"gm(X)", Fails(kErrDivision)},
+        {"avg(X)", Fails(kErrEmptyDataSet)},
+        {"sdv(X)", Fails(kErrEmptyDataSet)},
+        {"ssd(X)", Fails(kErrEmptyDataSet)},
+        {"avd(X)", Fails(kErrEmptyDataSet)},
+        {"min(X)", Fails(kErrEmptyDataSet)},
+        {"max(X)", Fails(kErrEmptyDataSet)},
+        {"median(X)", Fails(kErrEmptyDataSet)},
+        {"md(X)", Fails(kErrEmptyDataSet)},
+        {"gm(X)", Fails(kErrEmptyDataSet)},
     });
 }
 

@@ -69,6 +69,8 @@ enum EngineErrorCode : int {
     kErrSingularity = -62,
     kErrDomain = -63,
     kErrUnknown = -64,
+    // Codes past the table of the calculator's first messages.
+    kErrEmptyDataSet = -65,  // a statistic that needs values, of a data set with none
 };
 
 constexpr int kErrorMessageCount = 64;
@@ -76,6 +78,7 @@ constexpr int kErrorMessageCount = 64;
 // Message texts indexed by code + 64 (entry 0 belongs to -64, entry 63 to -1).
 extern const char* const ErrorMessageTable[kErrorMessageCount];
 
-// The text a view shows for a code: the table's text for -64..-1, "Unknown
-// error" for any other non-zero code, and "" for 0.
+// The text a view shows for a code: the table's text for -64..-1, the texts
+// of the codes past it ("The data set is empty" for -65), "Unknown error" for
+// any other non-zero code, and "" for 0.
 const char* ErrorText(int code);

@@ -97,6 +97,15 @@ void qmul(const QNumber* a, const QNumber* b, QNumber* c);  // c = a * b
 void qdiv(const QNumber* a, const QNumber* b, QNumber* c);  // c = b / a
 void qpow(const QNumber* x, const QNumber* y, QNumber* c);  // c = x ^ y
 
+// Sums over whole arrays of n values, each rounded once from the exact
+// result however much the terms cancel (1e-100 + 1 + 1e-100 - 1 is 2e-100).
+// The deviations are about the exact mean, so equal values have none.
+void qsum(const QNumber* x, std::size_t n, QNumber* c);          // c = x[0] + ... + x[n-1]
+void qsumsquares(const QNumber* x, std::size_t n, QNumber* c);   // c = x[0]^2 + ... + x[n-1]^2
+void qmean(const QNumber* x, std::size_t n, QNumber* c);         // c = sum / n; 0 for n = 0
+void qsquareddeviations(const QNumber* x, std::size_t n, QNumber* c);      // c = sum (x - mean)^2
+void qmeanabsolutedeviation(const QNumber* x, std::size_t n, QNumber* c);  // c = sum |x - mean| / n
+
 // Elementary functions.
 void qexp(const QNumber* x, QNumber* c);
 void qlog(const QNumber* x, QNumber* c);
