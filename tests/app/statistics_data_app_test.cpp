@@ -114,6 +114,51 @@ protected:
             host->window(), [](ui::View& v) { return dynamic_cast<UILEDExpressionView*>(&v) != nullptr; });
         return display ? display->accessibilityValue() : "(no display)";
     }
+    // A key of the page's pad by its label, on its face or on its second
+    // face (2nd, which holds for one key), as a finger finds it.
+    bool tapPadKey(const std::string& label) { return tapLabelled(label) || (tapLabelled("2nd") && tapLabelled(label)); }
+    // An expression on the page's line: "[LABEL]" taps that pad key (or list
+    // row), any other step is typed one key event a character; then Return.
+    // What the display's result line shows.
+    std::string worked(const std::vector<std::string>& steps) {
+        host->pressKey(ui::Key::Escape);
+        host->advance(0.1);
+        for (const std::string& step : steps) {
+            if (step.size() > 2 && step.front() == '[' && step.back() == ']') {
+                if (!tapPadKey(step.substr(1, step.size() - 2))) return "(no key " + step + ")";
+                host->advance(0.3);
+            } else {
+                typeKeys(step);
+            }
+        }
+        host->pressKey(ui::Key::Return);
+        host->advance(0.3);
+        ui::View* display = findShownView(
+            host->window(), [](ui::View& v) { return dynamic_cast<UILEDExpressionView*>(&v) != nullptr; });
+        return display ? display->accessibilityValue() : "(no display)";
+    }
+    // The data set typed into the editor afresh (AC first), one value a
+    // line, then the back control.
+    void typeDataSet(const std::vector<std::string>& values) {
+        openEditor();
+        pad({KeyClear});
+        std::string typed;
+        for (const std::string& value : values) typed += value + "\n";
+        typeKeys(typed);
+        ASSERT_EQ(shownCount(), "n: " + std::to_string(values.size()));
+        leaveByBack();
+    }
+    // The data set pasted into the editor afresh (AC first), as a long list
+    // is brought in.
+    void pasteDataSet(const std::vector<std::string>& values, const std::string& count) {
+        openEditor();
+        pad({KeyClear});
+        std::string text;
+        for (const std::string& value : values) text += value + "\n";
+        paste(text);
+        ASSERT_EQ(shownCount(), count);
+        leaveByBack();
+    }
     // The count label as the dump shows it ("n: 3").
     std::string shownCount() {
         ui::View* label = findShownView(host->window(), [](ui::View& v) {
@@ -291,6 +336,122 @@ TEST_F(StatisticsDataAppTest, AFileCutShortIsKeptAsideNotReadAsZeros) {
     leaveByBack();
     EXPECT_EQ(dataFileText(), "1\r\n5 \r\n");
     EXPECT_EQ(foundation::readFileText(dataFile() + ".damaged").value_or(""), "3\r\n2 ");
+}
+
+// Fault: the gamma density divided by the factorial of the shape less 1,
+// cut to a whole number, so a shape that is not whole was wrong:
+// GammaPDF(0.5;0.5;1) showed 0.857763884961 and GammaPDF(1;2.5;1) 0.3679.
+// It divides by the gamma function of the shape. By mpmath at 40 digits:
+// 0.5^-0.5 e^-0.5 / gamma(0.5) = 0.48394144903828669959566038587...,
+// e^-1 / gamma(2.5) = 0.27673833161372980222684549962...; a whole shape as
+// before: 2 e^-2 / gamma(2) = 0.27067056647322538378799898994...
+TEST_F(StatisticsDataAppTest, TheGammaDensityDividesByTheGammaFunctionOfItsShape) {
+    start();
+    EXPECT_EQ(worked({"[dist]", "[Gamma PDF]", "0.5;0.5;1)"}), "= 0.4839414490382866996");
+    EXPECT_EQ(worked({"[dist]", "[Gamma PDF]", "1;2.5;1)"}), "= 0.2767383316137298022");
+    EXPECT_EQ(worked({"[dist]", "[Gamma PDF]", "2;2;1)"}), "= 0.2706705664732253838");
+}
+
+// Fault: the spread of equal values was not 0 (7.2 three times: σ showed
+// 5.7149369564113749111E-101), as the mean's rounding left a trace in every
+// deviation. Equal values have no spread: σ, s, avd, dsq and dsq/n are 0.
+TEST_F(StatisticsDataAppTest, EqualValuesHaveNoSpread) {
+    start();
+    const std::vector<std::vector<std::string>> sets = {
+        {"7.2", "7.2", "7.2"}, {"0.1", "0.1"}, std::vector<std::string>(500, "0.001"), {"62.4802", "62.4802", "62.4802", "62.4802", "62.4802"}};
+    for (const auto& values : sets) {
+        SCOPED_TRACE(values.front() + " x " + std::to_string(values.size()));
+        typeDataSet(values);
+        for (const char* key : {"[\u03C3]", "[s]", "[avd]", "[dsq]"}) EXPECT_EQ(worked({key}), "= 0") << key;
+        EXPECT_EQ(worked({"[dsq]", "/", "[n]"}), "= 0");
+        EXPECT_EQ(worked({"[x\u0304]"}), "= " + values.front());
+    }
+}
+
+// Fault: the geometric mean formed the whole product first: the values 1 to
+// 9,999 gave an overflow error, 500 values 1e10 "Overflow error", and 500
+// values 1e-11 showed 0 with no word. It comes from the mean of the
+// logarithms. By mpmath at 40 digits: exp(sum ln k / 9999) =
+// 3680.459284430325000883900668848...; 1e10 and 1e-11 as they are; the
+// product of 2, 8 and 3 has the cube root 3.63424118566427931778...
+TEST_F(StatisticsDataAppTest, TheGeometricMeanComesFromTheMeanOfTheLogarithms) {
+    start();
+    std::vector<std::string> values;
+    for (int k = 1; k <= 9999; ++k) values.push_back(std::to_string(k));
+    pasteDataSet(values, "n: 9999");
+    EXPECT_EQ(worked({"[gm]"}), "= 3,680.4592844303250009");
+    pasteDataSet(std::vector<std::string>(500, "1e10"), "n: 500");
+    EXPECT_EQ(worked({"[gm]"}), "= 10,000,000,000");
+    pasteDataSet(std::vector<std::string>(500, "1e-11"), "n: 500");
+    EXPECT_EQ(worked({"[gm]"}), "= 0.00000000001");
+    typeDataSet({"2", "8", "3"});
+    EXPECT_EQ(worked({"[gm]"}), "= 3.6342411856642793178");
+}
+
+// Fault: sums far below their terms showed wrong digits: {1e-100, 1,
+// 1e-100, -1} three thousand times summed to 6.000683804232E-97, and the
+// four values alone to 2.00022793474398121888E-100. Every sum is rounded
+// once from the exact one: by fractions, 6E-97 and 2E-100, the mean 5E-101
+// and 5E-101; the sum of squares of the four, 2 + 2E-200, shows 2.
+TEST_F(StatisticsDataAppTest, SumsFarBelowTheirTermsShowTheirOwnDigits) {
+    start();
+    typeDataSet({"1e-100", "1", "1e-100", "-1"});
+    EXPECT_EQ(worked({"[\u03A3x]"}), "= 2E-100");
+    EXPECT_EQ(worked({"[x\u0304]"}), "= 5E-101");
+    EXPECT_EQ(worked({"[\u03A3x\u00B2]"}), "= 2");
+    std::vector<std::string> values;
+    for (int i = 0; i < 3000; ++i) values.insert(values.end(), {"1e-100", "1", "1e-100", "-1"});
+    pasteDataSet(values, "n: 12000");
+    EXPECT_EQ(worked({"[\u03A3x]"}), "= 6E-97");
+    EXPECT_EQ(worked({"[x\u0304]"}), "= 5E-101");
+}
+
+// Fault: after the data set was emptied (DATA, 5, Tab, AC, back) the mean,
+// min, σ and s said "Division error". They say that the data set is empty,
+// in the user's language; n and Σx are 0 as before.
+TEST_F(StatisticsDataAppTest, StatisticsOfAnEmptiedDataSetSayItIsEmpty) {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        const bool german = std::string(language) == "German";
+        if (german) startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(language);
+        start();
+        tapKeyCode(page().keyboard(), KeyStatData);
+        settle();
+        ASSERT_TRUE(page().isDataEditorShown());
+        typeKeys("5");
+        host->pressKey(ui::Key::Tab);
+        host->advance(0.05);
+        EXPECT_EQ(shownCount(), "n: 1");
+        pad({KeyClear});
+        EXPECT_EQ(shownCount(), "n: 0");
+        ui::View* back = barBackControl();
+        ASSERT_NE(back, nullptr);
+        host->tap(back);
+        settle();
+        const std::string empty = german ? "Der Datensatz ist leer" : "The data set is empty";
+        for (const char* key : {"[x\u0304]", "[min]", "[\u03C3]", "[s]", "[max]", "[med]", "[avd]", "[gm]"})
+            EXPECT_EQ(worked({key}), empty) << key;
+        EXPECT_EQ(worked({"[n]"}), "= 0");
+        EXPECT_EQ(worked({"[\u03A3x]"}), "= 0");
+        // One value: the sample's deviation divides by n - 1 = 0.
+        typeDataSet({"5"});
+        EXPECT_EQ(worked({"[s]"}), german ? "Divisionsfehler" : "Division error");
+    }
+}
+
+// Fault: a data file of an older version, which wrote every value that is
+// not whole with eight decimals, showed its values untrimmed ("1.50000000").
+// They show as that version showed them: 1.5, 4, -0.25, 0 and -0.
+TEST_F(StatisticsDataAppTest, AnOlderVersionsDataFileShowsItsValuesTrimmed) {
+    foundation::createDirectories(home.str() + "/Documents");
+    ASSERT_TRUE(foundation::writeFileAtomically(
+        dataFile(), std::string("5\r\n1.50000000 4 -0.25000000 0.00000000 -0.00000000 \r\n")));
+    start();
+    openEditor();
+    EXPECT_TRUE(editorShows("1.5\n4\n-0.25\n0\n-0\n", "n: 5"));
+    leaveByBack();
+    EXPECT_EQ(statistic("\u03A3x"), "= 5.25");
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ TEST(StatisticDataFile, ReadCases) {
     }
 }
 
+// The values of a file of an older version, written with eight decimals,
+// show as those versions showed them; a value typed with other decimals
+// stays as typed.
+TEST(StatisticDataFile, EightDecimalValuesShowTrimmed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.50000000", "1.5"},   {"4.25000000", "4.25"}, {"0.10000000", "0.1"},  {"-0.00000000", "-0"},
+        {"0.00000000", "0"},     {"-2.00000001", "-2.00000001"}, {"12.34500000", "12.345"},
+        {"4", "4"},              {"2.50", "2.50"},        {"0.100000000", "0.100000000"}, {"1e-3", "1e-3"},
+        {"1.00000000e5", "1.00000000e5"}};
+    for (const auto& [file, shown] : cases) EXPECT_EQ(StatisticItemOfFileValue(file), shown) << file;
+}
+
 TEST(StatisticDataFile, ValueItems) {
     for (const char* good : {"5", "-5", "5.", ".5", "-0.5", "1e3", "1E-3", "2.5e+10", "007"})
         EXPECT_TRUE(IsStatisticValueText(good)) << good;

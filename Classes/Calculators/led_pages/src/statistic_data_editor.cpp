@@ -330,7 +330,8 @@ bool ZRStatisticDataViewController::loadData(const std::string& path) {
         return values.has_value();
     });
     if (file.status != foundation::UserFileStatus::Read) return false;
-    fileItems_ = std::move(*values);
+    fileItems_.clear();
+    for (const std::string& value : *values) fileItems_.push_back(StatisticItemOfFileValue(value));
     std::vector<QNumber> decimals;
     decimals.reserve(fileItems_.size());
     for (const std::string& text : fileItems_) decimals.push_back(StatisticDecimalOfText(text));

@@ -293,6 +293,18 @@ std::optional<std::vector<std::string>> ParseStatisticDataFile(std::string_view 
     return values;
 }
 
+std::string StatisticItemOfFileValue(std::string_view value) {
+    constexpr size_t kLegacyDecimals = 8;
+    const size_t point = value.find('.');
+    const bool legacy = point != std::string_view::npos && value.size() - point - 1 == kLegacyDecimals &&
+                        value.find_first_not_of("0123456789", point + 1) == std::string_view::npos;
+    if (!legacy) return std::string(value);
+    std::string text(value);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::string StatisticDataFilePath() {
     return (std::filesystem::path(foundation::applicationDocumentsPath()) / kStatisticDataFileName).string();
 }

@@ -95,5 +95,12 @@ std::string StatisticDataFileText(const std::vector<std::string>& values);
 // number.
 std::optional<std::vector<std::string>> ParseStatisticDataFile(std::string_view bytes);
 
+// A value of the file as the editor shows it. Older versions wrote every
+// value that is not whole with exactly eight decimals ("1.50000000",
+// "-0.00000000"); those lose their trailing zeros, then a trailing point
+// ("1.5", "-0"), as those versions showed them. Any other text is the value
+// as typed and stays as it is.
+std::string StatisticItemOfFileValue(std::string_view value);
+
 // Where the data file lives: the documents folder.
 std::string StatisticDataFilePath();
