@@ -29,7 +29,7 @@ TEST_F(StatisticsDataSetsAppTest, CPythonsDataSetsAgreeWithPythonsStatisticsToEv
 
 TEST_F(StatisticsDataSetsAppTest, RandomDataSetsAgreeWithPythonsStatisticsToEveryDigitShown) {
     int sets = 0;
-    const std::string report = typedAndChecked("random 20261215 12", &sets);
+    const std::string report = typedAndChecked("random 13 12", &sets);
     RecordProperty("checker", report);
     EXPECT_EQ(sets, 12);
     ExpectAgreed(report, sets);

@@ -15,8 +15,10 @@ values typed (mpmath at 60 digits for the roots and the logarithms).
   statistics_data_sets_check.py random SEED COUNT
       prints COUNT random data sets from SEED in the same form: 1 to 500
       values, magnitudes from 1e-20 to 1e20, negative and repeated values,
-      values that cancel (x and -x; a large common part and small
-      differences), all equal values, values with exponents.
+      values that cancel (x and -x, some sets wholly so that every sum is
+      0; a large common part and small differences), all equal values,
+      values with exponents, hundreds of values near 1e20 or 1e-20 whose
+      product lies beyond the calculator's range.
 
   statistics_data_sets_check.py check SOURCE...
       (SOURCE cpython or random: the kinds of data set the cases came from)
@@ -90,7 +92,8 @@ COMMON_BRANCHES = (
 BRANCHES = {
     "cpython": ("CPython data set",) + COMMON_BRANCHES + ("more than 500 values",),
     "random": ("random data set",) + COMMON_BRANCHES + (
-        "values that cancel", "a large common part", "magnitudes 1e-20 to 1e20"),
+        "values that cancel", "values that cancel to 0", "a large common part", "magnitudes 1e-20 to 1e20",
+        "a product beyond the calculator's range"),
 }
 
 
@@ -275,12 +278,31 @@ def random_set(rng):
     size = rng.choice([1, 2, 3, rng.randint(2, 20), rng.randint(2, 20), rng.randint(21, 120), rng.randint(21, 500)])
     kind = rng.random()
     texts, xs = [], []
-    if kind < 0.1:
+    if kind < 0.12:
+        # Values and their negatives, in any order: every sum is exactly 0.
+        branches.add("values that cancel to 0")
+        for _ in range(max(1, size // 2)):
+            text, value = decimal_text(rng)
+            texts += [text, "-" + text]
+            xs += [value, -value]
+        order = list(range(len(xs)))
+        rng.shuffle(order)
+        texts, xs = [texts[k] for k in order], [xs[k] for k in order]
+    elif kind < 0.2:
+        # Many values near the ends of the range: their product lies far
+        # beyond what the calculator holds, their geometric mean does not.
+        large = rng.random() < 0.5
+        branches.add("a product beyond the calculator's range")
+        for _ in range(rng.randint(260, 500)):
+            text, value = decimal_text(rng, 15, 20) if large else decimal_text(rng, -20, -15)
+            texts.append(text)
+            xs.append(value)
+    elif kind < 0.28:
         text, value = decimal_text(rng)
         if rng.random() < 0.5:
             text, value = "-" + text, -value
         texts, xs = [text] * size, [value] * size
-    elif kind < 0.3:
+    elif kind < 0.45:
         # A large common part and small differences: the spread lies far
         # below the values.
         scale = rng.randint(5, 20)

@@ -141,6 +141,11 @@ TEST_F(SpecialFunctions, Distributions) {
         {"RayPDF(1;1)", Near(0.6065306597126334, 1e-15)},
         {"GausPDF(0;0;1)", Near(0.3989422804014327, 1e-15)},
         {"GammaPDF(2;2;1)", Near(0.2706705664732254, 1e-15)},
+        // A shape that is not whole divides by the gamma function (mpmath:
+        // e^-1 / gamma(2.5)); a large one from logarithms (mpmath:
+        // exp(999.5 ln 1000 - 1000 - ln gamma(1000.5))).
+        {"GammaPDF(1;2.5;1)", Near(0.27673833161372980, 1e-15)},
+        {"GammaPDF(1000;1000.5;1)", Near(0.012616188273630138, 1e-9)},
         {"PoissonPDF(0;2)", Near(0.1353352832366127, 1e-15)},
         {"BinomialPDF(0;3;0)", Near(1)},
         // Missing arguments: -56 for the discrete densities and GammaPDF,
