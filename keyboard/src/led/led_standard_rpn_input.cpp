@@ -237,10 +237,21 @@ void UILEDView::finishStandardExponent() {
 void UILEDView::inputCommandInputModeStandard(int code) {
     using namespace KeyCode;
     const bool enteredWhole = standardEnteredWhole_;
-    // A digit after a value entered whole starts a number of its own, as
-    // after a result.
-    if (standardEnteredWhole_ && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint))
-        calcCore_->m_nInputState = -1;
+    // A digit after a value entered whole (recalled, pasted, kept), or after
+    // M+ or M-, starts a number of its own in place of the number shown:
+    // inside a calculation it is that operand (36 - MR 1 = is 36 - 1), after
+    // a result a new calculation, which repeats nothing.
+    const bool afterMemoryKey = nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
+    if ((enteredWhole || afterMemoryKey) && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint)) {
+        ZorvexCore& core = *calcCore_;
+        if (core.m_pPendingOperators != nullptr) {
+            if (core.m_nInputState != 1 && core.m_nStackCount > 0) core.m_nInputState = 3;
+        } else if (afterMemoryKey) {
+            sendStandard(".");
+        } else {
+            core.m_nInputState = -1;
+        }
+    }
     standardEnteredWhole_ = false;
     if (standardExponentKey(code)) return;
     calcCore_->ClearError();
@@ -266,10 +277,6 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     }
     if (code >= KeyDigit0 && code <= KeyDigit9) {
         Clear();
-        if (nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus) {
-            sendStandard(".");
-            sendStandard("0");
-        }
         const char digit[2] = {static_cast<char>('0' + code), 0};
         sendStandard(digit, true);
     } else if (code >= KeyHexA && code <= KeyHexF) {

@@ -71,15 +71,19 @@ void removeIndexes(foundation::Array& list, const std::vector<int>& indexes) {
 // ---------------------------------------------------------------- last result and M
 
 std::string UILEDView::getLastResultForStoreM() {
-    const bool hex = GetBase() == 147;
     if (curInputMode_ == 0 && m_regLastResultStringMode.nType == kValueComplex) {
         bool hasExponent = false;
         std::string text = getResultStringFromREG(m_regLastResultStringMode, &hasExponent, true);
-        if (hasExponent || GetNotation() == 136) text = EToExp(text, hex);
+        if (hasExponent || GetNotation() == 136) text = EToExp(text, GetBase() == 147);
         return text;
     }
+    return storeTextOf(*GetLastResult());
+}
+
+std::string UILEDView::storeTextOf(const QNumber& value) {
+    const bool hex = GetBase() == 147;
     bool hadExponent = false;
-    std::string text = formatValue(*GetLastResult(), 135, 4, &hadExponent);
+    std::string text = formatValue(value, 135, 4, &hadExponent);
     const size_t a = text.find_first_not_of(" \t\n"), b = text.find_last_not_of(" \t\n");
     text = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
     if (hadExponent) text = EToExp(text, hex);
@@ -149,10 +153,20 @@ void UILEDView::memoryCommand(int code) {
             return;
         case KeyMemoryPlus:
         case KeyMemoryMinus:
-            if (curInputMode_ == 2 && !bIsAddedInputTopToStack_) {
-                addCurInputStringToRPNStack();
-                bIsAddedInputTopToStack_ = true;
-                updateDisplayRPNStack();
+            // The number the key adds is the number shown: a number whose
+            // exponent is being typed is whole first (3e5 adds 300,000, and
+            // the digits after the key start a number of their own) ...
+            if (curInputMode_ == 1 && standardExponent_) finishStandardExponent();
+            if (curInputMode_ == 2) {
+                // ... and in RPN the number typed goes onto the stack, and
+                // the stack's top is what the key adds.
+                if (!bIsAddedInputTopToStack_) {
+                    if (!sRPNInputString_.empty()) addCurInputStringToRPNStack();
+                    bIsAddedInputTopToStack_ = true;
+                    updateDisplayRPNStack();
+                }
+                calcCore_->ClearError();
+                seedLastResult(calcCore_->m_nStackCount > 0 ? calcCore_->m_stack[calcCore_->m_nStackCount - 1] : ComplexQ{});
             }
             if (curInputMode_ == 0) InputCommand(KeyEquals);
             if (code == KeyMemoryPlus && dictM_.empty()) store();

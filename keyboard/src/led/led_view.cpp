@@ -5,6 +5,7 @@
 #include "keyboard/led/led_view.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "foundation/folders.h"
 #include "foundation/image.h"
@@ -21,7 +22,9 @@
 #include "ui/image_loading.h"
 #include "ui/pasteboard.h"
 #include "ui/screen.h"
+#include "exact_value_text.h"
 #include "standard_chain.h"
+#include "standard_key_snapshot.h"
 
 bool ExpressionTouchedFlag = false;
 
@@ -172,7 +175,10 @@ void UILEDView::updateViewWillAppear() {
 }
 
 void UILEDView::saveData() {
-    saveCurrentInputModeData();
+    // The page stays as it is (a quit, the background): kept as after a
+    // key, so the next start goes on where it stood, a number still being
+    // typed included.
+    if (putInputModeData(false)) writeSettings();
     saveHistory();
     saveMemory();
 }
@@ -245,6 +251,7 @@ void UILEDView::InputCommand(int code) {
         return;
     }
     if (code == KeyCode::KeyConstants) return;
+    const KeyTurn turn(*this);
     keyRefused_ = false;
     static const char* const kConstants[] = {"8.99e9", "299792458", "8.854187817e-12", "9.80665",
                                              kTextEulerNumber, "6.626e-34", "6.02e23", "9.65e4"};
@@ -283,20 +290,22 @@ void UILEDView::InputCommand(int code) {
 }
 
 void UILEDView::scheduleInputKeep() {
-    // One write per burst of keys (a paste, a typed line), after the turn
-    // that made the change, so what is put is what the display shows.
-    // (Not while the view is being made: nothing owns it yet, and what it
-    // loads is what the file holds.)
-    std::weak_ptr<ui::View> weak = weak_from_this();
-    if (inputKeepPending_ || weak.expired()) return;
+    // Not while the view is being made: nothing owns it yet, and what it
+    // loads is what the file holds.
+    if (weak_from_this().expired()) return;
     inputKeepPending_ = true;
-    foundation::RunLoop::main().post([weak] {
-        if (auto self = weak.lock()) {
-            auto* view = static_cast<UILEDView*>(self.get());
-            view->inputKeepPending_ = false;
-            if (view->putInputModeData(false)) SaveSettingsSoon();
-        }
-    });
+    if (keyDepth_ == 0) keepInputNow();
+}
+
+void UILEDView::keepInputNow() {
+    inputKeepPending_ = false;
+    // The dictionary as the key left it, handed to the disk worker now: a
+    // process ended right after the key (a kill, a power cut) keeps it.
+    if (putInputModeData(false)) SaveSettingsSoon();
+}
+
+UILEDView::KeyTurn::~KeyTurn() {
+    if (--view_.keyDepth_ == 0 && view_.inputKeepPending_) view_.keepInputNow();
 }
 
 void UILEDView::changeBase(int code) {
@@ -375,6 +384,9 @@ void UILEDView::Clear() {
 
 void UILEDView::changeToInputMode(int mode) {
     if (mode < 0 || mode > 2) return;
+    // What the mode loads is kept once it is all loaded, not the cleared
+    // display on the way.
+    const KeyTurn turn(*this);
     const bool leavingStandard = curInputMode_ == 1 && uiLEDStandardView_ != nullptr;
     // A number whose exponent is being typed is whole before the mode
     // changes: it is the number the change keeps (3e2 is 300, not the 3 with
@@ -382,8 +394,10 @@ void UILEDView::changeToInputMode(int mode) {
     if (leavingStandard && standardExponent_) finishStandardExponent();
     saveCurrentInputModeData();
     // A change of mode keeps the number shown and drops what was pending.
-    if (leavingStandard && SettingsDictionary && !standardInputKey().empty())
+    if (leavingStandard && SettingsDictionary && !standardInputKey().empty()) {
         SettingsDictionary->remove(standardChainKey());
+        SettingsDictionary->remove(standardKeysKey());
+    }
     curInputMode_ = mode;
     if (uiLEDToolbarView_) uiLEDToolbarView_->updateInputMode(mode);
     if (!inputModeKey().empty()) {
@@ -447,6 +461,11 @@ void UILEDView::changeToInputMode(int mode) {
             rpnInputTyped_ = true;
             updateDisplayRPNInputNumbers();
         }
+        if (SettingsDictionary) {
+            const std::optional<foundation::Array> texts = SettingsDictionary->getArray(suffixedKey("Setting_LEDRPNStack"));
+            if (auto kept = SettingsDictionary->getDictionary(rpnKeysKey()); kept && restoreRpnKeys(*kept, texts.value_or(foundation::Array())))
+                updateDisplayRPNInputNumbers();
+        }
         showOnly(uiLEDRPNView_.get());
         updateDisplayRPNStack();
         notationCheck();
@@ -473,9 +492,13 @@ void UILEDView::changeToInputMode(int mode) {
                 sStandardCurOperator_ = chain->getString("Operator");
                 nNumLeftParentheses_ = static_cast<int>(std::clamp<std::int64_t>(chain->getInt("Brackets"), 0, kStackCapacity));
             }
+            // And the keys' state with it, when it belongs to the number kept.
+            if (auto kept = SettingsDictionary->getDictionary(standardKeysKey()); kept && saved.asString())
+                restoreStandardKeys(*kept, *saved.asString());
         }
         showOnly(uiLEDStandardView_.get());
-        updateDisplayStandardModeInputNumbers();
+        if (standardExponent_) showStandardExponent();
+        else updateDisplayStandardModeInputNumbers();
         updateDisplayStandardModeOperator();
         if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(nNumLeftParentheses_);
     } else {
@@ -518,8 +541,16 @@ void UILEDView::showMemoryIndicator() {
 }
 
 bool UILEDView::memoryShowsValue() const {
+    // The register's text as M+ and M- write it ("0.0" after 2.5 M+ 2.5 M-):
+    // it shows a value when a digit other than 0 stands before its exponent.
     const std::string m = dictM_.getString("DictM_Numbers");
-    return !m.empty() && m != "0";
+    const bool hex = dictM_.getInt("DictM_Base", 0) == 16 || (dictM_.getInt("DictM_Base", 0) == 0 && GetNumBaseDigit() == 16);
+    for (size_t k = 0; k < m.size(); ++k) {
+        const char c = m[k];
+        if (m.compare(k, 3, "exp") == 0 || (!hex && (c == 'e' || c == 'E'))) break;
+        if (std::isxdigit(static_cast<unsigned char>(c)) && c != '0') return true;
+    }
+    return false;
 }
 
 void UILEDView::saveCurrentInputModeData() {
@@ -542,12 +573,13 @@ bool UILEDView::putInputModeData(bool leaving) {
         // stored as the stack's top, as leaving would push it, and typing
         // goes on.
         if (!leaving && typedLine && !lineAboveStack) stack.append(sRPNInputString_);
+        setSetting(rpnKeysKey(), rpnKeys(stack, leaving));
         setSetting(suffixedKey("Setting_LEDRPNStack"), stack);
         setSetting(suffixedKey("Setting_LEDRPNInputNumbers"), sRPNInputString_);
         setSetting(suffixedKey("Setting_LEDRPNInputAboveStack"), lineAboveStack);
         setSetting(memorySaveKey(2), dictM_.deepCopy());
     } else if (curInputMode_ == 1 && uiLEDStandardView_) {
-        const std::string number = getLastResultForStoreM();
+        const std::string number = standardNumberForStore();
         if (!number.empty() && !standardInputKey().empty()) {
             if (curModule_ == kLEDBaseConversion)
                 setSetting(standardInputKey(), foundation::Dictionary{{"DictM_Numbers", number}, {"DictM_Base", GetNumBaseDigit()}});
@@ -562,6 +594,10 @@ bool UILEDView::putInputModeData(bool leaving) {
             } else {
                 SettingsDictionary->remove(standardChainKey());
             }
+            // Leaving the mode drops what was pending and what the next
+            // key would have done; staying keeps both.
+            if (leaving || number.empty() || curModule_ == kLEDBaseConversion) SettingsDictionary->remove(standardKeysKey());
+            else setSetting(standardKeysKey(), standardKeys(number));
         }
         setSetting(memorySaveKey(1), dictM_.deepCopy());
     } else if (curInputMode_ == 0 && uiLEDExpressionView_) {

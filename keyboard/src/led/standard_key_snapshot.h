@@ -12,14 +12,22 @@
 #include <vector>
 
 #include "engine/zorvex_core.h"
+#include "foundation/value.h"
 
 class StandardKeySnapshot {
 public:
     explicit StandardKeySnapshot(const ZorvexCore& core);
     // The engine as it was when the snapshot was taken; its error cleared.
     void restore(ZorvexCore& core) const;
+    // The snapshot as the page keeps it between runs: every value exact, so
+    // that what the next key does after a restart is what it does without one.
+    foundation::Dictionary kept() const;
+    // A kept snapshot read back; nullopt when the dictionary holds none that
+    // fits the engine (a damaged or foreign file).
+    static std::optional<StandardKeySnapshot> fromKept(const foundation::Dictionary& kept);
 
 private:
+    StandardKeySnapshot();
     int parenDepth_;
     int stackCount_;
     std::unique_ptr<ComplexQ[]> stack_;

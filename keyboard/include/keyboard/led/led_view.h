@@ -253,6 +253,8 @@ private:
     void finishStandardExponent();
     void showStandardExponent();
     std::string randomNumberText();
+    // A value as the memory keys and the kept number write it.
+    std::string storeTextOf(const QNumber& value);
     std::string formatValue(const QNumber& value, int notation, int fixDigits, bool* hadExponent);
 
     // Saving and restoring.
@@ -279,10 +281,36 @@ private:
     // changes and the typed line is stored as the stack's top. False when
     // the mode has no display yet.
     bool putInputModeData(bool leaving);
-    // After a change on the display: once the change's turn of the loop is
-    // over, the state is put and the settings file handed to the worker, so
-    // an end without a quit loses at most the key being pressed.
+    // After a change on the display: the state is put and the settings file
+    // handed to the worker within the key's own turn (once, at the end of the
+    // key, for the changes a key makes on its way), so an end without a quit,
+    // even right after the key, loses nothing the key did.
     void scheduleInputKeep();
+    void keepInputNow();
+    // Held while a key (or a mode switch) works: the keep waits for its end.
+    class KeyTurn {
+    public:
+        explicit KeyTurn(UILEDView& view) : view_(view) { ++view_.keyDepth_; }
+        ~KeyTurn();
+        KeyTurn(const KeyTurn&) = delete;
+        KeyTurn& operator=(const KeyTurn&) = delete;
+
+    private:
+        UILEDView& view_;
+    };
+    // What the next key of standard and RPN input does depends on more than
+    // the number shown and the stack (the key before it, a number still being
+    // typed, its exponent, what "=" repeats): kept whole, so a restart is not
+    // seen. Put with the mode's data, read back after the plain restore.
+    std::string standardKeysKey() const;
+    std::string rpnKeysKey() const;
+    foundation::Dictionary standardKeys(const std::string& number) const;
+    bool restoreStandardKeys(const foundation::Dictionary& kept, const std::string& number);
+    foundation::Dictionary rpnKeys(const foundation::Array& texts, bool leaving) const;
+    bool restoreRpnKeys(const foundation::Dictionary& kept, const foundation::Array& texts);
+    // The number standard input keeps: the one shown, whole (a number whose
+    // exponent is being typed with its exponent).
+    std::string standardNumberForStore();
 
     int curModule_;
     int curInputMode_ = 0;
@@ -330,6 +358,7 @@ private:
     ComplexQ displayed_{};
     bool historyWritePending_ = false;
     bool inputKeepPending_ = false;
+    int keyDepth_ = 0;
 
     std::shared_ptr<UILEDModeController> tabAndHoldView_;
     std::shared_ptr<ui::PopoverController> pPopOverController_;
