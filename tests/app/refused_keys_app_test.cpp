@@ -378,8 +378,10 @@ TEST_F(RefusedKeysAppTest, RpnShowsTheStackAsItIsAfterPi) {
 
 // A typed 0 is a number like any other: on a fresh input line, and after
 // ENTER, it stays on the stack through a switch to another input mode and
-// back and through a restart. Then 5 × gives 0 (worked by hand: 0 × 5 = 0);
-// had the 0 gone, × would find one number only and be refused.
+// back, and through a restart, which is not seen: the 0 is still the number
+// being typed, and ENTER enters it (ENTER copies it; 5 takes the copy's
+// place). Then 5 × gives 0 (worked by hand: 0 × 5 = 0); had the 0 gone, ×
+// would find one number only and be refused.
 TEST_F(RefusedKeysAppTest, ATypedZeroOutlivesAModeSwitchAndARestart) {
     struct ZeroCase {
         const char* name;
@@ -416,7 +418,7 @@ TEST_F(RefusedKeysAppTest, ATypedZeroOutlivesAModeSwitchAndARestart) {
         relaunch();
         showModule(c.module);
         EXPECT_EQ(displayDump(), before) << "after a restart";
-        runSteps({"type 5", "type *"});
+        runSteps({"key Return", "type 5", "type *"});
         EXPECT_EQ(led(c.module).rpnView()->accessibilityValue(), c.shown) << "after a restart";
         runSteps({"tap AC"});
         quitApp();

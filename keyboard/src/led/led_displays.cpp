@@ -735,8 +735,12 @@ void UILEDStandardView::updateNumParenthesesLeft(int count) {
 }
 
 std::string UILEDStandardView::accessibilityLabel() const {
-    if (parentheses_.empty()) return operator_;
-    return operator_.empty() ? parentheses_ : parentheses_ + " " + operator_;
+    // The open brackets and the operator waiting, read with the number they
+    // wait on ("36 −"): the sign alone would be taken for the pad's key of
+    // that face by whoever finds a control by what it says.
+    if (parentheses_.empty() && operator_.empty()) return {};
+    std::string label = parentheses_.empty() ? numberText() : parentheses_ + " " + numberText();
+    return operator_.empty() ? label : label + " " + operator_;
 }
 
 std::string UILEDStandardView::numberText() const {
@@ -958,9 +962,10 @@ std::shared_ptr<ui::TableViewCell> UILEDRPNView::cellForRowAtIndexPath(ui::Table
         index->setTextColor(indexText);
         index->setShadowColor(indexShadow);
     }
-    if (auto* value = dynamic_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueLabelTag))) {
+    if (auto* value = dynamic_cast<LabelRPNMode*>(cell->contentView()->viewWithTag(kValueLabelTag))) {
         value->setFrame(ui::Rect(40, 0, kValueWidth, h));
         value->setText(r >= 0 && r < n ? stackRPN_[static_cast<size_t>(r)] : std::string());
+        value->setSpoken(value->text().empty() ? std::string() : std::to_string(n - r) + ": " + value->text());
         value->setTextColor(skinColor("LEDRPN_TextRowOfStack", 40, 40, 40));
         // The number being typed shows its end, where the digits go in
         // ("…7890123"); entered numbers keep their start.

@@ -218,9 +218,15 @@ private:
 };
 
 // A label of an RPN row that asks for the copy and paste menu when held.
+// A row reads as one: its value label says the row's level and value
+// ("1: 0"), its level label nothing. Read apart, a level "1" or a value "0"
+// would be taken for the pad's digit keys by whoever finds a control by
+// what it says (a screen reader, a scripted tap).
 class LabelRPNMode : public ui::Label {
 public:
     LabelRPNMode();
+    void setSpoken(std::string spoken) { spoken_ = std::move(spoken); }
+    std::string accessibilityLabel() const override { return spoken_; }
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchList& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchList& touches, const ui::Event& event) override;
@@ -228,6 +234,7 @@ public:
 
 private:
     LEDHoldTimer hold_;
+    std::string spoken_;
 };
 
 // The stack as numbered rows of a table, three in sight at the bottom of the
