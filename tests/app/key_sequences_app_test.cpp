@@ -231,6 +231,24 @@ TEST_F(KeySequencesAppTest, AMinusAfterAPowerOrModIsTheSignOfTheOperandAfterIt) 
     expectSequences(cases, [this] { return result(); });
 }
 
+// Fault: a minus after an operator failed before a function written
+// without brackets: 2*-lg 10 was a syntax error though 2*-lg(10) worked. The
+// sign is the operand's, and a function without brackets takes the operand
+// after its blank. By hand (degrees): 2 x -(lg 10) = -2; -(-(lg 10)) = 1;
+// 2 + -(ln 1) = 2; 2 x -(sin 30) = -1; the powers go with the function's
+// value, as after the other operators: 2 x -((sin 30)^2) = -0.5; after ^ the
+// sign takes the one operand: (2^-(lg 100))^2 = (1/4)^2 = 0.0625.
+TEST_F(KeySequencesAppTest, ASignAfterAnOperatorTakesAFunctionWithoutBrackets) {
+    startIn(1);
+    open(kModuleScientific);  // string input
+    const std::vector<Sequence> cases = {
+        {"2*-lg 10", {"type 2*-lg 10\n"}, "-2"},     {"--lg 10", {"type --lg 10\n"}, "1"},
+        {"2+-ln 1", {"type 2+-ln 1\n"}, "2"},       {"2*-sin 30", {"type 2*-sin 30\n"}, "-1"},
+        {"2*-sin 30^2", {"type 2*-sin 30^2\n"}, "-0.5"}, {"2^-lg 100^2", {"type 2^-lg 100^2\n"}, "0.0625"},
+    };
+    expectSequences(cases, [this] { return result(); });
+}
+
 // Fault: in RPN input π, Rand and MR threw away the number being typed: 4 π
 // x gave π (and x was refused), 7 MR showed the memory alone, and the 1 of
 // 5 ENTER 1 Rand was lost; π 2 x gave 2, the 2 taking π's place. A number

@@ -40,6 +40,9 @@ TEST_F(LEDInsertTest, EnteredTextsKeepTheirPointsAsTheDisplayMark) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.entered) + " in output mode " + std::to_string(c.outputMode));
         SettingsDictionary->set(kSetting_OutputMode, c.outputMode);
+        // Each case on an empty line: a view keeps its line in the settings
+        // at each change, and a new view starts with the line kept.
+        SettingsDictionary->remove("Setting_LEDCurrentExpression");
         auto led = std::make_shared<UILEDView>(ui::Rect(0, 0, 320, 134), kLEDScientific);
         led->insertNumbers(c.entered);
         EXPECT_EQ(led->convertExpressionToCalculatedByCore(led->getCurExpressionString()), c.engine);

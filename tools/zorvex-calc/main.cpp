@@ -9,6 +9,7 @@
 #include "calc_options.h"
 #include "engine/zorvex_core.h"
 #include "key_modes.h"
+#include "keyboard/led/engine_text.h"
 #include "result_text.h"
 #include "text_modes.h"
 
@@ -23,8 +24,11 @@ void EvaluateLine(ZorvexCore& engine, const std::string& line, const CalcOptions
         RunKeyModeLine(engine, line, options, std::cout);
         return;
     }
+    // Read as the calculator pages read a typed line (a sign after an
+    // operator, a percent of a sum, products side by side, the shown signs).
+    const std::string text = ConvertExpressionToEngineText(line, kLEDEngineText);
     engine.ClearError();
-    const REG result = engine.Calculate(line.c_str(), 0, options.radix);
+    const REG result = engine.Calculate(text.c_str(), 0, options.radix);
     const ComplexQ value{result.dblVal, result.imgVal};
     std::cout << ResultText(engine, value, options) << '\n';
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keyboard/led/engine_text.h"
+
 // Signs the expression shows (UTF-8).
 inline constexpr const char* kSignMultiply = "\xC3\x97";  // U+00D7
 inline constexpr const char* kSignDivide = "\xC3\xB7";    // U+00F7
@@ -46,23 +48,6 @@ bool IsLongNumberItem(std::string_view item);
 // the point written as `decimalMark`. Any other item comes back as it is.
 std::string ShownExpressionItem(const std::string& item, char decimalMark = '.');
 
-// The one converter from a shown expression to engine text, shared by the
-// LED calculator and the compact editor. Both write the signs as the engine's
-// operators and names ("[ans]" as "[VRE]"), put "0" before a bare decimal
-// point ("." or the editor's U+00B8), write roots as RT(index;radicand) (the
-// operand before the sign is the index, else 2), and write every product
-// shown side by side with "*". The options hold what only one of them does.
-struct EngineTextOptions {
-    bool closeBrackets;   // the LED closes brackets left open
-    bool percentOfSums;   // the LED reads "a+b%" as (a)*(1+b%)
-};
-inline constexpr EngineTextOptions kLEDEngineText{true, true};
-inline constexpr EngineTextOptions kCompactEditorEngineText{false, false};
-
-// Empty for an empty text.
-std::string ConvertExpressionToEngineText(std::string_view expression,
-                                          const EngineTextOptions& options = kLEDEngineText);
-
 // "1.5e-7" <-> "1.5exp(-7)"; both leave a hexadecimal text alone.
 std::string EToExp(std::string_view text, bool hexadecimal);
 std::string ExpToE(std::string_view text, bool hexadecimal);
@@ -85,7 +70,6 @@ std::string WordFlip(std::string_view bits, int wordSize);
 std::string ByteFlip(std::string_view bits, int wordSize);
 
 // UTF-8 helpers.
-std::u32string ToUtf32(std::string_view utf8);
 std::string ToUtf8(std::u32string_view text);
 // One item per character.
 std::vector<std::string> SplitCharacters(std::string_view utf8);
