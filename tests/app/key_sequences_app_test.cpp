@@ -414,10 +414,14 @@ TEST_F(KeySequencesAppTest, PiAndMemoryRecallTakeThePlaceOfTheNumberShown) {
 // exponents, every binary operator and mod, the one-operand keys, brackets,
 // "=" repeated, (−) on a number and where one is awaited, π, constants from
 // the list, the memory keys, keys after an error and after a result), typed on the
-// pages key by key, and what the display shows handed back to the same
-// script, which works each one out on its model of the input mode with
-// mpmath and compares every digit shown. It fails on a disagreement and on a
-// kind of sequence the sample has no case of.
+// pages key by key, and what the display shows after every key handed back
+// to the same script, which works each one out on its model of the input
+// mode (exact fractions, mpmath past them) and compares every digit shown,
+// the whole RPN stack included. The cases draw %, "=" repeated after a
+// power, the memory keys anywhere in a calculation (on a number with its
+// exponent, with digits after them), and in RPN DROP, SWAP, %, Rand and the
+// memory keys on a typed number and on the stack. It fails on a
+// disagreement and on a kind of sequence the sample has no case of.
 TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
     const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
     constexpr int kCases = 160;

@@ -26,6 +26,15 @@ written from the page's rules and worked out by mpmath at 50 digits.
       cases of each branch, and "checked N disagreed D". Exits 1 when any
       case disagreed or a branch of the generator had no case.
 
+Values are exact fractions wherever the rules keep them rational (every
+typed number, + - x / and whole powers, x², 1/x, %, mod, square roots of
+squares), so a result that is exact shows every digit it should, and
+mpmath at 50 digits only past that (π, other roots, the constants).
+
+"check" also reads a case's display after every key: SHOWN may hold the
+display after each key of KEYS, parted by " ‖ " (the last is the display
+after the case), and every one is compared with the model after that key.
+
 The rules modelled (standard input, a pocket calculator's):
 - Digits, the point and a typed e (then an optional minus and the exponent's
   digits) make the number being typed; any other key ends it.
@@ -52,8 +61,16 @@ The rules modelled (standard input, a pocket calculator's):
 - A constant picked from the constants list is entered as MR enters a value.
 - π enters π as the operand and MR the memory's value (0 after MC), each in
   place of the number shown when that is one (typed, a one-operand key's
-  value, a closed bracket, a result), as a constant key does; M+ adds the number shown to the memory (stores it
-  when the memory is empty), and a digit after it starts a new number.
+  value, a closed bracket, a result), as a constant key does; M+ adds the
+  whole number shown to the memory (stores it when the memory is empty), M-
+  takes it away (from 0 when empty), and a digit after either starts a
+  number in place of the number shown (inside a calculation that operand;
+  after an operator or "(" the operand awaited; otherwise a new
+  calculation, which repeats nothing). A digit after MR or a constant takes
+  its place the same way.
+- % is a one-operand key: right after + or - pending it is that percent of
+  the number before the operator (200 - 10 % = is 200 - 20), anywhere else
+  the number shown divided by 100.
 - An operation that fails (division by zero) when "=", ")" or an operator
   works it out ends the calculation: a message shows, nothing stays pending,
   and the next number starts a new calculation. A one-operand key that has
@@ -80,11 +97,23 @@ RPN input:
   changes nothing, the line typed included.
 - π, MR and a constant from the list enter their value above the stack, a
   line typed before them entered first; a number typed after π goes above
-  it, one typed after MR or a constant takes its place.
+  it, one typed after MR or a constant takes its place. Rand enters a
+  number from 0 to 1 (any such number agrees) as MR enters its value.
+- A case starts on a cleared line, which shows 0: ENTER, an operation, π
+  and DROP enter that 0 as they enter a line typed; MR, Rand, M+ and M- do
+  not (MR and Rand put their value in its place, M+ and M- leave it).
+- M+ and M- enter the line typed, then add the stack's top to the memory
+  (0 when the stack is empty) or take it away; a number typed next takes
+  the top's place, as after ENTER.
+- DROP takes the top away and SWAP swaps the two top entries (a line typed
+  is entered first); % makes the top that percent of the entry below it,
+  which stays (alone: the top divided by 100).
 """
 import copy
+import math
 import random
 import sys
+from fractions import Fraction
 
 import mpmath
 from mpmath import mpf
@@ -113,9 +142,13 @@ BRANCHES = {
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
             "(−)", "(−) where a number is awaited", "π", "π or MR over the number shown", "memory keys",
             "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle",
-            "mod", "mod by zero", "constant"),
+            "mod", "mod by zero", "constant", "percent of a sum", "percent", "= repeated after a power",
+            "M+ or M− on a number with its exponent", "memory key inside a calculation", "digit after M+ or M−",
+            "M−", "MR as the second operand"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
-            "binary operator", "exponent", "(−)", "refused key", "memory keys", "constant"),
+            "binary operator", "exponent", "(−)", "refused key", "memory keys", "constant", "percent", "DROP",
+            "SWAP", "M+ or M− on a number typed", "M+ or M− on the stack's top", "MR after M+ or M−",
+            "number after M+ or M−", "Rand", "key on the cleared line"),
 }
 
 PRIORITY = {"+": 2, "-": 2, "*": 4, "/": 4, "^": 5}
@@ -159,6 +192,27 @@ SWITCH = "⇄STR"  # the input mode switched to string input and back
 LARGEST = mpf(10) ** 4855  # about the largest number the engine holds
 
 
+def real(x):
+    """A value of the model as mpmath's: an exact fraction converted."""
+    if isinstance(x, Fraction):
+        return mpf(x.numerator) / x.denominator
+    return x
+
+
+def is_whole(x):
+    return x == int(real(x)) if not isinstance(x, Fraction) else x.denominator == 1
+
+
+class Unknown:
+    """The value Rand enters: some number from 0 to 1."""
+
+    def __repr__(self):
+        return "Rand"
+
+
+RAND = Unknown()
+
+
 class Failed(Exception):
     """An operation without a real value, or one beyond the engine's range."""
 
@@ -173,12 +227,26 @@ class OutOfRange(Failed):
 
 
 def checked(value):
-    if not isinstance(value, mpf) or abs(value) >= LARGEST or (value != 0 and abs(value) < 1 / LARGEST):
+    if isinstance(value, Unknown):
+        return value
+    if not isinstance(value, (mpf, Fraction)):
+        raise OutOfRange()
+    r = real(value)
+    if abs(r) >= LARGEST or (r != 0 and abs(r) < 1 / LARGEST):
         raise OutOfRange()
     return value
 
 
+def exact_pair(x, y):
+    return isinstance(x, Fraction) and isinstance(y, Fraction)
+
+
 def binary(op, x, y):
+    if isinstance(x, Unknown) or isinstance(y, Unknown):
+        return RAND
+    exact = exact_pair(x, y)
+    if not exact:
+        x, y = real(x), real(y)
     if op == "+":
         return checked(x + y)
     if op == "-":
@@ -191,21 +259,33 @@ def binary(op, x, y):
         return checked(x / y)
     if op == "mod":
         # The floored remainder of two whole numbers of 32 bits.
-        if x != int(x) or y != int(y) or abs(x) >= 2 ** 31 or abs(y) >= 2 ** 31 or y == 0:
+        if not is_whole(x) or not is_whole(y) or abs(x) >= 2 ** 31 or abs(y) >= 2 ** 31 or y == 0:
             raise Failed()
-        return checked(x - y * mpmath.floor(x / y))
+        return checked(x - y * (math.floor(x / y) if exact else mpmath.floor(x / y)))
     if op == "^":
         if x == 0 and y < 0:
             raise Failed()
-        if x < 0 and y != int(y):
+        if x < 0 and not is_whole(y):
             raise Failed()
-        if y != 0 and abs(y * mpmath.log10(abs(x))) > 4800 if x != 0 else False:
+        if y != 0 and abs(real(y) * mpmath.log10(abs(real(x)))) > 4800 if x != 0 else False:
             raise OutOfRange()
-        return checked(mpmath.power(x, y))
+        if exact and y.denominator == 1:
+            return checked(x ** int(y)) if x != 0 or y >= 0 else checked(Fraction(0))
+        return checked(mpmath.power(real(x), real(y)))
     raise ValueError(op)
 
 
+def exact_sqrt(x):
+    """The square root of a fraction whose terms are squares; else None."""
+    if not isinstance(x, Fraction) or x < 0:
+        return None
+    n, d = math.isqrt(x.numerator), math.isqrt(x.denominator)
+    return Fraction(n, d) if n * n == x.numerator and d * d == x.denominator else None
+
+
 def unary(key, x):
+    if isinstance(x, Unknown):
+        return RAND
     if key == "x²":
         return checked(x * x)
     if key == "1/x":
@@ -215,17 +295,29 @@ def unary(key, x):
     if key == "√":
         if x < 0:
             raise Failed()
-        return checked(mpmath.sqrt(x))
+        root = exact_sqrt(x)
+        return checked(root if root is not None else mpmath.sqrt(real(x)))
     if key == "10ˣ":
         if x > 4900:
             raise Failed()
-        return checked(mpmath.power(10, x))
+        if isinstance(x, Fraction) and x.denominator == 1:
+            return checked(Fraction(10) ** int(x))
+        return checked(mpmath.power(10, real(x)))
     raise ValueError(key)
+
+
+def percent(x, below):
+    """% on x: that percent of `below` (the number before + or -), or x / 100."""
+    if isinstance(x, Unknown) or isinstance(below, Unknown):
+        return RAND
+    if below is None:
+        return binary("/", x, Fraction(100))
+    return binary("/", binary("*", x, below), Fraction(100))
 
 
 def number_text_value(text):
     """The value of a number as typed: mantissa, "E", exponent."""
-    return mpf(text.replace("E", "e")) if text not in ("", "-", ".", "-.") else mpf(0)
+    return Fraction(text.replace("E", "e")) if text not in ("", "-", ".", "-.") else Fraction(0)
 
 
 class Standard:
@@ -236,11 +328,11 @@ class Standard:
         self.entry = "fresh"  # typing, done, awaiting, result, fresh
         self.text = None      # the number being typed ("-" first when negated)
         self.exponent = None  # the typed exponent's digits, while they are typed
-        self.last = mpf(0)    # the value shown after the last key
+        self.last = Fraction(0)    # the value shown after the last key
         self.repeat = None    # (operator, right operand) that "=" repeats
         self.memory = memory
         self.after_memory_key = False
-        self.shown = mpf(0)
+        self.shown = Fraction(0)
 
     def snapshot(self):
         return (list(self.vals), list(self.ops), self.entry, self.text, self.exponent, self.last,
@@ -270,7 +362,7 @@ class Standard:
 
     def fail(self):
         self.vals, self.ops, self.entry, self.text, self.exponent = [], [], "fresh", None, None
-        self.repeat, self.last = None, mpf(0)
+        self.repeat, self.last = None, Fraction(0)
         self.shown = Standard.ERROR
 
     def key(self, k):
@@ -286,7 +378,7 @@ class Standard:
             self.restore(before)
             self.shown = Standard.ERROR
             return "refused"
-        self.shown = self.vals[-1] if self.vals else mpf(0)
+        self.shown = self.vals[-1] if self.vals else Fraction(0)
         self.last = self.shown
         return "ok"
 
@@ -305,15 +397,15 @@ class Standard:
             if k != "(−)":
                 self.end_number()
         if k.isdigit() or k == ".":
-            if memory_key_before and self.entry == "typing":
-                self.entry = "done"
-                self.vals.pop()
-            if memory_key_before and self.entry == "result":
-                self.vals, self.repeat = [], None
+            if memory_key_before and not self.ops:
+                # After M+ or M- with nothing pending: a new calculation.
+                self.vals, self.repeat, self.entry = [], None, "fresh"
+            elif memory_key_before and self.entry == "typing":
+                self.entry = "done"  # the number shown gives way to the one typed now
             if self.entry != "typing":
                 if self.entry in ("done", "result") and self.vals:
                     self.vals.pop()
-                self.vals.append(mpf(0))
+                self.vals.append(Fraction(0))
                 self.text = ""
                 self.entry = "typing"
             if k == "." and "." not in self.text:
@@ -330,7 +422,7 @@ class Standard:
             if self.entry == "awaiting":
                 self.ops.pop()  # replaced; what waits before it is worked out as for the new one
             elif not self.vals:
-                self.vals.append(mpf(0))
+                self.vals.append(Fraction(0))
             while self.ops and self.ops[-1] != "(" and STD_PRIORITY[self.ops[-1]] >= STD_PRIORITY[k]:
                 self.apply_head()
             self.ops.append(k)
@@ -360,14 +452,19 @@ class Standard:
                 if self.repeat:
                     op, y = self.repeat
                     self.vals = [binary(op, self.last, y)]
-            self.vals = [self.vals[-1] if self.vals else mpf(0)]
+            self.vals = [self.vals[-1] if self.vals else Fraction(0)]
             self.entry = "result"
             return
-        if k in ("x²", "1/x", "√", "10ˣ"):
+        if k in ("x²", "1/x", "√", "10ˣ", "%"):
             self.end_number()
             if not self.vals or self.entry == "awaiting":
-                self.vals.append(self.vals[-1] if self.vals else mpf(0))
-            self.vals[-1] = unary(k, self.vals[-1])
+                self.vals.append(self.vals[-1] if self.vals else Fraction(0))
+            if k == "%":
+                # Of the number before a pending + or -, else of 100.
+                after_sum = self.ops and self.ops[-1] in ("+", "-") and len(self.vals) >= 2
+                self.vals[-1] = percent(self.vals[-1], self.vals[-2] if after_sum else None)
+            else:
+                self.vals[-1] = unary(k, self.vals[-1])
             self.entry = "done"
             return
         if k == "(−)" and self.exponent is not None:
@@ -377,7 +474,7 @@ class Standard:
             return
         if k == "(−)" and self.entry in ("awaiting", "awaiting_bracket", "fresh"):
             # The sign of the number to come.
-            self.vals.append(mpf(0))
+            self.vals.append(Fraction(0))
             self.text = "-"
             self.entry = "typing"
             return
@@ -406,10 +503,13 @@ class Standard:
             self.vals.append(self.memory if k == "MR" else constant_value(k))
             self.entry = "done"
             return
-        if k == "M+":
+        if k in ("M+", "M−"):
             self.end_number()
-            shown = self.vals[-1] if self.vals else mpf(0)
-            self.memory = shown if self.memory is None else self.memory + shown
+            shown = self.vals[-1] if self.vals else Fraction(0)
+            if k == "M+":
+                self.memory = shown if self.memory is None else binary("+", self.memory, shown)
+            else:
+                self.memory = binary("-", self.memory if self.memory is not None else Fraction(0), shown)
             self.after_memory_key = True
             if self.entry == "done":
                 self.entry = "typing"  # the next digit takes its place
@@ -421,13 +521,13 @@ class Standard:
             # To string input and back: the number shown stays, nothing
             # stays pending.
             self.end_number()
-            self.vals, self.ops = [self.vals[-1] if self.vals else mpf(0)], []
+            self.vals, self.ops = [self.vals[-1] if self.vals else Fraction(0)], []
             self.entry = "done"
             return
         raise ValueError(k)
 
     def memory_value(self):
-        return self.memory if self.memory is not None else mpf(0)
+        return self.memory if self.memory is not None else Fraction(0)
 
 
 class StringLine:
@@ -452,7 +552,7 @@ class StringLine:
         return "ok"
 
     def values(self):
-        return [self.shown] if isinstance(self.shown, mpf) else []
+        return [self.shown] if isinstance(self.shown, (mpf, Fraction)) else []
 
     @staticmethod
     def tokens(keys):
@@ -559,28 +659,41 @@ class StringLine:
 class Rpn:
     def __init__(self):
         self.stack = []
-        self.line = None        # the line being typed; None when nothing is typed
-        self.replaceable = False  # a number typed next takes the top's place
+        # The line being typed; None when it shows no row. A case starts on
+        # a cleared line: "0", not typed.
+        self.line = "0"
+        self.typed = False
+        # A number typed next takes the top's place (the key before entered
+        # the top: ENTER, MR, M+; the clear before a case counts so for π).
+        self.replaceable = True
         self.memory = None
 
-    def push_line(self):
-        if self.line is not None:
+    def push_line(self, typed_only=False):
+        """The line onto the stack (a cleared one too, unless typed_only);
+        a cleared line not entered shows no row after the key."""
+        if self.line is not None and (self.typed or not typed_only):
             self.stack.append(number_text_value(self.line))
-            self.line = None
+            self.line, self.typed = None, False
             return True
+        if typed_only:
+            self.line, self.typed = None, False
         return False
 
     def key(self, k):
-        saved = (list(self.stack), self.line, self.replaceable, self.memory)
+        saved = (list(self.stack), self.line, self.typed, self.replaceable, self.memory)
         try:
             self.press(k)
         except Failed:
-            self.stack, self.line, self.replaceable, self.memory = list(saved[0]), saved[1], saved[2], saved[3]
+            self.stack, self.line, self.typed, self.replaceable, self.memory = (
+                list(saved[0]), saved[1], saved[2], saved[3], saved[4])
             return "refused"
         return "ok"
 
     def values(self):
-        return list(self.stack)
+        return [v for v in self.stack if not isinstance(v, Unknown)] + [self.memory_value()]
+
+    def memory_value(self):
+        return self.memory if self.memory is not None else Fraction(0)
 
     def press(self, k):
         if k.isdigit() or k in (".", "e", "E", "(−)") or (k == "-" and self.line is not None and self.line.endswith("E")):
@@ -589,6 +702,7 @@ class Rpn:
                     self.stack.pop()
                 self.replaceable = False
                 self.line = "0"
+            self.typed = True
             if k.isdigit():
                 if self.line == "0":
                     self.line = ""
@@ -620,24 +734,64 @@ class Rpn:
             self.stack.append(binary(k, x, y))
             self.replaceable = False
             return
-        if k in ("x²", "1/x", "√", "10ˣ"):
+        if k in ("x²", "1/x", "√", "10ˣ", "%"):
             self.push_line()
             if not self.stack:
                 raise Failed()
-            self.stack[-1] = unary(k, self.stack[-1])
+            if k == "%":
+                self.stack[-1] = percent(self.stack[-1], self.stack[-2] if len(self.stack) >= 2 else None)
+            else:
+                self.stack[-1] = unary(k, self.stack[-1])
             self.replaceable = False
             return
-        if k in ("π", "MR") or k.startswith("CONST:"):
-            if not self.push_line() and self.replaceable and self.stack:
+        if k == "DROP":
+            self.push_line()
+            if not self.stack:
+                raise Failed()
+            self.stack.pop()
+            self.replaceable = False
+            return
+        if k == "SWAP":
+            self.push_line()
+            if len(self.stack) < 2:
+                raise Failed()
+            self.stack[-1], self.stack[-2] = self.stack[-2], self.stack[-1]
+            self.replaceable = False
+            return
+        if k in ("M+", "M−"):
+            if self.typed:
+                self.push_line()
+            top = self.stack[-1] if self.stack else Fraction(0)
+            if k == "M+":
+                self.memory = top if self.memory is None else binary("+", self.memory, top)
+            else:
+                self.memory = binary("-", self.memory_value(), top)
+            self.replaceable = True
+            return
+        if k == "π":
+            # π takes the place of a top the key before entered, unless a
+            # line typed went onto the stack just now.
+            typed = self.typed
+            self.push_line()
+            if not typed and self.replaceable and self.stack:
+                self.stack.pop()
+            self.stack.append(+mpmath.pi)
+            self.replaceable = False
+            return
+        if k in ("MR", "Rand") or k.startswith("CONST:"):
+            if not self.push_line(typed_only=True) and self.replaceable and self.stack:
                 self.stack.pop()
             if k.startswith("CONST:"):
                 self.stack.append(constant_value(k))
+            elif k == "Rand":
+                self.stack.append(RAND)
             else:
-                self.stack.append(+mpmath.pi if k == "π" else (self.memory if self.memory is not None else mpf(0)))
-            self.replaceable = k != "π"
+                self.stack.append(self.memory_value())
+            self.replaceable = True
             return
         if k == "MC":
             self.memory = None
+            self.replaceable = False
             return
         raise ValueError(k)
 
@@ -705,6 +859,10 @@ def standard_case(rng, unaries, has_pi):
                     branches.add("π")
                 elif r < 0.26 and memory_used:
                     keys.append("MR")
+                    if after_operator:
+                        branches.add("MR as the second operand")
+                    if rng.random() < 0.3:
+                        keys += typed_number(rng, False)
                 elif after_operator and r < 0.33 and unaries:
                     keys.append(rng.choice(unaries))
                     branches.add("one-operand key right after an operator")
@@ -726,6 +884,27 @@ def standard_case(rng, unaries, has_pi):
                 if rng.random() < 0.1 and keys[-1] not in ("e", "E", "-") and not keys[-1] in unaries:
                     keys.append("(−)")
                     branches.add("(−)")
+                if rng.random() < 0.12 and keys[-1] not in unaries + ["MR", "π", "(−)"]:
+                    # A percent of the number shown: of the number before a
+                    # pending + or -, else of 100.
+                    branches.add("percent of a sum" if any(k in ("+", "-") for k in keys[-6:]) else "percent")
+                    keys.append("%")
+                if rng.random() < 0.14:
+                    # A memory key on the number shown, a number with its
+                    # exponent being typed included; often a digit next.
+                    key = rng.choice(["M+", "M−"])
+                    if "e" in keys[-4:] or "E" in keys[-4:]:
+                        branches.add("M+ or M− on a number with its exponent")
+                    if any(k in PRIORITY for k in keys):
+                        branches.add("memory key inside a calculation")
+                    if key == "M−":
+                        branches.add("M−")
+                    keys.append(key)
+                    memory_used = True
+                    branches.add("memory keys")
+                    if rng.random() < 0.4:
+                        keys += typed_number(rng, rng.random() < 0.3)
+                        branches.add("digit after M+ or M−")
                 if rng.random() < 0.06 and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
                     # A value key over a number typed or a one-operand key's value.
                     keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
@@ -763,6 +942,10 @@ def standard_case(rng, unaries, has_pi):
         keys += [")"] * depth
         if keys[-1] in unaries:
             branches.add("= after a one-operand key")
+        if rng.random() < 0.08:
+            # A power, and "=" again: each repeats the power on the result.
+            keys += ["^"] + list(str(rng.randint(2, 3))) + ["="]
+            branches.add("= repeated after a power")
         keys.append("=")
         if rng.random() < 0.25:
             keys += ["="] * rng.randint(1, 2)
@@ -788,7 +971,8 @@ def rpn_case(rng, unaries, has_pi):
         trial = copy.deepcopy(model)
         if any(trial.key(k) != "ok" for k in candidate):
             return False
-        return all(v == 0 or mpf(10) ** -200 < abs(v) < mpf(10) ** 200 for v in trial.stack)
+        return all(isinstance(v, Unknown) or v == 0 or mpf(10) ** -200 < abs(real(v)) < mpf(10) ** 200
+                   for v in trial.stack + [trial.memory_value()])
 
     def add(*more):
         for k in more:
@@ -797,9 +981,45 @@ def rpn_case(rng, unaries, has_pi):
 
     if rng.random() < 0.2:
         add("MC")
+    if rng.random() < 0.1:
+        # A key on the line a clear leaves (it shows 0).
+        key = rng.choice(["ENTER", "x²", "%", "DROP", "M+", "π" if has_pi else "ENTER"])
+        add(key)
+        branches.add("key on the cleared line")
     for _ in range(rng.randint(2, 6)):
         r = rng.random()
         depth = len(model.stack) + (model.line is not None)
+        extra = rng.random()
+        if extra < 0.3 and depth >= 1:
+            # The stack's own keys, the percent and the memory keys.
+            choice = rng.choice(["DROP", "SWAP", "%", "M+", "M−", "M+", "Rand"])
+            if choice == "SWAP" and depth >= 2 and fits(["SWAP"]):
+                add("SWAP")
+                branches.add("SWAP")
+            elif choice == "DROP" and depth >= 2:
+                add("DROP")
+                branches.add("DROP")
+            elif choice == "%" and fits(["%"]):
+                add("%")
+                branches.add("percent")
+            elif choice in ("M+", "M−") and fits([choice]):
+                typed = model.typed and model.line is not None
+                add(choice)
+                branches.add("memory keys")
+                branches.add("M+ or M− on a number typed" if typed else "M+ or M− on the stack's top")
+                after = rng.random()
+                if after < 0.35 and fits(["MR"]):
+                    add("MR")
+                    branches.add("MR after M+ or M−")
+                elif after < 0.6:
+                    add(*typed_number(rng, False))
+                    branches.add("number after M+ or M−")
+            elif choice == "Rand" and has_pi:
+                # A number from 0 to 1, taken away again: what it covers
+                # and what comes after it show as before.
+                add("Rand", "DROP")
+                branches.add("Rand")
+            continue
         if depth >= 2 and r < 0.35:
             op = rng.choice(list(PRIORITY))
             add(op if fits([op]) else "+")
@@ -918,10 +1138,14 @@ def well_inside(mode, keys, branches):
     model = Standard(None) if mode == "STD" else StringLine() if mode == "STR" else Rpn()
     small, large = mpf(10) ** -300, mpf(10) ** 300
     for n, k in enumerate(keys):
-        status = model.key(k)
+        try:
+            status = model.key(k)
+        except IndexError:
+            return False  # ")" right after an operator: left to the engine's own tests
         if status == "range" or (status == "refused" and n < len(keys) - 2):
             return False
-        if any(v is not None and v != 0 and not small < abs(v) < large for v in model.values()):
+        if any(v is not None and not isinstance(v, Unknown) and v != 0 and not small < abs(real(v)) < large
+               for v in model.values()):
             return False
     return True
 
@@ -936,6 +1160,9 @@ def generate(seed, count):
         while True:
             make = {"STD": standard_case, "STR": string_case, "RPN": rpn_case}[mode]
             keys, branches = make(rng, list(unaries), has_pi)
+            # The memory outlives a case: one that uses it starts with MC.
+            if mode != "STR" and any(k in ("MR", "M+", "M−") for k in keys) and keys[:1] != ["MC"]:
+                keys = ["MC"] + keys
             if well_inside(mode, keys, branches):
                 break
         cases.append((page, mode, sorted(branches), keys))
@@ -968,6 +1195,19 @@ def expected(mode, keys):
     return list(model.stack) + ([number_text_value(model.line)] if model.line is not None else [])
 
 
+STEP = " \u2016 "  # parts the display after each key in a case's SHOWN
+
+
+def model_ends(words):
+    """For each key of the model, the index of the last word of KEYS that
+    makes it (a constant is three words: the list's key, its group, its row)."""
+    ends, n = [], 0
+    while n < len(words):
+        n += 3 if words[n] == "const" and n + 2 < len(words) else 1
+        ends.append(n - 1)
+    return ends
+
+
 def shown_value(text):
     """A shown number as a value with the place of its last digit, or None."""
     t = text.strip().replace(",", "").replace("\u2212", "-")
@@ -987,15 +1227,31 @@ def shown_value(text):
 
 def agrees(text, value):
     """Every digit shown is the value's, rounded at the last digit shown."""
-    if value == Standard.ERROR:
+    if isinstance(value, str) and value == Standard.ERROR:
         return shown_value(text) is None
     read = shown_value(text)
     if read is None:
         return False
     shown, place = read
+    if isinstance(value, Unknown):
+        return 0 <= shown <= 1
+    value = real(value)
     # Half a unit of the last digit shown, and the engine's own rounding
     # of results far below the digits shown.
     return abs(shown - value) <= place * mpf("0.5000001") + abs(value) * mpf(10) ** -30
+
+
+def judge(mode, keys, shown):
+    """Whether what the page shows after `keys` agrees with the model, and
+    the model's value as a disagreement line writes it."""
+    want = expected(mode, keys)
+    if mode in ("STD", "STR"):
+        text = want if isinstance(want, str) else mpmath.nstr(real(want), 25)
+        return agrees(shown, want), text
+    rows = [r for r in shown.split(" | ") if r]
+    rows = [r.split(": ", 1)[1] if ": " in r else r for r in rows]
+    ok = len(rows) == len(want) and all(agrees(r, w) for r, w in zip(rows, want))
+    return ok, " | ".join("Rand" if isinstance(w, Unknown) else mpmath.nstr(real(w), 25) for w in want)
 
 
 def check(lines):
@@ -1015,18 +1271,22 @@ def check(lines):
         counts[head] += 1
         for b in filter(None, branches.split(",")):
             counts[mode + ": " + b] += 1
-        want = expected(mode, model_keys(keys.split()))
-        if mode in ("STD", "STR"):
-            ok = agrees(shown, want)
-            want_text = want if want == Standard.ERROR else mpmath.nstr(want, 25)
+        words = keys.split()
+        model = model_keys(words)
+        steps = shown.split(STEP)
+        # The display after every key when the driver read it so (standard
+        # and RPN input), else after the last.
+        if len(steps) == len(words) and mode != "STR":
+            ends = model_ends(words)
+            pairs = [(model[:n + 1], steps[end]) for n, end in enumerate(ends)]
         else:
-            rows = [r for r in shown.split(" | ") if r]
-            rows = [r.split(": ", 1)[1] if ": " in r else r for r in rows]
-            ok = len(rows) == len(want) and all(agrees(r, w) for r, w in zip(rows, want))
-            want_text = " | ".join(mpmath.nstr(w, 25) for w in want)
-        if not ok:
-            disagreed += 1
-            print("disagree: %s [%s] shown %r, model %s" % (head, keys, shown, want_text))
+            pairs = [(model, steps[-1])]
+        for prefix, text in pairs:
+            ok, want_text = judge(mode, prefix, text)
+            if not ok:
+                disagreed += 1
+                print("disagree: %s [%s] after %d keys shown %r, model %s" % (head, keys, len(prefix), text, want_text))
+                break
     return 0 if checker_report.close(counts, sorted(counts), checked, disagreed) else 1
 
 

@@ -187,7 +187,16 @@ std::string KeySequenceDriver::display(const std::string& page) {
     return view->standardView() ? view->standardView()->accessibilityValue() : "(no number)";
 }
 
-std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
+std::string KeySequenceDriver::shownAfterEachKey(const KeySequenceCase& c) {
+    std::vector<std::string> steps;
+    const std::string last = shown(c, &steps);
+    if (last.rfind('(', 0) == 0 || steps.size() != c.keys.size()) return last;
+    std::string joined;
+    for (const std::string& step : steps) joined += (joined.empty() ? "" : " \u2016 ") + step;
+    return joined;
+}
+
+std::string KeySequenceDriver::shown(const KeySequenceCase& c, std::vector<std::string>* steps) {
     if (!openPage(c.page)) return "(page not opened)";
     if (!pickMode(c.page, c.mode)) return "(mode not picked)";
     host_.pressKey(ui::Key::Escape);  // AC
@@ -212,6 +221,7 @@ std::string KeySequenceDriver::shown(const KeySequenceCase& c) {
             return "(no key " + k + ")";
         }
         host_.advance(0.02);
+        if (steps) steps->push_back(display(c.page));
     }
     host_.advance(0.1);
     return display(c.page);

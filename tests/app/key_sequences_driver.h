@@ -33,7 +33,11 @@ public:
     // stack's rows, top last, joined by " | "; the expression line's result
     // without its "= "), or a note starting with "("
     // when a step could not be taken.
-    std::string shown(const KeySequenceCase& c);
+    // `steps`, when given, gets the display after each key too.
+    std::string shown(const KeySequenceCase& c, std::vector<std::string>* steps = nullptr);
+    // The display after each key of the case, parted by " ‖ " (the last is
+    // the display after the case), or the note of a step not taken.
+    std::string shownAfterEachKey(const KeySequenceCase& c);
     // The labels of the page's pad keys (page as a case names it), its face
     // and then its second face, as the dump names them.
     std::vector<std::string> padLabels(const std::string& page);

@@ -245,8 +245,9 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     if ((enteredWhole || afterMemoryKey) && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint)) {
         ZorvexCore& core = *calcCore_;
         if (core.m_pPendingOperators != nullptr) {
-            if (core.m_nInputState != 1 && core.m_nStackCount > 0) core.m_nInputState = 3;
+            if (!operandAwaited(core) && core.m_nStackCount > 0) core.m_nInputState = 3;
         } else if (afterMemoryKey) {
+            core.m_nInputState = -1;  // the clear then empties the stack and what "=" repeats
             sendStandard(".");
         } else {
             core.m_nInputState = -1;

@@ -160,9 +160,8 @@ void UILEDView::memoryCommand(int code) {
             if (curInputMode_ == 2) {
                 // ... and in RPN the number typed goes onto the stack, and
                 // the stack's top is what the key adds.
-                if (!bIsAddedInputTopToStack_) {
-                    if (!sRPNInputString_.empty()) addCurInputStringToRPNStack();
-                    bIsAddedInputTopToStack_ = true;
+                if (!bIsAddedInputTopToStack_ && rpnInputTyped_) {
+                    addCurInputStringToRPNStack();
                     updateDisplayRPNStack();
                 }
                 calcCore_->ClearError();
