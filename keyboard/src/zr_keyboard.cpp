@@ -12,10 +12,12 @@
 #include "keyboard/key_faces.h"
 #include "keyboard/strip_parts_cache.h"
 #include "shell/audio_fx.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
+#include "ui/label.h"
 
 namespace {
 
@@ -386,6 +388,61 @@ std::vector<ui::Image> ZRKeyboard::optionImagesForKey(const KeyInfo& key) {
     return pictures;
 }
 
+namespace {
+
+// Faces that are words of a language: the pack's word for each, looked up
+// by the key's code (a sign or a name a German reader reads as it is, such
+// as AC, DEL, ENTER or MODE, keeps its face).
+struct WordedFace {
+    int code;
+    const char* key;
+    const char* module;
+};
+constexpr WordedFace kWordedFaces[] = {
+    {KeyCode::KeySelectEquation, "kKeyEquation", "Keyboard"},
+    {KeyCode::KeySpace, "kKeySpace", "Keyboard"},
+    {KeyCode::KeyStatData, "kKeyData", "Keyboard"},
+    {KeyCode::KeyDrawGraph, "kKeyDraw", "Keyboard"},
+    {KeyCode::KeyStatNext, "kStatisticNext", "Statistics"},
+};
+
+constexpr int kFaceWordTag = 0x46574F52;  // the label of a worded face
+
+}  // namespace
+
+std::string KeyFaceWord(int code) {
+    const std::string face(KeyFaceText(code));
+    for (const WordedFace& w : kWordedFaces)
+        if (w.code == code) return LanguageManager::shared().getText(w.key, w.module, face);
+    return face;
+}
+
+void ZRKeyboard::showFaceWord(ui::View& key, const std::string& word) {
+    ui::View* shown = key.viewWithTag(kFaceWordTag);
+    if (word.empty()) {
+        if (shown) shown->removeFromSuperview();
+        return;
+    }
+    auto* label = dynamic_cast<ui::Label*>(shown);
+    if (!label) {
+        auto made = std::make_shared<ui::Label>(ui::Rect());
+        made->setTag(kFaceWordTag);
+        made->setTextAlignment(ui::TextAlignment::Center);
+        made->setFont(ui::Font::boldSystem(16));
+        made->setAdjustsFontSizeToFitWidth(true);
+        made->setMinimumFontSize(9);
+        // Worded faces sit on the dark function and equals caps, whose faces
+        // are light in every skin.
+        made->setTextColor(ui::Color::whiteColor());
+        made->setBackgroundColor(std::nullopt);
+        made->setUserInteractionEnabled(false);  // taps go to the key
+        key.addSubview(made);
+        label = made.get();
+    }
+    label->setText(word);
+    label->setFrame(key.bounds().insetBy(4, 4));
+}
+
 void ZRKeyboard::layoutUI() {
     removeAllKeyViews();
     cutPartsForLayout();
@@ -442,10 +499,16 @@ void ZRKeyboard::layoutUI() {
         auto* button = static_cast<ZRKeyboardNormalKey*>(view.get());
         button->setKeyInfo(key);
         button->setKeyIdx(k);
-        // The face is a picture: the key is named by the text drawn on it.
-        ui::SetAccessibilityName(*button, std::string(KeyFaceText(currentCode(key))));
+        // The face is a picture: the key is named by the text drawn on it. A
+        // face that is a word has the language's word, drawn over a blank
+        // picture in its place (unless the page draws the key itself, as the
+        // data editor draws its separator's name).
         auto own = delegate_ ? delegate_->imageForKeyAtIndex(this, k) : std::nullopt;
-        const ui::Image picture = own ? *own : imageForKey(key);
+        const std::string word = KeyFaceWord(currentCode(key));
+        const bool worded = !own && word != KeyFaceText(currentCode(key));
+        ui::SetAccessibilityName(*button, own ? std::string(KeyFaceText(currentCode(key))) : word);
+        showFaceWord(*button, worded ? word : std::string());
+        const ui::Image picture = worded ? ui::Image() : own ? *own : imageForKey(key);
         if (!button->imageForState(ui::kControlStateNormal).sharesPixelsWith(picture))
             button->setImage(picture, ui::kControlStateNormal);
         button->setImage(picture, ui::kControlStateDisabled);

@@ -652,22 +652,29 @@ const ShownWords kScreens[] = {
     {"statistics' distribution list", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"dist"}); },
      {"Binomial-Dichte", "Gamma-Dichte", "Gauß-Dichte", "Geometrische Dichte", "Poisson-Dichte", "Rayleigh-Dichte"},
      {"Binomial PDF", "Gamma PDF", "Gaussian PDF", "Geometric PDF", "Poisson PDF", "Rayleigh PDF", "HIS"}},
-    {"statistics' data editor", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA"}); },
+    // Key faces that are words show the German word, as NEXT shows WEITER:
+    // DATA is DATEN, DRAW ZEIGEN, the space key LEER and EQN (the equation's
+    // kind) GL., the usual short form of Gleichung.
+    {"statistics' data key", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {}); }, {"DATEN"}, {"DATA"}},
+    {"graph's draw key", [](GermanTextsAppTest& t) { t.walk(kModuleGraph, {}); }, {"ZEIGEN"}, {"DRAW"}},
+    {"equation solver's keys", [](GermanTextsAppTest& t) { t.walk(kModuleEquationSolver, {}); }, {"GL.", "LEER"},
+     {"EQN", "SPC"}},
+    {"statistics' data editor", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATEN"}); },
      {"Datensatz", "Neue Zeile", "WEITER"},
      {"Data Set", "Enter", "NEXT"}},
     {"statistics' separator chooser",
-     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA", "Neue Zeile"}); },
+     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATEN", "Neue Zeile"}); },
      {"Neue Zeile", "Tabulator", ";", "Leerzeichen"},
      {"Enter", "Tab", "Space"}},
     // The separator chosen names itself on its key.
     {"statistics' separator key",
-     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATA", "Neue Zeile", "Leerzeichen"}); },
+     [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATEN", "Neue Zeile", "Leerzeichen"}); },
      {"Leerzeichen", "WEITER"},
      {"Space", "NEXT"}},
     // A system's second row left empty, as the add button leaves it.
     {"equation solver's empty row",
      [](GermanTextsAppTest& t) {
-         t.walk(kModuleEquationSolver, {"EQN", "type 1", "Zeile hinzufügen", "Zeile hinzufügen"});
+         t.walk(kModuleEquationSolver, {"GL.", "type 1", "Zeile hinzufügen", "Zeile hinzufügen"});
      },
      {"\\text{Leer}", "2:"},
      {"Empty"}},

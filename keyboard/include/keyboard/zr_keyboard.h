@@ -140,6 +140,10 @@ private:
     std::function<void(int)> action_;
 };
 
+// A key's face in the language shown: the language pack's word where the
+// face is a word (NEXT is WEITER in German), else the face itself.
+std::string KeyFaceWord(int code);
+
 class ZRKeyboard : public ui::View {
 public:
     explicit ZRKeyboard(const ui::Rect& frame = ui::Rect());
@@ -154,6 +158,8 @@ public:
     const KeyboardInfo& keyboardInfo() const { return keyboardInfo_; }
     void clearCachedImages();
     void layoutUI();
+    // The language's word on a key whose face is a word (empty: none).
+    static void showFaceWord(ui::View& key, const std::string& word);
     // Starts cutting the pictures the next layoutUI takes from the strips on
     // a worker (StripPartsCache::cutAhead); that layout waits for them. A
     // page calls it once its keys are set, before it builds the rest of its

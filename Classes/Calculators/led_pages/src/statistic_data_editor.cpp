@@ -95,9 +95,7 @@ std::string SeparatorShownName(char separator) {
     return LanguageManager::shared().getText(kNames[row].key, kNames[row].module, english);
 }
 
-std::string NextKeyWord() {
-    return LanguageManager::shared().getText("kStatisticNext", "Statistics", KeyFaceText(KeyStatNext));
-}
+std::string NextKeyWord() { return KeyFaceWord(KeyStatNext); }
 
 // ---------------------------------------------------------------- text view
 
@@ -543,34 +541,9 @@ std::optional<ui::Image> ZRStatisticDataViewController::imageForKeyAtIndex(ZRKey
     if (!keyboard || index < 0 || index >= keyboard->keyboardInfo().count) return std::nullopt;
     const int code = keyboard->keyboardInfo().keys[index].normalCode;
     if (code == KeySpace || code == KeyHidePad) return ui::Image();
-    if (code == KeyStatNext && NextKeyWord() != KeyFaceText(KeyStatNext)) return ui::Image();
     return std::nullopt;
 }
 
-void ZRStatisticDataViewController::keyboardDidLayoutUI(ZRKeyboard* keyboard) {
-    if (!keyboard) return;
-    const std::string word = NextKeyWord();
-    const auto keys = keyboard->keyViewHasKeyCode(KeyStatNext);
-    if (nextLabel_) nextLabel_->removeFromSuperview();
-    if (keys.empty() || word == KeyFaceText(KeyStatNext)) return;
-    // The word sits on the key itself (the key's picture is blank), so it
-    // goes where the key goes; taps pass through it to the key.
-    if (!nextLabel_) {
-        nextLabel_ = std::make_shared<ui::Label>(ui::Rect());
-        nextLabel_->setTextAlignment(ui::TextAlignment::Center);
-        nextLabel_->setFont(ui::Font::boldSystem(16));
-        nextLabel_->setAdjustsFontSizeToFitWidth(true);
-        nextLabel_->setMinimumFontSize(9);
-        nextLabel_->setTextColor(ui::Color::whiteColor());
-        nextLabel_->setBackgroundColor(std::nullopt);
-        nextLabel_->setUserInteractionEnabled(false);
-    }
-    ui::View* key = keys.front();
-    nextLabel_->setText(word);
-    nextLabel_->setFrame(key->bounds().insetBy(4, 4));
-    key->addSubview(nextLabel_);
-    ui::SetAccessibilityName(*key, word);
-}
 
 bool StatisticLedView::valueBeforeCaret() {
     readSelection();

@@ -174,7 +174,6 @@ public:
     // The separator and blank keys wear the two labels instead of pictures;
     // so does the next-value key where the language has its own word for it.
     std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard* keyboard, int index) override;
-    void keyboardDidLayoutUI(ZRKeyboard* keyboard) override;
     void showSpaceChooser();
 
     StatisticLedView* statisticLed() const { return _statisticLed.get(); }
@@ -211,7 +210,6 @@ private:
     std::shared_ptr<ui::Label> m_pLblNumber;
     std::shared_ptr<ui::Label> m_pLblSpace;
     // The next-value key's word where it differs from the key's picture.
-    std::shared_ptr<ui::Label> nextLabel_;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     std::shared_ptr<StatisticLedView> _statisticLed;
     std::shared_ptr<SpaceViewController> _statisticSpaceCtrl;
