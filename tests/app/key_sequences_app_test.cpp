@@ -169,6 +169,20 @@ TEST_F(KeySequencesAppTest, AfterAnErrorTheNextNumberStartsANewCalculation) {
     expectSequences(cases, [this] { return standardNumber(); });
 }
 
+// Fault: (−) right after a calculation that failed did nothing, though the
+// next number starts a new calculation and (−) is its sign: 7 / 0 + (−) 3 =
+// gave 3. By hand: the failure ends 7 / 0; -3 = is -3; -0.5 + 1 = 0.5.
+TEST_F(KeySequencesAppTest, ASignAfterAFailedCalculationIsTheNextNumbersSign) {
+    startIn(1);
+    open(kModuleBasic);
+    const std::string minus = "tap (\u2212)";
+    const std::vector<Sequence> cases = {
+        {"7/0+ (-)3=", {"type 7/0+", minus, "type 3\n"}, "-3"},
+        {"7/0= (-).5+1=", {"type 7/0\n", minus, "type .5+1\n"}, "0.5"},
+    };
+    expectSequences(cases, [this] { return standardNumber(); });
+}
+
 // Fault: x², 1/x and 10ˣ were sent to the engine as a power or a division
 // pending like any other, so "=" after them applied them again (3 x² = gave
 // 81), 1/x under a pending x or / took the pending operation (2 x 5 1/x

@@ -55,6 +55,8 @@ The rules modelled (standard input, a pocket calculator's):
   on a cleared display) it is the sign of the number typed next, shown -0.
 - A switch to string input and back keeps the number shown and drops what
   was pending (brackets included).
+- A negative number has a real power only for an exponent p/q with q odd
+  (up to 1000): that real root, (-8)^(1/3) = -2; any other fails.
 - mod is the floored remainder of two whole numbers (7 mod -3 is -2, the
   sign of the right operand), an error for a right operand 0 or an operand
   that is not whole.
@@ -266,7 +268,13 @@ def binary(op, x, y):
         if x == 0 and y < 0:
             raise Failed()
         if x < 0 and not is_whole(y):
-            raise Failed()
+            # A negative base has a real power only for an exponent p/q
+            # with q odd (up to 1000, as the number kit reads an exponent
+            # within 1e-60 of such a fraction): (-8)^(1/3) = -2.
+            if not exact or y.denominator % 2 == 0 or y.denominator > 1000:
+                raise Failed()
+            magnitude = mpmath.power(real(-x), real(y))
+            return checked(-magnitude if y.numerator % 2 else magnitude)
         if y != 0 and abs(real(y) * mpmath.log10(abs(real(x)))) > 4800 if x != 0 else False:
             raise OutOfRange()
         if exact and y.denominator == 1:

@@ -139,6 +139,24 @@ TEST_F(MemoryKeysAppTest, RecallAsTheSecondOperandKeepsThePendingOperation) {
                          "35"});
         cases.push_back({"2 x MR 4 + 1 =, M = 5", module, "STD - Standard",
                          with(five, {"type 2*", "tap MR", "type 4+1\n"}), "9"});
+        // A recalled value with an exponent takes the place of a number
+        // being typed too: M = 1.5E12; 36 - 1.5E12 = -1,499,999,999,964, which
+        // shows as -1.499999999964E12.
+        cases.push_back({"36 - 4 MR =, M = 1.5e12", module, "STD - Standard",
+                         {"type 1.5e12", "tap M+", "tap AC", "type 36-4", "tap MR", "type \n"}, "-1.499999999964E12"});
+    }
+    expectCases(cases);
+}
+
+// Fault: M+ and M- worked their sum out on the page's engine and left what
+// "=" repeats changed: 2 x 5 = 2 M- = = showed 0. By hand: 2 x 5 = 10; 2 is
+// typed and M- takes it from the memory; "=" shows the 2, and "=" again
+// repeats x 5 on it: 10. Likewise 3 + 4 = 1 M+ = = is 1 + 4 = 5.
+TEST_F(MemoryKeysAppTest, MemoryKeysLeaveWhatEqualsRepeats) {
+    std::vector<KeyCase> cases;
+    for (int module : {kModuleBasic, kModuleScientific}) {
+        cases.push_back({"2x5= 2 M- = =", module, "STD - Standard", {"type 2*5\n2", "tap M\u2212", "type \n\n"}, "10"});
+        cases.push_back({"3+4= 1 M+ = =", module, "STD - Standard", {"type 3+4\n1", "tap M+", "type \n\n"}, "5"});
     }
     expectCases(cases);
 }

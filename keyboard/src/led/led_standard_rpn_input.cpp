@@ -266,7 +266,10 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     // typed next make a negative number (2 + (−) 3 is 2 + (−3), never the
     // 2 negated). A second (−) takes the sign back.
     const bool signedZero = typingZero(*calcCore_) && sStandardInputNumbers_.rfind('-', 0) == 0;
-    if (code == KeyNegative && (signedZero || typingZero(*calcCore_) || operandAwaited(*calcCore_))) {
+    // (An empty stack: a failed calculation was ended, and the next number
+    // starts a new one.)
+    const bool numberAwaited = operandAwaited(*calcCore_) || calcCore_->m_nStackCount == 0;
+    if (code == KeyNegative && (signedZero || typingZero(*calcCore_) || numberAwaited)) {
         Clear();
         if (!signedZero && !typingZero(*calcCore_)) sendStandard("0");  // the operand, begun
         standardTail();
@@ -529,6 +532,11 @@ std::string UILEDView::addNumbersToStack(const std::string& number, int radix) {
         if (negative) R = calcCore_->RunStandardCommand("NEG", 148);
     } else {
         const std::string whole = (negative ? "-" : "") + digits;
+        // A number being typed gives way to the number entered, as ". 0"
+        // clears it in the branch above (36 - 4 MR is 36 - MR, whatever MR
+        // holds).
+        if (curInputMode_ == 1 && !operand && (calcCore_->m_nInputState == 0 || calcCore_->m_nInputState == 2))
+            calcCore_->RunStandardCommand("Pop", 148);
         calcCore_->m_nInputState = -1;
         R = calcCore_->RunStandardCommand(whole.c_str(), GetBase());
         if (curInputMode_ == 1) calcCore_->RunStandardCommand("Pop", 148);

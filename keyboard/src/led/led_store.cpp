@@ -21,6 +21,7 @@
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
 #include "shell/settings_store.h"
+#include "standard_key_snapshot.h"
 #include "ui/pasteboard.h"
 
 namespace {
@@ -103,9 +104,16 @@ void UILEDView::DoM(const std::string& op, const std::string& value) {
         }
     }
     const std::string engineText = convertExpressionToCalculatedByCore(left + op + "(" + value + ")");
+    // The sum is worked out on the page's engine, whose evaluation sets what
+    // "=" repeats: the key state goes back as it was after it (2 x 5 = 2 M-
+    // = = is 10, the x 5 repeated).
+    const StandardKeySnapshot keys(*calcCore_);
     calcCore_->ClearError();
     calcCore_->m_pszCachedExpression = nullptr;
     REG result = calcCore_->Calculate(engineText.c_str(), 0, GetNumBaseDigit());
+    const int error = calcCore_->GetError();
+    keys.restore(*calcCore_);
+    calcCore_->m_nError = error;
     std::string text;
     if (calcCore_->GetError() == 0) {
         if (result.nType == kValueReal) {
