@@ -173,6 +173,9 @@ TEST_F(MemoryKeysAppTest, RpnPadKeysAreFoundByWhatTheySay) {
         {"x ENTER 1", kModuleBasic, "RPN", {"tap \u00D7", "tap ENTER", "tap 1"}, "2: 0\n1: 1"},
         {"1 ENTER 2 +", kModuleBasic, "RPN", {"tap 1", "tap ENTER", "tap 2", "tap +"}, "1: 3"},
         {"0 . 5", kModuleBasic, "RPN", {"tap 0", "tap .", "tap 5"}, "1: 0.5"},
+        // The rows show 3 and 3 when 3 is tapped again: 33 takes the copy's
+        // place, 3 + 33 = 36.
+        {"3 ENTER 3 3 +", kModuleBasic, "RPN", {"tap 3", "tap ENTER", "tap 3", "tap 3", "tap +"}, "1: 36"},
         {"2 ENTER 3 x^y 1", kModuleScientific, "RPN", {"tap 2", "tap ENTER", "tap 3", "tap x\u02B8", "tap 1"},
          "2: 8\n1: 1"},
     };
