@@ -506,7 +506,7 @@ void ZRKeyboard::layoutUI() {
         auto own = delegate_ ? delegate_->imageForKeyAtIndex(this, k) : std::nullopt;
         const std::string word = KeyFaceWord(currentCode(key));
         const bool worded = !own && word != KeyFaceText(currentCode(key));
-        ui::SetAccessibilityName(*button, own ? std::string(KeyFaceText(currentCode(key))) : word);
+        ui::SetAccessibilityName(*button, worded ? word : std::string(KeyFaceText(currentCode(key))));
         showFaceWord(*button, worded ? word : std::string());
         const ui::Image picture = worded ? ui::Image() : own ? *own : imageForKey(key);
         if (!button->imageForState(ui::kControlStateNormal).sharesPixelsWith(picture))
