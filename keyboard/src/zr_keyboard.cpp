@@ -428,7 +428,9 @@ void ZRKeyboard::showFaceWord(ui::View& key, const std::string& word) {
         auto made = std::make_shared<ui::Label>(ui::Rect());
         made->setTag(kFaceWordTag);
         made->setTextAlignment(ui::TextAlignment::Center);
-        made->setFont(ui::Font::boldSystem(16));
+        // The face the caps' pictures are drawn in, so a word sits among
+        // the drawn faces as one of them.
+        made->setFont(ui::Font::named("Liberation Sans Bold", 16));
         made->setAdjustsFontSizeToFitWidth(true);
         made->setMinimumFontSize(9);
         // Worded faces sit on the dark function and equals caps, whose faces

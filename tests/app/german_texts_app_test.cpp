@@ -653,10 +653,11 @@ const ShownWords kScreens[] = {
      {"Binomial-Dichte", "Gamma-Dichte", "Gauß-Dichte", "Geometrische Dichte", "Poisson-Dichte", "Rayleigh-Dichte"},
      {"Binomial PDF", "Gamma PDF", "Gaussian PDF", "Geometric PDF", "Poisson PDF", "Rayleigh PDF", "HIS"}},
     // Key faces that are words show the German word, as NEXT shows WEITER:
-    // DATA is DATEN, DRAW ZEIGEN, the space key LEER and EQN (the equation's
-    // kind) GL., the usual short form of Gleichung.
+    // DATA is DATEN, DRAW ZEIGE (the imperative, short enough to keep the
+    // large size its orange cap needs to be read), the space key LEER and EQN
+    // (the equation's kind) GL., the usual short form of Gleichung.
     {"statistics' data key", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {}); }, {"DATEN"}, {"DATA"}},
-    {"graph's draw key", [](GermanTextsAppTest& t) { t.walk(kModuleGraph, {}); }, {"ZEIGEN"}, {"DRAW"}},
+    {"graph's draw key", [](GermanTextsAppTest& t) { t.walk(kModuleGraph, {}); }, {"ZEIGE"}, {"DRAW"}},
     {"equation solver's keys", [](GermanTextsAppTest& t) { t.walk(kModuleEquationSolver, {}); }, {"GL.", "LEER"},
      {"EQN", "SPC"}},
     {"statistics' data editor", [](GermanTextsAppTest& t) { t.walk(kModuleStatistics, {"DATEN"}); },
