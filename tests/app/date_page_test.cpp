@@ -388,6 +388,8 @@ TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage)
 // event's typed name was lost. The close now asks first ("Unsaved
 // changes"): "Keep editing" keeps the program and the form with the name;
 // "Discard" ends the program. An untouched form lets the window close.
+// Mended too: the desktop's one close (the window's close, then the quit)
+// asked twice, and "Keep editing" left the second question in front.
 TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "typed" : "untouched");
@@ -404,8 +406,11 @@ TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
         settle();
         ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "no question";
         EXPECT_EQ(ui::AlertView::visibleAlert()->title(), "Unsaved changes");
+        // One close (the window's close and the desktop's quit) asks once.
+        EXPECT_EQ(alertsTitled("Unsaved changes"), 1) << dumpText();
         ASSERT_TRUE(tapLabelled("Keep editing")) << dumpText();
         settle();
+        EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr) << "a second question stayed in front";
         EXPECT_FALSE(ui::Application::shared().isTerminated());
         EXPECT_EQ(editor->nameField()->text(), "Dentist");
         EXPECT_FALSE(host->closeWindow());

@@ -560,7 +560,7 @@ void UILEDView::updateDisplayStandardModeInputNumbers() {
     // An engine error in the pack's language, shown whole.
     if (const std::string message = EngineErrorInLanguage(sStandardInputNumbers_);
         message != sStandardInputNumbers_) {
-        uiLEDStandardView_->updateExpression(SplitCharacters(message));
+        uiLEDStandardView_->updateMessage(message);
         return;
     }
     std::string text = sStandardInputNumbers_;
