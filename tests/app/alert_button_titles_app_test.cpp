@@ -29,7 +29,8 @@ namespace {
 // The pack's texts that can title a button: one line, a few words.
 std::vector<std::string> buttonWords(const std::string& language) {
     std::set<std::string> words;
-    const auto pack = foundation::readDictionary(foundation::resourcePath() + "/languages/" + language + ".plist");
+    const auto pack = foundation::readDictionary(foundation::resourcePath() + "/languages/" +
+                                                 language + ".plist");
     EXPECT_TRUE(pack) << language;
     if (!pack) return {};
     for (const auto& [module, texts] : *pack) {
@@ -37,7 +38,9 @@ std::vector<std::string> buttonWords(const std::string& language) {
         if (!table) continue;
         for (const auto& [key, value] : *table) {
             const std::string* text = value.asString();
-            if (!text || text->empty() || text->size() > 24 || text->find('\n') != std::string::npos) continue;
+            if (!text || text->empty() || text->size() > 24 ||
+                text->find('\n') != std::string::npos)
+                continue;
             if (std::count(text->begin(), text->end(), ' ') > 2) continue;
             words.insert(*text);
         }
@@ -49,7 +52,8 @@ std::vector<std::string> buttonWords(const std::string& language) {
 // the panel was cut ("Keep…ting", German "Weit…iten"). Each button's white
 // ink spans its whole title at the font it is drawn in, inside the button.
 TEST(AlertButtonTitles, EveryButtonShowsItsWholeTitle) {
-    const bool all = std::getenv("ZORVEX_ALERT_TITLES") && std::string(std::getenv("ZORVEX_ALERT_TITLES")) == "all";
+    const bool all = std::getenv("ZORVEX_ALERT_TITLES") &&
+                     std::string(std::getenv("ZORVEX_ALERT_TITLES")) == "all";
     int alertsShown = 0, buttonsRead = 0, cut = 0;
     for (const char* language : {"English", "German"}) {
         std::vector<std::string> words = buttonWords(language);
@@ -63,10 +67,10 @@ TEST(AlertButtonTitles, EveryButtonShowsItsWholeTitle) {
             host::HeadlessHost host(options);
             ui::DrawnTextLog drawn;
             for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-                SCOPED_TRACE(std::string(language) + " at " + std::to_string(scale) + ": \"" + words[i] + "\", \"" +
-                             words[i + 1] + "\"");
-                auto alert = std::make_shared<ui::AlertView>("Question", "", nullptr, words[i],
-                                                             std::vector<std::string>{words[i + 1]});
+                SCOPED_TRACE(std::string(language) + " at " + std::to_string(scale) + ": \"" +
+                             words[i] + "\", \"" + words[i + 1] + "\"");
+                auto alert = std::make_shared<ui::AlertView>(
+                    "Question", "", nullptr, words[i], std::vector<std::string>{words[i + 1]});
                 alert->show();
                 host.finishAnimations();
                 host.window().renderFrame();
@@ -78,24 +82,27 @@ TEST(AlertButtonTitles, EveryButtonShowsItsWholeTitle) {
                     const std::vector<gfx::DrawnText>& texts = drawn.textsOf(*button->titleLabel());
                     ASSERT_FALSE(texts.empty());
                     const std::string title = alert->buttonTitleAtIndex(b);
-                    const double whole = button_ink::wholeInkWidth(title, texts.front().font, scale);
+                    const double whole =
+                        button_ink::wholeInkWidth(title, texts.front().font, scale);
                     const ui::Rect r = button->convertRect(button->bounds(), nullptr);
                     const auto ink = button_ink::whiteInkIn(shot, r, scale);
                     ASSERT_TRUE(ink.has_value()) << title;
                     ++buttonsRead;
                     // Within two points of the whole title's ink (its edge pixels blend
                     // by where they fall); a title cut short loses letters.
-                    const bool whole_shown = ink->width() >= whole - 2 && ink->left > r.x() && ink->right < r.maxX();
+                    const bool whole_shown =
+                        ink->width() >= whole - 2 && ink->left > r.x() && ink->right < r.maxX();
                     if (!whole_shown) ++cut;
-                    EXPECT_TRUE(whole_shown) << "\"" << title << "\" shows " << ink->width() << " of " << whole
-                                             << " points";
+                    EXPECT_TRUE(whole_shown) << "\"" << title << "\" shows " << ink->width()
+                                             << " of " << whole << " points";
                 }
                 alert->dismissWithClickedButtonIndex(0, false);
                 host.runPending();
             }
         }
     }
-    std::cout << "alerts " << alertsShown << ", buttons read " << buttonsRead << ", cut " << cut << "\n";
+    std::cout << "alerts " << alertsShown << ", buttons read " << buttonsRead << ", cut " << cut
+              << "\n";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-
 #include <string>
 
 #include "graphics/bitmap.h"
@@ -28,8 +27,10 @@ struct Columns {
 };
 
 inline std::optional<Columns> whiteInkIn(const gfx::Image& shot, const ui::Rect& r, double scale) {
-    const int x0 = static_cast<int>(std::ceil(r.x() * scale)), x1 = static_cast<int>(std::floor(r.maxX() * scale));
-    const int y0 = static_cast<int>(std::ceil(r.y() * scale)), y1 = static_cast<int>(std::floor(r.maxY() * scale));
+    const int x0 = static_cast<int>(std::ceil(r.x() * scale)),
+              x1 = static_cast<int>(std::floor(r.maxX() * scale));
+    const int y0 = static_cast<int>(std::ceil(r.y() * scale)),
+              y1 = static_cast<int>(std::floor(r.maxY() * scale));
     int first = -1, last = -1;
     for (int x = std::max(0, x0); x < std::min(x1, shot.pixelWidth()); ++x)
         for (int y = std::max(0, y0); y < std::min(y1, shot.pixelHeight()); ++y) {

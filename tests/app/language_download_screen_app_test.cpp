@@ -33,26 +33,30 @@ std::string bundledPackText(const std::string& name) {
 // The bundle's pack set one version on, its list answered only once the
 // test lets it go (a bound only a hang reaches).
 class HeldPackServer {
-public:
+  public:
     HeldPackServer() {
-        auto config = foundation::readDictionary(foundation::resourcePath() + "/languages/" + kLanguagesConfigFile);
+        auto config = foundation::readDictionary(foundation::resourcePath() + "/languages/" +
+                                                 kLanguagesConfigFile);
         EXPECT_TRUE(config);
         if (config) config->set("version", config->getInt("version", 0) + 1);
-        const auto bytes = config ? foundation::serializePropertyList(*config, foundation::PlistFormat::Xml) : std::nullopt;
+        const auto bytes =
+            config ? foundation::serializePropertyList(*config, foundation::PlistFormat::Xml)
+                   : std::nullopt;
         config_ = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
         list_ = bundledPackText(kLanguagesListFile);
-        server_.server().Get(R"(/packs/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-            const std::string file = request.matches[1];
-            if (file == kLanguagesConfigFile) {
-                response.set_content(config_, "application/xml");
-            } else if (file == kLanguagesListFile) {
-                listAsked_ = true;
-                server_.waitForRelease(std::chrono::minutes(5));
-                response.set_content(list_, "application/xml");
-            } else {
-                response.set_content(bundledPackText(file), "application/xml");
-            }
-        });
+        server_.server().Get(R"(/packs/(.+))",
+                             [this](const httplib::Request& request, httplib::Response& response) {
+                                 const std::string file = request.matches[1];
+                                 if (file == kLanguagesConfigFile) {
+                                     response.set_content(config_, "application/xml");
+                                 } else if (file == kLanguagesListFile) {
+                                     listAsked_ = true;
+                                     server_.waitForRelease(std::chrono::minutes(5));
+                                     response.set_content(list_, "application/xml");
+                                 } else {
+                                     response.set_content(bundledPackText(file), "application/xml");
+                                 }
+                             });
         server_.start();
     }
     std::string baseURL() const { return server_.url("/packs"); }
@@ -61,14 +65,14 @@ public:
     bool listAsked() const { return listAsked_; }
     void release() { server_.release(); }
 
-private:
+  private:
     std::string config_, list_;
     std::atomic<bool> listAsked_{false};
     LoopbackServer server_;
 };
 
 class LanguageDownloadScreenAppTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         windowServices = true;  // the indicator and the alerts on the window
@@ -99,13 +103,14 @@ protected:
     // The download let go and run to its end, and its alert answered.
     void finishTheDownload() {
         server_->release();
-        ASSERT_TRUE(foundation::RunLoop::main().runUntilDone([] { return !IsLanguagePackUpdateRunning(); }, 120));
+        ASSERT_TRUE(foundation::RunLoop::main().runUntilDone(
+            [] { return !IsLanguagePackUpdateRunning(); }, 120));
         host->advance(0.5);
         host->finishAnimations();
     }
     ui::WaitIndicatorView* indicator() {
-        return static_cast<ui::WaitIndicatorView*>(
-            findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::WaitIndicatorView*>(&v); }));
+        return static_cast<ui::WaitIndicatorView*>(findShownView(
+            host->window(), [](ui::View& v) { return dynamic_cast<ui::WaitIndicatorView*>(&v); }));
     }
     std::unique_ptr<HeldPackServer> server_;
 };
@@ -114,7 +119,8 @@ protected:
 // reminder was marked as offered and never shown for the whole start (the
 // indicator counted as a screen over the pages). It shows over the
 // indicator, and its buttons take taps while the window is locked.
-TEST_F(LanguageDownloadScreenAppTest, TheStartReminderShowsOverADownloadThatBeganBeforeTheFirstFrame) {
+TEST_F(LanguageDownloadScreenAppTest,
+       TheStartReminderShowsOverADownloadThatBeganBeforeTheFirstFrame) {
     launchBeforeTheFirstTurn();
     ASSERT_NO_FATAL_FAILURE(waitForTheDownload());
     host->runPending();  // the first frame: the download's news, then what waited for the frame
@@ -144,7 +150,8 @@ TEST_F(LanguageDownloadScreenAppTest, KeysTypedDuringTheDownloadAreRefusedWithAW
         foundation::UserDefaults::standard().synchronize();
         launch({}, /*dismissReminder=*/false);
         ASSERT_NO_FATAL_FAILURE(waitForTheDownload());
-        ASSERT_TRUE(foundation::RunLoop::main().runUntilDone([&] { return indicator() != nullptr; }, 120));
+        ASSERT_TRUE(
+            foundation::RunLoop::main().runUntilDone([&] { return indicator() != nullptr; }, 120));
         host->advance(0.3);
         const std::string before = ShownInDump(dumpText(), "UILEDStandardView", /*label=*/false);
         ASSERT_TRUE(indicator()->keyNote().empty());
@@ -153,12 +160,14 @@ TEST_F(LanguageDownloadScreenAppTest, KeysTypedDuringTheDownloadAreRefusedWithAW
         ASSERT_FALSE(note.empty()) << "the pack has no words for it";
         const std::string dump = dumpText();
         EXPECT_NE(dump.find("\"" + note + "\""), std::string::npos) << dump;
-        EXPECT_EQ(ShownInDump(dump, "UILEDStandardView", /*label=*/false), before) << "a key reached the page";
+        EXPECT_EQ(ShownInDump(dump, "UILEDStandardView", /*label=*/false), before)
+            << "a key reached the page";
         writeSnapshotFile(std::string("download-keys-") + language + ".png");
 
         ASSERT_NO_FATAL_FAILURE(finishTheDownload());
         while (ui::AlertView::visibleAlert()) {
-            ASSERT_TRUE(tapLabelled(ui::AlertView::visibleAlert()->buttonTitleAtIndex(0))) << dumpText();
+            ASSERT_TRUE(tapLabelled(ui::AlertView::visibleAlert()->buttonTitleAtIndex(0)))
+                << dumpText();
             host->finishAnimations();
         }
         runScriptLines({"type 4", "type 2"});

@@ -179,17 +179,18 @@ TEST_P(LEDSkinContrastTest, NoKeyFaceIsWashedOutBesideTheOtherFacesOnItsCap) {
         for (ZRKeyboardNormalKey* key : shownKeys(host->window())) {
             if (key->imageView() && key->imageView()->alpha() < 1) continue;  // resting by design
             const ui::Rect whole = key->convertRect(key->bounds(), nullptr);
-            const std::vector<uint32_t> face = pixelsIn(frame, whole.insetBy(whole.width() * 0.2, whole.height() * 0.2), scale);
+            const ui::Rect region = whole.insetBy(whole.width() * 0.2, whole.height() * 0.2);
+            const std::vector<uint32_t> face = pixelsIn(frame, region, scale);
             if (face.empty()) continue;
             // The cap's colour at the region's top and bottom rows, above and
             // below the face (a face stands in the middle fifth of its cap),
             // averaged: the cap is a gradient from top to bottom.
-            const ui::Rect region = whole.insetBy(whole.width() * 0.2, whole.height() * 0.2);
             auto rowAt = [&](double y) {
                 std::vector<uint32_t> row;
                 const int py = std::clamp(static_cast<int>(y * scale), 0, frame.pixelHeight() - 1);
-                for (int px = static_cast<int>(std::ceil(region.x() * scale)); px < static_cast<int>(region.maxX() * scale); ++px)
-                    row.push_back(frame.pixel(px, py) & 0xFFFFFF);
+                const int left = static_cast<int>(std::ceil(region.x() * scale));
+                const int right = static_cast<int>(region.maxX() * scale);
+                for (int px = left; px < right; ++px) row.push_back(frame.pixel(px, py) & 0xFFFFFF);
                 return row;
             };
             const uint32_t top = mostCommon(rowAt(region.y())), bottom = mostCommon(rowAt(region.maxY() - 1 / scale));
@@ -221,8 +222,8 @@ TEST_P(LEDSkinContrastTest, NoKeyFaceIsWashedOutBesideTheOtherFacesOnItsCap) {
             for (const Face& f : faces) {
                 const bool washed = f.contrast < 0.8 * middle && f.inkChroma < f.capChroma + 25;
                 EXPECT_FALSE(washed) << GetParam() << " skin, module " << module << ": \"" << f.label << "\" reads "
-                                     << f.contrast << ":1 in a grey (#" << std::hex << f.ink << " on #" << f.cap << std::dec
-                                     << ") where its cap's faces read " << middle << ":1";
+                                     << f.contrast << ":1 in a grey (#" << std::hex << f.ink << " on #" << f.cap
+                                     << std::dec << ") where its cap's faces read " << middle << ":1";
             }
         }
     }
@@ -259,7 +260,8 @@ TEST_P(LEDSkinContrastTest, AMessageOnTheNumberLineIsOneColour) {
     std::vector<Inked> all;
     int farthest = 0;
     for (double y = numberLine.y(); y < numberLine.maxY(); y += 1 / scale) {
-        const std::vector<uint32_t> row = pixelsIn(frame, ui::Rect(numberLine.x(), y, numberLine.width(), 1 / scale), scale);
+        const ui::Rect band(numberLine.x(), y, numberLine.width(), 1 / scale);
+        const std::vector<uint32_t> row = pixelsIn(frame, band, scale);
         if (row.empty()) continue;
         const uint32_t ground = mostCommon(row);
         for (uint32_t p : row) {
@@ -289,7 +291,8 @@ TEST_P(LEDSkinContrastTest, AMessageOnTheNumberLineIsOneColour) {
         }
         const double t = weight > 0 ? along / weight : 0;
         for (int shift : {0, 8, 16}) {
-            const double expected = channelOf(i.ground, shift) + t * (channelOf(ink, shift) - channelOf(i.ground, shift));
+            const double from = channelOf(i.ground, shift);
+            const double expected = from + t * (channelOf(ink, shift) - from);
             if (std::abs(channelOf(i.pixel, shift) - expected) > 14) {
                 ++off;
                 break;

@@ -172,6 +172,7 @@ TEST_F(MailDraftAppTest, CtrlASelectsAFieldsWholeTextForWhatComesNext) {
         for (char c : std::string("old words")) runScriptLines({std::string("type ") + c}, 0.02);
         ASSERT_NE(f.shown().find("old words"), std::string::npos);
         runScriptLines({"key Ctrl+A"});
+        writeSnapshotFile(std::string("mail-select-all-") + f.name + ".png");
         for (char c : std::string("fresh@example.org")) runScriptLines({std::string("type ") + c}, 0.02);
         EXPECT_EQ(f.shown(), "fresh@example.org");
         runScriptLines({"key Ctrl+A", "key Backspace"});

@@ -23,7 +23,7 @@ namespace {
 // name, the type and the category path, each text a 32-bit little-endian
 // byte count and its bytes, then whether a description follows (0 here).
 class OldFavouritesFile {
-public:
+  public:
     std::vector<std::uint8_t> bytes;
     OldFavouritesFile& u32(std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -42,10 +42,13 @@ public:
 };
 
 // The three favourites of a sound file, and where each record ends.
-OldFavouritesFile threeFavourites() { return OldFavouritesFile().favourite("Alpha").favourite("Beta").favourite("Gamma"); }
+OldFavouritesFile threeFavourites() {
+    return OldFavouritesFile().favourite("Alpha").favourite("Beta").favourite("Gamma");
+}
 std::size_t endOfRecord(int records) {
     OldFavouritesFile f;
-    for (int i = 0; i < records; ++i) f.favourite(std::vector<std::string>{"Alpha", "Beta", "Gamma"}[i]);
+    for (int i = 0; i < records; ++i)
+        f.favourite(std::vector<std::string>{"Alpha", "Beta", "Gamma"}[i]);
     return f.size();
 }
 
@@ -62,28 +65,51 @@ std::vector<OldFileCase> oldFileCases() {
     cases.push_back({"three sound favourites", whole, {"Alpha", "Beta", "Gamma"}, false});
     cases.push_back({"an empty file", {}, {}, false});
     // A cut between two records leaves a shorter sound file.
-    cases.push_back({"cut after the second record", {whole.begin(), whole.begin() + endOfRecord(2)}, {"Alpha", "Beta"}, false});
-    cases.push_back({"cut inside the second record", {whole.begin(), whole.begin() + endOfRecord(1) + 9}, {"Alpha"}, true});
-    cases.push_back({"cut inside the third record's name", {whole.begin(), whole.begin() + endOfRecord(2) + 14},
-                     {"Alpha", "Beta"}, true});
+    cases.push_back({"cut after the second record",
+                     {whole.begin(), whole.begin() + endOfRecord(2)},
+                     {"Alpha", "Beta"},
+                     false});
+    cases.push_back({"cut inside the second record",
+                     {whole.begin(), whole.begin() + endOfRecord(1) + 9},
+                     {"Alpha"},
+                     true});
+    cases.push_back({"cut inside the third record's name",
+                     {whole.begin(), whole.begin() + endOfRecord(2) + 14},
+                     {"Alpha", "Beta"},
+                     true});
     std::vector<std::uint8_t> tail(whole.begin(), whole.begin() + endOfRecord(1));
     for (int i = 0; i < 40; ++i) tail.push_back(static_cast<std::uint8_t>(0xFF - 7 * i));
     cases.push_back({"random bytes after the first record", tail, {"Alpha"}, true});
-    cases.push_back({"a name longer than the file", OldFavouritesFile().favourite("Alpha").text("Math").u32(2).u32(9999).bytes,
-                     {"Alpha"}, true});
-    cases.push_back({"an empty name", OldFavouritesFile().favourite("Alpha").favourite("").favourite("Gamma").bytes,
-                     {"Alpha"}, true});
+    cases.push_back({"a name longer than the file",
+                     OldFavouritesFile().favourite("Alpha").text("Math").u32(2).u32(9999).bytes,
+                     {"Alpha"},
+                     true});
+    cases.push_back({"an empty name",
+                     OldFavouritesFile().favourite("Alpha").favourite("").favourite("Gamma").bytes,
+                     {"Alpha"},
+                     true});
     cases.push_back({"a description promised and missing",
-                     OldFavouritesFile().favourite("Alpha").text("Math").u32(2).text("Beta").u32(1).text("/G/").u32(1).bytes,
-                     {"Alpha"}, true});
+                     OldFavouritesFile()
+                         .favourite("Alpha")
+                         .text("Math")
+                         .u32(2)
+                         .text("Beta")
+                         .u32(1)
+                         .text("/G/")
+                         .u32(1)
+                         .bytes,
+                     {"Alpha"},
+                     true});
     std::vector<std::uint8_t> noise(64);
-    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(0xFF - 13 * i);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>(0xFF - 13 * i);
     cases.push_back({"random bytes", noise, {}, true});
     return cases;
 }
 
-class OldFavouritesAppTest : public FormulaBooksAppTest, public ::testing::WithParamInterface<OldFileCase> {
-protected:
+class OldFavouritesAppTest : public FormulaBooksAppTest,
+                             public ::testing::WithParamInterface<OldFileCase> {
+  protected:
     void SetUp() override {
         FormulaBooksAppTest::SetUp();
         ResetUserFilesForTesting();
@@ -108,10 +134,13 @@ TEST_P(OldFavouritesAppTest, WhatReadsIsListedAndADamagedFileIsKeptAsideAndNamed
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(favouriteNames(), listed);
     bool named = false;
-    for (const AlertRequest& alert : alerts->shown()) named = named || alert.message.find(old + ".damaged") != std::string::npos;
-    EXPECT_EQ(named, c.damaged) << (c.damaged ? "no alert names the kept copy" : "an alert over a sound file");
+    for (const AlertRequest& alert : alerts->shown())
+        named = named || alert.message.find(old + ".damaged") != std::string::npos;
+    EXPECT_EQ(named, c.damaged) << (c.damaged ? "no alert names the kept copy"
+                                              : "an alert over a sound file");
     if (c.damaged) {
-        EXPECT_EQ(foundation::readFileBytes(old + ".damaged"), c.bytes) << "no copy of the damaged file";
+        EXPECT_EQ(foundation::readFileBytes(old + ".damaged"), c.bytes)
+            << "no copy of the damaged file";
     } else {
         EXPECT_FALSE(foundation::fileExists(old + ".damaged"));
     }
@@ -125,13 +154,16 @@ TEST_P(OldFavouritesAppTest, WhatReadsIsListedAndADamagedFileIsKeptAsideAndNamed
     showPage();
     EXPECT_EQ(favouriteNames(), listed);
     for (const AlertRequest& alert : alerts->shown())
-        EXPECT_EQ(alert.message.find("FormulasFavorites"), std::string::npos) << "told again: " << alert.message;
+        EXPECT_EQ(alert.message.find("FormulasFavorites"), std::string::npos)
+            << "told again: " << alert.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(OldFiles, OldFavouritesAppTest, ::testing::ValuesIn(oldFileCases()), [](const auto& info) {
-    std::string name;
-    for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(OldFiles, OldFavouritesAppTest, ::testing::ValuesIn(oldFileCases()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char ch : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
 
 }  // namespace

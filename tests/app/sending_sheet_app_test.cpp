@@ -22,14 +22,16 @@ bool dumpShows(const std::string& dump, const std::string& text) {
         size_t end = dump.find('\n', start);
         if (end == std::string::npos) end = dump.size();
         const std::string line = dump.substr(start, end - start);
-        if (line.find("\"" + text + "\"") != std::string::npos && line.find(") hidden") == std::string::npos) return true;
+        if (line.find("\"" + text + "\"") != std::string::npos &&
+            line.find(") hidden") == std::string::npos)
+            return true;
         start = end + 1;
     }
     return false;
 }
 
 class SendingSheetAppTest : public RealPagesAppTest {
-protected:
+  protected:
     static std::string word(const char* key, const char* english) {
         return LanguageManager::shared().getText(key, "UILED", english);
     }
@@ -42,7 +44,8 @@ protected:
         showModule(kModuleBasic);
         ASSERT_TRUE(tapLabelled(word("kUILEDToolbar_Mail", "Mail"))) << dumpText();
         host->finishAnimations();
-        ASSERT_TRUE(tapLabelled(word("kUILEDToolbar_FromExtended", "Send from extended memory"))) << dumpText();
+        ASSERT_TRUE(tapLabelled(word("kUILEDToolbar_FromExtended", "Send from extended memory")))
+            << dumpText();
         host->finishAnimations();
         settle();
     }
@@ -57,11 +60,13 @@ TEST_F(SendingSheetAppTest, AnEmptyMemorySheetSaysWhatIsMissingUnderATitleInTheI
         openMemorySheet();
         if (HasFatalFailure()) return;
         const std::string dump = dumpText();
-        ASSERT_TRUE(dumpShows(dump, word("kUILEDMod_SelectMemory", "Select Memory To Send"))) << dump;
+        ASSERT_TRUE(dumpShows(dump, word("kUILEDMod_SelectMemory", "Select Memory To Send")))
+            << dump;
         const std::string missing = word("kUILEDMod_NoMemoryToSend", "");
         ASSERT_FALSE(missing.empty()) << "the pack has no sentence for it";
         EXPECT_TRUE(dumpShows(dump, missing)) << dump;
-        ui::View* bar = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::QMHeaderBar*>(&v); });
+        ui::View* bar = findShownView(
+            host->window(), [](ui::View& v) { return dynamic_cast<ui::QMHeaderBar*>(&v); });
         ASSERT_NE(bar, nullptr);
         ui::Label* title = static_cast<ui::QMHeaderBar*>(bar)->titleLabel();
         ASSERT_NE(title, nullptr);
@@ -71,7 +76,8 @@ TEST_F(SendingSheetAppTest, AnEmptyMemorySheetSaysWhatIsMissingUnderATitleInTheI
         const std::string family = gfx::matchedFamily(drawn.textsOf(*title).front().font);
         EXPECT_EQ(family.find("Serif"), std::string::npos) << family;
         EXPECT_EQ(family, gfx::matchedFamily(InterfaceFont));
-        writeSnapshotFile("sending-sheet-empty-" + std::to_string(static_cast<int>(host->window().bounds().height())) +
+        writeSnapshotFile("sending-sheet-empty-" +
+                          std::to_string(static_cast<int>(host->window().bounds().height())) +
                           ".png");
         // A stored number fills the list, and the sentence goes.
         host->pressKey(ui::Key::Escape);
@@ -87,10 +93,12 @@ TEST_F(SendingSheetAppTest, AnEmptyMemorySheetSaysWhatIsMissingUnderATitleInTheI
         settle();
         ASSERT_TRUE(tapLabelled(word("kUILEDToolbar_Mail", "Mail"))) << dumpText();
         host->finishAnimations();
-        ASSERT_TRUE(tapLabelled(word("kUILEDToolbar_FromExtended", "Send from extended memory"))) << dumpText();
+        ASSERT_TRUE(tapLabelled(word("kUILEDToolbar_FromExtended", "Send from extended memory")))
+            << dumpText();
         host->finishAnimations();
         settle();
-        EXPECT_FALSE(dumpShows(dumpText(), missing)) << "the sentence stays over a list that has a row";
+        EXPECT_FALSE(dumpShows(dumpText(), missing))
+            << "the sentence stays over a list that has a row";
         quitApp();
     });
 }

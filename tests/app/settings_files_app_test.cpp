@@ -34,7 +34,7 @@ using file_damage::typeOf;
 constexpr const char* kFormats = "\"Europa\\nUSA\\nFrance\"";
 
 class SettingsFilesAppTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         useRecordingControllers = false;
@@ -87,7 +87,9 @@ protected:
             if (alert.message.find(text) != std::string::npos) return &alert;
         return nullptr;
     }
-    static std::string settingsPath() { return foundation::appDataPath() + "/" + kSettingsFileName; }
+    static std::string settingsPath() {
+        return foundation::appDataPath() + "/" + kSettingsFileName;
+    }
     // The text of the shown row that has a check mark; empty when none has.
     std::string checkedRow() {
         host->window().renderFrame();
@@ -111,9 +113,10 @@ TEST_F(SettingsFilesAppTest, AFreshStartTakesTheLocalesNumberFormat) {
         const char* format;
     };
     const Case cases[] = {
-        {"fr_FR", "France"}, {"fr_CA", "France"}, {"sv_SE", "France"}, {"nb_NO", "France"}, {"pl_PL", "France"},
-        {"cs_CZ", "France"}, {"ru_RU", "France"}, {"de_DE", "Europa"}, {"es_ES", "Europa"}, {"it_IT", "Europa"},
-        {"pt_BR", "Europa"}, {"en_US", "USA"},    {"en_GB", "USA"},    {"ja_JP", "USA"},
+        {"fr_FR", "France"}, {"fr_CA", "France"}, {"sv_SE", "France"}, {"nb_NO", "France"},
+        {"pl_PL", "France"}, {"cs_CZ", "France"}, {"ru_RU", "France"}, {"de_DE", "Europa"},
+        {"es_ES", "Europa"}, {"it_IT", "Europa"}, {"pt_BR", "Europa"}, {"en_US", "USA"},
+        {"en_GB", "USA"},    {"ja_JP", "USA"},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -147,7 +150,8 @@ TEST_F(SettingsFilesAppTest, ASettingsFileWithoutASoundOrSkinShowsTheOnesInForce
         const std::string skinFile = foundation::appDataPath() + "/" + kSkinSettingsFileName;
         foundation::removeItem(skinFile);
         if (*skinFileSays) {
-            ASSERT_TRUE(foundation::writePropertyList(skinFile, foundation::Dictionary{{"SKIN_KEY", skinFileSays}}));
+            ASSERT_TRUE(foundation::writePropertyList(
+                skinFile, foundation::Dictionary{{"SKIN_KEY", skinFileSays}}));
         }
         const std::string skin = *skinFileSays ? skinFileSays : "Default";
 
@@ -184,7 +188,8 @@ struct Unreadable {
     const char* name;
     mode_t type;
 };
-const Unreadable kUnreadable[] = {{Damage::Folder, "folder", S_IFDIR}, {Damage::Fifo, "FIFO", S_IFIFO}};
+const Unreadable kUnreadable[] = {{Damage::Folder, "folder", S_IFDIR},
+                                  {Damage::Fifo, "FIFO", S_IFIFO}};
 
 // Mended: with settings.dat a folder or a FIFO the program started on the
 // defaults without a word, and every change was gone at the next start (the
@@ -228,7 +233,8 @@ TEST_F(SettingsFilesAppTest, AnUnreadablePreferencesFileIsSetAsideAndTheChoiceIs
         startOverInAnEmptyHome();
         launch();
         restart();
-        const std::string preferences = foundation::applicationPreferencesPath() + "/" + foundation::UserDefaults::kStandardFileName;
+        const std::string preferences = foundation::applicationPreferencesPath() + "/" +
+                                        foundation::UserDefaults::kStandardFileName;
         std::mt19937 random(7);
         file_damage::placeDamage(u.damage, preferences, {}, random, home.str() + "/elsewhere");
 
@@ -240,13 +246,16 @@ TEST_F(SettingsFilesAppTest, AnUnreadablePreferencesFileIsSetAsideAndTheChoiceIs
         for (const AlertRequest& alert : alerts->visible())
             if (alert.title == reminder) shown = &alert;
         ASSERT_NE(shown, nullptr) << "no reminder";
-        while (!alerts->visible().empty() && alerts->visible().front().title != reminder) alerts->press(0);
+        while (!alerts->visible().empty() && alerts->visible().front().title != reminder)
+            alerts->press(0);
         ASSERT_TRUE(alerts->press(2));
         host->advance(0.5);
         restart();
         launch({}, /*dismissReminder=*/false);
-        for (const AlertRequest& alert : alerts->shown()) EXPECT_NE(alert.title, reminder) << "the choice was lost";
-        EXPECT_EQ(alertSaying(foundation::UserDefaults::kStandardFileName), nullptr) << "a second alert";
+        for (const AlertRequest& alert : alerts->shown())
+            EXPECT_NE(alert.title, reminder) << "the choice was lost";
+        EXPECT_EQ(alertSaying(foundation::UserDefaults::kStandardFileName), nullptr)
+            << "a second alert";
         quitApp();
     }
 }
@@ -264,11 +273,13 @@ TEST_F(SettingsFilesAppTest, AnUnreadableServerFileIsNamedAtStart) {
     };
     const Case cases[] = {
         {"an unescaped ampersand",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>StorePageURL</key>"
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+         "version=\"1.0\"><dict><key>StorePageURL</key>"
          "<string>https://store.example/?id=1&lang=en</string></dict></plist>\n",
          true},
         {"the ampersand escaped",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>StorePageURL</key>"
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+         "version=\"1.0\"><dict><key>StorePageURL</key>"
          "<string>https://store.example/?id=1&amp;lang=en</string></dict></plist>\n",
          false},
         {"nothing at the path", nullptr, true},

@@ -197,7 +197,8 @@ void LoadSettings() {
     LoadSkin();
     // A settings file without a skin shows the skin in force (the skin
     // file's, else the default), ticked on the skin page.
-    if (!namesSomething(*SettingsDictionary, kSetting_Skin)) SettingsDictionary->set(kSetting_Skin, GetSkinName(SkinDictionary));
+    if (!namesSomething(*SettingsDictionary, kSetting_Skin))
+        SettingsDictionary->set(kSetting_Skin, GetSkinName(SkinDictionary));
 }
 
 bool SaveSettings() {

@@ -49,7 +49,9 @@ void WaitIndicatorView::refuseTypedKey() {
     keyNoteLabel_->setHidden(keyNoteWords_.empty());
 }
 
-std::string WaitIndicatorView::keyNote() const { return keyNoteLabel_->isHidden() ? std::string() : keyNoteLabel_->text(); }
+std::string WaitIndicatorView::keyNote() const {
+    return keyNoteLabel_->isHidden() ? std::string() : keyNoteLabel_->text();
+}
 
 void WaitIndicatorView::show(const std::string& text) {
     label_->setText(text);
