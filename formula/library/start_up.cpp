@@ -70,11 +70,14 @@ LegacyFavorites readLegacyFavorites(std::span<const std::uint8_t> bytes) {
 
 void migrateLegacyFavorites(QMFormulaDictionary favorites) {
     const std::string legacyPath = documentsFile("FormulasFavorites.sav");
-    // Sound only when every record reads up to the end. A damaged file is
+    // Sound only when it holds records, each read up to the end (an empty
+    // file counts as damaged, as for every user file). A damaged file is
     // kept aside as ".damaged" and the user told, as every user file is;
     // the favourites before the damage still move in.
-    const foundation::UserFileBytes file = foundation::readUserFile(
-        legacyPath, [](std::span<const std::uint8_t> bytes) { return readLegacyFavorites(bytes).whole; });
+    const foundation::UserFileBytes file =
+        foundation::readUserFile(legacyPath, [](std::span<const std::uint8_t> bytes) {
+            return !bytes.empty() && readLegacyFavorites(bytes).whole;
+        });
     std::optional<std::vector<std::uint8_t>> bytes;
     if (file.status == foundation::UserFileStatus::Read) bytes = file.bytes;
     // The copy holds what the damaged file held; without it the file stays

@@ -63,7 +63,7 @@ std::vector<OldFileCase> oldFileCases() {
     std::vector<OldFileCase> cases;
     const std::vector<std::uint8_t> whole = threeFavourites().bytes;
     cases.push_back({"three sound favourites", whole, {"Alpha", "Beta", "Gamma"}, false});
-    cases.push_back({"an empty file", {}, {}, false});
+    cases.push_back({"an empty file", {}, {}, true});
     // A cut between two records leaves a shorter sound file.
     cases.push_back({"cut after the second record",
                      {whole.begin(), whole.begin() + endOfRecord(2)},
