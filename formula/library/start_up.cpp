@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -41,39 +43,48 @@ QMFormulaDictionary readRoot(const char* file, QMFormulaDictionary (*makeNew)())
     return root ? *root : makeNew();
 }
 
-// Reads every sound record of the old favourites file into new items.
-std::vector<QMFormulaDictionary> readLegacyFavorites(std::span<const std::uint8_t> bytes) {
+// The old favourites file: its records one after the other, to its end.
+// A damaged record stops the reading; the records before it are sound.
+struct LegacyFavorites {
     std::vector<QMFormulaDictionary> items;
+    bool whole = true;  // every record read, up to the file's end
+};
+
+LegacyFavorites readLegacyFavorites(std::span<const std::uint8_t> bytes) {
+    LegacyFavorites read;
     ByteCursor in(bytes);
-    for (;;) {
+    while (!in.atEnd()) {
         FORMULA_NODE_INFO record{};
-        if (!ReadFavoriteRecord(&record, in)) break;
+        if (!ReadFavoriteRecord(&record, in)) {
+            read.whole = false;
+            break;
+        }
         QMFormulaDictionary item = FormulaEngine::dictionaryForNode(record.m_NodeInfo);
         FormulaEngine::generateUUIDForAllItem(item);
-        items.push_back(item);
+        read.items.push_back(item);
         DeleteFormulaDes(&record.m_NodeInfo.pFormulasDes);
         DeleteFormulaDetail(&record.m_NodeInfo.pFormulasDet);
     }
-    return items;
+    return read;
 }
 
 void migrateLegacyFavorites(QMFormulaDictionary favorites) {
     const std::string legacyPath = documentsFile("FormulasFavorites.sav");
-    // A file whose first record is sound is read; the records after a
-    // damaged one are lost with the file, as they always were.
-    const foundation::UserFileBytes file = foundation::readUserFile(legacyPath, [](std::span<const std::uint8_t> bytes) {
-        FORMULA_NODE_INFO record{};
-        ByteCursor in(bytes);
-        const bool sound = ReadFavoriteRecord(&record, in);
-        DeleteFormulaDes(&record.m_NodeInfo.pFormulasDes);
-        DeleteFormulaDetail(&record.m_NodeInfo.pFormulasDet);
-        return sound;
-    });
-    // A damaged file goes once its copy is kept, so the user hears of it once.
-    if (file.status == foundation::UserFileStatus::Damaged && foundation::fileExists(legacyPath + ".damaged"))
-        foundation::removeItem(legacyPath);
-    if (file.status != foundation::UserFileStatus::Read) return;
-    std::vector<QMFormulaDictionary> migrated = readLegacyFavorites(file.bytes);
+    // Sound only when it holds records, each read up to the end (an empty
+    // file counts as damaged, as for every user file). A damaged file is
+    // kept aside as ".damaged" and the user told, as every user file is;
+    // the favourites before the damage still move in.
+    const foundation::UserFileBytes file =
+        foundation::readUserFile(legacyPath, [](std::span<const std::uint8_t> bytes) {
+            return !bytes.empty() && readLegacyFavorites(bytes).whole;
+        });
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (file.status == foundation::UserFileStatus::Read) bytes = file.bytes;
+    // The copy holds what the damaged file held; without it the file stays
+    // for the next start.
+    if (file.status == foundation::UserFileStatus::Damaged) bytes = foundation::readFileBytes(legacyPath + ".damaged");
+    if (!bytes) return;
+    const std::vector<QMFormulaDictionary> migrated = readLegacyFavorites(*bytes).items;
     auto children = favorites.formulaChildArray();
     const std::size_t before = children ? children->size() : 0;
     for (const QMFormulaDictionary& item : migrated) FormulaEngine::insertItem(item, favorites);

@@ -375,6 +375,17 @@ ui::View* AppTest::findShownView(ui::View& root, const std::function<bool(ui::Vi
     return nullptr;
 }
 
+int AppTest::alertsTitled(const std::string& title) {
+    int count = 0;
+    std::function<void(ui::View&)> walk = [&](ui::View& view) {
+        if (auto* alert = dynamic_cast<ui::AlertView*>(&view); alert && alert->title() == title) ++count;
+        for (const auto& child : view.subviews())
+            if (child) walk(*child);
+    };
+    walk(host->window());
+    return count;
+}
+
 ui::View* AppTest::barBackControl() {
     return findShownView(host->window(), [](ui::View& v) {
         auto* button = dynamic_cast<ui::Button*>(&v);

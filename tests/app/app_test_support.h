@@ -131,6 +131,9 @@ protected:
     // The first view under `root` (itself included), shown, that `match`
     // accepts; hidden views and what they hold are passed over.
     static ui::View* findShownView(ui::View& root, const std::function<bool(ui::View&)>& match);
+    // How many alerts of that title the window holds, shown or hidden under
+    // another: a question asked twice is two.
+    int alertsTitled(const std::string& title);
     // The back control of a page's top bar: the button at its left end.
     ui::View* barBackControl();
     // `text` put on the clipboard and pasted with Ctrl+V, as a desktop user pastes.

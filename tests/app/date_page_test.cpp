@@ -6,7 +6,10 @@
 // goes to the background and comes back stopped at zero, rung only once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "button_ink.h"
 #include "checker_run.h"
 #include "countdown_driver.h"
 #include "screen_checks.h"
@@ -38,6 +42,9 @@
 #include "foundation/time_zone.h"
 #include "shell/settings_store.h"
 #include "services/local_notification_center.h"
+#include "shell/language_manager.h"
+#include "graphics/text_metrics.h"
+#include "ui/drawn_text_log.h"
 
 namespace {
 
@@ -74,7 +81,8 @@ protected:
     void launchIntoAddEvent(UIAddEditCounterViewController*& editor) {
         launch();
         UICounterViewCtrl& counters = showCounterList();
-        ASSERT_TRUE(tapLabelled("Add")) << dumpText();
+        // Named in the chosen language.
+        ASSERT_TRUE(tapLabelled(LanguageManager::shared().getText("kAddItem", "DateCal", "Add"))) << dumpText();
         host->finishAnimations();
         run(0.6);
         editor = counters.listView()->editor();
@@ -388,6 +396,8 @@ TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage)
 // event's typed name was lost. The close now asks first ("Unsaved
 // changes"): "Keep editing" keeps the program and the form with the name;
 // "Discard" ends the program. An untouched form lets the window close.
+// Mended too: the desktop's one close (the window's close, then the quit)
+// asked twice, and "Keep editing" left the second question in front.
 TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "typed" : "untouched");
@@ -404,8 +414,11 @@ TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
         settle();
         ASSERT_NE(ui::AlertView::visibleAlert(), nullptr) << "no question";
         EXPECT_EQ(ui::AlertView::visibleAlert()->title(), "Unsaved changes");
+        // One close (the window's close and the desktop's quit) asks once.
+        EXPECT_EQ(alertsTitled("Unsaved changes"), 1) << dumpText();
         ASSERT_TRUE(tapLabelled("Keep editing")) << dumpText();
         settle();
+        EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr) << "a second question stayed in front";
         EXPECT_FALSE(ui::Application::shared().isTerminated());
         EXPECT_EQ(editor->nameField()->text(), "Dentist");
         EXPECT_FALSE(host->closeWindow());
@@ -414,6 +427,56 @@ TEST_F(DatePageTest, ClosingTheWindowOverAddEventWithATypedNameAsksFirst) {
         EXPECT_TRUE(ui::Application::shared().isTerminated());
         quitApp();
     }
+}
+
+
+// Mended: "Unsaved changes" cut its first button's title to "Keep…ting"
+// (German "Weit…iten") at the window's scales 1.5 and 2, while the dump
+// held the whole title. Read from the pixels: on every scale the desktop
+// gives the window, each button's white ink spans the whole title's width
+// at the font it is drawn in, and stays inside the button.
+TEST_F(DatePageTest, TheUnsavedQuestionShowsEachButtonsWholeTitle) {
+    bool first = true;
+    for (const double windowScale : {1.0, 1.5, 2.0})
+        for (const char* language : {"English", "German"}) {
+            SCOPED_TRACE(std::string(language) + " at " + std::to_string(windowScale));
+            if (!first) startOverInAnEmptyHome();
+            first = false;
+            scale = windowScale;
+            chooseLanguageBeforeLaunch(language);
+            UIAddEditCounterViewController* editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(launchIntoAddEvent(editor));
+            ASSERT_TRUE(host->tap(editor->nameField()));
+            for (char c : std::string("Dentist")) runScriptLines({std::string("type ") + c});
+            ui::DrawnTextLog drawn;  // open while the question is drawn
+            EXPECT_FALSE(host->closeWindow());
+            settle();
+            host->finishAnimations();
+            ui::AlertView* question = ui::AlertView::visibleAlert();
+            ASSERT_NE(question, nullptr) << "no question";
+            host->window().renderFrame();
+            const gfx::Image shot = host->snapshot();
+            for (int i = 0; i < question->numberOfButtons(); ++i) {
+                auto* button = dynamic_cast<ui::Button*>(question->buttonView(i));
+                ASSERT_NE(button, nullptr);
+                const std::string title = question->buttonTitleAtIndex(i);
+                SCOPED_TRACE(title);
+                const std::vector<gfx::DrawnText>& texts = drawn.textsOf(*button->titleLabel());
+                ASSERT_FALSE(texts.empty()) << "the title was not drawn";
+                const double whole = button_ink::wholeInkWidth(title, texts.front().font, windowScale);
+                const ui::Rect r = button->convertRect(button->bounds(), nullptr);
+                const std::optional<button_ink::Columns> ink = button_ink::whiteInkIn(shot, r, windowScale);
+                ASSERT_TRUE(ink.has_value()) << "no title on the button";
+                // Within two points of the whole title's ink (its edge pixels
+                // blend by where they fall); a title cut short loses letters.
+                EXPECT_GE(ink->width(), whole - 2) << "the title is cut";
+                EXPECT_GT(ink->left, r.x());
+                EXPECT_LT(ink->right, r.maxX());
+            }
+            writeSnapshotFile(std::string("unsaved-question-") + language + "-" + std::to_string(windowScale) + ".png");
+            ASSERT_TRUE(tapLabelled(question->buttonTitleAtIndex(question->cancelButtonIndex())));
+            quitApp();
+        }
 }
 
 // Mended: Add Event asked about a typed name only when the window closed;

@@ -306,7 +306,13 @@ std::string bundleText(const std::string& name) {
 
 const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
 
-Bytes configOfVersion(int version) {
+// The bundle's pack set's version, and the one a server offers as newer:
+// read from the bundle, so that a new version of the packs leaves the test
+// as it was.
+long long bundledSetVersion() { return LanguageConfigVersion(foundation::resourcePath() + "/languages"); }
+long long newerSetVersion() { return bundledSetVersion() + 1; }
+
+Bytes configOfVersion(long long version) {
     return std::string(kPlistHead) + "<dict><key>version</key><integer>" + std::to_string(version) +
            "</integer></dict></plist>\n";
 }
@@ -342,7 +348,7 @@ std::vector<LanguageBadCase> languageBadCases() {
 }
 
 Bytes badLanguageFile(LanguageFile file, Bad bad) {
-    const Bytes good = file == LanguageFile::Config ? configOfVersion(11)
+    const Bytes good = file == LanguageFile::Config ? configOfVersion(newerSetVersion())
                        : file == LanguageFile::List ? listWithGerman(99)
                                                     : servedGerman();
     switch (bad) {
@@ -352,7 +358,7 @@ Bytes badLanguageFile(LanguageFile file, Bad bad) {
         case Bad::OutOfRange:
             // A version below the installed one; a list naming a pack that
             // would leave the folder; a pack with no module's words.
-            return file == LanguageFile::Config ? configOfVersion(-11)
+            return file == LanguageFile::Config ? configOfVersion(-newerSetVersion())
                    : file == LanguageFile::List
                        ? std::string(kPlistHead) +
                              "<array><dict><key>name</key><string>../German</string><key>version</key>"
@@ -360,7 +366,7 @@ Bytes badLanguageFile(LanguageFile file, Bad bad) {
                        : std::string(kPlistHead) + "<dict/></plist>\n";
         case Bad::WrongType:
             // An array where a dictionary belongs, and the other way round.
-            return file == LanguageFile::List ? configOfVersion(11)
+            return file == LanguageFile::List ? configOfVersion(newerSetVersion())
                                               : std::string(kPlistHead) + "<array><string>German</string></array></plist>\n";
         case Bad::OffsetOnALength:
         case Bad::SubnormalFactor:
@@ -373,7 +379,7 @@ Bytes badLanguageFile(LanguageFile file, Bad bad) {
 class LanguageDownloadAppTest : public DownloadAppTest, public ::testing::WithParamInterface<LanguageBadCase> {
 protected:
     void serveGoodSet() {
-        server.put("/languages/languages_config.plist", configOfVersion(11));
+        server.put("/languages/languages_config.plist", configOfVersion(newerSetVersion()));
         server.put("/languages/languages.plist", listWithGerman(99));
         server.put("/languages/German.plist", servedGerman());
         server.put("/languages/English.plist", bundleText("English.plist"));
@@ -409,14 +415,14 @@ protected:
         EXPECT_NE(shown.find("Einstellungen"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("Neunundneunzig"), std::string::npos);
         EXPECT_EQ(listedGermanVersion(), 4);
-        EXPECT_EQ(LanguageConfigVersion(cacheFolder()), 10);
+        EXPECT_EQ(LanguageConfigVersion(cacheFolder()), bundledSetVersion());
     }
     void expectServedGerman() {
         const std::string shown = shownWords();
         EXPECT_NE(shown.find("Neunundneunzig"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("Einstellungen"), std::string::npos);
         EXPECT_EQ(listedGermanVersion(), 99);
-        EXPECT_EQ(LanguageConfigVersion(cacheFolder()), 11);
+        EXPECT_EQ(LanguageConfigVersion(cacheFolder()), newerSetVersion());
     }
 };
 

@@ -422,6 +422,8 @@ TEST_F(FormulaRowActionsAppTest, TypedWorkOnAnEditorScreenGoesOnlyWhenTheUserSay
 // typed was lost. The close now asks Escape's question: "Keep editing"
 // keeps the program, the screen and the typed text; "Discard" ends the
 // program. A screen nothing was typed into lets the window close at once.
+// Mended too: the desktop's one close (the window's close, then the quit)
+// asked twice, and "Keep editing" left the second question in front.
 TEST_F(FormulaRowActionsAppTest, ClosingTheWindowOverTypedWorkAsksFirst) {
     for (const EditorScreen& screen : editorScreens()) {
         SCOPED_TRACE(screen.name);
@@ -440,7 +442,11 @@ TEST_F(FormulaRowActionsAppTest, ClosingTheWindowOverTypedWorkAsksFirst) {
         calm();
         ASSERT_NE(alert(), nullptr) << "no question";
         EXPECT_EQ(alert()->title(), "Unsaved changes");
+        // One close (the window's close and the desktop's quit) asks once.
+        EXPECT_EQ(alertsTitled("Unsaved changes"), 1);
         ASSERT_TRUE(tapLabel("Keep editing"));
+        calm();
+        EXPECT_EQ(alert(), nullptr) << "a second question stayed in front";
         EXPECT_FALSE(ui::Application::shared().isTerminated());
         ASSERT_NE(list().editorPage(), nullptr);
         EXPECT_NE(typedText(box).find("Kept"), std::string::npos) << "the typed text is gone";

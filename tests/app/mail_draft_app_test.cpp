@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,46 @@ const MailForm kMailForms[] = {
                                 "tap Send"}},
     {"loan schedule", {"module 4", "tap LOAN", "tap CALC", "tap Mail"}},
 };
+
+// Mended: Ctrl+A in a mail field did not select its text, so what was
+// typed next went after it (a feedback subject became "Zorvex Pro
+// Feedbackfresh"). Ctrl+A selects the whole text as in any text field:
+// what is typed next replaces it, and Backspace takes it all away.
+TEST_F(MailDraftAppTest, CtrlASelectsAFieldsWholeTextForWhatComesNext) {
+    MailComposeSheetService* service = startAndOpen({"menu Feedback"});
+    ASSERT_NE(service, nullptr);
+    services::MailComposeViewController& sheet = *service->sheet();
+    struct FieldCase {
+        const char* name;
+        ui::View* field;
+        std::function<std::string()> shown;  // what the message the sheet sends holds
+    };
+    auto joined = [](const std::vector<std::string>& addresses) {
+        std::string out;
+        for (const std::string& a : addresses) out += (out.empty() ? "" : ", ") + a;
+        return out;
+    };
+    const FieldCase fields[] = {
+        {"To", sheet.toField(), [&] { return joined(sheet.message().to); }},
+        {"Subject", sheet.subjectField(), [&] { return sheet.message().subject; }},
+        {"body", sheet.bodyField(), [&] { return sheet.message().body; }},
+    };
+    for (const FieldCase& f : fields) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.field, nullptr);
+        ASSERT_TRUE(host->tap(f.field));
+        for (char c : std::string("old words")) runScriptLines({std::string("type ") + c}, 0.02);
+        ASSERT_NE(f.shown().find("old words"), std::string::npos);
+        runScriptLines({"key Ctrl+A"});
+        writeSnapshotFile(std::string("mail-select-all-") + f.name + ".png");
+        for (char c : std::string("fresh@example.org")) runScriptLines({std::string("type ") + c}, 0.02);
+        EXPECT_EQ(f.shown(), "fresh@example.org");
+        runScriptLines({"key Ctrl+A", "key Backspace"});
+        EXPECT_EQ(f.shown(), "");
+        runScriptLines({"type x"});
+        EXPECT_EQ(f.shown(), "x");
+    }
+}
 
 // Mended: with text typed into a mail form, closing the window (as the
 // desktop asks the program to end) ended the program and nothing was kept,

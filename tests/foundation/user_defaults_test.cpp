@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -65,20 +67,29 @@ TEST(UserDefaultsTest, DamagedFileStartsEmptyAndIsRepairedOnSave) {
     EXPECT_EQ(readFileText(file.string() + ".damaged"), "<plist><dict><key>broken");
 }
 
-TEST(UserDefaultsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+// Mended: a preferences file that could not be read (a dangling link, a
+// folder, a FIFO) was left in place and refused every save, so each choice
+// was lost at the next start without a word. What stands there is moved
+// aside whole (a link stays a link, never written through), the user is
+// told once, and the choices are kept in a file of their own.
+TEST(UserDefaultsTest, AFileThatCannotBeReadIsSetAsideAndTheChoicesAreKept) {
     resetUserFilesForTesting();
+    std::vector<std::string> resets;
+    setUserFileReporter({.fileReset = [&](const std::string& path) { resets.push_back(path); }, .saveFailed = {}});
     TemporaryFolder temp;
     const auto file = temp.path() / "prefs.plist";
-    // A dangling link in its place: the user's, never replaced by a file.
     ASSERT_EQ(::symlink((temp.str() + "/elsewhere.plist").c_str(), file.c_str()), 0);
     {
         UserDefaults defaults(file);
         defaults.setInteger("countOpenApp", 1);
-        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_TRUE(defaults.synchronize());
     }
     std::error_code ec;
-    EXPECT_TRUE(std::filesystem::is_symlink(file, ec));
+    EXPECT_TRUE(std::filesystem::is_symlink(file.string() + ".damaged", ec));
     EXPECT_FALSE(fileExists(temp.str() + "/elsewhere.plist"));
+    EXPECT_EQ(UserDefaults(file).integer("countOpenApp"), 1);
+    EXPECT_EQ(resets, std::vector<std::string>{file.string()});
+    setUserFileReporter({});
     resetUserFilesForTesting();
 }
 

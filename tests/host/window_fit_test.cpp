@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -47,6 +48,11 @@ TEST(WindowFit, ZoomKeysStepByAQuarterWithinTheLimits) {
     EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.25, 1), 1.5);
     EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.25, -1), 1.0);
     EXPECT_DOUBLE_EQ(host::steppedWindowScale(0.5, -1), 0.5);
+    // Mended: Ctrl+minus went on to 0.75 and 0.5, where the text cannot be
+    // read; a window started smaller on a small display keeps its scale.
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.0, -1), 1.0);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(0.75, -1), 0.75);
+    EXPECT_DOUBLE_EQ(host::steppedWindowScale(0.75, 1), 1.0);
     EXPECT_DOUBLE_EQ(host::steppedWindowScale(6, 1), 6);
     EXPECT_DOUBLE_EQ(host::steppedWindowScale(1.3, 0), 1.25);
 }
@@ -118,13 +124,27 @@ TEST(WindowFit, AScaleAskedOnTheCommandLineIsCappedToWhatFits) {
     }
 }
 
-// Mended: a border drag left the window 80 pixels wide.
-TEST(WindowFit, TheSmallestWindowShowsThePhoneAtHalfItsSize) {
-    for (auto [height, expected] : {std::pair{480.0, 240}, std::pair{568.0, 284}}) {
-        const host::WindowSize smallest = host::smallestWindowSize(320, height);
-        EXPECT_EQ(smallest.width, 160);
-        EXPECT_EQ(smallest.height, expected);
-        EXPECT_GE(host::placePhone(smallest.width, smallest.height, 320, height).scale, 0.5);
+// Mended: a border drag left the window 80 pixels wide. Mended later: it
+// went down to half the phone's size, where the text cannot be read; now
+// one pixel per point, or the scale the window started at on a display too
+// small for that, but never below half.
+TEST(WindowFit, TheSmallestWindowShowsThePhoneReadable) {
+    struct Case {
+        double phoneHeight, startScale;
+        int width, height;
+    };
+    const Case cases[] = {
+        {480, 1.5, 320, 480}, {568, 2, 320, 568},     // a display that shows one point a pixel
+        {480, 0.75, 240, 360}, {568, 0.5, 160, 284},  // a display too small for it
+        {480, 0.25, 160, 240},                        // never below half
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.phoneHeight) + " at " + std::to_string(c.startScale));
+        const host::WindowSize smallest = host::smallestWindowSize(320, c.phoneHeight, c.startScale);
+        EXPECT_EQ(smallest.width, c.width);
+        EXPECT_EQ(smallest.height, c.height);
+        EXPECT_GE(host::placePhone(smallest.width, smallest.height, 320, c.phoneHeight).scale,
+                  std::min(c.startScale, host::kSmallestReadableWindowScale) - 1e-9);
     }
 }
 

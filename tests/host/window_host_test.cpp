@@ -220,6 +220,22 @@ TEST_F(WindowHostInput, ZoomKeysTypeNothingAndZoomNoFurtherThanTheScreenShows) {
     EXPECT_EQ(sink->log, (std::vector<std::string>{"text 5", "text @"}));
 }
 
+// Mended: Ctrl+minus went down to half the phone's size, 160 x 240 pixels,
+// where no text can be read; it stops at one pixel a point.
+TEST_F(WindowHostInput, ZoomingOutStopsWhereTheTextStaysReadable) {
+    foundation::TemporaryFolder folder("zorvex-zoom");
+    foundation::ScopedHomeRoot home(folder.path());
+    const Uint16 ctrl = KMOD_LCTRL;
+    // The dummy display shows 1.5; six steps down would reach 0.5 by quarters.
+    std::vector<SDL_Event> keys;
+    for (int step = 0; step < 6; ++step) {
+        keys.push_back(key(SDLK_MINUS, ctrl));
+        keys.push_back(text("-"));
+    }
+    runWith(keys, /*zoom=*/0);
+    EXPECT_DOUBLE_EQ(foundation::UserDefaults::standard().real("ZorvexWindowScale"), 1.0);
+}
+
 TEST_F(WindowHostInput, TheWheelScrollsTheScrollViewUnderThePointerWithinItsContent) {
     // A list in the lower half, and a wide strip inside it that scrolls sideways.
     auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 240, 320, 240));

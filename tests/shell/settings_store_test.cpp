@@ -39,13 +39,16 @@ protected:
     }
 };
 
+// Mended: the no-break space (U+00A0) and ICU's narrow no-break space for
+// French (U+202F) counted as no space, and a French system started in the
+// USA format. Every space groups as the France format's does.
 TEST(OutputModeDefault, FollowsTheGroupingSeparator) {
     struct Case {
         const char* separator;
         int mode;
     };
-    for (const Case& c : {Case{".", 0}, Case{" ", 2}, Case{",", 1}, Case{"\xC2\xA0", 1},
-                          Case{"\xE2\x80\xAF", 1}, Case{"'", 1}, Case{"", 1}})
+    for (const Case& c : {Case{".", 0}, Case{" ", 2}, Case{",", 1}, Case{"\xC2\xA0", 2},
+                          Case{"\xE2\x80\xAF", 2}, Case{"\xE2\x80\x89", 2}, Case{"'", 1}, Case{"", 1}})
         EXPECT_EQ(OutputModeForGroupingSeparator(c.separator), c.mode) << "\"" << c.separator << "\"";
 }
 
@@ -98,7 +101,11 @@ TEST_F(SettingsStoreTest, UsLocaleGroupsWithCommas) {
     EXPECT_EQ(SettingsDictionary->getInt("Setting_OutputMode"), 1);
 }
 
-TEST_F(SettingsStoreTest, AnExistingFileGetsOnlyTheSevenNewerKeys) {
+// Mended too: a file without a key sound or a skin kept none, and the
+// settings page showed a blank sound row and ticked no skin. The first
+// start's sound and the skin in force (here the default: no skin file) are
+// added with the seven newer keys.
+TEST_F(SettingsStoreTest, AnExistingFileGetsTheSevenNewerKeysAndASoundAndSkin) {
     writeSettings(Dictionary{{"Setting_OutputMode", 2}, {"Setting_InputMode", 2}});
     LoadSettings();
     const Dictionary& s = *SettingsDictionary;
@@ -109,7 +116,9 @@ TEST_F(SettingsStoreTest, AnExistingFileGetsOnlyTheSevenNewerKeys) {
     EXPECT_EQ(s.get("Setting_Language"), Value("English"));
     EXPECT_EQ(s.get("Setting_ModeTax"), Value(false));
     EXPECT_EQ(s.get("ValueTaxDefault"), Value(10.0));
-    EXPECT_EQ(s.size(), 2u + 7u);
+    EXPECT_EQ(s.get("Setting_SoundFileName"), Value("Sound 01.wav"));
+    EXPECT_EQ(s.get("Setting_Skin"), Value("Default"));
+    EXPECT_EQ(s.size(), 2u + 7u + 2u);
     // Kept as stored; other absent keys stay absent and read as 0 / NO.
     EXPECT_EQ(s.get("Setting_InputMode"), Value(2));
     EXPECT_FALSE(s.contains("kSetting_CurrentModul"));
@@ -117,7 +126,6 @@ TEST_F(SettingsStoreTest, AnExistingFileGetsOnlyTheSevenNewerKeys) {
     EXPECT_EQ(CurrentModuleId, 0);
     EXPECT_FALSE(BigCalcFlag);
     EXPECT_FALSE(KeySoundOn);  // no Setting_EnablePlaySound
-    EXPECT_FALSE(KeyClickSound);  // no sound file name
 }
 
 TEST_F(SettingsStoreTest, KeySoundSwitchReadsTheStoredText) {

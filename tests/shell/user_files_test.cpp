@@ -31,15 +31,19 @@ std::string sourceFile(const std::string& relative) {
 }
 
 // One user file, and how the application reads it at start and saves it.
+// The settings files, which every change the user makes is written to, set
+// aside what cannot be read and start afresh; the others leave it alone and
+// fail their saves aloud.
 struct UserFileCase {
     const char* name;
     std::function<void()> load;
     std::function<bool()> save;
+    bool setsAsideWhatCannotBeRead = false;
 };
 
 const UserFileCase kUserFiles[] = {
-    {"settings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }},
-    {"skinSettings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }},
+    {"settings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }, true},
+    {"skinSettings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }, true},
     {"menuOptions.dat", [] { (void)getMenuItems(); }, [] { return writeMenuItems(getMenuItems()); }},
     // The remote notices keep their state the same way.
     {"qmconfigsettings.dat",
@@ -120,20 +124,35 @@ INSTANTIATE_TEST_SUITE_P(
 class UnreadableUserFileTest : public ShellTest, public ::testing::WithParamInterface<UserFileCase> {
 protected:
     std::string path() const { return foundation::appDataPath() + "/" + GetParam().name; }
-    // A save that fails shows one alert naming the file, however often it is tried.
+    // Where what could not be read is after the start: in its place, or set
+    // aside whole.
+    std::string kept() const { return GetParam().setsAsideWhatCannotBeRead ? path() + ".damaged" : path(); }
+    // One alert naming the file, however often a save is tried: a save that
+    // fails; or, for a settings file, the reset of a file set aside, whose
+    // saves then go through.
     void expectOneAlertNamingTheFile() {
-        EXPECT_FALSE(GetParam().save());
-        EXPECT_FALSE(GetParam().save());
+        const bool setAside = GetParam().setsAsideWhatCannotBeRead;
+        EXPECT_EQ(GetParam().save(), setAside);
+        EXPECT_EQ(GetParam().save(), setAside);
+        if (setAside) {
+            EXPECT_TRUE(foundation::readPropertyList(path())) << "the changes are not kept";
+        }
+        drainMainLoop();
         ASSERT_EQ(alerts->shown().size(), 1u);
-        EXPECT_NE(alerts->shown()[0].message.find(path()), std::string::npos) << alerts->shown()[0].message;
+        EXPECT_NE(alerts->shown()[0].message.find(setAside ? path() + ".damaged" : path()), std::string::npos)
+            << alerts->shown()[0].message;
     }
 };
 
-TEST_P(UnreadableUserFileTest, AFolderInItsPlaceFailsEverySaveAloudOnce) {
+// Mended for the settings files: a folder in their place refused every
+// change the user made, and each was lost at the next start.
+TEST_P(UnreadableUserFileTest, AFolderInItsPlaceIsKeptWholeAndTheUserToldOnce) {
     ASSERT_TRUE(foundation::createDirectories(path()));
+    ASSERT_TRUE(foundation::writeFileAtomically(path() + "/inside", std::string_view("kept")));
     GetParam().load();
     expectOneAlertNamingTheFile();
-    EXPECT_TRUE(foundation::directoryExists(path()));
+    EXPECT_TRUE(foundation::directoryExists(kept()));
+    EXPECT_EQ(foundation::readFileText(kept() + "/inside"), "kept");
 }
 
 TEST_P(UnreadableUserFileTest, AFileWithoutReadPermissionIsNeverOverwritten) {
@@ -143,8 +162,8 @@ TEST_P(UnreadableUserFileTest, AFileWithoutReadPermissionIsNeverOverwritten) {
     ASSERT_EQ(::chmod(path().c_str(), 0), 0);
     GetParam().load();
     expectOneAlertNamingTheFile();
-    ::chmod(path().c_str(), 0644);
-    EXPECT_EQ(foundation::readDictionary(path())->getInt("mine"), 1);
+    ::chmod(kept().c_str(), 0644);
+    EXPECT_EQ(foundation::readDictionary(kept())->getInt("mine"), 1);
 }
 
 TEST_P(UnreadableUserFileTest, AFileWithAReadErrorIsNeverOverwritten) {
@@ -155,7 +174,7 @@ TEST_P(UnreadableUserFileTest, AFileWithAReadErrorIsNeverOverwritten) {
     GetParam().load();
     expectOneAlertNamingTheFile();
     std::error_code ec;
-    EXPECT_TRUE(std::filesystem::is_symlink(path(), ec));
+    EXPECT_TRUE(std::filesystem::is_symlink(kept(), ec));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableUserFileTest, ::testing::ValuesIn(kUserFiles),

@@ -99,11 +99,13 @@ double contrast(Color a, Color b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The contrast a face wants on the middle of its cap (the small text's
+// measure, leaving room for the cap's shading).
+constexpr double kWanted = 4.5;
+
 // The face's colour, darkened or lightened as little as it takes to read
-// at 4.5:1 on the middle of its cap (the small text's measure, leaving room
-// for the cap's shading), keeping its hue.
+// at kWanted on the middle of its cap, keeping its hue.
 Color readableOn(Color ink, Color cap) {
-    constexpr double kWanted = 4.5;
     if (contrast(ink, cap) >= kWanted) return ink;
     for (double f = 0.05; f <= 1.0001; f += 0.05) {
         const Color darker(ink.r * (1 - f), ink.g * (1 - f), ink.b * (1 - f), ink.a);
@@ -131,7 +133,20 @@ struct CapPlan {
     std::vector<CapCut> cuts;
 };
 
-void drawFace(Context& ctx, const FaceCut& cut, const KindLook& look, Color shiftInk, Color cap) {
+// The colour of a face of kind `own` on a cap made for `capKind`. A face on
+// a cap of its own kind is drawn in its own ink. One that sits on another
+// kind's cap (a bracket on a function cap) keeps its own ink where that
+// reads there as it is; where it would have to be washed out to read (a
+// dark ink lightened to grey on a brown cap, the look of a resting key), it
+// takes the ink made for that cap, as the cap's other faces have it.
+Color faceInk(const SkinLook& skin, KeyFaceKind own, KeyFaceKind capKind, bool secondFunction) {
+    const KindLook& cap = skin.kinds[static_cast<int>(capKind)];
+    const Color ink = secondFunction ? skin.shiftInk : skin.kinds[static_cast<int>(own)].ink;
+    if (secondFunction || own == capKind || contrast(ink, cap.cap) >= kWanted) return readableOn(ink, cap.cap);
+    return readableOn(cap.ink, cap.cap);
+}
+
+void drawFace(Context& ctx, const FaceCut& cut, Color ink) {
     const std::string_view text = KeyFaceText(cut.code);
     if (text.empty()) return;
     // Sized for the smallest cut of the place (a short upper key shows the
@@ -142,7 +157,7 @@ void drawFace(Context& ctx, const FaceCut& cut, const KindLook& look, Color shif
     while (size > 7 && textSize(text, font).width > room) font = kFaceFont.withSize(size -= 0.5);
     ctx.save();
     ctx.clipToRect(cut.rect.insetBy(1, 1));
-    ctx.setFillColor(readableOn(cut.secondFunction ? shiftInk : look.ink, cap));
+    ctx.setFillColor(ink);
     centeredText(ctx, text, {cut.rect.midX(), cut.rect.midY()}, font);
     ctx.restore();
 }
@@ -226,8 +241,7 @@ void writeStrip(Output& out, const SkinLook& skin, const std::string& path, cons
             if (it == faces.end() || cut.rect.height() < it->second.rect.height()) faces[key] = cut;
         }
         for (const auto& [key, cut] : faces)
-            drawFace(ctx, cut, skin.kinds[static_cast<int>(KeyFaceKindOf(cut.code))], skin.shiftInk,
-                     skin.kinds[static_cast<int>(cut.cap)].cap);
+            drawFace(ctx, cut, faceInk(skin, KeyFaceKindOf(cut.code), cut.cap, cut.secondFunction));
     });
 }
 

@@ -18,6 +18,7 @@
 #include "shell/language_manager.h"
 #include "shell/language_pack_update.h"
 #include "shell/language_update_presenter.h"
+#include "shell/server_config.h"
 #include "shell_ui/shell_presenters.h"
 #include "shell_ui/unsaved_work.h"
 #include "shell/mail_composer.h"
@@ -26,6 +27,7 @@
 #include "shell/user_files.h"
 #include "ui/bar_button_item.h"
 #include "ui/screen.h"
+#include "ui/wait_indicator_view.h"
 #include "ui/window.h"
 
 namespace {
@@ -128,6 +130,7 @@ void ZorvexAppDelegate::didBecomeActive(ui::Application&) {
             if (!app->pagesCovered()) app->remindTurnOnOffModules();
             // A damaged book is named at start whichever page shows, once.
             if (app->m_pZorvexMainViewCtrl_) app->m_pZorvexMainViewCtrl_->tellStartProblems();
+            app->tellUnreadableServerFile();
         });
     }
     foundation::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
@@ -267,6 +270,24 @@ void ZorvexAppDelegate::allowUserInteraction() {
     interactionLocked_ = false;
 }
 
+// ---------------------------------------------------------------- server file
+
+void ZorvexAppDelegate::tellUnreadableServerFile() {
+    // Without its addresses every feature that uses the network is off: the
+    // user hears which file to mend, rather than find them gone.
+    const std::string file = ServerConfig::current().unreadableFile;
+    if (file.empty()) return;
+    std::fprintf(stderr, "zorvex: cannot read the server addresses from %s\n", file.c_str());
+    const LanguageManager& texts = LanguageManager::shared();
+    alertPresenter().showAlert(AlertRequest::simple(
+        texts.getText("kAlert", "More", "Alert"),
+        texts.getText("kServerFileUnreadable", "More",
+                      "The server addresses could not be read from this file, so the features that use the "
+                      "network are off:") +
+            "\n" + file,
+        texts.getText("kOK", "More", "OK")));
+}
+
 // ---------------------------------------------------------------- modules reminder
 
 bool ZorvexAppDelegate::pagesCovered() const {
@@ -276,7 +297,12 @@ bool ZorvexAppDelegate::pagesCovered() const {
     const auto& front = window_->subviews();
     auto it = std::find_if(front.begin(), front.end(), [&](auto& v) { return v.get() == pages; });
     if (it == front.end()) return false;
-    return std::any_of(std::next(it), front.end(), [](auto& v) { return !v->isHidden() && v->alpha() > 0; });
+    // A download's wait indicator is no screen the user opened: it makes room
+    // for an alert in front of it, and the reminder would otherwise be lost
+    // for the whole start.
+    return std::any_of(std::next(it), front.end(), [](auto& v) {
+        return !v->isHidden() && v->alpha() > 0 && !dynamic_cast<const ui::WaitIndicatorView*>(v.get());
+    });
 }
 
 void ZorvexAppDelegate::remindTurnOnOffModules() {

@@ -40,8 +40,10 @@ ServerConfig ServerConfig::fromDictionary(const foundation::Dictionary& d) {
 }
 
 ServerConfig ServerConfig::load(const std::filesystem::path& file) {
-    auto dictionary = foundation::readDictionary(file);
-    return dictionary ? fromDictionary(*dictionary) : ServerConfig{};
+    if (auto dictionary = foundation::readDictionary(file)) return fromDictionary(*dictionary);
+    ServerConfig none;
+    none.unreadableFile = file.string();
+    return none;
 }
 
 std::filesystem::path ServerConfig::defaultFile() {

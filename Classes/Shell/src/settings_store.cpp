@@ -1,6 +1,7 @@
 #include "shell/settings_store.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
@@ -68,6 +69,20 @@ const std::vector<SettingDefault>& settingDefaults() {
     return table;
 }
 
+// The first start's value of a setting.
+const Value& defaultOf(std::string_view key) {
+    static const Value none;
+    for (const auto& d : settingDefaults())
+        if (d.key == key) return d.value;
+    return none;
+}
+
+// True when the setting holds a name: text that is not empty.
+bool namesSomething(const Dictionary& settings, std::string_view key) {
+    const std::string* name = settings.get(key).asString();
+    return name && !name->empty();
+}
+
 std::string settingsFile() { return foundation::appDataPath() + "/" + kSettingsFileName; }
 
 // The settings file's bytes as last read, written or handed to the worker:
@@ -114,7 +129,11 @@ std::optional<foundation::Array> colorNumbers(const std::optional<Dictionary>& s
 
 int OutputModeForGroupingSeparator(std::string_view separator) {
     if (separator == ".") return 0;
-    if (separator == " ") return 2;
+    // A space groups, whichever space the locale writes: ICU gives French
+    // the narrow no-break space (U+202F), other locales the no-break space
+    // (U+00A0) or the thin space (U+2009).
+    static constexpr std::string_view kSpaces[] = {" ", "\u00A0", "\u202F", "\u2009"};
+    if (std::find(std::begin(kSpaces), std::end(kSpaces), separator) != std::end(kSpaces)) return 2;
     return 1;
 }
 
@@ -135,6 +154,10 @@ void LoadSettings() {
     // What a key handed to the worker is on disk before the file is read.
     foundation::finishBackgroundSaves();
     UserFile file = LoadUserFile(settingsFile(), Value::Type::Dictionary);
+    // Every change the user makes is written to these two files: one that
+    // cannot be read (a folder, a FIFO) would refuse them all, so it goes
+    // aside, the user is told, and the settings start afresh.
+    if (file.status == UserFileStatus::Unreadable) foundation::setAsideUnreadableUserFile(settingsFile());
     std::optional<Dictionary> stored;
     if (file.status == UserFileStatus::Read) stored = *file.value.asDictionary();
     keptSettingsBytes().clear();
@@ -144,6 +167,10 @@ void LoadSettings() {
     if (stored) {
         for (const auto& d : settingDefaults())
             if (d.topUp && !stored->contains(d.key)) stored->set(d.key, d.value.deepCopy());
+        // A file without a key sound (or with no name for it) plays and shows
+        // the first start's sound, not a blank row with no sound ticked.
+        if (!namesSomething(*stored, kSetting_SoundFileName))
+            stored->set(kSetting_SoundFileName, defaultOf(kSetting_SoundFileName).deepCopy());
         SettingsDictionary = *stored;
     } else {
         SettingsDictionary = DefaultSettings();
@@ -159,6 +186,7 @@ void LoadSettings() {
     InterfaceFont = InterfaceFontForLanguage(settings.getString(kSetting_Language));
 
     UserFile skinFile = LoadUserFile(skinSettingsFile(), Value::Type::Dictionary);
+    if (skinFile.status == UserFileStatus::Unreadable) foundation::setAsideUnreadableUserFile(skinSettingsFile());
     std::optional<Dictionary> skin;
     if (skinFile.status == UserFileStatus::Read) skin = *skinFile.value.asDictionary();
     if (!skin) {
@@ -167,6 +195,10 @@ void LoadSettings() {
     }
     SkinDictionary = *skin;
     LoadSkin();
+    // A settings file without a skin shows the skin in force (the skin
+    // file's, else the default), ticked on the skin page.
+    if (!namesSomething(*SettingsDictionary, kSetting_Skin))
+        SettingsDictionary->set(kSetting_Skin, GetSkinName(SkinDictionary));
 }
 
 bool SaveSettings() {

@@ -163,7 +163,18 @@ void UIHistoryCalcViewController::loadView() {
         m_pBottomView->addSubview(line);
         m_pArrBtnView.push_back(line);
     }
+    // An empty list to send from says what is missing, in its place.
+    emptyListHint_ = std::make_shared<ui::Label>(ui::Rect(20, 74, 280, 120));
+    emptyListHint_->setTextAlignment(ui::TextAlignment::Center);
+    emptyListHint_->setNumberOfLines(0);
+    emptyListHint_->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    emptyListHint_->setFont(ui::Font::system(16));
+    emptyListHint_->setTextColor(ui::Color::rgb255(90, 90, 90));
+    emptyListHint_->setBackgroundColor(std::nullopt);
+    emptyListHint_->setOpaque(false);
+    emptyListHint_->setHidden(true);
     root->addSubview(m_pTableView);
+    root->addSubview(emptyListHint_);
     root->addSubview(paper);
     root->addSubview(m_pHeaderBar);
     root->addSubview(m_pBottomView);
@@ -226,11 +237,15 @@ void UIHistoryCalcViewController::setSizeView(int mode) {
     if (m_bModeEdit && (mode == kHistory || mode == kMemory))
         bottomButton(kLeftButton)->setTitle(text("kDone", "More", "Done"), ui::kControlStateNormal);
     layoutBottomBar();
+    showEmptyListHint();
 }
 
 void UIHistoryCalcViewController::setTitleView(const std::string& title) {
     view();
     m_pHeaderBar->configTitleViewWithText(title);
+    // In the face of the rest of the interface, which can show the chosen
+    // language's letters.
+    if (ui::Label* label = m_pHeaderBar->titleLabel()) label->setFont(InterfaceFont);
 }
 
 void UIHistoryCalcViewController::setArrContent(foundation::Array rows) {
@@ -238,6 +253,28 @@ void UIHistoryCalcViewController::setArrContent(foundation::Array rows) {
     const bool all = m_iMode == kSelectMemory || m_iMode == kSelectHistory;
     m_pArrSelStatus.assign(m_pArrContent.size(), all);
     if (m_pTableView) m_pTableView->reloadData();
+    showEmptyListHint();
+}
+
+void UIHistoryCalcViewController::showEmptyListHint() {
+    if (!emptyListHint_) return;
+    static const struct {
+        int mode;
+        LanguageText text;
+        const char* english;
+    } kHints[] = {
+        {kSelectMemory, {"kUILEDMod_NoMemoryToSend", "UILED"},
+         "There is no memory to send. The numbers you store in Extended Memory are listed here."},
+        {kSelectHistory, {"kUILEDMod_NoHistoryToSend", "UILED"},
+         "There is no history to send. The calculations you make are listed here."},
+    };
+    for (const auto& hint : kHints)
+        if (hint.mode == m_iMode && m_pArrContent.empty()) {
+            emptyListHint_->setText(text(hint.text.key, hint.text.module, hint.english));
+            emptyListHint_->setHidden(false);
+            return;
+        }
+    emptyListHint_->setHidden(true);
 }
 
 ui::Button* UIHistoryCalcViewController::bottomButton(int tag) const {

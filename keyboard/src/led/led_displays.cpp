@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "foundation/image.h"
@@ -89,7 +90,8 @@ ui::Color colorOfClass(LEDCharClass c, bool standardLine) {
 // character centred in its own advance; root indices take the sign colour
 // and the caret item is painted white on the caret block.
 void drawItems(gfx::Context& ctx, const std::vector<std::string>& items, const std::vector<ui::Rect>& rects,
-               const ui::Font& font, int caretItem, bool standardLine) {
+               const ui::Font& font, int caretItem, bool standardLine,
+               std::optional<ui::Color> oneColour = std::nullopt) {
     std::vector<bool> rootIndex(items.size(), false);
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i] != kSignRoot && items[i] != std::string(kSignRoot) + "(") continue;
@@ -107,8 +109,8 @@ void drawItems(gfx::Context& ctx, const std::vector<std::string>& items, const s
         for (char32_t c : ToUtf32(items[i])) {
             const std::string ch = ToUtf8(std::u32string(1, c));
             const double w = textWidth(ch, font);
-            ui::Color color = colorOfClass(LEDClassOf(c, standardLine), standardLine);
-            if (rootIndex[i]) color = colorOfClass(LEDCharClass::Sign, standardLine);
+            ui::Color color = oneColour ? *oneColour : colorOfClass(LEDClassOf(c, standardLine), standardLine);
+            if (rootIndex[i] && !oneColour) color = colorOfClass(LEDCharClass::Sign, standardLine);
             if (caret) color = ui::Color::whiteColor();
             ctx.setFillColor(color);
             const double h = textHeight(ch, font);
@@ -674,8 +676,14 @@ UILEDStandardView::UILEDStandardView(const ui::Rect& frame) : ui::View(frame) {
     currFontStandard_ = LEDFont(UILEDView::IsTallScreen() ? 35 : 30);
 }
 
+void UILEDStandardView::updateMessage(const std::string& message) {
+    updateExpression(SplitCharacters(message));
+    isMessage_ = true;
+}
+
 void UILEDStandardView::updateExpression(const std::vector<std::string>& items) {
     expression_ = items;
+    isMessage_ = false;
     // The LED view fits its numbers to the line at the readable size.
     const std::vector<double> sizes = UILEDView::IsTallScreen()
                                           ? std::vector<double>{35, 30, 25, 20, kLEDReadableFontSize}
@@ -768,7 +776,9 @@ void UILEDStandardView::draw(gfx::Context& ctx, const ui::Rect&) {
         const auto rects = layoutItems(items, currFontStandard_, kLineWidth, rowHeight, false);
         std::vector<ui::Rect> shifted;
         for (const auto& r : rects) shifted.push_back(r.offsetBy(6, top + line * rowHeight));
-        drawItems(ctx, items, shifted, currFontStandard_, -1, true);
+        // A message is words: one colour, the one the result line gives messages.
+        drawItems(ctx, items, shifted, currFontStandard_, -1, true,
+                  isMessage_ ? std::optional(skinColor("LEDExpression_colorResultErr", 128, 0, 0)) : std::nullopt);
     }
     ctx.restore();
     drawSeparator(ctx, lineHeight, W);

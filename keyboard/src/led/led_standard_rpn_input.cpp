@@ -2,9 +2,11 @@
 // RPN mode (an input line pushed onto the engine's value stack).
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
+#include "engine/errors.h"
 #include "foundation/clock.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
@@ -18,6 +20,13 @@
 #include "standard_key_snapshot.h"
 
 namespace {
+
+// True when the standard line holds one of the engine's messages (a value
+// it cannot give) rather than a number.
+bool isEngineMessage(std::string_view text) {
+    return std::any_of(std::begin(ErrorMessageTable), std::end(ErrorMessageTable),
+                       [&](const char* message) { return message && text == message; });
+}
 
 struct Words {
     int code;
@@ -557,10 +566,9 @@ void UILEDView::updateDisplayStandardModeInputNumbers() {
     const bool grouped = GetBase() == 148 && (notation == 135 || notation == 137);
     const int mode = curOutputMode_;
     auto show = [grouped, mode](const std::string& t) { return grouped ? stringByAddingSeperator(t, mode, 148) : t; };
-    // An engine error in the pack's language, shown whole.
-    if (const std::string message = EngineErrorInLanguage(sStandardInputNumbers_);
-        message != sStandardInputNumbers_) {
-        uiLEDStandardView_->updateExpression(SplitCharacters(message));
+    // An engine error in the pack's language, shown whole, as words.
+    if (isEngineMessage(sStandardInputNumbers_)) {
+        uiLEDStandardView_->updateMessage(EngineErrorInLanguage(sStandardInputNumbers_));
         return;
     }
     std::string text = sStandardInputNumbers_;

@@ -20,7 +20,11 @@ std::unique_ptr<UserDefaults>& standardInstance() {
 }  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    if (auto stored = readUserDictionary(file_)) values_ = *stored;
+    UserFileStatus status = UserFileStatus::Missing;
+    if (auto stored = readUserPropertyList(file_, Value::Type::Dictionary, &status)) values_ = *stored->asDictionary();
+    // Every choice the user makes is written here: a file that cannot be
+    // read would refuse them all, so it goes aside and the user hears of it.
+    if (status == UserFileStatus::Unreadable) setAsideUnreadableUserFile(file_);
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }

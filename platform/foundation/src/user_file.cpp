@@ -111,6 +111,23 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
     return file;
 }
 
+bool setAsideUnreadableUserFile(const std::filesystem::path& path) {
+    const std::string key = path.string();
+    {
+        std::lock_guard lock(state().mutex);
+        if (!state().unreadable.contains(key)) return false;
+    }
+    // Renamed, never opened: a FIFO cannot hold the start.
+    if (!moveAsideAsDamaged(path)) return false;
+    {
+        std::lock_guard lock(state().mutex);
+        state().unreadable.erase(key);
+        state().known.erase(key);
+    }
+    reportOnce(&State::resetReported, &UserFileReporter::fileReset, key);
+    return true;
+}
+
 void reportUserFileReset(const std::filesystem::path& path) {
     reportOnce(&State::resetReported, &UserFileReporter::fileReset, path.string());
 }

@@ -265,7 +265,11 @@ void HeadlessHost::terminate() {
 }
 
 bool HeadlessHost::closeWindow() {
-    const bool ended = ui::Application::shared().requestTerminate();
+    ui::Application& app = ui::Application::shared();
+    // The window host hears both: the window's close event, and the quit
+    // the desktop sends after its last window's close.
+    bool ended = app.requestTerminate();
+    if (!ended) ended = app.requestTerminate();
     runPending();
     return ended;
 }

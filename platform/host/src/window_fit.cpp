@@ -24,6 +24,7 @@ double steppedWindowScale(double scale, int steps, double largest) {
     if (!std::isfinite(scale)) scale = 1;
     const double current = clampScale(onGrid(scale + 1e-9));
     const double stepped = clampScale(current + steps * kWindowScaleStep);
+    if (steps < 0) return std::max(stepped, std::min(current, kSmallestReadableWindowScale));
     return steps > 0 ? std::min(stepped, std::max(current, largest)) : stepped;
 }
 
@@ -35,9 +36,9 @@ double askedWindowScale(double asked, int usableWidth, int usableHeight, double 
     return std::min(stepped, fits);
 }
 
-WindowSize smallestWindowSize(double phoneWidth, double phoneHeight) {
-    return {static_cast<int>(std::ceil(phoneWidth * kSmallestWindowScale)),
-            static_cast<int>(std::ceil(phoneHeight * kSmallestWindowScale))};
+WindowSize smallestWindowSize(double phoneWidth, double phoneHeight, double startScale) {
+    const double scale = std::clamp(startScale, kSmallestWindowScale, kSmallestReadableWindowScale);
+    return {static_cast<int>(std::ceil(phoneWidth * scale)), static_cast<int>(std::ceil(phoneHeight * scale))};
 }
 
 PhonePlacement placePhone(int windowWidth, int windowHeight, double phoneWidth, double phoneHeight) {

@@ -380,8 +380,8 @@ bool WindowHost::open() {
         std::fprintf(stderr, "zorvex: cannot open a window: %s\n", sdl->GetError());
         return false;
     }
-    // A border drag cannot make the phone smaller than half its size.
-    const WindowSize smallest = smallestWindowSize(screen.width(), screen.height());
+    // A border drag cannot make the phone's text too small to read.
+    const WindowSize smallest = smallestWindowSize(screen.width(), screen.height(), zoom);
     sdl->SetWindowMinimumSize(d.window, smallest.width, smallest.height);
     // On X11 the frame, drawn by the processor anyway, goes to the window
     // through shared memory: a GPU renderer would load OpenGL and the

@@ -195,7 +195,17 @@ View* AlertView::buttonView(int index) const {
     return index >= 0 && index < numberOfButtons() ? buttons_[index].view.get() : nullptr;
 }
 
-bool AlertView::sideBySide() const { return buttons_.size() == 2; }
+bool AlertView::sideBySide() const {
+    if (buttons_.size() != 2) return false;
+    // Two buttons share a row only when each title shows whole on its half
+    // ("Keep editing" and German titles do not): otherwise they stack, each
+    // the panel's width, and no title is cut to "Keep\u2026ting".
+    const double half = (kWidth - 2 * kSidePadding - kAlertButtonGap) / 2 - 2 * panels::kTitleSideMargin;
+    const Font font = panels::titleFont(panels::ButtonKind::AlertNormal);
+    return std::all_of(buttons_.begin(), buttons_.end(), [&](const Entry& b) {
+        return gfx::defaultTextMetrics().measureLine(b.title, font).width <= half;
+    });
+}
 
 void AlertView::buildButtons() {
     panels::makeMissingButtons(*this, buttons_, [this](int i) {

@@ -95,6 +95,8 @@ std::shared_ptr<Button> makeButton(ButtonKind kind, const std::string& title) {
     b->titleLabel()->setFont(titleFont(kind));
     // A long title (a German one, a value with its unit) shrinks or ends
     // short of the rounded ends instead of running over them.
+    b->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    b->titleLabel()->setMinimumFontSize(kSmallestTitleSize);
     b->setContentEdgeInsets(EdgeInsets{0, kTitleSideMargin, 0, kTitleSideMargin});
     b->setAdjustsImageWhenHighlighted(false);
     return b;

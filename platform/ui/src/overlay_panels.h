@@ -18,6 +18,8 @@ Image buttonImage(ButtonKind kind, bool pressed);
 // How far a panel button's title keeps from either end of its picture: the
 // rounded ends and their border are no ground for letters.
 inline constexpr double kTitleSideMargin = 8;
+// The smallest a long title shrinks to before it is shortened.
+inline constexpr double kSmallestTitleSize = 12;
 // A button of that kind with its title.
 // The font a button of this kind writes its title in.
 Font titleFont(ButtonKind kind);

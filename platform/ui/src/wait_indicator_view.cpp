@@ -1,5 +1,7 @@
 #include "ui/wait_indicator_view.h"
 
+#include <algorithm>
+
 #include "ui/screen.h"
 
 namespace ui {
@@ -25,6 +27,30 @@ WaitIndicatorView::WaitIndicatorView(const Rect& frame) : View(frame) {
     label_->setMinimumFontSize(14);
     label_->setTextAlignment(TextAlignment::Center);
     addSubview(label_);
+    // Under the text, in the room the box keeps below it: the words a
+    // refused key brings.
+    const double noteTop = label_->frame().maxY();
+    keyNoteLabel_ = std::make_shared<Label>(Rect(8, noteTop, b.width() - 16, std::max(0.0, b.height() - noteTop - 6)));
+    keyNoteLabel_->setNumberOfLines(0);
+    keyNoteLabel_->setLineBreakMode(LineBreakMode::WordWrap);
+    keyNoteLabel_->setFont(Font::italicSystem(13));
+    keyNoteLabel_->setTextColor(Color::whiteColor());
+    keyNoteLabel_->setBackgroundColor(Color::clear());
+    keyNoteLabel_->setOpaque(false);
+    keyNoteLabel_->setAdjustsFontSizeToFitWidth(true);
+    keyNoteLabel_->setMinimumFontSize(10);
+    keyNoteLabel_->setTextAlignment(TextAlignment::Center);
+    keyNoteLabel_->setHidden(true);
+    addSubview(keyNoteLabel_);
+}
+
+void WaitIndicatorView::refuseTypedKey() {
+    keyNoteLabel_->setText(keyNoteWords_);
+    keyNoteLabel_->setHidden(keyNoteWords_.empty());
+}
+
+std::string WaitIndicatorView::keyNote() const {
+    return keyNoteLabel_->isHidden() ? std::string() : keyNoteLabel_->text();
 }
 
 void WaitIndicatorView::show(const std::string& text) {

@@ -18,6 +18,7 @@
 #include "ui/renderer.h"
 #include "ui/scroll_view.h"
 #include "ui/view_controller.h"
+#include "ui/wait_indicator_view.h"
 
 namespace ui {
 
@@ -490,12 +491,24 @@ bool answerAlertKey(AlertView& alert, const KeyPress& key) {
     return true;
 }
 
+// A download's wait indicator on the window: the screen under it takes no
+// keys while it shows, and it says so for each key typed.
+WaitIndicatorView* shownWaitIndicator(const Window& window) {
+    for (const auto& view : window.subviews())
+        if (auto* wait = dynamic_cast<WaitIndicatorView*>(view.get()); wait && !wait->isHidden()) return wait;
+    return nullptr;
+}
+
 }  // namespace
 
 bool Window::sendText(std::string_view utf8) {
     if (utf8.empty()) return false;
     if (AlertView* alert = frontAlert(*this)) {
         alert->refuseTypedKey();
+        return true;
+    }
+    if (WaitIndicatorView* wait = shownWaitIndicator(*this)) {
+        wait->refuseTypedKey();
         return true;
     }
     if (!firstResponder_ || !responderShown(firstResponder_)) return false;
@@ -508,6 +521,10 @@ bool Window::sendText(std::string_view utf8) {
 bool Window::sendKey(const KeyPress& key) {
     KeyDispatchScope fresh;
     if (AlertView* alert = frontAlert(*this)) return answerAlertKey(*alert, key);
+    if (WaitIndicatorView* wait = shownWaitIndicator(*this)) {
+        wait->refuseTypedKey();
+        return true;
+    }
     // Alt+Left goes back as the back control of the screen in front does;
     // a screen without one (a panel, a page with no bar) does nothing, and
     // the key reaches no field or pad as a plain Left.

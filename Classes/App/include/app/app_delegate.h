@@ -91,7 +91,10 @@ private:
     void initIPadApp();
     void routeLocalNotification(const services::LocalNotification& notification);
     void openModuleOrderFromReminder();
-    // True while a screen, a panel or a pop-over lies over the pages.
+    // At start: the alert naming a server file that could not be read.
+    void tellUnreadableServerFile();
+    // True while a screen, a panel or a pop-over lies over the pages (a
+    // download's wait indicator is none of them).
     bool pagesCovered() const;
     void installWindowServices();
 

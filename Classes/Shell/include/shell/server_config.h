@@ -46,9 +46,14 @@ struct ServerConfig {
     std::string currencyQuoteOnlineBURL;
     std::string elementInfoURLTemplate;
     std::string elementVideoURLTemplate;
+    // The file the addresses were to come from when it could not be read
+    // (missing, or no property list: one unescaped "&" spoils a whole XML
+    // file); every address is then empty and the user is told which file.
+    std::string unreadableFile;
 
     static ServerConfig fromDictionary(const foundation::Dictionary& dictionary);
-    // The file's addresses; all empty when it is missing or damaged.
+    // The file's addresses; all empty (and unreadableFile set) when it is
+    // missing or damaged.
     static ServerConfig load(const std::filesystem::path& file);
     // $ZORVEX_SERVER_CONFIG when set, else resourcePath()/server.plist.
     static std::filesystem::path defaultFile();

@@ -95,7 +95,8 @@ inline constexpr const char* kDefaultSkinName = "Default";
 // The full default settings for a first start; the output mode follows the
 // current locale's grouping separator.
 foundation::Dictionary DefaultSettings();
-// "." gives 0, a plain space 2, anything else 1.
+// "." gives 0, a space of any width (plain, no-break, narrow or thin) 2,
+// anything else 1.
 int OutputModeForGroupingSeparator(std::string_view separator);
 // The shell's label font for a language: the bold system font for
 // Vietnamese and Chinese, HelveticaNeue-Bold otherwise; 18 points.

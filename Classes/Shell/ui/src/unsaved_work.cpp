@@ -5,7 +5,21 @@
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
+namespace {
+
+// The question on screen now, if any.
+std::weak_ptr<ui::AlertView>& questionShown() {
+    static std::weak_ptr<ui::AlertView> question;
+    return question;
+}
+
+}  // namespace
+
 void AskBeforeTypedWorkGoes(std::weak_ptr<ui::ViewController> screen, std::function<void()> discard) {
+    // One close of the window comes as two requests (the window's close, then
+    // the desktop's quit), and a close may come while Escape's question is
+    // up: the question in front already asks, and its answer stands.
+    if (auto shown = questionShown().lock(); shown && shown->isVisible()) return;
     const LanguageManager& texts = LanguageManager::shared();
     auto question = std::make_shared<ui::AlertView>(
         texts.getText("kFormulaUnsavedTitle", "Formula", "Unsaved changes"),
@@ -16,6 +30,7 @@ void AskBeforeTypedWorkGoes(std::weak_ptr<ui::ViewController> screen, std::funct
         [screen = std::move(screen), discard = std::move(discard), cancel = question->cancelButtonIndex()](int index) {
             if (index != cancel && screen.lock() && discard) discard();
         });
+    questionShown() = question;
     question->show();
 }
 

@@ -1,5 +1,6 @@
 #include "shell_ui/wait_indicator_screen.h"
 
+#include "shell/language_manager.h"
 #include "ui/alert_view.h"
 #include "ui/window.h"
 
@@ -20,6 +21,9 @@ void WaitIndicatorScreen::showWaitIndicator(const std::string& text) {
     const ui::Rect area = window->bounds();
     waitUpdatingView_ = std::make_shared<ui::WaitIndicatorView>(
         ui::Rect(area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height));
+    // A key typed while it shows is refused, in the words of the chosen language.
+    waitUpdatingView_->setKeyNote(LanguageManager::shared().getText(
+        "kDownloadKeysWait", "More", ui::WaitIndicatorView::kEnglishKeyNote));
     waitUpdatingView_->show(text);
     // Never over an alert: the alert asks something of the user, and the
     // indicator would hide it (the start-up alert often shows right then).

@@ -117,6 +117,8 @@ public:
     ui::Button* bottomButton(int tag) const;
     ui::TableView* tableView() const { return m_pTableView.get(); }
     ui::QMHeaderBar* headerBar() const { return m_pHeaderBar.get(); }
+    // The words an empty sending list shows in its place (hidden otherwise).
+    ui::Label* emptyListHint() const { return emptyListHint_.get(); }
 
     void loadView() override;
     bool keyDown(const ui::KeyPress& key) override;
@@ -144,11 +146,13 @@ private:
     void clearHistory();
     void sendMemoryHistory();
     void layoutBottomBar();
+    void showEmptyListHint();
     const foundation::Dictionary* record(int row) const;
 
     std::shared_ptr<ui::QMHeaderBar> m_pHeaderBar;
     std::shared_ptr<ui::ImageView> m_pBottomView;
     std::shared_ptr<ui::TableView> m_pTableView;
+    std::shared_ptr<ui::Label> emptyListHint_;
     foundation::Array m_pArrContent;
     std::vector<bool> m_pArrSelStatus;
     int m_iMode = 0;

@@ -186,11 +186,16 @@ public:
     explicit UILEDStandardView(const ui::Rect& frame);
     void set_curModule(int module) { curModule_ = module; }
     void updateExpression(const std::vector<std::string>& items);
+    // A message in the number's place ("Invalid parameter(s)"): words, drawn
+    // in the skin's colour for messages, none of its letters coloured as a
+    // number's brackets or signs.
+    void updateMessage(const std::string& message);
     void updateOperator(const std::string& text);
     void updateNumParenthesesLeft(int count);
     void updateSkin() { setNeedsDisplay(); }
 
     std::string numberText() const;
+    bool showsMessage() const { return isMessage_; }
     const std::string& operatorText() const { return operator_; }
     const std::string& parenthesesText() const { return parentheses_; }
     const ui::Font& currentFont() const { return currFontStandard_; }
@@ -209,6 +214,7 @@ private:
 
     int curModule_ = 0;
     std::vector<std::string> expression_;
+    bool isMessage_ = false;
     // Items a line holds when the number wraps; 0 while it stands on one line.
     int perLine_ = 0;
     std::string operator_;

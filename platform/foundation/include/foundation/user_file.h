@@ -12,7 +12,8 @@
 //   once which file was reset.
 // - A file that is there but cannot be read (no permission, an I/O error, a
 //   folder, a FIFO, a dangling link) is never written over during this run:
-//   the user's values may still be in it. Its saves fail.
+//   the user's values may still be in it. Its saves fail. (The settings
+//   files move it aside instead: setAsideUnreadableUserFile below.)
 // - A save that fails, or is refused, tells the user once per file and run,
 //   naming the file.
 // - A read waits for the changes already handed to the disk worker
@@ -84,6 +85,15 @@ void reportUserFileReset(const std::filesystem::path& path);
 // Every user file read so far in this run, sorted: what a test of all of
 // them walks through.
 std::vector<std::string> userFilesReadSoFar();
+
+// For the settings files, which every change the user makes is written to:
+// what stands at `path` and could not be read this run (a folder, a FIFO, a
+// dangling link, a file the user may not read) is moved aside whole as by
+// moveAsideAsDamaged and the user is told once, as of a damaged file. The
+// settings then start afresh in a file of their own, and every later change
+// is kept, where an unreadable file would refuse them all. True when
+// something was moved aside; false (nothing moved) for a file that read.
+bool setAsideUnreadableUserFile(const std::filesystem::path& path);
 
 // Moves whatever stands at `path` (a damaged file, or a folder, FIFO or link
 // where a file belongs) aside to path + ".damaged", so nothing it holds is

@@ -103,7 +103,9 @@ public:
     void regainFocus();
     void terminate();
     // The user closes the window: the program ends unless it stays to ask
-    // about typed work first. True when it ended.
+    // about typed work first. True when it ended. As on the desktop, one
+    // close is two requests: the window's own close, then the quit the
+    // desktop sends when its last window closes.
     bool closeWindow();
 
     // ---- a record of the input, as a `--script` file takes it again ----

@@ -10,8 +10,8 @@
 //
 // The cancel button, when there is one, has index 0; the other buttons
 // follow in the order given, then those added with addButtonWithTitle.
-// With two buttons they sit side by side (cancel on the left); otherwise
-// they stack, cancel last. A second alert shown on top hides the first
+// Two buttons whose titles show whole on half the panel sit side by side
+// (cancel on the left); otherwise they stack, cancel last. A second alert shown on top hides the first
 // until it is dismissed.
 #pragma once
 

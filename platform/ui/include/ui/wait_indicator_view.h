@@ -30,11 +30,23 @@ public:
     void show(const std::string& text);
     void hide();
 
+    // While the indicator is on the window, the screen under it takes no
+    // keys: a key typed then is refused, and the indicator says so under its
+    // text (`keyNote`, in the user's language; English until one is given),
+    // so nothing typed is lost without a word.
+    void setKeyNote(std::string keyNote) { keyNoteWords_ = std::move(keyNote); }
+    void refuseTypedKey();
+    // The words shown for a refused key; empty until a key was refused.
+    std::string keyNote() const;
+    static constexpr const char* kEnglishKeyNote = "Keys are not taken until the download ends.";
+
     void draw(gfx::Context& ctx, const Rect& dirty) override;
 
 private:
     std::shared_ptr<ActivityIndicator> indicator_;
     std::shared_ptr<Label> label_;
+    std::shared_ptr<Label> keyNoteLabel_;
+    std::string keyNoteWords_ = kEnglishKeyNote;
 };
 
 }  // namespace ui

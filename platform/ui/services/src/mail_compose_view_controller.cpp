@@ -17,6 +17,7 @@
 #include "services/web_view.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/pasteboard.h"
 #include "ui/screen.h"
 
 namespace services {
@@ -146,7 +147,10 @@ private:
 // ---- a field the user types into ---------------------------------------------
 
 // Text typed from the keyboard at its end, with a caret while it has the
-// focus; a touch gives it the focus.
+// focus; a touch gives it the focus. Ctrl+A selects the whole text, as in
+// every text field: what is typed or pasted next replaces it, Backspace or
+// Delete removes it, Ctrl+C and Ctrl+X copy it; a touch or an arrow key
+// lets it go, the caret at the end.
 class MailComposeViewController::Field : public ui::View {
 public:
     Field(const ui::Rect& frame, bool multiline, std::function<void(const std::string&)> changed)
@@ -157,8 +161,10 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text) {
         text_ = std::move(text);
+        allSelected_ = false;
         setNeedsDisplay();
     }
+    bool isAllSelected() const { return allSelected_; }
 
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override {
@@ -168,11 +174,14 @@ public:
     }
     bool resignFirstResponder() override {
         const bool ok = View::resignFirstResponder();
+        allSelected_ = false;
         setNeedsDisplay();
         return ok;
     }
     bool hasText() const override { return !text_.empty(); }
     void insertText(std::string_view text) override {
+        if (allSelected_) text_.clear();
+        allSelected_ = false;
         for (char c : text) {
             if ((c == '\n' || c == '\r') && !multiline_) continue;
             text_ += c == '\r' ? '\n' : c;
@@ -181,23 +190,56 @@ public:
     }
     void deleteBackward() override {
         if (text_.empty()) return;
+        if (allSelected_) {
+            removeAll();
+            return;
+        }
         // Whole UTF-8 characters: drop continuation bytes, then the lead.
         while (!text_.empty() && (static_cast<unsigned char>(text_.back()) & 0xC0) == 0x80) text_.pop_back();
         if (!text_.empty()) text_.pop_back();
         edited();
     }
     bool keyDown(const ui::KeyPress& key) override {
-        if (key.key == ui::Key::Backspace) {
-            deleteBackward();
-            return true;
-        }
-        if (key.key == ui::Key::Return && multiline_) {
-            insertText("\n");
-            return true;
+        switch (key.key) {
+            case ui::Key::Backspace: deleteBackward(); return true;
+            case ui::Key::Delete:
+                if (allSelected_) removeAll();
+                return true;
+            case ui::Key::Return:
+                if (!multiline_) break;
+                insertText("\n");
+                return true;
+            case ui::Key::SelectAll:
+                allSelected_ = !text_.empty();
+                setNeedsDisplay();
+                return true;
+            case ui::Key::Copy:
+                if (allSelected_) ui::Pasteboard::general().setString(text_);
+                return true;
+            case ui::Key::Cut:
+                if (!allSelected_) return true;
+                ui::Pasteboard::general().setString(text_);
+                removeAll();
+                return true;
+            case ui::Key::Paste:
+                if (auto pasted = ui::Pasteboard::general().string()) insertText(*pasted);
+                return true;
+            case ui::Key::Left: case ui::Key::Right: case ui::Key::Up: case ui::Key::Down:
+            case ui::Key::Home: case ui::Key::End:
+                // The caret stays at the end; the selection goes.
+                if (!allSelected_) break;
+                allSelected_ = false;
+                setNeedsDisplay();
+                return true;
+            default: break;
         }
         return View::keyDown(key);
     }
-    void touchesEnded(const ui::TouchList&, const ui::Event&) override { becomeFirstResponder(); }
+    void touchesEnded(const ui::TouchList&, const ui::Event&) override {
+        allSelected_ = false;
+        setNeedsDisplay();
+        becomeFirstResponder();
+    }
 
     void draw(gfx::Context& ctx, const ui::Rect&) override {
         const ui::Rect b = bounds().insetBy(4, multiline_ ? 6 : 0);
@@ -207,6 +249,11 @@ public:
         if (multiline_) {
             const auto block = gfx::layoutText(gfx::defaultTextMetrics(), text_.empty() ? " " : text_, kFieldFont,
                                                ui::Size(b.width(), 1e6), ui::LineBreakMode::WordWrap);
+            if (allSelected_)
+                for (std::size_t line = 0; line < block.lines.size(); ++line)
+                    markSelected(ctx, ui::Rect(b.minX(), b.minY() + block.lineHeight * static_cast<double>(line),
+                                               block.lineWidths[line], block.lineHeight));
+            ctx.setFillColor(ui::Color::black());
             if (!text_.empty()) ctx.drawTextBlock(block, ui::Rect(b.origin, block.size), kFieldFont, ui::TextAlignment::Left);
             const double lastWidth = text_.empty() ? 0 : block.lineWidths.back();
             caret = ui::Point(b.minX() + lastWidth, b.minY() + block.lineHeight * static_cast<double>(block.lines.size() - 1));
@@ -215,10 +262,14 @@ public:
             const double y = b.minY() + (b.height() - lineHeight) / 2;
             const std::string shown =
                 gfx::truncateLine(gfx::defaultTextMetrics(), text_, kFieldFont, b.width() - 2, ui::LineBreakMode::HeadTruncation);
+            if (allSelected_)
+                markSelected(ctx, ui::Rect(b.minX(), y, gfx::defaultTextMetrics().measureLine(shown, kFieldFont).width,
+                                           lineHeight));
+            ctx.setFillColor(ui::Color::black());
             const ui::Size drawn = ctx.drawText(shown, ui::Point(b.minX(), y), kFieldFont);
             caret = ui::Point(b.minX() + drawn.width, y);
         }
-        if (isFirstResponder()) {
+        if (isFirstResponder() && !allSelected_) {
             ctx.setFillColor(ui::Color::rgb255(40, 100, 230));
             ctx.fillRect(ui::Rect(caret.x + 1, caret.y + 1, 2, lineHeight - 2));
         }
@@ -229,8 +280,19 @@ private:
         setNeedsDisplay();
         if (changed_) changed_(text_);
     }
+    void removeAll() {
+        allSelected_ = false;
+        text_.clear();
+        edited();
+    }
+    // The selection's tint behind the selected text, the one text fields show.
+    static void markSelected(gfx::Context& ctx, const ui::Rect& r) {
+        ctx.setFillColor(ui::Color::rgb255(180, 205, 242));
+        ctx.fillRect(r);
+    }
 
     std::string text_;
+    bool allSelected_ = false;
     bool multiline_;
     std::function<void(const std::string&)> changed_;
 };

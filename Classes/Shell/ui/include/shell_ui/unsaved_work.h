@@ -14,7 +14,8 @@ class Window;
 }  // namespace ui
 
 // "Unsaved changes": "Keep editing" keeps the screen; "Discard" runs
-// `discard`, unless `screen` is gone by then.
+// `discard`, unless `screen` is gone by then. While the question is on
+// screen, asking again asks nothing: one question per close.
 void AskBeforeTypedWorkGoes(std::weak_ptr<ui::ViewController> screen, std::function<void()> discard);
 
 // A screen shown in the window whose typed work its close would lose, or
