@@ -29,6 +29,7 @@
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "shell/sound_backend.h"
+#include "source_tree.h"
 #include "ui/application.h"
 
 namespace {
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     const RunOptions options(argc, argv);
     const long seed = options.number("--seed", 1);
     const long count = options.number("--count", 2000);
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_BASE_BITS_CHECKER);
     const std::vector<BaseBitsCase> cases = ParseBaseBitsCases(
         CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
     if (cases.size() != static_cast<size_t>(count)) {

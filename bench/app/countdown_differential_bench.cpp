@@ -13,8 +13,9 @@
 #include <iostream>
 #include <string>
 
-#include "countdown_driver.h"
 #include "checker_run.h"
+#include "countdown_driver.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -35,6 +36,6 @@ int main(int argc, char** argv) {
     gCases = static_cast<int>(options.number("--cases", gCases));
     gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }

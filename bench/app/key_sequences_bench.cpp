@@ -27,16 +27,17 @@
 #include "base_bits_driver.h"
 #include "bench_app.h"
 #include "checker_run.h"
-#include "key_sequences_driver.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "host/headless_host.h"
+#include "key_sequences_driver.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "shell/sound_backend.h"
+#include "source_tree.h"
 #include "ui/application.h"
 
 namespace {
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     App app;
     if (count > 0) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
+        const std::string script = std::string("/usr/bin/python3 ") +
+                                   testing_support::SourcePath(ZORVEX_KEY_SEQUENCES_CHECKER);
         const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
             CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
         if (cases.size() != static_cast<size_t>(count)) {
@@ -112,11 +114,13 @@ int main(int argc, char** argv) {
         KeySequenceDriver keys(*app.host, pager);
         struct Line {
             const char* title;
-            const char* checker;
+            std::string checker;
             const char* page;
         };
-        const Line lines[] = {{"statistics page", ZORVEX_STATISTICS_KEYS_CHECKER, "statistics"},
-                              {"finance page", ZORVEX_FINANCE_KEYS_CHECKER, "finance"}};
+        const Line lines[] = {
+            {"statistics page", testing_support::SourcePath(ZORVEX_STATISTICS_KEYS_CHECKER),
+             "statistics"},
+            {"finance page", testing_support::SourcePath(ZORVEX_FINANCE_KEYS_CHECKER), "finance"}};
         for (const Line& line : lines) {
             const auto start = std::chrono::steady_clock::now();
             const std::string report = RunLine<KeySequenceCase>(
@@ -136,8 +140,8 @@ int main(int argc, char** argv) {
         }
         BaseBitsDriver driver(*app.host, *page);
         const std::string report = RunLine<BaseKeysCase>(
-            app, ZORVEX_BASE_KEYS_CHECKER, "base", seed, lineCount, ParseBaseKeysCases,
-            [&](const BaseKeysCase& c) { return driver.shown(c); });
+            app, testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER), "base", seed, lineCount,
+            ParseBaseKeysCases, [&](const BaseKeysCase& c) { return driver.shown(c); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "base conversion page\n" << report << "seed " << seed << ", " << seconds << " s\n";
         clean = clean && Clean(report);

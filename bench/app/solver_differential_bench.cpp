@@ -16,6 +16,7 @@
 #include <string>
 
 #include "equation_solver_driver.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -49,6 +50,6 @@ int main(int argc, char** argv) {
     gSystems = static_cast<int>(options.number("--systems", gSystems));
     gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }

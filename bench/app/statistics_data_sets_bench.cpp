@@ -16,6 +16,7 @@
 #include <iostream>
 #include <string>
 
+#include "source_tree.h"
 #include "statistics_data_sets_driver.h"
 
 namespace {
@@ -27,7 +28,9 @@ long gMaxValues = 0;
 TEST_F(StatisticsDataSetsAppTest, CPythonsDataSets) {
     int sets = 0;
     const std::string report = typedAndChecked(
-        std::string("cpython ") + ZORVEX_STATISTICS_CPYTHON_DATA + " " + std::to_string(gMaxValues), &sets);
+        std::string("cpython ") + testing_support::SourcePath(ZORVEX_STATISTICS_CPYTHON_DATA) +
+            " " + std::to_string(gMaxValues),
+        &sets);
     std::cout << report << sets << " CPython data sets\n";
     EXPECT_NE(report.find("checked " + std::to_string(sets) + " disagreed 0"), std::string::npos);
     EXPECT_EQ(report.find("EMPTY"), std::string::npos);
@@ -48,6 +51,6 @@ int main(int argc, char** argv) {
     gSeed = options.number("--seed", gSeed);
     gMaxValues = options.number("--max-values", gMaxValues);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }

@@ -12,8 +12,9 @@
 #include <iostream>
 #include <string>
 
-#include "tip_money_driver.h"
 #include "checker_run.h"
+#include "source_tree.h"
+#include "tip_money_driver.h"
 
 namespace {
 
@@ -34,6 +35,6 @@ int main(int argc, char** argv) {
     gCases = static_cast<int>(options.number("--cases", gCases));
     gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }

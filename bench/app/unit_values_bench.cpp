@@ -14,8 +14,9 @@
 #include <iostream>
 #include <string>
 
-#include "unit_values_driver.h"
 #include "checker_run.h"
+#include "source_tree.h"
+#include "unit_values_driver.h"
 
 namespace {
 
@@ -39,6 +40,6 @@ int main(int argc, char** argv) {
     const RunOptions options(argc, argv);
     gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }

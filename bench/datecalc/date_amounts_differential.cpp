@@ -20,6 +20,7 @@
 #include "date_amounts_harness.h"
 #include "foundation/locale.h"
 #include "foundation/time_zone.h"
+#include "source_tree.h"
 
 int main(int argc, char** argv) {
     const RunOptions options(argc, argv);
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     const std::string seed = options.text("--seed", "20261214");
     const std::string out = options.text("--out", "date-amounts-shown.txt");
     foundation::ScopedCurrentLocale locale{foundation::Locale("en_US")};
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_DATE_AMOUNTS_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_DATE_AMOUNTS_CHECKER);
     std::istringstream made(CheckerOutput(script + " generate " + seed + " " + std::to_string(count)));
     {
         std::ofstream shown(out);

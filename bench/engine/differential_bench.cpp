@@ -22,6 +22,7 @@
 
 #include "differential/expression_generator.h"
 #include "engine/zorvex_core.h"
+#include "source_tree.h"
 
 int main(int argc, char** argv) {
     long long count = 1000000;
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
     if (linesOnly) shards = 1;
     for (int k = 0; k < shards && linesOnly; ++k) checkers.push_back(stdout);
     for (int k = 0; k < shards && !linesOnly; ++k) {
-        const std::string command = std::string("/usr/bin/python3 ") + ZORVEX_DIFFERENTIAL_CHECKER + " > " + out +
-                                    "/shard-" + std::to_string(k) + ".txt";
+        const std::string command = std::string("/usr/bin/python3 ") +
+                                    testing_support::SourcePath(ZORVEX_DIFFERENTIAL_CHECKER) +
+                                    " > " + out + "/shard-" + std::to_string(k) + ".txt";
         FILE* pipe = popen(command.c_str(), "w");
         if (pipe == nullptr) {
             std::fprintf(stderr, "could not start the checker\n");

@@ -32,6 +32,7 @@
 #include "shell/settings_store.h"
 #include "shell/shell_services.h"
 #include "shell/sound_backend.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
     const long expressions = options.number("--expressions", 3000);
     const std::string seed = options.text("--seed", "20261214");
     const std::string out = options.text("--out", "tvm-shown.txt");
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_TVM_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_TVM_CHECKER);
     std::istringstream made(CheckerOutput(script + " generate " + seed + " " + std::to_string(count)));
     Form form;
     if (!form.ready()) {
@@ -140,8 +142,10 @@ int main(int argc, char** argv) {
     std::printf("alerts shown: %zu\n", form.alertCount());
     const std::string report = CheckerOutput(script + " check < " + out);
     std::fputs(report.c_str(), stdout);
-    const std::string rates = CheckerOutput(std::string("/usr/bin/python3 ") + ZORVEX_FINANCE_RATES_CHECKER + " " +
-                                            ZORVEX_CALC + " " + seed + " " + std::to_string(expressions));
+    const std::string rates =
+        CheckerOutput(std::string("/usr/bin/python3 ") +
+                      testing_support::SourcePath(ZORVEX_FINANCE_RATES_CHECKER) + " " +
+                      ZORVEX_CALC + " " + seed + " " + std::to_string(expressions));
     std::fputs(rates.c_str(), stdout);
     return report.find(" disagreed 0") == std::string::npos || rates.find(" disagreed 0") == std::string::npos ? 1 : 0;
 }

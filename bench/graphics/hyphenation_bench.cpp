@@ -11,6 +11,7 @@
 
 #include "graphics/compiled_patterns.h"
 #include "graphics/hyphenation.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ BENCHMARK(BM_FirstGermanBreakFromThePatternFile)->Unit(benchmark::kMillisecond)-
 
 // The same, patterns read from their compiled form.
 void BM_FirstGermanBreakFromTheCompiledPatterns(benchmark::State& state) {
-    for (auto _ : state) loadGerman(ZORVEX_HYPHENATION_DIR);
+    for (auto _ : state) loadGerman(testing_support::SourcePath(ZORVEX_HYPHENATION_DIR));
 }
 BENCHMARK(BM_FirstGermanBreakFromTheCompiledPatterns)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -69,7 +70,8 @@ void BM_GermanBreaksAreTheSameBothWays(benchmark::State& state) {
     const std::vector<std::string> words = germanCompounds();
     for (auto _ : state) {
         const auto library = germanPoints(words, "");
-        const auto compiled = germanPoints(words, ZORVEX_HYPHENATION_DIR);
+        const auto compiled =
+            germanPoints(words, testing_support::SourcePath(ZORVEX_HYPHENATION_DIR));
         for (size_t i = 0; i < words.size(); ++i)
             if (library[i] != compiled[i]) {
                 state.SkipWithError(("breaks differ: " + words[i]).c_str());

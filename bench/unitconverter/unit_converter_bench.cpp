@@ -8,12 +8,14 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/user_defaults.h"
+#include "source_tree.h"
 #include "unitconverter/unit_convert.h"
 #include "unitconverter/unit_converter_db.h"
 
 namespace {
 
-const std::string kBundle = std::string(ZORVEX_BENCH_SOURCE_DIR) + "/resources/data/unitConverter.db";
+const std::string kBundle =
+    testing_support::SourceRoot().string() + "/resources/data/unitConverter.db";
 
 // A working copy of the bundled database in a private home.
 struct WorkingCopy {

@@ -23,6 +23,7 @@
 #include "modules/module_controllers.h"
 #include "screen_checks.h"
 #include "shell/settings_store.h"
+#include "source_tree.h"
 #include "ui/drawn_text_log.h"
 
 namespace {
@@ -241,7 +242,8 @@ TEST_F(BaseConversionAppTest, EveryDigitOfAResultIsOnScreen) {
 // out with Python's integers. The 64-bit cases run on a page started with
 // that word size, the others on the toolbar's choices.
 TEST_F(BaseConversionAppTest, RandomBitOperationsAgreeWithPythonsIntegers) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_BASE_BITS_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_BASE_BITS_CHECKER);
     constexpr int kCases = 60;
     const std::vector<BaseBitsCase> cases =
         ParseBaseBitsCases(CheckerOutput(script + " generate 20261213 " + std::to_string(kCases)));

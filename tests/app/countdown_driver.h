@@ -27,6 +27,7 @@
 #include "foundation/property_list.h"
 #include "foundation/time_zone.h"
 #include "services/local_notification_center.h"
+#include "source_tree.h"
 
 class CountDownAppTest : public AppTest {
 protected:
@@ -82,7 +83,8 @@ protected:
     // page; the checker's report (its branch counts and "checked N
     // disagreed D").
     std::string readAndChecked(long seed, int count) {
-        const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_COUNTDOWN_CHECKER;
+        const std::string script = std::string("/usr/bin/python3 ") +
+                                   testing_support::SourcePath(ZORVEX_COUNTDOWN_CHECKER);
         std::istringstream made(
             CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
         std::vector<std::string> cases;

@@ -317,6 +317,54 @@ TEST_F(DesktopTypingAppTest, KeysGoToWhatIsInFrontAndEscapeClosesIt) {
     }
 }
 
+// Return asks a page for its result and presses the default of what is in
+// front: with a list or a screen over the page it must not reach the sum
+// waiting beneath (2+3 under the mode list stays 2+3, and = then gives 5).
+TEST_F(DesktopTypingAppTest, ReturnUnderACoverLeavesThePendingSum) {
+    writeAllModulesOn();
+    launch();
+    for (int module : {kModuleBasic, kModuleScientific}) {
+        pager().displayModule(module);
+        settle();
+        UILEDView* led = module == kModuleBasic ? pager().basicController()->ledView()
+                                                : pager().scientificController()->ledView();
+        ASSERT_NE(led, nullptr);
+        UILEDToolbarView* strip = led->toolbarView();
+        ASSERT_NE(strip, nullptr);
+        struct Cover {
+            const char* name;
+            std::function<void()> open;
+            std::function<bool()> isOpen;
+        };
+        std::vector<Cover> covers = {
+            {"input-mode list", [&] { strip->openList(0); },
+             [&] { return strip->popover() && strip->popover()->isPopoverVisible(); }},
+        };
+        // The basic page's strip has no history button.
+        if (ui::Button* history = strip->getButtonWithTag(kToolbarHistory); history && !history->isHidden())
+            covers.push_back({"history screen", [&, history] { host->tap(history); },
+                              [&] { return pager().modalViewController() != nullptr; }});
+        for (const Cover& cover : covers) {
+            SCOPED_TRACE(std::string(module == kModuleBasic ? "Basic, " : "Scientific, ") + cover.name);
+            host->pressKey(ui::Key::Escape);
+            host->typeText("2+3");
+            host->advance(0.1);
+            const std::string before = result(led);
+            cover.open();
+            host->advance(0.6);
+            ASSERT_TRUE(cover.isOpen());
+            host->pressKey(ui::Key::Return);
+            host->advance(0.6);
+            if (cover.isOpen()) host->pressKey(ui::Key::Escape);
+            host->advance(0.6);
+            ASSERT_FALSE(cover.isOpen());
+            EXPECT_EQ(result(led), before);
+            typeLine("");
+            EXPECT_EQ(result(led), "5");
+        }
+    }
+}
+
 TEST_F(DesktopTypingAppTest, TypedFunctionNamesEnterTheFunction) {
     launch();
     pager().displayModule(kModuleScientific);

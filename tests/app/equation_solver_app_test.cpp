@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "equation_solver_driver.h"
-#include "language_round_trip.h"
 #include "app_test_support.h"
 #include "equation/equation_solver_controller.h"
+#include "equation_solver_driver.h"
 #include "foundation/file_system.h"
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
+#include "language_round_trip.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
+#include "source_tree.h"
 #include "ui/label.h"
 #include "ui/pasteboard.h"
 
@@ -109,7 +110,8 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
 // script, which works the roots in mpmath at 120 digits and compares them to
 // the digits shown, the exact form too where one is shown.
 TEST_F(EquationSolverAppTest, RandomDecimalQuadraticsAreRightToTheDigitsShown) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_QUADRATIC_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_QUADRATIC_CHECKER);
     std::istringstream made(CheckerOutput(script + " generate 20261213 42"));
     std::vector<std::string> equations;
     for (std::string line; std::getline(made, line);)

@@ -23,6 +23,7 @@
 #include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
 #include "modules/module_controllers.h"
+#include "source_tree.h"
 #include "ui/table_view.h"
 
 enum class SolverClass { Polynomials, Systems };
@@ -112,7 +113,8 @@ protected:
     // to the checker: its report ("branch ... N", "checked N disagreed D").
     // Systems come in ascending size, so rows are only ever added.
     std::string typedAndChecked(SolverClass kind, long seed, int count) {
-        const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_SOLVER_CHECKER;
+        const std::string script =
+            std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_SOLVER_CHECKER);
         const bool systems = kind == SolverClass::Systems;
         std::istringstream made(CheckerOutput(script + (systems ? " systems " : " polynomials ") +
                                               std::to_string(seed) + " " + std::to_string(count)));

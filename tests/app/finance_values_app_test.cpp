@@ -21,6 +21,7 @@
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
+#include "source_tree.h"
 #include "ui/event.h"
 
 namespace {
@@ -176,7 +177,8 @@ TEST_F(FinanceValuesAppTest, PvPmtAndFvShowEveryDigitRight) {
 // shows handed back to the script, which checks it against mpmath at 50
 // digits and numpy-financial's formulas.
 TEST_F(FinanceValuesAppTest, RandomLoansAreRightForEveryQuantity) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_TVM_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_TVM_CHECKER);
     std::istringstream made(CheckerOutput(script + " generate 20261213 30"));
     std::vector<std::string> problems;
     for (std::string line; std::getline(made, line);)

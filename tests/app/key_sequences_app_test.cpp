@@ -14,11 +14,12 @@
 
 #include "base_bits_driver.h"
 #include "checker_run.h"
-#include "key_sequences_driver.h"
-#include "number_entry_fixture.h"
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
+#include "key_sequences_driver.h"
 #include "modules/module_controllers.h"
+#include "number_entry_fixture.h"
+#include "source_tree.h"
 
 using value_round_trip::kModes;
 using value_round_trip::NumberEntryAppTest;
@@ -437,7 +438,8 @@ TEST_F(KeySequencesAppTest, PiAndMemoryRecallTakeThePlaceOfTheNumberShown) {
 // memory keys on a typed number and on the stack. It fails on a
 // disagreement and on a kind of sequence the sample has no case of.
 TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_KEY_SEQUENCES_CHECKER;
+    const std::string script = std::string("/usr/bin/python3 ") +
+                               testing_support::SourcePath(ZORVEX_KEY_SEQUENCES_CHECKER);
     constexpr int kCases = 160;
     // ZORVEX_KEY_SEQUENCES names a file of the generator's lines to run
     // instead (a disagreement of the long run, cut down by hand).
@@ -473,7 +475,7 @@ TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
 // finance_keys_check.py with a fixed seed, checked by it against the
 // textbook time-value-of-money formulas worked by mpmath at 50 digits.
 TEST_F(KeySequencesAppTest, FinanceKeySequencesAgreeWithTheMoneyBalance) {
-    expectLineAgrees(ZORVEX_FINANCE_KEYS_CHECKER, "finance", 24);
+    expectLineAgrees(testing_support::SourcePath(ZORVEX_FINANCE_KEYS_CHECKER), "finance", 24);
 }
 
 // The statistics page: a data set typed in its data editor (whole numbers,
@@ -483,7 +485,7 @@ TEST_F(KeySequencesAppTest, FinanceKeySequencesAgreeWithTheMoneyBalance) {
 // statistics_keys_check.py with a fixed seed, checked by it against the
 // statistics of the data worked out exactly (fractions, mpmath's roots).
 TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheData) {
-    expectLineAgrees(ZORVEX_STATISTICS_KEYS_CHECKER, "statistics", 30);
+    expectLineAgrees(testing_support::SourcePath(ZORVEX_STATISTICS_KEYS_CHECKER), "statistics", 30);
 }
 
 // The base conversion page's expression line: numbers typed in the radix
@@ -498,10 +500,11 @@ TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
     startIn(1);
     foundation::TemporaryFolder folder("zorvex-key-sequences");
     std::vector<BaseKeysCase> cases;
-    ASSERT_NO_FATAL_FAILURE(generateCases(ZORVEX_BASE_KEYS_CHECKER, "base", 36, folder, ParseBaseKeysCases, cases));
+    ASSERT_NO_FATAL_FAILURE(generateCases(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER),
+                                          "base", 36, folder, ParseBaseKeysCases, cases));
     ZRBaseConversionController* page = pager().baseConversionController();
     ASSERT_NE(page, nullptr);
     BaseBitsDriver driver(*host, *page);
-    expectCasesAgree<BaseKeysCase>(ZORVEX_BASE_KEYS_CHECKER, folder, cases,
-                                   [&](const BaseKeysCase& c) { return driver.shown(c); });
+    expectCasesAgree<BaseKeysCase>(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER), folder,
+                                   cases, [&](const BaseKeysCase& c) { return driver.shown(c); });
 }

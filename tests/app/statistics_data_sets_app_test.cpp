@@ -10,6 +10,7 @@
 // every digit the page shows. The app tests run a fixed sample (CPython's
 // sets of at most 1,000 values and a few random ones); the long run is
 // bench/app/statistics_data_sets_bench.
+#include "source_tree.h"
 #include "statistics_data_sets_driver.h"
 
 namespace {
@@ -21,7 +22,10 @@ void ExpectAgreed(const std::string& report, int sets) {
 
 TEST_F(StatisticsDataSetsAppTest, CPythonsDataSetsAgreeWithPythonsStatisticsToEveryDigitShown) {
     int sets = 0;
-    const std::string report = typedAndChecked(std::string("cpython ") + ZORVEX_STATISTICS_CPYTHON_DATA + " 1000", &sets);
+    const std::string report =
+        typedAndChecked(std::string("cpython ") +
+                            testing_support::SourcePath(ZORVEX_STATISTICS_CPYTHON_DATA) + " 1000",
+                        &sets);
     RecordProperty("checker", report);
     EXPECT_GT(sets, 100);
     ExpectAgreed(report, sets);

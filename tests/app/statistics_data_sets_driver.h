@@ -19,11 +19,12 @@
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
 #include "checker_run.h"
-#include "key_lines.h"
 #include "foundation/file_system.h"
+#include "key_lines.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "modules/module_controllers.h"
+#include "source_tree.h"
 #include "ui/event.h"
 
 class StatisticsDataSetsAppTest : public RealPagesAppTest {
@@ -32,7 +33,8 @@ protected:
     // script: "cpython FILE MAXVALUES" or "random SEED COUNT"), typed and
     // worked out on the page; the checker's report.
     std::string typedAndChecked(const std::string& command, int* sets = nullptr) {
-        const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_STATISTICS_DATA_SETS_CHECKER;
+        const std::string script = std::string("/usr/bin/python3 ") +
+                                   testing_support::SourcePath(ZORVEX_STATISTICS_DATA_SETS_CHECKER);
         std::vector<std::string> cases;
         std::istringstream made(CheckerOutput(script + " " + command));
         for (std::string line; std::getline(made, line);)

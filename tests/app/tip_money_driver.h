@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "checker_run.h"
-#include "number_entry_fixture.h"
 #include "foundation/file_system.h"
+#include "number_entry_fixture.h"
+#include "source_tree.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "tipcalc/tip_calc_view.h"
 #include "ui/label.h"
@@ -41,7 +42,8 @@ protected:
     // `count` cases made by the checker from `seed`, each shown on the page
     // and read back; the checker's report.
     std::string typedAndChecked(long seed, int count) {
-        const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_TIP_CHECKER;
+        const std::string script =
+            std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_TIP_CHECKER);
         std::istringstream made(CheckerOutput(script + " generate " + std::to_string(seed) + " " +
                                                  std::to_string(count)));
         std::vector<std::string> cases;

@@ -21,6 +21,7 @@
 #include "foundation/file_system.h"
 #include "number_entry_fixture.h"
 #include "shell/settings_store.h"
+#include "source_tree.h"
 #include "unitconverter/unit_converter_controller.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_converter_view.h"
@@ -155,7 +156,8 @@ protected:
                 }
             }
         }
-        return notChecked + CheckerOutput("/usr/bin/python3 " + std::string(ZORVEX_UNIT_VALUES_CHECKER) +
+        return notChecked + CheckerOutput("/usr/bin/python3 " +
+                                          testing_support::SourcePath(ZORVEX_UNIT_VALUES_CHECKER) +
                                           " check < " + shownFile);
     }
 };

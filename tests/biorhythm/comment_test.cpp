@@ -1,16 +1,16 @@
-#include "biorhythm/bio_comment.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "biorhythm/bio_comment.h"
 #include "foundation/clock.h"
 #include "foundation/file_system.h"
+#include "source_tree.h"
 
 namespace {
 
-const std::string kData = std::string(ZORVEX_TEST_DATA) + "/";
+const std::string kData = testing_support::SourcePath(ZORVEX_TEST_DATA) + "/";
 
 class CommentTest : public ::testing::Test {
 protected:

@@ -21,10 +21,12 @@
 #include "foundation/file_system.h"
 #include "foundation/locale.h"
 #include "foundation/time_zone.h"
+#include "source_tree.h"
 
 TEST(DateAmountsDifferential, RandomAmountsAgreeWithZoneinfo) {
     foundation::ScopedCurrentLocale locale{foundation::Locale("en_US")};
-    const std::string script = std::string("/usr/bin/python3 ") + ZORVEX_DATE_AMOUNTS_CHECKER;
+    const std::string script =
+        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_DATE_AMOUNTS_CHECKER);
     std::istringstream made(CheckerOutput(script + " generate 20261213 300"));
     std::vector<std::string> sums;
     for (std::string line; std::getline(made, line);)

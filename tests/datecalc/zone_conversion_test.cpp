@@ -18,6 +18,7 @@
 
 #include "datecalc/date_timer_engine.h"
 #include "foundation/calendar.h"
+#include "source_tree.h"
 
 using foundation::Date;
 using foundation::TimeZone;
@@ -41,7 +42,8 @@ struct Table {
 
 Table ReadTable() {
     Table table;
-    std::ifstream in(std::string(ZORVEX_DATECALC_TEST_DATA) + "/zone_transitions.txt");
+    std::ifstream in(testing_support::SourcePath(ZORVEX_DATECALC_TEST_DATA) +
+                     "/zone_transitions.txt");
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -145,9 +147,10 @@ TEST(ZoneConversions, AReadingThatOccursTwiceIsItsLaterInstantAndASkippedOneLand
 // against Python's zoneinfo reading the same system database: past 2037 the
 // files leave the changes to a rule in their footer, which both must follow.
 TEST(ZoneConversions, EveryCityZoneAtEveryChangeFrom1970To2200ReadsAsZoneinfoHasIt) {
-    const std::string command = std::string("/usr/bin/python3 ") + ZORVEX_SOURCE_ROOT +
-                                "/tools/zonecheck/zone_changes.py " + ZORVEX_SOURCE_ROOT +
-                                "/resources/timeZone.plist";
+    const std::string command =
+        std::string("/usr/bin/python3 ") + testing_support::SourceRoot().string() +
+        "/tools/zonecheck/zone_changes.py " + testing_support::SourceRoot().string() +
+        "/resources/timeZone.plist";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe) << command;
     std::string output;

@@ -18,12 +18,14 @@
 #include "differential/expression_generator.h"
 #include "engine/zorvex_core.h"
 #include "foundation/file_system.h"
+#include "source_tree.h"
 
 namespace {
 
 std::string RunChecker(const std::string& input) {
-    const std::string command =
-        std::string("/usr/bin/python3 ") + ZORVEX_DIFFERENTIAL_CHECKER + " < " + input + " 2>&1";
+    const std::string command = std::string("/usr/bin/python3 ") +
+                                testing_support::SourcePath(ZORVEX_DIFFERENTIAL_CHECKER) + " < " +
+                                input + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return "could not start the checker";
     std::string out;

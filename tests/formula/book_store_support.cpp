@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "library/module_state.h"
+#include "source_tree.h"
 
 namespace formula_test {
 
@@ -41,7 +42,9 @@ std::map<std::string, std::vector<std::uint8_t>> FolderSnapshot(const std::strin
     return files;
 }
 
-std::string FixturePath(const std::string& name) { return std::string(ZORVEX_FORMULA_FIXTURES) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+    return testing_support::SourcePath(ZORVEX_FORMULA_FIXTURES) + "/" + name;
+}
 
 std::string ReadText(const std::string& path) { return foundation::readFileText(path).value_or(""); }
 

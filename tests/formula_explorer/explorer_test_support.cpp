@@ -11,6 +11,7 @@
 #include "library/start_up.h"
 #include "library_writer.h"
 #include "source_reader.h"
+#include "source_tree.h"
 #include "store/book_file.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
@@ -33,7 +34,8 @@ void ExplorerTest::SetUp() {
     std::filesystem::remove_all(foundation::applicationDocumentsPath());
     foundation::createDirectories(foundation::applicationDocumentsPath());
     backNotifications = 0;
-    FormulaSource source = ReadFormulaSource(std::string(ZORVEX_EXPLORER_FIXTURES) + "/explorer_library");
+    FormulaSource source = ReadFormulaSource(testing_support::SourcePath(ZORVEX_EXPLORER_FIXTURES) +
+                                             "/explorer_library");
     ASSERT_TRUE(source.problems.empty()) << source.problems.front();
     ASSERT_TRUE(WriteLibraryFile(source, bundle.str() + "/Formulas/formulas.data"));
     ASSERT_TRUE(WriteCompiledBooks(source, bundle.str() + "/Formulas/Books"));

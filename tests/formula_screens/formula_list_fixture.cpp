@@ -6,8 +6,9 @@
 #include "library/formula_engine.h"
 #include "library/module_state.h"
 #include "library_writer.h"
-#include "source_reader.h"
 #include "screens/ui_image_control.h"
+#include "source_reader.h"
+#include "source_tree.h"
 #include "store/book_file.h"
 #include "store/book_rewriters.h"
 #include "store/book_sources.h"
@@ -33,7 +34,8 @@ void linkResources(const fs::path& from, const fs::path& to) {
 
 void FormulaListTest::SetUp() {
     linkResources(foundation::resourcePath(), bundle.path());
-    FormulaSource source = ReadFormulaSource(std::string(ZORVEX_FORMULA_LIST_FIXTURES) + "/list_library");
+    FormulaSource source = ReadFormulaSource(
+        testing_support::SourcePath(ZORVEX_FORMULA_LIST_FIXTURES) + "/list_library");
     ASSERT_TRUE(source.problems.empty()) << source.problems.front();
     shapeLibrary(source);
     ASSERT_TRUE(WriteLibraryFile(source, bundle.str() + "/Formulas/formulas.data"));

@@ -2,13 +2,15 @@
 // hyphenation as the Duden gives it (Duden online, "Worttrennung"), written
 // here by hand. Every break the patterns offer must be one of these; the
 // compounds must break where their parts meet.
+#include "graphics/hyphenation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "graphics/compiled_patterns.h"
-#include "graphics/hyphenation.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::string unbroken(std::string word) {
 
 TEST(HyphenationTest, GermanWordsOfTheScreensBreakWhereTheDudenBreaksThem) {
     // The patterns as the application loads them: compiled by the build.
-    gfx::setCompiledPatternFolder(ZORVEX_HYPHENATION_DIR);
+    gfx::setCompiledPatternFolder(testing_support::SourcePath(ZORVEX_HYPHENATION_DIR));
     gfx::setHyphenationLanguage("de_DE");
     // Duden's breaks for words the German pages set in narrow boxes.
     const std::vector<std::string> duden = {

@@ -1,3 +1,5 @@
+#include "graphics/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,7 @@
 
 #include "graphics/compiled_patterns.h"
 #include "graphics/hyphenation.h"
-#include "graphics/text_layout.h"
+#include "source_tree.h"
 
 namespace gfx {
 namespace {
@@ -42,7 +44,7 @@ TEST_F(TextLayoutTest, WrapsAtBlanksAndBreaksLongWords) {
 // ("Funktionsübersi-cht", "D-ocuments/Outbox"). The syllables below are the
 // dictionary's (Funk-ti-ons-über-sicht, Ein-stel-lun-gen), written by hand.
 TEST_F(TextLayoutTest, LongWordsBreakAtTheLanguagesHyphenationPoints) {
-    setCompiledPatternFolder(ZORVEX_HYPHENATION_DIR);
+    setCompiledPatternFolder(testing_support::SourcePath(ZORVEX_HYPHENATION_DIR));
     setHyphenationLanguage("de_DE");
     // Ten characters a line: "Funktions-" is the longest start that fits.
     EXPECT_EQ(lines("Funktionsübersicht", {50, 0}, LineBreakMode::WordWrap), (Lines{"Funktions-", "übersicht"}));

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/file_system.h"
+#include "source_tree.h"
 #include "unit_test_support.h"
 #include "unitconverter/unit_convert.h"
 #include "unitconverter/unit_converter_db.h"
@@ -277,7 +278,8 @@ TEST(ShownUnitNames, OrderedAsTheLanguageReads) {
 // is listed in the German names' table (its key the stored name, '_' for a
 // blank).
 TEST_F(BundledUnitData, EveryUnitHasAGermanName) {
-    const auto table = foundation::readFileText(std::string(ZORVEX_TEST_SOURCE_DIR) + "/resources/data/unitnames-de.dat");
+    const auto table = foundation::readFileText(testing_support::SourceRoot().string() +
+                                                "/resources/data/unitnames-de.dat");
     ASSERT_TRUE(table);
     std::set<std::string> listed;
     std::istringstream lines(*table);

@@ -14,6 +14,7 @@
 #include "keyboard/key_codes.h"
 #include "loopback_server.h"
 #include "shell/server_config.h"
+#include "source_tree.h"
 #include "ui/window.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_database_update.h"
@@ -23,7 +24,9 @@ using namespace KeyCode;
 namespace {
 
 std::string fixture(const std::string& name) {
-    return foundation::readFileText(std::string(ZORVEX_TEST_SOURCE_DIR) + "/tests/unitconverter_ui/data/" + name).value_or("");
+    return foundation::readFileText(testing_support::SourceRoot().string() +
+                                    "/tests/unitconverter_ui/data/" + name)
+        .value_or("");
 }
 
 std::string ratesPath() { return foundation::applicationDocumentsPath() + "/" + kUpdatedCurrencyFileName; }
