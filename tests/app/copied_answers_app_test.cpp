@@ -106,7 +106,7 @@ TEST_F(CopiedAnswersAppTest, TheSolversCopiedRootsPasteBackAsCoefficients) {
 }
 
 // Where the basic page shows why it has no value, a copy takes nothing: the
-// reciprocal of 0 shows "Invalid parameter(s)", and Ctrl+Insert copied the
+// reciprocal of 0 shows "Division error", and Ctrl+Insert copied the
 // 0 behind it, a number shown nowhere. The clipboard keeps what it held.
 TEST_F(CopiedAnswersAppTest, ARefusalOnTheDisplayCopiesNothing) {
     startIn(1);
@@ -114,7 +114,7 @@ TEST_F(CopiedAnswersAppTest, ARefusalOnTheDisplayCopiesNothing) {
     pickInputMode("STD - Standard");
     typeKeys("0");
     ASSERT_TRUE(AppTest::tapLabelled("1/x")) << dumpText();
-    ASSERT_EQ(standardNumber(), "Invalid parameter(s)");
+    ASSERT_EQ(standardNumber(), "Division error");
     ui::Pasteboard::general().setString("kept");
     runScriptLines({"key Ctrl+Insert"});
     EXPECT_EQ(clipboard(), "kept");
