@@ -142,11 +142,19 @@ TEST_F(EquationPicturesAppTest, ATenUnknownSystemsRowsScrollSidewaysClearOfTheir
 // whole below the header.
 TEST_F(EquationPicturesAppTest, ATenUnknownSystemReadsWholeRowByRowWithItsResultsInSight) {
     inEnglishShortAndGermanTall([&] {
-        start();
+        // Statistics after the solver, as in the default order: a page the
+        // wheel could turn to.
+        writeOrder({{kModuleEquationSolver, true}, {kModuleStatistics, true}});
+        launch();
+        showPage();
+        ASSERT_GE(pager().pages().size(), 2u);
+        // A system with one solution (sympy: the determinant is not 0), so
+        // that ten results follow the header.
         std::vector<std::string> rows;
         for (int i = 0; i < 10; ++i) {
             std::string row;
-            for (int j = 0; j < 11; ++j) row += (j ? " " : "") + std::to_string(10 + (i * 7 + j * 3) % 89);
+            for (int j = 0; j < 11; ++j)
+                row += (j ? " " : "") + std::to_string(10 + (i * i * 7 + j * j * 3 + i * j * 5 + 11) % 89);
             rows.push_back(row);
         }
         solveSystem(rows);
@@ -162,6 +170,7 @@ TEST_F(EquationPicturesAppTest, ATenUnknownSystemReadsWholeRowByRowWithItsResult
         const ui::Rect headerShown = header->convertRect(header->bounds(), nullptr);
         const ui::Rect first = table.convertRect(table.rectForRowAtIndexPath(ui::IndexPath::forRow(0, 1)), nullptr);
         const ui::Rect list = table.convertRect(table.bounds(), nullptr);
+        ASSERT_GE(table.numberOfRowsInSection(1), 4) << "the results fill more than the list shows";
         EXPECT_GE(first.y(), headerShown.maxY() - 0.5) << "the first result lies under the header";
         EXPECT_LE(first.maxY(), list.maxY() + 0.5) << "the first result is below the list's foot";
 
