@@ -67,7 +67,7 @@ protected:
         for (char c : text) host->typeText(std::string(1, c));
     }
     std::string typed(const std::string& text) {
-        tapKey(KeyClear);
+        tapKey(KeyCode::KeyClear);
         typeText(text);
         host->pressKey(ui::Key::Return);
         host->advance(0.1);
