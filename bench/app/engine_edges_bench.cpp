@@ -1,7 +1,8 @@
 // The long differential run of the scientific page at the edges of its
 // numbers: huge angles in DEG, RAD and GRAD, operations near the largest
 // number and divisions by zero, and integrands written out as sums of
-// copies of themselves, made by tests/app/engine_edges_check.py, typed on
+// copies of themselves (each typed again written short, k*(g)), made by
+// tests/app/engine_edges_check.py, typed on
 // the page in the headless app as a user types them (the app tests' driver),
 // and every result line checked by the same script against mpmath and exact
 // fractions. Prints the checker's report for each family: each
@@ -9,8 +10,8 @@
 //
 //   engine_edges_bench [--cases N] [--integrals N] [--seed S]
 //
-// Defaults: 1,000 angles and overflows, 30 integrals, seed 1. The app tests
-// run a fixed sample of each.
+// Defaults: 1,000 angles and overflows, 60 integral lines (long forms and
+// their short ones), seed 1. The app tests run a fixed sample of each.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -21,7 +22,7 @@
 namespace {
 
 int gCases = 1000;
-int gIntegrals = 30;
+int gIntegrals = 60;
 long gSeed = 1;
 
 class EngineEdgesRun : public EngineResultsAppTest {};

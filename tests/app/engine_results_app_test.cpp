@@ -308,12 +308,13 @@ TEST_F(EngineResultsAppTest, AnIntegrandWrittenOutLongIntegratesAsWrittenShort) 
 }
 
 // The class: oscillating integrands written out as sums of one to seven
-// copies of themselves, made by engine_edges_check.py from a fixed seed and
-// checked against k times mpmath.quad of one copy, at 40 digits: every digit
-// shown right, whatever the length of the text.
+// copies of themselves, each typed again written short (k*(g)), made by
+// engine_edges_check.py from a fixed seed: the long form shows what the short
+// one shows, and a value is k times mpmath.quad of one copy (40 digits) to
+// every digit shown, whatever the length of the text.
 TEST_F(EngineResultsAppTest, IntegrandsWrittenOutLongAgreeWithMpmath) {
-    const std::string report = typedAndChecked(20261213, 3, "integrals");
+    const std::string report = typedAndChecked(20261213, 5, "integrals");
     std::cout << report;
-    EXPECT_NE(report.find("checked 3 disagreed 0"), std::string::npos) << report;
+    EXPECT_NE(report.find("checked 5 disagreed 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }
