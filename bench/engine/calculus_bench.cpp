@@ -238,6 +238,30 @@ void BM_CalculusHard(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculusHard)->DenseRange(0, static_cast<int>(std::size(kHardCases)) - 1)->Unit(benchmark::kMillisecond);
 
+// One integral written out long: fnInt of f+f+...+f (N copies of
+// f = sin(x)*cos(x)^2/(1+x^2)) over 0 to 100, which keeps the tanh-sinh rule
+// to its finest nodes (2,561 evaluations whatever N). Each evaluation works
+// through every copy, so the time grows with N; 120 copies are the 2,906
+// characters of the fuzz corpus's calculus_long_integrand. The counter
+// "value" is the result (N times 0.25625174794450805798...).
+void BM_IntegrandWrittenOut(benchmark::State& state) {
+    const std::string f = "sin(x)*cos(x)^2/(1+x^2)";
+    std::string sum = f;
+    for (int k = 1; k < state.range(0); ++k) sum += "+" + f;
+    const std::string text = "fnInt(" + sum + ";x;0;100)";
+    auto engine = NewEngine();
+    QNumber result = kQZero;
+    for (auto _ : state) {
+        engine->ClearError();
+        result = engine->Calculate(text.c_str(), 0, 10).dblVal;
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " copies, " + std::to_string(text.size()) + " characters");
+    double value = 0;
+    qtoe(&result, &value);
+    state.counters["value"] = engine->GetError() != 0 ? -1 : value;
+}
+BENCHMARK(BM_IntegrandWrittenOut)->Arg(1)->Arg(5)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
+
 void AllCases(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i) b->Arg(i);
     b->Unit(benchmark::kMillisecond);

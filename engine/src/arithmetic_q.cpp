@@ -90,7 +90,7 @@ ComplexQ ZorvexCore::Log10Q(ComplexQ z) {
         QNumber lnZ;
         qlog(&z.r, &lnZ);
         qdiv(&lnTen, &lnZ, &result.r);
-        if (qerrorflag()) m_nError = kErrInvalidParameter;
+        if (qerrorflag()) m_nError = KitFaultError({z});
         return result;
     }
     ComplexQ lnZ = ComplexZero();
@@ -100,7 +100,7 @@ ComplexQ ZorvexCore::Log10Q(ComplexQ z) {
     qclog(&ten, &lnTen);
     ComplexQ result = ComplexZero();
     qcdiv(&lnTen, &lnZ, &result);
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    if (qerrorflag()) m_nError = KitFaultError({z});
     return result;
 }
 
@@ -180,7 +180,7 @@ int ZorvexCore::EntrySqrt(ComplexQ* operands, int* count, int first) {
             // the power's logarithm and exponential.
             ComplexQ root = ComplexZero();
             qsqrt(&z.r, &root.r);
-            if (qerrorflag()) e.m_nError = kErrInvalidParameter;
+            if (qerrorflag()) e.m_nError = KitFaultError({z});
             return root;
         }
         if (qiszero(&z.i) && IsNegative(z.r)) {
@@ -190,7 +190,7 @@ int ZorvexCore::EntrySqrt(ComplexQ* operands, int* count, int first) {
             QNumber magnitude = z.r;
             qabsolute(&magnitude);
             qsqrt(&magnitude, &root.i);
-            if (qerrorflag()) e.m_nError = kErrInvalidParameter;
+            if (qerrorflag()) e.m_nError = KitFaultError({z});
             return root;
         }
         return e.ComplexPowQ(z, ComplexReal(kQHalf));

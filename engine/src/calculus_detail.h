@@ -20,14 +20,17 @@ int BinaryExponent(const QNumber& v);
 QNumber QPowerOfTwo(int e);
 
 // Work allowed to one calculation and to every calculus call inside it, so
-// that an integrand that never settles ends in an error rather than a frozen
-// calculator. The bound is a count of work: each evaluation costs one unit,
-// and one more for every kCharactersPerUnit characters of the text, so a long
-// integrand gets fewer evaluations than a short one and the count stays a
-// fair measure of the time spent. The same text gives the same value or the
-// same error on any machine, however busy or slow (a sanitizer build
-// evaluates ten times slower than a release one). The processor-time limit
-// is only a guard for a single evaluation so costly that the count alone
+// that an integrand that never settles, or calculus nested in calculus,
+// ends in an error rather than a frozen calculator. The bound is a count of
+// evaluations, one each whatever the text's length: an integrand written
+// out long (f+f+f+f+f) needs as many evaluations as the same integrand
+// written short (5*(f)), and a single integral, derivative or root never
+// needs more than the budget (each method is bounded by its own nodes,
+// steps or iterations), so only what comes on top of one call, a call
+// inside another's integrand, can run it out. The same text gives the same
+// value or the same error on any machine, however busy or slow (a sanitizer
+// build evaluates ten times slower than a release one). The processor-time
+// limit is only a guard for evaluations so costly that the count alone
 // would freeze the calculator (a sum of a million terms inside an
 // integral); no sound calculation comes near it. The outermost scope
 // (Calculate, or a calculus call made directly) sets the budget; nested
@@ -36,7 +39,6 @@ QNumber QPowerOfTwo(int e);
 class CalculusBudget {
 public:
     static constexpr long kEvaluations = 20000;
-    static constexpr long kCharactersPerUnit = 16;
     static constexpr std::chrono::seconds kTime{10};
 
     CalculusBudget();
@@ -44,9 +46,8 @@ public:
     CalculusBudget(const CalculusBudget&) = delete;
     CalculusBudget& operator=(const CalculusBudget&) = delete;
 
-    // Counts one evaluation of the text (its cost by the text's length);
-    // false once the budget is spent.
-    static bool Spend(const char* expression);
+    // Counts one evaluation; false once the budget is spent.
+    static bool Spend();
     // The budget ran out in this call (or a nested one).
     static bool Exhausted();
     // Processor time of this thread, and time a calculation spent on

@@ -81,7 +81,7 @@ CalculusBudget::CalculusBudget() : outermost_(t_budgetDepth == 0) {
 
 CalculusBudget::~CalculusBudget() { --t_budgetDepth; }
 
-bool CalculusBudget::Spend(const char* expression) {
+bool CalculusBudget::Spend() {
     if (t_exhausted) return false;
     if (t_budgetDepth == 0) return true;  // a routine called outside any calculus call
     if (!t_clockStarted) {
@@ -90,8 +90,7 @@ bool CalculusBudget::Spend(const char* expression) {
     }
     // The clock is read every few evaluations only: it costs more than a
     // simple integrand.
-    const long length = expression ? static_cast<long>(std::strlen(expression)) : 0;
-    t_evaluationsLeft -= 1 + length / kCharactersPerUnit;
+    t_evaluationsLeft -= 1;
     if (t_evaluationsLeft < 0 || (++t_evaluationsSpent % 16 == 0 && ThreadTime() > t_deadline)) {
         t_exhausted = true;
         return false;

@@ -1,6 +1,8 @@
 // Extended-precision complex operations. Each wrapper runs the kit and turns a
-// kit fault (new, or left from an earlier uncleared step) into error -56; the
-// value the kit wrote is returned all the same.
+// kit fault (new, or left from an earlier uncleared step) into the engine's
+// error for it (KitFaultError: an overflow, or invalid parameters; a
+// division by zero in the division itself); the value the kit wrote is
+// returned all the same.
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
 
@@ -16,7 +18,7 @@ ComplexQ One() { return ComplexReal(kQOne); }
     ComplexQ ZorvexCore::Name(ComplexQ z) {      \
         ComplexQ result = ComplexZero();         \
         kitCall(&z, &result);                    \
-        if (qerrorflag()) m_nError = kErrInvalidParameter; \
+        if (qerrorflag()) m_nError = KitFaultError({z}); \
         return result;                           \
     }
 
@@ -45,7 +47,7 @@ bool WithinOne(const QNumber& x) {
         } else {                                                         \
             kitCall(&z, &result);                                        \
         }                                                                \
-        if (qerrorflag()) m_nError = kErrInvalidParameter;               \
+        if (qerrorflag()) m_nError = KitFaultError({z});            \
         return result;                                                   \
     }
 
@@ -67,30 +69,42 @@ ZORVEX_KIT_UNARY_REAL_FIRST(ComplexAsinhQ, qcasinh, qasinh, Everywhere)
     ComplexQ ZorvexCore::Name(ComplexQ a, ComplexQ b) {      \
         ComplexQ result = ComplexZero();                     \
         kitCall(&x, &y, &result);                            \
-        if (qerrorflag()) m_nError = kErrInvalidParameter;   \
+        if (qerrorflag()) m_nError = KitFaultError({a, b}); \
         return result;                                       \
     }
 
 ZORVEX_KIT_BINARY(ComplexAddQ, qcadd, a, b)
 ZORVEX_KIT_BINARY(ComplexSubQ, qcsub, b, a)
 ZORVEX_KIT_BINARY(ComplexMulQ, qcmul, a, b)
-ZORVEX_KIT_BINARY(ComplexDivQ, qcdiv, b, a)
 ZORVEX_KIT_BINARY(ComplexPowQ, qcpow, a, b)
 
 #undef ZORVEX_KIT_BINARY
+
+namespace {
+bool IsZeroQ(const ComplexQ& z) { return qiszero(&z.r) && qiszero(&z.i); }
+}  // namespace
+
+// A division by zero says so ("Division error", as in matrix mode and on
+// the graphs), not that the operands were invalid.
+ComplexQ ZorvexCore::ComplexDivQ(ComplexQ a, ComplexQ b) {
+    ComplexQ result = ComplexZero();
+    qcdiv(&b, &a, &result);
+    if (qerrorflag()) m_nError = IsZeroQ(b) ? kErrDivision : KitFaultError({a, b});
+    return result;
+}
 
 ComplexQ ZorvexCore::ComplexReciprocalQ(ComplexQ z) {
     ComplexQ result = ComplexZero();
     ComplexQ one = One();
     qcdiv(&z, &one, &result);
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    if (qerrorflag()) m_nError = IsZeroQ(z) ? kErrDivision : KitFaultError({z});
     return result;
 }
 
 ComplexQ ZorvexCore::ComplexAbsQ(ComplexQ z) {
     ComplexQ result = ComplexZero();
     qcabs(&z, &result.r);
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    if (qerrorflag()) m_nError = KitFaultError({z});
     return result;
 }
 
@@ -108,11 +122,12 @@ ComplexQ KitReciprocal(const ComplexQ& t) {
 
 // Reciprocal functions: the inner wrapper reports its own fault, the division
 // is tested again here.
-#define ZORVEX_RECIPROCAL_OF(Name, Inner)                  \
-    ComplexQ ZorvexCore::Name(ComplexQ z) {                \
-        ComplexQ result = KitReciprocal(Inner(z));         \
-        if (qerrorflag()) m_nError = kErrInvalidParameter; \
-        return result;                                     \
+#define ZORVEX_RECIPROCAL_OF(Name, Inner)                               \
+    ComplexQ ZorvexCore::Name(ComplexQ z) {                             \
+        const ComplexQ inner = Inner(z);                                \
+        ComplexQ result = KitReciprocal(inner);                         \
+        if (qerrorflag()) m_nError = KitFaultError({z, inner});         \
+        return result;                                                  \
     }
 
 ZORVEX_RECIPROCAL_OF(ComplexCscQ, ComplexSinQ)
@@ -126,7 +141,7 @@ ZORVEX_RECIPROCAL_OF(ComplexSechQ, ComplexCoshQ)
 #define ZORVEX_INVERSE_OF_RECIPROCAL(Name, Inner)          \
     ComplexQ ZorvexCore::Name(ComplexQ z) {                \
         ComplexQ result = Inner(KitReciprocal(z));         \
-        if (qerrorflag()) m_nError = kErrInvalidParameter; \
+        if (qerrorflag()) m_nError = KitFaultError({z});   \
         return result;                                     \
     }
 
@@ -146,7 +161,7 @@ ComplexQ ZorvexCore::ComplexTanQ(ComplexQ z) {
     if (qiszero(&z.i)) {
         // On the real line the kit's tangent is correctly rounded.
         qtan(&z.r, &result.r);
-        if (qerrorflag()) m_nError = kErrInvalidParameter;
+        if (qerrorflag()) m_nError = KitFaultError({z});
         return result;
     }
     QNumber absY = z.i;
@@ -192,7 +207,7 @@ ComplexQ ZorvexCore::ComplexTanQ(ComplexQ z) {
         qdiv(&tanhY, &kQOne, &cothY);
         qdiv(&denominator, &cothY, &result.i);
     }
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    if (qerrorflag()) m_nError = KitFaultError({z});
     return result;
 }
 
@@ -218,7 +233,7 @@ ComplexQ ZorvexCore::ComplexTanhQ(ComplexQ z) {
         result.r = t.i;  // -i (a + bi) = b - ai
         qsub(&t.r, &kQZero, &result.i);
     }
-    if (qerrorflag()) m_nError = kErrInvalidParameter;
+    if (qerrorflag()) m_nError = KitFaultError({z});
     return result;
 }
 

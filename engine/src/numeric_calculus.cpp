@@ -89,7 +89,7 @@ ComplexQ ZorvexCore::NumericDerivative(const QNumber* x) {
     ClearError();
     bool exhausted = false;
     auto evaluate = [&](const QNumber& at, QNumber* y) {
-        if (!CalculusBudget::Spend(m_pszCachedExpression)) {
+        if (!CalculusBudget::Spend()) {
             exhausted = true;
             return false;
         }

@@ -1,5 +1,6 @@
 #include "q_helpers.h"
 
+#include "engine/errors.h"
 #include "engine/text_utils.h"
 
 namespace engine_detail {
@@ -56,6 +57,13 @@ bool IsBelowTolerance(const QNumber& v) {
 }
 
 bool IsNegative(const QNumber& v) { return qcompare(&v, &kQZero) < 0; }
+
+int KitFaultError(std::initializer_list<ComplexQ> operands) {
+    if (qerrorcode() != kQOverflow) return kErrInvalidParameter;
+    for (const ComplexQ& z : operands)
+        if (qiszero(&z.r) && qiszero(&z.i)) return kErrInvalidParameter;
+    return kErrOverflow;
+}
 
 bool WholeQuadrant(const QNumber& v, int* quadrant) {
     *quadrant = 0;

@@ -1,6 +1,8 @@
 // Small helpers over the number kit used by several engine sources.
 #pragma once
 
+#include <initializer_list>
+
 #include "engine/value_types.h"
 
 namespace engine_detail {
@@ -43,6 +45,16 @@ QNumber QAdd(const QNumber& a, const QNumber& b);
 QNumber QSubtract(const QNumber& a, const QNumber& b);  // a - b
 QNumber QMultiply(const QNumber& a, const QNumber& b);
 QNumber QDivide(const QNumber& a, const QNumber& b);  // a / b
+
+// The engine's error for the fault the kit has stored, given the operands
+// of the operation: a result past the largest number the kit holds, from
+// operands that all have a value, is an overflow wherever it arises (a
+// product, a power, e^x, cosh), so every path says so alike ("Overflow
+// error", as a typed 1E4900 does). The kit stores the same code for the
+// infinite value of a pole (ln 0, 1/0, csc 0), where an operand is 0: that,
+// and any other fault, means the operands have no value there ("Invalid
+// parameter(s)"). A division says a division by zero itself.
+int KitFaultError(std::initializer_list<ComplexQ> operands);
 
 // When v is a whole number: true, with v modulo 4 (0 to 3) in *quadrant.
 bool WholeQuadrant(const QNumber& v, int* quadrant);

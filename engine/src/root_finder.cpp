@@ -22,7 +22,7 @@ ComplexQ ZorvexCore::FindRoot(const QNumber* x1, const QNumber* x2) {
     ClearError();
     bool exhausted = false;
     const QFunction f = [&](const QNumber& x, QNumber* y) {
-        if (!CalculusBudget::Spend(m_pszCachedExpression)) {
+        if (!CalculusBudget::Spend()) {
             exhausted = true;
             return false;
         }

@@ -110,7 +110,7 @@ ComplexQ ZorvexCore::Integrate(const QNumber* lower, const QNumber* upper, char*
 
     bool failed = false;
     auto evaluate = [&](const QNumber& x, QNumber* y) {
-        if (!CalculusBudget::Spend(m_pszCachedExpression)) {
+        if (!CalculusBudget::Spend()) {
             failed = true;
             return false;
         }

@@ -76,6 +76,27 @@ bool IsQuarterTurns(const QNumber& angle, int angleMode, int* quadrant) {
     return WholeQuadrant(turns, quadrant);
 }
 
+// An angle this large or larger is reduced before use. Below it, the
+// argument's own rounding and its conversion to radians move it by less than
+// 2^-270 (the kit's functions reduce radians exactly), far below any digit
+// shown; above it they would move it by whole degrees or turns.
+constexpr int kReducedFromBits = 64;
+
+// Whole turns taken off a real angle of 2^64 or more, the angle read as the
+// decimal it stands for: 1E150 degrees is 280 degrees exactly (10^k mod 360
+// is 280 for every k >= 3), and 1E150 radians is 10^150 less the whole turns
+// of a 2 pi known to enough bits, never what is left of its rounding to the
+// kit's 336 bits, which is nothing (sin 0, cos 1).
+void TakeOffWholeTurns(QNumber* angle, int angleMode) {
+    if (angle->w[1] == 0 || static_cast<int>(angle->w[1]) - kQExponentBias < kReducedFromBits) return;
+    if (angleMode == kAngleDegrees)
+        qdecimalremainder(angle, 360, angle);
+    else if (angleMode == kAngleGrads)
+        qdecimalremainder(angle, 400, angle);
+    else
+        qradianremainder(angle, angle);
+}
+
 }  // namespace
 
 int ZorvexCore::AngleArgumentEntry(ComplexQ* operands, int* count, int first, Circular kind) {
@@ -84,6 +105,7 @@ int ZorvexCore::AngleArgumentEntry(ComplexQ* operands, int* count, int first, Ci
     const bool real = IsRealQ(z);
     if (real) {
         qzero(&z.i);
+        TakeOffWholeTurns(&z.r, m_nAngleMode);
         int quadrant = 0;
         if (IsQuarterTurns(z.r, m_nAngleMode, &quadrant)) {
             // Whole quarter turns have exact values: sin 180 is 0, not the
@@ -102,8 +124,17 @@ int ZorvexCore::AngleArgumentEntry(ComplexQ* operands, int* count, int first, Ci
                         return 0;
                     }
                     break;  // 0
-                case Circular::kSec: result = ComplexReciprocalQ(cosine); break;
-                case Circular::kCsc: result = ComplexReciprocalQ(sine); break;
+                // The poles of sec and csc are poles, as tan's are, not a
+                // division by zero the user typed.
+                case Circular::kSec:
+                case Circular::kCsc: {
+                    const int divisor = kind == Circular::kSec ? kCos[quadrant] : kSin[quadrant];
+                    if (divisor == 0)
+                        m_nError = kErrInvalidParameter;
+                    else
+                        result = ComplexFromDouble(divisor);  // 1/1 and 1/-1
+                    break;
+                }
             }
             operands[(*count)++] = result;
             return 1;

@@ -73,11 +73,17 @@ void CopiedAnswersAppTest::copiesRootsIn(int mode, const std::string& roots, con
     typeKeys("0");
     copyKey();
     EXPECT_EQ(clipboard(), "4 -100");
-    // x² + 1 has no real root: the line, not the words that say so.
+    // x² + 1 has the roots -i and i (by hand), copied as the page shows
+    // them, as a cubic's roots off the axis are.
     host->pressKey(ui::Key::Escape);
     typeKeys("1 0 1\n");
     copyKey();
-    EXPECT_EQ(clipboard(), "1 0 1");
+    EXPECT_EQ(clipboard(), "((0)+(-1)*i)\n((0)+(1)*i)");
+    // 0x² + 0x + 2 = 0 holds for no X: the line, not the words that say so.
+    host->pressKey(ui::Key::Escape);
+    typeKeys("0 0 2\n");
+    copyKey();
+    EXPECT_EQ(clipboard(), "0 0 2");
 }
 
 TEST_F(CopiedAnswersAppTest, ASolvedEquationCopiesItsRootsWithThePoint) { copiesRootsIn(1, "-0.5\n1", "2.5"); }
@@ -106,7 +112,7 @@ TEST_F(CopiedAnswersAppTest, TheSolversCopiedRootsPasteBackAsCoefficients) {
 }
 
 // Where the basic page shows why it has no value, a copy takes nothing: the
-// reciprocal of 0 shows "Invalid parameter(s)", and Ctrl+Insert copied the
+// reciprocal of 0 shows "Division error", and Ctrl+Insert copied the
 // 0 behind it, a number shown nowhere. The clipboard keeps what it held.
 TEST_F(CopiedAnswersAppTest, ARefusalOnTheDisplayCopiesNothing) {
     startIn(1);
@@ -114,7 +120,7 @@ TEST_F(CopiedAnswersAppTest, ARefusalOnTheDisplayCopiesNothing) {
     pickInputMode("STD - Standard");
     typeKeys("0");
     ASSERT_TRUE(AppTest::tapLabelled("1/x")) << dumpText();
-    ASSERT_EQ(standardNumber(), "Invalid parameter(s)");
+    ASSERT_EQ(standardNumber(), "Division error");
     ui::Pasteboard::general().setString("kept");
     runScriptLines({"key Ctrl+Insert"});
     EXPECT_EQ(clipboard(), "kept");

@@ -6,78 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
+#include "engine_results_driver.h"
 #include "keyboard/key_codes.h"
-#include "keyboard/led/led_displays.h"
-#include "keyboard/led/led_toolbar.h"
-#include "keyboard/led/led_view.h"
-#include "keyboard/zr_keyboard.h"
-#include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "ui/event.h"
 #include "ui/label.h"
 
 using namespace KeyCode;
-
-namespace {
-
-class EngineResultsAppTest : public ScientificPageAppTest {
-protected:
-    void SetUp() override {
-        ScientificPageAppTest::SetUp();
-        writeAllModulesOn();
-        launch();
-        sci_ = &scientific();
-        ASSERT_NE(sci_->ledView(), nullptr);
-    }
-    UILEDView& led() { return *sci_->ledView(); }
-    UILEDToolbarView& strip() { return *led().toolbarView(); }
-    void tapKey(int code) {
-        auto keys = sci_->keyboard()->keyViewHasKeyCode(code);
-        if (!keys.empty() && keys.front()->isUserInteractionEnabled() && host->tap(keys.front())) {
-            host->advance(0.05);
-            return;
-        }
-        sci_->keyboard()->pressCode(code);
-        host->advance(0.05);
-    }
-    void tapKeys(std::initializer_list<int> codes) {
-        for (int code : codes) tapKey(code);
-    }
-    // Picks a row of a toolbar list: list 0 the input mode (expression,
-    // standard, RPN), list 1 the angle (DEG, RAD, GRAD).
-    void pick(int list, int row) {
-        strip().openList(list);
-        ASSERT_NE(strip().openListController(), nullptr);
-        strip().openListController()->selectRow(row);
-        host->advance(0.5);
-    }
-    std::string angleShown() {
-        ui::Button* b = strip().getButtonWithTag(kToolbarAngle);
-        return b ? b->titleForState(ui::kControlStateNormal) : std::string("(no angle button)");
-    }
-    // Typed as on the desktop keyboard, one key event per character, then
-    // Return; the result line as the display shows it.
-    void typeText(const std::string& text) {
-        for (char c : text) host->typeText(std::string(1, c));
-    }
-    std::string typed(const std::string& text) {
-        tapKey(KeyClear);
-        typeText(text);
-        host->pressKey(ui::Key::Return);
-        host->advance(0.1);
-        return led().expressionView()->resultText();
-    }
-    std::string standardShown() { return led().standardView()->numberText(); }
-    std::string rpnTop() { return led().rpnView()->rows().back(); }
-
-    ZRScientificController* sci_ = nullptr;
-};
-
-}  // namespace
 
 // n! is gamma(n + 1) between the whole numbers; the poles have no value.
 TEST_F(EngineResultsAppTest, FactorialOfAFractionIsTheGammaFunction) {
@@ -289,8 +228,93 @@ TEST_F(EngineResultsAppTest, PowersReachTheCalculatorsWholeRange) {
         {"2.5E-500^(-2)", "= 1.6E999"},
         {"10^4000", "= 1E4000"},
         // Past the largest number, a power fails as a product does.
-        {"10^5000", "Invalid parameter(s)"},
-        {"1E4000*1E1000", "Invalid parameter(s)"},
+        {"10^5000", "Overflow error"},
+        {"1E4000*1E1000", "Overflow error"},
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.shown) << c.text;
+}
+
+// Mended: the same overflow had two messages, "Invalid parameter(s)" for
+// 10^4856 and 1E4855*10 and "Overflow error" for a typed 1E4900 and
+// 1E4932*10; 1/0 said "Invalid parameter(s)" too. Every number past the
+// largest the calculator holds (2^16128, about 1.0275E4855; by hand,
+// log10(2^16128) = 4855.0118) says "Overflow error", whatever made it, and a
+// division by zero says what it is.
+TEST_F(EngineResultsAppTest, OneOverflowHasOneMessageAndADivisionByZeroSaysSo) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"10^4856", "Overflow error"},  {"1E4855*10", "Overflow error"},  {"1E4900", "Overflow error"},
+        {"1E4932*10", "Overflow error"}, {"-10^4856", "Overflow error"},  {"1.03E4855", "Overflow error"},
+        {"1E4855+1E4855", "Overflow error"},
+        // ln(2^16128) = 11179.0777...: e^11180 lies past it.
+        {"e^11180", "Overflow error"},
+        {"1/0", "Division error"},      {"5/(2-2)", "Division error"},
+        // Still in range: 1.02E4855 and e^11179.
+        {"1.02E4855", "= 1.02E4855"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.shown) << c.text;
+    // e^11179 still has its value: mpmath.exp(11179) = 9.50633679128737268882...E4854.
+    EXPECT_EQ(typed("e^11179").rfind("= 9.5063367912873726888", 0), 0u) << typed("e^11179");
+}
+
+// Mended: circular functions of huge arguments showed wrong numbers without
+// a word: cos(1E150) in DEG was 1 (right 0.173648..., as 10^k mod 360 = 280
+// for k >= 3), cos(1E100) in DEG was wrong in the fourth digit, and in RAD
+// sin(1E150) was 0 and cos(1E150) 1. The angle is the decimal typed. mpmath
+// at 17000 bits, rounded to the digits shown: cos(radians(280)) =
+// 0.1736481776669303488 517..., sin(mpf(10)**150) = -0.9507438768330459768 719...,
+// cos(mpf(10)**150) = -0.3099775486458170915 884...; 10^150 grads are whole turns.
+TEST_F(EngineResultsAppTest, HugeAnglesAreTheDecimalsTyped) {
+    pick(1, 0);  // DEG
+    ASSERT_EQ(angleShown(), "DEG");
+    EXPECT_EQ(typed("cos(1E150)"), "= 0.1736481776669303489");
+    EXPECT_EQ(typed("cos(1E100)"), "= 0.1736481776669303489");
+    pick(1, 1);  // RAD
+    ASSERT_EQ(angleShown(), "RAD");
+    EXPECT_EQ(typed("sin(1E150)"), "= -0.9507438768330459769");
+    EXPECT_EQ(typed("cos(1E150)"), "= -0.3099775486458170916");
+    pick(1, 2);  // GRAD
+    ASSERT_EQ(angleShown(), "GRA");
+    EXPECT_EQ(typed("cos(1E150)"), "= 1");
+    EXPECT_EQ(typed("sin(1E150)"), "= 0");
+}
+
+// A class of huge angles and of numbers near the largest rather than a few:
+// circular functions of random decimals from 1E2 to 1E4850 in the three
+// angle modes, and products, sums, quotients, powers, e^x and typed numbers
+// around the largest number, made by engine_edges_check.py from a fixed
+// seed, typed on the expression line one key event a character, and the
+// result lines handed back to the same script, which works them exactly
+// (fractions) and in mpmath with the bits the arguments need.
+TEST_F(EngineResultsAppTest, RandomHugeAnglesAndOverflowsAgreeWithMpmath) {
+    const std::string report = typedAndChecked(20261213, 60);
+    std::cout << report;
+    EXPECT_NE(report.find("checked 60 disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
+}
+
+// Mended: fnInt of f+f+f+f+f, f = sin(x)*cos(x)^2/(1+x^2), said
+// "Integration error" where fnInt(5*(f)) gave the value: each evaluation was
+// charged by the text's length, so the longer text ran out of evaluations
+// the same integral needs. mpmath.quad(5*f, linspace(0, 100, 201)) at 40
+// digits = 1.2812587397225402899 235...
+TEST_F(EngineResultsAppTest, AnIntegrandWrittenOutLongIntegratesAsWrittenShort) {
+    const std::string f = "sin(x)*cos(x)^2/(1+x^2)";
+    pick(1, 1);  // RAD
+    EXPECT_EQ(typed("fnInt(5*(" + f + ");x;0;100)"), "= 1.2812587397225402899");
+    EXPECT_EQ(typed("fnInt(" + f + "+" + f + "+" + f + "+" + f + "+" + f + ";x;0;100)"), "= 1.2812587397225402899");
+}
+
+// The class: oscillating integrands written out as sums of one to seven
+// copies of themselves, each typed again written short (k*(g)), made by
+// engine_edges_check.py from a fixed seed: the long form shows what the short
+// one shows, and a value is k times mpmath.quad of one copy (40 digits) to
+// every digit shown, whatever the length of the text.
+TEST_F(EngineResultsAppTest, IntegrandsWrittenOutLongAgreeWithMpmath) {
+    const std::string report = typedAndChecked(20261213, 5, "integrals");
+    std::cout << report;
+    EXPECT_NE(report.find("checked 5 disagreed 0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }

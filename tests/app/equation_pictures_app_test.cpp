@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_test_support.h"
 #include "equation_solver_driver.h"
 #include "keyboard/latex/latex_views.h"
+#include "ui/label.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
@@ -124,6 +126,117 @@ TEST_F(EquationPicturesAppTest, ATenUnknownSystemsRowsScrollSidewaysClearOfTheir
         ASSERT_TRUE(host->tap(nextPicture));
         host->advance(0.2);
         EXPECT_EQ(page().input().focusedRow(), 1);
+    });
+}
+
+// Mended: a system of ten unknowns drew its rows at \tiny, 5 to 7 pixels
+// high, their right-hand sides out of sight with no mark that more followed;
+// after solving, the first result lay under the pinned "Results" header; a
+// sideways wheel turn past a row's end turned the page to the next module.
+// Every row is typed no smaller than the 9-point floor of the screen tour:
+// its picture at least as tall as its own LaTeX set at \scriptsize, the
+// smallest size whose em (10 points) is not below 9. A row wider than its
+// strip shows a mark at its right edge, the wheel turned sideways brings its
+// right-hand side into sight (the mark moves to the left edge), and turned
+// on past the end it leaves the page where it is. The first result shows
+// whole below the header.
+TEST_F(EquationPicturesAppTest, ATenUnknownSystemReadsWholeRowByRowWithItsResultsInSight) {
+    inEnglishShortAndGermanTall([&] {
+        // Statistics after the solver, as in the default order: a page the
+        // wheel could turn to.
+        writeOrder({{kModuleEquationSolver, true}, {kModuleStatistics, true}});
+        launch();
+        showPage();
+        ASSERT_GE(pager().pages().size(), 2u);
+        // A system with one solution (sympy: the determinant is not 0), so
+        // that ten results follow the header.
+        std::vector<std::string> rows;
+        for (int i = 0; i < 10; ++i) {
+            std::string row;
+            for (int j = 0; j < 11; ++j)
+                row += (j ? " " : "") + std::to_string(10 + (i * i * 7 + j * j * 3 + i * j * 5 + 11) % 89);
+            rows.push_back(row);
+        }
+        solveSystem(rows);
+        ASSERT_EQ(page().input().rows().size(), 10u);
+        ui::TableView& table = *page().table();
+        host->finishAnimations();
+        host->snapshot();
+
+        // The first result below the header, whole, in the list's sight.
+        ASSERT_EQ(table.numberOfSections(), 2);
+        ui::View* header = table.headerViewForSection(1);
+        ASSERT_NE(header, nullptr) << "the results' header is out of sight";
+        const ui::Rect headerShown = header->convertRect(header->bounds(), nullptr);
+        const ui::Rect first = table.convertRect(table.rectForRowAtIndexPath(ui::IndexPath::forRow(0, 1)), nullptr);
+        const ui::Rect list = table.convertRect(table.bounds(), nullptr);
+        ASSERT_GE(table.numberOfRowsInSection(1), 4) << "the results fill more than the list shows";
+        EXPECT_GE(first.y(), headerShown.maxY() - 0.5) << "the first result lies under the header";
+        EXPECT_LE(first.maxY(), list.maxY() + 0.5) << "the first result is below the list's foot";
+
+        for (int row = 0; row < 10; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            wheelRowIntoSight(row);
+            host->snapshot();
+            ui::TableViewCell* cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+            ASSERT_NE(cell, nullptr);
+            MIMEView* picture = rowPicture(*cell);
+            ASSERT_NE(picture, nullptr);
+            MIMEView floor(ui::Rect(0, 0, 320, 38), 0);
+            floor.renderExpression(picture->accessibilityValue().c_str(), "\\scriptsize");
+            EXPECT_GE(picture->m_bmHeight(), floor.m_bmHeight()) << picture->accessibilityValue();
+            ui::ScrollView* strip = nullptr;
+            for (ui::View* up = picture->superview(); up && !strip; up = up->superview())
+                strip = dynamic_cast<ui::ScrollView*>(up);
+            ASSERT_NE(strip, nullptr);
+            ASSERT_GT(strip->contentSize().width, strip->bounds().width()) << "ten unknowns fit the row";
+            // The marks at the strip's edges: "…" labels over the picture.
+            std::vector<ui::Label*> marks;
+            for (const auto& sub : strip->subviews())
+                if (auto* mark = dynamic_cast<ui::Label*>(sub.get()); mark && mark->text() == "\u2026")
+                    marks.push_back(mark);
+            ASSERT_EQ(marks.size(), 2u);
+            auto shownMarks = [&] {
+                int left = 0, right = 0;
+                const ui::Rect shown = strip->bounds();
+                for (ui::Label* mark : marks) {
+                    if (mark->isHidden()) continue;
+                    const ui::Rect at = mark->frame();
+                    if (at.x() <= shown.x() + 0.5) ++left;
+                    if (at.maxX() >= shown.maxX() - 0.5) ++right;
+                }
+                return std::make_pair(left, right);
+            };
+            EXPECT_EQ(shownMarks(), std::make_pair(0, 1)) << "at rest the row's end is out of sight";
+
+            // The wheel turned sideways over the row, as the window host
+            // sends a touchpad's or a tilted wheel's turn, till it moves no
+            // more, and twice more.
+            const int module = pager().currentPageIndex();
+            const ui::Rect stripShown = strip->convertRect(strip->bounds(), nullptr);
+            const ui::Point over{stripShown.midX(), stripShown.midY()};
+            double before = -1;
+            for (int turn = 0; turn < 100 && strip->contentOffset().x != before; ++turn) {
+                before = strip->contentOffset().x;
+                host->window().sendScrollWheel(over, {ui::ScrollView::kWheelStep, 0});
+                host->runPending();
+                host->finishAnimations();
+            }
+            for (int turn = 0; turn < 2; ++turn) {
+                host->window().sendScrollWheel(over, {ui::ScrollView::kWheelStep, 0});
+                host->runPending();
+                host->finishAnimations();
+                host->advance(0.3);
+            }
+            EXPECT_EQ(pager().currentPageIndex(), module) << "the wheel turned the page";
+            EXPECT_EQ(CurrentModuleId, kModuleEquationSolver);
+            // The picture's ink (its frame less the 10 points it is drawn in
+            // and the 5 after) ends in the strip's sight: the right-hand side shows.
+            const double inkEnd = picture->frame().x() + 10 + picture->m_bmWidth();
+            EXPECT_LE(inkEnd, strip->contentOffset().x + strip->bounds().width() + 0.5);
+            EXPECT_EQ(shownMarks(), std::make_pair(1, 0)) << "at the end the row's start is out of sight";
+            host->snapshot();
+        }
     });
 }
 

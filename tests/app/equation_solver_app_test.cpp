@@ -101,11 +101,45 @@ TEST_F(EquationSolverAppTest, QuadraticRootsAreRightToTheDigitsShown) {
 }
 
 
+// Mended: a quadratic without a real root said "Cannot be solved!" while
+// x^4 + 1 and (x^2 + 1)^2 showed their complex roots on the same page: the
+// page told the user x^2 + 1 has no roots. It shows the complex pair as the
+// other degrees do. By hand: x^2 + 1 has +-i, x^2 + 2x + 5 has -1 +- 2i;
+// -65x^2 - 63x - 19.152 has -63/130 +- sqrt(25263/25)/130 i, mpmath at 50
+// digits -0.48461538461538461538... +- 0.24452828638060809506... i, twelve
+// significant digits shown.
+TEST_F(EquationSolverAppTest, AQuadraticWithoutARealRootShowsItsComplexPair) {
+    start();
+    struct Case {
+        const char* coefficients;
+        std::vector<std::string> lines;  // after the equation
+    };
+    const Case cases[] = {
+        {"1 0 1", {"X_1=((0)+(-1)*i)", "X_2=((0)+(1)*i)"}},
+        {"1 2 5", {"X_1=((-1)+(-2)*i)", "X_2=((-1)+(2)*i)"}},
+        {"-65 -63 -19.152",
+         {"X_1=((-0.484615384615)+(-0.244528286381)*i)", "X_2=((-0.484615384615)+(0.244528286381)*i)"}},
+        // (x^2 + 1)^2, as before: each pair as often as it divides.
+        {"1 0 2 0 1", {"X_1=((0)+(-1)*i)", "X_2=((0)+(1)*i)", "X_3=((0)+(-1)*i)", "X_4=((0)+(1)*i)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coefficients);
+        solve(c.coefficients);
+        std::string expected;
+        for (const std::string& line : c.lines) expected += "\\\\" + line;
+        const std::string shown = shownEquation();
+        const size_t results = shown.find("\\\\");
+        ASSERT_NE(results, std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(results), expected);
+        EXPECT_EQ(shown.find("Cannot"), std::string::npos) << shown;
+    }
+}
+
 // A class of equations rather than a few: random quadratics with decimal
 // coefficients of every size and sign (near-double roots, tiny a, huge b, a
 // root at zero, double roots whose discriminant is zero only up to the
-// binary rounding of their decimals, complex roots that must show "Cannot be
-// solved!"), made by quadratic_roots_check.py from a fixed seed, typed in
+// binary rounding of their decimals, complex roots shown as their pair),
+// made by quadratic_roots_check.py from a fixed seed, typed in
 // one key event a character, and what the page shows handed back to the same
 // script, which works the roots in mpmath at 120 digits and compares them to
 // the digits shown, the exact form too where one is shown.
@@ -426,4 +460,27 @@ TEST_F(EquationSolverAppTest, ThePictureButtonsTakeTheNewLanguagesNamesAtOnce) {
     const std::vector<std::string> system = buttonNames();
     EXPECT_TRUE(shows(system, "Zeile hinzufügen"));
     EXPECT_FALSE(shows(system, "Add row"));
+}
+
+// Mended: after a switch from English to German on the settings page, the
+// hint below the equation read "Koeffizienten, höchste Potenz zuerst, ..."
+// where a fresh German start shows "Koeffizienten eines Polynoms eingeben
+// ...": the switch put up another hint. The oracle is the application
+// itself started afresh in German on the same page.
+TEST_F(EquationSolverAppTest, TheHintAfterASwitchToGermanIsAFreshGermanStarts) {
+    start();
+    ASSERT_FALSE(page().helpLabel()->text().empty());
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(CurrentModuleId, kModuleEquationSolver);
+    host->snapshot();
+    const std::string switched = page().helpLabel()->text();
+    restart();  // German is kept: a fresh start in German
+    host->snapshot();
+    const std::string fresh = page().helpLabel()->text();
+    ASSERT_NE(fresh.find("Koeffizienten"), std::string::npos) << fresh;
+    EXPECT_EQ(switched, fresh);
 }

@@ -693,7 +693,7 @@ const ShownWords kScreens[] = {
      {"Funktion 1 ist nicht lesbar: Syntaxfehler"},
      {"Funktion 1 ist nicht lesbar: Syntax error", "Function 1 cannot be read: Syntax error"}},
     // Ohm's law solved for R with no current: the engine refuses V/I with
-    // I = 0 as invalid parameters, and the alert says so in German.
+    // I = 0 as a division by zero, and the alert says so in German.
     {"formula's failed calculation",
      [](GermanTextsAppTest& t) {
          ZRFormulaController& formula = t.openFormulaFoundBy("Ohm");
@@ -706,8 +706,8 @@ const ShownWords kScreens[] = {
          t.host->pressKey(ui::Key::Return);
          t.host->advance(0.5);
      },
-     {"Warnung!", "Ungültige Parameter"},
-     {"Warning!", "Invalid parameters", "Invalid parameter(s)"}},
+     {"Warnung!", "Divisionsfehler"},
+     {"Warning!", "Invalid parameters", "Invalid parameter(s)", "Ungültige Parameter", "Division error"}},
     // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
     {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
      {"Bearbeiten", "Hinzufügen"},

@@ -159,7 +159,7 @@ TEST_F(KeySequencesAppTest, AfterAnErrorTheNextNumberStartsANewCalculation) {
     startIn(1);
     open(kModuleBasic);
     const std::vector<Sequence> cases = {
-        {"1/0=", {"type 1/0\n"}, "Invalid parameter(s)"},
+        {"1/0=", {"type 1/0\n"}, "Division error"},
         {"1/0= 2+2=", {"type 1/0\n", "type 2+2\n"}, "4"},
         {"7/0= 3=", {"type 7/0\n", "type 3\n"}, "3"},
         {"5*4/0= 10+1=", {"type 5*4/0\n", "type 10+1\n"}, "11"},

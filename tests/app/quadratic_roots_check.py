@@ -21,12 +21,15 @@ equation solver page shows for them, against Python's mpmath at 120 digits.
       with no case says "branch double 0 EMPTY"; "on a tie" and "far apart"
       count equations beside the way they go) and a summary
       "checked N disagreed D"; exits 1 when any disagreed. Equations with
-      complex roots must show "Cannot be solved!".
+      complex roots show their pair, as the cubics and quartics do:
+      "X_1=((re)+(-im)*i)" and "X_2=((re)+(im)*i)".
 
 The roots come from the coefficients read as exact fractions, worked by
 mpmath at 120 digits (a root of 1E80 shows 81 digits) in the cancellation-free form q = -(b + sign(b)*sqrt(D))/2,
 x = q/a and x = c/q; where the discriminant is the square of a fraction the
-roots are those fractions, exactly. A decimal is right when it is the root
+roots are those fractions, exactly. A complex pair is -b/(2a) (a fraction,
+exactly) and +-sqrt(4ac - b^2)/(2|a|), each part rounded as a root is. A
+decimal is right when it is the root
 rounded, halves away from zero, to the places the page shows: twelve, fewer
 for a root of ten or more (fifteen significant digits in all) and more for a
 root below one (twelve significant digits), trailing zeros left out, and
@@ -207,6 +210,22 @@ def true_roots(text):
     return sorted([q / fa, fc / q])
 
 
+def complex_parts(text):
+    """The real part (a Fraction) and the positive imaginary part (mpmath)
+    of the complex pair."""
+    a, b, c = (Fraction(t) for t in text.split())
+    d = 4 * a * c - b * b
+    imaginary = mpmath.sqrt(mpmath.mpf(d.numerator) / d.denominator) / (2 * abs(mpmath.mpf(a.numerator) / a.denominator))
+    return -b / (2 * a), imaginary
+
+
+def shown_part(value):
+    """A part of a complex root as the page shows it."""
+    if isinstance(value, Fraction):
+        return rounded(value, exact_places(value))
+    return rounded(value, places_for(value))
+
+
 def places_for(value):
     """The places the page shows for a root of this size."""
     if value == 0:
@@ -338,8 +357,11 @@ def check(lines):
             counts["far apart"] += 1
         if way == "complex":
             roots = []
-            if parts or not shown.endswith("\\\\\\rightarrow\\text{Cannot be solved!}"):
-                problems.append("complex roots, but not 'Cannot be solved!'")
+            real, imaginary = complex_parts(coefficients)
+            expected = ["X_%d=((%s)+(%s)*i)" % (k, shown_part(real), sign + shown_part(imaginary))
+                        for k, sign in ((1, "-"), (2, ""))]
+            if [part.replace("{,}", ".") for part in parts] != expected:
+                problems.append("complex roots %s, right %s" % (parts, expected))
         else:
             roots = true_roots(coefficients)
         if way == "complex":

@@ -84,8 +84,9 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 // stack holds 1024 entries: ENTER on a full stack has no room for its copy,
 // nor for a number typed above it, which stays a line being typed: "+"
 // finds no room for it either, and a 7 typed then makes it 57.
-// A refused key in standard mode shows why ("Invalid parameter(s)", the
-// page's word for a value it cannot give); a mode switch keeps the number
+// A refused key in standard mode shows why ("Overflow error" past the
+// largest number, "Division error" for 1/0, "Invalid parameter(s)" for a
+// value there is none of); a mode switch keeps the number
 // and drops the pending operation, so 5000 + 1 = 5,001, -4 + 1 = -3,
 // 0 + 1 = 1.
 const std::vector<RefusedCase>& refusedCases() {
@@ -125,8 +126,15 @@ const std::vector<RefusedCase>& refusedCases() {
     return table;
 }
 
-// What a refused key in standard mode shows in place of the number.
-constexpr const char* kRefusalShown = "Invalid parameter(s)";
+// What a refused key in standard mode shows in place of the number: why,
+// by the case's name. One past the largest number is an overflow, as it is
+// on every path; 1/0 a division by zero.
+std::string refusalShown(const std::string& name) {
+    if (name.find("5000th") != std::string::npos || name.find("past the largest") != std::string::npos)
+        return "Overflow error";
+    if (name.find("reciprocal of 0") != std::string::npos) return "Division error";
+    return "Invalid parameter(s)";
+}
 
 // The stack an earlier session left: "1" ... "n" under the page's own key.
 void keepRpnStackBeforeLaunch(int module, int entries) {
@@ -263,7 +271,7 @@ TEST_F(RefusedKeysAppTest, ARefusedKeyChangesNothingThroughAModeSwitchAndARestar
             EXPECT_EQ(withoutShownValue(displayDump()), withoutShownValue(before)) << "after the refused key";
         }
         if (mode == "STD") {
-            EXPECT_EQ(shownValue(c.module), kRefusalShown);
+            EXPECT_EQ(shownValue(c.module), refusalShown(c.name));
         }
 
         const std::string other = c.module == kModuleBasic ? (mode == "STD" ? "RPN" : "STD - Standard")

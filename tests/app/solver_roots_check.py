@@ -31,7 +31,9 @@ and rational linear algebra) valued by mpmath.
       of one result picture, and reports the same way.
 
 What is right. Every real root is shown, ascending, as often as it divides
-the polynomial; "Cannot be solved!" when there is none. A decimal is right
+the polynomial, then the roots off the real axis in conjugate pairs (a
+quadratic's too); "Cannot be solved!" only for an equation with no root at
+all (zero coefficients before a constant). A decimal is right
 when it is the true value rounded, halves away from zero, to the places the
 page shows: twelve, fewer from 100 on (fifteen significant digits), more
 below 1 (twelve significant digits), trailing zeros left out, never "-0".
@@ -268,7 +270,8 @@ def true_real_roots(coefficients):
 
 
 POLYNOMIAL_BRANCHES = ("degree 1", "degree 2", "degree 3", "degree 4", "no real root", "complex roots",
-                       "degree 3-4 roots off the axis shown", "degree 4 no real root",
+                       "degree 2 pair off the axis shown", "degree 3-4 roots off the axis shown",
+                       "degree 4 no real root",
                        "multiple root", "degree 3-4 multiple root above 0", "degree 3-4 multiple root below 0",
                        "degree 4 pair off the axis twice",
                        "root at zero", "root below 1e-10", "root above 1e10",
@@ -284,8 +287,8 @@ def polynomial_branches(coefficients, roots, shown):
         found.add("no real root")
     if len(values) < degree:
         found.add("complex roots")
-        if degree >= 3 and any(line.rstrip(")").endswith("i") for line in shown.split("\\\\")[1:]):
-            found.add("degree 3-4 roots off the axis shown")
+        if any(line.rstrip(")").endswith("i") for line in shown.split("\\\\")[1:]):
+            found.add("degree 2 pair off the axis shown" if degree == 2 else "degree 3-4 roots off the axis shown")
         if degree == 4 and not values:
             found.add("degree 4 no real root")
             off_axis = true_nonreal_roots(coefficients, 0)
@@ -346,13 +349,13 @@ def fraction_of(latex):
 
 
 def true_nonreal_roots(coefficients, real_count):
-    """The roots off the real axis of a cubic or quartic, as the page lists
+    """The roots off the real axis of a quadratic, cubic or quartic, as the page lists
     them: by ascending real part, each pair below the axis first, each as
     often as it divides. Pairs of Fractions (real, imaginary) from
     mpmath.polyroots at 250 digits (a real part below 1e-140 of the root's
     size is 0, as the page's 512-bit search leaves it)."""
     degree = len(coefficients) - 1
-    if degree < 3 or real_count >= degree:
+    if degree < 2 or real_count >= degree:
         return []
     with mpmath.workdps(250):
         values = [mpmath.mpf(c.numerator) / c.denominator for c in coefficients]

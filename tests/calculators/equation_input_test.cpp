@@ -193,12 +193,6 @@ TEST(EquationInput, SwitchingTypeKeepsBothInputs) {
     EXPECT_EQ(page.editor.shown, "1 2");
     page.input.onSelEquation();
     EXPECT_EQ(page.editor.shown, "4 5");
-    // A language change refreshes the help line only.
-    page.recorder.help.clear();
-    page.input.updateLanguage();
-    EXPECT_EQ(page.recorder.help, std::string("kEquationSolver_InputTap"));
-    EXPECT_EQ(page.input.equationType(), 1);
-    EXPECT_EQ(page.editor.shown, "4 5");
 }
 
 TEST(EquationInput, OutputModeChangeConvertsTheEditorAndPictures) {

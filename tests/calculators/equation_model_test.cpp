@@ -171,7 +171,12 @@ TEST(EquationPolynomial, ExactAndDecimalLines) {
         {"3 1", {"X={-\\frac{1}{3}}=-0.333333333333"}},
         {"0 0 2 4", {"X=-2=-2"}},
         {"5", {"X=0=0"}},
-        {"1 0 1", {kCannotSolveLine}},
+        // x^2 + 1 and x^2 + 2x + 5: their complex pairs ±i and -1 ± 2i, by
+        // hand, as x^4 + 1 below shows its own.
+        {"1 0 1", {"X_1=((0)+(-1)*i)", "X_2=((0)+(1)*i)"}},
+        {"1 2 5", {"X_1=((-1)+(-2)*i)", "X_2=((-1)+(2)*i)"}},
+        // A constant after zero coefficients holds for no X at all.
+        {"0 0 2", {kCannotSolveLine}},
         // x^4 + 1: the four roots ±√2/2 ± (√2/2) i.
         {"1 0 0 0 1",
          {"X_1=((-0.707106781187)+(-0.707106781187)*i)", "X_2=((-0.707106781187)+(0.707106781187)*i)",

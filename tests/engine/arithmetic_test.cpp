@@ -57,7 +57,7 @@ TEST_F(EngineArithmetic, RowResults) {
         {"iroot", {"8", "3"}, Value("2")},
         {"exp", {"5", "3"}, Value("5000")},
         {"iexp", {"5", "3"}, Value("5000")},
-        {"/", {"1", "0"}, Error(kErrInvalidParameter)},
+        {"/", {"1", "0"}, Error(kErrDivision)},
         {"/", {"7", "2"}, Value("3.5")},
         {"*", {"1.5", "4"}, Value("6")},
         {"!", {"0"}, Value("1")},

@@ -31,7 +31,7 @@ TEST_F(Calculus, Table) {
         {"fnInt(cos(x);x;0;pi)", Near(0, 1e-9)},       // an integral of 0 converges too
         {"fnInt(x^3;x;0-1;1)", Near(0, 1e-9)},
         {"fnInt(gcd(4;6)*x;x;0;1)", Near(1, 1e-6)},    // calls in the integrand go first
-        {"fnInt(1/x;x;0-1;1)", Fails(kErrInvalidParameter)},  // the integrand's own error, as fnEval(1/x;x;0)
+        {"fnInt(1/x;x;0-1;1)", Fails(kErrDivision)},  // the integrand's own error, as fnEval(1/x;x;0)
         {"fnInt(x;x;0)", Fails(kErrParenthesis)},
         {"fnInt(x;x;0;i)", Fails(kErrComplexNotSupported)},
         {"fnInt(x)", Fails(kErrParenthesis)},
@@ -144,7 +144,7 @@ TEST_F(Calculus, CalculusLeavesTheAngleModeAsItWas) {
         {kAngleDegrees, "fnInt(sin(x);x;0;pi)", Near(2, 1e-15)},
         {kAngleGrads, "fnDeriv(sin(x);x;0)", Near(1, 1e-15)},
         {kAngleDegrees, "fnDeriv(sin(x)*x;x;0)", Near(0, 1e-15)},  // through the product rule
-        {kAngleGrads, "fnInt(1/x;x;0-1;1)", Fails(kErrInvalidParameter)},  // and after an error
+        {kAngleGrads, "fnInt(1/x;x;0-1;1)", Fails(kErrDivision)},  // and after an error
         {kAngleDegrees, "fnEval(sin(x);x;30)", Near(0.5, 1e-12)},  // evaluation follows the mode
     };
     for (const ModeCase& c : cases) {

@@ -1,6 +1,7 @@
 // Extended-precision complex wrappers, the complex tangent and the counting
 // operations.
 #include <complex>
+#include <functional>
 
 #include "test_support.h"
 
@@ -17,17 +18,56 @@ TEST_F(EngineComplexQ, OperandOrderOfSubtractionAndDivision) {
     EXPECT_EQ(engine->GetError(), 0);
 }
 
+// A division by zero says so, not that the parameters were invalid.
 TEST_F(EngineComplexQ, DivisionByZeroReportsAndReturnsTheKitValue) {
     ComplexQ r = engine->ComplexDivQ(C("1"), C("0"));
-    EXPECT_EQ(engine->GetError(), kErrInvalidParameter);
+    EXPECT_EQ(engine->GetError(), kErrDivision);
     EXPECT_EQ(r.r.w[1], kQExponentMax);  // the largest value
+    engine->ClearError();
+    engine->ComplexReciprocalQ(C("0"));
+    EXPECT_EQ(engine->GetError(), kErrDivision);
 }
 
 TEST_F(EngineComplexQ, LeftoverKitFaultTaintsLaterWrappers) {
     qseterror(kQOverflow);
     ComplexQ r = engine->ComplexAddQ(C("1"), C("1"));
     EXPECT_EQ(Text(r.r), "2");
+    EXPECT_EQ(engine->m_nError, kErrOverflow);
+    engine->ClearError();
+    qseterror(kQDomain);
+    engine->ComplexAddQ(C("1"), C("1"));
     EXPECT_EQ(engine->m_nError, kErrInvalidParameter);
+}
+
+// One overflow, one message: every operation whose result passes the
+// largest number the kit holds (about 1.19E4855) says "Overflow error", as
+// a typed 1E4900 does; a pole's infinite value (ln 0, csc 0) has no value.
+TEST_F(EngineComplexQ, OverflowIsOneErrorAndAPoleAnother) {
+    struct Case {
+        const char* name;
+        std::function<ComplexQ(ZorvexCore&)> run;
+        int error;
+    };
+    const Case cases[] = {
+        {"1E4855 * 10", [](ZorvexCore& e) { return e.ComplexMulQ(C("1E4855"), C("10")); }, kErrOverflow},
+        {"1E4855 + 1E4855", [](ZorvexCore& e) { return e.ComplexAddQ(C("1E4855"), C("1E4855")); }, kErrOverflow},
+        {"-1E4855 - 1E4855", [](ZorvexCore& e) { return e.ComplexSubQ(C("-1E4855"), C("1E4855")); }, kErrOverflow},
+        {"10 ^ 4856", [](ZorvexCore& e) { return e.ComplexPowQ(C("10"), C("4856")); }, kErrOverflow},
+        {"1E4855 / 0.1", [](ZorvexCore& e) { return e.ComplexDivQ(C("1E4855"), C("0.1")); }, kErrOverflow},
+        {"cosh 20000", [](ZorvexCore& e) { return e.ComplexCoshQ(C("20000")); }, kErrOverflow},
+        {"|1E4855 + 1E4855 i|", [](ZorvexCore& e) { return e.ComplexAbsQ(C("1E4855", "1E4855")); }, kErrOverflow},
+        {"ln 0", [](ZorvexCore& e) { return e.ComplexLogQ(C("0")); }, kErrInvalidParameter},
+        {"csc 0", [](ZorvexCore& e) { return e.ComplexCscQ(C("0")); }, kErrInvalidParameter},
+        {"acsc 0", [](ZorvexCore& e) { return e.ComplexAcscQ(C("0")); }, kErrInvalidParameter},
+        {"0 ^ -1", [](ZorvexCore& e) { return e.ComplexPowQ(C("0"), C("-1")); }, kErrInvalidParameter},
+        {"1 / 0", [](ZorvexCore& e) { return e.ComplexDivQ(C("1"), C("0")); }, kErrDivision},
+        {"0 / 0", [](ZorvexCore& e) { return e.ComplexDivQ(C("0"), C("0")); }, kErrDivision},
+    };
+    for (const Case& c : cases) {
+        engine->ClearError();
+        c.run(*engine);
+        EXPECT_EQ(engine->GetError(), c.error) << c.name;
+    }
 }
 
 TEST_F(EngineComplexQ, ReciprocalFunctions) {

@@ -74,8 +74,8 @@ TEST_F(EngineExpression, ValuesAndErrors) {
         {"1e99999+1", 10, Error(kErrOverflow)},  // out of the kit's range
         {"1e-99999+1", 10, Value("1")},
         {"10^400", 10, Value("1" + std::string(400, '0'))},  // a power reaches the kit's range, as a product does
-        {"10^5000", 10, Error(kErrInvalidParameter)},  // and fails beyond it as a product does
-        {"1e4000*1e1000", 10, Error(kErrInvalidParameter)},
+        {"10^5000", 10, Error(kErrOverflow)},  // and fails beyond it as a product and a typed number do
+        {"1e4000*1e1000", 10, Error(kErrOverflow)},
     };
     for (const ExpressionCase& c : cases) {
         EXPECT_EQ(Eval(c.text, c.radix), c.expected) << "'" << c.text << "' radix " << c.radix;

@@ -63,6 +63,35 @@ TEST_F(EngineTrigonometry, AngleModes) {
     }
 }
 
+// A huge angle is the decimal typed: whole turns come off it exactly in
+// degrees and grads (10^k mod 360 = 280 for k >= 3, 10^k mod 400 = 0 for
+// k >= 4) and with enough bits of pi in radians, not from what its rounding
+// to 336 bits leaves (cos 1E150 was 1 in DEG, sin 1E150 0 in RAD). mpmath at
+// 17000 bits, 30 digits: e.g. cos(mpf(10)**150 * pi / 180),
+// sin(mpf(10)**150).
+TEST_F(EngineTrigonometry, HugeAnglesAreTheDecimalsTyped) {
+    const AngleCase cases[] = {
+        {kAngleDegrees, "cos 1e150", Value("0.173648177666930348851716626769")},
+        {kAngleDegrees, "cos 1e100", Value("0.173648177666930348851716626769")},
+        {kAngleDegrees, "cos 3.5e19", Value("0.173648177666930348851716626769")},  // 35 * 280 = 80 (mod 360)
+        {kAngleDegrees, "sin(0-1e150)", Value("0.98480775301220805936674302459")},
+        {kAngleDegrees, "tan 1e150", Value("-5.67128181961770953099441843986")},
+        {kAngleDegrees, "sin 9e150", Value("0")},                         // 9 * 280 = 0 (mod 360)
+        {kAngleDegrees, "tan 100000000000000000170", Error(kErrInvalidParameter)},  // 280 + 170 = 90
+        {kAngleDegrees, "sin 100000000000000000170", Value("1")},
+        {kAngleGrads, "cos 1e150", Value("1")},
+        {kAngleGrads, "sin 1e150", Value("0")},
+        {kAngleRadians, "sin 1e150", Value("-0.950743876833045976871927200457")},
+        {kAngleRadians, "cos 1e150", Value("-0.309977548645817091588371813827")},
+        {kAngleRadians, "sin 1e4800", Value("-0.963006474342636963483137321193")},
+        {kAngleRadians, "sin 12345678901234567890123", Value("-0.420582859106572470277694336825")},
+    };
+    for (const AngleCase& c : cases) {
+        engine->SetAngleMode(c.mode);
+        EXPECT_EQ(Eval(c.text), c.expected) << c.text << " in mode " << c.mode;
+    }
+}
+
 TEST_F(EngineTrigonometry, TangentAtARightAngleRemovesItsOperand) {
     Applied a = Apply("tan", {C("7"), C("90")});
     EXPECT_EQ(a.error, kErrInvalidParameter);

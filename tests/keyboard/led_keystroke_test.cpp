@@ -112,7 +112,7 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
         {"grouping in output mode 0", 0, 0, 0, "1 2 3 4 5 6 7 =", "1.234.567 | = 1.234.567", 0},
         {"grouping in output mode 1", 0, 0, 1, "1 2 3 4 5 6 7 =", "1,234,567 | = 1,234,567", 0},
         {"grouping in output mode 2", 0, 0, 2, "1 2 3 4 . 5 =", "1 234,5 | = 1 234,5", 0},
-        {"division by zero", 0, 0, 1, "1 / 0 =", "1\xC3\xB7" "0 | Invalid parameter(s)", 1},
+        {"division by zero", 0, 0, 1, "1 / 0 =", "1\xC3\xB7" "0 | Division error", 1},
         {"empty expression", 0, 0, 1, "=", " | Empty expression", 1},
         {"products shown side by side", 0, 0, 1, "2 pi =", "2pi | = 6.2831853071795864769", 0},
         {"bracket products", 0, 0, 1, "( 2 ) ( 3 ) =", "(2)(3) | = 6", 0},

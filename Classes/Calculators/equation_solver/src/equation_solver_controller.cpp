@@ -86,9 +86,12 @@ constexpr int kRowPictureTag = 7282;
 constexpr int kResultViewTag = 8282;
 constexpr double kRowHeight = 38;
 constexpr double kResultHeaderHeight = 26;
-// LaTeX sizes from the smallest up; rows start at \large and shrink to fit.
+// LaTeX sizes from the smallest up; rows start at \large and shrink to fit,
+// down to \small at the least: a row wider than that scrolls sideways in its
+// strip, where \tiny drew a system of ten unknowns 5 to 7 pixels high.
 const char* const kLatexSizes[] = {"\\tiny", "\\small", "\\normalsize", "\\large", "\\Large"};
 constexpr int kRowSize = 3;
+constexpr int kSmallestRowSize = 1;
 constexpr int kEquationSize = 4;
 constexpr int kSmallestEquationSize = 2;
 
@@ -113,6 +116,62 @@ namespace {
 class RowDeleteButton : public ui::Button {
 public:
     using ui::Button::Button;
+};
+
+// The strip a system row's picture lies in. A row wider than the strip
+// scrolls sideways in it, under a finger or the wheel, and a mark at each
+// edge where the row goes on beyond what the strip shows says so (its
+// right-hand side is at its end). A sideways wheel turn past the row's end
+// stays in the strip: it never turns the page behind to the next module.
+class RowStrip : public ui::ScrollView {
+public:
+    explicit RowStrip(const ui::Rect& frame) : ui::ScrollView(frame) {
+        for (auto* mark : {&moreLeft_, &moreRight_}) {
+            *mark = std::make_shared<ui::Label>(ui::Rect());
+            (*mark)->setText("\u2026");
+            (*mark)->setFont(gfx::Font::boldSystem(20));
+            (*mark)->setTextColor(ui::Color::rgb255(70, 70, 70));
+            (*mark)->setBackgroundColor(ui::Color::rgb255(255, 255, 255).withAlpha(0.75));
+            (*mark)->setTextAlignment(ui::TextAlignment::Center);
+            (*mark)->setUserInteractionEnabled(false);
+            (*mark)->setHidden(true);
+        }
+    }
+    // The picture, and the marks over it.
+    void show(const std::shared_ptr<ui::View>& picture) {
+        addSubview(picture);
+        addSubview(moreLeft_);
+        addSubview(moreRight_);
+        placeMarks();
+    }
+    bool wheelTurned(ui::Point location, ui::Point delta) override {
+        if (ui::ScrollView::wheelTurned(location, delta)) return true;
+        return delta.x != 0 && std::fabs(delta.x) >= std::fabs(delta.y) && contentSize().width > bounds().width();
+    }
+    void layoutSubviews() override {
+        ui::ScrollView::layoutSubviews();
+        placeMarks();
+    }
+    const ui::Label& moreLeft() const { return *moreLeft_; }
+    const ui::Label& moreRight() const { return *moreRight_; }
+
+protected:
+    void contentOffsetDidChange() override { placeMarks(); }
+
+private:
+    // At the edges of what the strip shows, on the row's middle line.
+    void placeMarks() {
+        if (!moreLeft_) return;
+        const ui::Rect shown = bounds();
+        const double y = std::max(0.0, std::floor((shown.height() - kMarkHeight) / 2));
+        moreLeft_->setFrame(ui::Rect(shown.x(), y, kMarkWidth, kMarkHeight));
+        moreRight_->setFrame(ui::Rect(shown.maxX() - kMarkWidth, y, kMarkWidth, kMarkHeight));
+        moreLeft_->setHidden(shown.x() <= 0.5);
+        moreRight_->setHidden(contentSize().width <= shown.maxX() + 0.5);
+    }
+    static constexpr double kMarkWidth = 22;
+    static constexpr double kMarkHeight = 28;
+    std::shared_ptr<ui::Label> moreLeft_, moreRight_;
 };
 
 // Where a row's picture may begin so that the widest row number of a
@@ -321,7 +380,10 @@ void ZREquationSolverController::nameButtons() {
 }
 
 void ZREquationSolverController::updateLanguage() {
-    input_->updateLanguage();
+    // The hint on show, in the new language: what a fresh start in that
+    // language shows over the same page, not another hint.
+    const std::string shown = helpKey_;
+    showHelp(shown.c_str());
     nameButtons();
     if (m_tblEquations) m_tblEquations->reloadData();
 }
@@ -517,7 +579,7 @@ void ZREquationSolverController::markEquationOverflow() {
 std::shared_ptr<MIMEView> ZREquationSolverController::renderRow(int row, std::shared_ptr<MIMEView> picture) {
     if (!picture) picture = std::make_shared<MIMEView>(ui::Rect(0, 0, 320, 38), 0);
     const std::string latex = InCurrentLanguage(input_->rowLatex(row));
-    for (int size = kRowSize; size >= 0; --size) {
+    for (int size = kRowSize; size >= kSmallestRowSize; --size) {
         picture->renderExpression(latex.c_str(), kLatexSizes[size]);
         if (picture->m_bmWidth() < 300) break;
     }
@@ -595,8 +657,15 @@ void ZREquationSolverController::showResults(const std::vector<std::string>& lat
         }
     }
     m_tblEquations->reloadData();
-    if (!m_arrMimeResults.empty())
-        m_tblEquations->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableViewScrollPosition::Top, true);
+    if (!m_arrMimeResults.empty()) {
+        // From the results' header down: the header stays pinned over the
+        // rows that pass under it, so the first result scrolled to the top
+        // would lie beneath it.
+        m_tblEquations->layoutIfNeeded();
+        const double header = m_tblEquations->rectForHeaderInSection(1).y();
+        const double top = std::clamp(header, 0.0, std::max(0.0, m_tblEquations->maximumContentOffset().y));
+        m_tblEquations->setContentOffset({0, top}, true);
+    }
 }
 
 void ZREquationSolverController::hideResults() {
@@ -714,7 +783,7 @@ std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndex
         // the row's edge and under the button.
         const ui::Rect at = picture->frame();
         const double height = heightForRowAtIndexPath(table, path).value_or(kRowHeight);
-        auto strip = std::make_shared<ui::ScrollView>(
+        auto strip = std::make_shared<RowStrip>(
             ui::Rect(m_rowPictureX, 0, std::max(0.0, cell->contentView()->bounds().width() - m_rowPictureX), height));
         strip->setTag(kRowPictureTag);
         strip->setAutoresizingMask(ui::kAutoresizingFlexibleWidth);
@@ -723,7 +792,7 @@ std::shared_ptr<ui::TableViewCell> ZREquationSolverController::cellForRowAtIndex
         strip->setShowsVerticalScrollIndicator(false);
         strip->setContentSize({at.width(), height});
         picture->setFrame(ui::Rect(0, at.y(), at.width(), at.height()));
-        strip->addSubview(picture);
+        strip->show(picture);
         cell->contentView()->addSubview(strip);
     }
     cell->setFocused(path.row == input_->focusedRow());

@@ -334,10 +334,6 @@ void EquationSolverInput::updateSettingChanges(int previousMode) {
     delegate_.rowsChanged();
 }
 
-void EquationSolverInput::updateLanguage() {
-    delegate_.showHelp(m_nEquationType == kSystem ? "kEquationSolver_InputTap" : "kEquationSolver_Input");
-}
-
 std::string EquationSolverInput::equationLatex(const std::vector<std::string>& lines) {
     return model_.EquationLatex(m_sEquation, lines, outputMode_);
 }

@@ -374,8 +374,18 @@ void EquationSolverModel::SolveQuadraticInto(const std::string& coefficients, Po
     std::string text2;
     core_->ClearError();
     if (core_->SolveQuadratic(equation::EngineCoefficients(coefficients).c_str(), &r1, &r2, &text1, &text2) != 1) {
-        out.lines.assign(1, kCannotSolveLine);
+        // No real root: the complex pair, as degrees 3 and 4 show theirs
+        // (x^2 + 2x + 5 has -1 - 2i and -1 + 2i, not no roots at all).
+        out.lines.clear();
         out.roots.clear();
+        std::vector<mpq_class> values;
+        bool exact = false;
+        if (CoefficientValues(*core_, SplitTokens(coefficients), &values, &exact)) {
+            int k = 1;
+            for (const equation::ShownComplexRoot& root : equation::NonRealRoots(values))
+                out.lines.push_back("X_" + std::to_string(k++) + "=" + equation::ComplexRootText(root));
+        }
+        if (out.lines.empty()) out.lines.push_back(kCannotSolveLine);
         return;
     }
     std::string low;

@@ -125,6 +125,16 @@ void qsinh(const QNumber* x, QNumber* c);
 void qtanh(const QNumber* x, QNumber* c);
 void qgamma(const QNumber* x, QNumber* c);  // 0 and negative integers: 0 and the domain code
 
+// Whole turns taken off an angle, the angle read as the decimal it stands for
+// (the shortest decimal that rounds to x: a typed decimal of up to 100
+// significant digits exactly as typed). The remainder lies in [0, turn).
+// qdecimalremainder: a turn of `turn` units (360 degrees, 400 grads),
+// reduced exactly, so 1E150 degrees leaves 280. qradianremainder: a turn of
+// 2 pi, reduced with as many bits of pi as the decimal's size needs, so every
+// bit of the remainder is right for any x.
+void qdecimalremainder(const QNumber* x, unsigned long turn, QNumber* c);
+void qradianremainder(const QNumber* x, QNumber* c);
+
 // Conversions.
 void etoq(const double* d, QNumber* x);
 void qtoe(const QNumber* x, double* d);

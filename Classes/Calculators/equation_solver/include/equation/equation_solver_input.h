@@ -101,8 +101,6 @@ public:
     void typedLetters(const std::string& letters);
     // The output mode changed from `previous` to the current one.
     void updateSettingChanges(int previousMode);
-    // The help line of the current type (a language change keeps the rest).
-    void updateLanguage();
 
     // ---- texts for the pictures ----
     std::string equationLatex(const std::vector<std::string>& lines);
