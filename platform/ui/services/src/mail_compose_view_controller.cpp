@@ -165,6 +165,8 @@ public:
         setNeedsDisplay();
     }
     bool isAllSelected() const { return allSelected_; }
+    // What the field holds, as every text field tells it (a reader, a dump).
+    std::string accessibilityValue() const override { return text_; }
 
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override {
