@@ -29,14 +29,15 @@ the journey does not start from, the language switched) is listed as not
 replayable; a search field's text is the query it filters by and is
 listed, not tested.
 
-usage: kill_keeps_typed.py ZORVEX SCREEN-TOUR [--all] [--journey NAME]... [--sample N] [--seed S]
+usage: kill_keeps_typed.py ZORVEX SCREEN-TOUR [--all | --every-journey] [--journey NAME]... [--sample N] [--seed S]
                            [--every-case] [--delays all|0.3,1] [--jobs N] [--live] [--scripts DIR]
 
 Without --all the journeys named run, with a fixed sample of the others
 (chosen from the tour's list by the seed) when --sample is given, one
 case a journey at a delay drawn by the seed (--every-case takes each
 control); --all takes every case of every journey at each delay
-(--delays all, the default with --all). --live checks the model against
+(--delays all, the default with --all); --every-journey takes every
+journey with one case and one delay drawn by the seed. --live checks the model against
 the screen without any kill or start (what each case expects of the
 typing itself). --scripts DIR reads the journeys' scripts a tour wrote
 there before (`zorvex-screen-tour --scripts DIR`) instead of writing them.
@@ -361,11 +362,11 @@ def main():
     if not listed:
         print("the tour lists no journey")
         return 1
-    if every:
+    if every or "--every-journey" in sys.argv:
         named = listed
     elif not named or "--sample" in sys.argv:
         rest = [n for n in listed if n not in named]
-        named += sorted(random.Random(seed).sample(rest, int(option("--sample", "3"))))
+        named += sorted(random.Random(seed).sample(rest, min(len(rest), int(option("--sample", "3")))))
     delays_option = option("--delays", "all" if every else "drawn")
     pick = random.Random(f"{seed}/cases")
     with tempfile.TemporaryDirectory() as scripts:
