@@ -108,6 +108,10 @@ void describe(const ui::View& view, int depth, std::string& out) {
     out += " (" + formatNumber(f.x()) + " " + formatNumber(f.y()) + " " + formatNumber(f.width()) + " " +
            formatNumber(f.height()) + ")";
     if (view.isHidden()) out += " hidden";
+    // Where a view that scrolls its content (a list, a pager) is turned to:
+    // its subviews' frames are places in that content.
+    if (const ui::Rect b = view.bounds(); b.x() != 0 || b.y() != 0)
+        out += " scrolled " + formatNumber(b.x()) + " " + formatNumber(b.y());
     // Where a text the view lays out itself breaks into lines.
     if (const std::vector<std::string> lines = view.shownLines(); lines.size() > 1) {
         std::string joined;

@@ -60,10 +60,12 @@ private:
 
 // The view tree under `root`, one view a line, indented two spaces a level:
 // the class, the frame in its superview ("x y width height"), "hidden" for
-// hidden views, "lines" and the lines in quotes (joined by "\n") for a view
-// whose own text shows on more than one line, then what it shows: its
-// accessibility label in quotes, and " = " with its accessibility value in
-// quotes.
+// hidden views, "scrolled" and the offset ("x y") of a view whose content is
+// turned away from its start (a list, a pager: its subviews' frames are
+// places in that content), "lines" and the lines in quotes (joined by "\n")
+// for a view whose own text shows on more than one line, then what it shows:
+// its accessibility label in quotes, and " = " with its accessibility value
+// in quotes.
 std::string DescribeViewTree(const ui::View& root);
 
 // The front-most shown view whose accessibility name (as the dump gives

@@ -165,6 +165,8 @@ public:
         setNeedsDisplay();
     }
     bool isAllSelected() const { return allSelected_; }
+    // What the field holds, as every text field tells it (a reader, a dump).
+    std::string accessibilityValue() const override { return text_; }
 
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override {
@@ -607,6 +609,10 @@ void MailComposeViewController::refresh() {
     sendButton_->setEnabled(true);
     if (subjectField_->text() != m.subject && !subjectField_->isFirstResponder()) subjectField_->setText(m.subject);
     if (!toField_->isFirstResponder() && splitAddresses(toField_->text()) != m.to) toField_->setText(join(m.to));
+    // The one copies line shows the copies, or the blind copies when there
+    // are none, as the sheet first showed them (a kept draft fills them in).
+    const std::vector<std::string>& copies = m.cc.empty() ? m.bcc : m.cc;
+    if (!ccField_->isFirstResponder() && splitAddresses(ccField_->text()) != copies) ccField_->setText(join(copies));
 
     bodyField_->setHidden(m.bodyIsHTML);
     htmlBody_->setHidden(!m.bodyIsHTML);
