@@ -358,7 +358,8 @@ def check_journey(program, journey, seed, cases):
     with tempfile.TemporaryDirectory() as folder:
         run = Run(program, folder)
         results = []
-        keys = pad_keys(journey.dump)
+        # A pop-up covers the pad: typing reaches what is in front.
+        keys = {} if "popup" in journey.traits else pad_keys(journey.dump)
         if keys:
             results += [("typed",) + r for r in check_pad(run, journey, keys, rng, cases)]
         results += [("back",) + r for r in check_back(run, journey, journey.dump)]
