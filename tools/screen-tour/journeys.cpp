@@ -74,6 +74,18 @@ std::vector<Journey> ShellAndPageJourneys() {
              return page(app, kModuleBasic) &&
                     keys(app, app.pager().basicController(), {1, 2, 3, KeyPlus, 4, KeyEquals});
          }},
+        // The Basic page's other inputs (it starts in standard input), with
+        // their own pads: the RPN pad has ENTER where "=" stands.
+        {"Basic string mode", kPage | kSkinned | kShowsNumbers,
+         [](TourApp& app) {
+             return page(app, kModuleBasic) && tapLabel(app, "STD") && tapLabel(app, "STR - String") &&
+                    keys(app, app.pager().basicController(), {1, 2, KeyPlus, 5});
+         }},
+        {"Basic RPN mode", kPage | kSkinned | kShowsNumbers,
+         [](TourApp& app) {
+             return page(app, kModuleBasic) && tapLabel(app, "STD") && tapLabel(app, "RPN") &&
+                    keys(app, app.pager().basicController(), {1, 2, KeyRpnEnter, 3});
+         }},
         modulePage("Base conversion", kModuleBaseConversion, kSkinned | kShowsNumbers),
         modulePage("Equation solver", kModuleEquationSolver, kPlain),
         modulePage("Statistics", kModuleStatistics, kSkinned | kShowsNumbers),
