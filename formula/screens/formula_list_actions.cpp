@@ -2,6 +2,7 @@
 // book explorer), and remove after a question. The acted-on item is kept by
 // its key, so an answer acts only on a row that still holds that item.
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "shell/language_manager.h"
 #include "screens/formula_view_controller.h"
 #include "screens/ui_image_control.h"
@@ -37,6 +38,18 @@ int formulasBelow(const BookItemKey& key) {
 
 bool sameKey(const BookItemKey& a, const BookItemKey& b) {
     return a.book == b.book && a.trace == b.trace && a.name == b.name && a.type == b.type;
+}
+
+// "<text>" with each "%s" replaced by the next of `fillers`.
+std::string filledIn(std::string text, const std::vector<std::string>& fillers) {
+    std::size_t from = 0;
+    for (const std::string& filler : fillers) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, filler);
+        from = at + filler.size();
+    }
+    return text;
 }
 
 }  // namespace
@@ -91,6 +104,20 @@ void FormulaViewController::askToRemove(const char* question) {
     const LanguageManager& texts = LanguageManager::shared();
     const bool category = question == std::string_view(kRemoveCategoryQuestion);
     std::string asked = texts.getText("kFormulaRemoveQuestion", "Formula", question);
+    // A formula's removal names it, the category it stands in and its book,
+    // as the list shows them: a search's hits of one name are told apart.
+    if (!category && pendingRemoval_) {
+        const std::vector<std::string> categories = ShownTraceNames(pendingRemoval_->book, pendingRemoval_->trace);
+        const std::string name = shownNameAtRow(formulaModuleState().m_nActionRow);
+        const std::string book = ShownBookName(pendingRemoval_->book);
+        asked = categories.empty()
+                    ? filledIn(texts.getText("kFormulaRemoveFormulaTop", "Formula",
+                                           "The formula \"%s\" of \"%s\" is deleted. Remove it?"),
+                             {name, book})
+                    : filledIn(texts.getText("kFormulaRemoveFormulaIn", "Formula",
+                                           "The formula \"%s\" in \"%s\" of \"%s\" is deleted. Remove it?"),
+                             {name, categories.back(), book});
+    }
     // A category's removal takes everything in it: the question names the
     // category as the row shows it and how many formulas go with it.
     if (category && pendingRemoval_) {

@@ -144,18 +144,20 @@ TEST(FormulaCheck, UnicharLength) {
     EXPECT_EQ(GetUnicharLength(three), 3);
 }
 
-TEST(FormulaNames, PartsAreTrimmedAndSlashesAtTheEndsGo) {
+TEST(FormulaNames, PartsAreTrimmedAndASlashAtAnEndLeavesAnEmptyPart) {
     const struct {
         const char* name;
         std::vector<std::string> parts;
     } cases[] = {
         {"Mechanics/Kinematics/Speed", {"Mechanics", "Kinematics", "Speed"}},
-        {"/Speed/", {"Speed"}},
+        {"/Speed/", {"", "Speed", ""}},
+        {"Cat/", {"Cat", ""}},
+        {"/Top", {"", "Top"}},
         {"a//b", {"a", "", "b"}},
         {"a / b", {"a", "b"}},
         {"", {""}},
-        {"/", {""}},
-        {"///", {""}},
+        {"/", {"", ""}},
+        {"///", {"", "", "", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(FormulaNameParts(c.name), c.parts) << c.name;
     EXPECT_EQ(TraceOfParts({"A", "B", "x"}), "/A/B/");
