@@ -23,7 +23,8 @@ struct BookChange {
     std::string book;
     const CTreeDataFormula* tree = nullptr;  // the caller's; only read
     // Written even when it holds what the book holds now (a built-in book
-    // given its own file); otherwise such a change is no change.
+    // given its own file, the library brought in line with the book files
+    // at start); otherwise such a change is no change.
     bool writeUnchanged = false;
 };
 
