@@ -382,7 +382,12 @@ void Form2::imagePickerClose() {
 
 void Form2::onDelete(int index) {
     deletingIndex_ = index;
-    auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), LanguageManager::shared().getText("kFormulaDeleteImage", "Formula", "Delete this image from the formula?"), this,
+    // The question names the picture that goes, as its row lists it.
+    std::string asked =
+        LanguageManager::shared().getText("kFormulaDeletePicture", "Formula", "Delete the picture \"%s\" from the formula?");
+    if (const std::size_t at = asked.find("%s"); at != std::string::npos && index >= 0 && index < static_cast<int>(images_.size()))
+        asked.replace(at, 2, images_[static_cast<std::size_t>(index)]);
+    auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), asked, this,
                                                  LanguageManager::shared().getText("kYes", "More", "Yes"),
                                                  std::vector<std::string>{LanguageManager::shared().getText("kNo", "More", "No")});
     alert->setTag(1000);

@@ -233,7 +233,8 @@ private:
     // The search mode, the open path and the open book follow the rows.
     void syncLegacyPosition();
     void showItemSheet(int row);
-    void askToRemove(const char* question);
+    // The removal's question about the item asked for, naming it.
+    void askToRemove(bool category);
     void moveItem();
 
     // The row texts and the empty note follow the rows each time the table
