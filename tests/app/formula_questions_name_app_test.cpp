@@ -27,23 +27,9 @@
 namespace {
 
 using book_file::Record;
+using book_file::categoryRecord;
+using book_file::theoryRecord;
 
-Record category(int level, const std::string& name) {
-    Record r;
-    r.level = level;
-    r.name = name;
-    r.type = 2;
-    return r;
-}
-
-Record theory(int level, const std::string& name, std::uint32_t id) {
-    Record r;
-    r.level = level;
-    r.name = r.desName = name;
-    r.hasData = true;
-    r.desId = r.detId = id;
-    return r;
-}
 
 // The pack's Formula texts that ask about deleting, removing or replacing.
 std::map<std::string, std::string> deletingQuestions() {
@@ -126,8 +112,8 @@ struct Raised {
 TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatItActsOn) {
     // The user's books, by hand: "Shapes" holds three formulas, one of them
     // in its own category; "Box" holds one.
-    const std::vector<Record> shapes{category(1, "Shapes"), theory(2, "Square", 1), theory(2, "Disc", 2),
-                                     category(2, "Inner"), theory(3, "Cone", 3)};
+    const std::vector<Record> shapes{categoryRecord(1, "Shapes"), theoryRecord(2, "Square", 1), theoryRecord(2, "Disc", 2),
+                                     categoryRecord(2, "Inner"), theoryRecord(3, "Cone", 3)};
     const std::map<std::string, Raised> raised{
         {"kFormulaRemoveFormulaIn",
          {[this] {
@@ -137,13 +123,13 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
           {"Heron's formula", "Geometry", "Math"}}},
         {"kFormulaRemoveFormulaTop",
          {[this] {
-              startWith({theory(1, "Notes", 1)});
+              startWith({theoryRecord(1, "Notes", 1)});
               removeThroughTheSheet({"User Define", "Notes"});
           },
           {"Notes", "User Define"}}},
         {"kFormulaRemoveCategoryOne",
          {[this] {
-              startWith({category(1, "Box"), theory(2, "One", 1)});
+              startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1)});
               removeThroughTheSheet({"User Define", "Box"});
           },
           {"Box"}}},
@@ -157,27 +143,27 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
         // A theory moved onto Math's calculable "Circle".
         {"kFormulaReplaceFormulaIn",
          {[this] {
-              startWith({theory(1, "Circle", 1)});
+              startWith({theoryRecord(1, "Circle", 1)});
               moveThrough({"User Define", "Circle"}, {"Math", "Geometry"});
           },
           {"Circle", "Geometry", "Math"}}},
         {"kFormulaReplaceFormulaTop",
          {[this] {
-              startWith({theory(1, "Notes", 1), category(1, "Box"), theory(2, "Notes", 2)});
+              startWith({theoryRecord(1, "Notes", 1), categoryRecord(1, "Box"), theoryRecord(2, "Notes", 2)});
               moveThrough({"User Define", "Box", "Notes"}, {"User Define"});
           },
           {"Notes", "User Define"}}},
         {"kFormulaReplaceCategoryOne",
          {[this] {
-              startWith({category(1, "Box"), theory(2, "One", 1), category(1, "Outer"), category(2, "Box")});
+              startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1), categoryRecord(1, "Outer"), categoryRecord(2, "Box")});
               moveThrough({"User Define", "Outer", "Box"}, {"User Define"});
           },
           {"Box", "User Define"}}},
         {"kFormulaReplaceCategoryMany",
          {[this, shapes] {
               std::vector<Record> book = shapes;
-              book.push_back(category(1, "Outer"));
-              book.push_back(category(2, "Shapes"));
+              book.push_back(categoryRecord(1, "Outer"));
+              book.push_back(categoryRecord(2, "Shapes"));
               startWith(book);
               moveThrough({"User Define", "Outer", "Shapes"}, {"User Define"});
           },
@@ -235,7 +221,7 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
 TEST_F(FormulaQuestionsNameAppTest, ATheoryMovedOntoACalculableOfItsNameAsksToReplaceIt) {
     for (const char* answer : {"No", "Yes"}) {
         SCOPED_TRACE(answer);
-        startWith({theory(1, "Circle", 1)});
+        startWith({theoryRecord(1, "Circle", 1)});
         const auto mathBefore = foundation::readFileBytes(documents("Math_formula.dat"));
         moveThrough({"User Define", "Circle"}, {"Math", "Geometry"});
         ASSERT_NE(alert(), nullptr) << "moved without a question";
@@ -276,7 +262,7 @@ TEST_F(FormulaQuestionsNameAppTest, SearchHitsOfOneNameSayWhereEachStands) {
         std::sort(texts.begin(), texts.end());
         return texts;
     };
-    startWith({category(1, "Shapes"), theory(2, "circle", 1), theory(2, "Square", 2)});
+    startWith({categoryRecord(1, "Shapes"), theoryRecord(2, "circle", 1), theoryRecord(2, "Square", 2)});
     search("circle");
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Circle (in Math/Geometry)", "circle (in User Define/Shapes)"}));
     search("square");
@@ -292,7 +278,7 @@ protected:
 };
 
 TEST_F(FormulaQuestionsNameGermanAppTest, SearchHitsOfOneNameSayWhereEachStandsInGerman) {
-    startWith({category(1, "Formen"), theory(2, "Circle", 1)});
+    startWith({categoryRecord(1, "Formen"), theoryRecord(2, "Circle", 1)});
     search("circle");
     std::vector<std::string> texts;
     for (int row = 0; row < list().tableView()->numberOfRowsInSection(0); ++row) texts.push_back(list().shownRowText(row));
