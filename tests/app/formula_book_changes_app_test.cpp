@@ -33,10 +33,15 @@ protected:
                     foundation::readFileBytes(entry.path().string()).value_or(std::vector<std::uint8_t>{});
         return files;
     }
-    static std::vector<std::string> namesOf(const std::map<std::string, std::vector<std::uint8_t>>& files) {
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : files) names.push_back(name);
-        return names;
+    // The files added, gone or rewritten with other bytes since `before`.
+    static std::vector<std::string> changedSince(const std::map<std::string, std::vector<std::uint8_t>>& before) {
+        const auto now = documentsFiles();
+        std::vector<std::string> changed;
+        for (const auto& [name, bytes] : now)
+            if (auto was = before.find(name); was == before.end() || was->second != bytes) changed.push_back(name);
+        for (const auto& [name, bytes] : before)
+            if (!now.count(name)) changed.push_back(name + " (gone)");
+        return changed;
     }
     void writeUserBook(const std::vector<Record>& records) {
         foundation::createDirectories(foundation::applicationDocumentsPath());
@@ -59,8 +64,7 @@ TEST_F(FormulaBookChangesAppTest, AnEditThatChangesNothingWritesNothing) {
     ASSERT_TRUE(tapLabel("Done"));
     EXPECT_EQ(alert(), nullptr) << alert()->message();
     EXPECT_EQ(list().editorPage(), nullptr) << "Done did not close the editor";
-    EXPECT_EQ(namesOf(documentsFiles()), namesOf(before));
-    EXPECT_EQ(documentsFiles(), before) << "the bundled book's category";
+    EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "the bundled book's category";
 
     upToTheBooks();
     browse({"User Define"});
@@ -68,14 +72,14 @@ TEST_F(FormulaBookChangesAppTest, AnEditThatChangesNothingWritesNothing) {
     typeByKeys("Shapes");
     ASSERT_TRUE(tapLabel("Done"));
     EXPECT_EQ(alert(), nullptr) << alert()->message();
-    EXPECT_EQ(documentsFiles(), before) << "the user's category";
+    EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "the user's category";
 
     browse({"Shapes"});
     ASSERT_NE(openEditorOf("Circle"), nullptr);
     tapDone();
     EXPECT_EQ(alert(), nullptr) << alert()->message();
     EXPECT_EQ(list().editorPage(), nullptr);
-    EXPECT_EQ(documentsFiles(), before) << "the user's formula";
+    EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "the user's formula";
 
     // A change that does change something is still written.
     ASSERT_NE(openEditorOf("Circle"), nullptr);
@@ -83,7 +87,7 @@ TEST_F(FormulaBookChangesAppTest, AnEditThatChangesNothingWritesNothing) {
     typeByKeys("Round");
     tapDone();
     EXPECT_EQ(alert(), nullptr) << alert()->message();
-    EXPECT_NE(documentsFiles(), before);
+    EXPECT_FALSE(changedSince(before).empty());
 }
 
 // The one formula of a category moved to the top of its book: the category
