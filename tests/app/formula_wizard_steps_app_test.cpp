@@ -11,6 +11,7 @@
 #include "formula_books_fixture.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
+#include "ui/application.h"
 #include "ui/bar_button_item.h"
 #include "ui/text_field.h"
 #include "ui/text_view.h"
@@ -104,6 +105,31 @@ TEST_F(FormulaWizardStepsAppTest, ANameTypedBeforeAKillComesBackWhenTheWizardOpe
     EXPECT_EQ(shown->m_pForm1()->m_pEditFormulaName()->text(), "");
     EXPECT_EQ(alert(), nullptr);
     EXPECT_FALSE(foundation::fileExists(WizardDraftFile()));
+}
+
+// The window closed over a typed name: "Discard" ends the program and the
+// name with it, so the next start's wizard offers nothing; "Keep editing"
+// kept it on screen meanwhile.
+TEST_F(FormulaWizardStepsAppTest, ANameDiscardedWhenTheWindowClosesIsNotOfferedAgain) {
+    launch();
+    showPage();
+    NewFormulaViewController* shown = openNewFormulaWizard();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(host->tap(shown->m_pForm1()->m_pEditFormulaName()));
+    typeByKeys("Wq747");
+    host->advance(1);
+    EXPECT_FALSE(host->closeWindow()) << "the program ended with the typed name";
+    calm();
+    ASSERT_TRUE(tapLabel("Discard"));
+    EXPECT_TRUE(ui::Application::shared().isTerminated());
+    quitApp();
+
+    launch();
+    showPage();
+    shown = openNewFormulaWizard();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_pForm1()->m_pEditFormulaName()->text(), "");
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
 }
 
 // A calculable formula's steps typed before a kill: every box of every
