@@ -27,6 +27,7 @@ constexpr Text kTexts[] = {
     {kMsgCheckFormulaIncalculable, "kFormulaMsgFormulaIncalculable"},
     {kMsgCheckFormulaInvalid, "kFormulaMsgFormulaInvalid"},
     {kMsgNameTooLong, "kFormulaMsgNameTooLong"},
+    {kMsgNamePathTooLong, "kFormulaMsgNamePathTooLong"},
     {kMsgNameEmptyPart, "kFormulaMsgNameEmptyPart"},
     {kMsgNameSlash, "kFormulaMsgNameSlash"},
     {kMsgSaveFormulaFailed, "kFormulaMsgSaveFormulaFailed"},

@@ -170,14 +170,14 @@ bool Form1::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std
 }
 
 // While the name is typed its box is 102 points tall. At rest it is one
-// line (34 points) or as tall as the name's lines, up to the same 102: a long
-// name never shows only its first line. What follows moves down with it.
+// line (34 points) or as tall as all of the name's lines, from its first: a
+// long name is read whole, never cut at the box's top. What follows moves
+// down with it, and the step scrolls when it grows past the page.
 double Form1::restingNameHeight() const {
     name_->setFrame(ui::Rect(5, 55, 310, kRestingNameHeight));
     name_->setText(name_->text());  // its lines laid out at this height
     const double lines = name_->contentSize().height;
-    return lines - ui::TextView::kPadding <= kRestingNameHeight ? kRestingNameHeight
-                                                                : std::min(lines, kEditingNameHeight);
+    return lines - ui::TextView::kPadding <= kRestingNameHeight ? kRestingNameHeight : std::ceil(lines);
 }
 
 void Form1::layoutForNameEditing(bool editing) {
@@ -185,10 +185,12 @@ void Form1::layoutForNameEditing(bool editing) {
     // While typing the rows below keep a little more room under the box.
     const double shift = editing ? 70 : height - kRestingNameHeight;
     name_->setFrame(ui::Rect(5, 55, 310, height));
+    if (!editing) name_->setContentOffset({0, 0});
     if (ui::View* label = viewWithTag(kDescriptionLabelTag)) label->setFrame(ui::Rect(5, 95 + shift, 310, 20));
     description_->setFrame(ui::Rect(5, 120 + shift, 310, 102));
     if (ui::View* label = viewWithTag(kTypeLabelTag)) label->setFrame(ui::Rect(5, 228 + shift, 310, 20));
     segments_->setFrame(ui::Rect(5, 253 + shift, 310, 36));
+    setContentSize({kFormPageWidth, std::max(kFormPageHeight, segments_->frame().maxY() + 10)});
 }
 
 void Form1::textViewDidBeginEditing(ui::TextView& view) {
@@ -380,7 +382,12 @@ void Form2::imagePickerClose() {
 
 void Form2::onDelete(int index) {
     deletingIndex_ = index;
-    auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), LanguageManager::shared().getText("kFormulaDeleteImage", "Formula", "Delete this image from the formula?"), this,
+    // The question names the picture that goes, as its row lists it.
+    std::string asked =
+        LanguageManager::shared().getText("kFormulaDeletePicture", "Formula", "Delete the picture \"%s\" from the formula?");
+    if (const std::size_t at = asked.find("%s"); at != std::string::npos && index >= 0 && index < static_cast<int>(images_.size()))
+        asked.replace(at, 2, images_[static_cast<std::size_t>(index)]);
+    auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), asked, this,
                                                  LanguageManager::shared().getText("kYes", "More", "Yes"),
                                                  std::vector<std::string>{LanguageManager::shared().getText("kNo", "More", "No")});
     alert->setTag(1000);

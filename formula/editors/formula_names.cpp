@@ -6,9 +6,14 @@
 
 int parseFormulaName(std::string name, std::vector<std::string>* parts) {
     if (!parts) return 0;
-    std::vector<std::string> pieces;
-    SplitString(name, "/", pieces);
-    for (std::string& piece : pieces) parts->push_back(TrimCopy(std::move(piece), kFormTrimSet));
+    // Every "/" separates two parts, at the ends too: "Cat/" and "/Top" have
+    // an empty part, as "Cat//F" has, and are refused alike.
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = name.find('/', start);
+        parts->push_back(TrimCopy(name.substr(start, slash - start), kFormTrimSet));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
     return static_cast<int>(parts->size());
 }
 
@@ -28,9 +33,9 @@ std::string CheckNameParts(const std::vector<std::string>& parts) {
     if (parts.empty()) return kMsgNameEmptyPart;
     for (const std::string& part : parts)
         if (part.empty()) return kMsgNameEmptyPart;
-    if (parts.back().size() >= kNodeNameSize || TraceOfParts(parts).size() >= kTraceSize) return kMsgNameTooLong;
     for (const std::string& part : parts)
         if (part.size() >= kNodeNameSize) return kMsgNameTooLong;
+    if (TraceOfParts(parts).size() >= kTraceSize) return kMsgNamePathTooLong;
     return {};
 }
 

@@ -55,12 +55,14 @@ void reloadOpenBook(const std::string& book) {
     if (state.m_pOpenBookTree && AsciiCaseEqual(state.m_strCurrentBook, book)) OpenCurrentBook();
 }
 
-// The stored name of another item of `type` beside the one at `trace`
-// named `self` whose name reads like `name` (the siblings' one rule); the
-// item itself is only the record of exactly its own path, so a namesake
-// that differs from it only in letter case counts.
+// The stored name of another item beside the one at `trace` named `self`
+// (of type `selfType`) whose name reads like `name` given to an item of
+// `type` (the siblings' one rule: a formula meets formulas of every type);
+// the item itself is only the record of exactly its own path and type, so a
+// namesake that differs from it only in letter case counts.
 std::optional<std::string> siblingNamed(const std::string& book, const std::string& trace, std::uint32_t type,
-                                        const std::string& name, std::string_view self, bool& readable) {
+                                        const std::string& name, std::string_view self, std::uint32_t selfType,
+                                        bool& readable) {
     std::vector<_fornode> list;
     readable = ReadBookNodes(book, list, false).ok();
     if (!readable) {
@@ -71,9 +73,9 @@ std::optional<std::string> siblingNamed(const std::string& book, const std::stri
     std::optional<std::string> taken;
     bool selfPassed = false;
     for (std::size_t i = 0; i < list.size() && !taken; ++i) {
-        if (list[i].m_uiNodeType != type || traces[i] != trace) continue;
+        if (!SiblingKindsMeet(list[i].m_uiNodeType, type) || traces[i] != trace) continue;
         const std::string_view sibling = savedNameOf(list[i]);
-        if (!selfPassed && sibling == self) {
+        if (!selfPassed && sibling == self && list[i].m_uiNodeType == selfType) {
             selfPassed = true;
             continue;
         }
@@ -245,7 +247,7 @@ SaveResult SaveEditedFormula(const FORMULA_NODE_INFO& editing, const WizardRecor
         bool readable = true;
         const std::string trace(savedTraceOf(was));
         const auto taken = siblingNamed(book, trace, static_cast<std::uint32_t>(records.m_pFormInfo1.m_nType), name,
-                                        savedNameOf(was), readable);
+                                        savedNameOf(was), was.m_uiNodeType, readable);
         if (!readable) return refusedFor(book, kMsgSaveFormulaFailed);
         if (taken) return SaveResult::refused(NameTakenBySentence(book, trace, false, *taken));
     }
@@ -322,7 +324,8 @@ SaveResult RenameCategory(const FORMULA_NODE_INFO& editing, const std::string& t
     const std::string book = bookOf(editing);
     bool readable = true;
     const std::string trace(savedTraceOf(was));
-    const auto taken = siblingNamed(book, trace, kFormulaNodeCategory, name, savedNameOf(was), readable);
+    const auto taken =
+        siblingNamed(book, trace, kFormulaNodeCategory, name, savedNameOf(was), kFormulaNodeCategory, readable);
     if (!readable) return refusedFor(book, kMsgSaveCategoryFailed);
     if (taken) return SaveResult::refused(NameTakenBySentence(book, trace, true, *taken));
     ClearEditedItemInfo();

@@ -10,12 +10,16 @@
 #include "editors/formula_check.h"
 #include "editors/formula_names.h"
 #include "editors/formula_saves.h"
+#include "editors/wizard_draft.h"
+#include "foundation/file_system.h"
 #include "library/module_state.h"
 #include "store/formula_records.h"
 #include "ui/alert_view.h"
 #include "ui/image_view.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
+#include "ui/segmented_control.h"
+#include "ui/switch.h"
 #include "ui/text_field.h"
 #include "ui/text_view.h"
 #include "ui/window.h"
@@ -76,7 +80,10 @@ void NewFormulaViewController::loadView() {
     root->addSubview(background);
     doneButton_ = std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kFormulaDone", "Formula", " Done "), ui::BarButtonItemStyle::Done,
                                                       [this](ui::BarButtonItem&) { onCreateNewFormulaDone(); });
-    doneButton_->setEnabled(false);
+    // Done acts on every step: it saves what the steps hold, or says what is
+    // still missing (the checks' words), never a button that looks ready and
+    // does nothing.
+    doneButton_->setEnabled(true);
     navigationItem().setRightBarButtonItem(doneButton_);
     navigationItem().setLeftBarButtonItem(MakeBackBarButtonItem([this] { leaveAsking(); }));
     initSubviews();
@@ -102,12 +109,25 @@ void NewFormulaViewController::initSubviews() {
     pageCtrl_->addTarget(this, [this](ui::Control&, const ui::Event*) { pageAction(); },
                          ui::kControlEventTouchUpInside | ui::kControlEventTouchUpOutside | ui::kControlEventValueChanged);
     root->addSubview(pageCtrl_);
-    helpButton_ = ui::Button::create(ui::ButtonType::Custom, ui::Rect(root->bounds().width() - 32, 0, 30, 30));
-    helpButton_->setAutoresizingMask(ui::kAutoresizingFlexibleLeftMargin);
+    // The "?" stands in the step shown (see placeHelpButton).
+    helpButton_ = ui::Button::create(ui::ButtonType::Custom, ui::Rect(kFormPageWidth - 32, 0, 30, 30));
     helpButton_->setBackgroundImage(EditorImage("Images/help push.png"), ui::kControlStateNormal);
     helpButton_->setBackgroundImage(EditorImage("Images/help.png"), ui::kControlStateHighlighted);
     helpButton_->addTarget(this, [this](ui::Control&, const ui::Event*) { helpDisplay(); }, ui::kControlEventTouchUpInside);
-    root->addSubview(helpButton_);
+}
+
+// The "?" at the top right of the step shown, inside it: a step scrolled
+// up takes it along, so it never stands over a field of the step.
+void NewFormulaViewController::placeHelpButton() {
+    if (!helpButton_ || !scrollView_ || !pageCtrl_) return;
+    ui::View* page = scrollView_->viewWithTag(kForm1Tag + std::clamp(pageCtrl_->currentPage(), 0, pageCount_ - 1));
+    if (!page) return;
+    if (helpButton_->superview() != page) {
+        auto keep = helpButton_;
+        helpButton_->removeFromSuperview();
+        page->addSubview(keep);
+    }
+    helpButton_->setFrame(ui::Rect(page->frame().width() - 32, 0, 30, 30));
 }
 
 void NewFormulaViewController::initWizard() {
@@ -120,6 +140,8 @@ void NewFormulaViewController::initWizard() {
     auto frameAt = [this] { return pageFrame(pageCount_); };
     auto f1 = std::make_shared<Form1>(frameAt());
     f1->setM_ref_nFormulaType(&formulaType_);
+    f1->m_pSegCtrl()->addTarget(this, [this](ui::Control&, const ui::Event*) { keepDraft(); },
+                                ui::kControlEventValueChanged);
     form1_ = f1.get();
     place(f1, kForm1Tag);
     auto f2 = std::make_shared<Form2>(frameAt());
@@ -152,12 +174,143 @@ void NewFormulaViewController::viewDidAppear(bool animated) {
     navigationItem().setTitle(screenTitle());
     NavigatedPage::viewDidAppear(animated);
     // Taken once: a return from the help or the image picker is no new start.
-    if (!shownTextsTaken_) shownTexts_ = TextBoxTexts(*view());
+    const bool first = !shownTextsTaken_;
+    if (first) shownTexts_ = TextBoxTexts(*view());
     shownTextsTaken_ = true;
+    if (viewMode_ != WizardViewMode::Create) return;
+    if (first) {
+        // A new formula typed before the program ended comes back, as typed
+        // work the screen asks about before it goes.
+        if (const std::optional<foundation::Dictionary> draft = ReadWizardDraft()) {
+            showDraft(*draft);
+            const LanguageManager& texts = LanguageManager::shared();
+            auto alert = std::make_shared<ui::AlertView>(
+                texts.getText("kMailDraftRestoredTitle", "More", "Draft Restored"),
+                texts.getText("kFormulaDraftRestored", "Formula",
+                              "What you typed into a new formula before the program ended was kept and is back here."),
+                nullptr, texts.getText("kOK", "More", "OK"));
+            alert->show();
+        }
+        watchForDraft();
+    }
+    keepDraft();  // back from the picture picker: a picture added or gone
 }
 
 bool NewFormulaViewController::hasUnsavedWork() const {
     return shownTextsTaken_ && loadedView() && TextBoxTexts(*loadedView()) != shownTexts_;
+}
+
+void NewFormulaViewController::discardUnsavedWork() {
+    if (viewMode_ == WizardViewMode::Create) DropWizardDraft();
+    keepsDraft_ = false;
+}
+
+void NewFormulaViewController::watchForDraft() {
+    keepsDraft_ = true;
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    // Every box of the steps tells of its typing; only this screen's count.
+    auto onTyping = [this](const ui::View* box) {
+        if (box && loadedView() && box->isDescendantOf(loadedView())) keepDraft();
+    };
+    draftObservers_.push_back(centre.addObserver(this, ui::UITextFieldTextDidChangeNotification,
+                                                 [onTyping](const foundation::Notification& n) {
+                                                     onTyping(static_cast<const ui::TextField*>(n.object));
+                                                 }));
+    draftObservers_.push_back(centre.addObserver(this, ui::UITextViewTextDidChangeNotification,
+                                                 [onTyping](const foundation::Notification& n) {
+                                                     onTyping(static_cast<const ui::TextView*>(n.object));
+                                                 }));
+}
+
+void NewFormulaViewController::keepDraft() {
+    if (!keepsDraft_) return;
+    if (hasUnsavedWork())
+        KeepWizardDraft(draftOfSteps());
+    else if (foundation::fileExists(WizardDraftFile()))
+        DropWizardDraft();
+}
+
+namespace {
+
+constexpr const char* kDraftName = "name";
+constexpr const char* kDraftDescription = "description";
+constexpr const char* kDraftTypeSegment = "typeSegment";
+constexpr const char* kDraftTex = "tex";
+constexpr const char* kDraftPictures = "pictures";
+constexpr const char* kDraftCount = "count";
+constexpr const char* kDraftParameters = "parameters";
+constexpr const char* kDraftNameAndDescription = "nameAndDescription";
+constexpr const char* kDraftAlias = "alias";
+constexpr const char* kDraftUnit = "unit";
+constexpr const char* kDraftCalculable = "calculable";
+constexpr const char* kDraftFormula = "formula";
+
+}  // namespace
+
+foundation::Dictionary NewFormulaViewController::draftOfSteps() const {
+    // The boxes as typed, untrimmed, so that the steps show them again
+    // exactly; the parameter pages up to the count shown.
+    foundation::Dictionary draft;
+    draft.set(kDraftName, form1_->m_pEditFormulaName()->text());
+    draft.set(kDraftDescription, form1_->m_pEditDescription()->text());
+    draft.set(kDraftTypeSegment, static_cast<std::int64_t>(form1_->m_pSegCtrl()->selectedSegmentIndex()));
+    draft.set(kDraftTex, form2_->m_pTxtView()->text());
+    foundation::Array pictures;
+    for (const std::string& picture : form2_->m_arrIllustratedImage()) pictures.append(foundation::Value(picture));
+    draft.set(kDraftPictures, pictures);
+    draft.set(kDraftCount, form3_->m_pEditNumberParameter()->text());
+    foundation::Array parameters;
+    for (int i = 0; i < pageCount_ - 3; ++i) {
+        const Form4* page = parameterPage(i);
+        if (!page) continue;
+        foundation::Dictionary parameter;
+        parameter.set(kDraftNameAndDescription, page->m_pEditName_Description()->text());
+        parameter.set(kDraftAlias, page->m_pEditAlias()->text());
+        parameter.set(kDraftUnit, page->m_pEditUnit()->text());
+        parameter.set(kDraftCalculable, page->m_pSwitchCalculable()->isOn());
+        parameter.set(kDraftFormula, page->m_pCalcFormulaTxtView()->text());
+        parameters.append(parameter);
+    }
+    draft.set(kDraftParameters, parameters);
+    return draft;
+}
+
+void NewFormulaViewController::showDraft(const foundation::Dictionary& draft) {
+    FORM2_INFO pictures;
+    pictures.m_strMime = draft.getString(kDraftTex);
+    if (const foundation::Array* list = draft.get(kDraftPictures).asArray())
+        for (const foundation::Value& picture : *list)
+            if (picture.asString()) pictures.m_vecImages.push_back(*picture.asString());
+    form2_->setFormInfo(pictures);
+    const std::int64_t* segment = draft.get(kDraftTypeSegment).asInt();
+    if (segment && *segment >= 0 && *segment < 3) {
+        form1_->m_pSegCtrl()->setSelectedSegmentIndex(static_cast<int>(*segment));
+        form1_->segmentCtrlChanged();
+    }
+    FORM1_INFO named;
+    named.m_strName = draft.getString(kDraftName);
+    named.m_strDescription = draft.getString(kDraftDescription);
+    named.m_nType = formulaType_;
+    form1_->setFormInfo(named);
+    const std::string count = draft.getString(kDraftCount);
+    form3_->m_pEditNumberParameter()->setText(count);
+    const foundation::Array* parameters = draft.get(kDraftParameters).asArray();
+    updatePages(parameters ? static_cast<int>(parameters->size()) : 0);
+    for (int i = 0; parameters && i < static_cast<int>(parameters->size()); ++i) {
+        const foundation::Dictionary* kept = parameters->at(static_cast<std::size_t>(i)).asDictionary();
+        Form4* page = parameterPage(i);
+        if (!kept || !page) continue;
+        FORM4_INFO info;
+        SplitNameAndDescription(kept->getString(kDraftNameAndDescription), info.m_strName, info.m_strDescription);
+        info.m_strAlias = kept->getString(kDraftAlias);
+        info.m_strUnit = kept->getString(kDraftUnit);
+        const bool* calculable = kept->get(kDraftCalculable).asBool();
+        info.m_bCalculable = calculable && *calculable;
+        info.m_strFormula = kept->getString(kDraftFormula);
+        page->setFormInfo(info);
+        // As typed, blanks and all.
+        page->m_pEditName_Description()->setText(kept->getString(kDraftNameAndDescription));
+    }
 }
 
 void NewFormulaViewController::leaveAsking() {
@@ -175,7 +328,6 @@ bool NewFormulaViewController::keyDown(const ui::KeyPress& key) {
 void NewFormulaViewController::updatePages(int count) {
     if (!isViewLoaded()) view();
     count = std::clamp(count, 0, kMaxParameterPages);
-    doneButton_->setEnabled(count == 0 && formulaType_ == 0);
     for (int i = 0; i < kMaxParameterPages; ++i) {
         ui::View* page = scrollView_->viewWithTag(kFirstParameterTag + i);
         const ui::Rect frame = pageFrame(3 + i);
@@ -187,6 +339,8 @@ void NewFormulaViewController::updatePages(int count) {
             } else {
                 auto made = std::make_shared<Form4>(frame);
                 form = made.get();
+                made->m_pSwitchCalculable()->addTarget(this, [this](ui::Control&, const ui::Event*) { keepDraft(); },
+                                                       ui::kControlEventValueChanged);
                 scrollView_->addSubview(made);
             }
             form->setParameterId(i);
@@ -230,6 +384,7 @@ void NewFormulaViewController::layoutPages() {
     }
     scrollView_->setContentSize(contentSize());
     scrollView_->setContentOffset({scrollView_->bounds().width() * pageCtrl_->currentPage(), 0});
+    placeHelpButton();
 }
 
 void NewFormulaViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -237,13 +392,11 @@ void NewFormulaViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const double w = scrollView.frame().width();
     const double x = scrollView.contentOffset().x;
     const int p = static_cast<int>(std::floor((x - w / 2) / w)) + 1;
+    if (p != pageCtrl_->currentPage()) keepDraft();  // a switch or a picture of the step left
     pageCtrl_->setCurrentPage(p);
+    placeHelpButton();
     formulaModuleState().m_nWizardStep = std::min(p, 3);
-    if (p == pageCount_ - 1) {
-        doneButton_->setEnabled(!(pageCount_ == 3 && formulaType_ != 0 && formulaType_ != 3));
-        return;
-    }
-    doneButton_->setEnabled(false);
+    if (p == pageCount_ - 1) return;
     if (p == 1) foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateTextViewForm1, this);
     else if (p >= 3) foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateTextViewForm4, this);
 }
@@ -340,4 +493,9 @@ bool LeaveEditedTextBox(ui::ViewController& screen) {
     return true;
 }
 
-void NewFormulaViewController::closeSelf() { CloseEditorScreen(*this, closeHandler_); }
+void NewFormulaViewController::closeSelf() {
+    // Saved, or left with nothing typed or the typing discarded: no draft.
+    if (keepsDraft_) DropWizardDraft();
+    keepsDraft_ = false;
+    CloseEditorScreen(*this, closeHandler_);
+}

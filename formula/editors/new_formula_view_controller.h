@@ -60,6 +60,8 @@ public:
     // something was typed since it showed.
     void leaveAsking();
     bool hasUnsavedWork() const override;
+    // The window's close was told to let the typed work go.
+    void discardUnsavedWork() override;
     // Who closes the page the wizard is the root of, when that page is not
     // its own.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -97,6 +99,15 @@ private:
     ui::Rect pageFrame(int index) const;
     ui::Size contentSize() const;
     void layoutPages();
+    void placeHelpButton();
+    // The new formula's draft (wizard_draft.h): what the steps show, as
+    // typed, and the steps filled from it again.
+    foundation::Dictionary draftOfSteps() const;
+    void showDraft(const foundation::Dictionary& draft);
+    // Kept while something is typed, dropped when nothing is (a new formula
+    // only; the editors change what is stored).
+    void keepDraft();
+    void watchForDraft();
     std::string screenTitle() const;
 
     int pageCount_ = 0;
@@ -115,6 +126,9 @@ private:
     // What the screen's text boxes held when it first showed.
     std::vector<std::string> shownTexts_;
     bool shownTextsTaken_ = false;
+    // The steps are watched for the draft once the wizard has shown.
+    bool keepsDraft_ = false;
+    std::vector<foundation::ObserverToken> draftObservers_;
 };
 
 // Takes an editor's screen away: pops it when it is not the root of its

@@ -103,8 +103,7 @@ std::string replaceQuestion(CTreeDataFormula& destination, const std::string& bo
                                 "The formula \"%s\" in \"%s\" of \"%s\" is deleted and this one takes its place. "
                                 "Replace it?");
         std::vector<std::string> fillers{namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName)};
-        if (!categories.empty())
-            fillers.push_back(categories.size() == 1 ? ShownCategoryName(book, categories[0]) : categories.back());
+        if (!categories.empty()) fillers.push_back(ShownTraceNames(book, trace).back());
         fillers.push_back(ShownBookName(book));
         for (const std::string& filler : fillers)
             if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);

@@ -1,5 +1,6 @@
 // The answer to the replace question a move asks when the destination holds
-// an item of the moved item's name and type.
+// a namesake of the moved item: a category of its name, or a formula of its
+// name whatever its type.
 //
 // "YES" replaces that namesake by the moved item and takes the moved item
 // out of its old place, in copies of the trees involved; both books go to
@@ -124,6 +125,10 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
             namesake->m_strNodeName = name;
         }
     }
+    // A namesake of another formula type (a calculable "Circle" for a moved
+    // theory "Circle") goes as one of the moved item's type would.
+    const std::uint32_t namesakeType = namesake ? namesake->m_uiNodeType : type;
+    if (namesake) namesake->m_uiNodeType = type;
     // The moved item by its own place, before anything changes.
     CTreeNode* movedNode = sourceWork.FindNode(moved.m_NodeInfo);
     if (!namesake) {
@@ -134,7 +139,7 @@ void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     CopyTextToField(namesakeInfo.m_szBook, kBookNameSize, destinationBook);
     CopyTextToField(namesakeInfo.m_NodeInfo.m_szTrace, kTraceSize, destinationTrace);
     CopyTextToField(namesakeInfo.m_NodeInfo.m_szNodeName, kNodeNameSize, namesakeName);
-    namesakeInfo.m_NodeInfo.m_uiNodeType = type;
+    namesakeInfo.m_NodeInfo.m_uiNodeType = namesakeType;
     if (sameTree && namesake == movedNode) {
         // The destination already holds the item itself: nothing to write.
         state.m_nPendingMove = -1;

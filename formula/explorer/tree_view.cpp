@@ -372,7 +372,6 @@ void TreeView::showAlert(const std::string& message, const std::string& cancel, 
         {"The books could not be saved. Nothing was changed.", "kFormulaBooksNotSaved"},
         {"This item was not found in its book.", "kFormulaItemNotFound"},
         {"The destination path is too long.", "kFormulaPathTooLong"},
-        {"Do you really want to replace this item?", "kFormulaReplaceQuestion"},
     };
     const LanguageManager& texts = LanguageManager::shared();
     std::string shown = message;

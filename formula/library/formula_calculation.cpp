@@ -7,6 +7,7 @@
 #include "engine/zorvex_core.h"
 #include "library/common.h"
 #include "library/module_state.h"
+#include "library/refused_values.h"
 #include "library/string_helpers.h"
 #include "shell/language_manager.h"
 
@@ -260,22 +261,15 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
         return false;
     }
 
-    expression = ProtectFunctionNames(expression);
     bool degrees = false;
-    for (std::size_t p = 0; p < rowLimit(parameters); ++p) {
-        const FormulaParameterDictionary other = parameterAt(parameters, p);
-        const std::string value = p < values.size() ? values[p] : std::string();
-        expression = ReplaceAll(expression, aliasOf(other), ToUpperString("(" + value + ")"));
-        const std::string unit = ToLowerString(other.parameterUnit().value_or(""));
-        if (unit == "^o" || unit == "^0") degrees = true;
-    }
-    expression = ReplaceAll(UnprotectFunctionNames(expression), ")(", ")*(");
+    const std::string formula = expression;
+    expression = withValues(formula, values, &degrees);
 
     calcCore->ClearError();
     calcCore->SetAngleMode(degrees ? kAngleDegrees : kAngleRadians);
     REG result = calcCore->Calculate(expression.c_str(), 0, 10);
     if (int code = calcCore->GetError()) {
-        alert(live, warningTitle(), EngineErrorInLanguage(ErrorText(code)));
+        alert(live, warningTitle(), refusal(index, formula, values, EngineErrorInLanguage(ErrorText(code))));
         return false;
     }
     double imaginary = 0;
@@ -283,7 +277,8 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
     if (result.nType == kValueMatrix || (result.nType == kValueComplex && std::fabs(imaginary) >= 1e-16)) {
         if (result.nType == kValueMatrix && result.nsVal.pData) std::free(result.nsVal.pData);
         alert(live, warningTitle(),
-              LanguageManager::shared().getText("kFormulaInvalidParameters", "Formula", "Invalid parameter(s)!"));
+              refusal(index, formula, values,
+                      LanguageManager::shared().getText("kFormulaResultNotReal", "Formula", "the result is not a real number")));
         return false;
     }
     double real = 0;
@@ -293,6 +288,63 @@ bool FormulaCalculation::calculateParameter(int index, bool live) {
     if (row.m_pLEDView) showResultWhole(*row.m_pLEDView, &result.dblVal, parameter);
     if (!live && delegate_) delegate_->scrollRowToTop(index);
     return true;
+}
+
+std::string FormulaCalculation::withValues(const std::string& formula, const std::vector<std::string>& values,
+                                           bool* degrees) const {
+    const Array parameters = currentParameters();
+    std::string expression = ProtectFunctionNames(formula);
+    for (std::size_t p = 0; p < rowLimit(parameters); ++p) {
+        const FormulaParameterDictionary other = parameterAt(parameters, p);
+        const std::string value = p < values.size() ? values[p] : std::string();
+        expression = ReplaceAll(expression, aliasOf(other), ToUpperString("(" + value + ")"));
+        const std::string unit = ToLowerString(other.parameterUnit().value_or(""));
+        if (degrees && (unit == "^o" || unit == "^0")) *degrees = true;
+    }
+    return ReplaceAll(UnprotectFunctionNames(expression), ")(", ")*(");
+}
+
+std::string FormulaCalculation::shownParameterName(std::size_t index) const {
+    const Array parameters = currentParameters();
+    if (index >= rowLimit(parameters)) return {};
+    const FormulaParameterDictionary p = parameterAt(parameters, index);
+    const std::string description = p.parameterDescription().value_or("");
+    return description.empty() ? p.parameterName().value_or(p.parameterAlias().value_or("")) : description;
+}
+
+std::string FormulaCalculation::refusal(int index, const std::string& formula, const std::vector<std::string>& values,
+                                        const std::string& reason) {
+    const LanguageManager& texts = LanguageManager::shared();
+    const Array parameters = currentParameters();
+    std::string why;
+    // A divisor the values make zero is the usual cause, and the one the
+    // user can see in the formula: it is named in the parameters' words.
+    for (const std::string& divisor : DivisorsOf(formula)) {
+        bool degrees = false;
+        const std::string expression = withValues(divisor, values, &degrees);
+        calcCore->ClearError();
+        calcCore->SetAngleMode(degrees ? kAngleDegrees : kAngleRadians);
+        REG value = calcCore->Calculate(expression.c_str(), 0, 10);
+        if (value.nType == kValueMatrix && value.nsVal.pData) std::free(value.nsVal.pData);
+        if (calcCore->GetError() != 0 || value.nType != kValueReal) continue;
+        double real = 1;
+        qtoe(&value.dblVal, &real);
+        if (real != 0) continue;
+        const std::string words = InParameterWords(divisor, [&](char letter) -> std::optional<std::string> {
+            for (std::size_t p = 0; p < rowLimit(parameters); ++p)
+                if (aliasOf(parameterAt(parameters, p)) == std::string(1, letter)) return shownParameterName(p);
+            return std::nullopt;
+        });
+        why = texts.getText("kFormulaDividesByZero", "Formula", "it divides by %s, which is zero");
+        if (const std::size_t at = why.find("%s"); at != std::string::npos) why.replace(at, 2, words);
+        break;
+    }
+    calcCore->ClearError();
+    std::string text = texts.getText("kFormulaCannotCalculate", "Formula", "%s cannot be calculated from these values: %s.");
+    const std::string name = shownParameterName(static_cast<std::size_t>(std::max(index, 0)));
+    for (const std::string* filler : {&name, why.empty() ? &reason : &why})
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, *filler);
+    return text;
 }
 
 // The field does not scroll, so a result must fit it whole. In exponent form

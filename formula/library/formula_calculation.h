@@ -110,6 +110,17 @@ public:
 private:
     // Calculates row `index`; false when the run must stop.
     bool calculateParameter(int index, bool live);
+    // `formula` (lower case) with each parameter's letter replaced by its
+    // value in brackets, ready for the engine; `degrees` is set when a
+    // parameter is an angle in degrees.
+    std::string withValues(const std::string& formula, const std::vector<std::string>& values, bool* degrees) const;
+    // The name a row's parameter is shown by: its description, else its name.
+    std::string shownParameterName(std::size_t index) const;
+    // Why row `index` cannot be calculated from `values`: the parameter
+    // named, and the divisor of its formula that the values make zero, or
+    // else `reason`.
+    std::string refusal(int index, const std::string& formula, const std::vector<std::string>& values,
+                        const std::string& reason);
     // `exponentDigits` is the mantissa's significant digits in exponent form.
     std::string formatResult(const void* realPart, const FormulaParameterDictionary& parameter,
                              int exponentDigits = kResultSignificantDigits) const;

@@ -27,6 +27,18 @@ std::string ShownCategoryName(std::string_view book, std::string_view category) 
                                              category);
 }
 
+std::vector<std::string> ShownTraceNames(std::string_view book, std::string_view trace) {
+    std::vector<std::string> names;
+    for (std::size_t start = 1; start < trace.size();) {
+        std::size_t slash = trace.find('/', start);
+        if (slash == std::string_view::npos) slash = trace.size();
+        const std::string_view name = trace.substr(start, slash - start);
+        names.push_back(names.empty() ? ShownCategoryName(book, name) : std::string(name));
+        start = slash + 1;
+    }
+    return names;
+}
+
 std::string ShownItemName(const QMFormulaDictionary& item, const foundation::Array& trace) {
     const std::string name = item.formulaName().value_or("");
     if (item.formulaType() != std::string(kFormulaTypeList)) return name;

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/value.h"
 #include "library/formula_dictionary.h"
@@ -25,6 +26,11 @@ std::string ShownBookName(std::string_view book);
 
 // The shown name of a category directly inside `book`.
 std::string ShownCategoryName(std::string_view book, std::string_view category);
+
+// The shown names of the categories of a stored trace ("/Geometry/Solids/"
+// in "Math": "Geometrie", "Solids" in German), outermost first; none at the
+// book's top ("/").
+std::vector<std::string> ShownTraceNames(std::string_view book, std::string_view trace);
 
 // The shown name of `item` where `trace` (the library's items from its root
 // down to the item's own category, the root included) puts it: a book just

@@ -3,6 +3,7 @@
 #include "library/shown_names.h"
 #include "library/string_helpers.h"
 #include "shell/language_manager.h"
+#include "store/formula_records.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ std::string shownAt(std::string_view book, std::string_view trace, bool category
 }
 
 }  // namespace
+
+bool SiblingKindsMeet(std::uint32_t a, std::uint32_t b) {
+    return (a == kFormulaNodeCategory) == (b == kFormulaNodeCategory);
+}
 
 bool NamesReadAlike(std::string_view a, std::string_view b) { return FoldCaseUtf8(a) == FoldCaseUtf8(b); }
 

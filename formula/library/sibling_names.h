@@ -1,8 +1,10 @@
 // The one rule for the names of items side by side in a category, used by
 // every check that refuses a name (a new formula, a rename, a move, an
-// import): two siblings of one type are namesakes when their names read
-// alike, letter case folded as Unicode folds it ("Ohm" and "ohm", "Über"
-// and "über"), compared as stored and as shown ("Trigonometry" and
+// import): two sibling categories, or two sibling formulas whatever their
+// types (calculable, theory, cheat sheet: two rows "Circle" that only the
+// icon's colour tells apart), are namesakes when their names read alike,
+// letter case folded as Unicode folds it ("Ohm" and "ohm", "Über" and
+// "über"), compared as stored and as shown ("Trigonometry" and
 // "Trigonometrie" in a bundled book on German screens). An item itself is
 // always found by its exact stored path; records that an older file holds
 // in clash stay reachable that way.
@@ -10,8 +12,13 @@
 //   if (SiblingNamesClash("Mathematics", "/", true, "Trigonometry", typed)) refuse(...);
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// Whether items of these node types fall under one name rule: a category
+// with a category, a formula with a formula of any type.
+bool SiblingKindsMeet(std::uint32_t a, std::uint32_t b);
 
 // Whether names `a` and `b` read alike once letter case is folded.
 bool NamesReadAlike(std::string_view a, std::string_view b);

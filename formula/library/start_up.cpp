@@ -153,7 +153,9 @@ void refreshBooks(const std::vector<std::string>& books) {
     for (const std::string& book : books) {
         auto tree = std::make_unique<CTreeDataFormula>();
         if (!ReadBookTree(book, *tree).ok()) continue;
-        changes.push_back({book, tree.get()});
+        // Committed as they read: the library (and a book held only as
+        // compiled files) is what changes.
+        changes.push_back({book, tree.get(), true});
         trees.push_back(std::move(tree));
     }
     CommitBookChanges(changes);

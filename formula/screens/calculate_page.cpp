@@ -184,6 +184,10 @@ void ZRFormulaController::createCalculatePage() {
     m_pTableView->setSeparatorColor(ui::Color::gray());
     m_pTableView->setRowHeight(kRowHeight);
     m_pTableView->setShowsVerticalScrollIndicator(false);
+    // The rows stop at their ends rather than spring back: a tap on a field
+    // while the list springs back would stop the list and never reach the
+    // field, and the digits typed next would go into the field chosen before.
+    m_pTableView->setBounces(false);
     m_pTableView->setDataSource(this);
     m_pTableView->setDelegate(this);
     calculableContentView->addSubview(m_pTableView);

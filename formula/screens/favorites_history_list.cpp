@@ -207,9 +207,14 @@ void FormulaItemList::edit() {
 void FormulaItemList::pressDeleteAll() {
     if (children().empty()) return;
     const LanguageManager& texts = LanguageManager::shared();
+    // The question names the list it empties and how many entries go.
+    const std::size_t count = children().size();
+    std::string asked = count == 1 ? texts.getText("kFormulaClearListOne", "Formula", "Remove the 1 entry from \"%s\"?")
+                                   : texts.getText("kFormulaClearListMany", "Formula", "Remove all %d entries from \"%s\"?");
+    if (const std::size_t at = asked.find("%d"); at != std::string::npos) asked.replace(at, 2, std::to_string(count));
+    if (const std::size_t at = asked.find("%s"); at != std::string::npos) asked.replace(at, 2, listTitle());
     auto alert = std::make_shared<ui::AlertView>(
-        texts.getText("kWarning", "More", "Warning"),
-        texts.getText("kDeleteAllItems", "Formula", "Do you really want to delete all items ?"), this,
+        texts.getText("kWarning", "More", "Warning"), asked, this,
         texts.getText("kNo", "More", "No"), std::vector<std::string>{texts.getText("kYes", "More", "Yes")});
     alert->show();
 }

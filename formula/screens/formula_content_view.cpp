@@ -1,5 +1,6 @@
 #include "screens/formula_content_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "explorer/list_char_size.h"
@@ -35,12 +36,14 @@ ui::Size FormulaContentView::getSize2(std::string_view text) {
 }
 
 void FormulaContentView::setContent(std::optional<std::string_view> content,
-                                    std::optional<std::string_view> highlight) {
+                                    std::optional<std::string_view> highlight, std::size_t markedBytes) {
     if (!content) return;
     highlightRanges_.clear();
     content_ = std::string(*content);
     if (highlight && !highlight->empty() && !content_.empty()) {
-        const std::u32string haystack = folded(getwstring(content_));
+        // The marked part ends on a character's first byte.
+        const std::size_t marked = std::min(markedBytes, content_.size());
+        const std::u32string haystack = folded(getwstring(content_.substr(0, marked)));
         const std::u32string needle = folded(getwstring(*highlight));
         // Each search restarts one character after the last match, so
         // overlapping matches ("aa" in "aaa") are all marked.

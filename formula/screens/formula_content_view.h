@@ -46,11 +46,12 @@ public:
 
     explicit FormulaContentView(const ui::Rect& frame = ui::Rect());
 
-    // Shows `content` with every case-blind match of `highlight` marked
-    // (matches may overlap) and sets the view's height from the text. No
-    // content (nullopt) changes nothing.
+    // Shows `content` with every case-blind match of `highlight` within its
+    // first `markedBytes` bytes marked (matches may overlap) and sets the
+    // view's height from the text. No content (nullopt) changes nothing.
     void setContent(std::optional<std::string_view> content,
-                    std::optional<std::string_view> highlight = std::nullopt);
+                    std::optional<std::string_view> highlight = std::nullopt,
+                    std::size_t markedBytes = std::string_view::npos);
 
     // The size of `text` wrapped at kFormulaWrapWidth: the widest line that
     // was broken off, or the only line's width; lines times the height of the

@@ -2,6 +2,7 @@
 // book explorer), and remove after a question. The acted-on item is kept by
 // its key, so an answer acts only on a row that still holds that item.
 #include "library/module_state.h"
+#include "library/shown_names.h"
 #include "shell/language_manager.h"
 #include "screens/formula_view_controller.h"
 #include "screens/ui_image_control.h"
@@ -18,8 +19,6 @@ constexpr int kFullSheetTag = 6636;
 constexpr int kShortSheetTag = 6637;
 constexpr int kConfirmTag = 6638;
 
-constexpr const char* kRemoveFormulaQuestion = "Do you really want to remove this formula?";
-constexpr const char* kRemoveCategoryQuestion = "Do you really want to remove this category?";
 
 // The formulas (every record but categories) anywhere below the category
 // of `key`, by its exact stored path.
@@ -37,6 +36,18 @@ int formulasBelow(const BookItemKey& key) {
 
 bool sameKey(const BookItemKey& a, const BookItemKey& b) {
     return a.book == b.book && a.trace == b.trace && a.name == b.name && a.type == b.type;
+}
+
+// "<text>" with each "%s" replaced by the next of `fillers`.
+std::string filledIn(std::string text, const std::vector<std::string>& fillers) {
+    std::size_t from = 0;
+    for (const std::string& filler : fillers) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, filler);
+        from = at + filler.size();
+    }
+    return text;
 }
 
 }  // namespace
@@ -87,20 +98,34 @@ void FormulaViewController::showItemSheet(int row) {
     if (view()) sheet->showInView(*view());
 }
 
-void FormulaViewController::askToRemove(const char* question) {
+void FormulaViewController::askToRemove(bool category) {
+    // The question names what goes; with nothing asked about there is none.
+    if (!pendingRemoval_) return;
     const LanguageManager& texts = LanguageManager::shared();
-    const bool category = question == std::string_view(kRemoveCategoryQuestion);
-    std::string asked = texts.getText("kFormulaRemoveQuestion", "Formula", question);
-    // A category's removal takes everything in it: the question names the
-    // category as the row shows it and how many formulas go with it.
-    if (category && pendingRemoval_) {
+    const std::string name = shownNameAtRow(formulaModuleState().m_nActionRow);
+    std::string asked;
+    if (!category) {
+        // A formula's removal names it, the category it stands in and its
+        // book, as the list shows them: a search's hits of one name are told
+        // apart.
+        const std::vector<std::string> categories = ShownTraceNames(pendingRemoval_->book, pendingRemoval_->trace);
+        const std::string book = ShownBookName(pendingRemoval_->book);
+        asked = categories.empty()
+                    ? filledIn(texts.getText("kFormulaRemoveFormulaTop", "Formula",
+                                             "The formula \"%s\" of \"%s\" is deleted. Remove it?"),
+                               {name, book})
+                    : filledIn(texts.getText("kFormulaRemoveFormulaIn", "Formula",
+                                             "The formula \"%s\" in \"%s\" of \"%s\" is deleted. Remove it?"),
+                               {name, categories.back(), book});
+    } else {
+        // A category's removal takes everything in it: the question names
+        // the category as the row shows it and how many formulas go with it.
         const int count = formulasBelow(*pendingRemoval_);
         asked = count == 1 ? texts.getText("kFormulaRemoveCategoryOne", "Formula",
                                            "Removing the category \"%s\" deletes the 1 formula it holds. Remove it?")
                            : texts.getText("kFormulaRemoveCategoryMany", "Formula",
                                            "Removing the category \"%s\" deletes the %d formulas it holds. Remove it?");
-        if (const std::size_t at = asked.find("%s"); at != std::string::npos)
-            asked.replace(at, 2, shownNameAtRow(formulaModuleState().m_nActionRow));
+        asked = filledIn(asked, {name});
         if (const std::size_t at = asked.find("%d"); at != std::string::npos) asked.replace(at, 2, std::to_string(count));
     }
     auto sheet = std::make_shared<ui::ActionSheet>(asked, this,
@@ -119,14 +144,13 @@ void FormulaViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int ind
         case kShortSheetTag:
             if (!stillThere) return;
             if (index == 0) moveItem();
-            if (index == 1) askToRemove(kRemoveFormulaQuestion);
+            if (index == 1) askToRemove(false);
             return;
         case kFullSheetTag:
             if (!stillThere) return;
             if (index == 0) editFormulaWithIndex(row);
             if (index == 1) moveItem();
-            if (index == 2) askToRemove(m_Node.m_uiNodeType == kFormulaNodeCategory ? kRemoveCategoryQuestion
-                                                                                      : kRemoveFormulaQuestion);
+            if (index == 2) askToRemove(m_Node.m_uiNodeType == kFormulaNodeCategory);
             return;
         case kConfirmTag:
             if (index != 0 || !stillThere) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "shell/language_manager.h"
 #include "library/shown_names.h"
@@ -10,6 +11,7 @@
 #include "foundation/run_loop.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
+#include "library/string_helpers.h"
 #include "screens/formula_content_view.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
@@ -25,6 +27,7 @@
 #include "ui/accessibility_name.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/image_loading.h"
 #include "ui/navigation_bar.h"
 #include "ui/screen.h"
@@ -149,6 +152,18 @@ void FormulaViewController::loadView() {
         this, ui::UITableViewSelectionDidChangeNotification,
         [this](const foundation::Notification&) { didDeselectedRow(); }, m_pSearchTable);
     root->addSubview(table);
+    // Over a category or book that holds nothing (its last formula moved
+    // away, the user's book before its first formula), rather than a blank.
+    auto empty = std::make_shared<ui::Label>(ui::Rect(20, kStripHeight + 40, 280, 60));
+    empty->setTextAlignment(ui::TextAlignment::Center);
+    empty->setNumberOfLines(0);
+    empty->setFont(ui::Font::system(17));
+    empty->setTextColor(ui::Color::rgb255(80, 80, 80));
+    empty->setBackgroundColor(std::nullopt);
+    empty->setUserInteractionEnabled(false);
+    empty->setHidden(true);
+    emptyNote_ = empty.get();
+    root->addSubview(empty);
 
     // The search bar leaves room at its ends for the buttons, which overlap
     // it by a few points and lie above it.
@@ -402,10 +417,49 @@ void FormulaViewController::onAdd() { openEditorPage(OpenNewFormulaWizard(kUserD
 
 // ---------------------------------------------------------------- table
 
-int FormulaViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows().size()); }
+int FormulaViewController::numberOfRowsInSection(ui::TableView&, int) {
+    followRows();
+    return static_cast<int>(rowTexts_.size());
+}
+
+void FormulaViewController::followRows() {
+    const int count = static_cast<int>(rows().size());
+    rowTexts_.clear();
+    for (int row = 0; row < count; ++row) rowTexts_.push_back(shownNameAtRow(row));
+    if (isSearching()) {
+        // Hits whose names read alike (by the siblings' rule, letter case
+        // folded) show where each stands.
+        std::map<std::string, int> alike;
+        for (const std::string& name : rowTexts_) ++alike[FoldCaseUtf8(name)];
+        const LanguageManager& texts = LanguageManager::shared();
+        for (int row = 0; row < count; ++row) {
+            const std::optional<BookItemKey> key = keyOfRow(row);
+            std::string& text = rowTexts_[static_cast<std::size_t>(row)];
+            if (!key || alike[FoldCaseUtf8(text)] < 2) continue;
+            std::string place = ShownBookName(key->book);
+            for (const std::string& category : ShownTraceNames(key->book, key->trace)) place += "/" + category;
+            std::string shown = texts.getText("kFormulaSearchHitPlace", "Formula", "%s (in %s)");
+            for (const std::string* filler : {&text, &place})
+                if (const std::size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, *filler);
+            text = shown;
+        }
+    }
+    if (emptyNote_) {
+        FormulaEngine* engine = navigator();
+        const std::size_t depth = engine ? engine->trace().size() : 0;
+        emptyNote_->setHidden(count > 0 || isSearching() || depth < 2);
+        emptyNote_->setText(depth == 2 ? LanguageManager::shared().getText("kFormulaBookEmpty", "Formula", "This book is empty.")
+                                       : LanguageManager::shared().getText("kFormulaCategoryEmpty", "Formula", "This category is empty."));
+    }
+}
+
+std::string FormulaViewController::shownRowText(int row) const {
+    if (row >= 0 && static_cast<std::size_t>(row) < rowTexts_.size()) return rowTexts_[static_cast<std::size_t>(row)];
+    return shownNameAtRow(row);
+}
 
 std::optional<double> FormulaViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-    return rowHeightForName(shownNameAtRow(indexPath.row));
+    return rowHeightForName(shownRowText(indexPath.row));
 }
 
 std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -414,7 +468,7 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "any-cell");
     ui::View* content = cell->contentView();
     const auto item = itemAtRow(indexPath.row);
-    const std::string name = shownNameAtRow(indexPath.row);
+    const std::string name = shownRowText(indexPath.row);
     const double height = rowHeightForName(name);
 
     AddFormulaRowSeparator(*content, ui::Rect(1, height - 1, 318, 2));
@@ -426,7 +480,7 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
         text = made.get();
     }
     if (isSearching())
-        text->setContent(name, searchText_);
+        text->setContent(name, searchText_, shownNameAtRow(indexPath.row).size());  // the place is not marked
     else
         text->setContent(name);
     // The text sits in the middle of the row.

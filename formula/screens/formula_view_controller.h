@@ -30,6 +30,7 @@
 
 namespace ui {
 class TextField;
+class Label;
 class BarButtonItem;
 class Button;
 class NavigationBar;
@@ -183,7 +184,13 @@ public:
     // The name `row` shows: a bundled book's or category's in the interface
     // language, any other as stored.
     std::string shownNameAtRow(int row) const;
+    // The text `row` shows: its shown name; in a search, a hit whose name
+    // reads like another hit's name follows it with its place (book and
+    // categories), so that hits of one name are told apart.
+    std::string shownRowText(int row) const;
     static double rowHeightForName(const std::string& name);
+    // The note over a category or book that holds nothing; hidden otherwise.
+    ui::Label* emptyNote() const { return emptyNote_; }
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
@@ -226,11 +233,18 @@ private:
     // The search mode, the open path and the open book follow the rows.
     void syncLegacyPosition();
     void showItemSheet(int row);
-    void askToRemove(const char* question);
+    // The removal's question about the item asked for, naming it.
+    void askToRemove(bool category);
     void moveItem();
+
+    // The row texts and the empty note follow the rows each time the table
+    // counts them (every reload does).
+    void followRows();
 
     ui::Button* hideKeyboardButton_ = nullptr;
     ui::Button* addButton_ = nullptr;
+    ui::Label* emptyNote_ = nullptr;
+    std::vector<std::string> rowTexts_;
     std::shared_ptr<ui::NavigationController> editorPage_;
     std::string searchText_;
     // The UUID of the category the search was run in; none for the root.

@@ -16,6 +16,7 @@
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "store/book_file.h"
+#include "store/book_sources.h"
 #include "store/byte_cursor.h"
 #include "tree/formula_tree.h"
 
@@ -26,6 +27,48 @@ using foundation::Value;
 std::string DocumentsLibraryPath() { return foundation::applicationDocumentsPath() + "/formulas.data"; }
 
 namespace {
+
+bool sameKey(const BookItemKey& a, const BookItemKey& b) {
+    return a.book == b.book && a.trace == b.trace && a.name == b.name && a.type == b.type;
+}
+
+// The items of a tree, each its path, type and records as the book file
+// writes them, sorted: two trees that list alike hold the same items in the
+// same places, whatever the order of siblings (a built-in book read from
+// the bundle lists them in another order than its book file would).
+std::vector<std::string> itemsOf(const CTreeDataFormula& tree) {
+    std::vector<std::string> items;
+    std::vector<std::pair<const CTreeNode*, std::string>> pending;
+    if (tree.m_pRoot && tree.m_pRoot->m_pChild) pending.push_back({tree.m_pRoot->m_pChild, "/"});
+    while (!pending.empty()) {
+        auto [node, trace] = pending.back();
+        pending.pop_back();
+        BookWriter out;
+        out.text(trace);
+        out.text(node->m_strNodeName);
+        out.u32(node->m_uiNodeType);
+        const bool hasData = node->pFormulasDes && node->pFormulasDet;
+        out.u32(hasData ? 1 : 0);
+        if (hasData) {
+            WriteFormulaDes(*node->pFormulasDes, out);
+            WriteFormulaDetail(*node->pFormulasDet, out);
+        }
+        const std::vector<std::uint8_t> bytes = out.take();
+        items.emplace_back(bytes.begin(), bytes.end());
+        if (node->m_pNext) pending.push_back({node->m_pNext, trace});
+        if (node->m_pChild) pending.push_back({node->m_pChild, trace + node->m_strNodeName + "/"});
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+// Whether `tree` holds what the book, read from wherever it lives now,
+// holds: then writing it changes nothing.
+bool holdsWhatTheBookHolds(const std::string& book, const CTreeDataFormula& tree) {
+    CTreeDataFormula now;
+    if (!ReadBookTree(book, now).ok() || now.m_bDamaged) return false;
+    return itemsOf(now) == itemsOf(tree);
+}
 
 void (*g_stagedHook)() = nullptr;
 
@@ -339,6 +382,13 @@ CommitResult CommitBookChanges(const std::vector<BookChange>& changes, const std
         if (!WriteTree(*change.tree, out)) return {CommitStep::Refused, "a record of " + change.book + " is beyond the limits"};
         files.push_back({BookFilePathFor(change.book), out.take()});
     }
+    // Nothing changes: no book's content, no item's place (a category
+    // renamed to its own name, an editor left by Done untouched).
+    bool changesSomething = false;
+    for (std::size_t i = 0; i < changes.size() && !changesSomething; ++i)
+        changesSomething = changes[i].writeUnchanged || !holdsWhatTheBookHolds(changes[i].book, *changes[i].tree);
+    for (const BookRelocation& r : relocations) changesSomething = changesSomething || !sameKey(r.from, r.to);
+    if (!changesSomething) return {};
 
     // 2. Rebuild the library on new items; the live one stays untouched.
     const QMFormulaDictionary liveRoot = currentLibrary();

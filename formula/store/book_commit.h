@@ -6,7 +6,9 @@
 // UUID and what its record cannot hold, a relocated one keeps its UUID),
 // fixes the favourites and the history by UUID, and replaces the book files,
 // the library copy, the favourites, the history and the data version
-// together. Memory changes only after every file did.
+// together. Memory changes only after every file did. A commit whose books
+// would be written as they read now, with nothing relocated, changes
+// nothing and writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,10 @@ class CTreeDataFormula;
 struct BookChange {
     std::string book;
     const CTreeDataFormula* tree = nullptr;  // the caller's; only read
+    // Written even when it holds what the book holds now (a built-in book
+    // given its own file, the library brought in line with the book files
+    // at start); otherwise such a change is no change.
+    bool writeUnchanged = false;
 };
 
 // An item's identity: book, trace (its parent's path), name and type.

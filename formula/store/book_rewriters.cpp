@@ -83,7 +83,7 @@ bool EnsureBookFile(std::string_view book) {
     CTreeDataFormula tree;
     const bool hasFile = FindBookSource(book) == BookSource::BookFile;
     if (!ReadBookTree(book, tree).ok()) return false;
-    return hasFile || SaveBookTree(tree, book);
+    return hasFile || CommitBookChanges({{std::string(book), &tree, true}}).ok();
 }
 
 int RemoveItemFromBook(FORMULA_NODE_INFO item) {

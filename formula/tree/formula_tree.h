@@ -106,8 +106,8 @@ public:
     CTreeNode* FindNode(const _fornode& record) const;
 
     // Whether the category that the path names (every element but the last,
-    // which is never examined) already holds a node of the record's type
-    // whose name reads like the record's. False for an empty path, a missing
+    // which is never examined) already holds a node of the record's kind (a
+    // category, or a formula of any type) whose name reads like the record's. False for an empty path, a missing
     // category and a path no node could hold (see InsertNodeAtPath). Names
     // compare by the siblings' one rule: Unicode case folding, as stored and
     // as shown.

@@ -175,7 +175,7 @@ CTreeNode* CTreeDataFormula::FindNamesakeInCategory(const _fornode& record, cons
     // The category's own children, by the siblings' one rule.
     const bool category = record.m_uiNodeType == kFormulaNodeCategory;
     for (CTreeNode* child = current->m_pChild; child; child = child->m_pNext)
-        if (child->m_uiNodeType == record.m_uiNodeType &&
+        if (SiblingKindsMeet(child->m_uiNodeType, record.m_uiNodeType) &&
             SiblingNamesClash(m_strBookName, trace, category, child->m_strNodeName, treeNameOf(record)))
             return child;
     return nullptr;

@@ -153,4 +153,23 @@ inline std::vector<std::string> paths(const std::vector<Record>& records) {
     return out;
 }
 
+// A category record at `level`.
+inline Record categoryRecord(int level, const std::string& name) {
+    Record r;
+    r.level = level;
+    r.name = name;
+    r.type = 2;
+    return r;
+}
+
+// A theory record at `level` with its description and detail (ids `id`).
+inline Record theoryRecord(int level, const std::string& name, std::uint32_t id) {
+    Record r;
+    r.level = level;
+    r.name = r.desName = name;
+    r.hasData = true;
+    r.desId = r.detId = id;
+    return r;
+}
+
 }  // namespace book_file

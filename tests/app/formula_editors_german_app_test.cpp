@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "book_file_reader.h"
+#include "editors/wizard_draft.h"
 #include "formula_books_fixture.h"
 #include "foundation/file_system.h"
 
@@ -180,7 +181,8 @@ TEST_F(FormulaEditorsGermanAppTest, EachRefusalIsBroughtAboutByTheUserAndReadsIn
              ASSERT_NO_FATAL_FAILURE(beginTheory(name));
              ASSERT_NO_FATAL_FAILURE(tapDone("Fertig"));
          },
-         "Der Name der Formel ist zu lang.",
+         "Der Name der Formel ist zu lang: Er darf 255 Zeichen haben, wobei jeder Buchstabe au\u00DFer A bis Z als 2 "
+         "bis 4 z\u00E4hlt.",
          [&] { EXPECT_FALSE(foundation::fileExists(userBook)); }},
         // Every rename refused, as a read-only folder refuses it (permissions
         // alone would not stop a test run as root).
@@ -228,11 +230,13 @@ TEST_F(FormulaEditorsGermanAppTest, EachRefusalIsBroughtAboutByTheUserAndReadsIn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // A fresh start: the program ended, its documents gone.
+        // A fresh start: the program ended, its documents gone, and no new
+        // formula left typed (an end keeps the wizard's draft).
         const std::string documentsFolder = foundation::applicationDocumentsPath();
         TearDown();
         foundation::removeItem(documentsFolder);
         SetUp();
+        DropWizardDraft();
         if (c.beforeStart) c.beforeStart();
         launch();
         showPage();

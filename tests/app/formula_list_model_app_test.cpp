@@ -16,7 +16,8 @@
 // keeps them. Names that differ only in letter case (ASCII and German
 // letters) stand side by side as siblings, and renames change letter case
 // alone; every branch of the walk is counted, and a branch the fixed
-// sample never took fails the test.
+// sample never took fails the test. A removal's question names what it
+// deletes, and search hits whose names read alike show where they stand.
 //
 // A fixed seed and a few short walks run with the tests; the long run sets
 // ZORVEX_FORMULA_WALKS (walks) and ZORVEX_FORMULA_WALK_STEPS (steps a walk)
@@ -214,14 +215,17 @@ ModelNode category(const std::string& name, std::vector<ModelNode> children) { r
 // one"; "Äq" and "Qö" are German names, and "Äb" and "äb" German sibling
 // categories whose names differ only in letter case, each holding a "Qz". "Qb" stands in "Qa", in "Qc" and at
 // the top, so that a moved category meets a namesake and the replace question
-// counts what it holds.
+// counts what it holds; each "Qb" holds categories of its own ("Qd", "Qf"
+// inside it), so the count takes in the formulas of its sub-categories too.
 BookModel startingBook() {
     BookModel model;
     model.root.children = {
-        category("Qa", {category("Qb", {theory("Qx one"), theory("Qz")}), theory("Qx one"), theory("Qx two")}),
-        category("Qc", {theory("Qx two"), theory("\u00C4q"), category("Qb", {theory("Qz"), theory("Qx two")})}),
+        category("Qa", {category("Qb", {theory("Qx one"), theory("Qz"), category("Qd", {theory("Qx two")})}),
+                        theory("Qx one"), theory("Qx two")}),
+        category("Qc", {theory("Qx two"), theory("\u00C4q"),
+                        category("Qb", {theory("Qz"), theory("Qx two"), category("Qd", {category("Qf", {theory("Qz")})})})}),
         category("Qe", {theory("Qx one")}),
-        category("Qb", {theory("Qx two"), theory("Qz")}),
+        category("Qb", {theory("Qx two"), theory("Qz"), category("Qd", {theory("Qx one"), category("Qf", {theory("Qz")})})}),
         category("qe", {theory("Qx one"), theory("Q\u00F6")}),
         category("\u00C4b", {theory("Qz")}),
         category("\u00E4b", {theory("Qz"), theory("Qx two")}),
@@ -361,6 +365,23 @@ protected:
         ASSERT_EQ(formula().mode(), kFormulaTabFormulas);
         ASSERT_EQ(list().isSearching(), searching);
         ASSERT_EQ(shownRows(), expectedRows());
+        // Hits whose names read alike each show where they stand.
+        if (searching) {
+            const int count = list().tableView()->numberOfRowsInSection(0);
+            std::map<std::string, int> alike;
+            for (int row = 0; row < count; ++row) {
+                const std::string path = pathOfRow(row);
+                ++alike[lowered(path.substr(path.rfind('/') + 1))];
+            }
+            for (int row = 0; row < count; ++row) {
+                const std::string path = pathOfRow(row);
+                const std::size_t slash = path.rfind('/');
+                const std::string name = path.substr(slash + 1);
+                const std::string place = "User Define" + (slash == std::string::npos ? "" : "/" + path.substr(0, slash));
+                ASSERT_EQ(list().shownRowText(row), alike[lowered(name)] > 1 ? name + " (in " + place + ")" : name)
+                    << path;
+            }
+        }
         ASSERT_EQ(list().upButton()->isEnabled(), searching || inBook);
         const auto records = book_file::read(documents("User Define_formula.dat"));
         ASSERT_TRUE(records) << "the user's book does not read";
@@ -488,6 +509,23 @@ protected:
         ASSERT_GE(row, 0);
         tapRowIcon(row);
         ASSERT_TRUE(tapLabel("Remove"));
+        // The question names what it deletes: a formula with its category
+        // and book, a category with the formulas it holds at any depth.
+        ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
+        const std::string asked = ui::ActionSheet::visibleSheet()->title();
+        if (node->category) {
+            const int count = BookModel::formulasIn(*node);
+            EXPECT_EQ(asked, "Removing the category \"" + path.back() + "\" deletes " +
+                                 (count == 1 ? std::string("the 1 formula") : "the " + std::to_string(count) + " formulas") +
+                                 " it holds. Remove it?")
+                << log;
+        } else if (path.size() == 1) {
+            EXPECT_EQ(asked, "The formula \"" + path.back() + "\" of \"User Define\" is deleted. Remove it?") << log;
+        } else {
+            EXPECT_EQ(asked, "The formula \"" + path.back() + "\" in \"" + path[path.size() - 2] +
+                                 "\" of \"User Define\" is deleted. Remove it?")
+                << log;
+        }
         ASSERT_TRUE(tapLabel("Yes"));
         model.detach(path);
     }

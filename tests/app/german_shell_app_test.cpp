@@ -444,7 +444,8 @@ TEST_F(GermanShellAppTest, TheFormulaAlertsAreGerman) {
     alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr) << "no question before emptying the history";
     EXPECT_EQ(alert->title(), "Warnung");
-    EXPECT_EQ(alert->message(), "Möchten Sie wirklich alle Einträge löschen?");
+    // It names the list it empties and what goes (German by hand).
+    EXPECT_EQ(alert->message(), "Den 1 Eintrag aus \u201EVerlauf\u201C entfernen?");
     ASSERT_EQ(alert->numberOfButtons(), 2);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "Nein");
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "Ja");

@@ -76,6 +76,12 @@ JOURNEYS = [
       "press Time", "wait 1", "tap 160 381", "wait 1", "press Save", "wait 1", "layout", "press Start",
       "wait 1"], True,
      ["press More", "wait 1", "layout", "press Timer", "wait 1"]),
+    # A new formula's name typed in the wizard, its box left by Escape: the
+    # second start's wizard shows it again (and says so, in an alert left
+    # out of the comparison).
+    ("formula new formula typed", FORMULA,
+     ["press New Formula", "wait 1.3", "tap 160 130", "wait 0.5", "type Wq747", "key Escape", "wait 2"], True,
+     ["press New Formula", "wait 1.3"]),
     # A number typed above a full stack (kept from an earlier session, see
     # SETTINGS: filling it by keys takes long), and ENTER, which finds no
     # room for it: the number is still being typed after the start.
@@ -174,7 +180,8 @@ def without_draft_notice(lines):
     end, and an alert over it says so: after a close it names the draft file
     the close wrote, after a kill (which writes nothing at its end) it says
     the text was kept as typed. How the last run ended is told, not kept:
-    the alert is left out, the form under it compared."""
+    the alert (and the dimming it stands on) is left out, the form under it
+    compared. A new formula's wizard says so too."""
     out, skip_depth = [], None
     for i, line in enumerate(lines):
         depth = len(line) - len(line.lstrip(" "))
@@ -189,6 +196,9 @@ def without_draft_notice(lines):
                 subtree.append(later)
             if any('"Draft Restored"' in x for x in subtree):
                 skip_depth = depth
+                # The dimming the alert stands on goes with it.
+                if out and "DimmingView (" in out[-1] and len(out[-1]) - len(out[-1].lstrip(" ")) < depth:
+                    out.pop()
                 continue
         out.append(line)
     return out

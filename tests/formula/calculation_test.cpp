@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "library/formula_calculation.h"
 #include "library/module_state.h"
+#include "library/refused_values.h"
 #include "test_support.h"
 
 using foundation::Array;
@@ -121,7 +122,11 @@ TEST_F(Calculation, TinyImaginaryPartsAreDroppedAndLargeOnesRefused) {
             EXPECT_EQ(fields[0].text, "5.00000");
         } else {
             ASSERT_EQ(delegate.alerts.size(), 1u) << c.z;
-            EXPECT_EQ(delegate.alerts[0], std::make_pair(std::string("Warning!"), std::string("Invalid parameter(s)!")));
+            // The refusal names the parameter asked for and why.
+            EXPECT_EQ(delegate.alerts[0],
+                      std::make_pair(std::string("Warning!"),
+                                     std::string("parameter y cannot be calculated from these values: the result is "
+                                                 "not a real number.")));
         }
     }
 }
@@ -199,7 +204,54 @@ TEST_F(Calculation, EngineErrorsShowTheirText) {
     fields[1].text = huge;
     calc.calculateWithLive(false);
     ASSERT_EQ(delegate.alerts.size(), 1u);
-    EXPECT_EQ(delegate.alerts[0].second, ErrorText(-1));
+    EXPECT_EQ(delegate.alerts[0].second,
+              std::string("parameter y cannot be calculated from these values: ") + ErrorText(-1) + ".");
+}
+
+// Each "/" divides by the operand after it, as the formula is written.
+TEST(RefusedValues, EveryDivisorIsReadAsWritten) {
+    const struct {
+        const char* formula;
+        std::vector<std::string> divisors;
+    } cases[] = {
+        {"a*o/(v-o)", {"(v-o)"}},
+        {"a/b", {"b"}},
+        {"a/b/c", {"b", "c"}},
+        {"x/sqrt(y+1)", {"sqrt(y+1)"}},
+        {"1/-x", {"-x"}},
+        {"(a+b)/(c*(d-e))+1", {"(c*(d-e))"}},
+        {"2/3.5*a", {"3.5"}},
+        {"a/ (b)", {"(b)"}},
+        {"a*b", {}},
+        {"a/", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DivisorsOf(c.formula), c.divisors) << c.formula;
+}
+
+TEST(RefusedValues, ADivisorReadsInTheParametersWords) {
+    const auto nameOf = [](char letter) -> std::optional<std::string> {
+        if (letter == 'v') return "Input voltage";
+        if (letter == 'o') return "Output voltage";
+        return std::nullopt;
+    };
+    EXPECT_EQ(InParameterWords("(v-o)", nameOf), "Input voltage - Output voltage");
+    EXPECT_EQ(InParameterWords("((v*o))", nameOf), "Input voltage * Output voltage");
+    // A function's name stays; a letter no parameter has stays.
+    EXPECT_EQ(InParameterWords("sqrt(v)", nameOf), "sqrt(Input voltage)");
+    EXPECT_EQ(InParameterWords("-q", nameOf), "-q");
+}
+
+// A divisor the values make zero is named, in the parameters' words.
+TEST_F(Calculation, AZeroDivisorIsNamed) {
+    open(MakeFormula("divider", {{"y", "a/(b-c)"}, {"a", ""}, {"b", ""}, {"c", ""}}));
+    fields[1].text = "1";
+    fields[2].text = "3";
+    fields[3].text = "3";
+    calc.calculateWithLive(false);
+    ASSERT_EQ(delegate.alerts.size(), 1u);
+    EXPECT_EQ(delegate.alerts[0].second,
+              "parameter y cannot be calculated from these values: it divides by parameter b - parameter c, which "
+              "is zero.");
 }
 
 TEST_F(Calculation, FailureStopsTheRunBeforeLaterRows) {

@@ -195,7 +195,8 @@ TEST_F(StartUp, ABookCommitLeavesAListThatCouldNotBeReadAlone) {
     InitFormulaModule();
     CTreeDataFormula tree;
     ASSERT_TRUE(ReadBookTree("Optics", tree).ok());
-    EXPECT_TRUE(CommitBookChanges({{"Optics", &tree}}).ok());
+    // Written even as it reads (a commit that changes nothing writes nothing).
+    EXPECT_TRUE(CommitBookChanges({{"Optics", &tree, true}}).ok());
     struct stat st {};
     ASSERT_EQ(::lstat(document("FavoritesHistory.data").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

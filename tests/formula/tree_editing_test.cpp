@@ -246,7 +246,8 @@ TEST(TreePath, CheckAndInsertAgreeOnEveryPath) {
          "/Geometry/Hexagon/Deep/", 4, 3},
         {"an element names a formula", {"Mechanics", "Speed", "Area"}, false, true, "/Mechanics/Speed/", 3, 2},
         {"an element with a space is another name", {" Geometry", "Area"}, false, true, "/ Geometry/", 2, 2},
-        {"the formula lies one level further down", {"Geometry", "Area"}, false, true, "/Geometry/", 2, 1},
+        // Geometry holds a theory "Area": a formula of its name whatever its type.
+        {"a theory of its name stands there", {"Geometry", "Area"}, true, true, "/Geometry/", 2, 1},
         {"a category without children", {"Geometry", "Area", "Area of shapes", "Triangle", "Area"}, false, true,
          "/Geometry/Area/Area of shapes/Triangle/", 5, 2},
         {"refused: an empty element", {"Geometry", "", "Area"}, false, false, "", 0, 0},
@@ -292,11 +293,14 @@ TEST(TreePath, CheckAndInsertAgreeOnEveryPath) {
     }
 }
 
-TEST(TreePath, TheTypeMustMatchAndAnEmptyBookHoldsNothing) {
+TEST(TreePath, FormulasMeetWhateverTheirTypeCategoriesOnlyCategoriesAndAnEmptyBookHoldsNothing) {
     Twins t;
     EXPECT_TRUE(t.tree.CheckNameInCategory(Key("Area", 0, 2), {"Geometry", "x"}));
     EXPECT_TRUE(t.tree.CheckNameInCategory(Key("area", 2, 2), {"Geometry", "x"}));
-    EXPECT_FALSE(t.tree.CheckNameInCategory(Key("Area", 3, 2), {"Geometry", "x"}));
+    // A cheat sheet or a calculable "Area" meets the theory "Area".
+    EXPECT_TRUE(t.tree.CheckNameInCategory(Key("Area", 3, 2), {"Geometry", "x"}));
+    EXPECT_TRUE(t.tree.CheckNameInCategory(Key("AREA", 1, 2), {"Geometry", "x"}));
+    // A category meets no formula: Mechanics holds only the formula "Speed".
     EXPECT_FALSE(t.tree.CheckNameInCategory(Key("Speed", 2, 2), {"Mechanics", "x"}));
     EXPECT_FALSE(t.tree.CheckNameInCategory(Key("", 1, 1), {"x"}));
 

@@ -43,6 +43,13 @@ struct Case {
     const char* message;  // nullptr: passes
 };
 
+// `count` times `part` and a "/".
+std::string repeatedParts(int count, const std::string& part) {
+    std::string path;
+    for (int i = 0; i < count; ++i) path += part + "/";
+    return path;
+}
+
 TEST(FormulaCheck, FirstFailureWins) {
     const std::string longName(256, 'x');
     const Case cases[] = {
@@ -50,10 +57,20 @@ TEST(FormulaCheck, FirstFailureWins) {
         {"empty part", records("a//b", 0, {}), "Formula's name has an empty part."},
         {"lone slash", records("/", 0, {}), "Formula's name has an empty part."},
         {"blank part", records("a/ /b", 0, {}), "Formula's name has an empty part."},
-        {"name over 255 bytes", records("Cat/" + longName, 0, {}), "Formula's name is too long."},
+        // A "/" at either end leaves an empty part as one in the middle does.
+        {"slash at the end", records("Cat/", 0, {}), "Formula's name has an empty part."},
+        {"slash at the start", records("/Top", 0, {}), "Formula's name has an empty part."},
+        {"name over 255 bytes", records("Cat/" + longName, 0, {}),
+         "Formula's name is too long: it may hold 255 characters, each letter beyond A to Z counting as 2 to 4."},
+        {"category over 255 bytes", records(longName + "/x", 0, {}),
+         "Formula's name is too long: it may hold 255 characters, each letter beyond A to Z counting as 2 to 4."},
         {"name of 255 bytes", records("Cat/" + std::string(255, 'x'), 0, {}), nullptr},
-        {"trace over 4095 bytes", records(std::string(4200, 'c').insert(2100, "/") + "/x", 0, {}),
-         "Formula's name is too long."},
+        // Seventeen categories of 250 letters: 17 * 251 + 1 = 4,268 bytes of trace.
+        {"trace over 4095 bytes", records(repeatedParts(17, std::string(250, 'c')) + "x", 0, {}),
+         "The categories of the formula's name are too long together: they may hold 4,095 characters with their "
+         "\"/\", each letter beyond A to Z counting as 2 to 4."},
+        // Sixteen of them: 16 * 251 + 1 = 4,017 bytes.
+        {"trace of 4017 bytes", records(repeatedParts(16, std::string(250, 'c')) + "x", 0, {}), nullptr},
         {"calculable with 0", records("F", 1, {}), "Number of parameters (of calculable formula) must be in range 1..26"},
         {"calculable with 27", records("F", 1, plain(26), 27),
          "Number of parameters (of calculable formula) must be in range 1..26"},
@@ -122,7 +139,7 @@ TEST(FormulaCheck, APlainNameRefusesSlashes) {
     EXPECT_EQ(message, "Formula's name must not contain \"/\": it separates categories.");
     EXPECT_TRUE(checkFormulaInfo(records("a b", 0, {}), FormulaNameKind::Plain, message)) << message;
     EXPECT_FALSE(checkFormulaInfo(records(std::string(256, 'n'), 0, {}), FormulaNameKind::Plain, message));
-    EXPECT_EQ(message, "Formula's name is too long.");
+    EXPECT_EQ(message, "Formula's name is too long: it may hold 255 characters, each letter beyond A to Z counting as 2 to 4.");
 }
 
 TEST(FormulaCheck, TheTrialRefusesAnExpressionItCannotHold) {
@@ -144,18 +161,20 @@ TEST(FormulaCheck, UnicharLength) {
     EXPECT_EQ(GetUnicharLength(three), 3);
 }
 
-TEST(FormulaNames, PartsAreTrimmedAndSlashesAtTheEndsGo) {
+TEST(FormulaNames, PartsAreTrimmedAndASlashAtAnEndLeavesAnEmptyPart) {
     const struct {
         const char* name;
         std::vector<std::string> parts;
     } cases[] = {
         {"Mechanics/Kinematics/Speed", {"Mechanics", "Kinematics", "Speed"}},
-        {"/Speed/", {"Speed"}},
+        {"/Speed/", {"", "Speed", ""}},
+        {"Cat/", {"Cat", ""}},
+        {"/Top", {"", "Top"}},
         {"a//b", {"a", "", "b"}},
         {"a / b", {"a", "b"}},
         {"", {""}},
-        {"/", {""}},
-        {"///", {""}},
+        {"/", {"", ""}},
+        {"///", {"", "", "", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(FormulaNameParts(c.name), c.parts) << c.name;
     EXPECT_EQ(TraceOfParts({"A", "B", "x"}), "/A/B/");

@@ -139,8 +139,17 @@ TEST_F(FormulaEditor, AUserFormulaMovesByItsPath) {
     FORM1_INFO info;
     editor->m_pForm1()->getFormInfo(info);
     EXPECT_EQ(info.m_strName, "Mechanics/Kinematics/Velocity");
-    // The same place in other letters or slashes stays in place.
+    // A "/" at an end leaves an empty part: refused, nothing moves.
     info.m_strName = "/mechanics/KINEMATICS/Velocity";
+    editor->m_pForm1()->setFormInfo(info);
+    editor->onCreateNewFormulaDone();
+    settle();
+    ASSERT_NE(ui::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(ui::AlertView::visibleAlert()->message(), "Formula's name has an empty part.");
+    ui::AlertView::visibleAlert()->pressButtonAtIndex(0);
+    settle();
+    // The same place in other letters stays in place.
+    info.m_strName = "mechanics/KINEMATICS/Velocity";
     editor->m_pForm1()->setFormInfo(info);
     editor->onCreateNewFormulaDone();
     settle();

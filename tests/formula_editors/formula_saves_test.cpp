@@ -70,15 +70,22 @@ TEST_F(FormulaSaves, RefusalsLeaveTheBookAsItWas) {
         {"mechanics/SPEED", "This category already holds \"Speed\". Choose another name for this formula."},
         {"Mechanics//Speed", "Formula's name has an empty part."},
         {"/", "Formula's name has an empty part."},
+        {"Mechanics/", "Formula's name has an empty part."},
+        {"/Mechanics", "Formula's name has an empty part."},
+        // A theory of the calculable's name: two rows "Speed" only the icon's
+        // colour tells apart.
+        {"Mechanics/speed", "This category already holds \"Speed\". Choose another name for this formula."},
     };
     for (const auto& c : cases) {
-        const SaveResult r = saveNewFormula2(SpeedRecords(c.name));
+        const SaveResult r = saveNewFormula2(std::string_view(c.name) == "Mechanics/speed"
+                                                 ? Records(c.name, 0, "", {})
+                                                 : SpeedRecords(c.name));
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
         EXPECT_EQ(FileBytes(Documents("User Define_formula.dat")), before) << c.name;
     }
-    // A theory of the same name is another item.
-    EXPECT_TRUE(saveNewFormula2(Records("Mechanics/Speed", 0, "", {})).ok);
+    // A category of the formula's name is another kind of item.
+    EXPECT_TRUE(saveNewFormula2(Records("Mechanics/Speed/Speed", 0, "", {})).ok);
 }
 
 TEST_F(FormulaSaves, AnUnreadableUserBookIsNeverReplaced) {

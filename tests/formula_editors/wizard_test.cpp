@@ -1,6 +1,7 @@
 // The wizard as a user meets it in the headless window: its pages follow
-// the step-3 count, Done is enabled where the formula can be finished, the
-// pager tracks the page the user is on, and the help keeps its title.
+// the step-3 count, Done acts on every step (it saves, or says what is
+// missing), the pager tracks the page the user is on, and the help keeps its
+// title.
 #include <gtest/gtest.h>
 
 #include "editors/context_help.h"
@@ -31,10 +32,10 @@ protected:
     std::shared_ptr<NewFormulaViewController> wizard;
 };
 
-TEST_F(Wizard, StartsOnThreePagesWithDoneDisabled) {
+TEST_F(Wizard, StartsOnThreePagesWithDoneReady) {
     EXPECT_EQ(wizard->m_nPageCount(), 3);
     EXPECT_EQ(wizard->m_pPageCtrl()->numberOfPages(), 3);
-    EXPECT_FALSE(wizard->doneButton()->isEnabled());
+    EXPECT_TRUE(wizard->doneButton()->isEnabled());
     EXPECT_EQ(wizard->mg_nFormulaType(), 1);
     EXPECT_EQ(wizard->navigationItem().title(), "New Formula");
     for (int tag : {274, 275, 276}) EXPECT_NE(wizard->m_pScrollView()->viewWithTag(tag), nullptr) << tag;
@@ -51,7 +52,7 @@ TEST_F(Wizard, ParameterPagesFollowTheCountAndKeepTheirContents) {
         EXPECT_EQ(page->frame().x(), 960 + 320 * i);
     }
     EXPECT_EQ(wizard->m_pScrollView()->contentSize().width, 2240);
-    EXPECT_FALSE(wizard->doneButton()->isEnabled());
+    EXPECT_TRUE(wizard->doneButton()->isEnabled());
     wizard->parameterPage(0)->m_pEditName_Description()->setText("kept - here");
     wizard->updatePages(2);
     EXPECT_EQ(wizard->m_nPageCount(), 5);
@@ -74,29 +75,54 @@ TEST_F(Wizard, AnUpdateWithoutACountChangesNothing) {
     EXPECT_EQ(wizard->m_nPageCount(), 3);
 }
 
-TEST_F(Wizard, DoneIsEnabledWhereTheFormulaCanBeFinished) {
+// Done is enabled on every page, as it is drawn: where the formula cannot
+// be finished yet it says what is missing and the wizard stays; a theory or
+// a cheat sheet with its name is saved from step 1.
+TEST_F(Wizard, DoneActsOnEveryPageSavingOrSayingWhatIsMissing) {
     const struct {
         int type;
         int count;
-        bool afterUpdate;
-        bool onLastPage;
+        const char* missing;  // nullptr: saved
     } cases[] = {
-        {0, 0, true, true},    // theory: done on step 3
-        {1, 0, false, false},  // calculable needs parameters
-        {3, 0, false, true},   // cheat sheet: on the last page only
-        {1, 2, false, true},
+        {1, 0, "Number of parameters (of calculable formula) must be in range 1..26"},
+        {1, 2, "Parameter 1:\nName must not be empty."},
+        {0, 0, nullptr},
+        {3, 0, nullptr},
     };
+    int saved = 0;
     for (const auto& c : cases) {
-        wizard->m_pForm1()->m_pSegCtrl()->setSelectedSegmentIndex(c.type == 1 ? 0 : c.type == 0 ? 1 : 2);
-        wizard->m_pForm1()->segmentCtrlChanged();
-        ASSERT_EQ(wizard->mg_nFormulaType(), c.type);
-        wizard->updatePages(c.count);
-        EXPECT_EQ(wizard->doneButton()->isEnabled(), c.afterUpdate) << c.type << "/" << c.count;
-        scrollTo(wizard->m_nPageCount() - 1);
-        EXPECT_EQ(wizard->doneButton()->isEnabled(), c.onLastPage) << c.type << "/" << c.count;
-        scrollTo(0);
-        EXPECT_FALSE(wizard->doneButton()->isEnabled());
+        for (double page : {0.0, 1.0, double(2 + c.count)}) {
+            SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.count) + " on page " + std::to_string(page));
+            if (!wizard) {
+                wizard = ShowNewFormulaWizard();
+                settle();
+            }
+            wizard->m_pForm1()->m_pSegCtrl()->setSelectedSegmentIndex(c.type == 1 ? 0 : c.type == 0 ? 1 : 2);
+            wizard->m_pForm1()->segmentCtrlChanged();
+            ASSERT_EQ(wizard->mg_nFormulaType(), c.type);
+            wizard->m_pForm1()->m_pEditFormulaName()->setText("Note " + std::to_string(saved));
+            wizard->m_pForm3()->m_pEditNumberParameter()->setText(c.count ? std::to_string(c.count) : "");
+            wizard->updatePages(c.count);
+            scrollTo(page);
+            EXPECT_TRUE(wizard->doneButton()->isEnabled());
+            wizard->onCreateNewFormulaDone();
+            settle();
+            ui::AlertView* alert = ui::AlertView::visibleAlert();
+            if (c.missing) {
+                ASSERT_NE(alert, nullptr);
+                EXPECT_EQ(alert->message(), c.missing);
+                EXPECT_NE(wizard->view()->window(), nullptr);
+                alert->dismissWithClickedButtonIndex(0, false);
+                settle();
+            } else {
+                EXPECT_EQ(alert, nullptr) << alert->message();
+                EXPECT_EQ(wizard->view()->window(), nullptr);
+                ++saved;
+                wizard.reset();
+            }
+        }
     }
+    EXPECT_EQ(BookKeys("User Define").size(), static_cast<std::size_t>(saved));
 }
 
 TEST_F(Wizard, ThePagerRoundsHalvesUpAndTellsThePages) {

@@ -79,7 +79,8 @@ TEST_F(FormulaListActions, RemovingOneTwinThroughTheSheetLeavesTheOther) {
     EXPECT_EQ(sheet()->tag(), 6636);
     press(2);
     ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(sheet()->title(), "Do you really want to remove this formula?");
+    // Named with its category and book: Square's "Area" is not Circle's.
+    EXPECT_EQ(sheet()->title(), "The formula \"Area\" in \"Square\" of \"Math\" is deleted. Remove it?");
     EXPECT_EQ(buttons(), (std::vector<std::string>{"Yes", "No"}));
     press(0);
     const std::vector<std::string> keys = BookKeys("Math");
@@ -267,7 +268,7 @@ TEST_F(FormulaListActions, TheQuestionNamesACategoryExactlyForACategory) {
         // fixtures/list_library/math.yaml: Geometry holds Circle's two
         // formulas and Square's area and cheat sheet.
         {"Geometry", "Removing the category \"Geometry\" deletes the 4 formulas it holds. Remove it?"},
-        {"Focal length", "Do you really want to remove this formula?"},
+        {"Focal length", "The formula \"Focal length\" of \"Math\" is deleted. Remove it?"},
     };
     browse({"Math"});
     for (const auto& [name, question] : cases) {
@@ -320,7 +321,7 @@ TEST_F(FormulaListActions, ARecordWithoutItsHalvesGetsTheShortSheet) {
     EXPECT_EQ(sheet()->tag(), 6637);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"Move", "Remove", "Cancel"}));
     press(1);
-    EXPECT_EQ(sheet()->title(), "Do you really want to remove this formula?");
+    EXPECT_EQ(sheet()->title(), "The formula \"Ohm's law\" in \"Electricity\" of \"Math\" is deleted. Remove it?");
     press(1);
 }
 

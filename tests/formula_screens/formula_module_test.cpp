@@ -291,7 +291,8 @@ TEST_F(FormulaModule, DeleteAllAsksFirstAndOnlyYesEmptiesTheList) {
         ui::AlertView* alert = ui::AlertView::visibleAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->title(), "Warning");
-        EXPECT_EQ(alert->message(), "Do you really want to delete all items ?");
+        // The list it empties and what goes, named.
+        EXPECT_EQ(alert->message(), "Remove all 2 entries from \"History\"?");
         ASSERT_NE(alert->buttonView(c.button), nullptr);
         tapView(*alert->buttonView(c.button));
         EXPECT_EQ(namesOf(formulaModuleState().m_pHistoryRoot).size(), c.left);

@@ -1,7 +1,8 @@
 // The reference modules' screens beyond their pages: the periodic table's
 // grid, card, options, detail, web and copy screens; the biorhythm's
 // profiles, editor, details, report and go-to date; the formula books'
-// calculate page, forms, detail, favourites, history and new-formula steps.
+// calculate page, forms, detail, favourites, history, new-formula steps and
+// the item editors.
 #include "biorhythm/bio_profile_view_controller.h"
 #include "foundation/notification_center.h"
 #include "journey_steps.h"
@@ -16,6 +17,8 @@
 #include "editors/form_pages.h"
 #include "editors/new_formula_view_controller.h"
 #include "ui/navigation_controller.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 #include "ui/scroll_view.h"
 #include "ui/tab_bar_controller.h"
 
@@ -76,6 +79,30 @@ bool wizardStep(TourApp& app, int step) {
         if (!swipeLeft(app)) return false;
     }
     return true;
+}
+
+// The row of the formula list showing the item of that stored name; -1
+// when none does.
+int rowNamed(FormulaViewController& list, const std::string& name) {
+    ui::TableView* table = list.tableView();
+    for (int row = 0; table && row < table->numberOfRowsInSection(0); ++row)
+        if (auto item = list.itemAtRow(row); item && item->formulaName() == name) return row;
+    return -1;
+}
+
+// The editor of the item `name`: the rows of `path` tapped from the books
+// one after the other, then the item's icon (its actions) and Edit.
+bool itemEditor(TourApp& app, std::initializer_list<const char*> path, const char* name) {
+    ZRFormulaController* f = formula(app);
+    if (!f || !f->formulaViewController()) return false;
+    FormulaViewController& list = *f->formulaViewController();
+    for (const char* level : path)
+        if (!tapRow(app, list.tableView(), rowNamed(list, level))) return false;
+    const int row = rowNamed(list, name);
+    if (row < 0) return false;
+    list.tableView()->layoutIfNeeded();
+    ui::TableViewCell* cell = list.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    return cell && tap(app, cell->accessoryView()) && tapLabel(app, "Edit") && list.editorPage() != nullptr;
 }
 
 }  // namespace
@@ -177,6 +204,18 @@ std::vector<Journey> BookJourneys() {
         {"Formula/new step 2", kPlain, [](TourApp& app) { return wizardStep(app, 1); }},
         {"Formula/new step 3", kPlain, [](TourApp& app) { return wizardStep(app, 2); }},
         {"Formula/new step 4", kPlain, [](TourApp& app) { return wizardStep(app, 3); }},
+        // The editors of each kind of item: a category, a calculable formula,
+        // one with a list of values, a theory and a cheat sheet.
+        {"Formula/category editor", kPlain,
+         [](TourApp& app) { return itemEditor(app, {"Astrophysic"}, "Cosmology"); }},
+        {"Formula/formula editor", kPlain,
+         [](TourApp& app) { return itemEditor(app, {"Astrophysic", "Cosmology"}, "Hubble's law"); }},
+        {"Formula/formula editor with a list of values", kPlain,
+         [](TourApp& app) { return itemEditor(app, {"Electric Engineering", "DC circuits"}, "Resistance of a wire"); }},
+        {"Formula/theory editor", kPlain,
+         [](TourApp& app) { return itemEditor(app, {"Astrophysic", "Cosmology"}, "Friedmann equation"); }},
+        {"Formula/cheat sheet editor", kPlain,
+         [](TourApp& app) { return itemEditor(app, {"Astrophysic", "Cosmology"}, "Astronomical units"); }},
     };
 }
 

@@ -152,7 +152,11 @@ bool ZorvexAppDelegate::shouldTerminate(ui::Application& app) {
     if (!screen) return true;
     // Discard ends the program as the close asked; Keep editing leaves the
     // screen as it was.
-    AskBeforeTypedWorkGoes(screen->weak_from_this(), [&app] { app.terminate(); });
+    std::weak_ptr<ui::ViewController> asked = screen->weak_from_this();
+    AskBeforeTypedWorkGoes(asked, [&app, asked] {
+        if (auto shown = asked.lock()) shown->discardUnsavedWork();
+        app.terminate();
+    });
     return false;
 }
 

@@ -132,6 +132,9 @@ public:
     // True while the screen holds text the user typed that closing it now
     // would lose; the window's close asks before it goes.
     virtual bool hasUnsavedWork() const { return false; }
+    // The user told the window's close to let that work go: whatever the
+    // screen kept of it against a crash goes too.
+    virtual void discardUnsavedWork() {}
 
     // ---- responder ----
     Responder* nextResponder() const override;
