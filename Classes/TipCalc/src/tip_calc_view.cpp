@@ -92,6 +92,13 @@ std::string ZRTipCalcView::fixTextDisplay(const std::string& text) {
     return stringByAddingSeperator(text, outputMode(), SettingCode::kBaseDecimal);
 }
 
+void ZRTipCalcView::showTaxButtonWord() {
+    // The button's picture holds its word: the language pack names it.
+    const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
+    m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
+    ui::SetAccessibilityName(*m_pBtnShowTaxView, tipText("kTax", "Tax"));
+}
+
 std::string ZRTipCalcView::taxCaptionText() const {
     return tipText("kTax", "Tax") + " (" + fixTextDisplay(TaxRateText(taxRate())) + "%)";
 }
@@ -121,10 +128,7 @@ void ZRTipCalcView::initViews() {
         label->setMinimumFontSize(kResultFontFloor);
 
     m_pBtnShowTaxView = ui::Button::create(ui::ButtonType::Custom, {264, 170, 50, 60});
-    // The button's picture holds its word: the language pack names it.
-    const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
-    m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
-    ui::SetAccessibilityName(*m_pBtnShowTaxView, tipText("kTax", "Tax"));
+    showTaxButtonWord();
     m_pBtnShowTaxView->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowTaxView(); },
                                  ui::kControlEventTouchUpInside);
     addSubview(m_pBtnShowTaxView);
@@ -312,7 +316,10 @@ int padIndexOfTypedCharacter(char c, int mode) {
 
 ui::TypingNote& ZRTipCalcView::typingNote() {
     if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
-    if (m_pBottomView) typingNote_->placeAbove(*m_pBottomView);
+    // Clear of the amount the keys type into: the bill, or the tax rate
+    // while the tax dialog is up.
+    ui::View* typedInto = taxDialogShown() ? static_cast<ui::View*>(m_pTaxViewCtrl->rateLabel()) : m_pBillAmountValue.get();
+    if (m_pBottomView) typingNote_->placeAbove(*m_pBottomView, typedInto);
     return *typingNote_;
 }
 
@@ -474,6 +481,8 @@ void ZRTipCalcView::updateLanguage() {
     if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTipHeadingTag))) heading->setText(tipText("kTip", "Tip"));
     if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTotalHeadingTag)))
         heading->setText(tipText("kGrandtotal", "Grand Total"));
+    // The tax button's word too, as a start in the new language shows it.
+    showTaxButtonWord();
     if (m_pTaxViewCtrl) m_pTaxViewCtrl->updateLanguage();
 }
 
