@@ -228,6 +228,9 @@ void ZRTipCalcView::initButtons() {
     const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{480, 40};
     const double gw = static_cast<int>(glyphSheet.width / 12);
     static constexpr int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11};
+    // The glyphs' faces: each key is named by the face its picture shows,
+    // for a screen reader, a script and the dump.
+    static constexpr const char* kFaces[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "C"};
     for (int i = 0; i < 12; ++i) {
         const int column = i == 11 ? 1 : 0;
         auto key = ui::Button::create(ui::ButtonType::Custom, {w * (i % 3) + 2, h * (i / 3) + 5, w, h});
@@ -237,6 +240,7 @@ void ZRTipCalcView::initButtons() {
             key->setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
                           ui::kControlStateNormal);
         key->setAdjustsImageWhenHighlighted(false);
+        ui::SetAccessibilityName(*key, kFaces[i]);
         key->addTarget(this, [this, i](ui::Control&, const ui::Event*) {
             if (typingNote_) typingNote_->end();  // a finger on the pad goes on from what it sees
             if (KeySoundOn) PlayKeyClickSound();
