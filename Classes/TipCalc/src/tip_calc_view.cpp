@@ -485,8 +485,7 @@ void ZRTipCalcView::updateLanguage() {
     if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTipHeadingTag))) heading->setText(tipText("kTip", "Tip"));
     if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTotalHeadingTag)))
         heading->setText(tipText("kGrandtotal", "Grand Total"));
-    // The tax button's word too, as a start in the new language shows it.
-    showTaxButtonWord();
+    showTaxButtonWord();  // its picture's word, as a start in the new language shows it
     if (m_pTaxViewCtrl) m_pTaxViewCtrl->updateLanguage();
 }
 
