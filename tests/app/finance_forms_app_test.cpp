@@ -389,3 +389,34 @@ TEST_F(FinanceFormsAppTest, TheLoanMailTableKeepsItsColumnsApart) {
     }
     EXPECT_EQ(rowsChecked, 3);
 }
+
+// Reported: the first tap right after a form opened did not focus the box
+// tapped, and the digits typed went into another box (with half a second's
+// wait it worked): on the loan form, 4 typed into the periods box and a tap
+// on 7 left 4. Here each form is tapped into the moment it opens (its
+// sliding in not over), with no wait between the keys: the box tapped
+// takes 4 and then 7, the other boxes keep their values.
+TEST_F(FinanceFormsAppTest, TheFirstTapAfterAFormOpensFocusesTheBoxTapped) {
+    startIn(1);
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.name);
+        open(kModuleFinance);
+        tapKeyCode(finance().keyboard(), f.openKey, 0);
+        FinanceFormView* form = f.openKey == kOpenTvmKey        ? static_cast<FinanceFormView*>(finance().tvmView())
+                                : f.openKey == kOpenMortgageKey ? static_cast<FinanceFormView*>(finance().mortView())
+                                                                : static_cast<FinanceFormView*>(finance().loanView());
+        ASSERT_TRUE(form && form->window());
+        UITextBox* tapped = f.openKey == kOpenTvmKey        ? finance().tvmView()->box(TVMView::kPMT)
+                            : f.openKey == kOpenMortgageKey ? finance().mortView()->box(MortCalcView::kYears)
+                                                            : finance().loanView()->box(LoanCalcView::kPeriods);
+        UITextBox* first = f.openKey == kOpenTvmKey ? finance().tvmView()->box(TVMView::kNPER) : firstAmountBox(f.openKey);
+        const std::string firstBefore = first->getText();
+        ASSERT_TRUE(host->tap(tapped));
+        typeKeys("4");
+        tapKeyCode(form->keyboard(), 7, 0);
+        host->advance(0.3);
+        EXPECT_EQ(tapped->getText(), "47");
+        EXPECT_EQ(first->getText(), firstBefore);
+        backToThePage();
+    }
+}
