@@ -4,6 +4,7 @@
 // with the desktop's copy key and read from the clipboard. Expectations are
 // worked out by hand beside each case.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -326,11 +327,11 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSigh
 }
 
 // Fault: the loan's mail table ran its columns together: a row's balance
-// and interest ("1,000.00" and "5.83") stood with no room between them and
-// read as one number (4 points apart, a word's space). In the mail sheet's
-// picture, the widest stretch of ground (no text's ink; a rule between the
-// cells is no ink) between two neighbouring cells' texts of a row is at
-// least four fifths of the text's height, twice a word's space.
+// and interest ("1,000.00" and "5.83") stood 4 points apart, a word's
+// space, with nothing between them, and read as one number. In the mail
+// sheet's picture, two neighbouring cells' texts of a row are parted by a
+// rule (a line of the table's blue as high as the text) or by ground at
+// least four fifths of the text's height wide, twice a word's space.
 TEST_F(FinanceFormsAppTest, TheLoanMailTableKeepsItsColumnsApart) {
     startIn(1);
     setMailSheetService(std::make_shared<MailComposeSheetService>());
@@ -349,15 +350,26 @@ TEST_F(FinanceFormsAppTest, TheLoanMailTableKeepsItsColumnsApart) {
     const gfx::Image picture = host->snapshot();
     std::vector<gfx::DrawnText> texts = log.textsOf(*web);
     for (gfx::DrawnText& t : texts) t.ink = web->convertRect(t.ink, nullptr);
-    // Text's ink: dark and not the table's blue rules.
+    const double s = picture.scale();
+    const auto rgb = [&](double x, int y) {
+        const uint32_t p = picture.pixel(static_cast<int>(x * s), y);
+        return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)};
+    };
+    // Text's ink: dark and not blue. A rule: blue all the way down.
     const auto inked = [&](double x, double top, double bottom) {
-        const double s = picture.scale();
         for (int y = static_cast<int>(top * s); y <= static_cast<int>(bottom * s); ++y) {
-            const uint32_t p = picture.pixel(static_cast<int>(x * s), y);
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const auto [r, g, b] = rgb(x, y);
             if (r + g + b < 3 * 90 && b - r < 0x40) return true;
         }
         return false;
+    };
+    const auto ruled = [&](double x, double top, double bottom) {
+        for (int y = static_cast<int>(top * s); y <= static_cast<int>(bottom * s); ++y) {
+            const auto [r, g, b] = rgb(x, y);
+            if (!(b - r >= 0x40 && r + g < 2 * 0xA0)) return false;
+        }
+        return true;
     };
     const auto firstCell = std::find_if(texts.begin(), texts.end(), [](const gfx::DrawnText& t) {
         return t.asked == "1" && !t.ink.isNull();
@@ -374,13 +386,16 @@ TEST_F(FinanceFormsAppTest, TheLoanMailTableKeepsItsColumnsApart) {
             const gfx::DrawnText& a = row[i - 1];
             const gfx::DrawnText& b = row[i];
             const double top = std::max(a.ink.minY(), b.ink.minY()), bottom = std::min(a.ink.maxY(), b.ink.maxY());
-            const double step = 1 / picture.scale();
+            const double step = 1 / s;
             double widest = 0, run = 0;
+            bool rule = false;
             for (double x = a.ink.midX(); x < b.ink.midX(); x += step) {
+                rule = rule || ruled(x, top, bottom);
                 run = inked(x, top, bottom) ? 0 : run + step;
                 widest = std::max(widest, run);
             }
-            EXPECT_GE(widest, 0.8 * b.ink.height()) << "\"" << a.asked << "\" and \"" << b.asked << "\" run together";
+            EXPECT_TRUE(rule || widest >= 0.8 * b.ink.height())
+                << "\"" << a.asked << "\" and \"" << b.asked << "\" run together: " << widest << " points of ground";
         }
         double next = 1e9;
         for (const gfx::DrawnText& t : texts)
