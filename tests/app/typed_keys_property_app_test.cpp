@@ -670,12 +670,17 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
         const bool sheets = p.name == "loan form" || p.name == "mortgage form";
         // First every face's every typed key after the start, each also held
         // behind a refused character, and the back key; then random runs.
+        // A key held back is tried after digits, where a clear would show.
+        std::vector<std::pair<bool, size_t>> digits;
+        for (const char* face : {"1", "2"})
+            for (size_t i = 0; i < p.prefixFaces.size(); ++i)
+                if (p.prefixFaces[i] == face) digits.push_back({false, i});
         std::vector<Trial> plan;
         for (const FaceTableRow* row : rows)
             for (const FaceTypedKey& key : row->typed) {
                 plan.push_back({Kind::Face, {}, row, &key, ""});
                 if (!p.refused.empty() && heldBack(key))
-                    plan.push_back({Kind::Held, {}, row, &key, p.refused[pick(p.refused.size())]});
+                    plan.push_back({Kind::Held, digits, row, &key, p.refused[pick(p.refused.size())]});
             }
         plan.push_back({Kind::Back, {}, nullptr, nullptr, ""});
         if (sheets) plan.push_back({Kind::BackAfterCalc, {}, nullptr, nullptr, ""});

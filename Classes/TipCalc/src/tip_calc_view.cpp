@@ -371,10 +371,17 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
     if (typingNote_) typingNote_->endNote();
     // Backspace takes back a refused key (it was never entered); Escape
-    // clears as well.
+    // clears as well. Delete, the pad's clear too, waits behind the
+    // refused key as the typed keys do.
     if (isHoldingTypedKeys() && key.modifiers == 0 && (key.key == ui::Key::Backspace || key.key == ui::Key::Escape)) {
         typingNote_->end();
         if (key.key == ui::Key::Backspace) return true;
+    }
+    if (isHoldingTypedKeys() && key.key == ui::Key::Delete) {
+        PlayErrorSound();
+        typingNote().refuse(typingNote().reason(),
+                            LanguageManager::shared().getText("kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+        return true;
     }
     // Backspace takes back the last character typed, of the bill or of the
     // tax dialog's rate, as the pad has no key of its own for it.
