@@ -118,11 +118,13 @@ std::string ZRKeyboard::shownAround() const {
     return out;
 }
 
-void ZRKeyboard::noteIfUnchanged(const std::string& before, const std::string& shown) {
+void ZRKeyboard::noteIfUnchanged(const std::string& before, const std::string& shown, int code) {
     // A key taken that changes nothing on the page (Return on a cleared
-    // display, "+" after "+") is said, holding nothing back.
+    // display, "+" after "+") is said, holding nothing back; with the
+    // owner's reason where it has one.
     if (isHoldingTypedKeys() || (typingNote_ && typingNote_->isNoting()) || shownAround() != before) return;
-    noteTyped(filledIn(keyboardText("kTyped_ChangesNothing", "\u201C%@\u201D changes nothing here"), shown));
+    const std::string why = delegate_ && code >= 0 ? delegate_->whyTypedCodeChangedNothing(this, code) : std::string();
+    noteTyped(!why.empty() ? why : filledIn(keyboardText("kTyped_ChangesNothing", "\u201C%@\u201D changes nothing here"), shown));
 }
 
 // ---------------------------------------------------------------- typed keys
@@ -230,7 +232,7 @@ void ZRKeyboard::deliverTypedCode(int code, const std::string& shown) {
     if (delegate_ ? delegate_->takesTypedCode(this, code) : takesCodeOnPad(code)) {
         const std::string before = shownAround();
         sendKeyForDelegate(code);
-        noteIfUnchanged(before, shown);
+        noteIfUnchanged(before, shown, code);
         return;
     }
     refuseTyped(filledIn(keyboardText("kTyped_NoKey", "\u201C%@\u201D is no key of this page"), shown));
@@ -287,6 +289,14 @@ void ZRKeyboard::refuseTyped(const std::string& reason) {
 }
 
 void ZRKeyboard::noteTyped(const std::string& note) { typingNote().note(note); }
+
+void ZRKeyboard::actInOrder(std::function<void()> action, bool heldBack) {
+    later([action = std::move(action), heldBack](ZRKeyboard& k) {
+        k.endNote();
+        if (heldBack && k.isHoldingTypedKeys()) return k.refuseTyped(k.typingNote().reason());
+        if (action) action();
+    });
+}
 
 void ZRKeyboard::endNote() {
     if (typingNote_) typingNote_->endNote();

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app_test_support.h"
 #include "checker_run.h"
+#include "finance/finance_controller.h"
 #include "finance/tvm_view.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
@@ -22,7 +25,9 @@
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "source_tree.h"
+#include "ui/bar_button_item.h"
 #include "ui/event.h"
+#include "ui/navigation_bar.h"
 
 namespace {
 
@@ -63,15 +68,71 @@ protected:
         }
     }
     // Fills the boxes (nullptr: left as they are), taps the timing and the
-    // target's tick, presses CALC; the target's box as shown.
-    std::string solve(TVMView& tvm, int target, bool atBeginning, const std::array<const char*, 6>& boxes) {
+    // target's tick, presses CALC; the target's box as shown. `between`, when
+    // given, runs after the taps and before CALC.
+    std::string solve(TVMView& tvm, int target, bool atBeginning, const std::array<const char*, 6>& boxes,
+                      const std::function<void()>& between = {}) {
         for (int box = 0; box < TVMView::kBoxCount; ++box)
             if (boxes[static_cast<size_t>(box)] != nullptr) fill(tvm, box, boxes[static_cast<size_t>(box)]);
         EXPECT_TRUE(host->tap(atBeginning ? tvm.beginButton() : tvm.endButton()));
         EXPECT_TRUE(host->tap(tvm.checkButton(target)));
+        if (between) between();
         tapKeyCode(tvm.keyboard(), kCalcKey);
         host->advance(0.1);
         return tvm.box(target)->getText();
+    }
+    // The TVM form left by its back control, the language switched on the
+    // settings page to German and back to English, the form opened again.
+    void languageRoundTrip(TVMView& tvm) {
+        ASSERT_TRUE(host->tap(tvm.navigationBar()->topItem()->leftBarButtonItem()->customView().get()));
+        host->finishAnimations();
+        settle();
+        for (const auto& [settings, from, to] : {std::tuple{"Settings", "English", "Deutsch"},
+                                                 std::tuple{"Einstellungen", "Deutsch", "English"}}) {
+            openMenu();
+            ASSERT_TRUE(tapLabelled(settings));
+            host->advance(0.5);
+            switchLanguageOnSettingsPage(from, to);
+            if (HasFatalFailure()) return;
+        }
+        pager().displayModule(kModuleFinance);
+        settle();
+        EXPECT_EQ(&openTvm(), &tvm);
+    }
+    // The problems from the checker, each solved on the form (`between`
+    // before its CALC), and the checker's report on what the form showed.
+    std::string solveAndCheck(const std::string& seed, int count, const std::function<void(TVMView&)>& between = {}) {
+        const std::string script =
+            std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_TVM_CHECKER);
+        std::istringstream made(CheckerOutput(script + " generate " + seed + " " + std::to_string(count)));
+        std::vector<std::string> problems;
+        for (std::string line; std::getline(made, line);)
+            if (!line.empty()) problems.push_back(line);
+        EXPECT_EQ(problems.size(), static_cast<size_t>(count)) << made.str();
+        TVMView& tvm = openTvm();
+        const size_t alertsBefore = alerts->shown().size();
+        foundation::TemporaryFolder folder("zorvex-tvm");
+        const std::string shownFile = folder.str() + "/shown.txt";
+        {
+            std::ofstream out(shownFile);
+            const char* names[] = {"NPER", "RATE", "PV", "PMT", "FV"};
+            for (const std::string& problem : problems) {
+                std::istringstream in(problem);
+                std::string target, timing;
+                std::array<std::string, 6> values;
+                in >> target >> timing >> values[0] >> values[1] >> values[2] >> values[3] >> values[4] >> values[5];
+                int targetBox = 0;
+                for (int k = 0; k < 5; ++k)
+                    if (target == names[k]) targetBox = k;
+                std::array<const char*, 6> boxes{};
+                for (int k = 0; k < 6; ++k)
+                    boxes[static_cast<size_t>(k)] = k == targetBox ? nullptr : values[static_cast<size_t>(k)].c_str();
+                const auto before = between ? std::function<void()>([&] { between(tvm); }) : std::function<void()>();
+                out << problem << '\t' << solve(tvm, targetBox, timing == "begin", boxes, before) << '\n';
+            }
+        }
+        EXPECT_EQ(alerts->shown().size(), alertsBefore) << alerts->shown().back().message;
+        return CheckerOutput(script + " check < " + shownFile);
     }
     // Typed into the page's calculator, then Return; the result line.
     std::string typed(const std::string& text) {
@@ -177,36 +238,18 @@ TEST_F(FinanceValuesAppTest, PvPmtAndFvShowEveryDigitRight) {
 // shows handed back to the script, which checks it against mpmath at 50
 // digits and numpy-financial's formulas.
 TEST_F(FinanceValuesAppTest, RandomLoansAreRightForEveryQuantity) {
-    const std::string script =
-        std::string("/usr/bin/python3 ") + testing_support::SourcePath(ZORVEX_TVM_CHECKER);
-    std::istringstream made(CheckerOutput(script + " generate 20261213 30"));
-    std::vector<std::string> problems;
-    for (std::string line; std::getline(made, line);)
-        if (!line.empty()) problems.push_back(line);
-    ASSERT_EQ(problems.size(), 30u) << made.str();
-    TVMView& tvm = openTvm();
-    const size_t alertsBefore = alerts->shown().size();
-    foundation::TemporaryFolder folder("zorvex-tvm");
-    const std::string shownFile = folder.str() + "/shown.txt";
-    {
-        std::ofstream out(shownFile);
-        const char* names[] = {"NPER", "RATE", "PV", "PMT", "FV"};
-        for (const std::string& problem : problems) {
-            std::istringstream in(problem);
-            std::string target, timing;
-            std::array<std::string, 6> values;
-            in >> target >> timing >> values[0] >> values[1] >> values[2] >> values[3] >> values[4] >> values[5];
-            int targetBox = 0;
-            for (int k = 0; k < 5; ++k)
-                if (target == names[k]) targetBox = k;
-            std::array<const char*, 6> boxes{};
-            for (int k = 0; k < 6; ++k) boxes[static_cast<size_t>(k)] = k == targetBox ? nullptr : values[static_cast<size_t>(k)].c_str();
-            out << problem << '\t' << solve(tvm, targetBox, timing == "begin", boxes) << '\n';
-        }
-    }
-    EXPECT_EQ(alerts->shown().size(), alertsBefore) << alerts->shown().back().message;
-    const std::string report = CheckerOutput(script + " check < " + shownFile);
+    const std::string report = solveAndCheck("20261213", 30);
     EXPECT_NE(report.find("checked 30 disagreed 0"), std::string::npos) << report;
-    // Every target, and loans at 0 %, were reached.
+    // Every target, and loans at 0 % (with a balloon), were reached.
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
+}
+
+// The same class of problems with the language switched (to German and
+// back, on the settings page) after the form was filled and its timing and
+// target tapped, before CALC: a switch keeps what the form shows and what
+// it works with, payments at the beginning as at the end. Ten problems,
+// each quantity solved with either timing.
+TEST_F(FinanceValuesAppTest, RandomLoansAreRightAcrossALanguageSwitch) {
+    const std::string report = solveAndCheck("20261215", 10, [this](TVMView& tvm) { languageRoundTrip(tvm); });
+    EXPECT_NE(report.find("checked 10 disagreed 0"), std::string::npos) << report;
 }

@@ -31,12 +31,13 @@
 namespace {
 
 // The words on screen as a reader takes them: labels, what controls name
-// themselves and the titles of tab bars; hidden views are skipped.
+// themselves (a picture button by the name it is given for its word) and
+// the titles of tab bars; hidden views are skipped.
 void collectShownTexts(const ui::View& view, std::set<std::string>& texts) {
     if (view.isHidden() || view.alpha() <= 0) return;
     if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && label->bounds().width() > 0)
         texts.insert(label->text());
-    if (!view.accessibilityLabel().empty()) texts.insert(view.accessibilityLabel());
+    if (const std::string spoken = ui::SpokenLabel(view); !spoken.empty()) texts.insert(spoken);
     if (const auto* tabs = dynamic_cast<const ui::TabBar*>(&view))
         for (const auto& item : tabs->items()) texts.insert(item->title());
     for (const auto& sub : view.subviews()) collectShownTexts(*sub, texts);

@@ -5,11 +5,14 @@ the cent.
 
   tip_money_check.py generate SEED COUNT
       prints COUNT cases, one a line: "BILL PERCENT PEOPLE TAX", TAX being
-      "off" or the rate in percent ("7.25"). Bills have up to seven whole
-      digits and two decimals (the pad's limit), percents 0 to 50 (the
-      wheel's), people 1 to 30; the tax setting changes every few cases, as
-      a user changes it. About a third of the cases are made to land on an
-      exact half cent in the tip, the tax, the total or a share.
+      "off" or the rate in percent ("7.25"). Bills have up to eight whole
+      digits and two decimals (the pad's limit: 99,999,999.99 is thirteen
+      characters), percents 0 to 50 (the wheel's), people 1 to 30 (two
+      cases in three shared); the tax setting changes every few cases, as a
+      user changes it. About a third of the cases are made to land on an
+      exact half cent in the tip, the tax, the total or a share of the tip
+      or of the total, in turn, every other one with a bill of eight whole
+      digits (where an amount's binary value has lost the cents' half).
 
   tip_money_check.py check
       reads lines "case<TAB>total<TAB>tip<TAB>tip each<TAB>total each<TAB>tax"
@@ -30,8 +33,8 @@ import checker_report
 
 CENT = Decimal("0.01")
 BRANCHES = ("tax off", "tax on", "one person", "several people", "half cent in the tip", "half cent in the tax",
-            "half cent in the total", "half cent in a share", "rounded up", "rounded down", "bill of millions",
-            "bill below one")
+            "half cent in the total", "half cent in a share", "half cent in a tip share", "rounded up",
+            "rounded down", "bill of millions", "bill of eight whole digits", "bill below one")
 
 
 def amounts(bill, percent, people, tax):
@@ -63,18 +66,20 @@ def generate(seed, count):
             if tax in ("", "0"):
                 tax = "off"
         percent = rng.randint(0, 50)
-        people = rng.choice([1, 1, rng.randint(2, 30)])
-        size = rng.choice([0, 2, 4, 6, 7])
+        people = rng.choice([1, rng.randint(2, 30), rng.randint(2, 30)])
+        size = rng.choice([0, 2, 4, 6, 7, 8])
         whole = rng.randint(0, 10 ** size - 1) if size else 0
         bill = "%d.%02d" % (whole, rng.randint(0, 99))
         if n % 3 == 0:
             # An exact half cent in one amount, each in turn: the bill's
             # whole and cents tried until that amount ends in 5 in the
-            # third place.
-            target = ("tip", "tax", "total", "total each")[(n // 3) % 4]
+            # third place; every other such bill of eight whole digits.
+            target = ("tip", "tax", "total", "total each", "tip each")[(n // 3) % 5]
+            if (n // 3) % 2 == 0:
+                size = 8
             if tax == "off" and target == "tax":
                 target = "tip"
-            if target == "total each" and people == 1:
+            if target in ("total each", "tip each") and people == 1:
                 people = 2
             for _ in range(2000):
                 trial = "%d.%02d" % (rng.randint(0, 10 ** size - 1) if size else 0, rng.randint(0, 99))
@@ -119,12 +124,16 @@ def check(lines):
             found.add("half cent in the total")
         if people != "1" and (half_cent(a["tip each"]) or half_cent(a["total each"])):
             found.add("half cent in a share")
+        if people != "1" and half_cent(a["tip each"]):
+            found.add("half cent in a tip share")
         if any(cents(v) > v for v in a.values()):
             found.add("rounded up")
         if any(cents(v) < v for v in a.values()):
             found.add("rounded down")
         if Decimal(bill) >= 1000000:
             found.add("bill of millions")
+        if Decimal(bill) >= 10000000:
+            found.add("bill of eight whole digits")
         if Decimal(bill) < 1:
             found.add("bill below one")
         for name in found:

@@ -15,13 +15,16 @@ numpy-financial's definitions.
       solve for each quantity with payments at the end, then at the
       beginning, save that every tenth problem from the eighth on is a loan
       at 0 % solved for PV, PMT or FV in turn (the form's own rule there:
-      the flows simply add up).
+      the flows simply add up), always with a balloon left at the end, so
+      that the future value's part of the sum shows (a sign turned there
+      is no error a loan without a balloon can show).
 
   tvm_problems_check.py check
       reads lines "PROBLEM<TAB>SHOWN" on standard input (SHOWN: the target's
       box as the form shows it, group separators allowed) and prints one line
-      per disagreement, the count of each branch (each target, and
-      "zero-rate"; "EMPTY" after one no problem reached) and a summary
+      per disagreement, the count of each branch (each target, "zero-rate",
+      and "zero-rate balloon" for those at 0 % whose future value is given
+      and not 0; "EMPTY" after one no problem reached) and a summary
       "checked N disagreed D"; exits 1 when any disagreed or a branch is
       empty.
 
@@ -57,7 +60,7 @@ PLACES = {"NPER": 0, "RATE": 3, "PV": 2, "PMT": 2, "FV": 2}
 PAYMENTS_A_YEAR = [1, 2, 4, 12, 12, 12, 24, 26, 52]
 ANY_RATE = "any rate"
 ZERO_RATE_TARGETS = ["PV", "PMT", "FV"]
-BRANCHES = TARGETS + ["zero-rate"]
+BRANCHES = TARGETS + ["zero-rate", "zero-rate balloon"]
 
 
 def mp(text):
@@ -202,6 +205,8 @@ def generate(seed, count):
         target, begin = TARGETS[k % 5], (k // 5) % 2 == 1
         if k % 10 == 7:
             rate, target = "0", ZERO_RATE_TARGETS[(k // 10) % len(ZERO_RATE_TARGETS)]
+            if fv == 0:
+                fv = -cents(pv * Decimal(rng.uniform(0.05, 0.5)))
         i = mp(rate) / (100 * ppy)
         g = (1 + i) ** n
         c = 1 + i * int(begin)
@@ -254,6 +259,8 @@ def check(lines):
         counts[target] += 1
         if texts["RATE"] != "?" and Decimal(texts["RATE"]) == 0:
             counts["zero-rate"] += 1
+            if texts["FV"] != "?" and Decimal(texts["FV"]) != 0:
+                counts["zero-rate balloon"] += 1
         exact = exact_answer(target, args[0], args[1], args[2], args[3], args[4], mpmath.mpf(ppy), begin)
         shown_plain = shown.replace(",", "")
         problems = []

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@
 #include "datecalc/add_subtract_page.h"
 #include "datecalc/date_calculator_controller.h"
 #include "finance/finance_controller.h"
+#include "finance/loan_mort_forms.h"
+#include "finance/tvm_view.h"
+#include "key_lines.h"
+#include "tipcalc/tax_view_controller.h"
+#include "tipcalc/tip_calc_view.h"
+#include "ui/bar_button_item.h"
+#include "ui/navigation_bar.h"
 #include "screens/formula_controller.h"
 #include "screens/ui_image_control.h"
 #include "graph/graph_controller.h"
@@ -428,4 +436,391 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
         std::cout << "kind " << kind << " " << count << "\n";
         EXPECT_GT(count, 0) << kind << " EMPTY";
     }
+}
+
+// Typed equals tapped, on the finance page, the finance forms and their
+// result sheets, the tip page and the tip's tax dialog: after a random run
+// of taps (on the pad, and on the forms' boxes), a key typed on the desktop
+// leaves the screen as a tap on the pad key with that face leaves it (the
+// faces read from the dump, which names each key by its face; the typed
+// keys of each face from the table "Faces and typed keys on the finance and
+// tip pages" of docs/keyboard.md). On the forms, the tip page and the tax
+// dialog a character no face stands for is refused with a word and changes
+// nothing; after it every key of the table typed, Return and Tab too, is
+// held and changes nothing, until Backspace takes the refused key back.
+// Alt+Left leaves a form or a result sheet as a tap on its back control
+// does, and changes nothing where there is none.
+//
+// Every face's every typed key is tried once after the page's start, then
+// a fixed seed and count of random runs (CTest); ZORVEX_TYPED_TAPPED_TRIALS=N
+// and ZORVEX_TYPED_TAPPED_SEED=S run a longer sample and print its counts.
+namespace {
+
+const std::string kFinanceFaceSection = "### Faces and typed keys on the finance and tip pages";
+
+struct FacesTrialCounts {
+    int trials = 0, faces = 0, refused = 0, held = 0, backKeys = 0, findings = 0;
+    std::map<std::string, int> perFace;
+};
+
+class FacesOnFinancePagesTest : public TypedKeysPropertyTest {
+protected:
+    // One screen: how it is reached, where its face keys are, what makes two
+    // runs start alike, what a random run taps, and its back control.
+    struct FacePage {
+        std::string name;
+        std::string table;  // its pages' name in the face table
+        std::function<void()> open;
+        std::function<ui::View*()> pad;
+        std::function<void()> startAlike;
+        std::vector<std::string> prefixFaces;
+        std::function<std::vector<ui::View*>()> boxes = [] { return std::vector<ui::View*>(); };
+        std::vector<std::string> refused;  // characters no face stands for; empty: not tried
+        std::function<ui::View*()> backControl = [] { return static_cast<ui::View*>(nullptr); };
+    };
+
+    ZRFinanceController& finance() { return *pager().financeController(); }
+    FinanceFormView* form(int which) {
+        return which == 167   ? static_cast<FinanceFormView*>(finance().tvmView())
+               : which == 168 ? static_cast<FinanceFormView*>(finance().mortView())
+                              : static_cast<FinanceFormView*>(finance().loanView());
+    }
+    std::vector<ui::View*> formBoxes(int which) {
+        std::vector<ui::View*> out;
+        if (which == 167)
+            for (int b = 0; b < TVMView::kBoxCount; ++b) out.push_back(finance().tvmView()->box(b));
+        else if (which == 168)
+            for (int b = 0; b < MortCalcView::kBoxCount; ++b) out.push_back(finance().mortView()->box(b));
+        else
+            for (int b = 0; b < LoanCalcView::kBoxCount; ++b) out.push_back(finance().loanView()->box(b));
+        return out;
+    }
+    // What the user sees: the window's views (their frames, names and
+    // values) without the refusal line, and the alert a key raised.
+    std::string screenShown() {
+        host->window().renderFrame();
+        std::string shown = WithoutTypingNote(host::DescribeViewTree(host->window()));
+        for (const AlertRequest& a : alerts->visible()) shown += "alert: " + a.title + " / " + a.message + "\n";
+        return shown;
+    }
+    bool tapFace(ui::View* pad, const std::string& face) {
+        if (!pad) return false;
+        host->window().renderFrame();
+        ui::View* key = ShownLabelled(*pad, face);
+        if (!key || !host->tap(key)) return false;
+        host->advance(0.05);
+        host->finishAnimations();
+        return true;
+    }
+    void type(const FaceTypedKey& k) {
+        if (k.key) host->pressKey(*k.key);
+        else host->typeText(k.text);
+        host->advance(0.05);
+        host->finishAnimations();
+    }
+    // The finance page in front, with nothing over it.
+    void financePageInFront() {
+        while (alerts->press(0)) settle();
+        for (int which : {167, 168, 169})
+            if (FinanceFormView* f = form(which); f && f->window()) {
+                host->pressKey(ui::Key::Escape);
+                host->finishAnimations();
+                settle();
+                if (f->window()) {
+                    host->pressKey(ui::Key::Escape);
+                    host->finishAnimations();
+                    settle();
+                }
+            }
+        open(kModuleFinance);
+    }
+    FacePage formPage(int which, const std::string& name, const char* face) {
+        FacePage p{name, "finance forms",
+                   [this, which, face] {
+                       if (form(which) && form(which)->window() && form(which)->superview()) {
+                           while (alerts->press(0)) settle();
+                           return;
+                       }
+                       financePageInFront();
+                       ASSERT_TRUE(tapFace(finance().keyboard(), face));
+                       host->advance(0.5);
+                       host->finishAnimations();
+                       ASSERT_TRUE(form(which) && form(which)->window());
+                   },
+                   [this, which] { return static_cast<ui::View*>(form(which)->keyboard()); },
+                   [this, which] {
+                       // A result sheet and an alert put away; every box
+                       // cleared with the pad's AC, the first box focused.
+                       while (alerts->press(0)) settle();
+                       const bool loanSheet = which == 169 && finance().loanView()->resultOnScreen();
+                       const bool mortSheet = which == 168 && finance().mortView()->resultOnScreen();
+                       if (loanSheet || mortSheet) {
+                           host->pressKey(ui::Key::Escape);
+                           host->finishAnimations();
+                           settle();
+                       }
+                       std::vector<ui::View*> boxes = formBoxes(which);
+                       for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+                           host->tap(*it);
+                           tapFace(form(which)->keyboard(), "AC");
+                       }
+                       host->advance(0.1);
+                   },
+                   {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "(\u2212)", "AC"},
+                   [this, which] { return formBoxes(which); },
+                   {"x", "+", "*", "/", "%", "=", "(", ";", " ", "e", "#", "\u00D7"},
+                   [this, which] {
+                       FinanceFormView* f = form(which);
+                       return f->navigationBar()->topItem()->leftBarButtonItem()->customView().get();
+                   }};
+        // The TVM form works CALC out in place; the loan's and mortgage's
+        // slide their result sheet over the pad, which ends a run.
+        if (which == 167) p.prefixFaces.push_back("CALC");
+        return p;
+    }
+    std::vector<FacePage> facePages() {
+        std::vector<FacePage> out;
+        out.push_back({"finance page", "finance",
+                       [this] { financePageInFront(); },
+                       [this] { return static_cast<ui::View*>(finance().keyboard()); },
+                       [this] {
+                           for (const char* face : {"AC", "0", "+", "0", "=", "AC"}) tapFace(finance().keyboard(), face);
+                       },
+                       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "\u2212", "\u00D7", "\u00F7", "=",
+                        "%", ";", "(", ")", "(\u2212)", "DEL", "AC", "FV", "PV", "NPER", "PMT", "RATE", "IRR", "NPV",
+                        "DB", "SYD", "SLN"},
+                       [] { return std::vector<ui::View*>(); },
+                       {"#", "?", "[", "&", "$", "\\"}});
+        out.push_back(formPage(167, "TVM form", "TVM"));
+        out.push_back(formPage(168, "mortgage form", "MORT"));
+        out.push_back(formPage(169, "loan form", "LOAN"));
+        const auto tipView = [this] { return pager().tipCalcController()->tipView(); };
+        const auto tipPad = [this, tipView]() -> ui::View* { return tipView()->padKey(0)->superview(); };
+        out.push_back({"tip page", "tip",
+                       [this, tipView] {
+                           financePageInFront();
+                           open(kModuleTip);
+                           if (tipView()->taxDialog() && !tipView()->taxDialog()->view()->isHidden()) {
+                               host->pressKey(ui::Key::Escape);
+                               settle();
+                           }
+                       },
+                       tipPad, [this, tipPad] { tapFace(tipPad(), "C"); },
+                       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "C"},
+                       [] { return std::vector<ui::View*>(); },
+                       {"x", "-", "+", "*", "/", "%", "(", " ", "=", "e", "#", "\u2212"}});
+        out.push_back({"tax dialog", "tax dialog",
+                       [this, tipView] {
+                           open(kModuleTip);
+                           if (!tipView()->taxDialog() || tipView()->taxDialog()->view()->isHidden()) {
+                               ASSERT_TRUE(host->tap(tipView()->taxButton()));
+                               host->finishAnimations();
+                               settle();
+                           }
+                       },
+                       tipPad, [this, tipPad] { tapFace(tipPad(), "C"); },
+                       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "C"},
+                       [] { return std::vector<ui::View*>(); },
+                       {"x", "-", "+", "*", "/", "%", "(", " ", "=", "e", "#", "\u2212"}});
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
+    const char* trialsText = std::getenv("ZORVEX_TYPED_TAPPED_TRIALS");
+    const char* seedText = std::getenv("ZORVEX_TYPED_TAPPED_SEED");
+    const int trials = trialsText ? std::atoi(trialsText) : 10;
+    std::mt19937 random(seedText ? static_cast<unsigned>(std::atoi(seedText)) : 20261216u);
+    const std::vector<FaceTableRow> table = ReadFaceTable(kFinanceFaceSection, false);
+    ASSERT_FALSE(table.empty()) << "no face table in docs/keyboard.md";
+    const auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    // The keys a refused key holds back: not Backspace, which takes it
+    // back, nor Escape, which clears or leaves.
+    const auto heldBack = [](const FaceTypedKey& k) { return k.key != ui::Key::Escape && k.key != ui::Key::Backspace; };
+
+    // A trial: a run of taps (faces, and boxes on the forms), then one of:
+    // a face's typed key against a tap on it, a character no face stands
+    // for and a typed key held behind it, or Alt+Left against the back
+    // control (after CALC: the result sheet's).
+    enum class Kind { Face, Held, Back, BackAfterCalc };
+    struct Trial {
+        Kind kind;
+        std::vector<std::pair<bool, size_t>> prefix;  // (a box?, which)
+        const FaceTableRow* row = nullptr;
+        const FaceTypedKey* key = nullptr;
+        std::string refused;
+    };
+
+    startIn(1);
+    FacesTrialCounts counts;
+    std::vector<std::string> findings;
+    for (FacePage& p : facePages()) {
+        SCOPED_TRACE(p.name);
+        p.open();
+        if (HasFatalFailure()) return;
+        ui::View* pad = p.pad();
+        ASSERT_NE(pad, nullptr);
+        // The faces the pad shows, each with its typed keys.
+        std::vector<const FaceTableRow*> rows;
+        for (const FaceTableRow& row : table)
+            if (row.pages.count(p.table) && !row.typed.empty() && ShownLabelled(*pad, row.face)) rows.push_back(&row);
+        ASSERT_FALSE(rows.empty()) << "no face of the table on the pad";
+        const bool sheets = p.name == "loan form" || p.name == "mortgage form";
+        // First every face's every typed key after the start, each also held
+        // behind a refused character, and the back key; then random runs.
+        // A key held back is tried after digits, where a clear would show.
+        std::vector<std::pair<bool, size_t>> digits;
+        for (const char* face : {"1", "2"})
+            for (size_t i = 0; i < p.prefixFaces.size(); ++i)
+                if (p.prefixFaces[i] == face) digits.push_back({false, i});
+        std::vector<Trial> plan;
+        for (const FaceTableRow* row : rows)
+            for (const FaceTypedKey& key : row->typed) {
+                plan.push_back({Kind::Face, {}, row, &key, ""});
+                if (!p.refused.empty() && heldBack(key))
+                    plan.push_back({Kind::Held, digits, row, &key, p.refused[pick(p.refused.size())]});
+            }
+        plan.push_back({Kind::Back, {}, nullptr, nullptr, ""});
+        if (sheets) plan.push_back({Kind::BackAfterCalc, {}, nullptr, nullptr, ""});
+        for (int t = 0; t < trials; ++t) {
+            Trial trial;
+            const int length = std::uniform_int_distribution<int>(0, 6)(random);
+            for (int i = 0; i < length; ++i) {
+                const size_t boxes = p.boxes().size();
+                const bool box = boxes > 0 && pick(4) == 0;
+                trial.prefix.push_back({box, box ? pick(boxes) : pick(p.prefixFaces.size())});
+            }
+            const double kind = std::uniform_real_distribution<double>(0, 1)(random);
+            trial.row = rows[pick(rows.size())];
+            trial.key = &trial.row->typed[pick(trial.row->typed.size())];
+            trial.kind = kind < 0.1 ? (sheets && kind < 0.05 ? Kind::BackAfterCalc : Kind::Back)
+                         : kind < 0.3 && !p.refused.empty() && heldBack(*trial.key) ? Kind::Held
+                                                                                     : Kind::Face;
+            if (trial.kind == Kind::Held) trial.refused = p.refused[pick(p.refused.size())];
+            plan.push_back(trial);
+        }
+        for (const Trial& trial : plan) {
+            ++counts.trials;
+            std::string where = p.name + " after";
+            for (const auto& [box, which] : trial.prefix)
+                where += box ? " [box " + std::to_string(which + 1) + "]" : " [" + p.prefixFaces[which] + "]";
+            const auto replay = [&] {
+                p.open();
+                p.startAlike();
+                for (const auto& [box, which] : trial.prefix) {
+                    if (box) {
+                        host->tap(p.boxes()[which]);
+                        host->advance(0.05);
+                    } else {
+                        tapFace(p.pad(), p.prefixFaces[which]);
+                    }
+                }
+                if (trial.kind == Kind::BackAfterCalc) {
+                    // Inputs the form takes (1 in every box), worked out:
+                    // the result sheet slides in.
+                    for (ui::View* box : p.boxes()) {
+                        host->tap(box);
+                        tapFace(p.pad(), "1");
+                    }
+                    tapFace(p.pad(), "CALC");
+                    host->advance(0.5);
+                    host->finishAnimations();
+                }
+            };
+            if (trial.kind == Kind::Back || trial.kind == Kind::BackAfterCalc) {
+                ++counts.backKeys;
+                if (trial.kind == Kind::BackAfterCalc) where += " [CALC]";
+                replay();
+                const std::string before = screenShown();
+                // The back control in front: a result sheet's, else the screen's.
+                const auto back = [&]() -> ui::View* {
+                    ScheduleResultView* sheet =
+                        p.name == "loan form"       ? static_cast<ScheduleResultView*>(finance().loanView()->resultView())
+                        : p.name == "mortgage form" ? static_cast<ScheduleResultView*>(finance().mortView()->resultView())
+                                                    : nullptr;
+                    if (sheet && sheet->window())
+                        return sheet->navigationBar()->topItem()->leftBarButtonItem()->customView().get();
+                    return p.backControl();
+                };
+                const bool hasBack = back() != nullptr;
+                host->pressKey(ui::Key::Left, ui::kModAlt);
+                host->advance(0.1);
+                host->finishAnimations();
+                settle();
+                const std::string byKey = screenShown();
+                if (!hasBack) {
+                    if (byKey != before) findings.push_back(where + ": Alt+Left changed a screen with no way back");
+                    continue;
+                }
+                replay();
+                if (screenShown() != before) {
+                    findings.push_back(where + ": the two runs did not start alike (back)");
+                    continue;
+                }
+                host->tap(back());
+                host->advance(0.1);
+                host->finishAnimations();
+                settle();
+                if (screenShown() != byKey) findings.push_back(where + ": Alt+Left leaves otherwise than the back control");
+                continue;
+            }
+            if (trial.kind == Kind::Held) {
+                // A character no face stands for: refused, nothing changed,
+                // and a typed key and Tab after it held until Backspace.
+                replay();
+                const std::string before = screenShown();
+                type({trial.refused, std::nullopt});
+                ++counts.refused;
+                const std::string c = "\"" + trial.refused + "\"";
+                if (!refusalShown()) findings.push_back(where + ": " + c + " not refused (" + typingLine() + ")");
+                if (screenShown() != before) findings.push_back(where + ": " + c + " changed the screen");
+                ++counts.held;
+                type(*trial.key);
+                host->pressKey(ui::Key::Tab);
+                host->advance(0.05);
+                if (!refusalShown() || screenShown() != before)
+                    findings.push_back(where + ", " + c + ": " + trial.key->name() + " or Tab ran past the refused key");
+                host->pressKey(ui::Key::Backspace);
+                host->advance(0.05);
+                if (refusalShown() || screenShown() != before)
+                    findings.push_back(where + ", " + c + ": Backspace did not take the refused key back");
+                continue;
+            }
+            const FaceTableRow& row = *trial.row;
+            const FaceTypedKey& key = *trial.key;
+            const std::string what = where + ", " + key.name() + " for [" + row.face + "]";
+            ++counts.perFace[row.face];
+            // Tapped.
+            replay();
+            const std::string start = screenShown();
+            if (!tapFace(p.pad(), row.face)) {
+                findings.push_back(what + ": no key with that face to tap");
+                continue;
+            }
+            const std::string tapped = screenShown();
+            // Typed, from the same start.
+            replay();
+            if (screenShown() != start) {
+                findings.push_back(what + ": the two runs did not start alike");
+                continue;
+            }
+            type(key);
+            ++counts.faces;
+            if (screenShown() != tapped) findings.push_back(what + ": typed shows otherwise than tapped");
+        }
+    }
+    counts.findings = static_cast<int>(findings.size());
+    std::cout << "trials " << counts.trials << ", faces typed " << counts.faces << ", characters with no face "
+              << counts.refused << ", keys held behind them " << counts.held << ", back keys " << counts.backKeys
+              << ", findings " << counts.findings << "\n";
+    for (const auto& [face, n] : counts.perFace) std::cout << "  face " << face << " " << n << "\n";
+    EXPECT_GT(counts.faces, 0);
+    EXPECT_GT(counts.refused, 0);
+    EXPECT_GT(counts.held, 0);
+    EXPECT_GT(counts.backKeys, 0);
+    std::string listed;
+    for (const std::string& f : findings) listed += "  " + f + "\n";
+    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << listed;
 }

@@ -24,7 +24,8 @@ with the control's. A page a start shows again by itself (the tour's
 steps would switch the mode back) is not taken again: its result is asked
 for at the second start, and the rounds must keep it on the page.
 What the changes are comes from the dump the tour wrote at the journey's end
-(see CHANGES); a journey whose screen offers none is listed, not tested. A journey that
+(see changes()); a panel that takes its values by OK has its OK tapped after
+them. A journey whose screen offers none is listed, not tested. A journey that
 cannot be taken again after its changes (they led where it does not start
 from) is listed as unreplayable when its control cannot take it either.
 
@@ -70,6 +71,10 @@ WHEELS = ("ui::PickerView::Wheel",)
 PICKS = ("PeriodChoiceButton",)
 # A list row's delete button (a system's rows on the equation solver).
 DELETES = ("(anonymous namespace)::RowDeleteButton",)
+# The button of a panel that takes what was set on it (the tip's tax
+# dialog keeps its rate and its switch only by OK): tapped after the other
+# changes, as a user who wants them kept does.
+CONFIRMS = (("ui::Button", '"OK"'),)
 ROWS = ("ui::TableViewCell", "UCTableViewCell")
 # Lists that scroll their content: a child's place is in the content, which
 # starts at the top, except a pager's, which shows the child it is turned to.
@@ -200,6 +205,9 @@ def changes(dump):
     if len(deletes) > 1:
         cls, x, y, w, h, rest = max(deletes, key=lambda v: v[2])
         made.append(("delete", [f"tap {fmt(x + w / 2)} {fmt(y + h / 2)}", "wait 0.5"]))
+    for cls, x, y, w, h, rest in shown_views:
+        if (cls, rest.strip()) in CONFIRMS:
+            made.append(("confirm", [f"tap {fmt(x + w / 2)} {fmt(y + h / 2)}", "wait 0.5"]))
     rows = [v for v in shown_views if v[0] in ROWS]
     if rows:
         cls, x, y, w, h, rest = rows[min(1, len(rows) - 1)]

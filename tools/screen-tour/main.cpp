@@ -35,6 +35,7 @@
 #include "break_points.h"
 #include "contact_sheet.h"
 #include "drawn_checks.h"
+#include "note_checks.h"
 #include "english_words.h"
 #include "foundation/file_system.h"
 #include "graphics/bitmap.h"
@@ -190,6 +191,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     bool flagged = false;
     std::vector<Finding> found = tour::CheckScreen(app.host().window(), frame);
     for (Finding& f : tour::CheckDrawing(app.host().window())) found.push_back(std::move(f));
+    for (Finding& f : tour::NotesOverControls(app.host().window())) found.push_back(std::move(f));
     // Word by word, whatever pack or code a German screen's text came from.
     if (v.language == "German")
         for (Finding& f : tour::EnglishWords(app.host().window())) found.push_back(std::move(f));

@@ -503,6 +503,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::OffPlate: return "off-plate";
     case FindingKind::Sliver: return "sliver";
     case FindingKind::KeysBehind: return "keys-behind";
+    case FindingKind::NoteOverControl: return "note-over-control";
     }
     return "?";
 }

@@ -56,6 +56,8 @@ enum class FindingKind {
     OffPlate,        // a button's title past the opaque shape of its picture
     Sliver,          // a list whose visible part ends in under a third of a row
     KeysBehind,      // keys typed over a covered page changed what the user cannot see
+    // Found by note_checks.h.
+    NoteOverControl,  // the line that refuses a typed key over a control that takes taps
 };
 
 const char* FindingKindName(FindingKind kind);

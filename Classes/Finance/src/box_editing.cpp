@@ -48,6 +48,8 @@ std::string EditBoxText(std::string_view text, std::string_view key, int maxWhol
     return next;
 }
 
+bool HoldsAllDigits(std::string_view text) { return digitCount(text) >= kMaxBoxDigits; }
+
 double BoxValue(std::string_view text) {
     const std::string s(text);
     char* end = nullptr;

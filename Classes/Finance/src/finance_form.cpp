@@ -7,6 +7,7 @@
 #include "foundation/image.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
+#include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/led/clipboard_text.h"
 #include "shell/audio_fx.h"
@@ -21,6 +22,7 @@
 #include "ui/image_loading.h"
 #include "ui/label.h"
 #include "ui/pasteboard.h"
+#include "ui/typing_note.h"
 #include "ui/window.h"
 
 namespace {
@@ -150,20 +152,32 @@ bool FinanceFormView::keyDown(const ui::KeyPress& key) {
         escape();
         return true;
     }
+    // The form's own keys act in order with the keys typed before them, and
+    // wait, as those do, behind a typed key the pad refused: what is worked
+    // out or moved to never leaves that key out.
+    const auto inOrder = [this](std::function<void()> action, bool heldBack) {
+        std::weak_ptr<ui::View> weak = weak_from_this();
+        auto step = [weak, action = std::move(action)] {
+            if (auto self = weak.lock(); self && self->window()) action();
+        };
+        if (m_pKeyboard) m_pKeyboard->actInOrder(std::move(step), heldBack);
+        else step();
+    };
     // Return (and the keypad's Enter) is the pad's CALC key; Tab and Down go
     // to the next box, Shift+Tab and Up to the one before, as in any form.
     if (key.key == ui::Key::Return && (key.modifiers & ~ui::kModShift) == 0) {
-        calculateKey();
+        inOrder([this] { calculateKey(); }, true);
         return true;
     }
     if ((key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) ||
         ((key.key == ui::Key::Down || key.key == ui::Key::Up) && key.modifiers == 0)) {
         const bool back = key.key == ui::Key::Up || (key.key == ui::Key::Tab && (key.modifiers & ui::kModShift));
-        focusNextBox(back ? -1 : 1);
+        inOrder([this, back] { focusNextBox(back ? -1 : 1); }, true);
         return true;
     }
     if (key.key == ui::Key::Copy || key.key == ui::Key::Paste) {
-        clipboardKey(key.key == ui::Key::Copy);
+        const bool copy = key.key == ui::Key::Copy;
+        inOrder([this, copy] { clipboardKey(copy); }, !copy);
         return true;
     }
     // The pad takes the keys it has; the rest go up from the form, never
@@ -172,14 +186,23 @@ bool FinanceFormView::keyDown(const ui::KeyPress& key) {
     return ui::View::keyDown(key);
 }
 
+bool FinanceFormView::handleAction(std::string_view action, ui::Control* sender) {
+    if (action != ui::kGoBackAction) return ui::View::handleAction(action, sender);
+    goBackView();
+    return true;
+}
+
 void FinanceFormView::clipboardKey(bool copy) {
     if (!curFocusBox_) return;
     if (copy) {
         // The box's value as the calculator pages copy one: it pastes back
-        // here, into another box and on those pages.
-        CopyCalculatorText(internalText(*curFocusBox_), _currOutputMode);
+        // here, into another box and on those pages. Right after CALC that
+        // is the answer, wherever the caret stands.
+        UITextBox* box = answerBox_ ? answerBox_ : curFocusBox_;
+        CopyCalculatorText(internalText(*box), _currOutputMode);
         return;
     }
+    answerBox_ = nullptr;
     const std::string read = PastedCalculatorText(ui::Pasteboard::general().string().value_or(std::string()), _currOutputMode);
     if (finance::IsBoxText(read)) {
         setInternalText(*curFocusBox_, read);
@@ -205,18 +228,32 @@ double FinanceFormView::boxValue(const UITextBox& box) const { return finance::B
 
 void FinanceFormView::didPressKey(ZRKeyboard*, int code) {
     switch (code) {
-        case 17: typeKey("C"); return;
-        case 22: typeKey("."); return;
-        case 23: typeKey("-"); return;
-        case 54: typeKey("D"); return;
-        case 231: calculateKey(); return;
+        case KeyCode::KeyClear: typeKey("C"); return;
+        case KeyCode::KeyPoint: typeKey("."); return;
+        // The pad's (−) key, and a typed minus: the sign of the value.
+        case KeyCode::KeyNegative:
+        case KeyCode::KeyMinus: typeKey("-"); return;
+        case KeyCode::KeyDelete: typeKey("D"); return;
+        // CALC, and a typed line end or "=".
+        case KeyCode::KeyFormCalculate:
+        case KeyCode::KeyEquals: calculateKey(); return;
         default:
-            if (code >= 0 && code <= 9) typeKey(std::to_string(code));
+            if (code >= KeyCode::KeyDigit0 && code <= KeyCode::KeyDigit9) typeKey(std::to_string(code));
     }
+}
+
+bool FinanceFormView::takesTypedCode(ZRKeyboard* keyboard, int code) {
+    return code == KeyCode::KeyMinus || ZRKeyboardDelegate::takesTypedCode(keyboard, code);
+}
+
+std::string FinanceFormView::whyTypedCodeChangedNothing(ZRKeyboard*, int code) {
+    if (code < KeyCode::KeyDigit0 || code > KeyCode::KeyDigit9 || !lastDigitDidNotFit_) return {};
+    return LanguageManager::shared().getText("kTyped_BoxFull", "Keyboard", "This box is full: no more digits fit in it");
 }
 
 void FinanceFormView::typeKey(const std::string& key) {
     if (!curFocusBox_) return;
+    answerBox_ = nullptr;
     const std::string before = internalText(*curFocusBox_);
     // A box just focused shows its value highlighted: as in a desktop field,
     // the first digit or point types a new value over it (with the sign a
@@ -228,6 +265,8 @@ void FinanceFormView::typeKey(const std::string& key) {
     if (key == "-") typedSign_ = typedSign_.empty() ? "-" : "";
     else valueHighlighted_ = false;
     const std::string after = finance::EditBoxText(from, key, maxWholeForBox(curFocusBox_));
+    const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+    lastDigitDidNotFit_ = digit && after == from && finance::HoldsAllDigits(from);
     if (after != before) {
         setInternalText(*curFocusBox_, after);
         keepChange();
@@ -250,6 +289,7 @@ void FinanceFormView::selectTextBox(UITextBox* box) {
     for (UITextBox* other : allBoxes())
         if (other && other != box) other->killFocus();
     curFocusBox_ = box;
+    answerBox_ = nullptr;
     valueHighlighted_ = true;
     typedSign_.clear();
     if (box) box->setValueHighlighted(true);

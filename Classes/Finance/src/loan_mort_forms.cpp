@@ -44,6 +44,8 @@ void ScheduleFormView<Result>::showResult(const char* animationKey) {
     if (!parent || !resultView_) return;
     if (resultView_->superview() != parent) parent->addSubview(resultView_);
     parent->bringSubviewToFront(resultView_.get());
+    // The sheet in front takes the desktop's keys (its copy, its way back).
+    resultView_->becomeFirstResponder();
     ui::Transition push;
     push.type = ui::TransitionType::Push;
     push.subtype = ui::TransitionSubtype::FromRight;
@@ -71,6 +73,8 @@ void ScheduleFormView<Result>::closeCalResultView() {
     if (!resultView_) return;
     resultView_->removeFromSuperview();
     resultView_.reset();
+    // The keys come back to the form.
+    if (window()) becomeFirstResponder();
 }
 
 template <class Result>

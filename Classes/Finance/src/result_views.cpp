@@ -11,7 +11,9 @@
 #include "shell_ui/window_pages.h"
 #include "ui/bar_button_item.h"
 #include "ui/image_loading.h"
+#include "ui/pasteboard.h"
 #include "ui/table_view_cell.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -167,6 +169,42 @@ std::shared_ptr<ui::TableViewCell> ScheduleResultView::cellForRowAtIndexPath(ui:
     }
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;
+}
+
+bool ScheduleResultView::keyDown(const ui::KeyPress& key) {
+    if (key.key == ui::Key::Copy) {
+        ui::Pasteboard::general().setString(copiedText());
+        return true;
+    }
+    if (key.key == ui::Key::Escape && key.modifiers == 0) {
+        goBackView();
+        return true;
+    }
+    return ui::View::keyDown(key);
+}
+
+bool ScheduleResultView::handleAction(std::string_view action, ui::Control* sender) {
+    if (action != ui::kGoBackAction) return ui::View::handleAction(action, sender);
+    goBackView();
+    return true;
+}
+
+std::string ScheduleResultView::copiedText() {
+    buildContentIfNeeded();
+    const int mode = outputModeNow();
+    std::string out;
+    for (const std::string& line : summary_)
+        if (!line.empty()) out += line + "\n";
+    const auto columns = [](const finance::ColumnTexts& texts, auto shown) {
+        std::string line;
+        for (size_t i = 0; i < texts.size(); ++i) line += (i ? "\t" : "") + shown(texts[i]);
+        return line + "\n";
+    };
+    out += "\n" + columns(headerTexts(), [](const std::string& t) { return t; });
+    for (const finance::ScheduleRowTexts& row : rows_)
+        out += columns(shownRow(row.table),
+                       [mode](const std::string& t) { return stringByAddingSeperator(t, mode, SettingCode::kBaseDecimal); });
+    return out;
 }
 
 std::string ScheduleResultView::mailBody() {

@@ -23,7 +23,10 @@ std::string styleRules() {
         // Header and cells small enough that five columns of amounts fit a
         // phone's mail sheet; the header words may wrap.
         {".th5", "\t", "{font-family:" + f + "; font-size:9pt; font-weight:bold; color: #FFFFFF; text-align:center; background-color: #557b9e; padding: 2px}"},
-        {".ctq td", "\t", "{font-family:" + f + "; font-size:9pt; padding: 1px}"},
+        // Each cell ruled off, so that two neighbouring amounts never read
+        // as one ("1,000.005.83"); no wider, so that a trillion's table
+        // still shows its type at a readable size.
+        {".ctq td", "\t", "{font-family:" + f + "; font-size:9pt; padding: 1px; border: 1px solid #00357b}"},
         {".summary", "\t", "{font-family:" + f + "; font-size:11pt}"},
         {".th3", "\t", "{font-family:" + f + "; font-size:12pt; font-weight:normal; color: #FFFFFF; text-align:center; background-color: #557b9e;  BORDER-BOTTOM-WIDTH: 1px}"},
         {".thB", "\t", "{font-family:" + f + "; font-size:8pt; font-weight:normal; color: #FFFFFF; text-align:center; background-color: #809dba;  BORDER-TOP-WIDTH: 1px; BORDER-RIGHT-WIDTH: 1px; BORDER-LEFT-WIDTH: 1px}"},

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "finance/box_editing.h"
 #include "finance/finance_text.h"
+#include "finance/repayment.h"
 #include "foundation/image.h"
 #include "shell/language_manager.h"
 #include "shell/shell_services.h"
@@ -178,14 +179,20 @@ void TVMView::calculate() {
     const int error = calCore_.GetError();
     if (error != 0) {
         // The box keeps its value: 0 is no answer to an unsolvable problem.
+        // A payment that never covers the interest says so, as the loan
+        // form does, rather than only that the parameters are invalid.
         auto& texts = LanguageManager::shared();
-        alertPresenter().showAlert(
-            AlertRequest::simple(texts.getText("kError", "More"), EngineErrorInLanguage(ErrorText(error)), texts.getText("kOK", "More")));
+        const std::string message = target_ == kNPER && finance::PaymentNeverCoversInterest(v[kRATE], v[kPV], v[kPMT], v[kPPY], b != 0)
+                                        ? texts.getText("kZR_Finance_LOAN_NeverRepaid", "Finance")
+                                        : EngineErrorInLanguage(ErrorText(error));
+        alertPresenter().showAlert(AlertRequest::simple(texts.getText("kError", "More"), message, texts.getText("kOK", "More")));
         return;
     }
     result = ZorvexCore::RoundTo(result, digits);
     m_db[static_cast<size_t>(target_)] = result;
-    setInternalText(*boxes_[static_cast<size_t>(target_)], finance::FixedText(result, target_ == kRATE ? 3 : 2));
+    UITextBox* answer = boxes_[static_cast<size_t>(target_)].get();
+    setInternalText(*answer, finance::FixedText(result, target_ == kRATE ? 3 : 2));
+    showAnswerIn(answer);
     keepChange();
 }
 

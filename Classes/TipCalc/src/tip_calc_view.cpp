@@ -92,6 +92,13 @@ std::string ZRTipCalcView::fixTextDisplay(const std::string& text) {
     return stringByAddingSeperator(text, outputMode(), SettingCode::kBaseDecimal);
 }
 
+void ZRTipCalcView::showTaxButtonWord() {
+    // The button's picture holds its word: the language pack names it.
+    const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
+    m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
+    ui::SetAccessibilityName(*m_pBtnShowTaxView, tipText("kTax", "Tax"));
+}
+
 std::string ZRTipCalcView::taxCaptionText() const {
     return tipText("kTax", "Tax") + " (" + fixTextDisplay(TaxRateText(taxRate())) + "%)";
 }
@@ -121,10 +128,7 @@ void ZRTipCalcView::initViews() {
         label->setMinimumFontSize(kResultFontFloor);
 
     m_pBtnShowTaxView = ui::Button::create(ui::ButtonType::Custom, {264, 170, 50, 60});
-    // The button's picture holds its word: the language pack names it.
-    const std::string taxPicture = tipText("kImg_Tip_Tax", "images/TipCalc/Tax_btn.png");
-    m_pBtnShowTaxView->setImage(bundleImage(taxPicture.c_str()), ui::kControlStateNormal);
-    ui::SetAccessibilityName(*m_pBtnShowTaxView, tipText("kTax", "Tax"));
+    showTaxButtonWord();
     m_pBtnShowTaxView->addTarget(this, [this](ui::Control&, const ui::Event*) { onShowTaxView(); },
                                  ui::kControlEventTouchUpInside);
     addSubview(m_pBtnShowTaxView);
@@ -224,6 +228,9 @@ void ZRTipCalcView::initButtons() {
     const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{480, 40};
     const double gw = static_cast<int>(glyphSheet.width / 12);
     static constexpr int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11};
+    // The glyphs' faces: each key is named by the face its picture shows,
+    // for a screen reader, a script and the dump.
+    static constexpr const char* kFaces[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "C"};
     for (int i = 0; i < 12; ++i) {
         const int column = i == 11 ? 1 : 0;
         auto key = ui::Button::create(ui::ButtonType::Custom, {w * (i % 3) + 2, h * (i / 3) + 5, w, h});
@@ -233,6 +240,7 @@ void ZRTipCalcView::initButtons() {
             key->setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
                           ui::kControlStateNormal);
         key->setAdjustsImageWhenHighlighted(false);
+        ui::SetAccessibilityName(*key, kFaces[i]);
         key->addTarget(this, [this, i](ui::Control&, const ui::Event*) {
             if (typingNote_) typingNote_->end();  // a finger on the pad goes on from what it sees
             if (KeySoundOn) PlayKeyClickSound();
@@ -312,7 +320,10 @@ int padIndexOfTypedCharacter(char c, int mode) {
 
 ui::TypingNote& ZRTipCalcView::typingNote() {
     if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
-    if (m_pBottomView) typingNote_->placeAbove(*m_pBottomView);
+    // Clear of the amount the keys type into: the bill, or the tax rate
+    // while the tax dialog is up.
+    ui::View* typedInto = taxDialogShown() ? static_cast<ui::View*>(m_pTaxViewCtrl->rateLabel()) : m_pBillAmountValue.get();
+    if (m_pBottomView) typingNote_->placeAbove(*m_pBottomView, typedInto);
     return *typingNote_;
 }
 
@@ -360,10 +371,17 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
     if (typingNote_) typingNote_->endNote();
     // Backspace takes back a refused key (it was never entered); Escape
-    // clears as well.
+    // clears as well. Delete, the pad's clear too, waits behind the
+    // refused key as the typed keys do.
     if (isHoldingTypedKeys() && key.modifiers == 0 && (key.key == ui::Key::Backspace || key.key == ui::Key::Escape)) {
         typingNote_->end();
         if (key.key == ui::Key::Backspace) return true;
+    }
+    if (isHoldingTypedKeys() && key.key == ui::Key::Delete) {
+        PlayErrorSound();
+        typingNote().refuse(typingNote().reason(),
+                            LanguageManager::shared().getText("kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+        return true;
     }
     // Backspace takes back the last character typed, of the bill or of the
     // tax dialog's rate, as the pad has no key of its own for it.
@@ -474,6 +492,7 @@ void ZRTipCalcView::updateLanguage() {
     if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTipHeadingTag))) heading->setText(tipText("kTip", "Tip"));
     if (auto* heading = dynamic_cast<ui::Label*>(viewWithTag(kTotalHeadingTag)))
         heading->setText(tipText("kGrandtotal", "Grand Total"));
+    showTaxButtonWord();  // its picture's word, as a start in the new language shows it
     if (m_pTaxViewCtrl) m_pTaxViewCtrl->updateLanguage();
 }
 

@@ -68,6 +68,12 @@ public:
     virtual bool takesTypedCode(ZRKeyboard* keyboard, int keyCode);
     // A typed blank where the pad has no space key: true when taken.
     virtual bool didTypeBlank(ZRKeyboard* keyboard) { return (void)keyboard, false; }
+    // Why a typed key that reached the owner as `keyCode` changed nothing on
+    // the page (a digit on a full box), for the line over the pad; empty
+    // says the general "changes nothing here".
+    virtual std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) {
+        return (void)keyboard, (void)keyCode, std::string();
+    }
     // The desktop keyboard's editing keys (Backspace, Delete, Home, End, Up,
     // Down) for an owner with a caret of its own. When takesEditingKey says
     // yes, the key reaches didPressEditingKey, in order with the typed keys;
@@ -206,6 +212,11 @@ public:
     // as if it had not been typed. Owners call it with their own reason.
     void refuseTyped(const std::string& reason);
     bool isHoldingTypedKeys() const { return typingNote_ && typingNote_->isHolding(); }
+    // A key of the owner's own (its Return, Tab, paste) run in order with
+    // the typed keys before it, in a later turn of the run loop; while typed
+    // keys are held it is refused as they are, unless it changes nothing
+    // (`heldBack` false: a copy).
+    void actInOrder(std::function<void()> action, bool heldBack = true);
     // A typed key that was taken but changes nothing on the display (a
     // second blank in the data editor): the line says why, until the next
     // key, and holds nothing back.
@@ -281,7 +292,7 @@ private:
     // What the page around the pad shows (its views' accessibility names
     // and values), to tell whether a typed key changed anything.
     std::string shownAround() const;
-    void noteIfUnchanged(const std::string& before, const std::string& shown);
+    void noteIfUnchanged(const std::string& before, const std::string& shown, int code = -1);
     // The held keys are let go: the refusal line goes.
     void endRefusal();
     // A typed key arrives: a note from the key before it goes.

@@ -455,22 +455,27 @@ NavigationBar* frontBarIn(View& view, const Window& window) {
     return bar && showsInWindow(*bar, window) ? bar : nullptr;
 }
 
-// The navigation controller whose bar the front-most screen shows, or null
-// when that screen has none (a pop-over, a panel, a page with no bar).
-NavigationController* frontNavigation(Window& window) {
+// The front-most screen on the window (its view), or null while an alert
+// or an action sheet is up.
+View* frontScreen(Window& window) {
     if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == &window) return nullptr;
     if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == &window) return nullptr;
     const View* keyboard = Keyboard::visibleView(window);
     const std::vector<std::shared_ptr<View>> front = window.subviews();
-    for (auto it = front.rbegin(); it != front.rend(); ++it) {
-        View& view = **it;
-        if (&view == keyboard || !takesEvents(view, window)) continue;
-        NavigationBar* bar = frontBarIn(view, window);
-        for (Responder* r = bar; r; r = r->nextResponder())
-            if (auto* nav = dynamic_cast<NavigationController*>(r)) return nav;
-        return nullptr;  // only the screen in front is the one to leave
-    }
+    for (auto it = front.rbegin(); it != front.rend(); ++it)
+        if (it->get() != keyboard && takesEvents(**it, window)) return it->get();
     return nullptr;
+}
+
+// The navigation controller whose bar the front-most screen shows, or null
+// when that screen has none (a pop-over, a panel, a page with no bar).
+NavigationController* frontNavigation(Window& window) {
+    View* view = frontScreen(window);
+    if (!view) return nullptr;
+    NavigationBar* bar = frontBarIn(*view, window);
+    for (Responder* r = bar; r; r = r->nextResponder())
+        if (auto* nav = dynamic_cast<NavigationController*>(r)) return nav;
+    return nullptr;  // only the screen in front is the one to leave
 }
 
 // The alert in front of this window, if one is: it takes every key until it
@@ -530,6 +535,7 @@ bool Window::sendKey(const KeyPress& key) {
     // the key reaches no field or pad as a plain Left.
     if (isBackKey(key)) {
         if (NavigationController* nav = frontNavigation(*this)) nav->goBack();
+        else if (View* screen = frontScreen(*this)) screen->handleAction(kGoBackAction, nullptr);
         return true;
     }
     // A hidden first responder keeps its place for when it shows again, but

@@ -20,6 +20,9 @@ inline constexpr int kMaxBoxDigits = 15;
 // which is `text` itself when the key changes nothing.
 std::string EditBoxText(std::string_view text, std::string_view key, int maxWhole = 0);
 
+// Whether the text holds kMaxBoxDigits digits: a digit more does not fit.
+bool HoldsAllDigits(std::string_view text);
+
 // The double value of an internal text; anything unreadable is 0.
 double BoxValue(std::string_view text);
 

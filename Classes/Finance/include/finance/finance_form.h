@@ -58,9 +58,14 @@ public:
     bool keyDown(const ui::KeyPress& key) override;
     // Escape: closes what is on top (the form, or its result).
     virtual void escape() { goBackView(); }
+    // Alt+Left, the desktop's back key: what the back control does.
+    bool handleAction(std::string_view action, ui::Control* sender) override;
 
     // ---- typing ----
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // A typed "-" (or the desktop's minus sign) is the pad's sign key.
+    bool takesTypedCode(ZRKeyboard* keyboard, int keyCode) override;
+    std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) override;
     // "D" delete, "C" clear, "." point, "-" sign, or a digit.
     virtual void typeKey(const std::string& key);
     // The pad's calculate key.
@@ -70,8 +75,10 @@ public:
     void focusNextBox(int step);
 
     UITextBox* focusedBox() const { return curFocusBox_; }
-    // Ctrl+C copies the focused box's value; Ctrl+V puts a pasted number in
-    // it, and says so when the paste is no number a box holds.
+    // Ctrl+C copies the answer just worked out (until a key or a tap acts
+    // on the boxes), else the focused box's value; Ctrl+V puts a pasted
+    // number in the focused box, and says so when the paste is no number a
+    // box holds.
     void clipboardKey(bool copy);
     ZRKeyboard* keyboard() const { return m_pKeyboard.get(); }
     ui::NavigationBar* navigationBar() const { return navbar_.get(); }
@@ -111,10 +118,18 @@ protected:
     std::shared_ptr<ui::NavigationItem> item_;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
     UITextBox* curFocusBox_ = nullptr;
+    // The answer a calculation just wrote into its box: what Ctrl+C copies
+    // until a key or a tap acts on the boxes.
+    void showAnswerIn(UITextBox* box) { answerBox_ = box; }
+
     // The focused box's value is highlighted until a key acts on it; the
     // sign typed while it is ("-" or none) goes before the new value.
     bool valueHighlighted_ = false;
     std::string typedSign_;
+    UITextBox* answerBox_ = nullptr;
+    // Why the last digit typed changed nothing (the box holds no more
+    // digits), for the line over the pad.
+    bool lastDigitDidNotFit_ = false;
     int _currOutputMode = 1;
 
 private:

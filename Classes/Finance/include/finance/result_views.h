@@ -37,6 +37,17 @@ public:
     // Posts the view's back notification.
     virtual void goBackView() = 0;
 
+    // ---- desktop keys: the sheet takes them while it is in front ----
+    bool canBecomeFirstResponder() const override { return true; }
+    // Ctrl+C copies the results as shown; Escape goes back.
+    bool keyDown(const ui::KeyPress& key) override;
+    // Alt+Left, the desktop's back key: what the back control does.
+    bool handleAction(std::string_view action, ui::Control* sender) override;
+    // The results as shown, as text: the summary's lines, then the table's
+    // header and rows, their columns parted by tabs (as a spreadsheet
+    // takes them), numbers with the number format's marks.
+    std::string copiedText();
+
     // ---- what is on screen ----
     const std::vector<finance::ScheduleRowTexts>& rows() const { return rows_; }
     // The summary's lines; the fifth is empty unless a loan is left unpaid.

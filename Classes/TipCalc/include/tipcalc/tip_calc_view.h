@@ -85,6 +85,8 @@ private:
     void updateLayout();
     bool taxDialogShown() const;
     std::string taxCaptionText() const;
+    // The tax button's picture and name in the language in force.
+    void showTaxButtonWord();
     void setKeyPressed(int index, bool pressed);
     // The bill's plain text put into the settings and the file written.
     void keepBill(const std::string& plain);

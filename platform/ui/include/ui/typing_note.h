@@ -11,6 +11,7 @@
 //   line->end();                   // Backspace, Escape, a tap
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,16 +36,22 @@ public:
     // Whatever shows goes, and the held keys are let go.
     void end();
     // Laid just above `pad`, in front of what its parent shows there, as
-    // tall as its words need and clear of every control that takes taps:
-    // the keys stay pressable while it shows (a tap on the pad is one way
-    // to go on). Placed again each time it shows, as its words change.
-    void placeAbove(View& pad);
+    // tall as its words need and clear of every control that takes taps and
+    // of the top bar (the way back): the keys stay pressable while it shows
+    // (a tap on the pad is one way to go on). `typedInto`, when given, is
+    // the field the keys type into, which it leaves in sight too. Placed
+    // again each time it shows, as its words change.
+    void placeAbove(View& pad, const View* typedInto = nullptr);
 
-    // The frame in `parent` that a note of `height` takes above
-    // `padFrame`: its bottom on the pad's top, raised over any control
-    // it would cover (`controls`, in the parent's points); at the parent's
-    // top when no clear place is left.
-    static Rect placeFor(const Rect& padFrame, double height, const std::vector<Rect>& controls);
+    // The frame in `parent` that the note takes above `padFrame` (its
+    // height for a width given by `heightFor`), clear of `keepClear` (in
+    // the parent's points): its bottom on the pad's top when that is clear;
+    // else raised over what it would cover, as long as it stays in the
+    // parent; else narrowed, beside what it would cover, to the widest
+    // clear part of the pad's top; and where no clear place is left, just
+    // above the pad as it first stood (never over the top bar).
+    static Rect placeFor(const Rect& padFrame, const std::function<double(double width)>& heightFor,
+                         const std::vector<Rect>& keepClear);
 
     // The dump names it by its class; its words are its label.
     std::string accessibilityLabel() const override { return text(); }
@@ -54,6 +61,7 @@ private:
     void place();
 
     std::weak_ptr<View> pad_;
+    std::weak_ptr<const View> typedInto_;
 
     std::string reason_;
     bool noting_ = false;

@@ -17,6 +17,12 @@ namespace ui {
 
 class ViewController;
 
+// The action Alt+Left (the desktop's back key) sends to the screen in front
+// when no navigation controller owns its bar: a screen laid on the window
+// with a bar of its own (a form, its result sheet) answers it by doing what
+// its back control does.
+inline constexpr std::string_view kGoBackAction = "goBack";
+
 // One finger's change as the host reports it (window points).
 struct TouchInput {
     int identifier = 0;

@@ -1,0 +1,437 @@
+// The finance page's forms (time value of money, loan, mortgage) and their
+// result sheets as a desktop user meets them: keys typed one event a
+// character, the pads and boxes tapped where they show, the answers copied
+// with the desktop's copy key and read from the clipboard. Expectations are
+// worked out by hand beside each case.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "typed_keys_support.h"
+
+#include "finance/finance_controller.h"
+#include "finance/loan_mort_forms.h"
+#include "finance/result_views.h"
+#include "finance/tvm_view.h"
+#include "graphics/drawn_text.h"
+#include "keyboard/key_codes.h"
+#include "services/mail_compose_view_controller.h"
+#include "services/web_view.h"
+#include "shell/mail_composer.h"
+#include "shell_ui/mail_sheet_service.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "ui/drawn_text_log.h"
+#include "ui/navigation_bar.h"
+#include "ui/pasteboard.h"
+#include "ui/typing_note.h"
+
+namespace {
+
+constexpr int kOpenTvmKey = 167;
+constexpr int kOpenMortgageKey = 168;
+constexpr int kOpenLoanKey = 169;
+
+struct FormCase {
+    int openKey;
+    const char* name;
+};
+const FormCase kForms[] = {{kOpenTvmKey, "TVM"}, {kOpenMortgageKey, "mortgage"}, {kOpenLoanKey, "loan"}};
+
+class FinanceFormsAppTest : public TypedKeysFixture {
+protected:
+    void TearDown() override {
+        setMailSheetService(nullptr);
+        TypedKeysFixture::TearDown();
+    }
+    ZRFinanceController& finance() { return *pager().financeController(); }
+    // The form the finance page's key opens, as a finger opens it; null
+    // (and a failure) when none opens.
+    FinanceFormView* openForm(int key) {
+        open(kModuleFinance);
+        tapKeyCode(finance().keyboard(), key, 0.5);
+        FinanceFormView* form = key == kOpenTvmKey        ? static_cast<FinanceFormView*>(finance().tvmView())
+                                : key == kOpenMortgageKey ? static_cast<FinanceFormView*>(finance().mortView())
+                                                          : static_cast<FinanceFormView*>(finance().loanView());
+        if (form && form->window()) return form;
+        ADD_FAILURE() << "no form opened";
+        return nullptr;
+    }
+    // Whatever a case left over the finance page goes (Escape, as often as
+    // it takes).
+    void backToThePage() {
+        for (int i = 0; i < 3; ++i) {
+            while (alerts->press(0)) settle();
+            key(ui::Key::Escape);
+            host->finishAnimations();
+            settle();
+        }
+    }
+    // The box a test types into on each form: the present value, the
+    // mortgage's and the loan's amount.
+    UITextBox* firstAmountBox(int key) {
+        return key == kOpenTvmKey        ? finance().tvmView()->box(TVMView::kPV)
+               : key == kOpenMortgageKey ? finance().mortView()->box(MortCalcView::kAmount)
+                                         : finance().loanView()->box(LoanCalcView::kAmount);
+    }
+    // A box tapped, cleared with the pad's AC and `text` typed into it.
+    void fill(FinanceFormView& form, UITextBox* box, const std::string& text) {
+        ASSERT_TRUE(host->tap(box));
+        tapKeyCode(form.keyboard(), KeyCode::KeyClear);
+        typeKeys(text);
+    }
+    std::string clipboard() { return ui::Pasteboard::general().string().value_or("(nothing)"); }
+    void key(ui::Key k, unsigned modifiers = 0) {
+        host->pressKey(k, modifiers);
+        host->advance(0.1);
+    }
+    ui::TypingNote* note() {
+        return static_cast<ui::TypingNote*>(findShownView(
+            host->window(), [](ui::View& v) { return dynamic_cast<ui::TypingNote*>(&v) != nullptr; }));
+    }
+    static ui::Rect inWindow(const ui::View& v) { return v.convertRect(v.bounds(), nullptr); }
+    static bool overlap(const ui::Rect& a, const ui::Rect& b) {
+        return a.minX() < b.maxX() - 0.5 && b.minX() < a.maxX() - 0.5 && a.minY() < b.maxY() - 0.5 &&
+               b.minY() < a.maxY() - 0.5;
+    }
+};
+
+}  // namespace
+
+// Fault: the forms refused a typed "-" ("“-” is no key of this page") and
+// held every key after it, yet Return still ran CALC on what stood there
+// (an "Invalid parameters" alert over zeros). A typed "-" is the pad's (−):
+// "-5" shows -5. After a refused key ("x") Return, Tab and a paste wait as
+// the typed keys do: nothing is worked out, the focus stays, no alert. Once
+// Backspace takes the key back, Return is CALC again (over -57, which no
+// form takes: the alert).
+TEST_F(FinanceFormsAppTest, ATypedMinusIsTheSignAndNothingRunsPastARefusedKey) {
+    startIn(1);
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.name);
+        FinanceFormView* opened = openForm(f.openKey);
+        ASSERT_NE(opened, nullptr);
+        FinanceFormView& form = *opened;
+        UITextBox* box = firstAmountBox(f.openKey);
+        fill(form, box, "-5");
+        EXPECT_FALSE(refusalShown()) << typingLine();
+        EXPECT_EQ(box->getText(), "-5");
+        typeKeys("7x");
+        ASSERT_TRUE(refusalShown()) << typingLine();
+        const size_t alertsBefore = alerts->shown().size();
+        typeKeys("\n");
+        key(ui::Key::Tab);
+        ui::Pasteboard::general().setString("12");
+        key(ui::Key::Paste, ui::kModControl);
+        EXPECT_TRUE(refusalShown()) << typingLine();
+        EXPECT_EQ(alerts->shown().size(), alertsBefore) << "worked out past the refused key";
+        EXPECT_EQ(form.focusedBox(), box);
+        EXPECT_EQ(box->getText(), "-57");
+        key(ui::Key::Backspace);
+        EXPECT_FALSE(refusalShown()) << typingLine();
+        typeKeys("\n");
+        EXPECT_EQ(alerts->shown().size(), alertsBefore + 1) << "Return is CALC once the refused key is taken back";
+        backToThePage();
+    }
+}
+
+// Fault: Alt+Left, the desktop's back key, did nothing on the forms and on
+// the loan's and mortgage's result sheets, where the back control leaves.
+// It leaves each as its back control does: a result sheet to its form, a
+// form to the finance page.
+TEST_F(FinanceFormsAppTest, AltLeftLeavesTheFormsAndTheirResultSheets) {
+    startIn(1);
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.name);
+        FinanceFormView* opened = openForm(f.openKey);
+        ASSERT_NE(opened, nullptr);
+        FinanceFormView& form = *opened;
+        if (f.openKey != kOpenTvmKey) {
+            tapKeyCode(form.keyboard(), KeyCode::KeyFormCalculate, 0.5);
+            host->finishAnimations();
+            ui::View* sheet = f.openKey == kOpenLoanKey ? static_cast<ui::View*>(finance().loanView()->resultView())
+                                                         : static_cast<ui::View*>(finance().mortView()->resultView());
+            ASSERT_TRUE(sheet && sheet->window()) << "no result sheet";
+            key(ui::Key::Left, ui::kModAlt);
+            host->finishAnimations();
+            settle();
+            const bool sheetGone = f.openKey == kOpenLoanKey ? !finance().loanView()->resultOnScreen()
+                                                              : !finance().mortView()->resultOnScreen();
+            EXPECT_TRUE(sheetGone) << "the result sheet stayed";
+            EXPECT_TRUE(form.window()) << "the form went with its result sheet";
+        }
+        key(ui::Key::Left, ui::kModAlt);
+        host->finishAnimations();
+        settle();
+        EXPECT_FALSE(form.window()) << "the form stayed";
+        backToThePage();
+    }
+}
+
+// Fault: on the loan's results Ctrl+C copied nothing and said nothing; on
+// the TVM form Ctrl+C after CALC copied the box with the caret, not the
+// answer. The results copy as shown: the summary, then the table's header
+// and rows, columns parted by tabs. A loan of 1,000 at 12 % a year, 12
+// payments a year, 2 periods, its payment computed (by hand: i = 0.01,
+// payment 1000 x 0.01 x 1.01² / (1.01² - 1) = 507.5124...; first interest
+// 10.00, principal 497.51, balance 502.487...; second interest 5.02, the
+// last payment 502.49 + 5.02; total paid 1,015.02, interest 15.02). The TVM
+// form at 0 %: 12 periods repay 1,200 with payments of -100.00 each, and
+// that answer is what Ctrl+C copies while the caret stands in the PV box.
+TEST_F(FinanceFormsAppTest, TheLoanResultsAndTheTvmAnswerCopyAsShown) {
+    startIn(1);
+    FinanceFormView* openedLoan = openForm(kOpenLoanKey);
+    ASSERT_NE(openedLoan, nullptr);
+    FinanceFormView& loanForm = *openedLoan;
+    LoanCalcView& loan = *finance().loanView();
+    const char* inputs[LoanCalcView::kBoxCount] = {"1000", "12", "12", "2", "-1"};
+    for (int b = 0; b < LoanCalcView::kBoxCount; ++b) fill(loanForm, loan.box(b), inputs[b]);
+    tapKeyCode(loanForm.keyboard(), KeyCode::KeyFormCalculate, 0.5);
+    host->finishAnimations();
+    ASSERT_TRUE(loan.resultOnScreen());
+    ui::Pasteboard::general().setString("(before)");
+    key(ui::Key::Copy, ui::kModControl);
+    EXPECT_EQ(clipboard(),
+              "Interest rate per period (%): 1.0000\n"
+              "Payment per period: 507.51\n"
+              "Total payments: 1,015.02\n"
+              "Total interest: 15.02\n"
+              "\n"
+              "Period\tYears\tBalance\tInterest\tPrincipal\n"
+              "1\t0.083\t1,000.00\t10.00\t497.51\n"
+              "2\t0.167\t502.49\t5.02\t502.49\n");
+    backToThePage();
+
+    FinanceFormView* openedTvm = openForm(kOpenTvmKey);
+    ASSERT_NE(openedTvm, nullptr);
+    FinanceFormView& tvmForm = *openedTvm;
+    TVMView& tvm = *finance().tvmView();
+    const char* boxes[TVMView::kBoxCount] = {"12", "0", "1200", "0", "0", "12"};
+    for (int b = 0; b < TVMView::kBoxCount; ++b) fill(tvmForm, tvm.box(b), boxes[b]);
+    ASSERT_TRUE(host->tap(tvm.checkButton(TVMView::kPMT)));
+    ASSERT_TRUE(host->tap(tvm.box(TVMView::kPV)));  // the caret in another box than the answer's
+    tapKeyCode(tvmForm.keyboard(), KeyCode::KeyFormCalculate, 0.3);
+    ASSERT_EQ(tvm.box(TVMView::kPMT)->getText(), "-100.00");
+    key(ui::Key::Copy, ui::kModControl);
+    EXPECT_EQ(clipboard(), "-100.00");
+    // A key on the boxes after it: the box with the caret is what copies.
+    typeKeys("5");
+    key(ui::Key::Copy, ui::kModControl);
+    EXPECT_EQ(clipboard(), "5");
+    key(ui::Key::Escape);
+    settle();
+}
+
+// Fault: the TVM form, asked for the number of periods of a loan whose
+// payment never covers its interest, said only "Invalid parameters". It
+// gives the reason the loan form gives. 1,000 at 12 % a year, 12 payments a
+// year: 10.00 of interest a period; a payment of 5 never repays it, nor one
+// of exactly 10 paid at the end of each period; 10 paid at the start of
+// each period is worth 10.10 at its end, more than the interest: repaid.
+TEST_F(FinanceFormsAppTest, ATvmPaymentShortOfTheInterestSaysWhy) {
+    startIn(1);
+    FinanceFormView* opened = openForm(kOpenTvmKey);
+    ASSERT_NE(opened, nullptr);
+    FinanceFormView& form = *opened;
+    TVMView& tvm = *finance().tvmView();
+    const std::string neverRepaid = "The payment does not cover the interest: the loan is never repaid.";
+    struct Case {
+        const char* payment;
+        bool atBeginning;
+        bool never;
+    } cases[] = {{"-5", false, true}, {"-10", false, true}, {"-5", true, true}, {"-10", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.payment) + (c.atBeginning ? " begin" : " end"));
+        const char* boxes[TVMView::kBoxCount] = {"0", "12", "1000", c.payment, "0", "12"};
+        for (int b = 0; b < TVMView::kBoxCount; ++b) fill(form, tvm.box(b), boxes[b]);
+        ASSERT_TRUE(host->tap(c.atBeginning ? tvm.beginButton() : tvm.endButton()));
+        ASSERT_TRUE(host->tap(tvm.checkButton(TVMView::kNPER)));
+        const size_t before = alerts->shown().size();
+        tapKeyCode(form.keyboard(), KeyCode::KeyFormCalculate, 0.3);
+        if (c.never) {
+            ASSERT_EQ(alerts->shown().size(), before + 1);
+            EXPECT_EQ(alerts->shown().back().message, neverRepaid);
+            alerts->press(0);
+        } else {
+            // 1000 x 1.01^n = 10.10 x (1.01^n - 1) / 0.01: 1.01^n = 101,
+            // n = ln 101 / ln 1.01 = 463.8..., whole periods 464.
+            EXPECT_EQ(alerts->shown().size(), before);
+            EXPECT_EQ(tvm.box(TVMView::kNPER)->getText(), "464.00");
+        }
+        settle();
+    }
+    key(ui::Key::Escape);
+}
+
+// Fault: a full TVM box said "“8” changes nothing here" of the digit that
+// did not fit. A box holds fifteen digits; the line says the box is full.
+TEST_F(FinanceFormsAppTest, AFullBoxSaysItIsFull) {
+    startIn(1);
+    FinanceFormView* opened = openForm(kOpenTvmKey);
+    ASSERT_NE(opened, nullptr);
+    FinanceFormView& form = *opened;
+    TVMView& tvm = *finance().tvmView();
+    fill(form, tvm.box(TVMView::kPMT), "123456789012345678");
+    EXPECT_EQ(tvm.box(TVMView::kPMT)->getText(), "123,456,789,012,345");
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), "This box is full: no more digits fit in it");
+    EXPECT_FALSE(refusalShown());
+    key(ui::Key::Escape);
+}
+
+// Fault: the line over a finance form's pad that refuses a typed key lay
+// over the top bar (the title and the back control), and on the tip's tax
+// dialog across the panel, over the rate being typed. On each form, in
+// both screen heights, it lies clear of the top bar, of the box typed into
+// and of every key; on the tax dialog clear of the rate, its switch and OK.
+TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSight) {
+    for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+        SCOPED_TRACE(height == ui::ScreenHeight::Phone480 ? "480" : "568");
+        startOverInAnEmptyHome();
+        screen = height;
+        startIn(1);
+        for (const FormCase& f : kForms) {
+            SCOPED_TRACE(f.name);
+            FinanceFormView* opened = openForm(f.openKey);
+        ASSERT_NE(opened, nullptr);
+        FinanceFormView& form = *opened;
+            typeKeys("x");
+            ui::TypingNote* line = note();
+            ASSERT_TRUE(line && line->isHolding()) << typingLine();
+            const ui::Rect at = inWindow(*line);
+            EXPECT_FALSE(overlap(at, inWindow(*form.navigationBar()))) << "over the top bar";
+            EXPECT_FALSE(overlap(at, inWindow(*form.focusedBox()))) << "over the box typed into";
+            for (const auto& keyView : form.keyboard()->subviews())
+                if (dynamic_cast<ZRKeyboardNormalKey*>(keyView.get()))
+                    EXPECT_FALSE(overlap(at, inWindow(*keyView))) << "over a key";
+            key(ui::Key::Backspace);
+            backToThePage();
+        }
+        open(kModuleTip);
+        ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+        ASSERT_TRUE(host->tap(tip.taxButton()));
+        host->finishAnimations();
+        settle();
+        typeKeys("x");
+        ui::TypingNote* line = note();
+        ASSERT_TRUE(line && line->isHolding()) << typingLine();
+        const ui::Rect at = inWindow(*line);
+        UITaxViewController& dialog = *tip.taxDialog();
+        EXPECT_FALSE(overlap(at, inWindow(*dialog.rateLabel()))) << "over the rate";
+        EXPECT_FALSE(overlap(at, inWindow(*dialog.taxSwitch()))) << "over the switch";
+        EXPECT_FALSE(overlap(at, inWindow(*dialog.okButton()))) << "over OK";
+        key(ui::Key::Backspace);
+        key(ui::Key::Escape);
+        settle();
+    }
+}
+
+// Fault: the loan's mail table ran its columns together: a row's balance
+// and interest ("1,000.00" and "5.83") stood 4 points apart, a word's
+// space, with nothing between them, and read as one number. In the mail
+// sheet's picture, two neighbouring cells' texts of a row are parted by a
+// rule (a line of the table's blue as high as the text) or by ground at
+// least four fifths of the text's height wide, twice a word's space.
+TEST_F(FinanceFormsAppTest, TheLoanMailTableKeepsItsColumnsApart) {
+    startIn(1);
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    setSheetPresenter(nullptr);
+    FinanceFormView* opened = openForm(kOpenLoanKey);
+    ASSERT_NE(opened, nullptr);
+    tapKeyCode(opened->keyboard(), KeyCode::KeyFormCalculate, 0.5);
+    host->finishAnimations();
+    ASSERT_TRUE(tapLabelled("Mail"));
+    host->finishAnimations();
+    host->advance(1);
+    auto* web = static_cast<services::WebView*>(findShownView(
+        host->window(), [](ui::View& v) { return dynamic_cast<services::WebView*>(&v) != nullptr; }));
+    ASSERT_NE(web, nullptr) << dumpText();
+    ui::DrawnTextLog log;
+    const gfx::Image picture = host->snapshot();
+    std::vector<gfx::DrawnText> texts = log.textsOf(*web);
+    for (gfx::DrawnText& t : texts) t.ink = web->convertRect(t.ink, nullptr);
+    const double s = picture.scale();
+    const auto rgb = [&](double x, int y) {
+        const uint32_t p = picture.pixel(static_cast<int>(x * s), y);
+        return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)};
+    };
+    // Text's ink: dark and not blue. A rule: blue all the way down.
+    const auto inked = [&](double x, double top, double bottom) {
+        for (int y = static_cast<int>(top * s); y <= static_cast<int>(bottom * s); ++y) {
+            const auto [r, g, b] = rgb(x, y);
+            if (r + g + b < 3 * 90 && b - r < 0x40) return true;
+        }
+        return false;
+    };
+    const auto ruled = [&](double x, double top, double bottom) {
+        for (int y = static_cast<int>(top * s); y <= static_cast<int>(bottom * s); ++y) {
+            const auto [r, g, b] = rgb(x, y);
+            if (!(b - r >= 0x40 && r + g < 2 * 0xA0)) return false;
+        }
+        return true;
+    };
+    const auto firstCell = std::find_if(texts.begin(), texts.end(), [](const gfx::DrawnText& t) {
+        return t.asked == "1" && !t.ink.isNull();
+    });
+    ASSERT_NE(firstCell, texts.end()) << "no table row drawn";
+    int rowsChecked = 0;
+    for (double y = firstCell->ink.midY(); rowsChecked < 3 && y < 1e9; ++rowsChecked) {
+        std::vector<gfx::DrawnText> row;
+        for (const gfx::DrawnText& t : texts)
+            if (!t.ink.isNull() && t.ink.minY() <= y && y <= t.ink.maxY()) row.push_back(t);
+        ASSERT_EQ(row.size(), 5u) << "a row of the loan table draws five cells";
+        std::sort(row.begin(), row.end(), [](auto& a, auto& b) { return a.ink.minX() < b.ink.minX(); });
+        for (size_t i = 1; i < row.size(); ++i) {
+            const gfx::DrawnText& a = row[i - 1];
+            const gfx::DrawnText& b = row[i];
+            const double top = std::max(a.ink.minY(), b.ink.minY()), bottom = std::min(a.ink.maxY(), b.ink.maxY());
+            const double step = 1 / s;
+            double widest = 0, run = 0;
+            bool rule = false;
+            for (double x = a.ink.midX(); x < b.ink.midX(); x += step) {
+                rule = rule || ruled(x, top, bottom);
+                run = inked(x, top, bottom) ? 0 : run + step;
+                widest = std::max(widest, run);
+            }
+            EXPECT_TRUE(rule || widest >= 0.8 * b.ink.height())
+                << "\"" << a.asked << "\" and \"" << b.asked << "\" run together: " << widest << " points of ground";
+        }
+        double next = 1e9;
+        for (const gfx::DrawnText& t : texts)
+            if (!t.ink.isNull() && t.ink.minY() > y + 1) next = std::min(next, t.ink.midY());
+        y = next;
+    }
+    EXPECT_EQ(rowsChecked, 3);
+}
+
+// Reported: the first tap right after a form opened did not focus the box
+// tapped, and the digits typed went into another box (with half a second's
+// wait it worked): on the loan form, 4 typed into the periods box and a tap
+// on 7 left 4. Here each form is tapped into the moment it opens (its
+// sliding in not over), with no wait between the keys: the box tapped
+// takes 4 and then 7, the other boxes keep their values.
+TEST_F(FinanceFormsAppTest, TheFirstTapAfterAFormOpensFocusesTheBoxTapped) {
+    startIn(1);
+    for (const FormCase& f : kForms) {
+        SCOPED_TRACE(f.name);
+        open(kModuleFinance);
+        tapKeyCode(finance().keyboard(), f.openKey, 0);
+        FinanceFormView* form = f.openKey == kOpenTvmKey        ? static_cast<FinanceFormView*>(finance().tvmView())
+                                : f.openKey == kOpenMortgageKey ? static_cast<FinanceFormView*>(finance().mortView())
+                                                                : static_cast<FinanceFormView*>(finance().loanView());
+        ASSERT_TRUE(form && form->window());
+        UITextBox* tapped = f.openKey == kOpenTvmKey        ? finance().tvmView()->box(TVMView::kPMT)
+                            : f.openKey == kOpenMortgageKey ? finance().mortView()->box(MortCalcView::kYears)
+                                                            : finance().loanView()->box(LoanCalcView::kPeriods);
+        UITextBox* first = f.openKey == kOpenTvmKey ? finance().tvmView()->box(TVMView::kNPER) : firstAmountBox(f.openKey);
+        const std::string firstBefore = first->getText();
+        ASSERT_TRUE(host->tap(tapped));
+        typeKeys("4");
+        tapKeyCode(form->keyboard(), 7, 0);
+        host->advance(0.3);
+        EXPECT_EQ(tapped->getText(), "47");
+        EXPECT_EQ(first->getText(), firstBefore);
+        backToThePage();
+    }
+}

@@ -1,0 +1,67 @@
+#include "note_checks.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "ui/control.h"
+#include "ui/picker_view.h"
+#include "ui/typing_note.h"
+
+namespace tour {
+
+namespace {
+
+// A view's frame in window points, cut by every ancestor that clips.
+ui::Rect partInSight(const ui::View& v) {
+    ui::Rect r = v.convertRect(v.bounds(), nullptr);
+    for (const ui::View* a = v.superview(); a; a = a->superview()) {
+        if (!a->clipsToBounds()) continue;
+        const ui::Rect c = a->convertRect(a->bounds(), nullptr);
+        const double x0 = std::max(r.minX(), c.minX()), y0 = std::max(r.minY(), c.minY());
+        const double x1 = std::min(r.maxX(), c.maxX()), y1 = std::min(r.maxY(), c.maxY());
+        r = ui::Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+    }
+    return r;
+}
+
+bool showsToTheEye(const ui::View& v) { return !v.isHidden() && v.alpha() >= 0.05; }
+
+}  // namespace
+
+std::vector<Finding> NotesOverControls(const ui::View& root) {
+    std::vector<const ui::TypingNote*> notes;
+    std::function<void(const ui::View&)> findNotes = [&](const ui::View& v) {
+        if (!showsToTheEye(v)) return;
+        if (const auto* note = dynamic_cast<const ui::TypingNote*>(&v)) notes.push_back(note);
+        for (const auto& sub : v.subviews()) findNotes(*sub);
+    };
+    findNotes(root);
+    std::vector<Finding> out;
+    for (const ui::TypingNote* note : notes) {
+        const ui::Rect at = partInSight(*note);
+        // The screen it lies on (the window's view that holds it): what a
+        // screen in front of others covers is out of sight anyway.
+        const ui::View* screen = note;
+        while (screen->superview() && screen->superview() != &root) screen = screen->superview();
+        std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+            if (!showsToTheEye(v) || &v == note) return;
+            const bool pressable = (dynamic_cast<const ui::Control*>(&v) && v.isUserInteractionEnabled()) ||
+                                   dynamic_cast<const ui::PickerView*>(&v);
+            if (pressable) {
+                const ui::Rect r = partInSight(v);
+                const double w = std::min(r.maxX(), at.maxX()) - std::max(r.minX(), at.minX());
+                const double h = std::min(r.maxY(), at.maxY()) - std::max(r.minY(), at.minY());
+                if (r.width() > 0.5 && r.height() > 0.5 && w > 0.5 && h > 0.5)
+                    out.push_back({FindingKind::NoteOverControl, FindingViewName(v),
+                                   "the refusal line covers " + FindingFigure(w) + " x " + FindingFigure(h) +
+                                       " points of it"});
+                return;
+            }
+            for (const auto& sub : v.subviews()) walk(*sub);
+        };
+        walk(*screen);
+    }
+    return out;
+}
+
+}  // namespace tour
