@@ -32,6 +32,7 @@ import os
 import plistlib
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -56,31 +57,50 @@ SWITCHES = {
     "format": (settings_page("Settings") + [EUROPA, "wait 0.5"] + LEAVE, {"Setting_OutputMode": 0}),
 }
 
-# The running clocks, by the class of the view that shows them and the part
-# of its line that moves (every figure in it):
-# - the counter's four counts, its breakdown and its line of the current
-#   time (labels on the counter's panel, `CounterEngineView`);
-# - an event row's breakdown (`UIItemEventView`), recomputed each second;
-# - the world clock's dial and its time and date (`Clock`);
-# - the countdown timers' and the stopwatch's figures do not run unless
-#   started, and the journeys start none.
-RUNNING = ("CounterEngineView", "UIItemEventView", "Clock")
-FIGURES = re.compile(r"\d")
-LINE = re.compile(r"^( *)(\S+)")
+# The running clocks, by the chain of views (the start of each line, outermost
+# first) whose subtree shows them; every run of figures in such a subtree is
+# masked:
+# - the counter's panel: its four counts, its breakdown and the line of the
+#   current time (`CounterEngineView` > `ui::View`);
+# - an event row's breakdown, worked out again each second (`UIItemEventView`
+#   > its label at (2 66));
+# - a world clock: its hands, its time and its date (`Clock`);
+# - the date module's picker, whose wheels open on the time of day
+#   (`UIPickerDateTime`);
+# - the timers page's time of day (a label at (0 16 320 50) showing hh:mm:ss;
+#   the stopwatch's label there shows mm:ss.hh and is not masked).
+# The countdown timers and the stopwatch run only when started, and no
+# journey starts one.
+RUNNING = (("CounterEngineView", "ui::View (0 0 320 "), ("UIItemEventView", "ui::Label (2 66 "), ("Clock ",),
+           ("UIPickerDateTime ",))
+TIME_OF_DAY = re.compile(r'^ui::Label \(0 16 320 50\) "\d\d:\d\d:\d\d"$')
+FIGURES = re.compile(r"\d+")
+# A count's unit word takes the plural by the count ("1 sec", "2 secs";
+# "1 Tag", "2 Tage"): its endings are masked with the figure.
+UNIT_WORD = re.compile(r"# ([^\W\d_]+)")
+
+
+def stem(match):
+    word = match.group(1)
+    while len(word) > 2 and word[-1] in "ens":
+        word = word[:-1]
+    return "# " + word
 
 
 def masked(dump):
-    """The dump's shown lines, with the figures of the running clocks (the
-    views named in RUNNING and what they hold) masked."""
-    out, inside = [], None
+    """The dump's shown lines, the figures of the running clocks masked."""
+    out, stack = [], []  # stack: (depth, text of the line)
     for line in shown_lines(dump):
-        m = LINE.match(line)
-        depth = len(m.group(1)) if m else 0
-        if inside is not None and depth <= inside:
-            inside = None
-        if inside is None and m and m.group(2) in RUNNING:
-            inside = depth
-        out.append(FIGURES.sub("#", line) if inside is not None else line)
+        body = line.lstrip(" ")
+        depth = len(line) - len(body)
+        while stack and stack[-1][0] >= depth:
+            stack.pop()
+        stack.append((depth, body))
+        chain = [text for _, text in stack]
+        running = TIME_OF_DAY.match(body) or any(
+            any(all(chain[i + k].startswith(part) for k, part in enumerate(parts))
+                for i in range(len(chain) - len(parts) + 1)) for parts in RUNNING)
+        out.append(UNIT_WORD.sub(stem, FIGURES.sub("#", line)) if running else line)
     return out
 
 
@@ -119,25 +139,43 @@ def write_settings(home, settings):
         plistlib.dump(settings, f)
 
 
+def module_page(steps):
+    """The journey's steps that open its module's page from the menu: up to
+    the first press after the menu's."""
+    for i, step in enumerate(steps):
+        if step.startswith("press ") and step != "press \u2630":
+            return steps[:i + 1] + ["wait 1"]
+    return steps
+
+
 def run_journey(program, journey, switch, names):
-    """(journey, switch, verdict, detail): the switched start against the fresh one."""
+    """(journey, switch, verdict, detail): the switched start against the fresh one.
+    The switched start takes the whole journey before the switch; where the
+    journey cannot be taken again after it (a list it turned over stays
+    turned), the start before the switch only opens the module's page."""
     taps, fresh = SWITCHES[switch]
     after = translated(journey.steps, names) if switch == "language" else journey.steps
     leave = [] if "page" in journey.traits else LEAVE
+    english = {"Setting_Language": "English", "Setting_OutputMode": 1}
     with tempfile.TemporaryDirectory() as folder:
         dumps = {}
-        for how, lines, settings in (
-                ("switched", journey.steps + leave + taps + after, {"Setting_Language": "English",
-                                                                      "Setting_OutputMode": 1}),
-                ("fresh", after, dict({"Setting_Language": "English", "Setting_OutputMode": 1}, **fresh))):
-            home = os.path.join(folder, how)
-            write_home(home)
-            write_settings(home, settings)
+        starts = (("fresh", [after], dict(english, **fresh)),
+                  ("switched", [journey.steps + leave + taps + after, module_page(journey.steps) + taps + after],
+                   english))
+        for how, tries, settings in starts:
             dumps[how] = os.path.join(folder, how + ".txt")
-            script = os.path.join(folder, how + ".zs")
-            with open(script, "w", encoding="utf-8") as f:
-                f.write("\n".join(lines + ["wait 0.5", "layout", f"dump {dumps[how]}"]) + "\n")
-            problem = run_to_end(program, home, script, dumps[how])
+            for lines in tries:
+                home = os.path.join(folder, how)
+                if os.path.exists(home):
+                    shutil.rmtree(home)
+                write_home(home)
+                write_settings(home, settings)
+                script = os.path.join(folder, how + ".zs")
+                with open(script, "w", encoding="utf-8") as f:
+                    f.write("\n".join(lines + ["wait 0.5", "layout", f"dump {dumps[how]}"]) + "\n")
+                problem = run_to_end(program, home, script, dumps[how])
+                if not problem:
+                    break
             if problem:
                 return journey, switch, "unreplayable", f"{how}: {problem.strip()[-300:]}"
         a = collections.Counter(masked(open(dumps["switched"], encoding="utf-8").read()))
