@@ -182,12 +182,22 @@ void UIAddEditCounterViewController::didSelectRowAtIndexPath(ui::TableView&, con
         case 1:
             hideKeyboard();
             m_pPickerTimerView->setHidden(false);
-            showPickerDateTime(m_pDateTimerEngine.getDate(0), 0);
+        {
+            // The wheel opens on a date; an empty box takes it, as shown:
+            // Done then needs no turn of the wheel to a date it already shows.
+            const Date shown = m_pDateTimerEngine.getDate(0);
+            showPickerDateTime(shown, 0);
+            if (m_pLblDate->text().empty()) updateInfoDate(shown, 0);
+        }
             break;
         case 2:
             hideKeyboard();
             m_pPickerTimerView->setHidden(false);
-            showPickerDateTime(m_pDateTimerEngine.getDate(1), 1);
+        {
+            const Date shown = m_pDateTimerEngine.getDate(1);
+            showPickerDateTime(shown, 1);
+            if (m_pLblTime->text().empty()) updateInfoDate(shown, 1);
+        }
             break;
         default:
             m_pPickerTimerView->setHidden(true);
