@@ -378,12 +378,9 @@ void AddSubTrackViewCtrl::updateSettingChanges() {
     if (!isViewLoaded()) return;
     const int mode = CurrentOutputMode();
     if (mode == RecordedOutputMode) return;
-    // The date's order and the answer follow the new format.
-    sayDate();
     for (auto& a : amounts_) {
         if (!a || a->text().empty()) continue;
         a->setText(stringByAddingSeperator(stringByRemovingSeperator(a->text(), RecordedOutputMode), mode,
                                            SettingCode::kBaseDecimal));
     }
-    calculatorTime();
 }

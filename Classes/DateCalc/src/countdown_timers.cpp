@@ -106,13 +106,13 @@ void CountdownTimerList::add(const Dictionary& info) {
 void CountdownTimerList::edit(int row, const Dictionary& info) {
     Dictionary* timer = at(row);
     if (!timer) return;
-    const int durationBefore = TimerDuration(*timer);
+    const Dictionary before = timer->deepCopy();
     for (const char* key : {kTimerNameKey, kTimerHourKey, kTimerMinuteKey, kTimerSecondKey, kTimerSoundKey})
         if (const foundation::Value* value = info.find(key)) timer->set(key, *value);
     Repair(*timer);
-    // A new duration starts the timer over; a name or a sound changed (or
-    // nothing) leaves the time it has left.
-    if (TimerDuration(*timer) != durationBefore) timer->set(kTimerRemainingKey, TimerDuration(*timer));
+    // A changed timer starts over from its full duration; one saved as it
+    // was keeps the time it has left.
+    if (!(*timer == before)) timer->set(kTimerRemainingKey, TimerDuration(*timer));
 }
 
 void CountdownTimerList::setRunning(int row, bool running) {
