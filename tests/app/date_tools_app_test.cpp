@@ -75,40 +75,49 @@ protected:
 };
 
 // Mended: an event in the hour a fall-back repeats was counted an hour off
-// on the counter, and the editor's Done without a change moved it by an
-// hour: both built the instant again from its wall-clock reading, which
-// names the later of the two instants. The first 01:30 of 2020-11-01 in New
-// York is 05:30 UTC (EDT), of 2020-10-25 in Berlin 00:30 UTC (CEST). Python's
-// zoneinfo, counting whole calendar days on the wall clock and the rest as
-// elapsed time: 305 days 06:30 to 2021-09-02 12:00 UTC in New York, 305 days
-// 11:30 to 2021-08-26 12:00 UTC in Berlin.
+// on the counter, and the editor's Done moved it by an hour, unchanged or
+// only renamed: both built the instant again from its wall-clock reading,
+// which names the later of the two instants. The first 01:30 of 2020-11-01
+// in New York is 05:30 UTC (EDT), the first 02:30 of 2020-10-25 in Berlin 00:30 UTC
+// (CEST). Python's zoneinfo, counting whole calendar days on the wall clock
+// and the rest as elapsed time (tests/app/countdown_check.py's breakdown):
+// - counted down from 2020-01-01 00:00 UTC, read a few seconds later:
+//   305 days 06:29 in New York, 298 days 01:29 in Berlin (the instant an
+//   hour late reads 07:29 and 02:29);
+// - counted up to 2021-09-02 12:00 UTC in New York, 2021-08-26 12:00 UTC in
+//   Berlin: 305 days 06:30 and 305 days 11:30. Both instants read the same
+//   here (a whole day on the wall clock from either lands on one instant),
+//   so only the kept instant tells them apart.
 struct RepeatedHourCase {
     const char* zone;
+    int mode;
     double event, now;
     const char* shown;
 };
 const RepeatedHourCase kRepeatedHourCases[] = {
-    {"America/New_York", 1604208600, 1630584000, "305 days, 06 hours, 30 mins"},
-    {"Europe/Berlin", 1603585800, 1629979200, "305 days, 11 hours, 30 mins"},
+    {"America/New_York", kCounterModeDown, 1604208600, 1577836800, "305 days, 06 hours, 29 mins"},
+    {"Europe/Berlin", kCounterModeDown, 1603585800, 1577836800, "298 days, 01 hour, 29 mins"},
+    {"America/New_York", kCounterModeUp, 1604208600, 1630584000, "305 days, 06 hours, 30 mins"},
+    {"Europe/Berlin", kCounterModeUp, 1603585800, 1629979200, "305 days, 11 hours, 30 mins"},
 };
 
 TEST_F(DateToolsAppTest, AnEventInTheRepeatedHourIsCountedAndKeptAtItsOwnInstant) {
     for (const RepeatedHourCase& c : kRepeatedHourCases) {
-        SCOPED_TRACE(c.zone);
+        SCOPED_TRACE(std::string(c.zone) + (c.mode == kCounterModeUp ? " up" : " down"));
         TearDown();
         SetUp();
         foundation::ScopedSystemTimeZone inZone{*foundation::TimeZone::named(c.zone)};
         wallStart = c.now;
-        writeEvents(kCounterModeUp, Array{event("Fall back", c.event)});
+        writeEvents(c.mode, Array{event("Fall back", c.event)});
         launch();
         showDatePage();
-        chooseMode(kCounterModeUp);
-        CounterEngineView& up = *counters().counter(kCounterModeUp);
-        EXPECT_EQ(up.nameLabel().text(), "Fall back");
-        EXPECT_TRUE(up.detailLabel().text().starts_with(c.shown)) << up.detailLabel().text();
+        chooseMode(c.mode);
+        CounterEngineView& counter = *counters().counter(c.mode);
+        EXPECT_EQ(counter.nameLabel().text(), "Fall back");
+        EXPECT_TRUE(counter.detailLabel().text().starts_with(c.shown)) << counter.detailLabel().text();
 
         // Edit, the event's row, Done: nothing changed, nothing moves.
-        const auto before = bytes(EventFilePath(kCounterModeUp));
+        const auto before = bytes(EventFilePath(c.mode));
         UIListEventView& list = showList();
         ASSERT_TRUE(tapLabelled("Edit")) << dumpText();
         ASSERT_TRUE(tapLabelled("Fall back")) << dumpText();
@@ -118,10 +127,25 @@ TEST_F(DateToolsAppTest, AnEventInTheRepeatedHourIsCountedAndKeptAtItsOwnInstant
         ASSERT_TRUE(tapLabelled("Done")) << dumpText();
         host->finishAnimations();
         run(0.6);
-        const Array& kept = counters().counter(kCounterModeUp)->m_pArrEvent();
+        const Array& kept = counters().counter(c.mode)->m_pArrEvent();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(EventTime(kept.at(0))->secondsSince1970, c.event);
-        EXPECT_EQ(bytes(EventFilePath(kCounterModeUp)), before);
+        EXPECT_EQ(static_cast<long long>(EventTime(kept.at(0))->secondsSince1970), static_cast<long long>(c.event));
+        EXPECT_EQ(bytes(EventFilePath(c.mode)), before);
+
+        // Renamed, its date and time untouched: the event keeps its instant.
+        ASSERT_TRUE(tapLabelled("Fall back")) << dumpText();
+        host->finishAnimations();
+        run(0.6);
+        ASSERT_TRUE(list.editor());
+        ASSERT_TRUE(tapLabelled("Event")) << dumpText();
+        host->typeText(" 2");
+        ASSERT_TRUE(tapLabelled("Done")) << dumpText();
+        host->finishAnimations();
+        run(0.6);
+        const Array& renamed = counters().counter(c.mode)->m_pArrEvent();
+        ASSERT_EQ(renamed.size(), 1u);
+        EXPECT_EQ(renamed.at(0).asDictionary()->getString(kEventNameKey), "Fall back 2");
+        EXPECT_EQ(static_cast<long long>(EventTime(renamed.at(0))->secondsSince1970), static_cast<long long>(c.event));
         quitApp();
     }
 }

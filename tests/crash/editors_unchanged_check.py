@@ -40,7 +40,9 @@ EDITORS = [
     ("Date and time/event list editing", None, ["press First powered flight", "wait 1"], ["press Done", "wait 1"]),
     ("Date and time/timers", paused_timer, ["press Edit", "wait 1", "layout", "press Tea", "wait 1"],
      ["press Save", "wait 1"]),
-    ("Biorhythm/profiles editing", None, ["layout", "press Ann", "wait 1"], ["press Done", "wait 1"]),
+    # The profile opened is the chosen one (Bob, added last): a row opened
+    # for editing becomes the chosen profile, which is a change of its own.
+    ("Biorhythm/profiles editing", None, ["layout", "press Bob", "wait 1"], ["press Done", "wait 1"]),
 ]
 # The count-up list for the second event row: the switch over the list tapped
 # on its "Up" half (the switch is one control, named by both its words).

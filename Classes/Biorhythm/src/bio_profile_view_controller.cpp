@@ -208,7 +208,7 @@ void UIBioProfileViewController::addProfile(const foundation::Dictionary& profil
 }
 
 void UIBioProfileViewController::editProfile(const foundation::Dictionary& profile) {
-    list_.editProfileAt(editingRow_ >= 0 ? editingRow_ : list_.selectedRow(), profile);
+    list_.editProfile(profile);
     reloadProfile();
 }
 
@@ -231,7 +231,7 @@ void UIBioProfileViewController::openEditor(bool editing) {
     editor_->setTitle(editing ? LanguageManager::shared().getText("kEditProfile", "Biorhythm", "Edit Profile")
                               : LanguageManager::shared().getText("kAddProfile", "Biorhythm", "Add Profile"));
     if (editing) {
-        editor_->setData(list_.at(editingRow_ >= 0 ? editingRow_ : list_.selectedRow()));
+        editor_->setData(list_.at(list_.selectedRow()));
     } else {
         editor_->refresh();
     }
@@ -353,10 +353,7 @@ void UIBioProfileViewController::moveRowAtIndexPath(ui::TableView& table, const 
 }
 
 void UIBioProfileViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-    // A row opened for editing is not chosen: opened and left with Done
-    // unchanged, the chosen profile stays the one it was.
-    editingRow_ = m_bEdit ? path.row : -1;
-    if (!m_bEdit) list_.setSelectedRow(path.row);
+    list_.setSelectedRow(path.row);
     if (!m_bEdit) {
         if (path.row < list_.count()) {
             table.reloadData();

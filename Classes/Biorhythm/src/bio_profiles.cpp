@@ -45,10 +45,8 @@ void BioProfileList::addProfile(const foundation::Dictionary& profile) {
     selected_ = 0;
 }
 
-void BioProfileList::editProfile(const foundation::Dictionary& profile) { editProfileAt(selected_, profile); }
-
-void BioProfileList::editProfileAt(int row, const foundation::Dictionary& profile) {
-    if (row >= 0 && row < count()) profiles_.set(static_cast<std::size_t>(row), profile);
+void BioProfileList::editProfile(const foundation::Dictionary& profile) {
+    if (selected_ < count()) profiles_.set(static_cast<std::size_t>(selected_), profile);
 }
 
 void BioProfileList::removeRow(int row) {

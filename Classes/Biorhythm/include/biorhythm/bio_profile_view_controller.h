@@ -109,6 +109,4 @@ private:
     bool m_bEdit = false;
     foundation::Date dateToView_;
     std::shared_ptr<UIBioAdEditProfileViewController> editor_;
-    // The row the editor was opened for (-1: the chosen one).
-    int editingRow_ = -1;
 };

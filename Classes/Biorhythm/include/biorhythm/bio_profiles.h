@@ -52,8 +52,6 @@ public:
     void addProfile(const foundation::Dictionary& profile);
     // Replaces the chosen row's profile.
     void editProfile(const foundation::Dictionary& profile);
-    // The profile at `row` replaced; the selection stays.
-    void editProfileAt(int row, const foundation::Dictionary& profile);
     // Removes a row; the choice stays on its profile, or moves up one row
     // when the chosen row itself goes.
     void removeRow(int row);
