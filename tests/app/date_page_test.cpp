@@ -537,7 +537,8 @@ TEST_F(DatePageTest, ACountDownAcrossAClockChangeShowsTheCalendarsSpan) {
 
 // A class of count-downs rather than one: random events in zones with
 // daylight saving time (a quarter with a change of the clocks in their last
-// day, some within a day), made by countdown_check.py from a fixed seed,
+// day, some within a day, some at the first of the two instants of a wall
+// time the clocks show twice), made by countdown_check.py from a fixed seed,
 // each picked in the list and read after a wait of 0 to 90 seconds; the
 // same script works the span in Python's zoneinfo and counts each branch.
 TEST_F(DatePageTest, RandomCountDownsAgreeWithTheCalendar) {

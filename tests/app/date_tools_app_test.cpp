@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "biorhythm/biorhythm_controller.h"
 #include "countdown_driver.h"
 #include "datecalc/add_subtract_page.h"
+#include "datecalc/clock_view.h"
 #include "datecalc/counter_page.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/event_editor.h"
@@ -302,11 +306,64 @@ TEST_F(DateToolsAppTest, TheBiorhythmDrawsTheValuesOfTheDateGoneTo) {
     }
 }
 
+// Mended with the words a switch of language says again: the world clocks
+// go on with the clock after the switch, as after a fresh start, and do not
+// stand at the time the page was built. Each clock read half a second after
+// a tick of the virtual clock, which started at 2020-01-01 00:00 UTC; by
+// hand, Washington DC is on Eastern Standard Time then (UTC-5) and Hanoi on
+// UTC+7 all year.
+TEST_F(DateToolsAppTest, TheWorldClocksGoOnWithTheClockAfterASwitchOfLanguage) {
+    const std::map<std::string, int> offsets{{"Washington DC", -5 * 3600}, {"Hanoi", 7 * 3600}};
+    const auto clocksRead = [&](const char* when) {
+        std::vector<Clock*> clocks;
+        const std::function<void(ui::View&)> collect = [&](ui::View& v) {
+            if (v.isHidden()) return;
+            if (auto* clock = dynamic_cast<Clock*>(&v)) clocks.push_back(clock);
+            for (const auto& sub : v.subviews()) collect(*sub);
+        };
+        collect(host->window());
+        ASSERT_FALSE(clocks.empty()) << when << "\n" << dumpText();
+        const long long now = static_cast<long long>(std::floor(host->clock()->wallTime()));
+        int checked = 0;
+        for (Clock* clock : clocks) {
+            std::string city = clock->_displayTimeZone->text();
+            city.erase(0, city.find_first_not_of(' '));
+            const auto offset = offsets.find(city);
+            if (offset == offsets.end()) continue;
+            const long long local = ((now + offset->second) % 86400 + 86400) % 86400;
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%lld:%02lld:%02lld", local / 3600, local / 60 % 60, local % 60);
+            EXPECT_EQ(clock->accessibilityValue(), expected) << when << ": " << city;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 2) << when << "\n" << dumpText();
+    };
+    const auto runToHalfASecond = [&](double atLeast) {
+        const double target = std::floor(host->clock()->wallTime() + atLeast) + 0.5;
+        run(target - host->clock()->wallTime());
+    };
+    launch();
+    showDatePage();
+    ASSERT_TRUE(tapLabelled("Clocks"));
+    runToHalfASecond(1);
+    clocksRead("built in English");
+
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
+    runToHalfASecond(1);
+    clocksRead("just after the switch");
+    runToHalfASecond(75);
+    clocksRead("75 seconds after the switch");
+}
+
 // Mended: German pages kept the decimal point where the Europa format
 // (German's) writes a comma: "Körperlich: 50.0%", "27.2 J/(mol·K)",
 // "Elektronegativität: 1.1". A German start in Europa, by hand: the
-// biorhythm's first day is 50 % in every cycle; calcium's heat capacity
-// is 25.929 J/(mol·K) in the element table, its Pauling electronegativity 1.0.
+// biorhythm's first day is 50 % in every cycle; actinium's heat capacity is
+// 27.2 J/(mol·K) in the element table, its Pauling electronegativity 1.1.
 TEST_F(DateToolsAppTest, GermanEuropaPagesWriteTheDecimalComma) {
     chooseLanguageBeforeLaunch("German");
     LoadSettings();
@@ -321,6 +378,32 @@ TEST_F(DateToolsAppTest, GermanEuropaPagesWriteTheDecimalComma) {
     const std::string bio = dumpText();
     EXPECT_NE(bio.find("\"Körperlich: 50,0%\""), std::string::npos) << bio;
     EXPECT_EQ(bio.find("50.0%"), std::string::npos) << bio;
+
+    // The periodic table's copy sheet: actinium, first in the list, held.
+    pager().displayModule(kModulePeriodicTable);
+    settle();
+    ui::View* actinium = viewLabelled("Ac");
+    ASSERT_NE(actinium, nullptr) << dumpText();
+    host->longPress(actinium->convertPoint(actinium->bounds().center(), nullptr));
+    host->finishAnimations();
+    run(0.3);
+    const std::string sheet = dumpText();
+    EXPECT_NE(sheet.find("\"Wärmekapazität: 27,2 J/(mol·K)\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("\"Elektronegativität: 1,1\""), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("27.2"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("1.1\""), std::string::npos) << sheet;
+
+    // Its page of details, opened by a tap on its row.
+    ASSERT_TRUE(tapLabelled("Abbrechen")) << sheet;
+    host->finishAnimations();
+    run(0.3);
+    ASSERT_TRUE(tapLabelled("Ac")) << dumpText();
+    host->finishAnimations();
+    run(0.6);
+    const std::string details = dumpText();
+    EXPECT_NE(details.find("\"27,2 J/(mol·K)\""), std::string::npos) << details;
+    EXPECT_NE(details.find("\"1,1\""), std::string::npos) << details;
+    EXPECT_EQ(details.find("27.2"), std::string::npos) << details;
 }
 
 }  // namespace

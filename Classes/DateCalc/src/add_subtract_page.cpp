@@ -383,4 +383,10 @@ void AddSubTrackViewCtrl::updateSettingChanges() {
         a->setText(stringByAddingSeperator(stringByRemovingSeperator(a->text(), RecordedOutputMode), mode,
                                            SettingCode::kBaseDecimal));
     }
+    // The picked date and the answer in the new format's order, as a start
+    // in it shows them: an answer left in the old order beside a date box
+    // in the new one reads as another day ("05/07/2014" is 7 May in the
+    // USA format, 5 July in Europa's).
+    sayDate();
+    calculatorTime();
 }
