@@ -11,6 +11,7 @@ Every file of the two homes must be byte for byte the same.
 
 usage: editors_unchanged_check.py ZORVEX SCREEN-TOUR
 """
+import datetime
 import filecmp
 import os
 import plistlib
@@ -33,11 +34,25 @@ def paused_timer(home):
                                        "TimerID": "5C0F9D8E-2B7A-4C1E-9F4B-1A2B3C4D5E6F"}]}, f)
 
 
+def passed_count_down(home):
+    """The count-down list with an event passed (the Moon landing, 1969)
+    behind two still to come, as the list sorts it: an event taken out and
+    put back by date would go behind the passed one."""
+    events = [("32-bit Unix time ends", datetime.datetime(2038, 1, 19, 3, 14, 8)),
+              ("Halley's Comet returns", datetime.datetime(2061, 7, 28)),
+              ("Moon landing", datetime.datetime(1969, 7, 20, 20, 17))]
+    with open(os.path.join(home, "Library", "AppData", "DateCalc_CountDown.plist"), "wb") as f:
+        plistlib.dump([{"Name Event": name, "Time Event": at, "NameSoundEvent": "alarm-01.aiff", "BackroundEvent": 0}
+                       for name, at in events], f)
+
+
 # journey, what the home holds before the first start, the steps that open
 # the item's editor, the steps that leave it with Done.
 EDITORS = [
     ("Date and time/event list editing", None, ["press 32-bit Unix time ends", "wait 1"], ["press Done", "wait 1"]),
     ("Date and time/event list editing", None, ["press First powered flight", "wait 1"], ["press Done", "wait 1"]),
+    ("Date and time/event list editing", passed_count_down, ["press Halley's Comet returns", "wait 1"],
+     ["press Done", "wait 1"]),
     ("Date and time/timers", paused_timer, ["press Edit", "wait 1", "layout", "press Tea", "wait 1"],
      ["press Save", "wait 1"]),
     # The profile opened is the chosen one (Bob, added last): a row opened
