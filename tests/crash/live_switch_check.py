@@ -11,7 +11,11 @@ written as headless scripts by `zorvex-screen-tour --scripts`):
 - reference: a fresh start on a fresh home with German (or Europa) chosen
   before it takes the journey and dumps.
 
-The two dumps must show the same lines. The journeys press controls by the
+The two dumps must show the same lines. A journey that does not end on the
+same screen when it is taken twice in English, the screen left between (it
+adds an item, or turns a list over that stays turned), cannot be taken
+before the switch: its switched start only opens the module's page before
+the switch. The journeys press controls by the
 names the dump gives them, in English; in German the same control is
 pressed by its German name, read from the language packs (the name a pack
 gives the same key in the same module).
@@ -148,7 +152,33 @@ def module_page(steps):
     return steps
 
 
-def run_journey(program, journey, switch, names):
+def dump_after(program, lines, folder, name, settings):
+    """The masked dump at the end of `lines` on a fresh home, or None when the
+    run failed."""
+    home = os.path.join(folder, name)
+    write_home(home)
+    write_settings(home, settings)
+    dump = os.path.join(folder, name + ".txt")
+    script = os.path.join(folder, name + ".zs")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines + ["wait 0.5", "layout", f"dump {dump}"]) + "\n")
+    if run_to_end(program, home, script, dump):
+        return None
+    return collections.Counter(masked(open(dump, encoding="utf-8").read()))
+
+
+def repeatable(program, journey):
+    """Whether the journey taken twice in English, the screen left between,
+    ends on the screen it ends on when taken once."""
+    leave = [] if "page" in journey.traits else LEAVE
+    english = {"Setting_Language": "English", "Setting_OutputMode": 1}
+    with tempfile.TemporaryDirectory() as folder:
+        once = dump_after(program, journey.steps, folder, "once", english)
+        twice = dump_after(program, journey.steps + leave + journey.steps, folder, "twice", english)
+    return once is not None and once == twice
+
+
+def run_journey(program, journey, switch, names, again=True):
     """(journey, switch, verdict, detail): the switched start against the fresh one.
     The switched start takes the whole journey before the switch; where the
     journey cannot be taken again after it (a list it turned over stays
@@ -159,9 +189,9 @@ def run_journey(program, journey, switch, names):
     english = {"Setting_Language": "English", "Setting_OutputMode": 1}
     with tempfile.TemporaryDirectory() as folder:
         dumps = {}
+        before = [journey.steps + leave + taps + after] if again else []
         starts = (("fresh", [after], dict(english, **fresh)),
-                  ("switched", [journey.steps + leave + taps + after, module_page(journey.steps) + taps + after],
-                   english))
+                  ("switched", before + [module_page(journey.steps) + taps + after], english))
         for how, tries, settings in starts:
             dumps[how] = os.path.join(folder, how + ".txt")
             for lines in tries:
@@ -216,7 +246,11 @@ def main():
             print(f"not recorded: {line}")
         work = [(j, s) for j in reached for s in switches]
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            for journey, switch, verdict, detail in pool.map(lambda w: run_journey(program, w[0], w[1], names), work):
+            again = dict(zip([j.name for j in reached], pool.map(lambda j: repeatable(program, j), reached)))
+            for name in sorted(n for n, ok in again.items() if not ok):
+                print(f"{name}: not repeatable, opened only at its module's page before the switch")
+            for journey, switch, verdict, detail in pool.map(
+                    lambda w: run_journey(program, w[0], w[1], names, again[w[0].name]), work):
                 counts[switch][verdict] += 1
                 failures += verdict in ("finding",)
                 print(f"{journey.name} [{switch}]: {verdict}" + (f"\n{detail}" if detail else ""), flush=True)

@@ -107,8 +107,16 @@ void ZRBiorhythmController::updateLanguage() {
     sayBarTitles();
     if (m_pBioDetailViewCtrl) m_pBioDetailViewCtrl->updateLanguage();
     if (m_pProfileViewCtrl) m_pProfileViewCtrl->updateLanguage();
-    if (m_pBioGotoDateViewCtrl)
+    if (m_pBioGotoDateViewCtrl) {
         m_pBioGotoDateViewCtrl->setTitle(LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"));
+        m_pBioGotoDateViewCtrl->updateLanguage();
+    }
+    // The report, on show or kept for later: its title names the profile in
+    // the new words too ("Unnamed").
+    if (m_pBioReportViewCtrl) {
+        if (m_pBioDetailViewCtrl) m_pBioReportViewCtrl->setCurProfile(m_pBioDetailViewCtrl->currentProfile());
+        m_pBioReportViewCtrl->updateLanguage();
+    }
 }
 
 void ZRBiorhythmController::setupNotificationSystem() {

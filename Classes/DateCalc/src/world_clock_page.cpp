@@ -156,6 +156,14 @@ void UIWorldClockViewController::updateLanguage() {
     // The clocks' weekdays and city names in the new words.
     for (auto& clock : m_pArrClock)
         if (clock) clock->updateLanguage();
+    // The skins panel kept from an earlier opening is made again at its next
+    // one, in the new words (the skin chosen is a setting, kept).
+    if (m_pPopoverSkin && !m_pPopoverSkin->isPopoverVisible()) {
+        m_pPopoverSkin->setDelegate(nullptr);
+        if (m_pSkinCtrl) m_pSkinCtrl->setDelegate(nullptr);
+        m_pPopoverSkin.reset();
+        m_pSkinCtrl.reset();
+    }
     _btnEdit->setTitle(isEditingList() ? ClockText("kDone", "More") : ClockText("kEdit", "DateCal"), ui::kControlStateNormal);
     _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateNormal);
     _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateHighlighted);

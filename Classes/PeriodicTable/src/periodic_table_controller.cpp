@@ -133,6 +133,12 @@ void ZRPeriodicTableMainViewController::sayAgain() {
     // setting, kept).
     if (ptTableViewController_ && !(ptTableViewController_->isViewLoaded() && ptTableViewController_->view()->window()))
         ptTableViewController_.reset();
+    // So is an element's page kept from an earlier opening.
+    if (elementDetailViewController_ &&
+        !(elementDetailViewController_->isViewLoaded() && elementDetailViewController_->view()->window())) {
+        elementDetailViewController_.reset();
+        detailNavigation_.reset();
+    }
     setTitle(LanguageManager::shared().getText("kTextPT_PeriodicTable", "Periodic Table", "Periodic Table"));
     if (!isViewLoaded() || !tabBarCtrl_) return;
     const auto& tabs = tabBarCtrl_->viewControllers();
