@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """A language or number format chosen while the program runs must show what
-a fresh start in it shows. For each screen of the date and time tools, the
-biorhythm and the periodic table that the screen tour reaches (its journeys
-written as headless scripts by `zorvex-screen-tour --scripts`):
+a fresh start in it shows. For each screen the screen tour reaches (its
+journeys written as headless scripts by `zorvex-screen-tour --scripts`) and
+each switch:
 
-- test: a start in English with the USA format takes the journey (the pages
-  are built in English), leaves the screen, switches by taps on the settings
-  page (English -> Deutsch, or USA -> Europa), takes the journey again and
-  dumps the screen;
-- reference: a fresh start on a fresh home with German (or Europa) chosen
-  before it takes the journey and dumps.
+- test: a start in the language and format before the switch takes the
+  journey (the pages are built in them), leaves the screen, switches by taps
+  on the settings page, takes the journey again and dumps the screen;
+- reference: a fresh start on a fresh home with the language and format
+  after the switch chosen before it takes the journey and dumps.
+
+The switches (--switch): "language", English -> Deutsch; "language-back",
+Deutsch -> English (the start before it in German); "format", USA -> Europa
+(in English).
 
 The two dumps must show the same lines. A journey that does not end on the
 same screen when it is taken twice in English, the screen left between (it
@@ -18,17 +21,18 @@ before the switch: its switched start only opens the module's page before
 the switch. The journeys press controls by the
 names the dump gives them, in English; in German the same control is
 pressed by its German name, read from the language packs (the name a pack
-gives the same key in the same module).
+gives the same key in the same module). Whether a journey can be taken
+twice is tried in English.
 
 Masked, because they run on between the two starts and are no words: the
 running clocks, named in RUNNING below. Nothing else is masked.
 
-usage: live_switch_check.py ZORVEX SCREEN-TOUR [--switch language,format] [--journey NAME]... [--all]
-                            [--sample N] [--seed S] [--jobs N]
+usage: live_switch_check.py ZORVEX SCREEN-TOUR [--switch language,language-back,format] [--journey NAME]...
+                            [--all] [--sample N] [--seed S] [--jobs N]
 
 Without --all the journeys named run, with a fixed sample of the others when
---sample is given (the CTest entry); --all runs every journey of the three
-modules and prints the counts.
+--sample is given (the CTest entry); --all runs every journey of the tour and
+prints the counts.
 """
 import collections
 import concurrent.futures
@@ -49,16 +53,25 @@ from every_screen_round_trip import (BACK_TO_TOP, DOWN, EUROPA, LEAVE, reached_j
 
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from dump_lines import shown_lines  # noqa: E402
+import nowhere_addresses  # noqa: E402
 
 RESOURCES = os.path.join(HERE, "..", "..", "resources", "languages")
-MODULES = ("Date and time", "Biorhythm", "Periodic table")
+ENGLISH = {"Setting_Language": "English", "Setting_OutputMode": 1}
+GERMAN = dict(ENGLISH, Setting_Language="German")
 
-# The switches by taps on the settings page, and the settings a fresh start
-# in the same choice has (settings.dat's keys).
+# A switch by taps on the settings page: the settings (settings.dat's keys)
+# of the start before it, its taps, the settings of a fresh start in the
+# choice it makes, and the language of the journey's names before and after.
+Switch = collections.namedtuple("Switch", "before taps after words_before words_after")
 SWITCHES = {
-    "language": (settings_page("Settings") + DOWN + ["press English", "wait 1", "press Deutsch", "wait 1"] +
-                 BACK_TO_TOP, {"Setting_Language": "German"}),
-    "format": (settings_page("Settings") + [EUROPA, "wait 0.5"] + LEAVE, {"Setting_OutputMode": 0}),
+    "language": Switch(ENGLISH, settings_page("Settings") + DOWN +
+                       ["press English", "wait 1", "press Deutsch", "wait 1"] + BACK_TO_TOP,
+                       GERMAN, "English", "German"),
+    "language-back": Switch(GERMAN, settings_page("Einstellungen") + DOWN +
+                            ["press Deutsch", "wait 1", "press English", "wait 1"] + BACK_TO_TOP,
+                            ENGLISH, "German", "English"),
+    "format": Switch(ENGLISH, settings_page("Settings") + [EUROPA, "wait 0.5"] + LEAVE,
+                     dict(ENGLISH, Setting_OutputMode=0), "English", "English"),
 }
 
 # The running clocks, by the chain of views (the start of each line, outermost
@@ -171,27 +184,33 @@ def repeatable(program, journey):
     """Whether the journey taken twice in English, the screen left between,
     ends on the screen it ends on when taken once."""
     leave = [] if "page" in journey.traits else LEAVE
-    english = {"Setting_Language": "English", "Setting_OutputMode": 1}
     with tempfile.TemporaryDirectory() as folder:
-        once = dump_after(program, journey.steps, folder, "once", english)
-        twice = dump_after(program, journey.steps + leave + journey.steps, folder, "twice", english)
+        once = dump_after(program, journey.steps, folder, "once", ENGLISH)
+        twice = dump_after(program, journey.steps + leave + journey.steps, folder, "twice", ENGLISH)
     return once is not None and once == twice
+
+
+def in_words(steps, language, names):
+    return translated(steps, names) if language == "German" else steps
 
 
 def run_journey(program, journey, switch, names, again=True):
     """(journey, switch, verdict, detail): the switched start against the fresh one.
     The switched start takes the whole journey before the switch; where the
     journey cannot be taken again after it (a list it turned over stays
-    turned), the start before the switch only opens the module's page."""
-    taps, fresh = SWITCHES[switch]
-    after = translated(journey.steps, names) if switch == "language" else journey.steps
+    turned), the start before the switch only opens the module's page, and
+    leaves it first where the page holds the menu back (a form over it)."""
+    how_switched = SWITCHES[switch]
+    before = in_words(journey.steps, how_switched.words_before, names)
+    after = in_words(journey.steps, how_switched.words_after, names)
     leave = [] if "page" in journey.traits else LEAVE
-    english = {"Setting_Language": "English", "Setting_OutputMode": 1}
     with tempfile.TemporaryDirectory() as folder:
         dumps = {}
-        before = [journey.steps + leave + taps + after] if again else []
-        starts = (("fresh", [after], dict(english, **fresh)),
-                  ("switched", before + [module_page(journey.steps) + taps + after], english))
+        whole = [before + leave + how_switched.taps + after] if again else []
+        starts = (("fresh", [after], how_switched.after),
+                  ("switched", whole + [module_page(before) + how_switched.taps + after,
+                                        module_page(before) + LEAVE + how_switched.taps + after],
+                   how_switched.before))
         for how, tries, settings in starts:
             dumps[how] = os.path.join(folder, how + ".txt")
             for lines in tries:
@@ -224,10 +243,10 @@ def option(name, default=None):
 
 def main():
     program, tour = sys.argv[1], sys.argv[2]
-    switches = option("--switch", "language,format").split(",")
+    switches = option("--switch", ",".join(SWITCHES)).split(",")
     jobs = int(option("--jobs", "2"))
-    listed = [n for n in subprocess.run([tour, "--journeys"], capture_output=True, text=True,
-                                        check=True).stdout.splitlines() if n.startswith(MODULES)]
+    addresses = nowhere_addresses.use()  # kept while the program runs  # noqa: F841
+    listed = subprocess.run([tour, "--journeys"], capture_output=True, text=True, check=True).stdout.splitlines()
     named = [sys.argv[i + 1] for i, a in enumerate(sys.argv) if a == "--journey"]
     if "--all" in sys.argv:
         named = listed
@@ -244,16 +263,21 @@ def main():
         reached, unrecorded = reached_journeys(tour, scripts, named, jobs)
         for line in unrecorded:
             print(f"not recorded: {line}")
-        work = [(j, s) for j in reached for s in switches]
+
+        def check(journey):
+            again = repeatable(program, journey)
+            return again, [run_journey(program, journey, s, names, again) for s in switches]
+
+        # A journey's checks follow each other, the journeys run side by side:
+        # what a run has checked so far is printed as it goes.
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            again = dict(zip([j.name for j in reached], pool.map(lambda j: repeatable(program, j), reached)))
-            for name in sorted(n for n, ok in again.items() if not ok):
-                print(f"{name}: not repeatable, opened only at its module's page before the switch")
-            for journey, switch, verdict, detail in pool.map(
-                    lambda w: run_journey(program, w[0], w[1], names, again[w[0].name]), work):
-                counts[switch][verdict] += 1
-                failures += verdict in ("finding",)
-                print(f"{journey.name} [{switch}]: {verdict}" + (f"\n{detail}" if detail else ""), flush=True)
+            for journey, (again, verdicts) in zip(reached, pool.map(check, reached)):
+                if not again:
+                    print(f"{journey.name}: not repeatable, opened only at its module's page before the switch")
+                for _, switch, verdict, detail in verdicts:
+                    counts[switch][verdict] += 1
+                    failures += verdict in ("finding",)
+                    print(f"{journey.name} [{switch}]: {verdict}" + (f"\n{detail}" if detail else ""), flush=True)
     for s in switches:
         print(f"{s}: " + ", ".join(f"{k} {counts[s][k]}" for k in ("ok", "finding", "unreplayable")))
     if any(counts[s]["ok"] + counts[s]["finding"] == 0 for s in switches):
