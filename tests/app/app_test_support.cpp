@@ -198,6 +198,7 @@ void AppTest::launchBeforeTheFirstTurn(const foundation::Dictionary& launchOptio
     hostOptions.orientation = orientation;
     hostOptions.scale = scale;
     hostOptions.keyWindow = windowKeyBeforeLaunch;
+    hostOptions.wallStart = wallStart;
     host = std::make_unique<host::HeadlessHost>(hostOptions);
     ZorvexAppDelegate::Options options;
     options.window = host->windowPointer();

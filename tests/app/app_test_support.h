@@ -167,6 +167,8 @@ protected:
     static std::string snapshotFolder();
 
     ui::ScreenHeight screen = ui::ScreenHeight::Phone480;
+    // The calendar time the virtual clock starts at, each launch.
+    double wallStart = foundation::VirtualClock::kDefaultWallStart;
     ui::InterfaceOrientation orientation = ui::InterfaceOrientation::Portrait;
     double scale = 1;
     foundation::TemporaryFolder home{"zorvex-app"};

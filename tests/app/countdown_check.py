@@ -9,8 +9,10 @@ of the counter's breakdown against Python's zoneinfo.
       America/Santiago, Europe/London. A quarter of the events fall on the
       day of a change of the clocks (the change in the count-down's last
       day), one in eight started so that a day of the breakdown rolls
-      over during the wait, in a last day that holds a change; the rest
-      anywhere within 400 days.
+      over during the wait, in a last day that holds a change, one in
+      eight at the first of the two instants of a wall time the clocks
+      show twice (the hour before they go back); the rest anywhere within
+      400 days.
 
   countdown_check.py check
       reads lines "case<TAB>shown", shown the counter's breakdown as the
@@ -39,7 +41,8 @@ import date_amounts_check  # noqa: E402
 
 ZONES = ("America/New_York", "Europe/Berlin", "Australia/Sydney", "America/Santiago", "Europe/London")
 BRANCHES = ("change in the last day", "change earlier", "no change", "wait 0", "wait over a minute",
-            "less than a day left", "a day rolls over during the wait") + tuple("zone " + z for z in ZONES)
+            "less than a day left", "a day rolls over during the wait",
+            "event at the first of a repeated wall time") + tuple("zone " + z for z in ZONES)
 
 
 def changes(zone, start, end):
@@ -123,6 +126,17 @@ def generate(seed, count):
                 start = int(date_amounts_check.resolve(wall, tz).timestamp())
                 made.append("%s %d %d %d" % (zone, start, event, wait))
                 continue
+        if n % 8 == 6:
+            # The event in the hour before the clocks go back: its wall time
+            # comes again after the change, at another instant.
+            tz = ZoneInfo(zone)
+            back = [t for t in changes(zone, start, start + 400 * 86400)
+                    if datetime.fromtimestamp(t, tz).utcoffset() < datetime.fromtimestamp(t - 1, tz).utcoffset()]
+            if back:
+                event = back[0] - rng.randint(60, 3600 - 60)
+                start = min(start, event - 86400 * rng.randint(1, 90) - rng.randint(0, 86399))
+                made.append("%s %d %d %d" % (zone, start, event, wait))
+                continue
         # Some within the last day, the rest anywhere in 400 days.
         event = start + wait + rng.randint(120, 86000 if n % 4 == 1 else 400 * 86400)
         made.append("%s %d %d %d" % (zone, start, event, wait))
@@ -157,6 +171,9 @@ def check(lines):
             found.add("less than a day left")
         if breakdown(zone, start + 0.5, event)[0] != breakdown(zone, now, event)[0]:
             found.add("a day rolls over during the wait")
+        shown_at = datetime.fromtimestamp(event, ZoneInfo(zone))
+        if shown_at.fold == 0 and shown_at.replace(fold=1).timestamp() != event:
+            found.add("event at the first of a repeated wall time")
         for name in found:
             counts[name] += 1
         checked += 1

@@ -339,8 +339,9 @@ TEST_F(DatePageTest, ARunningTimerIsHandedOverInTheBackgroundAndRingsOnce) {
 // UTC-2 in January 2038 (its rule since 2023), Cairo summer time (UTC+3) in
 // August 2045, so 01:14:08 AM on Tuesday 01/19/2038 and 08:42:00 PM on
 // Saturday 08/12/2045. In German on an English device (en_US) the weekdays
-// are German (Dienstag, Samstag) while the clock's AM/PM and the date's
-// order stay the device's.
+// and the seed events' names are German (Dienstag, Samstag), whichever
+// language seeded the list, while the clock's AM/PM and the date's order
+// stay the device's.
 struct SeedEventCase {
     const char* zone;
     bool german;
@@ -352,8 +353,8 @@ struct SeedEventCase {
 const SeedEventCase kSeedEventCases[] = {
     {"America/Nuuk", false, "32-bit Unix time ends", "01:14:08 AM", "Tuesday", "01/19/2038"},
     {"Africa/Cairo", false, "Total solar eclipse", "08:42:00 PM", "Saturday", "08/12/2045"},
-    {"America/Nuuk", true, "32-bit Unix time ends", "01:14:08 AM", "Dienstag", "01/19/2038"},
-    {"Africa/Cairo", true, "Total solar eclipse", "08:42:00 PM", "Samstag", "08/12/2045"},
+    {"America/Nuuk", true, "Ende der 32-Bit-Unix-Zeit", "01:14:08 AM", "Dienstag", "01/19/2038"},
+    {"Africa/Cairo", true, "Totale Sonnenfinsternis", "08:42:00 PM", "Samstag", "08/12/2045"},
 };
 
 TEST_F(DatePageTest, TheSeedEventsShowTheirLocalTimeAndWeekdayInTheAppsLanguage) {
@@ -536,7 +537,8 @@ TEST_F(DatePageTest, ACountDownAcrossAClockChangeShowsTheCalendarsSpan) {
 
 // A class of count-downs rather than one: random events in zones with
 // daylight saving time (a quarter with a change of the clocks in their last
-// day, some within a day), made by countdown_check.py from a fixed seed,
+// day, some within a day, some at the first of the two instants of a wall
+// time the clocks show twice), made by countdown_check.py from a fixed seed,
 // each picked in the list and read after a wait of 0 to 90 seconds; the
 // same script works the span in Python's zoneinfo and counts each branch.
 TEST_F(DatePageTest, RandomCountDownsAgreeWithTheCalendar) {

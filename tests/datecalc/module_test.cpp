@@ -415,16 +415,22 @@ TEST_F(AddSubtractTest, FortyEightHoursIn2105FollowTheRulesInForce) {
     EXPECT_EQ(page().resultLabel()->text(), "Monday, 03/16/2105, 12:00:00 AM");
 }
 
-TEST_F(AddSubtractTest, AnOutputModeChangeRegroupsTheAmountsButNotTheAnswer) {
-    pickDate(berlin(2012, 1, 1));
+// A change of number format regroups the amounts and writes the date box
+// and the answer in the new format's order, as a start in it shows them.
+// Python's zoneinfo: Monday 2012-01-02 00:00 in Berlin plus 1,234,567
+// minutes of elapsed time is Thursday 2014-05-08 09:07 CEST.
+TEST_F(AddSubtractTest, AnOutputModeChangeRegroupsTheAmountsAndWritesTheAnswerInItsOrder) {
+    pickDate(berlin(2012, 1, 2));
     page().m_iCurModeInput = static_cast<int>(AddSubTrackViewCtrl::kInputYears) + kAmountMinutes;
     keys({1, 2, 3, 4, 5, 6, 7});
     EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "1,234,567");
-    const std::string answer = page().resultLabel()->text();
+    EXPECT_EQ(page().m_pLblDate->text(), "Monday 01/02/2012");
+    EXPECT_EQ(page().resultLabel()->text(), "Thursday, 05/08/2014, 09:07:00 AM");
     SettingsDictionary->set(kSetting_OutputMode, 0);
     foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateLEDSettingChanged);
     EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "1.234.567");
-    EXPECT_EQ(page().resultLabel()->text(), answer);
+    EXPECT_EQ(page().m_pLblDate->text(), "Monday 02/01/2012");
+    EXPECT_EQ(page().resultLabel()->text(), "Thursday, 08/05/2014, 09:07:00 AM");
     keys({8});
     EXPECT_EQ(page().amountLabel(kAmountMinutes).text(), "12.345.678");
 }

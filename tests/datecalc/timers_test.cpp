@@ -343,7 +343,8 @@ TEST_F(TimersTest, TheStopwatchCountsHundredthsByTheClock) {
     EXPECT_EQ(watch.totalLabel()->text(), "00:01.00");
     host->advance(59.0);
     EXPECT_EQ(watch.totalLabel()->text(), "01:00.00");
-    EXPECT_EQ(watch.lapLabel()->text(), "00:00.00");
+    // Before the first lap the lap under way is the whole run (it began with it).
+    EXPECT_EQ(watch.lapLabel()->text(), "01:00.00");
 }
 
 TEST_F(TimersTest, LapsGoOnTopAndResetWhileStoppedWritesTheFile) {

@@ -7,6 +7,7 @@
 #include "foundation/locale.h"
 #include "periodic/element_cell.h"
 #include "periodic/element_data.h"
+#include "shell/settings_store.h"
 #include "ui/label.h"
 
 namespace {
@@ -92,15 +93,31 @@ TEST_F(ElementRules, TemperaturesInEachUnit) {
     }
 }
 
-TEST_F(ElementRules, DecimalTextsUseTheLocalesSeparatorAndAtMostTwoDigits) {
+// The decimal mark is the number format's, as for every number the pages
+// show: the format is the user's choice (a first start takes it from the
+// device's locale), so a German locale with the USA format writes a point.
+TEST_F(ElementRules, DecimalTextsUseTheNumberFormatsMarkAndAtMostTwoDigits) {
     EXPECT_EQ(DecimalText(273.15f), "273.15");
     EXPECT_EQ(DecimalText(2.5f), "2.5");
     EXPECT_EQ(DecimalText(12345.678f), "12345.68");  // no grouping
     EXPECT_EQ(DecimalText(-0.001f), "0");
     foundation::ScopedCurrentLocale german(foundation::Locale("de_DE"));
-    EXPECT_EQ(DecimalText(273.15f), "273,15");
-    useSettings("meltingPointC", 1);
-    EXPECT_EQ(TemperatureText("0"), "273,15 K");
+    struct Case {
+        int outputMode;  // Europa, USA, France
+        const char* decimal;
+        const char* kelvin;
+    };
+    const Case cases[] = {{0, "273,15", "273,15 K"}, {1, "273.15", "273.15 K"}, {2, "273,15", "273,15 K"}};
+    const auto before = SettingsDictionary;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputMode);
+        SettingsDictionary = foundation::Dictionary{{kSetting_OutputMode, c.outputMode}};
+        useSettings("meltingPointC", 1);
+        EXPECT_EQ(DecimalText(273.15f), c.decimal);
+        EXPECT_EQ(DecimalText(12345.678f), std::string("12345") + c.decimal[3] + "68");  // still no grouping
+        EXPECT_EQ(TemperatureText("0"), c.kelvin);
+    }
+    SettingsDictionary = before;
     EXPECT_EQ(TextBeforeFirstBlank("2.267 g/cm³"), "2.267");
     EXPECT_EQ(TextBeforeFirstBlank("n/a"), "n/a");
 }

@@ -215,6 +215,16 @@ void UIBioGotoDateViewController::createDatePicker() {
 
 void UIBioGotoDateViewController::viewWillAppear(bool) { useBlackBar(*this); }
 
+void UIBioGotoDateViewController::updateLanguage() {
+    if (!isViewLoaded() || !m_pDatePickerView) return;
+    todayButton_->setTitle(LanguageManager::shared().getText("kToday", "Biorhythm", "Today"), ui::kControlStateNormal);
+    // The wheels take their words and order when made.
+    const foundation::Date shown = m_pDatePickerView->date();
+    m_pDatePickerView->removeFromSuperview();
+    createDatePicker();
+    m_pDatePickerView->setDate(shown);
+}
+
 ui::DatePicker* UIBioGotoDateViewController::datePicker() {
     (void)view();
     return m_pDatePickerView.get();

@@ -5,6 +5,7 @@
 #include "biorhythm/bio_cycles.h"
 #include "biorhythm/bio_ui.h"
 #include "foundation/notification_center.h"
+#include "foundation/run_loop.h"
 #include "ui/event.h"
 
 namespace {
@@ -101,14 +102,19 @@ void UIMyBioChart::draw(gfx::Context& ctx, const ui::Rect&) {
     }
     ctx.restore();
 
-    auto& centre = foundation::NotificationCenter::defaultCenter();
+    // The values drawn are told after this frame, not inside it: labels
+    // given new text while a frame is being drawn kept showing the old text
+    // (the frame had drawn them already and took them as drawn).
+    const auto tellAfterTheFrame = [](const char* name) {
+        foundation::RunLoop::main().post([name] { foundation::NotificationCenter::defaultCenter().post(name); });
+    };
     if (!firstDrawn_) {
         firstDrawn_ = true;
-        centre.post(biorhythm::kReloadCommentNotification);
+        tellAfterTheFrame(biorhythm::kReloadCommentNotification);
     }
     if (m_bReload) {
         m_bReload = false;
-        centre.post(biorhythm::kReloadComment2Notification);
+        tellAfterTheFrame(biorhythm::kReloadComment2Notification);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "biorhythm/bio_comment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -179,9 +180,11 @@ std::string CBioComment::BuildCycleHtml(int dayCount, int period) {
     const std::string tag = kColourTags[cycle];
     char value[32];
     std::snprintf(value, sizeof value, "%.1f", static_cast<double>(Percentage(cycle)));
+    std::string shownValue = value;
+    std::replace(shownValue.begin(), shownValue.end(), '.', m_words.decimalMark);
 
     const std::string valueRow = "<tr><td with=\"10%\">" + tag + "<b>" + htmlEscaped(m_words.cycles[static_cast<std::size_t>(cycle)]) +
-                                 "</b></font></td><td halign=\"left\"><font color=\"#bababa\" size = 3>" + value +
+                                 "</b></font></td><td halign=\"left\"><font color=\"#bababa\" size = 3>" + shownValue +
                                  "%.</font></td></tr>";
     const std::string valueTable = "<table border=\"0\">" + valueRow + "</table>";
     const std::string trendRow = "<tr><td with=\"10%\" valign=\"top\">" + tag +

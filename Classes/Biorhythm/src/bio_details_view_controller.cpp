@@ -110,12 +110,11 @@ void UIBioDetailsViewController::moveChartToViewedDate() {
     if (!chart_) return;
     chart_->setDays(chart_->getDaysWithToDate(birthday(), dateToView_));
     chart_->setNeedsDisplay();
-    // A zoomed chart is hidden and never drawn: the comments cannot wait for
-    // its drawing.
-    if (chart_->isHidden())
-        reloadView();
-    else
-        chart_->requestOtherViewsReload();
+    // The day's values follow setDays at once: the labels and the comment
+    // take them now, not from inside the chart's next drawing (text set
+    // while a frame draws was taken as drawn, and the old values stayed on
+    // screen; a zoomed chart is not drawn at all).
+    reloadView();
 }
 
 void UIBioDetailsViewController::loadCurrentProfile() {

@@ -248,6 +248,9 @@ void UIBioProfileViewController::updateLanguage() {
     gotoDateBtn_->setTitle(texts.getText("kGoToDate", "Biorhythm", "Go to date"), ui::kControlStateNormal);
     dateLabel_->setText(getStringFromDate(dateToView_));
     if (table_) table_->reloadData();
+    // The editor kept from an earlier opening is made again at its next one,
+    // in the new words and wheels (it is filled afresh at every opening).
+    if (editor_ && !(editor_->isViewLoaded() && editor_->view()->window())) editor_.reset();
 }
 
 // The edit/add pair: two equal halves of one plate at the right end of the

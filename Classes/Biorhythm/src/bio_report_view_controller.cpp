@@ -135,6 +135,14 @@ void UIBioReportViewController::loadView() {
     searchWithYear(m_nYears);
 }
 
+void UIBioReportViewController::updateLanguage() {
+    if (!isViewLoaded()) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    goodBtn_->setTitle("  " + texts.getText("kShowGoodDays", "Biorhythm", "Show good days"), ui::kControlStateNormal);
+    badBtn_->setTitle("  " + texts.getText("kShowBadDays", "Biorhythm", "Show bad days"), ui::kControlStateNormal);
+    searchWithYear(m_nYears);
+}
+
 void UIBioReportViewController::setCurProfile(const foundation::Dictionary& profile) {
     if (const foundation::Date* d = profile.get(kProfileBirthday).asDate()) setBirthdate(*d);
     title_ = shownProfileName(profile);

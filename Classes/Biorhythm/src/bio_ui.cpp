@@ -10,6 +10,7 @@
 #include "shell/language_manager.h"
 #include "ui/image_loading.h"
 #include "ui/screen.h"
+#include "shell/settings_store.h"
 
 namespace biorhythm {
 
@@ -80,13 +81,14 @@ BioCommentWords commentWords() {
     words.increase = texts.getText("kIncrease", "Biorhythm", words.increase);
     words.decrease = texts.getText("kDecrease", "Biorhythm", words.decrease);
     words.beforeBirth = texts.getText("kBeforeBirth", "Biorhythm", words.beforeBirth);
+    words.decimalMark = WithDecimalMarkInForce("0.0")[1];
     return words;
 }
 
 std::string percentageText(int cycleIndex, float percentage) {
     char value[32];
     std::snprintf(value, sizeof value, ": %.1f%%", static_cast<double>(percentage));
-    return cycleName(cycleIndex) + value;
+    return cycleName(cycleIndex) + WithDecimalMarkInForce(value);
 }
 
 std::string mediumDateText(foundation::Date date) {

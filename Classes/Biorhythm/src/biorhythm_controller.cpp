@@ -7,7 +7,9 @@
 #include "biorhythm/bio_report_view_controller.h"
 #include "biorhythm/bio_resources.h"
 #include "biorhythm/bio_ui.h"
+#include "shell/app_notifications.h"
 #include "shell/language_manager.h"
+#include "shell/settings_store.h"
 #include "foundation/clock.h"
 #include "foundation/folders.h"
 #include "shell/module_catalogue.h"
@@ -105,8 +107,16 @@ void ZRBiorhythmController::updateLanguage() {
     sayBarTitles();
     if (m_pBioDetailViewCtrl) m_pBioDetailViewCtrl->updateLanguage();
     if (m_pProfileViewCtrl) m_pProfileViewCtrl->updateLanguage();
-    if (m_pBioGotoDateViewCtrl)
+    if (m_pBioGotoDateViewCtrl) {
         m_pBioGotoDateViewCtrl->setTitle(LanguageManager::shared().getText("kGoToDate", "Biorhythm", "Go to date"));
+        m_pBioGotoDateViewCtrl->updateLanguage();
+    }
+    // The report, on show or kept for later: its title names the profile in
+    // the new words too ("Unnamed").
+    if (m_pBioReportViewCtrl) {
+        if (m_pBioDetailViewCtrl) m_pBioReportViewCtrl->setCurProfile(m_pBioDetailViewCtrl->currentProfile());
+        m_pBioReportViewCtrl->updateLanguage();
+    }
 }
 
 void ZRBiorhythmController::setupNotificationSystem() {
@@ -116,6 +126,12 @@ void ZRBiorhythmController::setupNotificationSystem() {
         closeGotoDate(dateFromInfo(n.userInfo));
     });
     closeSubviewObserver_ = centre.addObserver(this, kCloseSubviewNotification, [this](const auto&) { closeSubview(); });
+    // A number format chosen meanwhile: the pages write their percentages
+    // again with its decimal mark, as they say their words again after a
+    // change of language.
+    formatObserver_ = centre.addObserver(this, kNotifyUpdateLEDSettingChanged, [this](const auto&) {
+        if (OutputModeInForce() != RecordedOutputMode) updateLanguage();
+    });
 }
 
 void ZRBiorhythmController::bringMenuToFront() {

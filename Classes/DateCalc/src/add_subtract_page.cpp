@@ -218,9 +218,17 @@ void AddSubTrackViewCtrl::calculatorTime() {
     std::array<std::string, kAmountFieldCount> texts;
     for (int i = 0; i < kAmountFieldCount; ++i) texts[static_cast<std::size_t>(i)] = amounts_[static_cast<std::size_t>(i)]->text();
     if (!m_pDateTimerEngine.checkDateIsValid()) {
-        m_pLblResult->setText("");
+        // Amounts typed with no date to add them to: the answer line says
+        // what is missing instead of staying blank.
+        const bool typed = std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+        m_pLblResult->setText(typed ? LanguageManager::shared().getText("kPickDateFirst", "DateCal",
+                                                                        "Pick a date first: tap the Date box")
+                                    : std::string());
+        m_pLblResult->setTextColor(ui::Color::whiteColor());
+        resultOutOfRange_ = true;  // no answer to copy
         return;
     }
+    resultOutOfRange_ = false;
     const auto r = CalculateAddSubtract(m_pDateTimerEngine.getDate(2), texts, m_iCurMode == kModeSubtract,
                                         CurrentOutputMode(), Use24HourClock);
     m_pLblResult->setText(r.text);
@@ -253,7 +261,7 @@ void AddSubTrackViewCtrl::updateInfoDateTime(foundation::Date d) {
         m_pLblTime->setText(DateTimerEngine::getStringTimer(Use24HourClock, d));
     } else {
         m_pDateTimerEngine.setElementDate(d);
-        m_pLblDate->setText(GetFullWeekdayName(d) + " " + DateTimerEngine::getStringDate(CurrentOutputMode(), d));
+        sayDate();
         if (!m_pDateTimerEngine.hasTime()) m_pLblTime->setText(Use24HourClock ? "00:00:00" : "12:00:00 AM");
     }
     calculatorTime();
@@ -355,6 +363,15 @@ void AddSubTrackViewCtrl::updateLanguage() {
     for (int i = 0; i < kAmountFieldCount; ++i)
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(803 + i)))
             label->setText(texts.getText(kUnitCaptions[i]));
+    // The picked date's weekday and the answer in the new words.
+    sayDate();
+    calculatorTime();
+}
+
+void AddSubTrackViewCtrl::sayDate() {
+    if (!m_pLblDate || !m_pDateTimerEngine.checkDateIsValid()) return;
+    const foundation::Date d = m_pDateTimerEngine.getDate(0);
+    m_pLblDate->setText(GetFullWeekdayName(d) + " " + DateTimerEngine::getStringDate(CurrentOutputMode(), d));
 }
 
 void AddSubTrackViewCtrl::updateSettingChanges() {
@@ -366,4 +383,10 @@ void AddSubTrackViewCtrl::updateSettingChanges() {
         a->setText(stringByAddingSeperator(stringByRemovingSeperator(a->text(), RecordedOutputMode), mode,
                                            SettingCode::kBaseDecimal));
     }
+    // The picked date and the answer in the new format's order, as a start
+    // in it shows them: an answer left in the old order beside a date box
+    // in the new one reads as another day ("05/07/2014" is 7 May in the
+    // USA format, 5 July in Europa's).
+    sayDate();
+    calculatorTime();
 }

@@ -1,6 +1,7 @@
 #include "datecalc/alarm_words.h"
 
 #include "datecalc/countdown_timers.h"
+#include "datecalc/event_model.h"
 #include "datecalc/local_notification_scheduler.h"
 #include "shell/language_manager.h"
 
@@ -16,13 +17,15 @@ std::string AlertTitle() { return LanguageManager::shared().getText("kAlert", "M
 
 AlarmWords TimerAlarmWords(const std::string& name) {
     const std::string timer = Text("kTimer", "Timer");
-    // A timer without a name is called what it is: "Timer done!".
-    return {timer, (name.empty() ? timer : name) + Text("kTimerDone", " done!")};
+    // A timer without a name is called what it is: "Timer done!". The editor
+    // keeps an unnamed timer's name as a blank, which names nothing.
+    const bool unnamed = name.find_first_not_of(" \t") == std::string::npos;
+    return {timer, (unnamed ? timer : name) + Text("kTimerDone", " done!")};
 }
 
 AlarmWords EventAlarmWords(const std::string& name) {
     std::string text = Text("kEventHappening", "Event \"%@\" is now happening");
-    if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, name);
+    if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, ShownEventName(name));
     return {AlertTitle(), text};
 }
 

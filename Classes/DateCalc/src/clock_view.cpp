@@ -185,6 +185,12 @@ void Clock::writeTimeText() {
     _displayAM->setText(text + suffix);
 }
 
+void Clock::updateLanguage() {
+    if (!table_->empty()) layoutName(getCityName(_indexSelectTimeZone));
+    const TimeZone z = zone();
+    writeDateText(DateTimerEngine::convertDate(shownInstant(), TimeZone::gmt(), z), z);
+}
+
 // ---------------------------------------------------------------- ticking
 
 void Clock::startClockUpdates() {

@@ -106,10 +106,13 @@ void CountdownTimerList::add(const Dictionary& info) {
 void CountdownTimerList::edit(int row, const Dictionary& info) {
     Dictionary* timer = at(row);
     if (!timer) return;
+    const Dictionary before = timer->deepCopy();
     for (const char* key : {kTimerNameKey, kTimerHourKey, kTimerMinuteKey, kTimerSecondKey, kTimerSoundKey})
         if (const foundation::Value* value = info.find(key)) timer->set(key, *value);
     Repair(*timer);
-    timer->set(kTimerRemainingKey, TimerDuration(*timer));
+    // A changed timer starts over from its full duration; one saved as it
+    // was keeps the time it has left.
+    if (!(*timer == before)) timer->set(kTimerRemainingKey, TimerDuration(*timer));
 }
 
 void CountdownTimerList::setRunning(int row, bool running) {

@@ -110,7 +110,13 @@ void CounterEngineView::initView() {
 }
 
 void CounterEngineView::initElement() {
-    events_ = LoadEventList(m_iModeCount);
+    foundation::Array fileOrder;
+    events_ = LoadEventList(m_iModeCount, &fileOrder);
+    const int stored = DateCalcSettingsDictionary
+                           ? static_cast<int>(DateCalcSettingsDictionary->getInt(CurrentIndexKey(m_iModeCount), -1))
+                           : -1;
+    storedChoice_ = ChosenIndexAfterSort(fileOrder, events_, stored);
+    storedChoiceMoved_ = storedChoice_ != stored;
     m_pViewBgr->setHidden(true);
     settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
@@ -128,22 +134,27 @@ void CounterEngineView::loadImgBgr() {
     if (picture) m_pInfoBgrImgView->setImage(picture);
 }
 
-std::string CounterEngineView::expiredMessage(bool withDefault) const {
-    LanguageManager& texts = LanguageManager::shared();
-    if (m_iModeCount == kCounterModeDown)
-        return withDefault ? texts.getText("kUIDateTimeCount_Thiseventispassed", "DateCal", kPassedDefault)
-                           : texts.getText(kPassed);
-    return withDefault ? texts.getText("kUIDateTimeCount_evendisable", "DateCal", kInFutureDefault) : texts.getText(kInFuture);
+void CounterEngineView::sayExpired(bool withDefault) {
+    if (m_iModeCount == kCounterModeDown) sayMessage(kPassed, withDefault ? kPassedDefault : nullptr);
+    else sayMessage(kInFuture, withDefault ? kInFutureDefault : nullptr);
+}
+
+void CounterEngineView::sayMessage(const LanguageText& text, const char* english) {
+    showMessage(LanguageManager::shared().getText(text.key, text.module, english ? english : ""));
+    messageWords_ = std::make_pair(text, english);
 }
 
 void CounterEngineView::showMessage(const std::string& text) {
+    messageWords_.reset();
     m_pViewBgr->setHidden(true);
     m_pLblError->setHidden(false);
     m_pLblError->setText(text);
 }
 
 void CounterEngineView::storeCurrentIndex(const foundation::Value& value) {
-    // On disk at once, with the list it points into.
+    // On disk at once, with the list it points into: the index is a place
+    // in the list as written, so the two go together.
+    SaveEventList(m_iModeCount, events_);
     KeepDateCalcSetting(CurrentIndexKey(m_iModeCount), value);
 }
 
@@ -199,6 +210,21 @@ bool CounterEngineView::setTextTimeCur(Date now) {
     return true;
 }
 
+// ---------------------------------------------------------------- the shown event's instant
+
+Date CounterEngineView::shownInstant() const { return eventInstant_.value_or(m_pDateTimerEngine.getDate(2)); }
+
+void CounterEngineView::takeEventInstant(Date instant) {
+    m_pDateTimerEngine.setElementDate(instant);
+    m_pDateTimerEngine.setElementTime(instant, Use24HourClock);
+    eventInstant_ = instant;
+}
+
+void CounterEngineView::forgetEvent() {
+    m_pDateTimerEngine.reset();
+    eventInstant_.reset();
+}
+
 // ---------------------------------------------------------------- counting
 
 void CounterEngineView::activeForm(bool active) {
@@ -211,11 +237,11 @@ void CounterEngineView::activeForm(bool active) {
     }
     Date d;
     if (m_pDateTimerEngine.checkDateIsValid()) {
-        d = m_pDateTimerEngine.getDate(2);
+        d = shownInstant();
     } else {
-        const int index = DateCalcSettingsDictionary
-                              ? static_cast<int>(DateCalcSettingsDictionary->getInt(CurrentIndexKey(m_iModeCount), -1))
-                              : -1;
+        // The event chosen, followed by identity: this session's choice, or
+        // the stored one as found again after the sort at load.
+        const int index = curEventSet_ ? m_iCurEvent : storedChoice_;
         m_iCurEvent = index;
         curEventSet_ = true;
         if (m_pInfoBgrImgView->image().isNull()) loadImgBgr();
@@ -223,25 +249,24 @@ void CounterEngineView::activeForm(bool active) {
             m_bRefreshCalc = true;
             stopTimer();
             m_iOldSecond = -1;
-            showMessage(LanguageManager::shared().getText(kNoEvent.key, kNoEvent.module, kNoEventDefault));
+            sayMessage(kNoEvent, kNoEventDefault);
             return;
         }
         const foundation::Value& event = events_.at(static_cast<std::size_t>(index));
         const auto* dict = event.asDictionary();
-        m_pLblNameEvent->setText(dict ? dict->getString(kEventNameKey) : std::string());
+        m_pLblNameEvent->setText(dict ? ShownEventName(dict->getString(kEventNameKey)) : std::string());
         loadImgBgr();
         const auto time = EventTime(event);
         if (!time) {
             m_iOldSecond = -1;
-            showMessage(LanguageManager::shared().getText(kNotCompleted));
+            sayMessage(kNotCompleted, nullptr);
             m_pLblDate->setText("");
             m_pLblTime->setText("");
-            m_pDateTimerEngine.reset();
+            forgetEvent();
             return;
         }
         d = *time;
-        m_pDateTimerEngine.setElementDate(d);
-        m_pDateTimerEngine.setElementTime(d, Use24HourClock);
+        takeEventInstant(d);
         m_pLblTime->setText(m_pDateTimerEngine.hasTime() ? m_pDateTimerEngine.getStringTime(Use24HourClock)
                                                          : (Use24HourClock ? "00:00:00" : "12:00:00 AM"));
         updateTitleDate(d);
@@ -250,7 +275,7 @@ void CounterEngineView::activeForm(bool active) {
     if (checkDateExpired(d)) {
         stopTimer();
         m_iOldSecond = -1;
-        showMessage(expiredMessage(false));
+        sayExpired(false);
         return;
     }
     m_pViewBgr->setHidden(false);
@@ -263,7 +288,7 @@ void CounterEngineView::activeForm(bool active) {
 void CounterEngineView::updateInfoTimer() {
     const Date now = CurrentDate();
     if (m_bRefreshCalc) {
-        m_Countdown = ComputeSpan(now, m_pDateTimerEngine.getDate(2), m_iModeCount);
+        m_Countdown = ComputeSpan(now, shownInstant(), m_iModeCount);
         // The clock's own second: the span shown then equals the calendar's,
         // and each change of the clock's second ticks exactly once.
         const auto parts = SplitTime(now, true);
@@ -277,7 +302,7 @@ void CounterEngineView::updateInfoTimer() {
     // breakdown kept 24-hour days through a day the clocks change and
     // showed an hour off. The totals count elapsed time and the breakdown
     // calendar time; they roll over at different seconds on such a day.
-    const Date event = m_pDateTimerEngine.getDate(2);
+    const Date event = shownInstant();
     ITEM_COUNTDOWN span = ComputeSpan(now, event, m_iModeCount);
     // A count-down stops at zero.
     if (m_iModeCount == kCounterModeDown && now.secondsSince1970 >= event.secondsSince1970) {
@@ -297,27 +322,25 @@ void CounterEngineView::modeTableSelectionChangedAtIndex(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= events_.size()) return;
     const foundation::Value& event = events_.at(static_cast<std::size_t>(index));
     const auto* dict = event.asDictionary();
-    m_pLblNameEvent->setText(dict ? dict->getString(kEventNameKey) : std::string());
+    m_pLblNameEvent->setText(dict ? ShownEventName(dict->getString(kEventNameKey)) : std::string());
     loadImgBgr();
     stopTimer();
     storeCurrentIndex(index);
-    LanguageManager& texts = LanguageManager::shared();
     const auto time = EventTime(event);
     if (!time) {
         m_iOldSecond = -1;
-        showMessage(texts.getText("kUIDateTimeCount_evennot", "DateCal", kNotCompletedDefault));
+        sayMessage(kNotCompleted, kNotCompletedDefault);
         m_pLblDate->setText("");
         m_pLblTime->setText("");
-        m_pDateTimerEngine.reset();
+        forgetEvent();
         return;
     }
-    m_pDateTimerEngine.setElementDate(*time);
-    m_pDateTimerEngine.setElementTime(*time, Use24HourClock);
+    takeEventInstant(*time);
     updateTitleDate(*time);
     updateTitleTimer(*time);
     if (checkDateExpired(*time)) {
         m_iOldSecond = -1;
-        showMessage(expiredMessage(true));
+        sayExpired(true);
         return;
     }
     m_pLblError->setHidden(true);
@@ -337,16 +360,19 @@ void CounterEngineView::updateInfoDateTime(Date date) {
     updateTitleDate(date);
     stopTimer();
     if (!m_pDateTimerEngine.checkDateIsValid()) {
-        showMessage(m_pLblError->text());
+        m_pViewBgr->setHidden(true);
+        m_pLblError->setHidden(false);
         return;
     }
+    // A new date: the instant is its wall-clock reading.
     const Date d = m_pDateTimerEngine.getDate(2);
+    eventInstant_ = d;
     if (m_iCurEvent >= 0 && static_cast<std::size_t>(m_iCurEvent) < events_.size()) {
         if (auto* dict = events_.find(static_cast<std::size_t>(m_iCurEvent))->asDictionary()) dict->set(kEventTimeKey, d);
         createAllNotification();
     }
     if (checkDateExpired(d)) {
-        showMessage(expiredMessage(false));
+        sayExpired(false);
         return;
     }
     m_bRefreshCalc = true;
@@ -363,7 +389,7 @@ void CounterEngineView::didMoveCurEvent(int index) {
     curEventSet_ = true;
     storeCurrentIndex(index);
     // The next activation reads the event again: an edited date counts.
-    m_pDateTimerEngine.reset();
+    forgetEvent();
     createAllNotification();
 }
 
@@ -374,8 +400,8 @@ void CounterEngineView::didDeleteCurEvent(int index) {
         for (const auto& l : {m_pLblDate, m_pLblTime, m_pLblNameEvent, m_pLblError}) l->setText("");
         storeCurrentIndex("-1");
         stopTimer();
-        m_pDateTimerEngine.reset();
-        showMessage(LanguageManager::shared().getText(kNoEvent.key, kNoEvent.module, kNoEventDefault));
+        forgetEvent();
+        sayMessage(kNoEvent, kNoEventDefault);
         m_iCurEvent = -1;
         curEventSet_ = true;
         return;
@@ -387,9 +413,10 @@ void CounterEngineView::didDeleteCurEvent(int index) {
 
 void CounterEngineView::saveEvent() {
     SaveEventList(m_iModeCount, events_);
-    // A counter never shown this session knows no event of its own: the
-    // stored choice stays.
+    // A counter never shown this session keeps the stored choice, written
+    // again only where the sort at load moved its event.
     if (curEventSet_) storeCurrentIndex(m_iCurEvent);
+    else if (storedChoiceMoved_) storeCurrentIndex(storedChoice_);
 }
 
 void CounterEngineView::createAllNotification() {
@@ -423,12 +450,13 @@ void CounterEngineView::finishNotification(const std::string& sound, Date date) 
                            EventTime(events_.at(static_cast<std::size_t>(m_iCurEvent))) == date;
         if (shown) {
             stopTimer();
-            showMessage(LanguageManager::shared().getText("kUIDateTimeCount_Thiseventispassed", "DateCal", kPassedDefault));
+            sayMessage(kPassed, kPassedDefault);
         } else {
             m_bRefreshCalc = true;
         }
         m_iCurEvent = MoveFinishedEvent(events_, date, m_iCurEvent);
         curEventSet_ = true;
+        storeCurrentIndex(m_iCurEvent);
     }
     stopAudioPlayer();
     m_pAudioPlayer = OpenAlarmSound(sound);
@@ -438,7 +466,9 @@ void CounterEngineView::finishNotification(const std::string& sound, Date date) 
 void CounterEngineView::stopAudioPlayer() { StopSound(m_pAudioPlayer); }
 
 void CounterEngineView::updateSettingChanges() {
-    if (CurrentOutputMode() != RecordedOutputMode) relabelAll();
+    if (CurrentOutputMode() == RecordedOutputMode) return;
+    relabelAll();
+    sayEventTitles();  // the date's order follows the format
 }
 
 void CounterEngineView::sayCaptions() {
@@ -446,8 +476,25 @@ void CounterEngineView::sayCaptions() {
     for (const Caption& c : captions_) c.label->setText(texts.getText(c.text.key, c.text.module, c.english));
 }
 
+void CounterEngineView::sayEventTitles() {
+    if (!curEventSet_ || m_iCurEvent < 0 || static_cast<std::size_t>(m_iCurEvent) >= events_.size()) return;
+    if (const auto* dict = events_.at(static_cast<std::size_t>(m_iCurEvent)).asDictionary())
+        m_pLblNameEvent->setText(ShownEventName(dict->getString(kEventNameKey)));
+    if (m_pDateTimerEngine.checkDateIsValid() && !m_pLblDate->text().empty()) updateTitleDate(shownInstant());
+}
+
 void CounterEngineView::updateLanguage() {
     sayCaptions();
-    // Only a notice on show is said again; an empty one stays empty.
-    if (!m_pLblError->text().empty()) m_pLblError->setText(LanguageManager::shared().getText(kNotCompleted));
+    sayEventTitles();
+    // The notice on show is said again in the new words, the one it is (an
+    // empty one stays empty); the breakdown's unit words too.
+    if (messageWords_ && !m_pLblError->text().empty()) {
+        const auto words = *messageWords_;
+        const bool hidden = m_pLblError->isHidden();
+        const bool panel = !m_pViewBgr->isHidden();
+        sayMessage(words.first, words.second);
+        m_pLblError->setHidden(hidden);
+        m_pViewBgr->setHidden(!panel);
+    }
+    if (!m_pLblDetail->text().empty()) showTextLabelDetail();
 }

@@ -88,15 +88,10 @@ void ZRDateCalculatorController::seedEventFiles() {
         if (foundation::fileExists(target)) continue;
         std::error_code ignored;
         std::filesystem::create_directories(target.parent_path(), ignored);
-        // The events are named in the pack's language ("SeedEvents", keyed
-        // by the English name); from then on they are the user's own.
+        // The events keep their English names, the keys of the packs'
+        // "SeedEvents": each screen says them in the language in force
+        // (ShownEventName), whichever language the first start had.
         auto events = foundation::readArray(BundleFile(s.seed));
-        if (events)
-            for (auto& event : *events)
-                if (auto* d = event.asDictionary(); d && d->get(kEventNameKey).asString()) {
-                    const std::string english = d->getString(kEventNameKey);
-                    d->set(kEventNameKey, LanguageManager::shared().getText(english, "SeedEvents", english));
-                }
         // A failed copy leaves the counters with an empty list.
         if (!events || !foundation::writeUserPropertyList(target, *events, foundation::PlistFormat::Xml))
             std::fprintf(stderr, "Failed to copy data with error message '%s'.\n",

@@ -280,11 +280,32 @@ void UIDateTimeDifferenceViewController::updateLangugage() {
         if (auto* label = dynamic_cast<ui::Label*>(view()->viewWithTag(kStripCaptionTag + i)))
             label->setText(texts.getText(kStripCaptions[i]));
     if (auto* titleLabel = dynamic_cast<ui::Label*>(navigationItem().titleView().get())) titleLabel->setText(title());
+    sayValues();
+    calculatorTimeBetween();
     if (m_pLblCalendarDays && !m_pLblCalendarDays->isHidden())
         m_pLblCalendarDays->setText(
             texts.getText("kDiffCalendarDays", "DateCal", "In calendar days: a day was skipped here"));
 }
 
 void UIDateTimeDifferenceViewController::updateSettingChanges() {
-    if (CurrentOutputMode() != RecordedOutputMode) calculatorTimeBetween();
+    if (CurrentOutputMode() == RecordedOutputMode) return;
+    sayValues();
+    calculatorTimeBetween();
+}
+
+void UIDateTimeDifferenceViewController::sayValues() {
+    if (!isViewLoaded()) return;
+    static const char* const kCaptionKeys[4] = {"kDate1", "kTime", "kDate2", "kTime"};
+    ui::Label* values[4] = {m_pLblDate1.get(), m_pLblTime1.get(), m_pLblDate2.get(), m_pLblTime2.get()};
+    const DateTimerEngine* engines[4] = {&m_pDateTimeEngineFrom, &m_pDateTimeEngineFrom, &m_pDateTimeEngineTo,
+                                         &m_pDateTimeEngineTo};
+    for (int i = 0; i < 4; ++i) {
+        if (!values[i]) continue;
+        ui::SetAccessibilityName(*values[i], LanguageManager::shared().getText(kCaptionKeys[i], "DateCal"));
+        // A picked date's weekday and order in the words and format in force.
+        if (i % 2 == 0 && !values[i]->text().empty() && engines[i]->checkDateIsValid()) {
+            const foundation::Date d = engines[i]->getDate(0);
+            values[i]->setText(GetFullWeekdayName(d) + " " + DateTimerEngine::getStringDate(CurrentOutputMode(), d));
+        }
+    }
 }

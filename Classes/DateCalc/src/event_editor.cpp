@@ -1,6 +1,7 @@
 #include "datecalc/event_editor.h"
 
 #include "datecalc/date_ui.h"
+#include "datecalc/event_model.h"
 #include "datecalc/local_notification_scheduler.h"
 #include "foundation/folders.h"
 #include "foundation/run_loop.h"
@@ -84,6 +85,7 @@ void UIAddEditCounterViewController::refreshLayout() {
     for (const auto& l : {m_pLblDate, m_pLblTime, m_pLblSoundName}) l->setText("");
     m_pTextFieldEvent->setText("");
     openedName_.clear();
+    openedEvent_.reset();
     m_pDateTimerEngine.reset();
     m_pPickerTimerView->setDate(CurrentDate(), 1);
     m_pPickerTimerView->setDate(CurrentDate(), 0);
@@ -92,7 +94,8 @@ void UIAddEditCounterViewController::refreshLayout() {
 void UIAddEditCounterViewController::setEvent(const foundation::Dictionary& e) {
     view();
     m_pDateTimerEngine.reset();
-    const std::string name = e.getString(kEventNameKey), sound = e.getString(kEventSoundKey);
+    openedEvent_ = e.deepCopy();
+    const std::string name = ShownEventName(e.getString(kEventNameKey)), sound = e.getString(kEventSoundKey);
     // Until the row shows the name, nothing here is the user's typing.
     m_pTextFieldEvent->setText("");
     openedName_.clear();
@@ -109,6 +112,7 @@ void UIAddEditCounterViewController::setEvent(const foundation::Dictionary& e) {
         const Date time = *t;
         m_pDateTimerEngine.setElementDate(time);
         m_pDateTimerEngine.setElementTime(time, Use24HourClock);
+        openedFields_ = m_pDateTimerEngine;
         foundation::RunLoop::main().post([this, alive, time] {
             if (alive.expired()) return;
             m_pLblDate->setText(GetFullWeekdayName(time) + ", " + FormatDate(CurrentOutputMode(), time));
@@ -178,12 +182,22 @@ void UIAddEditCounterViewController::didSelectRowAtIndexPath(ui::TableView&, con
         case 1:
             hideKeyboard();
             m_pPickerTimerView->setHidden(false);
-            showPickerDateTime(m_pDateTimerEngine.getDate(0), 0);
+        {
+            // The wheel opens on a date; an empty box takes it, as shown:
+            // Done then needs no turn of the wheel to a date it already shows.
+            const Date shown = m_pDateTimerEngine.getDate(0);
+            showPickerDateTime(shown, 0);
+            if (m_pLblDate->text().empty()) updateInfoDate(shown, 0);
+        }
             break;
         case 2:
             hideKeyboard();
             m_pPickerTimerView->setHidden(false);
-            showPickerDateTime(m_pDateTimerEngine.getDate(1), 1);
+        {
+            const Date shown = m_pDateTimerEngine.getDate(1);
+            showPickerDateTime(shown, 1);
+            if (m_pLblTime->text().empty()) updateInfoDate(shown, 1);
+        }
             break;
         default:
             m_pPickerTimerView->setHidden(true);
@@ -237,7 +251,11 @@ void UIAddEditCounterViewController::onClickDone() {
         refuse(texts.getText("kTextAskInputDateField", "DateCal", "Please specify Date for event"));
         return;
     }
-    const Date d = m_pDateTimerEngine.getDate(2);
+    // The fields as the form opened them stand for the event's own instant:
+    // built again from the wall clock, a time the clocks show twice (the
+    // hour repeated when they go back) would become the later of the two.
+    const auto* openedTime = openedEvent_ ? openedEvent_->get(kEventTimeKey).asDate() : nullptr;
+    const Date d = openedTime && fieldsAsOpened() ? *openedTime : m_pDateTimerEngine.getDate(2);
     if (IsEventDateOutsideMode(d, m_iMode)) {
         refuse(m_iMode == kCounterModeDown ? "This event is passed!" : "This event is in future, counting up is disable");
         return;
@@ -245,9 +263,20 @@ void UIAddEditCounterViewController::onClickDone() {
     if (delegate) {
         foundation::Dictionary event{{kEventNameKey, m_pTextFieldEvent->text()}, {kEventBackgroundKey, 0}, {kEventTimeKey, d}};
         if (!m_pLblSoundName->text().empty()) event.set(kEventSoundKey, m_pLblSoundName->text());
-        delegate->onClickDone(event);
+        // Nothing changed: the event goes back as it came, every key kept.
+        const bool unchanged = openedEvent_ && openedTime && fieldsAsOpened() &&
+                               m_pTextFieldEvent->text() == ShownEventName(openedEvent_->getString(kEventNameKey)) &&
+                               m_pLblSoundName->text() == openedEvent_->getString(kEventSoundKey);
+        delegate->onClickDone(unchanged ? *openedEvent_ : event);
     }
     dismiss();
+}
+
+bool UIAddEditCounterViewController::fieldsAsOpened() const {
+    const DateTimerEngine& a = m_pDateTimerEngine;
+    const DateTimerEngine& b = openedFields_;
+    return a.m_iYear == b.m_iYear && a.m_iMonth == b.m_iMonth && a.m_iDay == b.m_iDay && a.m_iHour == b.m_iHour &&
+           a.m_iMin == b.m_iMin && a.m_iSec == b.m_iSec;
 }
 
 bool UIAddEditCounterViewController::hasUnsavedWork() const {

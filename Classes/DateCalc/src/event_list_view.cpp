@@ -210,7 +210,7 @@ std::shared_ptr<ui::TableViewCell> UIListEventView::cellForRowAtIndexPath(ui::Ta
     const foundation::Value& event = events().at(row);
     item->m_iModeCount = m_iModeCount;
     if (const auto* dict = event.asDictionary(); dict && dict->contains(kEventNameKey))
-        item->setNameEvent(dict->getString(kEventNameKey));
+        item->setNameEvent(ShownEventName(dict->getString(kEventNameKey)));
     const auto time = EventTime(event);
     item->setDateEvent(time);
     item->setInfoDetailEvent(time);
@@ -286,6 +286,15 @@ void UIListEventView::onClickDone(const foundation::Dictionary& d) {
     bool editedShown = false;
 
     const bool removeSelected = m_iStateEvent == 1 && (m_bModeEdit || m_iSelRow >= 0);
+    // An edit that changed nothing leaves the event where it stands: taken
+    // out and put back by date, it would move past events it was not sorted
+    // among (a passed count-down event after those still to come).
+    if (removeSelected && m_iSelRow >= 0 && static_cast<std::size_t>(m_iSelRow) < list.size())
+        if (const auto* old = list.at(static_cast<std::size_t>(m_iSelRow)).asDictionary(); old && *old == d) {
+            if (!m_bModeEdit) m_iSelRow = -1;
+            m_pTableView->reloadData();
+            return;
+        }
     if (removeSelected && m_iSelRow >= 0 && static_cast<std::size_t>(m_iSelRow) < list.size()) {
         editedShown = m_iSelRow == current;
         list.removeAt(static_cast<std::size_t>(m_iSelRow));

@@ -8,17 +8,31 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
+#include "shell/language_manager.h"
 
 std::filesystem::path EventFilePath(int mode) {
     return std::filesystem::path(foundation::appDataPath()) / (mode == kCounterModeUp ? kCountUpFile : kCountDownFile);
 }
 
+std::string ShownEventName(const std::string& stored) {
+    return stored.empty() ? stored : LanguageManager::shared().getText(stored, "SeedEvents", stored);
+}
+
 const char* CurrentIndexKey(int mode) { return mode == kCounterModeUp ? kCurIndexCountupKey : kCurIndexCountdownKey; }
 
-foundation::Array LoadEventList(int mode) {
+foundation::Array LoadEventList(int mode, foundation::Array* fileOrder) {
     auto stored = foundation::readUserArray(EventFilePath(mode));
+    if (fileOrder) *fileOrder = stored ? *stored : foundation::Array();
     if (!stored) return foundation::Array();
     return SortEventsByTime(*stored, mode);
+}
+
+int ChosenIndexAfterSort(const foundation::Array& fileOrder, const foundation::Array& sorted, int stored) {
+    if (stored < 0 || static_cast<std::size_t>(stored) >= fileOrder.size()) return stored;
+    const auto* chosen = fileOrder.at(static_cast<std::size_t>(stored)).asDictionary();
+    if (!chosen) return stored;
+    const int found = FindEventByIdentity(sorted, *chosen);
+    return found < 0 ? stored : found;
 }
 
 bool SaveEventList(int mode, const foundation::Array& events) {

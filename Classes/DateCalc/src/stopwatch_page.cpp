@@ -116,7 +116,7 @@ void UIStopWatchViewController::setCaptions() {
 void UIStopWatchViewController::updateTimeDisplay() {
     if (!m_pLblTimerCount) return;
     m_pLblTimerCount->setText(m_model.total.text());
-    m_pLblDifferentTime->setText(m_model.lap.text());
+    m_pLblDifferentTime->setText(m_model.runningLapText());
 }
 
 // ---------------------------------------------------------------- file

@@ -103,6 +103,13 @@ void UITimerViewController::updateLanguage() {
     if (m_pBtnAdd) ui::SetAccessibilityName(*m_pBtnAdd, LanguageManager::shared().getText("kAddItem", "DateCal", "Add"));
     if (m_pBtnEdit) ui::SetAccessibilityName(*m_pBtnEdit, LanguageManager::shared().getText("kEdit", "DateCal", "Edit"));
     updateTotalTimer();
+    // The editor kept from an earlier opening is made again at its next one,
+    // in the new words (it is filled afresh at every opening).
+    if (m_pAddEditEventViewCtrl && !(m_pAddEditEventViewCtrl->isViewLoaded() && m_pAddEditEventViewCtrl->view()->window())) {
+        m_pAddEditEventViewCtrl->delegate = nullptr;
+        m_pAddEditEventViewCtrl.reset();
+        m_pEditorNav.reset();
+    }
 }
 
 // ---------------------------------------------------------------- file

@@ -7,6 +7,7 @@
 #include "datecalc/city_chooser.h"
 #include "datecalc/date_calculator_controller.h"
 #include "datecalc/date_ui.h"
+#include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "ui/accessibility_name.h"
 #include "ui/animate_transition.h"
@@ -137,6 +138,11 @@ void UIWorldClockViewController::loadView() {
                                           [this](const foundation::Notification&) { showButtonNow(); });
     updateNowObserver_ = centre.addObserver(this, kReUpdateDateNowNotification,
                                             [this](const foundation::Notification&) { updateDateNow(); });
+    // The dates' order follows the number format.
+    settingsObserver_ = centre.addObserver(this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) {
+        for (auto& clock : m_pArrClock)
+            if (clock) clock->updateLanguage();
+    });
 }
 
 void UIWorldClockViewController::viewDidAppear(bool animated) {
@@ -146,6 +152,18 @@ void UIWorldClockViewController::viewDidAppear(bool animated) {
 
 void UIWorldClockViewController::updateLanguage() {
     if (!_btnEdit) return;
+    if (m_pBtnSkin) ui::SetAccessibilityName(*m_pBtnSkin, LanguageManager::shared().getText("kClockSkins", "DateCal", "Clock skins"));
+    // The clocks' weekdays and city names in the new words.
+    for (auto& clock : m_pArrClock)
+        if (clock) clock->updateLanguage();
+    // The skins panel kept from an earlier opening is made again at its next
+    // one, in the new words (the skin chosen is a setting, kept).
+    if (m_pPopoverSkin && !m_pPopoverSkin->isPopoverVisible()) {
+        m_pPopoverSkin->setDelegate(nullptr);
+        if (m_pSkinCtrl) m_pSkinCtrl->setDelegate(nullptr);
+        m_pPopoverSkin.reset();
+        m_pSkinCtrl.reset();
+    }
     _btnEdit->setTitle(isEditingList() ? ClockText("kDone", "More") : ClockText("kEdit", "DateCal"), ui::kControlStateNormal);
     _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateNormal);
     _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateHighlighted);

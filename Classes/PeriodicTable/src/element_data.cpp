@@ -10,6 +10,7 @@
 #include "foundation/locale.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
+#include "shell/settings_store.h"
 
 foundation::Dictionary PeriodicSettingsDictionary;
 
@@ -108,9 +109,9 @@ std::string DecimalText(float value) {
         if (text.back() == '.') text.pop_back();
     }
     if (text == "-0") text = "0";
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, foundation::Locale::current().decimalSeparator());
-    return text;
+    // The decimal mark of the number format in force, as every number the
+    // pages show.
+    return WithDecimalMarkInForce(text);
 }
 
 float ConvertCelsius(float celsius, int unit) {

@@ -12,6 +12,7 @@
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
 #include "ui/screen.h"
+#include "shell/settings_store.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::string ZRPTElementDetailInfoViewController::propertyValue(const ElementDict
     if (key.empty())
         return element.get("group").toString() + ", " + element.get("period").toString() + ", " + element.getString("block");
     if (IsTemperatureCategory(key)) return DataWord(TemperatureText(element.getString(key)));
-    return DataWord(element.getString(key));
+    return WithDecimalMarkInForce(DataWord(element.getString(key)));
 }
 
 unsigned ZRPTElementDetailInfoViewController::supportedInterfaceOrientations() const {

@@ -9,6 +9,7 @@
 #include "periodic/element_list.h"
 #include "periodic/table_grid.h"
 #include "periodic/table_options.h"
+#include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/button.h"
@@ -77,6 +78,10 @@ ZRPeriodicTableMainViewController::ZRPeriodicTableMainViewController() : ZRModul
                                        [this](const foundation::Notification& n) { showElementDetailInfo(n); });
     observers_[3] = centre.addObserver(this, kNotifyShowCopyableElementProperties,
                                        [this](const foundation::Notification& n) { showCopyableElementProperties(n); });
+    // A number format chosen meanwhile: the values' decimal marks follow it.
+    observers_[4] = centre.addObserver(this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) {
+        if (OutputModeInForce() != RecordedOutputMode) sayAgain();
+    });
 }
 
 ZRPeriodicTableMainViewController::~ZRPeriodicTableMainViewController() = default;
@@ -119,6 +124,21 @@ void ZRPeriodicTableMainViewController::loadView() {
 
 void ZRPeriodicTableMainViewController::updateLanguage() {
     ZRModuleController::updateLanguage();
+    sayAgain();
+}
+
+void ZRPeriodicTableMainViewController::sayAgain() {
+    // The grid kept from an earlier visit is made again at its next opening,
+    // in the words and format a fresh start shows (the focused element is a
+    // setting, kept).
+    if (ptTableViewController_ && !(ptTableViewController_->isViewLoaded() && ptTableViewController_->view()->window()))
+        ptTableViewController_.reset();
+    // So is an element's page kept from an earlier opening.
+    if (elementDetailViewController_ &&
+        !(elementDetailViewController_->isViewLoaded() && elementDetailViewController_->view()->window())) {
+        elementDetailViewController_.reset();
+        detailNavigation_.reset();
+    }
     setTitle(LanguageManager::shared().getText("kTextPT_PeriodicTable", "Periodic Table", "Periodic Table"));
     if (!isViewLoaded() || !tabBarCtrl_) return;
     const auto& tabs = tabBarCtrl_->viewControllers();
@@ -187,7 +207,7 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
         const std::string value = IsTemperatureCategory(property.key) ? TemperatureText(element->getString(property.key))
                                                                       : element->getString(property.key);
         sheet->addButtonWithTitle(texts.getText(property.text.key, property.text.module, property.title) + ": " +
-                                  DataWord(value));
+                                  WithDecimalMarkInForce(DataWord(value)));
     }
     sheet->setTag(static_cast<int>(*n - 1));
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);

@@ -12,6 +12,7 @@
 #include "foundation/user_file.h"
 #include "shell/audio_fx.h"
 #include "shell/module_catalogue.h"
+#include "shell/number_text.h"
 #include "shell/setting_codes.h"
 #include "shell/user_files.h"
 
@@ -148,6 +149,20 @@ Dictionary DefaultSettings() {
     settings.set(kSetting_OutputMode, OutputModeForGroupingSeparator(
                                           foundation::Locale::current().groupingSeparator()));
     return settings;
+}
+
+int OutputModeInForce() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
+}
+
+std::string WithDecimalMarkInForce(std::string_view text) {
+    char decimal = '.', group = 0;
+    if (!OutputModeSeparators(OutputModeInForce(), &decimal, &group)) decimal = '.';
+    std::string out(text);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < out.size(); ++i)
+        if (out[i] == '.' && digit(out[i - 1]) && digit(out[i + 1])) out[i] = decimal;
+    return out;
 }
 
 void LoadSettings() {

@@ -55,7 +55,7 @@ void HeadlessHost::recordAs(const std::string& line, const std::function<void()>
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
     if (options.virtualClock) {
-        clock_ = std::make_unique<foundation::VirtualClock>();
+        clock_ = std::make_unique<foundation::VirtualClock>(options.wallStart);
         scopedClock_ = std::make_unique<foundation::ScopedClock>(*clock_);
     }
     foundation::RunLoop::main().adoptCurrentThread();

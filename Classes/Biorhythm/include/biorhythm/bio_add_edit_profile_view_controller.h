@@ -77,6 +77,9 @@ public:
     bool keyDown(const ui::KeyPress& key) override;
     ui::DatePicker* datePicker();
     ui::Button* todayButton() const { return todayButton_.get(); }
+    // The Today button and the wheels (their month names and order) in the
+    // language in force; the date the wheels show stays.
+    void updateLanguage();
 
 private:
     void createDatePicker();

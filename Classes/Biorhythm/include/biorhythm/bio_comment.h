@@ -37,6 +37,8 @@ struct BioCommentWords {
     std::string trend = "Trend", advice = "Advice";
     std::array<std::string, kBioDayKindCount> kinds{"Critical", "Critical", "Medium", "High", "Low", "Maximum", "Minimum"};
     std::string increase = ", Increase", decrease = ", Decrease";
+    // The decimal mark of the number format in force.
+    char decimalMark = '.';
     std::string beforeBirth = "This date is before the birth date: the values run the rhythms back from it.";
 };
 

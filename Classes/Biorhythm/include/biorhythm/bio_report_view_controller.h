@@ -55,6 +55,9 @@ public:
     void setCurProfile(const foundation::Dictionary& profile);
     void setBirthdate(foundation::Date date) { birthDate_ = date; }
     void research() { searchWithYear(m_nYears); }
+    // The toggles' words and the rows (cycle names, dates) in the language
+    // in force; the toggles' states stay.
+    void updateLanguage();
     void searchWithYear(int years);
     void pressedGoodButton();
     void pressedBadButton();

@@ -78,7 +78,7 @@ private:
     std::optional<foundation::Date> m_pDateToView;
     std::shared_ptr<ui::Button> m_pBtnMenu;
     int m_iModeViewBio = kModeDetails;
-    foundation::ObserverToken openObserver_, closeDateObserver_, closeSubviewObserver_;
+    foundation::ObserverToken openObserver_, closeDateObserver_, closeSubviewObserver_, formatObserver_;
 };
 
 // The live module controller, which the profile rows ask for percentages;

@@ -36,6 +36,8 @@ public:
     void refreshKeyboard();
     void updateSkin();
     void updateLanguage();
+    // The picked date as the date box shows it, in the language and format in force.
+    void sayDate();
     void updateSettingChanges();
 
     // ---- desktop keys while the page is on screen: digits, Backspace and

@@ -89,6 +89,8 @@ public:
 
     // ---- ticking ----
     void startClockUpdates();
+    // The city's name and the weekday said again in the language in force.
+    void updateLanguage();
     void stopClockUpdates();
     bool isTicking() const { return timer_ != 0; }
     // The timer's fire: moves on by the whole seconds since the last tick.

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +51,10 @@ public:
     int m_iCurEvent = -1;
     // m_iCurEvent was read or chosen this session (else it is no choice).
     bool curEventSet_ = false;
+    // The stored choice, found again among the events as sorted at load
+    // (see ChosenIndexAfterSort), and whether the sort moved it.
+    int storedChoice_ = -1;
+    bool storedChoiceMoved_ = false;
 
     const ITEM_COUNTDOWN& span() const { return m_Countdown; }
     bool isCounting() const { return m_pTimerUpdate != 0; }
@@ -81,7 +87,14 @@ private:
     void startTimer(double interval);
     void stopTimer();
     void showMessage(const std::string& text);
-    std::string expiredMessage(bool withDefault) const;
+    // Shows the message of `text` and keeps which it is, so that a change of
+    // language says it again in the new words.
+    void sayMessage(const LanguageText& text, const char* english);
+    std::optional<std::pair<LanguageText, const char*>> messageWords_;
+    // The shown event's name and date in the language in force.
+    void sayEventTitles();
+    // The mode's message for an event it cannot count.
+    void sayExpired(bool withDefault);
     void storeCurrentIndex(const foundation::Value& value);
 
     std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblNameEvent;
@@ -103,6 +116,13 @@ private:
     int m_iOldSecond = -1;
     ITEM_COUNTDOWN m_Countdown;
     DateTimerEngine m_pDateTimerEngine;
+    // The shown event's own instant. The engine's wall-clock fields name two
+    // instants in the hour the clocks repeat when they go back; the counter
+    // counts to the one the event holds.
+    std::optional<foundation::Date> eventInstant_;
+    foundation::Date shownInstant() const;
+    void takeEventInstant(foundation::Date instant);
+    void forgetEvent();
     foundation::Array events_;
     std::unique_ptr<audio::AudioPlayer> m_pAudioPlayer;
     std::mt19937 random_{std::random_device{}()};

@@ -25,6 +25,8 @@ public:
     // The result's unit names in the current language.
     static DifferenceUnitWords unitWords();
     void updateLangugage();
+    // The four boxes' names, and the picked dates in the words and format in force.
+    void sayValues();
     void updateSettingChanges();
 
     // Tap handling at a point of the page's view (also the tests' way in).

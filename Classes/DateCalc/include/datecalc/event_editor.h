@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/picker_date_time.h"
@@ -72,6 +73,12 @@ private:
     std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblSoundName;
     std::shared_ptr<ui::TextField> m_pTextFieldEvent;
     std::string openedName_;  // the name the form opened with
+    // The event the form opened with, and the date and time fields it
+    // showed then: Done with those fields unchanged keeps the event's own
+    // instant (a wall time the clocks show twice names two instants).
+    std::optional<foundation::Dictionary> openedEvent_;
+    DateTimerEngine openedFields_;
+    bool fieldsAsOpened() const;
     std::shared_ptr<ui::TableView> m_pTableView;
     std::shared_ptr<UIPickerDateTime> m_pPickerTimerView;
     DateTimerEngine m_pDateTimerEngine;

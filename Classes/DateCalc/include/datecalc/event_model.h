@@ -23,10 +23,20 @@ inline constexpr const char* kCurIndexCountdownKey = "CurIndexCountdown";
 inline constexpr const char* kCurIndexCountupKey = "CurIndexCountup";
 
 std::filesystem::path EventFilePath(int mode);
+// The name an event shows in the language in force: the seed events are
+// kept under their English names and said in the pack's words ("SeedEvents"),
+// so a change of language renames them as a fresh start names them; any
+// other name is the user's own and shows as written.
+std::string ShownEventName(const std::string& stored);
 const char* CurrentIndexKey(int mode);
 // The mode's events, sorted for the mode; empty when the file is missing or
-// damaged.
-foundation::Array LoadEventList(int mode);
+// damaged. `fileOrder`, when given, gets the same events in the file's order.
+foundation::Array LoadEventList(int mode, foundation::Array* fileOrder = nullptr);
+// The stored choice of a counter is a place in the file as it was written;
+// the events are sorted again when they are read, and an event that passed
+// in between moves. The place of the same event in `sorted`; a choice of no
+// event (-1, or past the end) stays as it is.
+int ChosenIndexAfterSort(const foundation::Array& fileOrder, const foundation::Array& sorted, int stored);
 // Atomically; false when the file could not be written.
 bool SaveEventList(int mode, const foundation::Array& events);
 

@@ -44,6 +44,9 @@ public:
     void advance(std::int64_t hundredths);
     // A running stopwatch shown again: from now on the lap time runs too.
     void resumeLapTime();
+    // The lap under way as the lap line shows it: before the first lap the
+    // first lap is the whole time so far (it began at zero with the total).
+    std::string runningLapText() const { return lapCounts ? lap.text() : total.text(); }
     // Puts the times on display at the top of the laps and starts a new lap.
     void takeLap();
     // Both times to zero and no laps.

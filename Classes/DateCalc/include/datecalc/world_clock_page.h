@@ -98,7 +98,7 @@ private:
     std::shared_ptr<UIViewCtrlTableTimeZone> m_pChooser;
     std::shared_ptr<SkinClockCtrlView> m_pSkinCtrl;
     std::shared_ptr<ui::PopoverController> m_pPopoverSkin;
-    foundation::ObserverToken showNowObserver_, updateNowObserver_;
+    foundation::ObserverToken showNowObserver_, updateNowObserver_, settingsObserver_;
 };
 
 // The world clock page once it has built its view; null before.

@@ -76,5 +76,7 @@ private:
     std::shared_ptr<ZRPTTableViewController> ptTableViewController_;
     std::shared_ptr<ZRPTElementDetailInfoViewController> elementDetailViewController_;
     std::shared_ptr<ui::ViewController> detailNavigation_;
-    std::array<foundation::ObserverToken, 4> observers_;
+    std::array<foundation::ObserverToken, 5> observers_;
+    // The pages said again in the language and number format in force.
+    void sayAgain();
 };

@@ -105,6 +105,13 @@ gfx::Font InterfaceFontForLanguage(std::string_view language);
 // Reads both files (or builds the defaults), derives the process-wide values
 // and resolves the skin.
 void LoadSettings();
+// The number format in force ("Setting_OutputMode"; 1, the point, while no
+// settings are loaded).
+int OutputModeInForce();
+// `text` with the decimal mark of the number format in force: each point
+// between two digits becomes the format's mark ("27.2 J/(mol·K)" reads
+// "27,2 J/(mol·K)" in Europa). Nothing is grouped.
+std::string WithDecimalMarkInForce(std::string_view text);
 // Writes both dictionaries, each atomically: a failed write keeps the old
 // file whole. False when a write failed; callers need not act on it, the
 // next save writes everything again.

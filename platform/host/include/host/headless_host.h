@@ -29,6 +29,8 @@ struct HeadlessOptions {
     double scale = 2;
     // A VirtualClock installed as the process clock for the host's lifetime.
     bool virtualClock = true;
+    // The virtual clock's calendar reading at the start (2020-01-01 UTC).
+    double wallStart = foundation::VirtualClock::kDefaultWallStart;
     // The window made key as the host starts. Off, the window stays as the
     // desktop program has it until the application makes it key: after its
     // pages are built.
