@@ -164,8 +164,12 @@ bool UnitConverterView::replayNumber(const std::string& number) {
     return true;
 }
 
+bool UnitConverterView::hasTypedCharacter() const {
+    return !bChangeSelectedUnit_ && typingNumber(*calcCore_) && !typedNumber_.empty() && typedNumber_ != "0";
+}
+
 void UnitConverterView::deleteLastTyped() {
-    if (!typingNumber(*calcCore_) || typedNumber_.empty() || typedNumber_ == "0") return;
+    if (!hasTypedCharacter()) return;
     std::string shorter = typedNumber_.substr(0, typedNumber_.size() - 1);
     if (shorter.empty()) shorter = "0";
     const bool negative = realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;

@@ -42,9 +42,13 @@ public:
     // hexadecimal typed as digits, in the other radixes refused (their keys
     // rest) unless they go on a name typed before them.
     bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
-    // The input mode in force says which typed signs it takes (the keys the
-    // radix rests are refused before); a blank parts words in an expression.
-    bool takesTypedCode(ZRKeyboard*, int code) override { return m_pLEDView && m_pLEDView->takesTypedCode(code); }
+    // A typed sign is taken where the pad has its key (the keys the radix
+    // rests are refused before) and the input mode in force takes it: a sign
+    // with no key here (^, !, %) is refused, never worked out unseen. A blank
+    // parts words in an expression.
+    bool takesTypedCode(ZRKeyboard* keyboard, int code) override {
+        return m_pLEDView && m_pLEDView->takesTypedCode(code) && ZRKeyboardDelegate::takesTypedCode(keyboard, code);
+    }
     bool didTypeBlank(ZRKeyboard*) override {
         spellingName_ = false;
         return m_pLEDView && m_pLEDView->typeBlank();

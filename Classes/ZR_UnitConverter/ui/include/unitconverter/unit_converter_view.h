@@ -225,6 +225,8 @@ private:
     // Backspace and the pad's DEL: the last character of the number being
     // typed goes; with no number being typed nothing changes.
     void deleteLastTyped();
+    // A character typed into the number that Backspace can take back.
+    bool hasTypedCharacter() const;
     // The number being typed, kept as typed, and the input row, kept for
     // the next start.
     void followTypedNumber(int code, int stateBefore);
