@@ -215,8 +215,8 @@ TEST_F(ConverterInputAppTest, EscapeAfterAnErrorClearsItAndTheConverterStays) {
 // Mended: Backspace (and the pad's DEL) cleared the whole entry. Each takes
 // the last character typed: 123 then Backspace is 12 (12 km = 12,000 m), the
 // DEL key after it 1; after a result there is nothing typed to take back,
-// and Backspace says so. A second point in a number adds nothing: 45, ., .,
-// 6 is 45.6.
+// and Backspace says so. A second point in a number adds nothing (and says
+// so): 45.6, ., 7 is 45.67, and Backspace then takes the 7.
 TEST_F(ConverterInputAppTest, BackspaceAndDelTakeTheLastTypedCharacter) {
     lengthUser();
     start();
@@ -237,7 +237,11 @@ TEST_F(ConverterInputAppTest, BackspaceAndDelTakeTheLastTypedCharacter) {
     EXPECT_EQ(rowValue("km"), "6");
     EXPECT_NE(shownText().find("changes nothing here"), std::string::npos);
     press(ui::Key::Escape);
-    typeKeys("45..6");
+    typeKeys("45.6.");
+    EXPECT_NE(shownText().find("changes nothing here"), std::string::npos) << "the second point";
+    typeKeys("7");
+    EXPECT_EQ(rowValue("km"), "45.67");
+    press(ui::Key::Backspace);
     EXPECT_EQ(rowValue("km"), "45.6");
     EXPECT_EQ(rowNumber("m"), 45600);
 }
