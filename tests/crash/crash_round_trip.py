@@ -210,6 +210,10 @@ def shown(dump, page):
         # RPN stack): it is no input.
         if "ui::ScrollIndicator (" in line:
             continue
+        # The line over a pad says what the last key did ("Return" changes
+        # nothing with the stack full): it tells of a key, it is no input.
+        if "ui::TypingNote (" in line:
+            continue
         # A finance box focused at a start shows its value on a plate (the
         # next digit replaces it); where typing stopped it shows none. The
         # plate is where the focus stands, not what was typed.
