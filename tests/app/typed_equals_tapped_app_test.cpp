@@ -10,8 +10,9 @@
 // the page (the unit picker, the quick help, a toolbar list, the menu)
 // closes it and leaves the page beneath as it was.
 //
-// The oracle is the user's: what the tap shows. A fixed seed and count run
-// in CTest; ZORVEX_TYPED_TAPPED_TRIALS=N (and ZORVEX_TYPED_TAPPED_SEED=S)
+// The oracle is the user's: what the tap shows. Every face's every typed key
+// is tried once on the cleared page, then a fixed seed and count of random
+// runs in CTest; ZORVEX_TYPED_TAPPED_TRIALS=N (and ZORVEX_TYPED_TAPPED_SEED=S)
 // runs a longer sample and prints its counts.
 #include <cstdlib>
 #include <fstream>
@@ -303,10 +304,16 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
         std::vector<std::string> prefixFaces;
         for (const std::string& face : p.prefixFaces)
             if (ShownLabelled(*pad, face) && !restsOnPad(*pad, face)) prefixFaces.push_back(face);
-        for (int trial = 0; trial < trials; ++trial) {
+        // First every face's every typed key once on the cleared page, then
+        // random runs of taps before one of them.
+        std::vector<std::pair<const FaceRow*, const TypedKey*>> everyKey;
+        for (const FaceRow* row : rows)
+            for (const TypedKey& key : row->typed) everyKey.push_back({row, &key});
+        for (int trial = 0; trial < trials + static_cast<int>(everyKey.size()); ++trial) {
             ++counts.trials;
+            const bool firstRound = trial < static_cast<int>(everyKey.size());
             std::vector<std::string> prefix;
-            const int length = std::uniform_int_distribution<int>(0, 6)(random);
+            const int length = firstRound ? 0 : std::uniform_int_distribution<int>(0, 6)(random);
             for (int i = 0; i < length; ++i)
                 prefix.push_back(prefixFaces[std::uniform_int_distribution<size_t>(0, prefixFaces.size() - 1)(random)]);
             std::string where = p.name + " after";
@@ -315,7 +322,7 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
                 startAlike(*pad);
                 for (const std::string& f : prefix) tapFace(*pad, f);
             };
-            const double pick = std::uniform_real_distribution<double>(0, 1)(random);
+            const double pick = firstRound ? 1.0 : std::uniform_real_distribution<double>(0, 1)(random);
             if (pick < 0.15 && !p.fronts.empty()) {
                 // Escape over what is in front leaves the page as it was.
                 replay();
@@ -345,8 +352,10 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
                 if (page() != before) findings.push_back(where + ": \"" + c + "\" changed the page");
                 continue;
             }
-            const FaceRow& row = *rows[std::uniform_int_distribution<size_t>(0, rows.size() - 1)(random)];
-            const TypedKey& key = row.typed[std::uniform_int_distribution<size_t>(0, row.typed.size() - 1)(random)];
+            const FaceRow& row =
+                firstRound ? *everyKey[trial].first : *rows[std::uniform_int_distribution<size_t>(0, rows.size() - 1)(random)];
+            const TypedKey& key = firstRound ? *everyKey[trial].second
+                                             : row.typed[std::uniform_int_distribution<size_t>(0, row.typed.size() - 1)(random)];
             const std::string what = where + ", " + key.name() + " for [" + row.face + "]";
             ++counts.perFace[row.face];
             // Tapped.
