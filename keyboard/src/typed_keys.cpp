@@ -103,8 +103,16 @@ bool ZRKeyboard::restsOnPad(int code) const {
 
 std::string ZRKeyboard::shownAround() const {
     std::string out;
+    const ui::View* top = superview();
+    while (top && top->superview()) top = top->superview();
     std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
         if (v.isHidden() || &v == this) return;
+        // What lies off the screen (the pages beside the one shown, whose
+        // clocks run on) is nothing the key changed for the user.
+        if (&v != top) {
+            const ui::Rect onScreen = v.convertRect(v.bounds(), top);
+            if (!onScreen.isEmpty() && !onScreen.intersects(top->bounds())) return;
+        }
         out += ui::SpokenLabel(v);
         out += '\x1F';
         out += v.accessibilityValue();
@@ -113,8 +121,6 @@ std::string ZRKeyboard::shownAround() const {
     };
     // The whole screen: a page's display need not share the pad's parent
     // (the converter's rows sit beside the pad's frame, not in it).
-    const ui::View* top = superview();
-    while (top && top->superview()) top = top->superview();
     if (top) walk(*top);
     return out;
 }

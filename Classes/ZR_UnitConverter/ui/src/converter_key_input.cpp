@@ -164,6 +164,16 @@ bool UnitConverterView::replayNumber(const std::string& number) {
     return true;
 }
 
+std::optional<std::string> UnitConverterView::typedNumberText() const {
+    // The number being typed shows as typed: "12." with its point (the
+    // engine's value would read 12, and the point look dropped), "0.50"
+    // with its zero.
+    if (typedNumber_.empty() || !typingNumber(*calcCore_) || DigitCount(typedNumber_) > kKeptInputDigits)
+        return std::nullopt;
+    const bool negative = realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
+    return insertSeperatorToNumbers((negative && typedNumber_ != "0" ? "-" : "") + typedNumber_);
+}
+
 bool UnitConverterView::hasTypedCharacter() const {
     return !bChangeSelectedUnit_ && typingNumber(*calcCore_) && !typedNumber_.empty() && typedNumber_ != "0";
 }
@@ -355,7 +365,7 @@ void UnitConverterView::finishKey(int code, const ComplexQ& value) {
     std::string text;
     if (complex) text = EngineErrorInLanguage(kInvalidParameters);
     else if (error >= -64 && error <= -1) text = EngineErrorInLanguage(ErrorMessageTable[error + 64]);
-    else if (error == 0) text = updateNotation();
+    else if (error == 0) text = typedNumberText().value_or(updateNotation());
     else text = EngineErrorInLanguage("Unknown error");
     inputIsError_ = complex || error != 0;
 

@@ -227,6 +227,8 @@ private:
     void deleteLastTyped();
     // A character typed into the number that Backspace can take back.
     bool hasTypedCharacter() const;
+    // The input row's text while a number is typed: as typed, with group marks.
+    std::optional<std::string> typedNumberText() const;
     // The number being typed, kept as typed, and the input row, kept for
     // the next start.
     void followTypedNumber(int code, int stateBefore);
