@@ -3,6 +3,7 @@
 // back the keys typed after it, so that `3e5` on a page without an exponent
 // never becomes 35 and `1+sqrt(4)` on a page without names never becomes 5.
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "foundation/utf8.h"
@@ -102,8 +103,16 @@ bool ZRKeyboard::restsOnPad(int code) const {
 
 std::string ZRKeyboard::shownAround() const {
     std::string out;
+    const ui::View* top = superview();
+    while (top && top->superview()) top = top->superview();
     std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
         if (v.isHidden() || &v == this) return;
+        // What lies off the screen (the pages beside the one shown, whose
+        // clocks run on) is nothing the key changed for the user.
+        if (&v != top) {
+            const ui::Rect onScreen = v.convertRect(v.bounds(), top);
+            if (!onScreen.isEmpty() && !onScreen.intersects(top->bounds())) return;
+        }
         out += ui::SpokenLabel(v);
         out += '\x1F';
         out += v.accessibilityValue();
@@ -112,8 +121,6 @@ std::string ZRKeyboard::shownAround() const {
     };
     // The whole screen: a page's display need not share the pad's parent
     // (the converter's rows sit beside the pad's frame, not in it).
-    const ui::View* top = superview();
-    while (top && top->superview()) top = top->superview();
     if (top) walk(*top);
     return out;
 }
@@ -311,10 +318,20 @@ void ZRKeyboard::willMoveToWindow(ui::Window* newWindow) {
     ui::View::willMoveToWindow(newWindow);
 }
 
+void ZRKeyboard::pressCodeForKey(int code, std::string keyName) {
+    // The page as it is right before the code arrives (after the keys typed
+    // before it), and after: a key that changed nothing is said.
+    auto before = std::make_shared<std::string>();
+    later([before](ZRKeyboard& k) { *before = k.shownAround(); });
+    pressCode(code);
+    later([before, keyName = std::move(keyName)](ZRKeyboard& k) { k.noteIfUnchanged(*before, keyName); });
+}
+
 void ZRKeyboard::deleteBackward() {
     // Backspace takes the refused key back: it was never entered.
     if (isHoldingTypedKeys()) return endRefusal();
-    pressCode(KeyCode::KeyDelete);
+    endNote();
+    pressCodeForKey(KeyCode::KeyDelete, keyboardText("kTyped_BackspaceName", "Backspace"));
 }
 
 bool ZRKeyboard::keyDown(const ui::KeyPress& key) { return pressDesktopKey(key) || ui::View::keyDown(key); }
@@ -338,18 +355,24 @@ bool ZRKeyboard::pressDesktopKey(const ui::KeyPress& key) {
                                                ui::Key::End,       ui::Key::Up,     ui::Key::Down};
     const bool editing = std::find(std::begin(kEditingKeys), std::end(kEditingKeys), key.key) != std::end(kEditingKeys);
     if (editing && delegate_ && delegate_->takesEditingKey(this, key.key)) {
-        // In a later turn of the run loop, as the codes before it arrive.
-        later([k = key.key](ZRKeyboard& keyboard) {
+        // In a later turn of the run loop, as the codes before it arrive;
+        // Backspace with nothing to take back is said.
+        const bool backspace = key.key == ui::Key::Backspace && key.modifiers == 0;
+        later([k = key.key, backspace](ZRKeyboard& keyboard) {
+            const std::string before = backspace ? keyboard.shownAround() : std::string();
             if (keyboard.delegate_) keyboard.delegate_->didPressEditingKey(&keyboard, k);
+            if (backspace) keyboard.noteIfUnchanged(before, keyboardText("kTyped_BackspaceName", "Backspace"));
         });
         return true;
     }
     switch (key.key) {
-        case ui::Key::Return: pressCode(equalsCode()); return true;
+        case ui::Key::Return: pressCodeForKey(equalsCode(), keyboardText("kTyped_ReturnName", "Return")); return true;
         case ui::Key::DecimalMark:
             later([](ZRKeyboard& k) { k.deliverTypedCode(KeyCode::KeyPoint, "."); });
             return true;
-        case ui::Key::Backspace: pressCode(KeyCode::KeyDelete); return true;
+        case ui::Key::Backspace:
+            pressCodeForKey(KeyCode::KeyDelete, keyboardText("kTyped_BackspaceName", "Backspace"));
+            return true;
         case ui::Key::Escape:
             if (delegate_ && !delegate_->escapeClears(this)) {
                 if (!wasHolding)

@@ -154,6 +154,15 @@ std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
             host_.pressKey(ui::Key::Return);
         } else if (k == "BACKSPACE") {
             host_.pressKey(ui::Key::Backspace);
+        } else if (k == "COPY") {
+            host_.pressKey(ui::Key::Copy, ui::kModControl);
+        } else if (k == "PASTE") {
+            host_.pressKey(ui::Key::Paste, ui::kModControl);
+            host_.advance(0.1);
+            // A refused paste leaves the line empty and says why on it.
+            const std::string said = led->expressionView()->resultText();
+            if (ui::SpokenLabel(*led->expressionView()).empty() && !said.empty())
+                return "[paste refused: " + said + "]";
         } else if (k.size() > 2 && k.front() == '[' && k.back() == ']') {
             // A digit's pad key tapped (it rests where the radix lacks it).
             if (!tapPadLabel(k.substr(1, k.size() - 2))) return "(no key " + k + ")";

@@ -293,3 +293,54 @@ TEST_F(BaseConversionAppTest, AHexadecimalResultCopiedPastesBack) {
     typeKeys("\n");
     EXPECT_EQ(result(), first);
 }
+
+// Mended: A to F typed where the radix has no such key went into the line
+// ("8d", then Return: "Syntax error"). Each is refused with the resting
+// key's words, as a tap on the faded key does nothing: the line keeps what
+// was typed before it, Return is held back with it, and Backspace takes the
+// refused letter back, after which the line works out as typed (by hand:
+// 8 + 1 = 9 in decimal, 7 + 1 = 10 in octal, 1 + 1 = 10 in binary, shown
+// as the 32-bit word's 11 octal and 32 binary digits). A name
+// typed letter by letter still goes on with its letters (7 mod 3 = 1).
+TEST_F(BaseConversionAppTest, ADigitTheRadixLacksIsRefusedWithAWord) {
+    start();
+    SettingsDictionary->set(kSetting_OutputMode, 1);
+    struct Case {
+        const char* radix;
+        const char* before;
+        const char* letter;
+        const char* words;
+        const char* after;
+        std::string shown;
+    } cases[] = {
+        {"DEC", "8", "d", "The D key does nothing here", "+1\n", "9"},
+        {"DEC", "8", "E", "The E key does nothing here", "+1\n", "9"},
+        {"OCT", "7", "a", "The A key does nothing here", "+1\n", "00000000010"},
+        {"BIN", "1", "f", "The F key does nothing here", "+1\n", std::string(30, '0') + "10"},
+        {"DEC", "", "c", "The C key does nothing here", "7 mod 3\n", "1"},
+    };
+    std::string radix = "DEC";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.radix) + " " + c.before + c.letter);
+        if (radix != c.radix) {
+            pick(radix, c.radix);
+            radix = c.radix;
+        }
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string(c.before) + c.letter + "\n");
+        const std::string dump = dumpText();
+        EXPECT_NE(dump.find(c.words), std::string::npos) << "no refusal said";
+        EXPECT_EQ(led().expressionView()->resultText(), "") << "Return was not held back";
+        host->pressKey(ui::Key::Backspace);
+        typeKeys(c.after);
+        EXPECT_EQ(result(), c.shown);
+    }
+    // A sign the pad has no key for is refused too, never worked out.
+    pick(radix, "DEC");
+    for (const char* sign : {"^", "!", "%", ";"}) {
+        SCOPED_TRACE(sign);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string("8") + sign);
+        EXPECT_NE(dumpText().find("is no key of this page"), std::string::npos);
+    }
+}

@@ -11,11 +11,13 @@ arithmetic with two's-complement words (the word model of base_bits_check.py).
       toolbar's list) and radix (16, 10, 8, 2). KEYS: a key word of one
       character is typed, "=" is Return, HEX, DEC, OCT and BIN pick the
       radix on the toolbar, BYTE, WORD and DWORD the word size, BACKSPACE
-      the Backspace key, "[7]" the pad's key 7 tapped, any other word the
-      pad's key with that label (AND, OR, XOR, NAND, NOR, SHL,
-      SHR, RTL, RTR, mod, NOT, CPL; with 2nd where it sits on the second
-      face). The operation keys are taken from LABELS: a key of the model
-      the pad does not show is an error.
+      the Backspace key, "[7]" the pad's key 7 tapped ("[.]" its point),
+      COPY and PASTE Ctrl+C and Ctrl+V, any other word the pad's key with
+      that label (AC, AND, OR, XOR, NAND, NOR, SHL, SHR, RTL, RTR, mod, NOT,
+      CPL; with 2nd where it sits on the second face). The operation keys
+      are taken from LABELS: a key of the model the pad does not show is an
+      error. A driver that sees a paste refused (the line empty, its result
+      saying why) ends the case there and reports "[paste refused: WORDS]".
 
   base_keys_check.py check
       reads lines "CASE<TAB>shown" (shown: the result line without its
@@ -38,6 +40,14 @@ part, zero-padded. A new radix or word size rewrites the
 numbers of the line as the word's patterns in the new radix (each number
 cut to the word) and empties the result line; Return then works out the
 rewritten line.
+
+The decimal point rests in every radix: tapped it does nothing, typed it is
+refused and Backspace takes it back. COPY takes the result the line shows
+(in decimal the number itself, in the other radixes its word's pattern), AC
+clears the line, and PASTE enters the copied number in the radix and word
+in force: a number the word cannot hold (above its all-ones pattern, below
+its most negative value -2**(WORD-1)) is refused; in decimal a negative
+number goes in as itself, in the other radixes as its pattern.
 """
 import random
 import sys
@@ -60,7 +70,8 @@ BRANCHES = tuple("key " + k for k in sorted(BINARY) + sorted(UNARY)) + tuple(
     "radix %d" % r for r in RADIXES) + tuple("word %d" % w for w in WORDS) + (
     "precedence", "shift or mod beside x or /", "brackets", "negative decimal", "negative result in a word", "division",
     "division by zero", "digit the radix lacks tapped", "digit the radix lacks typed", "mod beyond 32 bits",
-    "radix switched", "word size switched")
+    "radix switched", "word size switched", "point tapped", "point typed", "pasted", "pasted negative",
+    "pasted the word's most negative value", "paste refused")
 LIMIT = 1 << 53  # values stay where a double holds every whole number
 
 
@@ -70,6 +81,10 @@ class NoValue(Exception):
 
 class Unusable(Exception):
     """A case the generator does not keep (a value beyond the limit, not whole)."""
+
+
+class PasteRefused(Exception):
+    """A paste the word cannot hold: the case ends there."""
 
 
 def whole(v):
@@ -107,6 +122,7 @@ class Line:
         self.word, self.radix = word, radix
         self.tokens = []
         self.digits = ""  # the number being typed
+        self.copied = None  # what COPY took
 
     def end_number(self):
         if self.digits:
@@ -127,8 +143,24 @@ class Line:
             return
         if k == "BACKSPACE":
             return  # it takes back the refused digit before it
+        if k == "COPY":
+            v = whole(self.value())
+            self.copied = v if self.radix == 10 else v & ((1 << self.word) - 1)
+            return
+        if k == "AC":
+            self.tokens, self.digits = [], ""
+            return
+        if k == "PASTE":
+            v = self.copied
+            if v is None or not -(1 << (self.word - 1)) <= v <= (1 << self.word) - 1:
+                raise PasteRefused()
+            self.end_number()
+            self.tokens.append(Fraction(v if self.radix == 10 else v & ((1 << self.word) - 1)))
+            return
         tapped = k.startswith("[") and k.endswith("]")
         k = k[1:-1] if tapped else k
+        if k == ".":
+            return  # its key rests: tapped it does nothing, typed it is refused
         if len(k) == 1 and k.upper() in "0123456789ABCDEF":
             if int(k, 16) < self.radix:
                 self.digits += k
@@ -171,7 +203,8 @@ class Line:
 
 
 def expected(word, radix, keys):
-    """(word, radix, value) the line shows after the keys, or value None for a message."""
+    """(word, radix, value) the line shows after the keys, or value None for a
+    message, "refused" for a refused paste."""
     line = Line(word, radix)
     try:
         for k in keys:
@@ -179,6 +212,8 @@ def expected(word, radix, keys):
         return line.word, line.radix, line.value()
     except NoValue:
         return line.word, line.radix, None
+    except PasteRefused:
+        return line.word, line.radix, "refused"
 
 
 def typed_number(rng, word, radix, branches):
@@ -192,7 +227,16 @@ def typed_number(rng, word, radix, branches):
         return list("(0-%d)" % (v or 1))
     text = base_bits_check.digits(v, radix)
     keys = list(text.lower() if radix == 16 and rng.random() < 0.5 else text)
-    if radix in (2, 8) and rng.random() < 0.15:
+    if rng.random() < 0.1 and len(keys) > 1:
+        # The point in the middle of a number: its key rests in every radix.
+        k = rng.randrange(1, len(keys))
+        if rng.random() < 0.5:
+            keys[k:k] = ["[.]"]
+            branches.add("point tapped")
+        else:
+            keys[k:k] = [".", "BACKSPACE"]
+            branches.add("point typed")
+    elif radix in (2, 8) and rng.random() < 0.15:
         # A digit the radix lacks in the middle: its pad key rests, and the
         # same digit typed is refused until Backspace takes it back.
         k = rng.randrange(len(keys) + 1)
@@ -218,6 +262,50 @@ def beside_case(rng, labels, word, radix):
     else:
         keys = small(rng.randint(1, 200)) + [op] + small(rng.randint(1, 3)) + ["*"] + small(rng.randint(2, 3))
     return keys + ["="], branches
+
+
+def paste_case(rng, n, word, radix):
+    """A number typed in one word and radix, its result copied, then pasted
+    after the word or radix changed: the target word's edges (its most
+    negative value, -1, its highest pattern, one past either) and values
+    between."""
+    branches = {"radix %d" % radix, "word %d" % word, "pasted"}
+    target_word = list(WORDS)[(n // 12) % len(WORDS)]
+    target_radix = rng.choice(list(RADIXES))
+    low, high = -(1 << (target_word - 1)), (1 << target_word) - 1
+    # Turn by turn, so that a sample of 36 pastes each word's most negative
+    # value and one past it.
+    v = [low, low - 1, low, -1, high, high + 1, low + 1, rng.randrange(low, high + 1)][(n // 12 + n // 36 * 3) % 8]
+    source_radix = 10 if v < 0 or rng.random() < 0.6 else radix
+    if source_radix != 10:
+        v &= (1 << word) - 1  # a pattern of the word typed as its digits
+    keys = []
+    if source_radix != radix:
+        keys.append(RADIXES[source_radix])
+    keys += list("(0-%d)" % -v) if v < 0 else list(base_bits_check.digits(v, source_radix))
+    keys += ["=", "COPY"]
+    if target_word != word:
+        keys.append(WORDS[target_word])
+    if target_radix != source_radix:
+        keys.append(RADIXES[target_radix])
+    keys += ["AC", "PASTE", "="]
+    if v < 0:
+        branches.add("pasted negative")
+    if v == low and (source_radix == 10 or word == target_word):
+        branches.add("pasted the word's most negative value")
+    return keys, branches
+
+
+def point_case(rng, n, labels, word, radix):
+    """Two numbers and an operation key, the operations taking turns; the
+    point's resting key tapped inside the first number (in decimal 7 [.] 5
+    is 75, never 7.5)."""
+    ops = [k for k in sorted(BINARY) if k in labels and k not in ("SHL", "SHR", "RTL", "RTR")]
+    op = ops[(n // 12) % len(ops)]
+    x = list(base_bits_check.digits(rng.randint(10, 200), radix))
+    x[1:1] = ["[.]"]
+    y = list(base_bits_check.digits(rng.randint(1, 30), radix))
+    return x + [op] + y + ["="], {"radix %d" % radix, "word %d" % word, "point tapped", "key " + op}
 
 
 def make_case(rng, labels, word, radix):
@@ -292,6 +380,10 @@ def generate(seed, count, labels_file):
             if n % 12 == 5:  # a 32-bit word in decimal, once in twelve: mod beyond 32 bits
                 keys = list(str(rng.randrange(1 << 31, 1 << 32))) + ["mod"] + list(str(rng.randint(2, 9))) + ["="]
                 branches = {"radix %d" % radix, "word %d" % word, "key mod"}
+            elif n % 12 == 2:
+                keys, branches = paste_case(rng, n, word, radix)
+            elif n % 12 == 9:
+                keys, branches = point_case(rng, n, labels, word, radix)
             elif n % 12 in (8, 11):
                 # Once in twelve each: a negative result in a word; a
                 # division, by 0 or (every other time) whole.
@@ -311,7 +403,9 @@ def generate(seed, count, labels_file):
                 w, r, value = expected(word, radix, keys)
             except Unusable:
                 continue
-            if value is None and "mod" in keys:
+            if value == "refused":
+                branches.add("paste refused")
+            elif value is None and "mod" in keys:
                 branches.add("mod beyond 32 bits")
             elif value is None:
                 branches.add("division by zero")
@@ -329,7 +423,11 @@ def judge(head, keys, shown):
         w, r, value = expected(word, radix, keys.split())
     except Unusable:
         w, r, value = word, radix, "unusable"
-    if value is None:
+    if value == "refused":
+        ok, want = shown.startswith("[paste refused"), "the paste refused"
+    elif shown.startswith("[paste refused"):
+        ok, want = False, "the paste taken"
+    elif value is None:
         ok = base_bits_check.shown_value(shown, w, 10) is None and shown != ""
         want = "a message"
     elif value == "unusable":

@@ -38,7 +38,17 @@ namespace {
 using Bytes = std::string;
 
 // The kinds of bad content, each made from the good bytes.
-enum class Bad { Cut, Random, Empty, OutOfRange, WrongType, OffsetOnALength, SubnormalFactor, MovedFixedPoint };
+enum class Bad {
+    Cut,
+    Random,
+    Empty,
+    OutOfRange,
+    WrongType,
+    OffsetOnALength,
+    SubnormalFactor,
+    MovedFixedPoint,
+    HugeFactor
+};
 
 struct BadCase {
     Bad bad;
@@ -55,6 +65,7 @@ const BadCase kBadUnitValues[] = {
     {Bad::OffsetOnALength, "OffsetOnALength"},
     {Bad::SubnormalFactor, "SubnormalFactor"},
     {Bad::MovedFixedPoint, "MovedFixedPoint"},
+    {Bad::HugeFactor, "HugeFactor"},
 };
 
 Bytes randomBytes(std::size_t size) {
@@ -183,6 +194,12 @@ Bytes badDatabase(Bad bad) {
         case Bad::MovedFixedPoint:
             return bundledDatabaseWith("UPDATE units SET offset='-17' WHERE symbol='\u00B0F' AND cateid="
                                        "(SELECT id FROM categories WHERE name='Temperature');");
+        // A kilometre of 1e308 metres: a double still, but 2 km in metres
+        // overflows, and so does the kilometre over the length's range
+        // (down to the femtometre and below).
+        case Bad::HugeFactor:
+            return bundledDatabaseWith("UPDATE units SET factor='1e308' WHERE symbol='km' AND cateid="
+                                       "(SELECT id FROM categories WHERE name='Length');");
     }
     return {};
 }
@@ -371,6 +388,7 @@ Bytes badLanguageFile(LanguageFile file, Bad bad) {
         case Bad::OffsetOnALength:
         case Bad::SubnormalFactor:
         case Bad::MovedFixedPoint:
+        case Bad::HugeFactor:
             break;  // unit databases only
     }
     return {};
@@ -536,7 +554,8 @@ Bytes badQuotePage(Bad bad) {
         // Faults of a unit database only: a quote page has no units.
         case Bad::OffsetOnALength:
         case Bad::SubnormalFactor:
-        case Bad::MovedFixedPoint: break;
+        case Bad::MovedFixedPoint:
+        case Bad::HugeFactor: break;
     }
     return {};
 }

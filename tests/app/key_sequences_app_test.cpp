@@ -493,7 +493,10 @@ TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheDat
 // the radix lacks), the pad's operation keys (AND, OR, XOR, NAND, NOR, SHL,
 // SHR, RTL, RTR, mod, NOT, CPL, as the pad shows them) with + - x /, their
 // precedence and brackets, division by zero, and the radix or word size
-// changed after a result and the line worked out again; from
+// changed after a result and the line worked out again; the point's resting
+// key tapped or typed inside a number; a result copied and pasted after the
+// word or radix changed, each word's edges among the values (its most
+// negative value, one below it, its highest pattern and one above it); from
 // base_keys_check.py with a fixed seed, checked by it against exact integer
 // arithmetic with two's-complement words.
 TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
@@ -501,7 +504,7 @@ TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
     foundation::TemporaryFolder folder("zorvex-key-sequences");
     std::vector<BaseKeysCase> cases;
     ASSERT_NO_FATAL_FAILURE(generateCases(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER),
-                                          "base", 36, folder, ParseBaseKeysCases, cases));
+                                          "base", 48, folder, ParseBaseKeysCases, cases));
     ZRBaseConversionController* page = pager().baseConversionController();
     ASSERT_NE(page, nullptr);
     BaseBitsDriver driver(*host, *page);

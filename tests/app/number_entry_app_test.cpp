@@ -531,7 +531,9 @@ TEST_F(NumberEntryAppTest, EveryValueRoundTripsThroughEveryCalculatorPage) {
     // base conversion takes whole numbers (its point key rests, and a typed
     // point is refused).
     const auto takes = [&](const Page& p, const Value& v) {
-        if (p.module == kModuleBaseConversion) return std::string(v.usa).find('.') == std::string::npos;
+        // Base conversion types whole numbers in digits: its point rests,
+        // and an e is its digit key E, which rests in decimal.
+        if (p.module == kModuleBaseConversion) return std::string(v.usa).find_first_of(".e") == std::string::npos;
         return p.display != Page::EquationLine || v.writtenOut;
     };
     for (const Mode& m : kModes) {

@@ -71,11 +71,7 @@ std::vector<std::string> typedCharacters() {
 
 // Keys known to change nothing without a word, each with its reason; the
 // list is to shrink.
-const std::set<std::string> kLeftSilent = {
-    // The converter's second decimal point: its row redraws the same number
-    // and the pad's check of the page sees a change the dump does not show.
-    "unit converter after \"12.\": \".\"",
-};
+const std::set<std::string> kLeftSilent = {};
 
 class TypedKeysPropertyTest : public TypedKeysFixture {
 protected:

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "graphics/drawn_text.h"
+#include "ui/drawn_text_log.h"
+#include "ui/keyboard.h"
 #include "shell/module_catalogue.h"
 #include "ui/label.h"
 #include "ui/table_view.h"
@@ -269,6 +272,130 @@ TEST_F(UnitNamesAppTest, TheCategoryOrderFollowsALanguageChangeAtOnce) {
     const std::vector<std::string> first = {rows.at(0), rows.at(1), rows.at(2), rows.at(3)};
     EXPECT_EQ(first, (std::vector<std::string>{"Währungsrechner – Standard", "Äquivalentdosis", "Beleuchtungsstärke",
                                                "Beschleunigung"}));
+}
+
+// Mended: after English -> German by taps the currencies kept their English
+// names, in the English order. The converter's rows and its unit picker
+// read as a fresh German start shows them (same names, same order), and the
+// input row keeps its value.
+TEST_F(UnitNamesAppTest, TheCurrenciesFollowALanguageChangeAsAFreshStartShowsThem) {
+    start("English");
+    converterPage();
+    UnitConverterView* view = openCategory("Currency Converter - Default");
+    ASSERT_TRUE(view && view->addFavoritesView());
+    for (int row : {0, 1, 2, 3}) view->addFavoritesView()->touchRow(row);
+    host->pressKey(ui::Key::Escape);  // Done
+    settle();
+    typeKeys("12");
+    const auto rowsShown = [&] {
+        std::vector<std::string> names;
+        for (const auto& [row, name] : shownRows(*pager().unitConverterController()->converterView()->tableView(), true))
+            names.push_back(name);
+        return names;
+    };
+    const auto pickerShown = [&] {
+        UnitConverterView* v = pager().unitConverterController()->converterView();
+        EXPECT_TRUE(host->tap(pager().unitConverterController()->addUnitsButton()));
+        settle();
+        std::vector<std::string> names;
+        if (v->addFavoritesView())
+            for (const auto& [row, name] : shownRows(*v->addFavoritesView()->tableView(), true)) {
+                names.push_back(name);
+                if (names.size() == 20) break;
+            }
+        host->pressKey(ui::Key::Escape);
+        settle();
+        return names;
+    };
+    const std::vector<std::string> english = rowsShown();
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings"));
+    host->advance(0.5);
+    switchLanguageOnSettingsPage("English", "Deutsch");
+    if (HasFatalFailure()) return;
+    converterPage();
+    const std::vector<std::string> switched = rowsShown();
+    const std::string inputValue = pager().unitConverterController()->converterView()->selectedUnit()->resultvalue;
+    const std::vector<std::string> switchedPicker = pickerShown();
+    EXPECT_NE(switched, english);
+    EXPECT_EQ(inputValue, "12");
+
+    relaunch();  // a fresh start, German chosen
+    converterPage();
+    EXPECT_EQ(rowsShown(), switched);
+    EXPECT_EQ(pickerShown(), switchedPicker);
+    for (const std::string& name : switched) EXPECT_EQ(std::find(english.begin(), english.end(), name), english.end()) << name;
+}
+
+// Mended: an English screen found units and categories only by their English
+// names, where a German one finds both (as the world clock's cities are
+// found by either language's name). "Länge" and "seemeile" find Length in
+// the categories' search; "Meile" finds the miles in Length's picker.
+TEST_F(UnitNamesAppTest, AnEnglishScreenFindsGermanNamesToo) {
+    start("English");
+    converterPage();
+    ASSERT_TRUE(tapLabelled("Cate"));
+    for (const char* typed : {"Länge", "seemeile"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(tapLabelled("Search"));
+        for (int i = 0; i < 12; ++i) host->pressKey(ui::Key::Backspace);
+        typeKeys(typed);
+        settle();
+        const std::vector<std::string> labels = DumpedUnitNamesLabels(dumpText());
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [](const std::string& l) { return l.rfind("Length", 0) == 0; }))
+            << typed << " finds no Length";
+        host->pressKey(ui::Key::Escape);
+        settle();
+    }
+    UnitConverterView* length = openCategory("Length");
+    ASSERT_NE(length, nullptr);
+    UnitConverterAddFavoritesView* picker = length->addFavoritesView();
+    ASSERT_TRUE(picker && picker->window());
+    searchPicker(*picker, "Meile");
+    const std::vector<std::string> labels = DumpedUnitNamesLabels(dumpText());
+    EXPECT_TRUE(DumpedUnitNamesHas(labels, "Mile"));
+    EXPECT_TRUE(DumpedUnitNamesHas(labels, "Nautical mile"));
+}
+
+// Mended: the on-screen keyboard of the converter's search said "space" and
+// "Done" on German screens, at a fresh German start and after a switch to
+// German by taps alike. Its space bar and return key read "Leerzeichen" and
+// "Fertig".
+TEST_F(UnitNamesAppTest, TheSearchKeyboardSpeaksGerman) {
+    const auto keyboardWords = [&] {
+        ui::DrawnTextLog log;
+        host->window().renderFrame();
+        std::set<std::string> words;
+        if (ui::View* keyboard = ui::Keyboard::visibleView(host->window()))
+            for (const gfx::DrawnText& t : log.textsOf(*keyboard)) words.insert(t.asked);
+        return words;
+    };
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "switched to German" : "a German start");
+        startOverInAnEmptyHome();
+        start(switched ? "English" : "German");
+        if (switched) {
+            converterPage();
+            openMenu();
+            ASSERT_TRUE(tapLabelled("Settings"));
+            host->advance(0.5);
+            switchLanguageOnSettingsPage("English", "Deutsch");
+            if (HasFatalFailure()) return;
+        }
+        converterPage();
+        ASSERT_TRUE(tapLabelled("Kat."));
+        ASSERT_TRUE(tapLabelled("Suchen"));
+        host->finishAnimations();
+        const std::set<std::string> words = keyboardWords();
+        ASSERT_FALSE(words.empty()) << "no keyboard shows";
+        EXPECT_TRUE(words.count("Leerzeichen")) << ::testing::PrintToString(words);
+        EXPECT_TRUE(words.count("Fertig")) << ::testing::PrintToString(words);
+        EXPECT_FALSE(words.count("space"));
+        EXPECT_FALSE(words.count("Done"));
+        host->pressKey(ui::Key::Escape);
+        settle();
+    }
 }
 
 // In German, every category and every unit of every category shows a name

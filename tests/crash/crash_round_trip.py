@@ -87,11 +87,15 @@ JOURNEYS = [
     # room for it: the number is still being typed after the start.
     ("scientific rpn typed above a full stack", SCIENTIFIC,
      ["press STR", "wait 0.3", "press RPN", "wait 0.5", "type 5", "key Return"], True),
-    # A start shows the converter's list of categories, and a category opens
-    # with a fresh number (so does a second opening in one run): the unit
-    # added to the category's favourites is what is kept.
+    # The unit added to a category's favourites, and the number typed into
+    # it: a start shows the converter the user left, the input row as typed
+    # (the second start takes no step).
     ("converter favourite unit", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
-                                             "wait 0.5"], False, ["press Angle", "wait 0.5"]),
+                                             "wait 0.5", "type 12.5"], True),
+    # The number typed, then the list of categories chosen: a start shows the
+    # list, the category ticked.
+    ("converter back to the list", CONVERTER, ["press Angle", "wait 0.5", "press mrad Milliradian", "press Done",
+                                               "wait 0.5", "type 7", "press Cate", "wait 0.5"], False),
     # The finance forms keep each box as it is typed, with the form still
     # open (no close, no quit): the second start opens the form again.
     ("finance tvm typed", FINANCE,
@@ -215,6 +219,10 @@ def shown(dump, page):
         # A list's scroll bar shows while it moves (a row added scrolls the
         # RPN stack): it is no input.
         if "ui::ScrollIndicator (" in line:
+            continue
+        # The line over a pad says what the last key did ("Return" changes
+        # nothing with the stack full): it tells of a key, it is no input.
+        if "ui::TypingNote (" in line:
             continue
         # A finance box focused at a start shows its value on a plate (the
         # next digit replaces it); where typing stopped it shows none. The

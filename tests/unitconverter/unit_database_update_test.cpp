@@ -326,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                       spoilt("ReciprocalFactorNegative", "UPDATE units SET factor='-100000' WHERE symbol='m/L'"),
                       spoilt("OffsetScaleCollapsed", "UPDATE units SET factor='1e-300' WHERE symbol='°F'"),
                       spoilt("OffsetScaleBeyondDouble", "UPDATE units SET factor='1e306' WHERE symbol='°F'"),
+                      // A kilometre of 1e308 metres: 2 km in metres overflows.
+                      spoilt("FactorTimesRangeOverflows", "UPDATE units SET factor='1e308' WHERE symbol='km'" IN_LENGTH),
                       spoilt("CategoryWithoutName", "UPDATE categories SET name='' WHERE name='Area'"),
                       spoilt("UnitWithoutName", "UPDATE units SET name=' ' WHERE symbol='km'" IN_LENGTH),
                       spoilt("TwoCategoriesOneName", "UPDATE categories SET name='Length' WHERE name='Area'"),

@@ -216,7 +216,8 @@ TEST_F(ConverterScreen, KeysTypeIntoTheInputRowAndEveryRowConverts) {
         {"digits", {1, 2, 3}, {"123", "0.1230", "12,300.0"}},
         {"zero", {0}, {"0", "0", "0"}},
         {"1.5 km and 2 km", {1, KeyPoint, 5, KeyDivide, 1, KeyEquals}, {"1.5", "0.0015", "150.0"}},
-        {"delete clears the entry", {4, 5, 6, KeyDelete}, {"0", "0", "0"}},
+        // DEL takes the last digit typed, as Backspace does (45 m = 0.045 km = 4,500 cm).
+        {"delete takes the last digit", {4, 5, 6, KeyDelete}, {"45", "0.045", "4,500.0"}},
         // A whole number of up to twenty digits stays written out in the
         // input row; the other rows go on as before.
         {"1e12 and more", {2, KeyMultiply, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, KeyEquals},

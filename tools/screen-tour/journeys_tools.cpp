@@ -79,18 +79,28 @@ UIDateCalMoreViewController* more(TourApp& app, int row) {
     return tapRow(app, page->tableView(), row) ? page : nullptr;
 }
 
-// The converter's category, its row tapped in the list.
+// The converter's category, its row tapped in the list. A start on a home
+// that kept the converter shows it again: that category's converter is
+// taken as it is, another's left for the list by its tab first.
 ZRUnitConverterController* category(TourApp& app, const std::string& name) {
-    if (!page(app, kModuleUnitConverter) || !tapLabel(app, name)) return nullptr;
+    if (!page(app, kModuleUnitConverter)) return nullptr;
     ZRUnitConverterController* converter = app.pager().unitConverterController();
+    if (converter->showsConverterView()) {
+        if (converter->currentCategory().getString("name") == name) return converter;
+        if (!tapLabel(app, "Cate")) return nullptr;
+    }
+    if (!tapLabel(app, name)) return nullptr;
     return converter->converterView() ? converter : nullptr;
 }
 
 // Length with two units picked, as a first-time user leaves it: the
-// first two rows of the unit list tapped, then Done.
+// first two rows of the unit list tapped, then Done (on a home that kept
+// them, the picked units as they are).
 ZRUnitConverterController* length(TourApp& app) {
     ZRUnitConverterController* converter = category(app, "Length");
-    if (!converter || !converter->converterView()->addFavoritesView()) return nullptr;
+    if (!converter) return nullptr;
+    if (!converter->converterView()->addFavoritesView())
+        return converter->converterView()->tableDataArray().size() >= 2 ? converter : nullptr;
     ui::TableView* units = converter->converterView()->addFavoritesView()->tableView();
     if (!tapRow(app, units, 0) || !tapRow(app, units, 1) || !tapLabel(app, "Done")) return nullptr;
     return converter;
@@ -127,8 +137,10 @@ std::vector<Journey> ToolJourneys() {
              auto* picker = c->converterView()->addFavoritesView();
              return picker && tapRow(app, picker->tableView(), 0);
          }},
-        {"Unit converter/Length", kShowsNumbers, [](TourApp& app) { return length(app) != nullptr; }},
-        {"Unit converter/Length 12", kShowsNumbers,
+        // A start shows the converter the user left, with its input row:
+        // these two come back by themselves.
+        {"Unit converter/Length", kShowsNumbers | kComesBack, [](TourApp& app) { return length(app) != nullptr; }},
+        {"Unit converter/Length 12", kShowsNumbers | kComesBack,
          [](TourApp& app) {
              ZRUnitConverterController* c = length(app);
              if (!c) return false;

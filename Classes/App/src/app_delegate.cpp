@@ -85,6 +85,7 @@ void ZorvexAppDelegate::initIPadApp() {
     LoadSettings();
     LoadCurrentLanguage();
     InstallAlertKeyNote();
+    InstallKeyboardWords();
 
     if (options_.installWindowServices) installWindowServices();
 

@@ -1,6 +1,8 @@
 #include "unitconverter/unit_conversion_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -95,6 +97,24 @@ const char* fixedPointProblem(CUnitConvert& units, const UnitRow& unit, const st
     return nullptr;
 }
 
+// The category's range is what a conversion between its two farthest units
+// multiplies by (its largest factor over its smallest). Every factor times
+// that range, and over it, must stay a normal double: a hostile update's
+// kilometre of 1e308 metres overflows converting a kilometre or two, while
+// the widest of our own categories spans about 1e72.
+const char* rangeProblem(const std::vector<const UnitRow*>& rows) {
+    double largest = 0, smallest = std::numeric_limits<double>::infinity();
+    for (const UnitRow* unit : rows) {
+        const double factor = std::fabs(LeadingNumber(unit->factor));
+        largest = std::max(largest, factor);
+        smallest = std::min(smallest, factor);
+    }
+    const double range = largest / smallest;
+    if (!std::isfinite(range) || !std::isfinite(largest * range) || !std::isnormal(smallest / range))
+        return "a unit's factor times its category's range overflows";
+    return nullptr;
+}
+
 }  // namespace
 
 const char* FirstUnitConversionProblem(const UnitDatabaseContent& content) {
@@ -127,6 +147,7 @@ const char* FirstUnitConversionProblem(const UnitDatabaseContent& content) {
             if (known == nullptr) return "a unit of a category without a scale has an offset";
             if (const char* problem = offsetUnitProblem(units, *unit, base)) return problem;
         }
+        if (const char* problem = rangeProblem(rows)) return problem;
     }
     return nullptr;
 }

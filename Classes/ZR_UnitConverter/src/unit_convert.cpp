@@ -306,6 +306,9 @@ double ApplyConversion(double value, double factor, double offset, bool inverse)
     if (!inverse) {
         const double scaled = value * factor;
         const double sum = scaled + offset;
+        // A product past a double's range is no cancellation: it stays
+        // infinite, and the page says overflow rather than 0.
+        if (!std::isfinite(sum)) return sum;
         // A scale's fixed point (32 °F in °C, 491.67 °R in °C) cancels to the
         // rounding of its two terms, not to 0: what is left below a few units
         // in their last place is that rounding, and the value is 0.

@@ -272,6 +272,8 @@ private:
     ui::Image backgroundImageForKey(const KeyInfo& key, bool pressed);
     std::vector<ui::Image> optionImagesForKey(const KeyInfo& key);
     void sendKeyForDelegate(int code);
+    // pressCode for a desktop key, which says so when it changes nothing.
+    void pressCodeForKey(int code, std::string keyName);
     void showConstantList();
     void stopHoldTimer();
     void stopRepeatTimer();

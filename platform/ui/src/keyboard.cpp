@@ -43,6 +43,14 @@ std::string returnKeyTitle(ReturnKeyType type) {
 
 namespace {
 
+Keyboard::KeyWords& keyWords() {
+    static Keyboard::KeyWords words;
+    return words;
+}
+
+// A key's word in the user's language.
+std::string shownWord(const std::string& english) { return keyWords() ? keyWords()(english) : english; }
+
 foundation::Dictionary rectValue(const Rect& r) {
     foundation::Dictionary d;
     d.set("x", r.x());
@@ -223,8 +231,8 @@ private:
         double y4 = b.y() + top + 3 * (keyHeight + gap);
         double wide = pitch * 2.4;
         keys_.push_back({symbols_ ? "ABC" : "123", KeyAction::Mode, Rect(b.x() + 3, y4, wide, keyHeight)});
-        keys_.push_back({"space", KeyAction::Space, Rect(b.x() + 9 + wide, y4, b.width() - 2 * wide - 18, keyHeight)});
-        keys_.push_back({returnKeyTitle(traits_.returnKeyType), KeyAction::Return,
+        keys_.push_back({shownWord("space"), KeyAction::Space, Rect(b.x() + 9 + wide, y4, b.width() - 2 * wide - 18, keyHeight)});
+        keys_.push_back({shownWord(returnKeyTitle(traits_.returnKeyType)), KeyAction::Return,
                          Rect(b.maxX() - 3 - wide, y4, wide, keyHeight)});
     }
 
@@ -352,6 +360,8 @@ Rect keyboardFrameFromUserInfo(const foundation::Dictionary& userInfo, const cha
     if (!d) return Rect::null();
     return Rect(d->getReal("x"), d->getReal("y"), d->getReal("width"), d->getReal("height"));
 }
+
+void Keyboard::setKeyWords(KeyWords words) { keyWords() = std::move(words); }
 
 void Keyboard::inputDidBegin(Responder& owner, const TextInput& input) {
     Window* w = owner.responderWindow();

@@ -6,6 +6,7 @@
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/led/led_typed_keys.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 
 using namespace KeyCode;
@@ -82,11 +83,13 @@ void ZRBaseConversionController::keyboardDidLayoutUI(ZRKeyboard* keyboard) {
 }
 
 void ZRBaseConversionController::didPressEditingKey(ZRKeyboard*, ui::Key key) {
+    spellingName_ = false;
     if (m_pLEDView) m_pLEDView->editingKey(key);
 }
 
 void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
     if (!m_pLEDView) return;
+    spellingName_ = false;
     if (!keyboard) keyboard = keyboard_.get();
     const int radix = m_pLEDView->GetBase();
     if (IsForbiddenDigit(radix, code)) return;
@@ -113,17 +116,35 @@ void ZRBaseConversionController::didPressKey(ZRKeyboard* keyboard, int code) {
 bool ZRBaseConversionController::didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) {
     if (!m_pLEDView) return false;
     std::string rest;
+    const auto typeRest = [&] {
+        if (rest.empty()) return true;
+        if (!TypeLettersOnLED(m_pLEDView.get(), keyboard, std::exchange(rest, std::string()))) return false;
+        spellingName_ = true;
+        return true;
+    };
     for (char c : letters) {
         const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        if (m_pLEDView->GetBase() == KeyRadixHex && lower >= 'a' && lower <= 'f') {
-            if (!rest.empty() && !TypeLettersOnLED(m_pLEDView.get(), keyboard, std::exchange(rest, std::string())))
-                return false;
+        const bool hexDigit = lower >= 'a' && lower <= 'f';
+        if (hexDigit && m_pLEDView->GetBase() == KeyRadixHex) {
+            if (!typeRest()) return false;
             didPressKey(keyboard, KeyHexA + (lower - 'a'));
+        } else if (hexDigit && !spellingName_ && rest.empty()) {
+            // A to F are digits on this page: where the radix has no such
+            // key (its key rests), the letter is refused as a tap on it does
+            // nothing, unless it goes on a name typed before it (7 mod 3).
+            if (keyboard) {
+                std::string words = LanguageManager::shared().getText("kTyped_RestingKey", "Keyboard",
+                                                                      "The %@ key does nothing here");
+                if (const size_t at = words.find("%@"); at != std::string::npos)
+                    words.replace(at, 2, std::string(1, static_cast<char>(lower - 'a' + 'A')));
+                keyboard->refuseTyped(words);
+            }
+            return false;
         } else {
             rest += c;
         }
     }
-    return rest.empty() || TypeLettersOnLED(m_pLEDView.get(), keyboard, rest);
+    return typeRest();
 }
 
 void ZRBaseConversionController::didSelectConstantValue(ZRKeyboard*, const std::string& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/language_manager.h"
 #include "shell/mail_composer.h"
@@ -9,6 +10,7 @@
 #include "shell_ui/alert_view_presenter.h"
 #include "shell_ui/mail_sheet_service.h"
 #include "shell_ui/wait_indicator_screen.h"
+#include "ui/keyboard.h"
 
 void InstallShellPresenters() {
     setAlertPresenter(std::make_shared<AlertViewPresenter>());
@@ -26,6 +28,23 @@ void InstallAlertKeyNote() {
                                              "\u201C%s\u201D.");
         if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, *keyButton);
         return sentence;
+    });
+}
+
+void InstallKeyboardWords() {
+    ui::Keyboard::setKeyWords([](const std::string& english) {
+        // The on-screen keyboard's words: the space bar and the return key's
+        // titles (Google and Yahoo are names, kept).
+        static const std::pair<const char*, LanguageText> kWords[] = {
+            {"space", {"kOnScreenSpace", "Keyboard"}},   {"return", {"kOnScreenReturn", "Keyboard"}},
+            {"Done", {"kOnScreenDone", "Keyboard"}},     {"Go", {"kOnScreenGo", "Keyboard"}},
+            {"Next", {"kOnScreenNext", "Keyboard"}},     {"Search", {"kOnScreenSearch", "Keyboard"}},
+            {"Send", {"kOnScreenSend", "Keyboard"}},     {"Join", {"kOnScreenJoin", "Keyboard"}},
+            {"Route", {"kOnScreenRoute", "Keyboard"}},   {"Emergency Call", {"kOnScreenEmergencyCall", "Keyboard"}},
+        };
+        for (const auto& [word, text] : kWords)
+            if (english == word) return LanguageManager::shared().getText(text.key, text.module, english);
+        return english;
     });
 }
 

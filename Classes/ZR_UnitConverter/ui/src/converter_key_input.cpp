@@ -1,6 +1,7 @@
 // The number side of the converter view: each key becomes one or more words
 // of the engine's immediate-mode command engine, the engine's value is the
 // input row's text, and that value converts to every listed unit.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,139 @@ void UnitConverterView::freshNumber() {
     else calcCore_->ResetStack();
     calcCore_->RunStandardCommand(".", kDecimal);
     commandValue_ = calcCore_->RunStandardCommand("0", kDecimal);
+    typedNumber_ = "0";
+}
+
+namespace {
+
+// The engine's number is being typed: digits go on with it.
+bool typingNumber(const ZorvexCore& core) { return core.m_nInputState == 0 || core.m_nInputState == 2; }
+
+// Digits with at most one point, after an optional minus: a number the pad
+// types key by key.
+bool isTypedNumberText(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+    return std::count(text.begin(), text.end(), '.') <= 1 && text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+void UnitConverterView::followTypedNumber(int code, int stateBefore) {
+    if (!typingNumber(*calcCore_) || calcCore_->GetError() != 0) {
+        typedNumber_.clear();
+        return;
+    }
+    const bool goesOn = (stateBefore == 0 || stateBefore == 2) && !typedNumber_.empty();
+    if (code >= KeyDigit0 && code <= KeyDigit9) {
+        if (!goesOn || typedNumber_ == "0") typedNumber_.clear();
+        typedNumber_ += static_cast<char>('0' + code);
+    } else if (code == KeyPoint) {
+        if (!goesOn) typedNumber_ = "0";
+        typedNumber_ += '.';
+    } else if (code == KeyClear) {
+        typedNumber_ = "0";
+    } else if (code != KeyNegative) {
+        typedNumber_.clear();
+    }
+}
+
+bool UnitConverterView::replayNumber(const std::string& number) {
+    if (!isTypedNumberText(number)) return false;
+    const bool negative = number.front() == '-';
+    const std::string digits = negative ? number.substr(1) : number;
+    // The number being typed is the engine's top value: it goes, and the
+    // digits are typed again in its place (what is pending stays).
+    calcCore_->RunStandardCommand("Pop", kDecimal);
+    calcCore_->ClearError();
+    for (char c : digits) {
+        const char word[2] = {c, 0};
+        commandValue_ = calcCore_->RunStandardCommand(c == '.' ? ".." : word, kDecimal);
+    }
+    if (negative) commandValue_ = calcCore_->RunStandardCommand("NEG", kDecimal);
+    typedNumber_ = digits;
+    return true;
+}
+
+std::optional<std::string> UnitConverterView::typedNumberText() const {
+    // The number being typed shows as typed: "12." with its point (the
+    // engine's value would read 12, and the point look dropped), "0.50"
+    // with its zero.
+    if (typedNumber_.empty() || !typingNumber(*calcCore_) || DigitCount(typedNumber_) > kKeptInputDigits)
+        return std::nullopt;
+    const bool negative = realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
+    return insertSeperatorToNumbers((negative && typedNumber_ != "0" ? "-" : "") + typedNumber_);
+}
+
+bool UnitConverterView::hasTypedCharacter() const {
+    return !bChangeSelectedUnit_ && typingNumber(*calcCore_) && !typedNumber_.empty() && typedNumber_ != "0";
+}
+
+void UnitConverterView::deleteLastTyped() {
+    if (!hasTypedCharacter()) return;
+    std::string shorter = typedNumber_.substr(0, typedNumber_.size() - 1);
+    if (shorter.empty()) shorter = "0";
+    const bool negative = realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
+    if (!replayNumber((negative && shorter != "0" ? "-" : "") + shorter)) return;
+    finishKey(KeyDelete, commandValue_);
+}
+
+void UnitConverterView::keepInput() {
+    if (!selectedUnit_) return;
+    // The number as typed ("12." keeps its point); otherwise the row's value
+    // in plain digits, an error as 0.
+    std::string value = "0";
+    if (!inputIsError_) {
+        if (!typedNumber_.empty()) {
+            const bool negative = calcCore_->m_nStackCount > 0 &&
+                                  realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
+            value = (negative && typedNumber_ != "0" ? "-" : "") + typedNumber_;
+        } else if (selectedUnit_->hasResult) {
+            value = deleteSeperatorFromNumbers(selectedUnit_->resultvalue);
+        }
+    }
+    foundation::Dictionary kept;
+    kept.set("category", categoryId());
+    kept.set("unit", selectedUnit_->id);
+    kept.set("value", value);
+    auto& defaults = foundation::UserDefaults::standard();
+    if (const foundation::Dictionary* before = defaults.object(kUnitConverterInputKey).asDictionary();
+        before && *before == kept)
+        return;
+    defaults.set(kUnitConverterInputKey, kept);
+    defaults.synchronize();
+}
+
+void UnitConverterView::restoreInput() {
+    const foundation::Dictionary* kept = foundation::UserDefaults::standard().object(kUnitConverterInputKey).asDictionary();
+    if (!kept || kept->getInt("category", -1) != categoryId() || isTypeFour() || isOnlineCategory()) return;
+    const std::int64_t unitId = kept->getInt("unit", -1);
+    const auto unit = std::find_if(tableDataArray_.begin(), tableDataArray_.end(),
+                                   [&](const ConverterUnitRef& u) { return u->id == unitId; });
+    if (unit == tableDataArray_.end()) return;
+    selectedUnit_ = *unit;
+    bChangeSelectedUnit_ = false;
+    freshNumber();
+    const std::string value = kept->getString("value");
+    if (replayNumber(value)) {
+        finishKey(KeyDigit0, commandValue_);
+        return;
+    }
+    // A value no key types (an exponent, a result's many digits) shows as
+    // pasted: the next key starts a number of its own.
+    if (LeadingNumber(value) == 0 && value != "0") return;
+    selectedUnit_->resultvalue = insertSeperatorToNumbers(value);
+    selectedUnit_->hasResult = true;
+    inputIsError_ = false;
+    bChangeSelectedUnit_ = true;
+    updateResultWithInputUnit(selectedUnit_);
+}
+
+bool UnitConverterView::isCleared() const {
+    if (!selectedUnit_) return true;
+    if (inputIsError_ || calcCore_->m_pPendingOperators != nullptr) return false;
+    const std::string shown = deleteSeperatorFromNumbers(selectedUnit_->resultvalue);
+    return shown.empty() || shown == "0";
 }
 
 void UnitConverterView::serveKey(int code) {
@@ -116,6 +250,14 @@ void UnitConverterView::serveKey(int code) {
         bChangeSelectedUnit_ = false;
         freshNumber();
     }
+    if (code == KeyDelete) {
+        deleteLastTyped();
+        return;
+    }
+    // A second point in a number adds nothing (the engine would start its
+    // fraction over: 12.3 then . and 4 made 12.7).
+    if (code == KeyPoint && typingNumber(*calcCore_) && typedNumber_.find('.') != std::string::npos) return;
+    const int stateBefore = calcCore_->m_nInputState;
     calcCore_->ClearError();
     auto send = [this](const char* word) { commandValue_ = calcCore_->RunStandardCommand(word, kDecimal); };
 
@@ -148,6 +290,7 @@ void UnitConverterView::serveKey(int code) {
         for (const char* word : k->words)
             if (word) send(word);
     }
+    followTypedNumber(code, stateBefore);
     finishKey(code, commandValue_);
 }
 
@@ -222,7 +365,7 @@ void UnitConverterView::finishKey(int code, const ComplexQ& value) {
     std::string text;
     if (complex) text = EngineErrorInLanguage(kInvalidParameters);
     else if (error >= -64 && error <= -1) text = EngineErrorInLanguage(ErrorMessageTable[error + 64]);
-    else if (error == 0) text = updateNotation();
+    else if (error == 0) text = typedNumberText().value_or(updateNotation());
     else text = EngineErrorInLanguage("Unknown error");
     inputIsError_ = complex || error != 0;
 

@@ -63,11 +63,11 @@ std::string asciiLower(std::string text) {
 }
 
 // A search finds what the database matches (units, symbols and the stored
-// names) and, after it, the categories whose shown name holds the typed text,
-// so a translated name is found as it reads.
+// names) and, after it, the categories whose shown name, or name in another
+// language of the packs, holds the typed text: a translated name is found
+// as it reads, and a German name on an English screen too.
 foundation::Array withShownNamesFound(foundation::Array found, const foundation::Array& all, const std::string& typed) {
-    const std::string wanted = asciiLower(typed);
-    if (wanted.empty()) return found;
+    if (typed.empty()) return found;
     std::set<std::int64_t> ids;
     for (const foundation::Value& v : found)
         if (const foundation::Dictionary* d = v.asDictionary()) ids.insert(d->getInt("id", -1));
@@ -75,8 +75,11 @@ foundation::Array withShownNamesFound(foundation::Array found, const foundation:
         const foundation::Dictionary* d = v.asDictionary();
         if (!d || ids.contains(d->getInt("id", -1))) continue;
         const std::string stored = d->getString("name");
-        const std::string shown = shownCategoryName(stored);
-        if (shown == stored || asciiLower(shown).find(wanted) == std::string::npos) continue;
+        std::vector<std::string> names = CategoryNamesInOtherLanguages(stored);
+        if (const std::string shown = shownCategoryName(stored); shown != stored) names.push_back(shown);
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& name) { return ContainsIgnoringCase(name, typed); }))
+            continue;
         foundation::Dictionary match = *d;
         match.set("numunitsfound", std::string("0"));
         found.append(match);
@@ -343,6 +346,8 @@ void ZRUnitConverterController::loadView() {
     applyLanguage();
 
     const std::string tab = foundation::UserDefaults::standard().string(kLastCategoryTabKey);
+    // Read before the tab below is selected, which clears it.
+    const bool convertedLast = foundation::UserDefaults::standard().boolean(kLastShowsConverterKey);
     isFirstLoadMode_ = true;
     if (tab == "recent") onRecent();
     else if (tab == "favorites") onFavorites();
@@ -358,6 +363,12 @@ void ZRUnitConverterController::loadView() {
         currentCategory_ = *allArray_.at(0).asDictionary();
     }
     updateCurrentCategory();
+    // The page the user left: the converter of the last category, with the
+    // value its input row held.
+    if (convertedLast && !currentCategory_.empty()) {
+        onClickConvert();
+        if (showsConverterView()) converterView_->restoreInput();
+    }
     // The list was drawn by the tab before the current category was known:
     // draw it again so the current category's row carries its tick.
     if (tableView_) tableView_->reloadData();
@@ -380,10 +391,11 @@ void ZRUnitConverterController::updateLanguage() { applyLanguage(); }
 foundation::Array ZRUnitConverterController::searchedCategories(const std::string& typed) {
     foundation::Array found = listedCategories(ucDB_->searchCategories(typed));
     const std::string language = InterfaceLanguageCode();
-    if (!typed.empty() && LanguageTranslatesUnitNames(language)) {
+    if (!typed.empty()) {
         // The database matches the stored (English) names and symbols; the
-        // names shown are matched here, and each category's count is of
-        // the units matched either way.
+        // names shown, and each unit's names in the packs' other languages,
+        // are matched here, and each category's count is of the units
+        // matched either way.
         if (shownUnitsLanguage_ != language) {
             std::map<std::int64_t, bool> currencyCategory;
             for (const foundation::Value& v : ucDB_->getCategories())
@@ -395,14 +407,18 @@ foundation::Array ZRUnitConverterController::searchedCategories(const std::strin
                 if (const foundation::Dictionary* d = v.asDictionary()) {
                     const std::int64_t cateid = d->getInt("cateid", -1);
                     const std::string name = d->getString("name"), symbol = d->getString("symbol");
-                    shownUnits_.push_back({cateid, name, symbol, ShownUnitName(name, symbol, currencyCategory[cateid], language)});
+                    const bool currency = currencyCategory[cateid];
+                    shownUnits_.push_back({cateid, name, symbol, ShownUnitName(name, symbol, currency, language),
+                                           UnitNamesInOtherLanguages(name, symbol, currency, language)});
                 }
             shownUnitsLanguage_ = language;
         }
         std::map<std::int64_t, std::int64_t> counts;
         for (const ShownUnit& unit : shownUnits_)
             if (ContainsIgnoringCase(unit.shown, typed) || ContainsIgnoringCase(unit.name, typed) ||
-                ContainsIgnoringCase(unit.symbol, typed))
+                ContainsIgnoringCase(unit.symbol, typed) ||
+                std::any_of(unit.others.begin(), unit.others.end(),
+                            [&](const std::string& other) { return ContainsIgnoringCase(other, typed); }))
                 ++counts[unit.cateid];
         std::set<std::int64_t> listed;
         foundation::Array counted;
@@ -502,6 +518,7 @@ void ZRUnitConverterController::selectTab(int newMode) {
     tabButton(kModeFavorites)->setTitleColor(kTabGrey, ui::kControlStateNormal);
     const char* name = newMode == kModeAll ? kTabNames[0] : newMode == kModeFavorites ? kTabNames[1] : kTabNames[2];
     foundation::UserDefaults::standard().set(kLastCategoryTabKey, std::string(name));
+    foundation::UserDefaults::standard().set(kLastShowsConverterKey, false);
     foundation::UserDefaults::standard().synchronize();
     mode_ = newMode;
     ui::Button* chosen = tabButton(newMode);
@@ -741,6 +758,8 @@ void ZRUnitConverterController::onClickConvert() {
     if (bSearching_) searchBar_->resignFirstResponder();
     refreshModeButton();
     mode_ = kModeConvert;
+    foundation::UserDefaults::standard().set(kLastShowsConverterKey, true);
+    foundation::UserDefaults::standard().synchronize();
     tabButton(kModeConvert)->setTitleColor(kTabChosen, ui::kControlStateNormal);
     tabButton(kModeConvert)->setBackgroundImage(UCSkinImage("images/unitConverter/btn_big.png"), ui::kControlStateNormal);
     const std::string name = currentCategory_.getString("name");
@@ -1035,14 +1054,12 @@ bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
             converterView_->addFavoritesView()->onClickDone();
             return true;
         }
-        // Escape is the pad's clear while a value is typed; on a cleared
+        // Escape is the pad's clear while the input row holds anything (a
+        // value, a pending operation, an error's words); on a cleared
         // converter it goes back to the categories.
-        if (showsConverterView() && converterView_->selectedUnit()) {
-            const std::string& typed = converterView_->selectedUnit()->resultvalue;
-            if (!typed.empty() && LeadingNumber(typed) != 0) {
-                converterView_->inputCommand(KeyCode::KeyClear);
-                return true;
-            }
+        if (showsConverterView() && !converterView_->isCleared()) {
+            converterView_->inputCommand(KeyCode::KeyClear);
+            return true;
         }
         const std::string tab = foundation::UserDefaults::standard().string(kLastCategoryTabKey);
         if (tab == "recent") selectTab(kModeRecent);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
@@ -11,6 +13,7 @@
 #include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
 #include "shell/server_config.h"
+#include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "ui/button.h"
 #include "ui/gesture_recognizer.h"
@@ -204,6 +207,60 @@ void UnitConverterView::updateSelectedCell() {
         }
     }
     tableView_->reloadData();
+    showNoUnitsHint();
+}
+
+std::string UnitConverterView::noUnitsText() {
+    return LanguageManager::shared().getText(
+        "kNoUnitsHint", "UnitConverter",
+        "No units to convert yet: tap + at the top and star the units you want, then Done.");
+}
+
+void UnitConverterView::showNoUnitsHint() {
+    // An empty list of units says how to fill it, in its place.
+    const bool empty = mode_ == kModeFavorites && tableDataArray_.empty() && !isAdd_;
+    if (!empty) {
+        if (noUnitsHint_) noUnitsHint_->setHidden(true);
+        return;
+    }
+    if (!noUnitsHint_) {
+        noUnitsHint_ = std::make_shared<ui::Label>(ui::Rect(16, 16, rview_->bounds().width() - 32, 120));
+        noUnitsHint_->setNumberOfLines(0);
+        noUnitsHint_->setTextAlignment(ui::TextAlignment::Center);
+        noUnitsHint_->setFont(ui::Font::system(16));
+        noUnitsHint_->setTextColor(ui::Color::rgb255(60, 60, 60));
+        noUnitsHint_->setBackgroundColor(ui::Color::clear());
+        rview_->addSubview(noUnitsHint_);
+    }
+    noUnitsHint_->setText(noUnitsText());
+    noUnitsHint_->setHidden(false);
+}
+
+void UnitConverterView::updateLanguage() {
+    // The units are read again in the new language and its order; each
+    // keeps its value, and the input row stays the input.
+    std::map<std::int64_t, std::pair<std::string, bool>> values;
+    for (const auto& unit : units_) values[unit->id] = {unit->resultvalue, unit->hasResult};
+    for (const auto& unit : favoriteUnits_) values[unit->id] = {unit->resultvalue, unit->hasResult};
+    const std::int64_t input = selectedUnit_ ? selectedUnit_->id : -1;
+    loadUnits();
+    for (auto* list : {&units_, &favoriteUnits_})
+        for (const auto& unit : *list)
+            if (const auto kept = values.find(unit->id); kept != values.end())
+                std::tie(unit->resultvalue, unit->hasResult) = kept->second;
+    std::vector<ConverterUnitRef> listed;
+    if (mode_ == kModeAdd) listed = units_;
+    else if (mode_ == kModeSearch)
+        for (const auto& unit : units_) {
+            if (UnitMatchesSearch(*unit, searchKeyword_)) listed.push_back(unit);
+        }
+    else listed = favoriteUnits_;
+    tableDataArray_ = listed;
+    for (const auto& unit : tableDataArray_)
+        if (unit->id == input) selectedUnit_ = unit;
+    if (ucAddFavView_) ucAddFavView_->setArrayData(units_);
+    tableView_->reloadData();
+    showNoUnitsHint();
 }
 
 void UnitConverterView::enterSearchMode() {
@@ -218,6 +275,7 @@ void UnitConverterView::exitSearchMode() {
 
 void UnitConverterView::showSearchResultWithKeyword(const std::string& keyword) {
     mode_ = kModeSearch;
+    searchKeyword_ = keyword;
     tableDataArray_.clear();
     for (const auto& unit : units_)
         if (UnitMatchesSearch(*unit, keyword)) tableDataArray_.push_back(unit);
@@ -307,6 +365,8 @@ void UnitConverterView::selectRow(int row) {
     bChangeSelectedUnit_ = true;
     if (isTypeFour()) updateSelectedCell();
     else updateResultWithInputUnit(selectedUnit_);
+    typedNumber_.clear();
+    keepInput();
 }
 
 void UnitConverterView::toggleFavoriteAtRow(int row) {
@@ -366,8 +426,11 @@ void UnitConverterView::pasteRow(int row) {
     unit->hasResult = true;
     selectedUnit_ = unit;
     bChangeSelectedUnit_ = true;
+    inputIsError_ = false;
     if (isTypeFour()) updateSelectedCell();
     else updateResultWithInputUnit(selectedUnit_);
+    typedNumber_.clear();
+    keepInput();
 }
 
 void UnitConverterView::showEditMenuForRow(int row) {
@@ -422,6 +485,7 @@ void UnitConverterView::inputCommand(int code) {
     }
     if (!selectedUnit_) return;
     serveKey(code);
+    keepInput();
 }
 
 // ---------------------------------------------------------------- table
@@ -561,7 +625,16 @@ void UnitConverterView::unitConverterAddFavoritesDelegateDidClickButton(ui::View
 
 // ---------------------------------------------------------------- desktop keys
 
+bool UnitConverterView::refusedForNoUnits() {
+    // With no unit listed no key has a row to go to: the key is refused,
+    // and the words say how to pick units (never "changes nothing").
+    if (selectedUnit_ || isAdd_ || !m_pKeyboard_) return false;
+    if (!m_pKeyboard_->isHoldingTypedKeys()) m_pKeyboard_->refuseTyped(noUnitsText());
+    return true;
+}
+
 void UnitConverterView::insertText(std::string_view text) {
+    if (refusedForNoUnits()) return;
     if (m_pKeyboard_) m_pKeyboard_->insertText(text);
 }
 
@@ -580,6 +653,9 @@ bool UnitConverterView::keyDown(const ui::KeyPress& key) {
         return true;
     }
     const bool escape = key.key == ui::Key::Escape && key.modifiers == 0;
+    const bool padKey = key.key == ui::Key::Return || key.key == ui::Key::DecimalMark ||
+                        key.key == ui::Key::Backspace;
+    if (padKey && key.modifiers == 0 && refusedForNoUnits()) return true;
     if (!escape && m_pKeyboard_ && m_pKeyboard_->pressDesktopKey(key)) return true;
     return ui::View::keyDown(key);
 }

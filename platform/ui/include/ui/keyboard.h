@@ -10,6 +10,9 @@
 //   Rect end = ui::keyboardFrameFromUserInfo(n.userInfo, ui::UIKeyboardFrameEndUserInfoKey);
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "foundation/value.h"
 #include "ui/text_input.h"
 #include "ui/view.h"
@@ -41,6 +44,13 @@ public:
     static void inputDidEnd(Responder& owner);
     // Its text changed (the keyboard's automatic capitals follow it).
     static void inputDidChange(Responder& owner, const TextInput& input);
+
+    // The words on the keys that carry one (the space bar, the return key's
+    // title), given the English word: the shell answers in the user's
+    // language. English until then; a keyboard shown takes the words at its
+    // next layout.
+    using KeyWords = std::function<std::string(const std::string& english)>;
+    static void setKeyWords(KeyWords words);
 
     // What covers the bottom of the window now (the keyboard panel or an
     // input view), or null.

@@ -38,12 +38,21 @@ public:
     // Backspace, Delete, Home, End, Up and Down edit at the display's caret.
     bool takesEditingKey(ZRKeyboard*, ui::Key) override { return m_pLEDView != nullptr; }
     void didPressEditingKey(ZRKeyboard* keyboard, ui::Key key) override;
-    // In hexadecimal the letters a to f (either case) are its digit keys.
+    // The letters a to f (either case) are the digit keys A to F: in
+    // hexadecimal typed as digits, in the other radixes refused (their keys
+    // rest) unless they go on a name typed before them.
     bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
-    // The input mode in force says which typed signs it takes (the keys the
-    // radix rests are refused before); a blank parts words in an expression.
-    bool takesTypedCode(ZRKeyboard*, int code) override { return m_pLEDView && m_pLEDView->takesTypedCode(code); }
-    bool didTypeBlank(ZRKeyboard*) override { return m_pLEDView && m_pLEDView->typeBlank(); }
+    // A typed sign is taken where the pad has its key (the keys the radix
+    // rests are refused before) and the input mode in force takes it: a sign
+    // with no key here (^, !, %) is refused, never worked out unseen. A blank
+    // parts words in an expression.
+    bool takesTypedCode(ZRKeyboard* keyboard, int code) override {
+        return m_pLEDView && m_pLEDView->takesTypedCode(code) && ZRKeyboardDelegate::takesTypedCode(keyboard, code);
+    }
+    bool didTypeBlank(ZRKeyboard*) override {
+        spellingName_ = false;
+        return m_pLEDView && m_pLEDView->typeBlank();
+    }
     void keyboardDidLayoutUI(ZRKeyboard* keyboard) override;
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override;
 
@@ -59,6 +68,9 @@ public:
 private:
     int inputModeSetting() const;
     int record_ = -1;
+    // The last typed key was a letter of a name (mod, not): a letter A to F
+    // typed next goes on with the name rather than being a digit.
+    bool spellingName_ = false;
     std::shared_ptr<UILEDView> m_pLEDView;
     std::shared_ptr<ZRKeyboard> keyboard_;
 };

@@ -17,6 +17,9 @@ void InstallShellPresenters();
 // A key refused by an alert in front is answered in the chosen language
 // (the pack's texts, read when the key comes).
 void InstallAlertKeyNote();
+// The on-screen keyboard's words (its space bar, its return key) in the
+// user's language.
+void InstallKeyboardWords();
 
 // What the user sees of a language-pack update: the wait indicator over the
 // locked window, then the alert; `languageReloaded` runs after the shared

@@ -26,6 +26,9 @@ class UnitConverterDB;
 
 inline constexpr const char* kLastCategoryTabKey = "ZRUnitConverterLastCategoryTab";
 inline constexpr const char* kLastCategoryKey = "ZRUnitConverterLastCategory";
+// Whether the converter (rather than a list) was in front when the user left:
+// a start shows it again, with the input row kept (kUnitConverterInputKey).
+inline constexpr const char* kLastShowsConverterKey = "ZRUnitConverterShowsConverter";
 
 // A small view that tells its controller when it leaves its superview.
 class ConverterView : public ui::View {
@@ -164,11 +167,12 @@ private:
 
     std::shared_ptr<UnitConverterDB> ucDB_;
     foundation::Array allArray_, favoritesArray_, recentArray_, tableDataArray_;
-    // Every unit with its shown name, in the language named beside it; made
-    // at the first search in a translating language.
+    // Every unit with its shown name, in the language named beside it, and
+    // its names in the packs' other languages; made at the first search.
     struct ShownUnit {
         std::int64_t cateid;
         std::string name, symbol, shown;
+        std::vector<std::string> others;
     };
     std::vector<ShownUnit> shownUnits_;
     std::string shownUnitsLanguage_;

@@ -27,6 +27,7 @@
 #include "foundation/value.h"
 #include "keyboard/zr_keyboard.h"
 #include "ui/activity_indicator.h"
+#include "ui/label.h"
 #include "ui/menu_controller.h"
 #include "ui/table_view.h"
 #include "unitconverter/add_favorites_view.h"
@@ -42,6 +43,9 @@ inline constexpr const char* kOnlineBCategoryName = "Currency Converter - Online
 inline constexpr const char* kCurrencyRatePath = "/currency/save.txt";
 inline constexpr const char* kUpdatedCurrencyFileName = "updatedCurrency.data";
 inline constexpr const char* kUnitConverterMemoryKey = "UC_M";
+// The input row the user left: {"category": id, "unit": id, "value": the
+// number as typed, with a point}. A start on the converter shows it again.
+inline constexpr const char* kUnitConverterInputKey = "ZRUnitConverterInput";
 
 // The quote template a category converts through, or empty for an ordinary
 // category (also for an online one whose address is not configured).
@@ -100,7 +104,18 @@ public:
     void showSearchResultWithKeyword(const std::string& keyword);
     void updateViewData();
     void refreshKeyboard();
-    void updateLanguage() {}
+    // The units' names in the new language, in its order, as a start in it
+    // lists them; values and the input row stay.
+    void updateLanguage();
+    // The input row kept by the last run, when it belongs to this category
+    // and its unit is listed: the unit is the input again and the number is
+    // as typed (digits typed next go on with it, Backspace takes its last).
+    void restoreInput();
+    // The pad's clear would change nothing: no number but 0, no pending
+    // operation, no error (Escape then goes back to the categories).
+    bool isCleared() const;
+    // The words that say how to pick units, shown while none is listed.
+    static std::string noUnitsText();
 
     // ---- lists ----
     const std::vector<ConverterUnitRef>& tableDataArray() const { return tableDataArray_; }
@@ -167,6 +182,9 @@ public:
     // ---- desktop keys: typed keys go to the converter's pad; Escape goes
     // up to the page (back to the list) ----
     void insertText(std::string_view text) override;
+    // A typed key while no unit is listed: refused with the words that say
+    // how to pick units. True when refused.
+    bool refusedForNoUnits();
     void deleteBackward() override;
     bool hasText() const override { return true; }
     bool keyDown(const ui::KeyPress& key) override;
@@ -204,6 +222,19 @@ private:
 
     // converter_key_input.cpp
     void serveKey(int code);
+    // Backspace and the pad's DEL: the last character of the number being
+    // typed goes; with no number being typed nothing changes.
+    void deleteLastTyped();
+    // A character typed into the number that Backspace can take back.
+    bool hasTypedCharacter() const;
+    // The input row's text while a number is typed: as typed, with group marks.
+    std::optional<std::string> typedNumberText() const;
+    // The number being typed, kept as typed, and the input row, kept for
+    // the next start.
+    void followTypedNumber(int code, int stateBefore);
+    void keepInput();
+    bool replayNumber(const std::string& number);
+    void showNoUnitsHint();
     void freshNumber();
     void finishKey(int code, const ComplexQ& value);
     ComplexQ numberTakingKey(int code);
@@ -248,6 +279,13 @@ private:
     // an error text rather than a number.
     ComplexQ commandValue_{};
     bool inputIsError_ = false;
+    // The digits and point of the number being typed ("" when none is: after
+    // an operator, a result or a paste); its sign is the engine's.
+    std::string typedNumber_;
+    // The words a search last filtered the units by (a language change
+    // filters the renamed units by them again).
+    std::string searchKeyword_;
+    std::shared_ptr<ui::Label> noUnitsHint_;
     bool isAdd_ = false;
     int iCountFav_ = 0;
     std::shared_ptr<UnitConverterAddFavoritesView> ucAddFavView_;

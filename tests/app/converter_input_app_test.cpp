@@ -1,0 +1,310 @@
+// The unit converter's input row as the user meets it: what a start shows
+// after a quit or a kill, Escape after an error, Backspace and the pad's DEL,
+// a conversion past a double's range, and a converter with no unit picked.
+// Values are read from the dump (each row's value as the screen shows it);
+// expectations are by hand (1 km = 1000 m).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "keyboard/key_codes.h"
+#include "shell/module_catalogue.h"
+#include "ui/table_view.h"
+#include "unitconverter/add_favorites_view.h"
+#include "unitconverter/unit_converter_controller.h"
+#include "unitconverter/unit_converter_db.h"
+#include "unitconverter/unit_converter_view.h"
+
+namespace {
+
+// The lines of a dump that show: a hidden view and all it holds left out.
+std::vector<std::string> ShownDumpLines(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream lines(dump);
+    std::string line;
+    size_t hiddenDepth = std::string::npos;
+    while (std::getline(lines, line)) {
+        const size_t depth = line.find_first_not_of(' ');
+        if (hiddenDepth != std::string::npos && depth > hiddenDepth) continue;
+        hiddenDepth = std::string::npos;
+        const size_t close = line.find(')');
+        if (close != std::string::npos && line.compare(close, 8, ") hidden") == 0) {
+            hiddenDepth = depth;
+            continue;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+class ConverterInputAppTest : public RealPagesAppTest {
+protected:
+    // A user of Length with the kilometre and the metre starred, only the
+    // converter on.
+    void lengthUser() {
+        foundation::createDirectories(foundation::appDataPath());
+        UnitConverterDB db(UnitConverterDB::workingPath(), UnitConverterDB::bundlePath());
+        ASSERT_TRUE(db.isOpen());
+        auto rows = db.db().prepare(
+            "SELECT u.id AS id, u.cateid AS cateid FROM units u JOIN categories c ON c.id = u.cateid "
+            "WHERE c.name = 'Length' AND u.symbol IN ('km', 'm') ORDER BY u.symbol;");
+        int added = 0;
+        while (rows.step()) added += db.addFavoriteUnit(rows.integer("id"), rows.integer("cateid")) ? 1 : 0;
+        ASSERT_EQ(added, 2);
+        db.commitTransaction();
+    }
+    void start() {
+        launchOnlyOn(kModuleUnitConverter);
+        settle();
+    }
+    ZRUnitConverterController& page() { return *pager().unitConverterController(); }
+    // A category of the list of all opened by a tap on its row.
+    void openCategory(const std::string& name) {
+        ZRUnitConverterController& p = page();
+        if (p.mode() != ZRUnitConverterController::kModeAll) {
+            ASSERT_TRUE(tapLabelled("Cate") || tapLabelled("Kat."));
+            host->finishAnimations();
+        }
+        int row = -1;
+        for (std::size_t r = 0; r < p.tableDataArray().size(); ++r)
+            if (p.tableDataArray().at(r).asDictionary()->getString("name") == name) row = static_cast<int>(r);
+        ASSERT_GE(row, 0) << name;
+        p.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Middle, false);
+        host->advance(0.1);
+        tapTableRow(*p.tableView(), row);
+        host->finishAnimations();
+        host->advance(0.2);
+    }
+    // The row of the unit with this symbol made the input, as a finger picks it.
+    void pickInputRow(const std::string& symbol) {
+        UnitConverterView* view = page().converterView();
+        ASSERT_NE(view, nullptr);
+        for (std::size_t r = 0; r < view->tableDataArray().size(); ++r)
+            if (view->tableDataArray()[r]->symbol == symbol) {
+                tapTableRow(*view->tableView(), static_cast<int>(r));
+                return;
+            }
+        FAIL() << symbol << " is not listed";
+    }
+    void typeKeys(const std::string& text) {
+        for (char c : text) {
+            if (c == '\n') host->pressKey(ui::Key::Return);
+            else host->typeText(std::string(1, c));
+            host->advance(0.05);
+        }
+        host->advance(0.1);
+    }
+    void press(ui::Key key) {
+        host->pressKey(key);
+        host->advance(0.1);
+    }
+    // What the row of the unit with this symbol shows, as the dump gives it
+    // ("(none)" when no such row shows).
+    std::string rowValue(const std::string& symbol) {
+        for (const std::string& line : ShownDumpLines(dumpText())) {
+            if (line.find("UCTableViewCell") == std::string::npos) continue;
+            const size_t label = line.find(" \"" + symbol + " ");
+            const size_t value = line.find(" = \"");
+            if (label == std::string::npos || value == std::string::npos) continue;
+            return UnquotedDumpText(line.substr(value + 3));
+        }
+        return "(none)";
+    }
+    // A row's value as a number, group marks out.
+    double rowNumber(const std::string& symbol) {
+        std::string plain;
+        for (char c : rowValue(symbol))
+            if (c != ',') plain += c;
+        return std::strtod(plain.c_str(), nullptr);
+    }
+    std::string shownText() {
+        std::string all;
+        for (const std::string& line : ShownDumpLines(dumpText())) all += line + "\n";
+        return all;
+    }
+    bool converterInFront() { return page().showsConverterView(); }
+};
+
+// Mended: a start showed the list of categories and the value 0, whatever
+// the user left. After a quit and after a kill -9 alike, the Length converter
+// is in front again, the kilometre still the input row with 12.5 in it (and
+// 12,500 m under it); the digits typed next go on with that number, and
+// Backspace takes its last ones back: 12.53 km = 12,530 m, then 12. and 7:
+// 12.7 km = 12,700 m.
+TEST_F(ConverterInputAppTest, AStartShowsTheConverterAndTheValueLeft) {
+    for (const bool byKill : {false, true}) {
+        SCOPED_TRACE(byKill ? "kill" : "quit");
+        startOverInAnEmptyHome();
+        lengthUser();
+        start();
+        openCategory("Length");
+        ASSERT_TRUE(converterInFront());
+        pickInputRow("km");
+        typeKeys("12.5");
+        ASSERT_EQ(rowValue("km"), "12.5");
+        ASSERT_EQ(rowNumber("m"), 12500);
+        if (byKill) killApp();
+        else quitApp();
+
+        launch();
+        settle();
+        ASSERT_TRUE(converterInFront()) << "the list of categories is in front";
+        EXPECT_NE(shownText().find("\"Length\""), std::string::npos);
+        EXPECT_EQ(rowValue("km"), "12.5");
+        EXPECT_EQ(rowNumber("m"), 12500);
+        typeKeys("3");
+        EXPECT_EQ(rowValue("km"), "12.53");
+        EXPECT_EQ(rowNumber("m"), 12530);
+        press(ui::Key::Backspace);
+        press(ui::Key::Backspace);
+        typeKeys("7");
+        EXPECT_EQ(rowValue("km"), "12.7");
+        EXPECT_EQ(rowNumber("m"), 12700);
+    }
+}
+
+// A start after the user went back to the list shows the list: what is kept
+// is the page the user left.
+TEST_F(ConverterInputAppTest, AStartAfterTheListShowsTheList) {
+    lengthUser();
+    start();
+    openCategory("Length");
+    typeKeys("4");
+    press(ui::Key::Escape);  // the pad's clear
+    press(ui::Key::Escape);  // back to the categories
+    ASSERT_FALSE(converterInFront());
+    relaunch();
+    settle();
+    EXPECT_FALSE(converterInFront());
+}
+
+// Mended: Escape after an error left the converter for the list of
+// categories, and the digits typed next went nowhere. Escape is the pad's
+// AC while the input row shows an error's words: the row shows 0, the
+// converter stays, and 7 typed next is 7 km = 7,000 m. A second Escape on
+// the cleared converter goes back to the categories.
+TEST_F(ConverterInputAppTest, EscapeAfterAnErrorClearsItAndTheConverterStays) {
+    lengthUser();
+    start();
+    openCategory("Length");
+    pickInputRow("km");
+    typeKeys("5/0\n");
+    const std::string error = rowValue("km");
+    ASSERT_EQ(std::strtod(error.c_str(), nullptr), 0) << error;
+    ASSERT_NE(error, "0");
+    press(ui::Key::Escape);
+    ASSERT_TRUE(converterInFront()) << "Escape left the converter";
+    EXPECT_EQ(rowValue("km"), "0");
+    typeKeys("7");
+    EXPECT_EQ(rowValue("km"), "7");
+    EXPECT_EQ(rowNumber("m"), 7000);
+    // A pending operation is cleared too before Escape leaves: 7 + then Escape.
+    typeKeys("+");
+    press(ui::Key::Escape);
+    EXPECT_TRUE(converterInFront());
+    EXPECT_EQ(rowValue("km"), "0");
+    press(ui::Key::Escape);
+    EXPECT_FALSE(converterInFront());
+}
+
+// Mended: Backspace (and the pad's DEL) cleared the whole entry. Each takes
+// the last character typed: 123 then Backspace is 12 (12 km = 12,000 m), the
+// DEL key after it 1; after a result there is nothing typed to take back,
+// and Backspace says so. A second point in a number adds nothing (and says
+// so): 45.6, ., 7 is 45.67, and Backspace then takes the 7.
+TEST_F(ConverterInputAppTest, BackspaceAndDelTakeTheLastTypedCharacter) {
+    lengthUser();
+    start();
+    openCategory("Length");
+    pickInputRow("km");
+    typeKeys("123");
+    press(ui::Key::Backspace);
+    EXPECT_EQ(rowValue("km"), "12");
+    EXPECT_EQ(rowNumber("m"), 12000);
+    tapKeyCode(page().converterView()->keyboard(), KeyCode::KeyDelete);
+    host->advance(0.1);
+    EXPECT_EQ(rowValue("km"), "1");
+    EXPECT_EQ(rowNumber("m"), 1000);
+    press(ui::Key::Escape);
+    typeKeys("2*3\n");
+    EXPECT_EQ(rowValue("km"), "6");
+    press(ui::Key::Backspace);
+    EXPECT_EQ(rowValue("km"), "6");
+    EXPECT_NE(shownText().find("changes nothing here"), std::string::npos);
+    press(ui::Key::Escape);
+    typeKeys("45.6.");
+    EXPECT_NE(shownText().find("changes nothing here"), std::string::npos) << "the second point";
+    typeKeys("7");
+    EXPECT_EQ(rowValue("km"), "45.67");
+    press(ui::Key::Backspace);
+    EXPECT_EQ(rowValue("km"), "45.6");
+    EXPECT_EQ(rowNumber("m"), 45600);
+}
+
+// Mended: a conversion past a double's range showed 0: 1e306 km in metres
+// is 1e309, beyond the largest double (about 1.8e308). The metre's row says
+// overflow; the other way, 1e306 m is 1e303 km.
+TEST_F(ConverterInputAppTest, AnOverflowingConversionSaysSo) {
+    lengthUser();
+    start();
+    openCategory("Length");
+    ZRKeyboard* pad = page().converterView()->keyboard();
+    pickInputRow("km");
+    typeKeys("306");
+    tapKeyCode(pad, KeyCode::KeyTenPower);
+    host->advance(0.1);
+    EXPECT_EQ(rowNumber("km"), 1e306);
+    const std::string metres = rowValue("m");
+    EXPECT_NE(metres, "0");
+    EXPECT_NE(metres.find("Overflow"), std::string::npos) << metres;
+    pickInputRow("m");
+    press(ui::Key::Escape);
+    typeKeys("306");
+    tapKeyCode(pad, KeyCode::KeyTenPower);
+    host->advance(0.1);
+    EXPECT_EQ(rowNumber("km"), 1e303);
+}
+
+// Mended: with no unit starred the converter was a bare grey panel, and a
+// typed 5 said it "changes nothing here". The panel says how to star units,
+// and every key typed is refused with those words, in English and German.
+TEST_F(ConverterInputAppTest, NoUnitsSaysHowToPickThem) {
+    struct Variant {
+        const char* language;
+        const char* words;
+    } variants[] = {
+        {"English", "No units to convert yet: tap + at the top and star the units you want, then Done."},
+        {"German", "Noch keine Einheiten zum Umrechnen: Tippen Sie oben auf + und markieren Sie die gewünschten "
+                   "Einheiten mit dem Stern, dann auf Fertig."},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(v.language);
+        start();
+        openCategory("Length");
+        UnitConverterView* view = page().converterView();
+        ASSERT_TRUE(view && view->addFavoritesView()) << "the first visit opens the picker";
+        press(ui::Key::Escape);  // Done, with no unit picked
+        host->finishAnimations();
+        ASSERT_TRUE(view->tableDataArray().empty());
+        std::string shown = shownText();
+        EXPECT_NE(shown.find(v.words), std::string::npos) << "the panel says nothing";
+        for (const char* key : {"5", "\n"}) {
+            typeKeys(key);
+            shown = shownText();
+            EXPECT_NE(shown.find(v.words), std::string::npos);
+            EXPECT_EQ(shown.find("changes nothing"), std::string::npos);
+            EXPECT_EQ(shown.find("ndert hier nichts"), std::string::npos);
+            press(ui::Key::Backspace);  // the refused key taken back
+        }
+        writeSnapshotFile(std::string("converter-no-units-") + v.language + ".png");
+    }
+}
+
+}  // namespace
