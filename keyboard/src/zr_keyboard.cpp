@@ -11,6 +11,8 @@
 #include "keyboard/key_codes.h"
 #include "keyboard/key_faces.h"
 #include "keyboard/strip_parts_cache.h"
+#include "foundation/notification_center.h"
+#include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
@@ -141,6 +143,12 @@ ZRKeyboard::ZRKeyboard(const ui::Rect& frame) : ui::View(frame) {
     setClipsToBounds(false);
     setBackgroundColor(std::nullopt);
     setOpaque(false);
+    // Faces that are words are the pack's: a switch of language lays the
+    // keys out again, on screen or not, as a start in that language would.
+    languageObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kLanguageDidChangeNotification, [this](const foundation::Notification&) {
+            if (keyboardInfo_.count > 0) layoutUI();
+        });
 }
 
 ZRKeyboard::~ZRKeyboard() {

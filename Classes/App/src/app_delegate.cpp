@@ -206,6 +206,7 @@ void ZorvexAppDelegate::updateLanguage() {
     // the one that can show it.
     InterfaceFont = InterfaceFontForLanguage(
         SettingsDictionary ? SettingsDictionary->getString(kSetting_Language, kDefaultLanguage) : kDefaultLanguage);
+    foundation::NotificationCenter::defaultCenter().post(kLanguageDidChangeNotification, this);
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->updateLanguage();
     LocalNotificationScheduler::sharedInstance()->sayPendingAlarmsAgain();
 }

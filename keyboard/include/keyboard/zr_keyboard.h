@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "foundation/image.h"
+#include "foundation/notification_center.h"
 #include "foundation/run_loop.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/lists/constant_list_controller.h"
@@ -304,6 +305,7 @@ private:
 
     KeyboardInfo keyboardInfo_{};
     std::map<int, std::vector<std::shared_ptr<ui::View>>> reusableKeyViews_;
+    foundation::ObserverToken languageObserver_;  // a switch of language lays the word faces out again
     std::vector<std::shared_ptr<ui::View>> keyViews_;
     bool bShiftMode_ = false;
     ZRKeyboardDelegate* delegate_ = nullptr;

@@ -8,6 +8,9 @@ inline constexpr const char* kApplicationDidBecomeActiveNotification =
 inline constexpr const char* kApplicationDidEnterBackgroundNotification =
     "ApplicationDidEnterBackgroundNotification";
 
+// The language pack changed (a switch in the settings): what is drawn from
+// the pack at layout time (a key whose face is a word) is laid out again.
+inline constexpr const char* kLanguageDidChangeNotification = "LanguageDidChangeNotification";
 // Settings changed: displays and pages reload.
 inline constexpr const char* kNotifyUpdateLEDSettingChanged = "NotifyUpdateLEDSettingChanged";
 // The module order changed: the pager and the status strip rebuild.
