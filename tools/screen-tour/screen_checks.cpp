@@ -614,7 +614,8 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         if (labelled) checkShrunk(*label, out);
         // Its pixels against its text, where nothing else lies on it: whole,
         // unless it may shorten by design (then as it lays the text out).
-        if (labelled && partlyUnder.empty() && floatingOver.empty() && !nearOverlay(entries, i, area))
+        // A wheel's rows lie under its glass and shading: not read.
+        if (labelled && partlyUnder.empty() && floatingOver.empty() && !e.rolls && !nearOverlay(entries, i, area))
             if (const std::string d = DrawnUnlike(*label, frame, e.clip, !mayShorten(view)); !d.empty())
                 out.push_back({FindingKind::DrawnUnlike, describe(view), d});
         if (!drawnTexts.empty() && !mayShorten(view)) checkDrawnTexts(view, drawnTexts, out);
