@@ -9,6 +9,8 @@
 
 #include "break_points.h"
 #include "drawn_ink.h"
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
 #include "graphics/hyphenation.h"
 #include "host/script_runner.h"
 #include "services/web_view.h"
@@ -477,6 +479,29 @@ constexpr double kShadowReach = 12;
 // Does a pop-over, or a later layer of the window, lie on `area` of entry
 // i or near enough for its shadow to fall on it? Its pixels there are not
 // the label's own: what lies under a pop-over is read once it goes.
+// Does a view that paints itself (no background colour, its own draw())
+// lay opaque paint over all of `area` (window points)? A list drawn over a
+// page it replaces hides that page's labels as a background colour would.
+bool paintsOver(const ui::View& view, const ui::Rect& area) {
+    const ui::Rect b = view.bounds();
+    if (b.width() < 1 || b.height() < 1) return false;
+    const ui::Rect local = view.convertRectFrom(area, nullptr).intersection(b);
+    if (local.width() < 1 || local.height() < 1) return false;
+    gfx::Bitmap alone(b.size, 1);
+    {
+        gfx::Context ctx(alone);
+        ctx.translate(-b.x(), -b.y());
+        const_cast<ui::View&>(view).draw(ctx, b);
+    }
+    const int x0 = static_cast<int>(std::ceil(local.minX() - b.x())), x1 = static_cast<int>(std::floor(local.maxX() - b.x()));
+    const int y0 = static_cast<int>(std::ceil(local.minY() - b.y())), y1 = static_cast<int>(std::floor(local.maxY() - b.y()));
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int y = y0; y < std::min(y1, alone.pixelHeight()); ++y)
+        for (int x = x0; x < std::min(x1, alone.pixelWidth()); ++x)
+            if ((alone.pixel(x, y) >> 24) < 0xF8) return false;
+    return true;
+}
+
 bool nearOverlay(const std::vector<Entry>& entries, size_t i, const ui::Rect& area) {
     const ui::Rect reach = area.insetBy(-kShadowReach, -kShadowReach);
     for (size_t j = i + 1; j < entries.size(); ++j) {
@@ -615,7 +640,12 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
         // Its pixels against its text, where nothing else lies on it: whole,
         // unless it may shorten by design (then as it lays the text out).
         // A wheel's rows lie under its glass and shading: not read.
-        if (labelled && partlyUnder.empty() && floatingOver.empty() && !e.rolls && !nearOverlay(entries, i, area))
+        bool paintedOver = false;
+        for (size_t j = i + 1; labelled && j < entries.size() && !paintedOver; ++j)
+            if (j >= e.end && !entries[j].cover && !entries[j].picture && inside(area, entries[j].visible, 0.5))
+                paintedOver = paintsOver(*entries[j].view, area);
+        if (labelled && partlyUnder.empty() && floatingOver.empty() && !e.rolls && !paintedOver &&
+            !nearOverlay(entries, i, area))
             if (const std::string d = DrawnUnlike(*label, frame, e.clip, !mayShorten(view)); !d.empty())
                 out.push_back({FindingKind::DrawnUnlike, describe(view), d});
         if (!drawnTexts.empty() && !mayShorten(view)) checkDrawnTexts(view, drawnTexts, out);
