@@ -8,6 +8,9 @@
 #include <map>
 
 #include "break_points.h"
+#include "drawn_ink.h"
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
 #include "graphics/hyphenation.h"
 #include "host/script_runner.h"
 #include "services/web_view.h"
@@ -37,6 +40,7 @@ struct Entry {
     const ui::View* view = nullptr;
     ui::Rect full;      // the whole frame, window points
     ui::Rect visible;   // what clipping ancestors leave of it
+    ui::Rect clip;      // what clipping ancestors leave of the window
     const ui::ScrollView* scroller = nullptr;  // the nearest scrolling ancestor
     bool rolls = false;  // a row of a picker's wheel: turning brings it to the middle
     bool bubble = false;  // a pop-over bubble laid over the screen for a moment
@@ -91,6 +95,7 @@ void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* s
     e.view = &view;
     e.full = view.convertRect(view.bounds(), nullptr);
     e.visible = intersection(e.full, clip);
+    e.clip = clip;
     e.scroller = scroller;
     e.rolls = rolls;
     e.bubble = dynamic_cast<const ui::BubbleView*>(&view) != nullptr;
@@ -468,6 +473,45 @@ void checkCutRows(const std::vector<Entry>& entries, std::vector<Finding>& out) 
     }
 }
 
+// How far a pop-over's or a panel's shadow reaches past its frame, points.
+constexpr double kShadowReach = 12;
+
+// Does a pop-over, or a later layer of the window, lie on `area` of entry
+// i or near enough for its shadow to fall on it? Its pixels there are not
+// the label's own: what lies under a pop-over is read once it goes.
+// Does a view that paints itself (no background colour, its own draw())
+// lay opaque paint over all of `area` (window points)? A list drawn over a
+// page it replaces hides that page's labels as a background colour would.
+bool paintsOver(const ui::View& view, const ui::Rect& area) {
+    const ui::Rect b = view.bounds();
+    if (b.width() < 1 || b.height() < 1) return false;
+    const ui::Rect local = view.convertRectFrom(area, nullptr).intersection(b);
+    if (local.width() < 1 || local.height() < 1) return false;
+    gfx::Bitmap alone(b.size, 1);
+    {
+        gfx::Context ctx(alone);
+        ctx.translate(-b.x(), -b.y());
+        const_cast<ui::View&>(view).draw(ctx, b);
+    }
+    const int x0 = static_cast<int>(std::ceil(local.minX() - b.x())), x1 = static_cast<int>(std::floor(local.maxX() - b.x()));
+    const int y0 = static_cast<int>(std::ceil(local.minY() - b.y())), y1 = static_cast<int>(std::floor(local.maxY() - b.y()));
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int y = y0; y < std::min(y1, alone.pixelHeight()); ++y)
+        for (int x = x0; x < std::min(x1, alone.pixelWidth()); ++x)
+            if ((alone.pixel(x, y) >> 24) < 0xF8) return false;
+    return true;
+}
+
+bool nearOverlay(const std::vector<Entry>& entries, size_t i, const ui::Rect& area) {
+    const ui::Rect reach = area.insetBy(-kShadowReach, -kShadowReach);
+    for (size_t j = i + 1; j < entries.size(); ++j) {
+        if (j < entries[i].end) continue;
+        const bool overlay = entries[j].bubble || insideBubble(entries, j) || entries[j].layer != entries[i].layer;
+        if (overlay && !empty(intersection(entries[j].visible, reach))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string FindingViewName(const ui::View& view) {
@@ -504,6 +548,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::Sliver: return "sliver";
     case FindingKind::KeysBehind: return "keys-behind";
     case FindingKind::NoteOverControl: return "note-over-control";
+    case FindingKind::DrawnUnlike: return "drawn-unlike";
     }
     return "?";
 }
@@ -592,6 +637,17 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
 
         if (labelled && !mayShorten(view)) checkLabelText(*label, out);
         if (labelled) checkShrunk(*label, out);
+        // Its pixels against its text, where nothing else lies on it: whole,
+        // unless it may shorten by design (then as it lays the text out).
+        // A wheel's rows lie under its glass and shading: not read.
+        bool paintedOver = false;
+        for (size_t j = i + 1; labelled && j < entries.size() && !paintedOver; ++j)
+            if (j >= e.end && !entries[j].cover && !entries[j].picture && inside(area, entries[j].visible, 0.5))
+                paintedOver = paintsOver(*entries[j].view, area);
+        if (labelled && partlyUnder.empty() && floatingOver.empty() && !e.rolls && !paintedOver &&
+            !nearOverlay(entries, i, area))
+            if (const std::string d = DrawnUnlike(*label, frame, e.clip, !mayShorten(view)); !d.empty())
+                out.push_back({FindingKind::DrawnUnlike, describe(view), d});
         if (!drawnTexts.empty() && !mayShorten(view)) checkDrawnTexts(view, drawnTexts, out);
 
         // Off screen: past the window, or cut by an ancestor, along an axis

@@ -18,6 +18,9 @@
 //   cut row       a row of a pop-over's list cut by the list's bottom edge
 //                 at rest: a pop-over is sized to its rows, and one the
 //                 screen shortens ends after a whole row
+//   drawn unlike  a label or button title whose pixels in the frame do not
+//                 show the text it holds (drawn_ink.h): a stale drawing, a
+//                 title shortened or cut where it was meant to show whole
 //
 // A view hidden, faded out, scrolled out of sight or wholly under an opaque
 // view is not on screen and is not checked. A view whose text may shorten by
@@ -58,6 +61,8 @@ enum class FindingKind {
     KeysBehind,      // keys typed over a covered page changed what the user cannot see
     // Found by note_checks.h.
     NoteOverControl,  // the line that refuses a typed key over a control that takes taps
+    // Found by drawn_ink.h: a label's pixels against its text.
+    DrawnUnlike,     // a label or button title whose pixels do not show the text it holds
 };
 
 const char* FindingKindName(FindingKind kind);
