@@ -692,8 +692,8 @@ const ShownWords kScreens[] = {
      },
      {"Funktion 1 ist nicht lesbar: Syntaxfehler"},
      {"Funktion 1 ist nicht lesbar: Syntax error", "Function 1 cannot be read: Syntax error"}},
-    // Ohm's law solved for R with no current: the engine refuses V/I with
-    // I = 0 as a division by zero, and the alert says so in German.
+    // Ohm's law solved for R with no current: V/I with I = 0 divides by
+    // zero, and the alert names the divisor and says so in German.
     {"formula's failed calculation",
      [](GermanTextsAppTest& t) {
          ZRFormulaController& formula = t.openFormulaFoundBy("Ohm");
@@ -706,8 +706,12 @@ const ShownWords kScreens[] = {
          t.host->pressKey(ui::Key::Return);
          t.host->advance(0.5);
      },
-     {"Warnung!", "Divisionsfehler"},
-     {"Warning!", "Invalid parameters", "Invalid parameter(s)", "Ungültige Parameter", "Division error"}},
+     // The parameters' names are the built-in book's own (data, not words
+     // of the interface); the sentence around them is German.
+     {"Warnung!", "Resistance lässt sich aus diesen Werten nicht berechnen: Es wird durch Current geteilt, und das "
+                  "ist null."},
+     {"Warning!", "Invalid parameters", "Invalid parameter(s)", "Ungültige Parameter", "Division error",
+      "Resistance cannot be calculated from these values: it divides by Current, which is zero."}},
     // Adding a clock is no sum: its button says "Hinzufügen", not "Addieren".
     {"date's world clock", [](GermanTextsAppTest& t) { t.dateTab(Date::kTabWorldClock); },
      {"Bearbeiten", "Hinzufügen"},

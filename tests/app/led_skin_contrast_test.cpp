@@ -243,7 +243,8 @@ TEST_P(LEDSkinContrastTest, AMessageOnTheNumberLineIsOneColour) {
     settle();
     UILEDStandardView* line = ledOf(kModuleBasic)->standardView();
     ASSERT_NE(line, nullptr);
-    ASSERT_EQ(line->numberText(), "Invalid parameter(s)");
+    // 1/0 is a division by zero, said in words as every refusal is.
+    ASSERT_EQ(line->numberText(), "Division error");
     writeSnapshotFile(std::string("message-line-") + GetParam() + ".png");
     const ui::Rect whole = line->convertRect(line->bounds(), nullptr);
     const gfx::Image frame = host->snapshot();

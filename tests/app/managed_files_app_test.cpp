@@ -53,6 +53,11 @@ protected:
         runEveryModule();
         CTreeDataFormula math;
         ASSERT_TRUE(ReadBookTree("Math", math).ok());
+        // A save that changes nothing writes nothing: take one formula out.
+        CTreeNode* leaf = math.m_pRoot ? math.m_pRoot->m_pChild : nullptr;
+        while (leaf && leaf->m_pChild) leaf = leaf->m_pChild;
+        ASSERT_NE(leaf, nullptr);
+        math.RemoveNode(leaf);
         ASSERT_TRUE(SaveBookTree(math, "Math"));
         for (const char* relative : kManagedFiles)
             ASSERT_EQ(typeOf(home.str() + "/" + relative), S_IFREG) << relative;

@@ -35,7 +35,7 @@ std::filesystem::path sourceRoot() {
 
 std::set<Lookup> lookupsInApplicationSources() {
     std::set<Lookup> all;
-    for (const char* folder : {"Classes", "keyboard", "formula"}) {
+    for (const char* folder : {"shell", "keyboard", "formula", "Classes"}) {
         const auto dir = sourceRoot() / folder;
         if (!std::filesystem::is_directory(dir)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
