@@ -55,6 +55,10 @@ NAMED = [
     # shows as typed; a digit after the start goes on in the exponent.
     ("basic", "STD", "1 3 . 2 5 e 1 0", "", "13.25E10"),
     ("basic", "STD", "1 3 . 2 5 e 1", "5", "13.25E15"),
+    # The exponent's mark typed before any of its digits: the display keeps
+    # it, and the digit after the start is the exponent's: 93E2 = 9300.
+    ("basic", "STD", "9 3 e", "", "93E"),
+    ("basic", "STD", "9 3 e", "2 =", "9,300"),
     # 2 + 0.5 = 2.5; 100 + 20 = 120.
     ("basic", "STD", "2 + 5 e - 1", "=", "2.5"),
     ("basic", "STD", "1 e 2 + 2 e 1", "=", "120"),

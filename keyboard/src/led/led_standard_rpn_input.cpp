@@ -194,6 +194,8 @@ void UILEDView::showStandardExponent() {
                                      ? stringByAddingSeperator(standardMantissa_, curOutputMode_, 148)
                                      : standardMantissa_;
     uiLEDStandardView_->updateExpression(SplitCharacters(mantissa + "E" + standardExponentDigits_));
+    // The mark alone ("93E") is already a key the next digit depends on.
+    scheduleInputKeep();
 }
 
 bool UILEDView::standardExponentKey(int code) {
