@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,32 @@ TEST_F(DateToolsAppTest, GermanEuropaPagesWriteTheDecimalComma) {
     EXPECT_NE(details.find("\"27,2 J/(mol·K)\""), std::string::npos) << details;
     EXPECT_NE(details.find("\"1,1\""), std::string::npos) << details;
     EXPECT_EQ(details.find("27.2"), std::string::npos) << details;
+}
+
+// Mended: the grid's card kept the decimal point in the atomic weight
+// ("12.011" beside the copy sheet's "12,011"). Carbon's standard atomic
+// weight, conventional value 12.011 (IUPAC), in the Europa format.
+TEST_F(DateToolsAppTest, GermanEuropaGridCardWritesTheDecimalComma) {
+    chooseLanguageBeforeLaunch("German");
+    LoadSettings();
+    SettingsDictionary->set(kSetting_OutputMode, 0);
+    ASSERT_TRUE(SaveSettings());
+    ResetSettingsForTesting();
+    launch();
+    pager().displayModule(kModulePeriodicTable);
+    settle();
+    ASSERT_TRUE(tapLabelled("Tabelle")) << dumpText();
+    host->finishAnimations();
+    run(0.6);
+    ASSERT_TRUE(tapLabelled("C")) << dumpText();
+    host->finishAnimations();
+    run(0.6);
+    const std::string card = dumpText();
+    EXPECT_NE(card.find("\"12,011\""), std::string::npos) << card;
+    // No shown text keeps the point (a tile's hidden weight is not shown).
+    std::istringstream lines(card);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.find(" hidden ") != std::string::npos || line.find("12.011") == std::string::npos) << line;
 }
 
 }  // namespace
