@@ -302,8 +302,9 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSigh
             EXPECT_FALSE(overlap(at, inWindow(*form.navigationBar()))) << "over the top bar";
             EXPECT_FALSE(overlap(at, inWindow(*form.focusedBox()))) << "over the box typed into";
             for (const auto& keyView : form.keyboard()->subviews())
-                if (dynamic_cast<ZRKeyboardNormalKey*>(keyView.get()))
+                if (dynamic_cast<ZRKeyboardNormalKey*>(keyView.get())) {
                     EXPECT_FALSE(overlap(at, inWindow(*keyView))) << "over a key";
+                }
             key(ui::Key::Backspace);
             backToThePage();
         }

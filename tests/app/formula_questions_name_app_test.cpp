@@ -235,7 +235,9 @@ TEST_F(FormulaQuestionsNameAppTest, ATheoryMovedOntoACalculableOfItsNameAsksToRe
         for (int row = 0; row < list().tableView()->numberOfRowsInSection(0); ++row)
             if (auto item = list().itemAtRow(row); item && item->formulaName() == std::string("Circle")) {
                 ++circles;
-                if (std::string(answer) == "Yes") EXPECT_EQ(item->formulaType(), std::string(kFormulaTypeUncalculableLeaf));
+                if (std::string(answer) == "Yes") {
+                    EXPECT_EQ(item->formulaType(), std::string(kFormulaTypeUncalculableLeaf));
+                }
             }
         EXPECT_EQ(circles, 1);
         if (std::string(answer) == "No") {

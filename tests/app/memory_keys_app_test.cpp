@@ -45,7 +45,9 @@ protected:
                 }
             }
             EXPECT_EQ(rpn ? rpnStack() : standardNumber(), c.shown);
-            if (c.memoryShown >= 0) EXPECT_EQ(memoryIndicatorShown(), c.memoryShown == 1) << dump();
+            if (c.memoryShown >= 0) {
+                EXPECT_EQ(memoryIndicatorShown(), c.memoryShown == 1) << dump();
+            }
         }
     }
     // The strip's mode button: the mode in force.
