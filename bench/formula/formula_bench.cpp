@@ -9,6 +9,7 @@
 #include "library/formula_calculation.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
+#include "source_tree.h"
 
 using foundation::Array;
 using foundation::Dictionary;
@@ -110,7 +111,8 @@ std::vector<Problem> allProblems(const QMFormulaDictionary& category) {
 
 void BM_SolveSlowestParameter(benchmark::State& state) {
     auto engine = FormulaEngine::initWithContentOfFile(FormulaLibraryResourcePath(), true);
-    const Dictionary checks = foundation::readDictionary(ZORVEX_FORMULA_CHECKS).value_or(Dictionary());
+    const Dictionary checks =
+        foundation::readDictionary(testing_support::BuildPath(ZORVEX_FORMULA_CHECKS)).value_or(Dictionary());
     Setup setup(checks);
     // Find the slowest parameter with a quick timing of each.
     Problem slowest;

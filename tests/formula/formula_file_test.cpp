@@ -8,6 +8,7 @@
 #include "foundation/property_list.h"
 #include "library/formula_dictionary.h"
 #include "library/formula_file.h"
+#include "source_tree.h"
 
 using foundation::Array;
 using foundation::Dictionary;
@@ -50,7 +51,8 @@ TEST(FormulaFile, KeyIsPrintableAsciiOfSixteenToThirtyTwoCharacters) {
 // The key is assembled at run time, so no binary may hold it as one text.
 TEST(FormulaFile, KeyTextIsInNoBuiltBinary) {
     const std::string key = QMEncryptKey();
-    for (const char* path : {"/proc/self/exe", ZORVEX_FORMULAGEN_PATH}) {
+    for (const std::string& path :
+         {std::string("/proc/self/exe"), testing_support::BuildPath(ZORVEX_FORMULAGEN_PATH)}) {
         auto bytes = foundation::readFileBytes(path);
         ASSERT_TRUE(bytes) << path;
         std::string_view haystack(reinterpret_cast<const char*>(bytes->data()), bytes->size());

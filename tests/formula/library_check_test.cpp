@@ -16,6 +16,7 @@
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "tex/tex.h"
+#include "source_tree.h"
 #include "test_support.h"
 
 using foundation::Array;
@@ -35,7 +36,8 @@ class LibraryCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine_ = FormulaEngine::initWithContentOfFile(FormulaLibraryResourcePath(), true).release();
-        checks_ = new Dictionary(foundation::readDictionary(ZORVEX_FORMULA_CHECKS).value_or(Dictionary()));
+        checks_ = new Dictionary(foundation::readDictionary(testing_support::BuildPath(ZORVEX_FORMULA_CHECKS))
+                                     .value_or(Dictionary()));
     }
     static void TearDownTestSuite() {
         delete engine_;
@@ -152,7 +154,7 @@ private:
 };
 
 TEST_F(LibraryCheck, EveryParameterWithAFormulaIsSolvedFromTheCheckValues) {
-    ASSERT_FALSE(checks_->empty()) << "no check values at " << ZORVEX_FORMULA_CHECKS;
+    ASSERT_FALSE(checks_->empty()) << "no check values at " << testing_support::BuildPath(ZORVEX_FORMULA_CHECKS);
     Solver solver(*checks_);
     int solved = 0;
     for (const Entry& e : entries()) {

@@ -22,17 +22,27 @@ namespace testing_support {
 
 namespace source_tree_detail {
 
-inline std::filesystem::path configuredSourceFolder() {
+// The build tree the running program lives in: the folder, at or above the
+// program's own, that holds the CMakeCache.txt it was configured with.
+inline std::filesystem::path buildFolder() {
     std::error_code error;
     std::filesystem::path folder =
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     for (; !error && !folder.empty(); folder = folder.parent_path()) {
-        std::ifstream cache(folder / "CMakeCache.txt");
-        for (std::string line; std::getline(cache, line);) {
-            constexpr std::string_view kKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-            if (line.starts_with(kKey)) return line.substr(kKey.size());
-        }
+        std::error_code missing;
+        if (std::filesystem::is_regular_file(folder / "CMakeCache.txt", missing)) return folder;
         if (folder == folder.root_path()) break;
+    }
+    return {};
+}
+
+inline std::filesystem::path configuredSourceFolder() {
+    const std::filesystem::path build = buildFolder();
+    if (build.empty()) return {};
+    std::ifstream cache(build / "CMakeCache.txt");
+    for (std::string line; std::getline(cache, line);) {
+        constexpr std::string_view kKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+        if (line.starts_with(kKey)) return line.substr(kKey.size());
     }
     return {};
 }
@@ -53,6 +63,15 @@ inline const std::filesystem::path& SourceRoot() {
 // definitions give them ("tests/app/tip_money_check.py").
 inline std::string SourcePath(std::string_view relative) {
     return (SourceRoot() / relative).string();
+}
+
+// A path given relative to the build tree's root, as the build's compile
+// definitions give generated files and helper programs
+// ("tools/formulagen/formulagen"), so those definitions too are the same in
+// every clone.
+inline std::string BuildPath(std::string_view relative) {
+    static const std::filesystem::path root = source_tree_detail::buildFolder();
+    return (root / relative).string();
 }
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@
 
 #include "foundation/file_system.h"
 #include "loopback_server.h"
+#include "source_tree.h"
 #include "unit_test_support.h"
 #include "unitconverter/unit_database_update.h"
 
@@ -141,8 +142,8 @@ TEST_P(ExitDuringRequest, TheProcessEndsPromptly) {
     server.start();
 
     Child child;
-    ASSERT_TRUE(child.start({ZORVEX_EXIT_HELPER, server.url("/units/"), home.path().string(), bundledUnitDatabase(),
-                             slow.mode}));
+    ASSERT_TRUE(child.start({testing_support::BuildPath(ZORVEX_EXIT_HELPER), server.url("/units/"),
+                             home.path().string(), bundledUnitDatabase(), slow.mode}));
     ASSERT_TRUE(waitForSlowRequest());
     child.quit();
     ASSERT_TRUE(child.waitForExit(kExitBound)) << "still running after the user quit";
