@@ -151,6 +151,33 @@ TEST_F(KeySequencesAppTest, AnExponentTypedAsTheSecondOperandIsThatOperand) {
                     [this] { return standardNumber(); });
 }
 
+// Fault: a number typed past the largest the calculator holds went on as
+// that largest number, unseen: 1e4900 = showed 1.0274721729209617207E4855,
+// 2 + 1e4900 = showed 2. The largest is 2^16128 (by hand, log10(2^16128) =
+// 4855.0118), so 1E4900 and 1E9000 are past it and 1E4855 is not. The key
+// that ends such a number ends the calculation on "Overflow error", as a
+// calculation that overflows on "=" does, and the next number starts a new
+// one: 3 + 4 = 7; 5 = is 5.
+TEST_F(KeySequencesAppTest, ANumberTypedPastTheLargestEndsOnOverflow) {
+    startIn(1);
+    open(kModuleBasic);  // standard input
+    const std::vector<Sequence> cases = {
+        {"1e4900=", {"type 1e4900\n"}, "Overflow error"},
+        {"2+1e4900=", {"type 2+1e4900\n"}, "Overflow error"},
+        {"1e9000+", {"type 1e9000+"}, "Overflow error"},
+        {"2*1e4900*", {"type 2*1e4900*"}, "Overflow error"},
+        {"2+1e4900= 3+4=", {"type 2+1e4900\n", "type 3+4\n"}, "7"},
+        {"1e4900+ 5=", {"type 1e4900+", "type 5\n"}, "5"},
+        {"1e4855=", {"type 1e4855\n"}, "1E4855"},
+    };
+    expectSequences(cases, [this] { return standardNumber(); });
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    expectSequences({{"2+1e4900=", {"type 2+1e4900\n"}, "Overflow error"},
+                     {"2+1e4855=", {"type 2+1e4855\n"}, "1E4855"}},
+                    [this] { return standardNumber(); });
+}
+
 // Fault: after an error the failed operation stayed pending, unseen: after
 // 1 / 0 = the keys 2 + 2 = gave 2.5 (the 2 was typed over the 0 and "+"
 // worked out 1 / 2). The error ends the calculation; the next number starts

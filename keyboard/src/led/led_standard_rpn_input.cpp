@@ -223,14 +223,16 @@ bool UILEDView::standardExponentKey(int code) {
         standardExponent_ = false;
         return false;
     } else {
-        finishStandardExponent();
-        return false;
+        // The key that ends the number acts on it, unless the number was
+        // too large to hold: then the calculation is over and the key is
+        // spent on that.
+        return !finishStandardExponent();
     }
     showStandardExponent();
     return true;
 }
 
-void UILEDView::finishStandardExponent() {
+bool UILEDView::finishStandardExponent() {
     standardExponent_ = false;
     std::string exponent = standardExponentDigits_;
     if (exponent.empty() || exponent == "-") exponent = "0";
@@ -242,7 +244,31 @@ void UILEDView::finishStandardExponent() {
     // It was typed, not entered whole: a digit after the key that ended it
     // (after x² or 1/x) takes its place as after any number typed.
     standardEnteredWhole_ = false;
+    // A number too small to hold is 0, as on the expression line.
+    if (calcCore_->GetError() == kErrUnderflow) calcCore_->ClearError();
     standardTail();
+    // A number past the largest value the engine holds (1E9000) would go on
+    // as that largest value, a number nobody typed: the calculation ends on
+    // the overflow's message instead, as one that overflows on "=" does.
+    if (calcCore_->GetError() == 0) return true;
+    endFailedStandardCalculation();
+    return false;
+}
+
+void UILEDView::endFailedStandardCalculation() {
+    // The message stays on show, and the next number starts a new
+    // calculation on an empty stack, with nothing pending and nothing for
+    // "=" to repeat.
+    calcCore_->ResetStack();
+    calcCore_->ClearError();
+    std::memset(&calcCore_->m_lastResult, 0, sizeof calcCore_->m_lastResult);
+    std::memset(&calcCore_->m_pendingOperand, 0, sizeof calcCore_->m_pendingOperand);
+    std::memset(calcCore_->m_szPendingFunction, 0, sizeof calcCore_->m_szPendingFunction);
+    displayed_ = ComplexQ{};
+    sStandardCurOperator_.clear();
+    nNumLeftParentheses_ = 0;
+    if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(0);
+    updateDisplayStandardModeOperator();
 }
 
 void UILEDView::inputCommandInputModeStandard(int code) {
@@ -373,19 +399,8 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     if (calcCore_->GetError() == 0 && !isComplex(displayed_)) return;
     if (standardKeyEndsCalculation(code)) {
         // "=", ")" and an operator fail on the operations pending before
-        // them: the calculation is over. The message stays on show, and the
-        // next number starts a new calculation on an empty stack, with
-        // nothing pending and nothing for "=" to repeat.
-        calcCore_->ResetStack();
-        calcCore_->ClearError();
-        std::memset(&calcCore_->m_lastResult, 0, sizeof calcCore_->m_lastResult);
-        std::memset(&calcCore_->m_pendingOperand, 0, sizeof calcCore_->m_pendingOperand);
-        std::memset(calcCore_->m_szPendingFunction, 0, sizeof calcCore_->m_szPendingFunction);
-        displayed_ = ComplexQ{};
-        sStandardCurOperator_.clear();
-        nNumLeftParentheses_ = 0;
-        if (uiLEDStandardView_) uiLEDStandardView_->updateNumParenthesesLeft(0);
-        updateDisplayStandardModeOperator();
+        // them: the calculation is over.
+        endFailedStandardCalculation();
         return;
     }
     // The message stays on show; the sum, the brackets, the number and the

@@ -164,7 +164,7 @@ void UILEDView::memoryCommand(int code) {
             // The number the key adds is the number shown: a number whose
             // exponent is being typed is whole first (3e5 adds 300,000, and
             // the digits after the key start a number of their own) ...
-            if (standardExponent_ && curInputMode_ == 1) finishStandardExponent();
+            if (standardExponent_ && curInputMode_ == 1 && !finishStandardExponent()) return;
             if (curInputMode_ == 2) {
                 // ... and in RPN the number typed goes onto the stack, and
                 // the stack's top is what the key adds.

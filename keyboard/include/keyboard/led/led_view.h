@@ -250,7 +250,11 @@ private:
     // engine; the exponent's digits are kept here until a key that is no
     // part of it enters the whole number.
     bool standardExponentKey(int code);
-    void finishStandardExponent();
+    // False when the number was past the engine's largest value: the
+    // calculation has ended on the overflow's message.
+    bool finishStandardExponent();
+    // A calculation that failed is over: its message stays on show.
+    void endFailedStandardCalculation();
     void showStandardExponent();
     std::string randomNumberText();
     // A value as the memory keys and the kept number write it.
