@@ -24,6 +24,13 @@ value is taken again with the kill after they rest: a loss then is a
 finding, none is listed as "lost in flight" (the disk was slower than the
 kill, as it may be on any machine).
 
+A finding is taken once more with a quit in place of the kill: a value a
+quit does not keep either (the screen starts afresh when it is reached
+again) is listed as "not kept by a quit either", not as a finding, as a
+kill is expected to keep what a quit keeps; except on the calculators'
+displays (standard, expression and RPN input), which no restart between
+two keys may change, a quit's neither.
+
 A journey the program cannot take again after the change (it led where
 the journey does not start from, the language switched) is listed as not
 replayable; a search field's text is the query it filters by and is
@@ -236,12 +243,20 @@ def comes_back_by_itself(journey):
     return journey.comes_back or "page" in journey.traits
 
 
+# The first start's end that is no kill: the script runs out and the
+# program quits as a user quits it.
+QUIT = "quit"
+
+
 def after_kill(program, case, delay, folder):
-    """One kill: (verdict, detail, busy at the kill)."""
+    """One kill (or, for QUIT, a quit): (verdict, detail, busy at the kill)."""
     journey = case.journey
     home = os.path.join(folder, "home")
     trip.write_home(home)
-    problem, busy = start_and_kill(program, home, folder, change_lines(case), delay)
+    if delay == QUIT:
+        problem, busy = run(program, home, folder, "first", change_lines(case) + [f"wait {AFTER_KEY}"]), False
+    else:
+        problem, busy = start_and_kill(program, home, folder, change_lines(case), delay)
     if problem:
         return "error", problem, busy
     ways = ([["wait 1.3"]] if comes_back_by_itself(journey) else []) + ([] if journey.comes_back else [journey.steps])
@@ -320,6 +335,17 @@ def check_case(program, case, delays, only_live):
                 settled, _, _ = after_kill(program, case, None, folder)
             if settled == "ok":
                 verdict = "lost in flight"
+        if verdict == "finding" and case.target.cls not in typed.CALCULATOR_DISPLAYS:
+            # What a quit does not keep either is no loss of the kill's: the
+            # screen fills itself anew when it is reached again (a formula
+            # opened again starts from its own values), and the user expects
+            # of a kill what a quit does. (Not on a calculator's display,
+            # where no restart between two keys may be seen, a quit's
+            # neither.)
+            with tempfile.TemporaryDirectory() as folder:
+                quit_verdict, quit_detail, _ = after_kill(program, case, QUIT, folder)
+            if quit_verdict == "finding":
+                verdict, detail = "not kept by a quit either", f"{detail}\n    after a quit: {quit_detail}"
         results.append((delay, verdict, detail))
     return case, results
 
@@ -423,7 +449,7 @@ def main():
     for kind, verdicts in sorted(kinds.items()):
         print(f"  {kind}: " + ", ".join(f"{k} {n}" for k, n in sorted(verdicts.items())))
     print(f"findings: {findings}; not as typed before any kill: {counts.get('not as typed', 0)}; "
-          f"not replayable: {unreplayable}")
+          f"not kept by a quit either: {counts.get('not kept by a quit either', 0)}; not replayable: {unreplayable}")
     # A run that checked nothing is no check.
     if counts.get("ok", 0) == 0:
         print("no case was checked")
