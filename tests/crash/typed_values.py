@@ -436,6 +436,13 @@ def formula_field_case(rng, view, layer, fmt):
 
 
 def display_case(rng, view, layer, fmt, journey):
+    if "popup" in journey.traits:
+        # A display under a pop-up (the rate prompt over the basic page, the
+        # forms list over a formula) is its page's: the case's first Escape
+        # closes the pop-up, and the journey taken again after the start
+        # opens it once more, so that the keys after the start would reach
+        # the pop-up, not the display. The page's own journey types there.
+        return None
     if view.cls == STANDARD:
         return standard_case(rng, view, layer, fmt)
     if view.cls == RPN:
