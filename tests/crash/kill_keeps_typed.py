@@ -268,6 +268,12 @@ def after_kill(program, case, delay, folder):
         if found is None:
             return "ok", None, busy
         stage, wrong = found
+        if way is journey.steps and stage == 0 and draft_notice_shows(folder, tag):
+            # The form came back with what was typed, and the notice that
+            # says so stood over it while the journey's later steps (a swipe
+            # to the wizard's next page) went on: the journey is taken
+            # again with the notice put away, as a user reads it.
+            ways.append(with_notice_put_away(journey.steps))
         if wrong is None:
             # The stage's dump was not written: the journey could not be
             # taken again, or a later stage's keys found nothing.
@@ -278,6 +284,28 @@ def after_kill(program, case, delay, folder):
         if not (stage == 0 and (wrong is None or wrong.startswith("no "))):
             break  # the screen came back and showed otherwise: no other way
     return verdict[0], verdict[1], busy
+
+
+def draft_notice_shows(folder, tag):
+    """Whether the notice that a form's text was kept stands in the stage's
+    first dump."""
+    path = os.path.join(folder, f"{tag}-0.txt")
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        return typed.DRAFT_NOTICE in f.read()
+
+
+def with_notice_put_away(steps):
+    """The journey's steps with the notice's OK pressed once the form opened
+    by the journey's last press is up (after that press and its waits)."""
+    presses = [i for i, step in enumerate(steps) if step.startswith("press ")]
+    if not presses:
+        return steps
+    at = presses[-1] + 1
+    while at < len(steps) and steps[at].startswith("wait "):
+        at += 1
+    return steps[:at] + ["press OK", "wait 1"] + steps[at:]
 
 
 def change_lines(case):
