@@ -253,6 +253,48 @@ TEST_F(StatisticsDataAppTest, ValuesComeBackAfterARestartAsTyped) {
     leaveByBack();
 }
 
+// Fault: the editor ended by a kill (or a quit) while a value was being
+// typed came back with a separator after that value: the next digit began a
+// new value instead of going on with it, and a start of one ("1e-", a lone
+// sign) was lost. The text comes back as it was left, and the next key goes
+// on with it. Each text and what a 7 typed after the start makes, by hand.
+TEST_F(StatisticsDataAppTest, AValueBeingTypedComesBackUnendedAfterAKillOrAQuit) {
+    struct Case {
+        const char* typed;
+        const char* count;
+        const char* withSeven;
+        const char* countWithSeven;
+    };
+    const Case cases[] = {
+        {"-42.505\n41e9", "n: 2", "-42.505\n41e97", "n: 2"},
+        {"3\n1e-", "n: 2", "3\n1e-7", "n: 2"},
+        {"5\n-", "n: 1", "5\n-7", "n: 2"},
+        {"12.5", "n: 1", "12.57", "n: 1"},
+        {"8\n", "n: 1", "8\n7", "n: 2"},
+    };
+    for (const bool killed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(killed ? "kill after " : "quit after ") + c.typed);
+            startOverInAnEmptyHome();
+            start();
+            openEditor();
+            typeKeys(c.typed);
+            ASSERT_TRUE(editorShows(c.typed, c.count));
+            if (killed) {
+                killApp();
+            } else {
+                quitApp();
+            }
+            launch();
+            showModule(kModuleStatistics);
+            openEditor();
+            EXPECT_TRUE(editorShows(c.typed, c.count));
+            typeKeys("7");
+            EXPECT_TRUE(editorShows(c.withSeven, c.countWithSeven));
+        }
+    }
+}
+
 // Fault: a value past the double range (1e400) was taken and then every
 // statistic, the count too, said "Infinite result"; the sum of 1e308 and
 // 1e308 was "Infinite result"; 1e-400 became 0; and a value past the

@@ -24,6 +24,13 @@ value is taken again with the kill after they rest: a loss then is a
 finding, none is listed as "lost in flight" (the disk was slower than the
 kill, as it may be on any machine).
 
+A finding is taken once more with a quit in place of the kill: a value a
+quit does not keep either (the screen starts afresh when it is reached
+again) is listed as "not kept by a quit either", not as a finding, as a
+kill is expected to keep what a quit keeps; except on the calculators'
+displays (standard, expression and RPN input), which no restart between
+two keys may change, a quit's neither.
+
 A journey the program cannot take again after the change (it led where
 the journey does not start from, the language switched) is listed as not
 replayable; a search field's text is the query it filters by and is
@@ -236,12 +243,20 @@ def comes_back_by_itself(journey):
     return journey.comes_back or "page" in journey.traits
 
 
+# The first start's end that is no kill: the script runs out and the
+# program quits as a user quits it.
+QUIT = "quit"
+
+
 def after_kill(program, case, delay, folder):
-    """One kill: (verdict, detail, busy at the kill)."""
+    """One kill (or, for QUIT, a quit): (verdict, detail, busy at the kill)."""
     journey = case.journey
     home = os.path.join(folder, "home")
     trip.write_home(home)
-    problem, busy = start_and_kill(program, home, folder, change_lines(case), delay)
+    if delay == QUIT:
+        problem, busy = run(program, home, folder, "first", change_lines(case) + [f"wait {AFTER_KEY}"]), False
+    else:
+        problem, busy = start_and_kill(program, home, folder, change_lines(case), delay)
     if problem:
         return "error", problem, busy
     ways = ([["wait 1.3"]] if comes_back_by_itself(journey) else []) + ([] if journey.comes_back else [journey.steps])
@@ -253,6 +268,12 @@ def after_kill(program, case, delay, folder):
         if found is None:
             return "ok", None, busy
         stage, wrong = found
+        if way is journey.steps and stage == 0 and draft_notice_shows(folder, tag):
+            # The form came back with what was typed, and the notice that
+            # says so stood over it while the journey's later steps (a swipe
+            # to the wizard's next page) went on: the journey is taken
+            # again with the notice put away, as a user reads it.
+            ways.append(with_notice_put_away(journey.steps))
         if wrong is None:
             # The stage's dump was not written: the journey could not be
             # taken again, or a later stage's keys found nothing.
@@ -263,6 +284,28 @@ def after_kill(program, case, delay, folder):
         if not (stage == 0 and (wrong is None or wrong.startswith("no "))):
             break  # the screen came back and showed otherwise: no other way
     return verdict[0], verdict[1], busy
+
+
+def draft_notice_shows(folder, tag):
+    """Whether the notice that a form's text was kept stands in the stage's
+    first dump."""
+    path = os.path.join(folder, f"{tag}-0.txt")
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        return typed.DRAFT_NOTICE in f.read()
+
+
+def with_notice_put_away(steps):
+    """The journey's steps with the notice's OK pressed once the form opened
+    by the journey's last press is up (after that press and its waits)."""
+    presses = [i for i, step in enumerate(steps) if step.startswith("press ")]
+    if not presses:
+        return steps
+    at = presses[-1] + 1
+    while at < len(steps) and steps[at].startswith("wait "):
+        at += 1
+    return steps[:at] + ["press OK", "wait 1"] + steps[at:]
 
 
 def change_lines(case):
@@ -320,6 +363,17 @@ def check_case(program, case, delays, only_live):
                 settled, _, _ = after_kill(program, case, None, folder)
             if settled == "ok":
                 verdict = "lost in flight"
+        if verdict == "finding" and case.target.cls not in typed.CALCULATOR_DISPLAYS:
+            # What a quit does not keep either is no loss of the kill's: the
+            # screen fills itself anew when it is reached again (a formula
+            # opened again starts from its own values), and the user expects
+            # of a kill what a quit does. (Not on a calculator's display,
+            # where no restart between two keys may be seen, a quit's
+            # neither.)
+            with tempfile.TemporaryDirectory() as folder:
+                quit_verdict, quit_detail, _ = after_kill(program, case, QUIT, folder)
+            if quit_verdict == "finding":
+                verdict, detail = "not kept by a quit either", f"{detail}\n    after a quit: {quit_detail}"
         results.append((delay, verdict, detail))
     return case, results
 
@@ -423,7 +477,7 @@ def main():
     for kind, verdicts in sorted(kinds.items()):
         print(f"  {kind}: " + ", ".join(f"{k} {n}" for k, n in sorted(verdicts.items())))
     print(f"findings: {findings}; not as typed before any kill: {counts.get('not as typed', 0)}; "
-          f"not replayable: {unreplayable}")
+          f"not kept by a quit either: {counts.get('not kept by a quit either', 0)}; not replayable: {unreplayable}")
     # A run that checked nothing is no check.
     if counts.get("ok", 0) == 0:
         print("no case was checked")

@@ -22,6 +22,9 @@ EXPRESSION = "UILEDExpressionView"
 RPN = "UILEDRPNView"
 LINE_DISPLAY = "MyLedViewLite"
 DISPLAYS = (STANDARD, EXPRESSION, RPN, LINE_DISPLAY)
+# The calculators' own displays: a quit or a kill between any two keys is
+# not seen on them.
+CALCULATOR_DISPLAYS = (STANDARD, EXPRESSION, RPN)
 BOX = "UITextBox"
 TEXT_FIELD = "ui::TextField"
 MAIL_FIELD = "services::MailComposeViewController::Field"
@@ -44,6 +47,11 @@ KEY = "ZRKeyboardNormalKey"
 DRAFT_NOTICE = "Draft Restored"
 # The panel a focused text field raises over the window's foot.
 KEYBOARD_PANEL = "KeyboardPanel"
+# The button of a panel that takes what was set on it (the tip's tax dialog
+# keeps its rate and its switch only by OK; its Escape cancels, and a quit
+# before OK keeps nothing of it either): a user who wants the change kept
+# taps it, and the kill comes after it.
+CONFIRM = ("ui::Button", "OK")
 
 DIGIT_AFTER = "7"  # the key typed after the start, which must go on the number
 
@@ -428,6 +436,13 @@ def formula_field_case(rng, view, layer, fmt):
 
 
 def display_case(rng, view, layer, fmt, journey):
+    if "popup" in journey.traits:
+        # A display under a pop-up (the rate prompt over the basic page, the
+        # forms list over a formula) is its page's: the case's first Escape
+        # closes the pop-up, and the journey taken again after the start
+        # opens it once more, so that the keys after the start would reach
+        # the pop-up, not the display. The page's own journey types there.
+        return None
     if view.cls == STANDARD:
         return standard_case(rng, view, layer, fmt)
     if view.cls == RPN:
@@ -582,6 +597,12 @@ def row_choice_case(rng, table):
 
     def check(v, layer):
         now = [title(c) for c in rows_of(v) if checked(c)]
+        if not now and not any(title(c) == name for c in rows_of(v)):
+            # Another list at the same place (a page that comes back by
+            # itself on another of its tabs: the periodic table opens on its
+            # names), not the one the choice was made on: the screen is
+            # reached again by the journey.
+            return f"no list with \"{name}\" stands where the choice was made"
         return None if now == [name] else f"the list marks {now} where \"{name}\" was tapped"
     return Case("row", table, name, [tap(cell, dx=40), "wait 1"], [([], check)], settle=0.5)
 
@@ -645,7 +666,26 @@ def controls(layer):
     return out
 
 
+def confirm_button(layer):
+    """The panel's OK in the layer, or None."""
+    return next((v for v in layer.shown() if (v.cls, v.label) == CONFIRM and v.in_sight()), None)
+
+
+def confirmed(case, layer):
+    """The case with the panel's OK tapped after the change, where the layer
+    has one (see CONFIRM)."""
+    button = confirm_button(layer)
+    for c in (case, case and case.instead):
+        if c and button:
+            c.lines = c.lines + ([f"wait {c.settle}"] if c.settle else []) + [tap(button), "wait 0.5"]
+    return case
+
+
 def make_case(rng, kind, view, layer, fmt, journey):
+    return confirmed(made_case(rng, kind, view, layer, fmt, journey), layer)
+
+
+def made_case(rng, kind, view, layer, fmt, journey):
     if kind == "display":
         return display_case(rng, view, layer, fmt, journey)
     if kind == "field":

@@ -201,8 +201,9 @@ void StatisticLedView::showModel() {
     m_pTextView->scrollRangeToVisible({selection.location, 0});
 }
 
-void StatisticLedView::setDataToLed(const std::vector<std::string>& items, const std::string& separator) {
-    model_.setItems(items, separator.empty() ? '\n' : separator[0]);
+void StatisticLedView::setDataToLed(const std::vector<std::string>& items, const std::string& separator,
+                                    std::string_view typing) {
+    model_.setItems(items, separator.empty() ? '\n' : separator[0], typing);
     showModel();
 }
 
@@ -360,7 +361,15 @@ void ZRStatisticDataViewController::keepEdits() {
         if (foundation::keepUserFile(StatisticDataFilePath(), std::vector<std::uint8_t>(text.begin(), text.end())))
             keptValues_ = std::move(values);
     }
+    keepSeparatorAndTyping();
+}
+
+void ZRStatisticDataViewController::keepSeparatorAndTyping() {
     KeepSetting(kSetting_SpaceSatistics, _strSpalce);
+    // The value being typed at the end, as typed: the data file keeps only
+    // values ("1e-" is 1 there), and a start must show the text as it was
+    // left, the next key going on with that value.
+    if (_statisticLed) KeepSetting(kSetting_StatisticsTyping, _statisticLed->model().typingAtEnd());
 }
 
 void ZRStatisticDataViewController::addDataToItemsList() {
@@ -391,7 +400,7 @@ void ZRStatisticDataViewController::commit() {
     getItemData();
     updateStatisticData();
     saveData(StatisticDataFilePath());
-    KeepSetting(kSetting_SpaceSatistics, _strSpalce);
+    keepSeparatorAndTyping();
 }
 
 void ZRStatisticDataViewController::done() {
@@ -422,7 +431,8 @@ void ZRStatisticDataViewController::loadView() {
         const std::string stored = SettingsDictionary->getString(kSetting_SpaceSatistics);
         if (stored.size() == 1 && StatisticTextModel::rowForSeparator(stored[0]) >= 0) _strSpalce = stored;
     }
-    _statisticLed->setDataToLed(arrItemStr, _strSpalce);
+    _statisticLed->setDataToLed(arrItemStr, _strSpalce,
+                                SettingsDictionary ? SettingsDictionary->getString(kSetting_StatisticsTyping) : "");
 
     // The count stands on the face of the pad's second key, clear of the
     // face's rounded ends: a long count ("n: 130") shrinks to the face, not

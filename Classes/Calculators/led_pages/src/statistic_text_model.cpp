@@ -16,7 +16,7 @@ constexpr const char* kSeparatorNames[4] = {"Enter", "Tab", ";", "Space"};
 
 }  // namespace
 
-void StatisticTextModel::setItems(const std::vector<std::string>& items, char separator) {
+void StatisticTextModel::setItems(const std::vector<std::string>& items, char separator, std::string_view typing) {
     lastEdit_.reset();
     separator_ = separator;
     text_.clear();
@@ -24,8 +24,25 @@ void StatisticTextModel::setItems(const std::vector<std::string>& items, char se
         text_ += item;
         text_ += separator_;
     }
+    // Only what the pad and a paste put into an item (a kept setting may
+    // hold anything).
+    const bool typable = typing.find_first_not_of("0123456789.,-+eE") == std::string_view::npos;
+    if (!typing.empty() && typable) {
+        const std::string value = StatisticValueTextOfItem(typing);
+        if (value.empty()) {
+            text_ += typing;
+        } else if (!items.empty() && items.back() == value) {
+            text_.resize(text_.size() - items.back().size() - 1);
+            text_ += typing;
+        }
+    }
     selection_ = {text_.size(), 0};
     refreshCount();
+}
+
+std::string StatisticTextModel::typingAtEnd() const {
+    const size_t last = text_.rfind(separator_);
+    return last == std::string::npos ? text_ : text_.substr(last + 1);
 }
 
 void StatisticTextModel::setText(std::string text) {

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculators/statistic_data_set.h"
@@ -39,6 +40,9 @@ inline constexpr const char* kNotifyStatisticUpdateCount = "updateCount";
 inline constexpr const char* kNotifyStatisticCut = "cut";
 inline constexpr const char* kNotifyStatisticPaste = "paste";
 inline constexpr const char* kSetting_SpaceSatistics = "kSetting_SpaceSatistics";
+// What the editor's text held after its last separator (a value still being
+// typed), kept with the data so that a start shows the text as it was left.
+inline constexpr const char* kSetting_StatisticsTyping = "kSetting_StatisticsTyping";
 
 class MyUITextView : public ui::TextView {
 public:
@@ -72,8 +76,10 @@ public:
     ~StatisticLedView() override;
 
     void setForcus();
-    // The text becomes the items, each followed by the separator.
-    void setDataToLed(const std::vector<std::string>& items, const std::string& separator);
+    // The text becomes the items, each followed by the separator, and the
+    // value that was being typed (StatisticTextModel::setItems).
+    void setDataToLed(const std::vector<std::string>& items, const std::string& separator,
+                      std::string_view typing = {});
     std::string getStringInLed() const { return model_.text(); }
     // Every value followed by the new separator.
     void parserString(const std::string& oldSeparator, const std::string& newSeparator);
@@ -150,6 +156,9 @@ public:
     // settings): an end without going back keeps what was typed. Nothing
     // is written when they are what was kept last.
     void keepEdits();
+    // The separator and the value being typed at the text's end, to the
+    // settings.
+    void keepSeparatorAndTyping();
     // Stores the data set (items, register 29, the file, the separator);
     // more than 65,535 values are cut to that with an alert.
     void commit();

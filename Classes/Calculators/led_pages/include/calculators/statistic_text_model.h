@@ -27,8 +27,16 @@ public:
 
     const std::string& text() const { return text_; }
     // The text becomes these items, each followed by the separator; the
-    // caret goes to the end.
-    void setItems(const std::vector<std::string>& items, char separator);
+    // caret goes to the end. `typing` is what stood after the last
+    // separator when the text was kept (typingAtEnd): a value still being
+    // typed comes back as typed, unended, in place of the last item it
+    // stands for, and the next key goes on with it; a start with no value
+    // yet (a sign alone) follows the items. A typing that stands for no
+    // item of these (another data set's) is left out.
+    void setItems(const std::vector<std::string>& items, char separator, std::string_view typing = {});
+    // What stands after the text's last separator: the value being typed
+    // at the end, empty when the text ends with a separator.
+    std::string typingAtEnd() const;
     // Replaces the text as it is (the display's text when the two must be
     // brought together again).
     void setText(std::string text);
