@@ -59,6 +59,7 @@ void TreeView::initView(const ui::Rect& frame) {
     backItem_ = std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kBack", "Formula", "Back"),
                                                  ui::BarButtonItemStyle::Bordered,
                                                     [this](ui::BarButtonItem&) { onBack(); });
+    backItem_->setLeadsBack(true);
     chooseItem_ = std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kChoose", "Formula", "Choose"),
                                                    ui::BarButtonItemStyle::Bordered,
                                                       [this](ui::BarButtonItem&) { onDone(); });

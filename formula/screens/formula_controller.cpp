@@ -388,6 +388,7 @@ void ZRFormulaController::setDetailImage(const char* name) {
     ui::SetAccessibilityName(*btnShowDetail,
                              pressed ? LanguageManager::shared().getText("kFormulaCloseDetail", "Formula", "Back")
                                      : LanguageManager::shared().getText("kFormulaShowDetail", "Formula", "Details"));
+    btnShowDetail->setLeadsBack(pressed);
 }
 
 void ZRFormulaController::removeDetailPage() {

@@ -18,13 +18,15 @@ the dump gives them) is a page with a pad. The oracle is the user's own pad:
   with a word (the line over the pad), as the keyboard reference promises.
 - a key the pad lacks: a digit, the point or one of + * / typed on a pad
   that has digit keys but no key with that face changes nothing and says
-  so with a word.
+  so with a word (where the keyboard reference gives it the meaning of
+  another face, it may do what a tap on that face does).
 - back: on a screen whose front shows a back control, the dump after Alt+Left
   is the one after a tap on the control; where the front shows none, Alt+Left
   changes nothing.
 - escape: over a pop-up (the tour's "popup" trait: a list, a sheet, a menu
   in front of a page) Escape closes it, and the page beneath shows as the
-  dump before showed it beneath the pop-up.
+  dump before showed it beneath the pop-up (where the pop-up marks the
+  field it sets, as a tap beside the pop-up leaves it).
 
 usage: typed_equals_tapped.py ZORVEX SCREEN-TOUR [--all] [--journey NAME]...
                               [--sample N] [--cases N] [--seed S] [--jobs N]
@@ -109,6 +111,14 @@ LEAVING = {"CALC", "DRAW"}
 # Keys a page with digit keys must refuse (or say do nothing) when its pad
 # has no key with that face: the face, and what is typed.
 LACKED = {**{d: d for d in "0123456789"}, ".": ".", "+": "+", "\u00D7": "*", "\u00F7": "/"}
+# Where the keyboard reference gives a lacked key the meaning of another
+# face, by the face lacked and the page's journey (its first part): there
+# the typed key does what a tap on that face does, or is refused with a word.
+LACKED_STANDS_FOR = {
+    # A "+" right after a number ends the coefficient as the blank does
+    # ("1-3+2" is 1, -3 and 2); anywhere else it is said to add nothing.
+    ("+", "Equation solver"): "SPC",
+}
 
 # The line over the pad that says why a key was refused or did nothing.
 NOTE = "ui::TypingNote ("
@@ -269,12 +279,25 @@ def check_pad(run, journey, keys, rng, cases):
             if face in keys or (face == "\u00D7" and "x" in keys):
                 continue
             where = f"typed {typed_text!r}, no key {face!r}"
-            got = run.dumps(journey.steps + settle() + ["dump before", f"type {typed_text}"] + settle() + ["dump after"],
-                            ["before", "after"])
+            lead = journey.steps + settle() + ["dump before"]
+            got = run.dumps(lead + [f"type {typed_text}"] + settle() + ["dump after"], ["before", "after"])
             if isinstance(got, str):
                 results.append(("error", where, got))
                 continue
             before, after = shown(got["before"], journey), shown(got["after"], journey)
+            stands_for = next((f for (lacked, page), f in LACKED_STANDS_FOR.items()
+                               if lacked == face and journey.name.startswith(page) and f in keys), None)
+            if stands_for:
+                tapped = run.dumps(lead + tap(keys, stands_for) + settle() + ["dump after"], ["before", "after"])
+                if isinstance(tapped, str):
+                    results.append(("error", where, tapped))
+                    continue
+                if after == shown(tapped["after"], journey) or only_said(before, after):
+                    results.append(("ok", where, None))
+                else:
+                    results.append(("finding", where, f"neither what {stands_for!r} does nor refused with a word:\n" +
+                                    differences(shown(tapped["after"], journey), after, ("tapped", "typed"))))
+                continue
             if only_said(before, after):
                 results.append(("ok", where, None))
             else:
@@ -332,6 +355,26 @@ def layers(dump):
     return out
 
 
+# Pop-ups that mark the field of the page beneath they set: the date and
+# time pickers light the field they edit, and the light goes with them. There
+# Escape leaves the page as a finger's close, a tap beside the panel, does.
+MARKS_ITS_FIELD = ("Date and time/date picker", "Date and time/time picker")
+RECT = re.compile(r"\((-?[\d.]+) (-?[\d.]+) ([\d.]+) ([\d.]+)\)")
+
+
+def beside_panel(layer):
+    """A point of a pop-up's own backdrop (the layer's lines), outside every
+    view it holds, as "x y"; None when the panels cover it all."""
+    rect = lambda line: [float(v) for v in RECT.search(line).groups()] if RECT.search(line) else None
+    x0, y0, w, h = rect(layer[0])
+    panels = [rect(l) for l in layer[1:] if len(l) - len(l.lstrip(" ")) == 4 and " hidden" not in l and rect(l)]
+    for y in range(int(y0 + h) - 10, int(y0), -20):
+        x = x0 + w / 2
+        if not any(px <= x - x0 <= px + pw and py <= y - y0 <= py + ph for px, py, pw, ph in panels):
+            return f"{fmt(x)} {fmt(y)}"
+    return None
+
+
 def check_escape(run, journey):
     """Escape over a pop-up: the page beneath shows as it did beneath it."""
     got = run.dumps(journey.steps + settle() + ["dump before", "key Escape", "wait 1", "layout", "dump after"],
@@ -350,6 +393,16 @@ def check_escape(run, journey):
     after = shown("\n".join(line for layer in layers(got["after"]) for line in layer), journey)
     if collections.Counter(after) == collections.Counter(beneath):
         return [("ok", "Escape", None)]
+    point = beside_panel(below[-1]) if journey.name in MARKS_ITS_FIELD else None
+    if point:
+        tapped = run.dumps(journey.steps + settle() + ["dump before", "layout", f"tap {point}", "wait 1", "layout",
+                                                       "dump after"], ["before", "after"])
+        if isinstance(tapped, str):
+            return [("error", "Escape, a tap beside", tapped)]
+        beside = shown("\n".join(line for layer in layers(tapped["after"]) for line in layer), journey)
+        if collections.Counter(after) == collections.Counter(beside) and beside != shown(tapped["before"], journey):
+            return [("ok", "Escape", None)]
+        return [("finding", "Escape", differences(beside, after, ("tap beside", "after Escape")))]
     return [("finding", "Escape", differences(beneath, after, ("beneath before", "after Escape")))]
 
 

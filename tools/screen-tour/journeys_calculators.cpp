@@ -147,7 +147,7 @@ std::vector<Journey> CalculatorJourneys() {
              return page(app, kModuleStatistics) && tapLabel(app, "dist") &&
                     app.pager().statisticsController()->functionList() != nullptr;
          }},
-        {"Graph/colours", kPlain,
+        {"Graph/colours", kPopup,
          [](TourApp& app) {
              if (!page(app, kModuleGraph)) return false;
              ZRGraphController* graph = app.pager().graphController();

@@ -92,6 +92,7 @@ void ZRPTElementDetailInfoViewController::loadView() {
         navigationItem().setLeftBarButtonItem(
             std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kMenu", "Menu", "Menu"),
                                                 ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onMenu(); }));
+        navigationItem().setLeftButtonLeadsBack(false);  // the module's menu, not a way back
         navigationItem().setRightBarButtonItem(
             std::make_shared<ui::BarButtonItem>(LanguageManager::shared().getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
     }

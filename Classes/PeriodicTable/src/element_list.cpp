@@ -99,6 +99,8 @@ void ZRPTElementListViewController::loadView() {
     // page as on every other.
     ui::SetAccessibilityName(*menu, "\u2630");
     navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(menu));
+    // The module's menu, not a way back: the desktop's back key leaves it be.
+    navigationItem().setLeftButtonLeadsBack(false);
     sayBarWords();
 
     // The navigation and tab bars take 93 points of the page.

@@ -298,6 +298,7 @@ void ZRPTTableViewController::loadView() {
     // The two buttons show arrows and gears only: named, a screen reader
     // (and anything that finds controls by name) can tell them.
     ui::SetAccessibilityName(*btnBack_, LanguageManager::shared().getText("kBack", "Menu", "Back"));
+    btnBack_->setLeadsBack(true);
     periodicTableView_->addSubview(btnBack_);
 
     btnOption_ = ui::Button::create(ui::ButtonType::Custom, {tall ? 532.0 : 444.0, 0, 36, 51});

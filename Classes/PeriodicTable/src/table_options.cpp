@@ -27,6 +27,7 @@ void ZRPTOptionViewController::loadView() {
         menu->setImage(image, ui::kControlStateNormal);
         menu->addTarget(this, [this](ui::Control&, const ui::Event*) { onMenu(); }, ui::kControlEventTouchUpInside);
         navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(menu));
+        navigationItem().setLeftButtonLeadsBack(false);  // the module's menu, not a way back
         navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
             texts.getText("kTextPT_Table", "Periodic Table"), ui::BarButtonItemStyle::Bordered, [this](ui::BarButtonItem&) { onTable(); }));
     } else if (optionScreenMode_ == kOptionScreenModal) {

@@ -114,12 +114,19 @@ void BarButtonItem::refreshButton() {
     if (changed_) changed_();
 }
 
+void BarButtonItem::setLeadsBack(bool leads) {
+    leadsBack_ = leads;
+    if (button_) button_->setLeadsBack(leads);
+    if (auto* control = dynamic_cast<Control*>(customView_.get())) control->setLeadsBack(leads);
+}
+
 std::shared_ptr<View> BarButtonItem::viewForBar(BarStyle style, std::optional<Color> tint, bool inToolbar) {
     if (customView_) return customView_;
     if (isSpace()) return nullptr;
     if (!button_) {
         button_ = std::make_shared<BarButtonView>(shapeFor(style_), title_);
         button_->setEnabled(enabled_);
+        button_->setLeadsBack(leadsBack_);
         std::weak_ptr<BarButtonItem> weak = weak_from_this();
         button_->addTarget(this, [weak](Control&, const Event*) {
             if (auto item = weak.lock()) item->performAction();

@@ -11,6 +11,7 @@
 #include "key_passage.h"
 #include "ui/action_sheet.h"
 #include "ui/alert_view.h"
+#include "ui/control.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/keyboard.h"
 #include "ui/navigation_bar.h"
@@ -455,6 +456,17 @@ NavigationBar* frontBarIn(View& view, const Window& window) {
     return bar && showsInWindow(*bar, window) ? bar : nullptr;
 }
 
+// The front-most back control shown under `view`, itself included: what a
+// finger would tap to go back from the screen `view` shows.
+Control* frontBackControlIn(View& view, const Window& window) {
+    if (view.isHidden() || view.alpha() <= 0 || !view.isUserInteractionEnabled()) return nullptr;
+    const std::vector<std::shared_ptr<View>> subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (Control* control = frontBackControlIn(**it, window)) return control;
+    auto* control = dynamic_cast<Control*>(&view);
+    return control && control->leadsBack() && showsInWindow(*control, window) ? control : nullptr;
+}
+
 // The front-most screen on the window (its view), or null while an alert
 // or an action sheet is up.
 View* frontScreen(Window& window) {
@@ -534,8 +546,18 @@ bool Window::sendKey(const KeyPress& key) {
     // a screen without one (a panel, a page with no bar) does nothing, and
     // the key reaches no field or pad as a plain Left.
     if (isBackKey(key)) {
-        if (NavigationController* nav = frontNavigation(*this)) nav->goBack();
-        else if (View* screen = frontScreen(*this)) screen->handleAction(kGoBackAction, nullptr);
+        View* screen = frontScreen(*this);
+        NavigationController* nav = screen ? frontNavigation(*this) : nullptr;
+        if (!screen || (nav && nav->goBack())) return true;
+        // A back control of the screen's own (a plot's arrow, a page shown
+        // over a list): pressed as a tap presses it, and, as a tap, not
+        // while the window takes no touches (a screen still sliding in).
+        if (Control* back = frontBackControlIn(*screen, *this)) {
+            if (back->isEnabled() && !isIgnoringInteractionEvents())
+                back->sendActionsForControlEvents(kControlEventTouchUpInside);
+        } else if (!nav) {
+            screen->handleAction(kGoBackAction, nullptr);
+        }
         return true;
     }
     // A hidden first responder keeps its place for when it shows again, but

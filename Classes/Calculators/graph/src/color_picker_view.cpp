@@ -52,3 +52,10 @@ void ColorPickerView::touchesBegan(const ui::TouchList&, const ui::Event&) {
     auto keep = shared_from_this();
     removeFromSuperview();
 }
+
+bool ColorPickerView::keyDown(const ui::KeyPress& key) {
+    if (key.key != ui::Key::Escape || key.modifiers != 0) return ui::View::keyDown(key);
+    auto keep = shared_from_this();
+    removeFromSuperview();
+    return true;
+}

@@ -90,6 +90,7 @@ void DrawGraphView::initNavigationBar() {
     back->addTarget(this, [this](ui::Control&, const ui::Event*) { clickBack(); }, ui::kControlEventTouchUpInside);
     // The arrow is a picture: named, it is found and read as the way back.
     ui::SetAccessibilityName(*back, LanguageManager::shared().getText("kBack", "Menu", "Back"));
+    back->setLeadsBack(true);
     auto item = std::make_shared<ui::NavigationItem>(LanguageManager::shared().getText("kGrapDraw", "Graph"));
     item->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(back));
     navbar_ = std::make_shared<ui::NavigationBar>(ui::Rect(0, 0, 320, 44));

@@ -79,6 +79,7 @@ ZRGraphController::ZRGraphController() : ZRModuleController(kModuleGraph) {}
 
 ZRGraphController::~ZRGraphController() {
     if (drawGraphView) drawGraphView->removeFromSuperview();
+    if (picker_) picker_->removeFromSuperview();
 }
 
 void ZRGraphController::loadView() {
@@ -234,9 +235,14 @@ void ZRGraphController::selectedMyLedViewLite(MyLedViewLite* editor) {
 void ZRGraphController::openColorPicker(ui::Button& button) {
     selectedFunc = &button;
     if (picker_) picker_->removeFromSuperview();
-    picker_ = std::make_shared<ColorPickerView>(ui::Screen::main().bounds());
+    ui::Window* window = view()->window();
+    if (window == nullptr) return;
+    // On the window, where the page showed it: in front of the page, it takes
+    // what is typed from the inputs under it (nothing reaches them) and
+    // Escape closes it, as for every panel over a page.
+    picker_ = std::make_shared<ColorPickerView>(view()->convertRect(ui::Screen::main().bounds(), nullptr));
     picker_->setDelegate(this);
-    view()->addSubview(picker_);
+    window->addSubview(picker_);
 }
 
 void ZRGraphController::didSelectColor(ColorPickerView* picker, std::uint8_t red, std::uint8_t green,

@@ -57,6 +57,9 @@ public:
     const std::shared_ptr<View>& customView() const { return customView_; }
     void setCustomView(std::shared_ptr<View> view);
     void setAction(Action action) { action_ = std::move(action); }
+    // The item is its screen's way back: its button leads back (see
+    // Control::leadsBack), for the desktop's back key to press.
+    void setLeadsBack(bool leads);
 
     // What a tap on the item does (the bar's button calls it).
     void performAction();
@@ -76,6 +79,7 @@ private:
     std::optional<BarButtonSystemItem> systemItem_;
     double width_ = 0;
     bool enabled_ = true;
+    bool leadsBack_ = false;
     int tag_ = 0;
     std::shared_ptr<View> customView_;
     std::shared_ptr<BarButtonView> button_;

@@ -69,6 +69,11 @@ public:
     virtual void setHighlighted(bool highlighted);
     unsigned state() const;
 
+    // The screen's way back (a back arrow, the button that closes a page
+    // shown over another): the desktop's back key presses it as a tap does.
+    bool leadsBack() const { return leadsBack_; }
+    void setLeadsBack(bool leads) { leadsBack_ = leads; }
+
     bool isTracking() const { return tracking_; }
     bool isTouchInside() const { return touchInside_; }
 
@@ -106,6 +111,7 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     bool tracking_ = false;
+    bool leadsBack_ = false;
     bool touchInside_ = false;
     std::shared_ptr<Touch> trackedTouch_;
     ContentHorizontalAlignment hAlign_ = ContentHorizontalAlignment::Center;

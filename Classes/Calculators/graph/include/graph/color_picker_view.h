@@ -1,6 +1,7 @@
 // The graph page's colour picker: sixteen swatches in a 4 by 4 grid on a
 // panel; a tap on a swatch reports its colour, a tap beside them closes the
-// picker. The picker does not close itself after a pick: its delegate does.
+// picker, and so does Escape. The picker does not close itself after a pick:
+// its delegate does.
 #pragma once
 
 #include <array>
@@ -35,6 +36,8 @@ public:
 
     void pressButton(ui::Button& swatch);
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
+    // Escape closes the picker as a tap beside the swatches does.
+    bool keyDown(const ui::KeyPress& key) override;
 
 private:
     void initViews();
