@@ -24,12 +24,13 @@ value is taken again with the kill after they rest: a loss then is a
 finding, none is listed as "lost in flight" (the disk was slower than the
 kill, as it may be on any machine).
 
-A finding is taken once more with a quit in place of the kill: a value a
-quit does not keep either (the screen starts afresh when it is reached
-again) is listed as "not kept by a quit either", not as a finding, as a
-kill is expected to keep what a quit keeps; except on the calculators'
-displays (standard, expression and RPN input), which no restart between
-two keys may change, a quit's neither.
+A finding is taken once more with a quit in place of the kill, to tell
+where the loss lies: a value a quit does not keep either (the screen
+starts afresh when it is reached again) is still a finding, as the oracle
+is what was typed, not what a quit keeps; its report says "a quit loses it
+too", so the mend is a draft of that screen's rather than an earlier
+hand-over. (Not on the calculators' displays, where the restart checks
+take care of quits.)
 
 A journey the program cannot take again after the change (it led where
 the journey does not start from, the language switched) is listed as not
@@ -246,6 +247,9 @@ def comes_back_by_itself(journey):
 # The first start's end that is no kill: the script runs out and the
 # program quits as a user quits it.
 QUIT = "quit"
+# What a finding's report says when a quit, taken in place of the kill, lost
+# the value too.
+QUIT_LOSES_IT_TOO = "a quit loses it too"
 
 
 def after_kill(program, case, delay, folder):
@@ -364,16 +368,14 @@ def check_case(program, case, delays, only_live):
             if settled == "ok":
                 verdict = "lost in flight"
         if verdict == "finding" and case.target.cls not in typed.CALCULATOR_DISPLAYS:
-            # What a quit does not keep either is no loss of the kill's: the
-            # screen fills itself anew when it is reached again (a formula
-            # opened again starts from its own values), and the user expects
-            # of a kill what a quit does. (Not on a calculator's display,
-            # where no restart between two keys may be seen, a quit's
-            # neither.)
+            # Where the loss lies: a value a quit loses too needs the
+            # screen's own draft (it fills itself anew when reached again),
+            # one a quit keeps an earlier hand-over. Either way what was
+            # typed is gone, and that is the finding.
             with tempfile.TemporaryDirectory() as folder:
                 quit_verdict, quit_detail, _ = after_kill(program, case, QUIT, folder)
             if quit_verdict == "finding":
-                verdict, detail = "not kept by a quit either", f"{detail}\n    after a quit: {quit_detail}"
+                detail = f"{detail}\n    {QUIT_LOSES_IT_TOO}: {quit_detail}"
         results.append((delay, verdict, detail))
     return case, results
 
@@ -452,12 +454,13 @@ def main():
                     runs.append((case, [pick.choice(DELAYS)]))
                 else:
                     runs.append((case, [float(d) for d in delays_option.split(",")]))
-        counts, kinds, kills = {}, {}, 0
+        counts, kinds, kills, quit_losses = {}, {}, 0, 0
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             for case, results in pool.map(lambda r: check_case(program, r[0], r[1], only_live), runs):
                 for delay, verdict, detail in results:
                     kills += delay is not None
                     counts[verdict] = counts.get(verdict, 0) + 1
+                    quit_losses += verdict == "finding" and QUIT_LOSES_IT_TOO in (detail or "")
                     kinds.setdefault(case.kind, {}).setdefault(verdict, 0)
                     kinds[case.kind][verdict] += 1
                     print(f"{describe(case, delay)}: {verdict}" + (f"\n    {detail}" if detail else ""), flush=True)
@@ -477,7 +480,7 @@ def main():
     for kind, verdicts in sorted(kinds.items()):
         print(f"  {kind}: " + ", ".join(f"{k} {n}" for k, n in sorted(verdicts.items())))
     print(f"findings: {findings}; not as typed before any kill: {counts.get('not as typed', 0)}; "
-          f"not kept by a quit either: {counts.get('not kept by a quit either', 0)}; not replayable: {unreplayable}")
+          f"of the findings, lost by a quit too: {quit_losses}; not replayable: {unreplayable}")
     # A run that checked nothing is no check.
     if counts.get("ok", 0) == 0:
         print("no case was checked")
