@@ -93,4 +93,19 @@ TEST_F(BackControlChecksTest, AScreenOverTheWholeWindowIsInFrontNotOver) {
     EXPECT_TRUE(found().empty());
 }
 
+// An action sheet's holder: a clear layer of the window over all of it that
+// takes the touches, its title near the top. The bar waits behind it; the
+// same words on a layer that lets touches through lie over the bar.
+TEST_F(BackControlChecksTest, ASheetsHolderOverTheWholeWindowIsInFront) {
+    auto holder = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
+    holder->setBackgroundColor(std::nullopt);
+    host.window().addSubview(holder);
+    auto title = std::make_shared<ui::Label>(ui::Rect(20, 16, 280, 16));
+    title->setText("Ac (Actinium) kopieren");
+    holder->addSubview(title);
+    EXPECT_TRUE(found().empty());
+    holder->setUserInteractionEnabled(false);
+    EXPECT_FALSE(found().empty());
+}
+
 }  // namespace
