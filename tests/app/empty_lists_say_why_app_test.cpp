@@ -42,7 +42,7 @@ TEST_F(EmptyListsSayWhyAppTest, EachEmptyListSaysHowItsRowsCome) {
         {"English", kModuleBiorhythm, {"Profile"}, "No profiles yet: tap Add to enter a name and a birthday."},
         {"German", kModuleUnitConverter, {"Fav."},
          "Noch keine Lieblingskategorien: Tippen Sie in der Liste aller Kategorien auf den Stern neben einer "
-         "Kategorie, um sie hier aufzunehmen."},
+         "Kategorie."},
         {"German", kModuleFormula, {"Fav."}, "Noch keine Favoriten: Hier erscheinen die Formeln, die Sie als Favoriten markieren."},
         {"German", kModuleFormula, {"Verl."}, "Noch kein Verlauf: Hier erscheinen die Formeln, die Sie öffnen."},
         {"German", kModuleBiorhythm, {"Profil"},
