@@ -86,6 +86,16 @@ void FormulaItemList::loadView() {
     _tableView->setBackgroundView(nullptr);
     _tableView->setAllowsSelectionDuringEditing(true);
     root->addSubview(_tableView);
+    // Over the list's top, grey on its light ground; taps go to the list.
+    emptyHint_ = std::make_shared<ui::Label>(ui::Rect(20, 64, 280, 64));
+    emptyHint_->setBackgroundColor(ui::Color::clear());
+    emptyHint_->setTextAlignment(ui::TextAlignment::Center);
+    emptyHint_->setNumberOfLines(0);
+    emptyHint_->setFont(ui::Font::system(15));
+    emptyHint_->setTextColor(ui::Color::rgb255(80, 80, 80));
+    emptyHint_->setUserInteractionEnabled(false);
+    emptyHint_->setHidden(true);
+    root->addSubview(emptyHint_);
     setView(root);
 }
 
@@ -96,6 +106,13 @@ void FormulaItemList::viewWillAppear(bool animated) {
 
 void FormulaItemList::ReloadData() {
     if (_tableView) _tableView->reloadData();
+    showEmptyListHint();
+}
+
+void FormulaItemList::showEmptyListHint() {
+    if (!emptyHint_) return;
+    emptyHint_->setText(emptyListHint());
+    emptyHint_->setHidden(!children().empty());
 }
 
 foundation::Array FormulaItemList::children() const {
@@ -190,6 +207,7 @@ void FormulaItemList::commitEditingStyle(ui::TableView& table, ui::TableViewCell
     table.deleteRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::Right);
     table.endUpdates();
     table.reloadData();
+    showEmptyListHint();
     if (ZRFormulaController* controller = ActiveFormulaController()) {
         controller->updateButtonState();
         // The lists are kept on disk as they change, not only at quit.

@@ -68,17 +68,22 @@ protected:
     // The root the list shows, and what tells the twins apart.
     virtual QMFormulaDictionary root() const = 0;
     virtual std::string listTitle() const = 0;
+    // What the list says while it is empty: how its entries come.
+    virtual std::string emptyListHint() const = 0;
     virtual void willOpenItem() {}
     virtual void didDeleteAll() {}
 
 private:
     foundation::Array children() const;
+    // The hint over the list shown while the list is empty, in the words in force.
+    void showEmptyListHint();
 
     std::shared_ptr<ui::Button> _btnEdit;
     std::shared_ptr<ui::Button> _btnDeleteAll;
     bool _bIsEdit = false;
     std::shared_ptr<ui::TableView> _tableView;
     std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Label> emptyHint_;
 };
 
 class FavoriteCtrl : public FormulaItemList {
@@ -87,6 +92,10 @@ protected:
     std::string listTitle() const override {
         return LanguageManager::shared().getText("kFavorites", "Formula", "Favorites");
     }
+    std::string emptyListHint() const override {
+        return LanguageManager::shared().getText("kFormulaFavoritesEmpty", "Formula",
+                                                 "No favorites yet: the formulas you mark as favorites are listed here.");
+    }
     void didDeleteAll() override;
 };
 
@@ -94,5 +103,9 @@ class HistoryCtrl : public FormulaItemList {
 protected:
     QMFormulaDictionary root() const override;
     std::string listTitle() const override { return LanguageManager::shared().getText("kHistory", "Formula", "History"); }
+    std::string emptyListHint() const override {
+        return LanguageManager::shared().getText("kFormulaHistoryEmpty", "Formula",
+                                                 "No history yet: the formulas you open are listed here.");
+    }
     void willOpenItem() override;
 };

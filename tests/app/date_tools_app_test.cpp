@@ -268,6 +268,56 @@ TEST_F(DateToolsAppTest, AnUnnamedTimerIsTheTimerAndTheFirstLapRuns) {
     EXPECT_EQ(stopwatch.lapLabel()->text(), stopwatch.totalLabel()->text());
 }
 
+// Mended: the timers page without a timer and the stopwatch before its
+// first lap showed a bare dark list: each says how its rows come, in the
+// language in force, and the words go once a row is there.
+TEST_F(DateToolsAppTest, TheEmptyTimersAndLapsListsSayHowTheirRowsCome) {
+    struct Case {
+        const char* language;
+        const char* more;
+        const char* noTimers;
+        const char* noLaps;
+        const char* start;
+        const char* lap;
+    };
+    const Case cases[] = {
+        {"English", "More", "No timers yet: tap Add to set one.",
+         "No laps yet: tap Start, then Lap, and each lap is listed here.", "Start", "Lap"},
+        {"German", "Mehr", "Noch keine Timer: Tippen Sie auf Hinzufügen, um einen einzurichten.",
+         "Noch keine Runden: Tippen Sie auf Start und dann auf Runde, und jede Runde wird hier aufgeführt.", "Start",
+         "Runde"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(c.language);
+        launch();
+        showDatePage();
+        const auto shows = [&](const std::string& text) {
+            return findShownView(host->window(), [&](ui::View& v) {
+                       const auto* label = dynamic_cast<ui::Label*>(&v);
+                       return label && label->text() == text;
+                   }) != nullptr;
+        };
+        ASSERT_TRUE(tapLabelled(c.more)) << dumpText();
+        run(0.6);
+        UIDateCalMoreViewController& more = *pager().dateCalculatorController()->m_pMoreDateCalcViewCtrl;
+        tapTableRow(*more.tableView(), 0);
+        run(0.6);
+        EXPECT_TRUE(shows(c.noTimers)) << dumpText();
+        host->pressKey(ui::Key::Escape);
+        run(0.6);
+        tapTableRow(*more.tableView(), 1);
+        run(0.6);
+        EXPECT_TRUE(shows(c.noLaps)) << dumpText();
+        ASSERT_TRUE(tapLabelled(c.start)) << dumpText();
+        run(0.5);
+        ASSERT_TRUE(tapLabelled(c.lap)) << dumpText();
+        run(0.3);
+        EXPECT_FALSE(shows(c.noLaps)) << dumpText();
+    }
+}
+
 // Mended: after Go to date the biorhythm's four percentages kept showing
 // the values of the day before ("Physical: 50.0%" drawn, the new text in
 // the labels): the chart set them from inside its own drawing, and the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/headless_host.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -154,6 +156,58 @@ TEST_P(DrawnInkTest, AGroundShadedDownItsHeightIsNoInk) {
     EXPECT_EQ(unlikeCount(findings(shown)), 0);
     title->setText("Delete");
     EXPECT_EQ(unlikeCount(findings(shown)), 1);
+}
+
+// What other views draw on or next to a label is the label's ground, not
+// its ink: a key's lamp beside its title, a row's line painted over a label
+// with a background of its own, a refusal line laid over part of a field,
+// a title whose blanks the layout trims. Each stays no finding while the
+// label shows its text, and a text changed under it is still found.
+TEST_P(DrawnInkTest, WhatOtherViewsDrawOnALabelIsItsGround) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* changed;
+        std::function<void(ui::Label&)> dress;
+    };
+    const auto lamp = [this](ui::Label& l) {
+        // A lit lamp just right of the title, within half a letter of it.
+        auto dot = std::make_shared<ui::View>(ui::Rect(l.frame().maxX() - 8, l.frame().y() + 4, 6, 6));
+        dot->setBackgroundColor(ui::Color::rgb255(230, 40, 30));
+        ground->addSubview(dot);
+    };
+    const auto lineOver = [this](ui::Label& l) {
+        l.setBackgroundColor(ui::Color::rgb255(40, 40, 44));
+        l.setTextColor(ui::Color::whiteColor());
+        auto line = std::make_shared<ui::View>(ui::Rect(l.frame().x(), l.frame().maxY() - 6, l.frame().width(), 2));
+        line->setBackgroundColor(ui::Color::rgb255(120, 120, 120));
+        ground->addSubview(line);
+    };
+    const auto refusalOver = [this](ui::Label& l) {
+        auto bar = std::make_shared<ui::Label>(ui::Rect(0, l.frame().y() + 8, 320, 30));
+        bar->setBackgroundColor(ui::Color::rgb255(110, 30, 10));
+        bar->setTextColor(ui::Color::whiteColor());
+        bar->setText("\u201Cx\u201D is no key of this page");
+        ground->addSubview(bar);
+    };
+    const Case cases[] = {
+        {"a key's lamp", "DEG", "RAD", lamp},
+        {"a row's line over a label's own ground", "2", "3", lineOver},
+        {"a refusal line over a field", "0,00", "", refusalOver},
+        {"a title whose blanks are trimmed", " Fertig ", " Fertig!", [](ui::Label&) {}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        auto l = label(ui::Rect(40, 60, 120, 40), c.text, ui::TextAlignment::Center);
+        c.dress(*l);
+        // The label read alone, as the tour reads one nothing hides whole.
+        const ui::Rect window = host->window().bounds();
+        const gfx::Image before = frame();
+        EXPECT_EQ(tour::DrawnUnlike(*l, before, window, true), "") << c.name;
+        if (!*c.changed) continue;
+        l->setText(c.changed);
+        EXPECT_NE(tour::DrawnUnlike(*l, before, window, true), "") << c.name;
+    }
 }
 
 // The scale the tour reads its screens at. At scale 1 a figure's changed

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <map>
+#include <string>
 #include <vector>
 
 #include "graphics/bitmap.h"
@@ -13,6 +13,7 @@
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "screen_checks.h"
+#include "ui/renderer.h"
 
 namespace tour {
 
@@ -80,10 +81,24 @@ gfx::Color inkColorOf(const ui::Label& label) {
     return c.withAlpha(c.a * alpha);
 }
 
+// The text's own characters, blanks, line ends and hyphens left out: what
+// the layout may trim at a line's end or add at a break.
+std::string inkedCharacters(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '-') out += c;
+    return out;
+}
+
 // The lines the label's text takes: whole (one line, or as many as its
-// width needs), or as the label lays them out.
+// width needs), or as the label lays them out. A label that lays its text
+// out whole (its blanks at a line's ends trimmed, a word hyphenated) is
+// compared with its own lines.
 gfx::TextBlock linesOf(const ui::Label& label, const gfx::Font& font, bool whole) {
-    if (!whole) return label.displayLayout().block;
+    const gfx::TextBlock drawn = label.displayLayout().block;
+    std::string joined;
+    for (const std::string& line : drawn.lines) joined += line;
+    if (!whole || inkedCharacters(joined) == inkedCharacters(label.text())) return drawn;
     const ui::Rect b = label.bounds();
     if (label.numberOfLines() == 1)
         return gfx::layoutText(gfx::defaultTextMetrics(), label.text(), font, ui::Size(0, 0), gfx::LineBreakMode::Clip, 0);
@@ -111,6 +126,60 @@ std::vector<uint8_t> grown(const std::vector<uint8_t>& mask, int w, int h) {
                 }
         }
     return out;
+}
+
+// Composites into `ctx` (window points) every view painted after `label`:
+// the later siblings of the label and of each of its ancestors, with what
+// lies in them.
+void compositeLater(gfx::Context& ctx, const ui::Label& label, const ui::Rect& deviceClip) {
+    for (const ui::View* v = &label; v->superview(); v = v->superview()) {
+        ui::View& parent = *const_cast<ui::View*>(v->superview());
+        const ui::Rect b = parent.bounds();
+        const ui::Rect inWindow = parent.convertRect(b, nullptr);
+        bool after = false;
+        for (const auto& sub : parent.subviews()) {
+            if (sub.get() == v) after = true;
+            if (!after || sub.get() == v) continue;
+            ctx.save();
+            ctx.translate(inWindow.x() - b.x(), inWindow.y() - b.y());
+            ui::Renderer::composite(ctx, *sub, deviceClip);
+            ctx.restore();
+        }
+    }
+}
+
+// The region (`w` x `h` pixels from the frame's pixel `px0`, `py0`) as the
+// window composites it without the label's text: the label left out, its
+// own background painted in its place, and what is painted after it over
+// that again. With the ground, what lies over the label: what the views
+// painted after it put there.
+struct Ground {
+    gfx::Image bare, over;
+};
+
+Ground groundOf(const ui::Label& label, int px0, int py0, int w, int h, double s) {
+    ui::View* root = const_cast<ui::Label&>(label).superview();
+    while (root && root->superview()) root = root->superview();
+    gfx::Bitmap bare(ui::Size(w / s, h / s), s), over(ui::Size(w / s, h / s), s);
+    if (!root) return {bare.image(), over.image()};
+    const ui::Rect deviceClip(0, 0, w, h);
+    gfx::Context ctx(bare);
+    ctx.translate(-px0 / s, -py0 / s);
+    auto& shown = const_cast<ui::Label&>(label);
+    shown.setHidden(true);
+    ui::Renderer::composite(ctx, *root, deviceClip);
+    shown.setHidden(false);
+    if (const auto tint = label.backgroundColor(); tint && !tint->isClear()) {
+        double alpha = 1;
+        for (const ui::View* v = &label; v; v = v->superview()) alpha *= v->alpha();
+        ctx.setFillColor(tint->withAlpha(tint->a * alpha));
+        ctx.fillRect(label.convertRect(label.bounds(), nullptr));
+        compositeLater(ctx, label, deviceClip);
+    }
+    gfx::Context onTop(over);
+    onTop.translate(-px0 / s, -py0 / s);
+    compositeLater(onTop, label, deviceClip);
+    return {bare.image(), over.image()};
 }
 
 }  // namespace
@@ -191,37 +260,33 @@ InkComparison CompareInk(const ui::Label& label, const gfx::Image& frame, const 
         return scratch.pixel(sx, sy);
     };
 
-    // Each row's ground: the frame's most common colour there within the
-    // label's own frame (what the label draws on; beyond it a plate's end
-    // or the page may show where a cut text would have run).
+    // The ground: the window composited over the region without the label
+    // (its own background aside), so that what other views draw there (a
+    // key's lamp, a plate's rim, a picture, a row's line) is ground, not ink.
+    const Ground ground = groundOf(label, px0, py0, w, h, s);
+    const gfx::Image& bare = ground.bare;
     const gfx::Color ink = inkColorOf(label);
-    const int fx0 = std::clamp(static_cast<int>(std::ceil(inWindow.minX() * s)) - px0, 0, w - 1);
-    const int fx1 = std::clamp(static_cast<int>(std::floor(inWindow.maxX() * s)) - px0, fx0 + 1, w);
     Masks m;
     m.w = w, m.h = h;
     for (auto* mask : {&m.frame, &m.text, &m.frameFaint, &m.textFaint}) mask->assign(static_cast<size_t>(w * h), 0);
     bool anyJudged = false;
-    for (int y = 0; y < h; ++y) {
-        std::map<uint32_t, int> counts;
-        for (int x = fx0; x < fx1; ++x) ++counts[frame.pixel(px0 + x, py0 + y) & 0xF8F8F8];
-        const uint32_t key = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& c) { return a.second < c.second; })->first;
-        uint32_t ground = 0;
-        for (int x = fx0; x < fx1 && !ground; ++x)
-            if ((frame.pixel(px0 + x, py0 + y) & 0xF8F8F8) == key) ground = frame.pixel(px0 + x, py0 + y) | 0xFF000000u;
-        const gfx::Color g = gfx::Color::rgb255((ground >> 16) & 0xFF, (ground >> 8) & 0xFF, ground & 0xFF);
-        const uint32_t inkHere = packed(gfx::Color(ink.r * ink.a + g.r * (1 - ink.a), ink.g * ink.a + g.g * (1 - ink.a),
-                                                   ink.b * ink.a + g.b * (1 - ink.a)));
-        const int contrast = apart(inkHere, ground);
-        if (contrast < kFaintest) continue;
-        anyJudged = true;
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            // Under another view's paint the label cannot be read here.
+            if ((ground.over.pixel(x, y) >> 24) >= 0x80) continue;
+            const uint32_t groundHere = bare.pixel(x, y) | 0xFF000000u;
+            const gfx::Color g = gfx::Color::rgb255((groundHere >> 16) & 0xFF, (groundHere >> 8) & 0xFF, groundHere & 0xFF);
+            const uint32_t inkHere = packed(gfx::Color(ink.r * ink.a + g.r * (1 - ink.a), ink.g * ink.a + g.g * (1 - ink.a),
+                                                       ink.b * ink.a + g.b * (1 - ink.a)));
+            const int contrast = apart(inkHere, groundHere);
+            if (contrast < kFaintest) continue;
+            anyJudged = true;
             const size_t i = static_cast<size_t>(y * w + x);
-            const int f = apart(frame.pixel(px0 + x, py0 + y), ground);
-            const int t = apart(over(scratchAt(x, y), ground), ground);
+            const int f = apart(frame.pixel(px0 + x, py0 + y), groundHere);
+            const int t = apart(over(scratchAt(x, y), groundHere), groundHere);
             m.frame[i] = f >= kInkPart * contrast, m.frameFaint[i] = f >= kFaintPart * contrast;
             m.text[i] = t >= kInkPart * contrast, m.textFaint[i] = t >= kFaintPart * contrast;
         }
-    }
     if (!anyJudged) return result;
     result.judged = true;
 

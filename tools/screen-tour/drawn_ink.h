@@ -1,19 +1,25 @@
 // Does a label's drawing show the text the view tree says it shows? The
 // check reads the rendered frame, not the label's layout: the text the
 // label holds (what a dump and a screen reader give) is drawn afresh at the
-// label's font into a scratch picture, over the ground the frame shows
-// there, and its ink is laid over the ink the frame holds in the label's
-// place. A label whose text changed while its pixels did not (a stale
-// drawing), or whose title shows shortened or cut where the whole title was
-// meant to show, draws ink where its text has none, or none where its text
-// has some.
+// label's font into a scratch picture, and its ink is laid over the ink the
+// frame holds in the label's place. A label whose text changed while its
+// pixels did not (a stale drawing), or whose title shows shortened or cut
+// where the whole title was meant to show, draws ink where its text has
+// none, or none where its text has some.
 //
-// A pixel is ink when it stands out from its row's ground by at least half
-// of what the text's colour does there; the two pictures are compared with
-// a pixel of leeway each way (anti-aliased edges, a half-point position
-// rounded differently) and the best shift of up to two pixels (a baseline
-// rounded to another pixel), so only whole strokes count: a missed stroke
-// in any stretch of the text one letter-height wide is a finding.
+// The ground each pixel is read against is the window composited there
+// without the label (its own background kept): what other views draw on or
+// under it (a key's lamp, a plate's rim, a picture, a row's line, a text of
+// another view) is ground, not ink, and where a view painted after the
+// label covers it (a refusal line over a field) nothing is judged. A pixel
+// is ink when it stands out from that ground by at least half of what the
+// text's colour does there; the two pictures are compared with a pixel of
+// leeway each way (anti-aliased edges, a half-point position rounded
+// differently) and the best shift of up to two pixels (a baseline rounded
+// to another pixel), so only whole strokes count: a missed stroke in any
+// stretch of the text one letter-height wide is a finding. A label that
+// lays its text out whole is compared with its own lines (their blanks at
+// the ends trimmed); one that shortened it, with the whole text.
 #pragma once
 
 #include <string>

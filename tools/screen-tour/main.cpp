@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "back_control_checks.h"
 #include "break_points.h"
 #include "contact_sheet.h"
 #include "drawn_checks.h"
@@ -44,6 +45,7 @@
 #include "journey_scripts.h"
 #include "journey_steps.h"
 #include "journeys.h"
+#include "list_hint_checks.h"
 #include "screen_checks.h"
 #include "user_checks.h"
 #include "shell/module_catalogue.h"
@@ -192,6 +194,8 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     std::vector<Finding> found = tour::CheckScreen(app.host().window(), frame);
     for (Finding& f : tour::CheckDrawing(app.host().window())) found.push_back(std::move(f));
     for (Finding& f : tour::NotesOverControls(app.host().window())) found.push_back(std::move(f));
+    for (Finding& f : tour::EmptyListsWithoutHint(app.host().window())) found.push_back(std::move(f));
+    for (Finding& f : tour::ViewsOverWayBack(app.host().window())) found.push_back(std::move(f));
     // Word by word, whatever pack or code a German screen's text came from.
     if (v.language == "German")
         for (Finding& f : tour::EnglishWords(app.host().window())) found.push_back(std::move(f));
@@ -542,11 +546,8 @@ int main(int argc, char** argv) {
     for (const Record& r : records) {
         ++byKind[r.kind];
         // Told, not failed: what the journey reaches is not told apart from
-        // the page under it, so it is not left. A label's pixels read
-        // against its text are told too, until the check tells a label's
-        // own ink from what lies on it everywhere (a picker's glass, a
-        // key's lamp, a list's editing controls, small type's grain).
-        bool ok = r.kind == "page-alike" || r.kind == "drawn-unlike";
+        // the page under it, so it is not left.
+        bool ok = r.kind == "page-alike";
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {

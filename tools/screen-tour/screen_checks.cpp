@@ -549,6 +549,8 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::KeysBehind: return "keys-behind";
     case FindingKind::NoteOverControl: return "note-over-control";
     case FindingKind::DrawnUnlike: return "drawn-unlike";
+    case FindingKind::EmptyList: return "empty-list";
+    case FindingKind::BackCovered: return "back-covered";
     }
     return "?";
 }

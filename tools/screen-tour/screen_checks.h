@@ -63,6 +63,9 @@ enum class FindingKind {
     NoteOverControl,  // the line that refuses a typed key over a control that takes taps
     // Found by drawn_ink.h: a label's pixels against its text.
     DrawnUnlike,     // a label or button title whose pixels do not show the text it holds
+    // Found by list_hint_checks.h and back_control_checks.h.
+    EmptyList,       // a list with no rows and no text over it that says why
+    BackCovered,     // a view over a bar's way back or title while the bar is in front
 };
 
 const char* FindingKindName(FindingKind kind);

@@ -181,6 +181,12 @@ void UIBioProfileViewController::loadView() {
     table_->setDataSource(this);
     table_->setDelegate(this);
     root->addSubview(table_);
+    // Light grey on the dark page, over the list's top; taps go to the list.
+    emptyHint_ = makeLabel({20, 106, 280, 64}, ui::Font::system(15), ui::Color::rgb255(200, 200, 205),
+                           ui::TextAlignment::Center);
+    emptyHint_->setNumberOfLines(0);
+    emptyHint_->setUserInteractionEnabled(false);
+    root->addSubview(emptyHint_);
     setView(root);
     if (m_bEdit) table_->setEditing(true, false);
     updateLanguage();
@@ -192,14 +198,14 @@ void UIBioProfileViewController::setInitData(const std::string& row) {
 
 void UIBioProfileViewController::setIndexSelectedProfile(const std::string& row) {
     list_.setSelectedRow(std::atoi(row.c_str()));
-    if (table_) table_->reloadData();
+    reloadRows();
 }
 
 void UIBioProfileViewController::closeGotoDate(std::optional<foundation::Date> date) {
     if (!date) return;
     dateToView_ = *date;
     if (dateLabel_) dateLabel_->setText(getStringFromDate(*date));
-    if (table_) table_->reloadData();
+    reloadRows();
 }
 
 void UIBioProfileViewController::addProfile(const foundation::Dictionary& profile) {
@@ -213,8 +219,16 @@ void UIBioProfileViewController::editProfile(const foundation::Dictionary& profi
 }
 
 void UIBioProfileViewController::reloadProfile() {
-    if (table_) table_->reloadData();
+    reloadRows();
     saveProfileList();
+}
+
+void UIBioProfileViewController::reloadRows() {
+    if (table_) table_->reloadData();
+    if (!emptyHint_) return;
+    emptyHint_->setText(LanguageManager::shared().getText("kNoProfilesHint", "Biorhythm",
+                                                          "No profiles yet: tap Add to enter a name and a birthday."));
+    emptyHint_->setHidden(list_.count() > 0);
 }
 
 void UIBioProfileViewController::openEditor(bool editing) {
@@ -247,7 +261,7 @@ void UIBioProfileViewController::updateLanguage() {
     layoutTitleBar();
     gotoDateBtn_->setTitle(texts.getText("kGoToDate", "Biorhythm", "Go to date"), ui::kControlStateNormal);
     dateLabel_->setText(getStringFromDate(dateToView_));
-    if (table_) table_->reloadData();
+    reloadRows();
     // The editor kept from an earlier opening is made again at its next one,
     // in the new words and wheels (it is filled afresh at every opening).
     if (editor_ && !(editor_->isViewLoaded() && editor_->view()->window())) editor_.reset();
@@ -336,12 +350,12 @@ std::shared_ptr<ui::TableViewCell> UIBioProfileViewController::cellForRowAtIndex
     return cell;
 }
 
-void UIBioProfileViewController::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
+void UIBioProfileViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
                                                     const ui::IndexPath& path) {
     if (style != ui::TableViewCellEditingStyle::Delete) return;
     list_.removeRow(path.row);
     saveProfileList();
-    table.reloadData();
+    reloadRows();
 }
 
 void UIBioProfileViewController::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from,

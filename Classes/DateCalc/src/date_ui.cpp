@@ -19,6 +19,23 @@ std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double he
     return label;
 }
 
+std::shared_ptr<ui::Label> EmptyListHint(const ui::Rect& over) {
+    // Light grey on the pages' dark ground, a few lines at most; it takes
+    // no touches, so the list under it still does.
+    auto hint = MakeLabel(over.x() + 20, over.y() + 16, over.width() - 40, 64, "", ui::Color::rgb255(200, 200, 205),
+                          std::nullopt, ui::Font::system(15));
+    hint->setTextAlignment(ui::TextAlignment::Center);
+    hint->setNumberOfLines(0);
+    hint->setUserInteractionEnabled(false);
+    hint->setHidden(true);
+    return hint;
+}
+
+void ShowEmptyListHint(ui::Label& hint, const std::string& text, bool listEmpty) {
+    hint.setText(text);
+    hint.setHidden(!listEmpty);
+}
+
 std::shared_ptr<ui::Label> WheelRowLabel(double width, double height, double fontSize) {
     auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, width, height));
     label->setBackgroundColor(std::nullopt);

@@ -38,7 +38,10 @@ void UIDateCalMoreViewController::updateLanguage() {
         m_pTimerViewCtrl->setTitle(m_pArrCountTimer[0]);
         m_pTimerViewCtrl->updateLanguage();
     }
-    if (m_pStopwatchViewCtrl) m_pStopwatchViewCtrl->setTitle(m_pArrCountTimer[1]);
+    if (m_pStopwatchViewCtrl) {
+        m_pStopwatchViewCtrl->setTitle(m_pArrCountTimer[1]);
+        m_pStopwatchViewCtrl->updateLanguage();
+    }
     if (m_pTableView) m_pTableView->reloadData();
 }
 

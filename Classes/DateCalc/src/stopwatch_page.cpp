@@ -103,7 +103,10 @@ void UIStopWatchViewController::loadView() {
     m_pTableView->setDataSource(this);
     m_pTableView->setDelegate(this);
     root->addSubview(m_pTableView);
+    m_pLblNoLaps = EmptyListHint(m_pTableView->frame());
+    root->addSubview(m_pLblNoLaps);
     setView(root);
+    setCaptions();
     updateTimeDisplay();
 }
 
@@ -111,6 +114,14 @@ void UIStopWatchViewController::setCaptions() {
     if (!m_pLblStartStop) return;
     m_pLblStartStop->setText(m_bIsStart ? Text("kStop", "Stop") : Text("kStart", "Start"));
     m_pLblResetLap->setText(m_bIsStart ? Text("kLap", "Lap") : Text("kReset", "Reset"));
+    if (m_pLblNoLaps)
+        ShowEmptyListHint(*m_pLblNoLaps, Text("kNoLapsHint", "No laps yet: tap Start, then Lap, and each lap is listed here."),
+                          m_model.laps.size() == 0);
+}
+
+void UIStopWatchViewController::reloadLaps() {
+    if (m_pTableView) m_pTableView->reloadData();
+    setCaptions();
 }
 
 void UIStopWatchViewController::updateTimeDisplay() {
@@ -137,7 +148,7 @@ void UIStopWatchViewController::loadSetting() {
     m_model.restore(*stored, now);
     m_dValuesAt = now;
     m_dLastTick = Monotonic();
-    if (m_pTableView) m_pTableView->reloadData();
+    reloadLaps();
     updateTimeDisplay();
 }
 
@@ -214,14 +225,14 @@ void UIStopWatchViewController::onClickResetLap() {
     // The lap takes the times of the press, not of the last fire.
     countTime();
     m_model.takeLap();
-    if (m_pTableView) m_pTableView->reloadData();
+    reloadLaps();
     saveSetting();
 }
 
 void UIStopWatchViewController::resetInfo() {
     m_model.reset();
     updateTimeDisplay();
-    if (m_pTableView) m_pTableView->reloadData();
+    reloadLaps();
 }
 
 int UIStopWatchViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(m_model.laps.size()); }

@@ -90,8 +90,11 @@ void UITimerViewController::loadView() {
     m_pTableView->setDataSource(this);
     m_pTableView->setDelegate(this);
     root->addSubview(m_pTableView);
+    m_pLblNoTimers = EmptyListHint(m_pTableView->frame());
+    root->addSubview(m_pLblNoTimers);
     setView(root);
     updateTotalTimer();
+    refreshList();
 
     createTheadTimer();
     m_backgroundObserver = foundation::NotificationCenter::defaultCenter().addObserver(
@@ -103,6 +106,7 @@ void UITimerViewController::updateLanguage() {
     if (m_pBtnAdd) ui::SetAccessibilityName(*m_pBtnAdd, LanguageManager::shared().getText("kAddItem", "DateCal", "Add"));
     if (m_pBtnEdit) ui::SetAccessibilityName(*m_pBtnEdit, LanguageManager::shared().getText("kEdit", "DateCal", "Edit"));
     updateTotalTimer();
+    refreshList();
     // The editor kept from an earlier opening is made again at its next one,
     // in the new words (it is filled afresh at every opening).
     if (m_pAddEditEventViewCtrl && !(m_pAddEditEventViewCtrl->isViewLoaded() && m_pAddEditEventViewCtrl->view()->window())) {
@@ -241,6 +245,10 @@ void UITimerViewController::alarmEventAtIndex(int index, const std::string& time
 
 void UITimerViewController::refreshList() {
     if (m_pTableView && !m_bFillingRow) m_pTableView->reloadData();
+    if (m_pLblNoTimers)
+        ShowEmptyListHint(*m_pLblNoTimers,
+                          LanguageManager::shared().getText("kNoTimersHint", "DateCal", "No timers yet: tap Add to set one."),
+                          m_pArrCountTimer.size() == 0);
 }
 
 int UITimerViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(m_pArrCountTimer.size()); }

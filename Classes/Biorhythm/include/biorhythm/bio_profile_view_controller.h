@@ -99,6 +99,8 @@ private:
     foundation::Dictionary valuesFor(foundation::Date birthday) const;
     void openEditor(bool editing);
     void layoutTitleBar();
+    // The profiles again, and the words over the list while it holds none.
+    void reloadRows();
 
     std::shared_ptr<ui::TableView> table_;
     biorhythm::BioProfileList list_;
@@ -106,6 +108,7 @@ private:
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::ImageView> pairPlate_;  // the edit/add pair's picture
     std::shared_ptr<ui::Label> dateLabel_;
+    std::shared_ptr<ui::Label> emptyHint_;  // how a profile is added, while there is none
     bool m_bEdit = false;
     foundation::Date dateToView_;
     std::shared_ptr<UIBioAdEditProfileViewController> editor_;

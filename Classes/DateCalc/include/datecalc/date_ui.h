@@ -14,6 +14,11 @@
 // A label with those settings and a minimum font size of 11 points.
 std::shared_ptr<ui::Label> MakeLabel(double x, double y, double width, double height, const std::string& text,
                                      ui::Color textColor, std::optional<ui::Color> backgroundColor, ui::Font font);
+// The words laid over an empty list of a dark page (the timers, the
+// stopwatch's laps) that say how its rows come: shown only while the list
+// holds none.
+std::shared_ptr<ui::Label> EmptyListHint(const ui::Rect& over);
+void ShowEmptyListHint(ui::Label& hint, const std::string& text, bool listEmpty);
 // A picker wheel's row: bold digits of `fontSize` points, centred on clear.
 std::shared_ptr<ui::Label> WheelRowLabel(double width, double height, double fontSize);
 // A picture of the bundle ("images/DateCalc/..."); the null image when missing.

@@ -65,15 +65,19 @@ public:
     ui::Label* startStopCaption() const { return m_pLblStartStop.get(); }
     ui::Label* resetLapCaption() const { return m_pLblResetLap.get(); }
     ui::TableView* tableView() const { return m_pTableView.get(); }
+    // The captions and the empty list's words in the current language.
+    void updateLanguage() { setCaptions(); }
 
 private:
     void startTimer();
     void stopTimer();
     void resetInfo();
     void setCaptions();
+    // The laps again, and the words that say how they come while there are none.
+    void reloadLaps();
     foundation::Date valuesAt() const;
 
-    std::shared_ptr<ui::Label> m_pLblDifferentTime, m_pLblTimerCount, m_pLblStartStop, m_pLblResetLap;
+    std::shared_ptr<ui::Label> m_pLblDifferentTime, m_pLblTimerCount, m_pLblStartStop, m_pLblResetLap, m_pLblNoLaps;
     std::shared_ptr<ui::TableView> m_pTableView;
     foundation::TimerId m_pTimer = 0;
     bool m_bIsStart = false;

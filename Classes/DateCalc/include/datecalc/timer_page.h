@@ -99,6 +99,8 @@ private:
 
     std::shared_ptr<ui::Label> m_pLblSystemTime, m_pLblTotalTimer;
     std::shared_ptr<ui::Button> m_pBtnEdit, m_pBtnAdd;
+    // Over the list while it holds no timer: how to add one.
+    std::shared_ptr<ui::Label> m_pLblNoTimers;
     foundation::TimerId m_pTimer = 0;
     std::shared_ptr<UIAddEditCountClockViewController> m_pAddEditEventViewCtrl;
     std::shared_ptr<ui::NavigationController> m_pEditorNav;

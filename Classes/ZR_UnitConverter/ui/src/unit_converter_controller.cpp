@@ -629,7 +629,9 @@ void ZRUnitConverterController::showEmptyListHint() {
         int mode;
         const char* key;
         const char* english;
-    } kHints[] = {{kModeRecent, "kHistoryEmpty", "The history is empty: the categories you open are listed here."}};
+    } kHints[] = {{kModeRecent, "kHistoryEmpty", "The history is empty: the categories you open are listed here."},
+                  {kModeFavorites, "kFavoritesEmpty",
+                   "No favorite categories yet: tap the star beside a category in the list of all categories to add it here."}};
     for (const auto& hint : kHints)
         if (hint.mode == mode_ && tableDataArray_.empty()) {
             emptyListHint_->setText(LanguageManager::shared().getText(hint.key, "UnitConverter", hint.english));
