@@ -36,6 +36,9 @@ constexpr const char* kItem = "item";
 
 std::optional<foundation::Dictionary> FormDraft::open(const foundation::Dictionary& opened,
                                                       std::optional<foundation::Dictionary> item) {
+    // A form filled afresh over one still open (a refresh from code) drops
+    // what that one kept: it offers no draft of its own to itself.
+    if (open_ && kept_) draft_.drop();
     opened_ = opened;
     item_ = std::move(item);
     open_ = true;
