@@ -1,28 +1,20 @@
 #include "editors/wizard_draft.h"
 
-#include <system_error>
+#include "shell/editor_draft.h"
 
-#include "foundation/background_saves.h"
-#include "foundation/file_system.h"
-#include "foundation/folders.h"
-#include "foundation/user_file.h"
+namespace {
 
-std::filesystem::path WizardDraftFile() {
-    return std::filesystem::path(foundation::appDataPath()) / "newFormulaDraft.plist";
+const EditorDraft& wizardDraft() {
+    static const EditorDraft draft("newFormulaDraft");
+    return draft;
 }
 
-void KeepWizardDraft(const foundation::Dictionary& draft) {
-    foundation::keepUserPropertyList(WizardDraftFile(), draft);
-}
+}  // namespace
 
-std::optional<foundation::Dictionary> ReadWizardDraft() {
-    if (!foundation::fileExists(WizardDraftFile())) return std::nullopt;
-    return foundation::readUserDictionary(WizardDraftFile());
-}
+std::filesystem::path WizardDraftFile() { return wizardDraft().file(); }
 
-void DropWizardDraft() {
-    // A draft still on its way to the disk would come back after the removal.
-    foundation::finishBackgroundSaves();
-    std::error_code ignored;
-    std::filesystem::remove(WizardDraftFile(), ignored);
-}
+void KeepWizardDraft(const foundation::Dictionary& draft) { wizardDraft().keep(draft); }
+
+std::optional<foundation::Dictionary> ReadWizardDraft() { return wizardDraft().read(); }
+
+void DropWizardDraft() { wizardDraft().drop(); }

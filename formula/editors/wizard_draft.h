@@ -2,7 +2,8 @@
 // written does: the wizard keeps what its steps hold as the user types it,
 // through the one path for user files, and lets it go when it closes (saved,
 // or left and the typing discarded). A wizard opened later, after a kill or
-// a power cut, finds it, shows it and says so.
+// a power cut, finds it, shows it and says so (the editors' one draft path,
+// shell/editor_draft.h).
 //
 //   KeepWizardDraft(draft);                       // at each change
 //   if (auto draft = ReadWizardDraft()) ...;      // a wizard opening

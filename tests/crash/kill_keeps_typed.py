@@ -35,7 +35,9 @@ take care of quits.)
 A journey the program cannot take again after the change (it led where
 the journey does not start from, the language switched) is listed as not
 replayable; a search field's text is the query it filters by and is
-listed, not tested.
+listed, not tested. A change that no start brings back by its screen's own
+rule (a quit forgets it too: typed_values.FORGOTTEN says which and why) is
+typed and checked without a kill, and listed as not kept by design.
 
 usage: kill_keeps_typed.py ZORVEX SCREEN-TOUR [--all | --every-journey] [--journey NAME]... [--sample N] [--seed S]
                            [--every-case] [--delays all|0.3,1] [--jobs N] [--live] [--scripts DIR]
@@ -355,6 +357,8 @@ def check_case(program, case, delays, only_live):
         return check_case(program, case.instead, delays, only_live)
     if verdict != "ok" or only_live:
         return case, [(None, verdict, detail)]
+    if case.forgotten:
+        return case, [(None, "not kept by design", case.forgotten)]
     results = []
     for delay in delays:
         with tempfile.TemporaryDirectory() as folder:

@@ -217,6 +217,10 @@ class Case:
         self.stages = stages
         self.settle = settle  # virtual seconds the change takes to come to rest
         self.instead = None  # the case to take when the control takes no such change
+        # Why no start brings the change back by the program's own rule (a
+        # quit forgets it as a kill does), or None: such a case is typed and
+        # checked, and listed instead of killed.
+        self.forgotten = None
 
 
 def same_text(expected, fmt, grouping=True, read=control_text, number=False):
@@ -681,11 +685,35 @@ def confirmed(case, layer):
     return case
 
 
+# Controls whose change no start brings back, by the rule of their screen:
+# (journeys, kind of control, why). What a start shows instead (now, on a
+# picker's wheels) is no value the user typed, so the model has nothing to
+# expect of it.
+FORGOTTEN = (
+    (("Date and time", "Date and time/counters", "Date and time/event list", "Date and time/event list editing"),
+     "choice", "the counters page opens on count-down at every start (Down/Up is not kept)"),
+    (("Date and time/add and subtract",), "choice",
+     "the add and subtract page keeps nothing on disk, and the date module opens on its counters tab"),
+    (("Date and time/date picker", "Date and time/time picker"), "wheel",
+     "the difference page keeps nothing on disk: its picker opens on now at every start"),
+    (("Biorhythm/go to date",), "wheel",
+     "the go-to-date screen reads and writes no file: its wheels open on today at every start"),
+)
+
+
+def forgotten(journey, kind):
+    return next((why for names, k, why in FORGOTTEN if k == kind and journey.name in names), None)
+
+
 def make_case(rng, kind, view, layer, fmt, journey):
-    return confirmed(made_case(rng, kind, view, layer, fmt, journey), layer)
+    case = confirmed(_make_case(rng, kind, view, layer, fmt, journey), layer)
+    for c in (case, case.instead if case else None):
+        if c:
+            c.forgotten = forgotten(journey, kind)
+    return case
 
 
-def made_case(rng, kind, view, layer, fmt, journey):
+def _make_case(rng, kind, view, layer, fmt, journey):
     if kind == "display":
         return display_case(rng, view, layer, fmt, journey)
     if kind == "field":

@@ -106,6 +106,9 @@ void UIBioAdEditProfileViewController::loadView() {
     // Read by the name of the label beside it.
     ui::SetAccessibilityName(*m_pNameTextField, nameLabel->text());
     root->addSubview(m_pNameTextField);
+    typingObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, ui::UITextFieldTextDidChangeNotification, [this](const foundation::Notification&) { draft_.changed(form()); },
+        m_pNameTextField.get());
     auto birthdayLabel = makeLabel({50, 75, 220, 25}, ui::Font::boldSystem(18), kGreyText, ui::TextAlignment::Center);
     birthdayLabel->setText(LanguageManager::shared().getText("kBirthday", "Biorhythm", "Birthday"));
     birthdayLabel->setUserInteractionEnabled(false);
@@ -118,10 +121,18 @@ void UIBioAdEditProfileViewController::createDatePicker() {
     // Any birthday is accepted: no earliest or latest date.
     m_pDatePickerView = datePickerAt({0, 127, 320, 215});
     m_pDatePickerView->setDate(pendingDate_);
+    m_pDatePickerView->addTarget(this, [this](ui::Control&, const ui::Event*) { draft_.changed(form()); },
+                                 ui::kControlEventValueChanged);
     view()->addSubview(m_pDatePickerView);
 }
 
 void UIBioAdEditProfileViewController::viewWillAppear(bool) { useBlackBar(*this); }
+
+void UIBioAdEditProfileViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (tellRestored_) TellDraftRestored();
+    tellRestored_ = false;
+}
 
 ui::TextField* UIBioAdEditProfileViewController::nameField() {
     (void)view();
@@ -138,6 +149,7 @@ void UIBioAdEditProfileViewController::refresh() {
     pendingDate_ = editNow();
     if (m_pNameTextField) m_pNameTextField->setText("");
     if (m_pDatePickerView) m_pDatePickerView->setDate(pendingDate_);
+    opened(std::nullopt);
 }
 
 void UIBioAdEditProfileViewController::setData(const foundation::Dictionary& profile) {
@@ -145,7 +157,31 @@ void UIBioAdEditProfileViewController::setData(const foundation::Dictionary& pro
     if (const foundation::Date* d = profile.get(kProfileBirthday).asDate()) pendingDate_ = *d;
     if (m_pNameTextField) m_pNameTextField->setText(pendingName_);
     if (m_pDatePickerView) m_pDatePickerView->setDate(pendingDate_);
+    opened(profile.deepCopy());
 }
+
+// ---------------------------------------------------------------- the draft
+
+foundation::Dictionary UIBioAdEditProfileViewController::form() {
+    return makeProfile(nameField()->text(), datePicker()->date());
+}
+
+void UIBioAdEditProfileViewController::opened(std::optional<foundation::Dictionary> profile) {
+    const std::optional<foundation::Dictionary> kept = draft_.open(form(), std::move(profile));
+    if (!kept) return;
+    nameField()->setText(kept->getString(kProfileName));
+    if (const foundation::Date* birthday = kept->get(kProfileBirthday).asDate()) datePicker()->setDate(*birthday);
+    // Said over the editor once it is in front.
+    tellRestored_ = !isAppeared();
+    if (!tellRestored_) TellDraftRestored();
+}
+
+void UIBioAdEditProfileViewController::closed() {
+    draft_.close();
+    tellRestored_ = false;
+}
+
+void UIBioAdEditProfileViewController::discardUnsavedWork() { closed(); }
 
 void UIBioAdEditProfileViewController::onClickDone() {
     ui::TextField* field = nameField();
@@ -153,6 +189,7 @@ void UIBioAdEditProfileViewController::onClickDone() {
     // An empty name is refused; the screen stays open.
     if (field->text().empty()) return;
     const foundation::Dictionary profile = makeProfile(field->text(), datePicker()->date());
+    closed();
     if (delegate_) {
         if (modeEdit_) {
             delegate_->editProfile(profile);
@@ -170,10 +207,14 @@ bool UIBioAdEditProfileViewController::hasUnsavedWork() const {
 void UIBioAdEditProfileViewController::onCancel() {
     // Cancel, Back and Escape ask before a typed name goes.
     if (!hasUnsavedWork()) {
+        closed();
         closeModal(*this);
         return;
     }
-    AskBeforeTypedWorkGoes(weak_from_this(), [this] { closeModal(*this); });
+    AskBeforeTypedWorkGoes(weak_from_this(), [this] {
+        closed();
+        closeModal(*this);
+    });
 }
 
 bool UIBioAdEditProfileViewController::keyDown(const ui::KeyPress& key) {

@@ -63,6 +63,9 @@ void UIAddEditCounterViewController::loadView() {
     root->addSubview(m_pPickerTimerView);
     setView(root);
     ensureRows();
+    typingObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, ui::UITextFieldTextDidChangeNotification, [this](const foundation::Notification&) { draft_.changed(form()); },
+        m_pTextFieldEvent.get());
 }
 
 void UIAddEditCounterViewController::ensureRows() {
@@ -89,6 +92,7 @@ void UIAddEditCounterViewController::refreshLayout() {
     m_pDateTimerEngine.reset();
     m_pPickerTimerView->setDate(CurrentDate(), 1);
     m_pPickerTimerView->setDate(CurrentDate(), 0);
+    opened(std::nullopt);
 }
 
 void UIAddEditCounterViewController::setEvent(const foundation::Dictionary& e) {
@@ -124,7 +128,59 @@ void UIAddEditCounterViewController::setEvent(const foundation::Dictionary& e) {
         m_pPickerTimerView->setDate(CurrentDate(), 1);
         m_pPickerTimerView->setDate(CurrentDate(), 0);
     }
+    // After the turns above, which fill the rows.
+    foundation::RunLoop::main().post([this, alive, opening = e.deepCopy()] {
+        if (!alive.expired()) opened(opening);
+    });
 }
+
+// ---------------------------------------------------------------- the draft
+
+namespace {
+
+constexpr const char* kFormName = "name";
+constexpr const char* kFormSound = "sound";
+// The date and the time as the engine holds them, each once chosen.
+constexpr const char* kFormDate = "date";
+constexpr const char* kFormTime = "time";
+
+}  // namespace
+
+foundation::Dictionary UIAddEditCounterViewController::form() const {
+    foundation::Dictionary shown{{kFormName, m_pTextFieldEvent->text()}, {kFormSound, m_pLblSoundName->text()}};
+    if (!m_pLblDate->text().empty()) shown.set(kFormDate, m_pDateTimerEngine.getDate(0));
+    if (!m_pLblTime->text().empty()) shown.set(kFormTime, m_pDateTimerEngine.getDate(1));
+    return shown;
+}
+
+void UIAddEditCounterViewController::showForm(const foundation::Dictionary& kept) {
+    m_pTextFieldEvent->setText(kept.getString(kFormName));
+    m_pLblSoundName->setText(kept.getString(kFormSound));
+    if (const Date* date = kept.get(kFormDate).asDate()) updateInfoDate(*date, 0);
+    if (const Date* time = kept.get(kFormTime).asDate()) updateInfoDate(*time, 1);
+}
+
+void UIAddEditCounterViewController::opened(std::optional<foundation::Dictionary> event) {
+    if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), std::move(event))) {
+        showForm(*kept);
+        // Said over the form once it is in front.
+        tellRestored_ = !isAppeared();
+        if (!tellRestored_) TellDraftRestored();
+    }
+}
+
+void UIAddEditCounterViewController::closed() {
+    draft_.close();
+    tellRestored_ = false;
+}
+
+void UIAddEditCounterViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (tellRestored_) TellDraftRestored();
+    tellRestored_ = false;
+}
+
+void UIAddEditCounterViewController::discardUnsavedWork() { closed(); }
 
 // ---------------------------------------------------------------- rows
 
@@ -231,9 +287,13 @@ void UIAddEditCounterViewController::updateInfoDate(Date d, int mode) {
         m_pLblTime->setText(FormatTime(d, Use24HourClock));
         m_pDateTimerEngine.setElementTime(d, Use24HourClock);
     }
+    draft_.changed(form());
 }
 
-void UIAddEditCounterViewController::didSelectSoundwithName(const std::string& name) { m_pLblSoundName->setText(name); }
+void UIAddEditCounterViewController::didSelectSoundwithName(const std::string& name) {
+    m_pLblSoundName->setText(name);
+    draft_.changed(form());
+}
 
 // ---------------------------------------------------------------- done and cancel
 
@@ -269,6 +329,7 @@ void UIAddEditCounterViewController::onClickDone() {
                                m_pLblSoundName->text() == openedEvent_->getString(kEventSoundKey);
         delegate->onClickDone(unchanged ? *openedEvent_ : event);
     }
+    closed();
     dismiss();
 }
 
@@ -287,6 +348,7 @@ void UIAddEditCounterViewController::onCancel() {
     // Cancel, Back and Escape ask before a typed name goes, as the window's
     // close does.
     auto leave = [this] {
+        closed();
         if (delegate) delegate->closeView();
         dismiss();
     };

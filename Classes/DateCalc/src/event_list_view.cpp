@@ -254,6 +254,9 @@ void UIListEventView::onAddNewEvent() {
 }
 
 void UIListEventView::openEditor(bool editing) {
+    // A form replaced while still open is let go by code, not ended by the
+    // program: what it kept is no draft to offer the next form.
+    if (m_pAddEditCounterViewCtrl) m_pAddEditCounterViewCtrl->discardUnsavedWork();
     m_pAddEditCounterViewCtrl = std::make_shared<UIAddEditCounterViewController>();
     m_pAddEditCounterViewCtrl->delegate = this;
     LanguageManager& texts = LanguageManager::shared();

@@ -1,5 +1,7 @@
 #include "datecalc/timer_editor.h"
 
+#include <algorithm>
+
 #include "datecalc/countdown_timers.h"
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/date_ui.h"
@@ -71,6 +73,9 @@ void UIAddEditCountClockViewController::loadView() {
     for (int c = 0; c < 3; ++c) m_pPickerView->selectRow(0, c, false);
     makeRowControls();
     setView(root);
+    typingObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, ui::UITextFieldTextDidChangeNotification, [this](const foundation::Notification&) { draft_.changed(form()); },
+        m_pTextFieldNameEvent.get());
 }
 
 void UIAddEditCountClockViewController::makeRowControls() {
@@ -102,6 +107,7 @@ void UIAddEditCountClockViewController::refreshView() {
     for (int c = 0; c < 3; ++c) m_pPickerView->selectRow(0, c, true);
     m_iHour = m_iMinute = m_iSeconds = 0;
     m_iIdxSel = -1;
+    opened(std::nullopt);
 }
 
 void UIAddEditCountClockViewController::updateWithInfo(const foundation::Dictionary& timer, int index) {
@@ -117,7 +123,54 @@ void UIAddEditCountClockViewController::updateWithInfo(const foundation::Diction
     const int rows[3] = {m_iHour, m_iMinute, m_iSeconds};
     for (int c = 0; c < 3; ++c) m_pPickerView->selectRow(rows[c], c, true);
     updateLayoutLabelTime();
+    opened(timer);
 }
+
+// ---------------------------------------------------------------- the draft
+
+foundation::Dictionary UIAddEditCountClockViewController::form() const {
+    return {{kTimerNameKey, m_pTextFieldNameEvent->text()},
+            {kTimerHourKey, m_iHour},
+            {kTimerMinuteKey, m_iMinute},
+            {kTimerSecondKey, m_iSeconds},
+            {kTimerSoundKey, m_pLblSoundName->text()}};
+}
+
+void UIAddEditCountClockViewController::showForm(const foundation::Dictionary& kept) {
+    m_pTextFieldNameEvent->setText(kept.getString(kTimerNameKey));
+    m_pLblSoundName->setText(kept.getString(kTimerSoundKey));
+    // Within the wheels' rows, whatever the file holds.
+    const int rows[3] = {static_cast<int>(kept.getInt(kTimerHourKey)), static_cast<int>(kept.getInt(kTimerMinuteKey)),
+                         static_cast<int>(kept.getInt(kTimerSecondKey))};
+    for (int c = 0; c < 3; ++c) m_pPickerView->selectRow(std::clamp(rows[c], 0, kWheelRows[c] - 1), c, false);
+    m_iHour = m_pPickerView->selectedRowInComponent(0);
+    m_iMinute = m_pPickerView->selectedRowInComponent(1);
+    m_iSeconds = m_pPickerView->selectedRowInComponent(2);
+    updateLayoutLabelTime();
+}
+
+void UIAddEditCountClockViewController::opened(std::optional<foundation::Dictionary> timer) {
+    if (timer) timer = timer->deepCopy();
+    if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), std::move(timer))) {
+        showForm(*kept);
+        // Said over the form once it is in front.
+        tellRestored_ = !isAppeared();
+        if (!tellRestored_) TellDraftRestored();
+    }
+}
+
+void UIAddEditCountClockViewController::closed() {
+    draft_.close();
+    tellRestored_ = false;
+}
+
+void UIAddEditCountClockViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (tellRestored_) TellDraftRestored();
+    tellRestored_ = false;
+}
+
+void UIAddEditCountClockViewController::discardUnsavedWork() { closed(); }
 
 void UIAddEditCountClockViewController::updateLayoutLabelTime() { m_pLblTime->setText(FormatHMS(m_iHour, m_iMinute, m_iSeconds)); }
 
@@ -145,6 +198,7 @@ void UIAddEditCountClockViewController::onSave() {
                                       {kTimerSecondKey, m_iSeconds},
                                       {kTimerSoundKey, m_pLblSoundName->text()}};
     if (!delegate) return;
+    closed();
     if (m_bIsEdit) delegate->editEventAtIndex(m_iIdxSel, info);
     else delegate->addEventWithInfo(info);
 }
@@ -156,6 +210,7 @@ bool UIAddEditCountClockViewController::hasUnsavedWork() const {
 void UIAddEditCountClockViewController::onCancel() {
     // Cancel, Back and Escape ask before a typed name goes.
     auto leave = [this] {
+        closed();
         if (delegate) delegate->onClickCancel();
     };
     if (!hasUnsavedWork()) {
@@ -216,7 +271,10 @@ void UIAddEditCountClockViewController::didShowViewController(ui::NavigationCont
     if (&controller == this && m_pSelSoundViewCtrl) m_pSelSoundViewCtrl->stopAudioPlayer();
 }
 
-void UIAddEditCountClockViewController::didSelectSoundwithName(const std::string& name) { m_pLblSoundName->setText(name); }
+void UIAddEditCountClockViewController::didSelectSoundwithName(const std::string& name) {
+    m_pLblSoundName->setText(name);
+    draft_.changed(form());
+}
 
 bool UIAddEditCountClockViewController::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
@@ -248,4 +306,5 @@ void UIAddEditCountClockViewController::didSelectRow(ui::PickerView& picker, int
     m_iMinute = std::max(0, picker.selectedRowInComponent(1));
     m_iSeconds = std::max(0, picker.selectedRowInComponent(2));
     updateLayoutLabelTime();
+    draft_.changed(form());
 }

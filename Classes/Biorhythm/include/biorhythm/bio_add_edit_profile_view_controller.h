@@ -1,13 +1,17 @@
 // The two small modal screens of the biorhythm module: the profile editor
 // (a name and a birthday, handed to its delegate as a new profile or as the
 // chosen one's replacement) and the go-to-date screen (posts the picked date).
+// What the user changes in the editor is kept as a draft until it closes: an
+// editor opened on the same profile (or a new one) after a kill shows it again.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "foundation/notification_center.h"
 #include "foundation/value.h"
+#include "shell/editor_draft.h"
 #include "ui/event.h"
 #include "ui/text_field.h"
 #include "ui/view_controller.h"
@@ -42,6 +46,9 @@ public:
     void onCancel();
     // A name typed since the editor opened: its close would lose it.
     bool hasUnsavedWork() const override;
+    // "Discard" at the window's close: the draft goes with the form.
+    void discardUnsavedWork() override;
+    void viewDidAppear(bool animated) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     // Escape cancels, as the Cancel button does.
     bool keyDown(const ui::KeyPress& key) override;
@@ -55,7 +62,15 @@ public:
 
 private:
     void createDatePicker();
+    // The form as shown: the profile it would make.
+    foundation::Dictionary form();
+    // The form just filled for `profile` (none: a new one): a draft kept for it comes back.
+    void opened(std::optional<foundation::Dictionary> profile);
+    void closed();
 
+    FormDraft draft_{"profileDraft"};
+    bool tellRestored_ = false;
+    foundation::ObserverToken typingObserver_;
     std::shared_ptr<ui::TextField> m_pNameTextField;
     std::shared_ptr<ui::DatePicker> m_pDatePickerView;
     bool modeEdit_ = false;

@@ -1,7 +1,9 @@
 // The form on which the user creates or changes an event: alarm sound,
 // date, time and name, with the module's date-or-time picker and the alarm
 // sound chooser. Done checks the entries and hands a new event dictionary
-// to the delegate (the event list).
+// to the delegate (the event list). What the user changes is kept as a
+// draft until the form closes: a form opened on the same event (or a new
+// one of the same list) after a kill shows it again.
 #pragma once
 
 #include <memory>
@@ -10,6 +12,8 @@
 #include "datecalc/date_timer_engine.h"
 #include "datecalc/picker_date_time.h"
 #include "datecalc/select_sound.h"
+#include "foundation/notification_center.h"
+#include "shell/editor_draft.h"
 #include "ui/label.h"
 #include "ui/navigation_controller.h"
 #include "ui/table_view.h"
@@ -43,6 +47,9 @@ public:
     // The name was typed since the form opened: the window's close asks
     // before it goes.
     bool hasUnsavedWork() const override;
+    // "Discard" at the window's close: the draft goes with the form.
+    void discardUnsavedWork() override;
+    void viewDidAppear(bool animated) override;
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
@@ -70,6 +77,16 @@ private:
     void ensureRows();
     void dismiss();
     void hideKeyboard();
+    // The form as shown: name, sound, and the date and time once chosen.
+    foundation::Dictionary form() const;
+    void showForm(const foundation::Dictionary& form);
+    // Once the rows show what the form opened with: a draft kept for that
+    // event (none: a new one of this list) comes back.
+    void opened(std::optional<foundation::Dictionary> event);
+    void closed();
+    FormDraft draft_{"eventDraft"};
+    bool tellRestored_ = false;
+    foundation::ObserverToken typingObserver_;
     std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblSoundName;
     std::shared_ptr<ui::TextField> m_pTextFieldEvent;
     std::string openedName_;  // the name the form opened with

@@ -1,13 +1,17 @@
 // The form on which a countdown timer is created or changed: its alarm
 // sound, its duration on three wheels (hours, minutes, seconds) and its
 // label. Save hands the timer back to the delegate, which closes the form.
+// What the user changes is kept as a draft until the form closes: a form
+// opened on the same timer (or a new one) after a kill shows it again.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "datecalc/select_sound.h"
+#include "foundation/notification_center.h"
 #include "foundation/value.h"
+#include "shell/editor_draft.h"
 #include "ui/label.h"
 #include "ui/navigation_controller.h"
 #include "ui/picker_view.h"
@@ -46,6 +50,9 @@ public:
     void onCancel();
     // A name typed since the form opened: its close would lose it.
     bool hasUnsavedWork() const override;
+    // "Discard" at the window's close: the draft goes with the form.
+    void discardUnsavedWork() override;
+    void viewDidAppear(bool animated) override;
     void onClickSelectSound();
     void updateLayoutLabelTime();
     void updateLanguage();
@@ -77,6 +84,12 @@ public:
 private:
     void makeRowControls();
     void setTitleText();
+    // The form as shown: the timer's keys (name, duration, sound).
+    foundation::Dictionary form() const;
+    void showForm(const foundation::Dictionary& form);
+    // The form just filled for `timer` (none: a new one): a draft kept for it comes back.
+    void opened(std::optional<foundation::Dictionary> timer);
+    void closed();
 
     std::shared_ptr<ui::TableView> m_pTableView;
     std::shared_ptr<ui::PickerView> m_pPickerView;
@@ -86,4 +99,7 @@ private:
     std::shared_ptr<UISelectSoundViewController> m_pSelSoundViewCtrl;
     int m_iHour = 0, m_iMinute = 0, m_iSeconds = 0;
     int m_iIdxSel = -1;
+    FormDraft draft_{"timerDraft"};
+    bool tellRestored_ = false;
+    foundation::ObserverToken typingObserver_;
 };
