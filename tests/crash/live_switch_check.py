@@ -121,6 +121,9 @@ def masked(dump):
     return out
 
 
+CATEGORY = "kCategory "
+
+
 def german_names():
     """English name -> German name, for each text the two packs give the
     same module and key. A name the packs give several German words keeps
@@ -135,6 +138,11 @@ def german_names():
             continue
         for key, word in texts.items():
             source = english.get(module, {}).get(key, key) if isinstance(english.get(module), dict) else key
+            # A converter category is named by the unit table in English and
+            # by the packs' "kCategory <name>" text in other languages, which
+            # the English pack therefore lacks: its English name is <name>.
+            if source == key and module == "UnitConverter" and key.startswith(CATEGORY):
+                source = key[len(CATEGORY):]
             if isinstance(source, str) and isinstance(word, str):
                 names.setdefault(source, word)
     return names
