@@ -17,6 +17,7 @@
 #include "foundation/file_system.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
+#include "keyboard/zr_keyboard.h"
 #include "modules/module_controllers.h"
 #include "shell/settings_store.h"
 #include "ui/alert_view.h"
@@ -165,6 +166,19 @@ protected:
             return dynamic_cast<ui::Label*>(&v) && v.accessibilityLabel().rfind("n: ", 0) == 0;
         });
         return label ? label->accessibilityLabel() : "(no count)";
+    }
+    // The name written over the pad's separator key (its first), as the
+    // dump shows it: the label over that key that is no part of the pad.
+    std::string separatorNameShown() {
+        ZRKeyboard* pad = page().dataEditor()->keyboard();
+        const ui::View* key = pad ? pad->keyViewAtIndex(0) : nullptr;
+        if (!key) return "(no separator key)";
+        const ui::Rect cell = key->convertRect(key->bounds(), nullptr);
+        ui::View* name = findShownView(host->window(), [&](ui::View& v) {
+            return dynamic_cast<ui::Label*>(&v) && !v.isDescendantOf(pad) &&
+                   cell.contains(v.convertRect(v.bounds(), nullptr).center());
+        });
+        return name ? name->accessibilityLabel() : "(no name on the separator key)";
     }
     // The text area shows `text` and the count label `count`.
     ::testing::AssertionResult editorShows(const std::string& text, const std::string& count) {
@@ -535,4 +549,36 @@ TEST_F(StatisticsDataAppTest, TheCountStaysOnTheFaceOfItsKey) {
         EXPECT_GE(text.minX(), face.minX()) << "the key's face starts at " << face.minX() - 4;
         EXPECT_LE(text.maxX(), face.maxX()) << "the key's face ends at " << face.maxX() + 4;
     });
+}
+
+// Mended: the editor, opened before a switch of language on the settings
+// page and opened again after it, kept the separator key's name in the
+// language it was made in ("Enter" on a German screen, "Neue Zeile" on an
+// English one), where a fresh start in the new language shows the new
+// word. The words are the packs' own for the line separator.
+TEST_F(StatisticsDataAppTest, TheSeparatorKeysNameFollowsALanguageChosenMeanwhile) {
+    struct Switch {
+        const char* before;  // the language row's name before the switch
+        const char* after;
+        const char* wordBefore;
+        const char* wordAfter;
+    };
+    const Switch switches[] = {{"English", "Deutsch", "Enter", "Neue Zeile"}, {"Deutsch", "English", "Neue Zeile", "Enter"}};
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(std::string(s.before) + " -> " + s.after);
+        if (&s != &switches[0]) startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(std::string(s.before) == "Deutsch" ? "German" : "English");
+        start();
+        openEditor();
+        ASSERT_EQ(separatorNameShown(), s.wordBefore);
+        leaveByBack();
+        openMenu();
+        ASSERT_TRUE(tapLabelled(std::string(s.before) == "Deutsch" ? "Einstellungen" : "Settings"));
+        host->advance(0.5);
+        switchLanguageOnSettingsPage(s.before, s.after);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(CurrentModuleId, kModuleStatistics);
+        openEditor();
+        EXPECT_EQ(separatorNameShown(), s.wordAfter);
+    }
 }

@@ -21,7 +21,9 @@ before the switch: its switched start only opens the module's page before
 the switch. The journeys press controls by the
 names the dump gives them, in English; in German the same control is
 pressed by its German name, read from the language packs (the name a pack
-gives the same key in the same module). Whether a journey can be taken
+gives the same key in the same module). A German list sorted by the names
+it shows holds a row elsewhere: the turns of the list before a press of
+it are tried a few more or fewer (TURNS). Whether a journey can be taken
 twice is tried in English.
 
 Masked, because they run on between the two starts and are no words: the
@@ -121,6 +123,9 @@ def masked(dump):
     return out
 
 
+CATEGORY = "kCategory "
+
+
 def german_names():
     """English name -> German name, for each text the two packs give the
     same module and key. A name the packs give several German words keeps
@@ -135,6 +140,11 @@ def german_names():
             continue
         for key, word in texts.items():
             source = english.get(module, {}).get(key, key) if isinstance(english.get(module), dict) else key
+            # A converter category is named by the unit table in English and
+            # by the packs' "kCategory <name>" text in other languages, which
+            # the English pack therefore lacks: its English name is <name>.
+            if source == key and module == "UnitConverter" and key.startswith(CATEGORY):
+                source = key[len(CATEGORY):]
             if isinstance(source, str) and isinstance(word, str):
                 names.setdefault(source, word)
     return names
@@ -148,6 +158,34 @@ def translated(steps, names):
             out.append("press " + names.get(name, name))
         else:
             out.append(step)
+    return out
+
+
+# A list a journey turns over before it presses a row (the converter's
+# categories) is sorted by the names it shows, so a German list holds the
+# row a few turns earlier or later: the German journey tries the turns
+# before such a press this many more, in this order, until a start finds
+# the row (the English journey, untranslated, is taken as it is).
+TURNS = (0, 1, -1, 2, -2, 3, -3)
+
+
+def turned(steps, english, more):
+    """`steps` with the run of drags just before each press of a name that
+    differs from the English journey's made `more` drags longer (shorter
+    when negative, never below none)."""
+    out = []
+    for i, step in enumerate(steps):
+        if more and step.startswith("press ") and step != english[i]:
+            run = len(out)
+            while run > 0 and out[run - 1].split(" ")[0] in ("drag", "wait"):
+                run -= 1
+            while run < len(out) and out[run].startswith("wait "):
+                run += 1  # the wait after the step before the drags stays
+            drags = [x for x in out[run:] if x.startswith("drag ")]
+            if drags and all(d == drags[0] for d in drags):
+                pair = out[run:run + 2] if run + 1 < len(out) and out[run + 1].startswith("wait ") else out[run:run + 1]
+                out[run:] = pair * max(0, len(drags) + more)
+        out.append(step)
     return out
 
 
@@ -190,6 +228,14 @@ def repeatable(program, journey):
     return once is not None and once == twice
 
 
+def distinct(tries):
+    out = []
+    for steps in tries:
+        if steps not in out:
+            out.append(steps)
+    return out
+
+
 def in_words(steps, language, names):
     return translated(steps, names) if language == "German" else steps
 
@@ -201,16 +247,17 @@ def run_journey(program, journey, switch, names, again=True):
     turned), the start before the switch only opens the module's page, and
     leaves it first where the page holds the menu back (a form over it)."""
     how_switched = SWITCHES[switch]
-    before = in_words(journey.steps, how_switched.words_before, names)
-    after = in_words(journey.steps, how_switched.words_after, names)
     leave = [] if "page" in journey.traits else LEAVE
+    fresh, switched = [], []
+    for more in TURNS:
+        before = turned(in_words(journey.steps, how_switched.words_before, names), journey.steps, more)
+        after = turned(in_words(journey.steps, how_switched.words_after, names), journey.steps, more)
+        fresh.append(after)
+        switched += ([before + leave + how_switched.taps + after] if again else []) + [
+            module_page(before) + how_switched.taps + after, module_page(before) + LEAVE + how_switched.taps + after]
     with tempfile.TemporaryDirectory() as folder:
         dumps = {}
-        whole = [before + leave + how_switched.taps + after] if again else []
-        starts = (("fresh", [after], how_switched.after),
-                  ("switched", whole + [module_page(before) + how_switched.taps + after,
-                                        module_page(before) + LEAVE + how_switched.taps + after],
-                   how_switched.before))
+        starts = (("fresh", distinct(fresh), how_switched.after), ("switched", distinct(switched), how_switched.before))
         for how, tries, settings in starts:
             dumps[how] = os.path.join(folder, how + ".txt")
             for lines in tries:

@@ -123,6 +123,18 @@ std::shared_ptr<ui::PopoverController> ConstantListController::popoverController
 
 void ConstantListController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
+    // The keyboard keeps the list: each showing says its words in the
+    // language in force, as a start in it would, should one have been
+    // chosen since (the title and back button of this level and the ones
+    // under it, this level's rows).
+    for (ConstantListController* level = this; level; level = level->parent_) {
+        level->setTitle(level->constMode_ == 0 || level->groupName_.empty()
+                            ? LanguageManager::shared().getText("kConstants", "UILED", "Constants")
+                            : ConstantShownName(level->groupName_));
+        level->navigationItem().setBackBarButtonItem(std::make_shared<ui::BarButtonItem>(
+            LanguageManager::shared().getText("kBack", "Menu", "Back"), ui::BarButtonItemStyle::Bordered));
+    }
+    reloadList();
     fitWholeRows();
 }
 

@@ -488,6 +488,9 @@ void ZRStatisticDataViewController::loadView() {
 
 void ZRStatisticDataViewController::updateLanguage() {
     setTitle(LanguageManager::shared().getText("kStatisticData", "Statistics", "Data Set"));
+    // The separator key's name is the pack's word: a kept editor says it
+    // again in the language chosen meanwhile.
+    if (m_pLblSpace) setSpace(_strSpalce);
 }
 
 void ZRStatisticDataViewController::refreshKeyboard() {
