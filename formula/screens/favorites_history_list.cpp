@@ -105,6 +105,9 @@ void FormulaItemList::viewWillAppear(bool animated) {
 }
 
 void FormulaItemList::ReloadData() {
+    // The title in the words in force: a list kept from before a change of
+    // language reads as a fresh one.
+    if (titleLabel_) titleLabel_->setText(listTitle());
     if (_tableView) _tableView->reloadData();
     showEmptyListHint();
 }

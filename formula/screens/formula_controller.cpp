@@ -375,6 +375,9 @@ void ZRFormulaController::updateLanguage() {
         if (tabs[i]) tabs[i]->setTitle(tabTitle(i), ui::kControlStateNormal);
     if (const std::string shown = detailImageName_; !shown.empty()) setDetailImage(shown.c_str());
     if (_formulaCtrl) _formulaCtrl->updateLanguage();
+    for (FormulaItemList* list : {static_cast<FormulaItemList*>(_favoritesViewCtrl.get()),
+                                  static_cast<FormulaItemList*>(_historyViewCtrler.get())})
+        if (list && list->isViewLoaded()) list->ReloadData();
 }
 
 void ZRFormulaController::setDetailImage(const char* name) {

@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "modules/module_controllers.h"
 #include "screens/formula_controller.h"
+#include "screens/formula_view_controller.h"
 #include "shell/module_catalogue.h"
 
 namespace {

@@ -48,6 +48,10 @@ const std::vector<KeptScreen>& keptScreens() {
         {"constants' groups", kModuleScientific, {"const"}, {"const"},
          {"Constants", "Physical Constants", "Mathematical Constants", "Area Formula", "Volume Formula"},
          {"Konstanten", "Naturkonstanten", "Math. Konstanten", "Flächenformeln", "Volumenformeln"}},
+        // Mended: the formulas' favourites and history lists kept their
+        // titles in the language they were first opened in.
+        {"formula favourites", kModuleFormula, {"Fav"}, {"Fav."}, {"Favorites"}, {"Favoriten"}},
+        {"formula history", kModuleFormula, {"His"}, {"Verl."}, {"History"}, {"Verlauf"}},
     };
     return screens;
 }
