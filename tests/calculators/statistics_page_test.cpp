@@ -96,7 +96,9 @@ TEST_F(StatisticsPageTest, TypedValuesFeedTheStatisticsAndSurviveANewPage) {
     auto again = makePage();
     EXPECT_NEAR(evaluate(*again, KeyStatAvg), mean, 1e-9);
     ZRStatisticDataViewController& reopened = openEditor(*again);
-    EXPECT_EQ(reopened.statisticLed()->textView()->text(), "4\n4.25\n-1\n");
+    // As typed: the last value had no separator after it, and the next key
+    // goes on with it.
+    EXPECT_EQ(reopened.statisticLed()->textView()->text(), "4\n4.25\n-1");
     EXPECT_EQ(reopened.countText(), "n: 3");
 }
 
@@ -257,7 +259,7 @@ TEST_F(StatisticsPageTest, LeavingWithTheEditorOpenKeepsTheValues) {
     page.reset();
     auto again = makePage();
     EXPECT_EQ(evaluate(*again, KeyStatSum), 6) << lastResult;
-    EXPECT_EQ(openEditor(*again).statisticLed()->textView()->text(), "1 2 3 ");
+    EXPECT_EQ(openEditor(*again).statisticLed()->textView()->text(), "1 2 3");  // as typed
     EXPECT_EQ(again->dataEditor()->separatorLabelText(), "Space");
 }
 
