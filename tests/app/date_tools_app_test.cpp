@@ -389,25 +389,39 @@ TEST_F(DateToolsAppTest, TheWorldClocksGoOnWithTheClockAfterASwitchOfLanguage) {
         }
         EXPECT_EQ(checked, 2) << when << "\n" << dumpText();
     };
-    const auto runToHalfASecond = [&](double atLeast) {
-        const double target = std::floor(host->clock()->wallTime() + atLeast) + 0.5;
+    // Each clock is read just after a second turns and just before the next,
+    // and the page is rebuilt at several points within a second: a clock
+    // ticking at the moment it was built, not as the seconds turn, reads a
+    // second behind at one of the two.
+    const auto runToPhase = [&](double atLeast, double phase) {
+        const double target = std::floor(host->clock()->wallTime() + atLeast) + phase;
         run(target - host->clock()->wallTime());
+    };
+    const auto readThroughASecond = [&](double atLeast, const std::string& when) {
+        runToPhase(atLeast, 0.02);
+        clocksRead((when + ", early in a second").c_str());
+        runToPhase(0, 0.98);
+        clocksRead((when + ", late in a second").c_str());
     };
     launch();
     showDatePage();
     ASSERT_TRUE(tapLabelled("Clocks"));
-    runToHalfASecond(1);
-    clocksRead("built in English");
+    readThroughASecond(1, "built in English");
 
-    openMenu();
-    ASSERT_TRUE(tapLabelled("Settings"));
-    host->advance(0.5);
-    switchLanguageOnSettingsPage("English", "Deutsch");
-    if (HasFatalFailure()) return;
-    runToHalfASecond(1);
-    clocksRead("just after the switch");
-    runToHalfASecond(75);
-    clocksRead("75 seconds after the switch");
+    const std::vector<std::pair<std::string, std::string>> switches{
+        {"English", "Deutsch"}, {"Deutsch", "English"}, {"English", "Deutsch"}};
+    double switchPhase = 0.15;
+    for (const auto& [from, to] : switches) {
+        openMenu();
+        ASSERT_TRUE(tapLabelled(from == "English" ? "Settings" : "Einstellungen")) << dumpText();
+        runToPhase(1, switchPhase);
+        switchLanguageOnSettingsPage(from, to);
+        if (HasFatalFailure()) return;
+        const std::string when = "switched to " + to + " at " + std::to_string(switchPhase).substr(0, 4);
+        readThroughASecond(1, when + ", just after");
+        readThroughASecond(75, when + ", 75 seconds after");
+        switchPhase += 0.3;
+    }
 }
 
 // Mended: German pages kept the decimal point where the Europa format
