@@ -74,6 +74,12 @@ protected:
         return foundation::readFileBytes(file).value_or(std::vector<std::uint8_t>());
     }
     void writeEvents(int mode, const Array& events) { ASSERT_TRUE(foundation::writePropertyList(EventFilePath(mode), events)); }
+    // Runs the clock to `phase` into the wall clock's second that begins at
+    // least `atLeast` seconds from now.
+    void runToPhase(double atLeast, double phase) {
+        const double target = std::floor(host->clock()->wallTime() + atLeast) + phase;
+        run(target - host->clock()->wallTime());
+    }
     static Dictionary event(const std::string& name, double at) {
         return Dictionary{{kEventNameKey, name}, {kEventTimeKey, Date{at}}, {kEventSoundKey, "alarm-01.aiff"}, {kEventBackgroundKey, 0}};
     }
@@ -393,10 +399,6 @@ TEST_F(DateToolsAppTest, TheWorldClocksGoOnWithTheClockAfterASwitchOfLanguage) {
     // and the page is rebuilt at several points within a second: a clock
     // ticking at the moment it was built, not as the seconds turn, reads a
     // second behind at one of the two.
-    const auto runToPhase = [&](double atLeast, double phase) {
-        const double target = std::floor(host->clock()->wallTime() + atLeast) + phase;
-        run(target - host->clock()->wallTime());
-    };
     const auto readThroughASecond = [&](double atLeast, const std::string& when) {
         runToPhase(atLeast, 0.02);
         clocksRead((when + ", early in a second").c_str());
@@ -421,6 +423,58 @@ TEST_F(DateToolsAppTest, TheWorldClocksGoOnWithTheClockAfterASwitchOfLanguage) {
         readThroughASecond(1, when + ", just after");
         readThroughASecond(75, when + ", 75 seconds after");
         switchPhase += 0.3;
+    }
+}
+
+// Mended with the world clocks: the counter and the rows of its list counted
+// from the moment they started, so one started at 10.6 s showed second 10's
+// count for most of second 11. Each is read just after a second turns and
+// just before the next, started at three points of a second. By hand, an
+// event at a whole second E counted down from a wall time t shows the whole
+// seconds left, floor(E - t): E - floor(t) - 1 all through a second. The
+// list's row breaks that into days, hours, minutes and seconds (UTC: no
+// change of the clocks between).
+TEST_F(DateToolsAppTest, TheCounterAndItsListCountWithTheClocksSeconds) {
+    foundation::ScopedSystemTimeZone inUtc{foundation::TimeZone::gmt()};
+    const double start = foundation::VirtualClock::kDefaultWallStart;
+    const long long eventAt = static_cast<long long>(start) + ((10 * 24 + 3) * 60 + 25) * 60 + 40;
+    writeEvents(kCounterModeDown, Array{event("Launch", static_cast<double>(eventAt))});
+    const auto left = [&] { return eventAt - static_cast<long long>(std::floor(host->clock()->wallTime())) - 1; };
+    const auto breakdown = [](long long s) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%lld%02lld%02lld%02lld", s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
+        return std::string(text);
+    };
+    launch();
+    showDatePage();
+    for (const double phase : {0.15, 0.45, 0.75}) {
+        const std::string at = " (started at " + std::to_string(phase).substr(0, 4) + ")";
+        runToPhase(1, phase);
+        UIListEventView& list = showList();
+        const auto rowRead = [&](const std::string& when) {
+            ui::View* row = findShownView(list, [](ui::View& v) {
+                auto* label = dynamic_cast<ui::Label*>(&v);
+                return label && label->text().find(" days, ") != std::string::npos;
+            });
+            ASSERT_NE(row, nullptr) << when << "\n" << dumpText();
+            EXPECT_EQ(digitsOf(static_cast<ui::Label*>(row)->text()), breakdown(left()))
+                << when << ": " << static_cast<ui::Label*>(row)->text();
+        };
+        for (int second = 0; second < 3; ++second) {
+            runToPhase(1, 0.02);
+            rowRead("the list, early in a second" + at);
+            runToPhase(0, 0.98);
+            rowRead("the list, late in a second" + at);
+        }
+        runToPhase(1, phase);
+        tapTableRow(list.tableView(), 0);
+        CounterEngineView& down = *counters().counter(kCounterModeDown);
+        for (int second = 0; second < 3; ++second) {
+            runToPhase(1, 0.02);
+            EXPECT_EQ(digitsOf(down.secondLabel().text()), std::to_string(left())) << "the counter, early in a second" << at;
+            runToPhase(0, 0.98);
+            EXPECT_EQ(digitsOf(down.secondLabel().text()), std::to_string(left())) << "the counter, late in a second" << at;
+        }
     }
 }
 

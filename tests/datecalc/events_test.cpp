@@ -50,11 +50,13 @@ TEST_F(CounterTest, ACountDownShowsItsTotalsAndTicksOncePerSecond) {
     EXPECT_EQ(down().detailLabel().text(), "1 day, 02 hours, 03 mins, 04 secs");
     EXPECT_EQ(down().timeLabel().text(), "02:03:04 PM");
     EXPECT_EQ(down().currentTimeLabel().text(), "Fri, 05/10/2024, 12:00:00 PM");
-    host->advance(10);
-    EXPECT_EQ(down().secondLabel().text(), "93,774");
-    EXPECT_EQ(down().detailLabel().text(), "1 day, 02 hours, 02 mins, 54 secs");
+    // Read inside a second, not on its first instant: 10.5 s on, the whole
+    // seconds left are floor(93,784 - 10.5) = 93,773.
+    host->advance(10.5);
+    EXPECT_EQ(down().secondLabel().text(), "93,773");
+    EXPECT_EQ(down().detailLabel().text(), "1 day, 02 hours, 02 mins, 53 secs");
 
-    for (auto [mode, text] : {std::pair{0, "93.774"}, {2, "93 774"}}) {
+    for (auto [mode, text] : {std::pair{0, "93.773"}, {2, "93 773"}}) {
         SettingsDictionary->set(kSetting_OutputMode, mode);
         foundation::NotificationCenter::defaultCenter().post(kNotifyUpdateLEDSettingChanged);
         EXPECT_EQ(down().secondLabel().text(), text);
@@ -123,8 +125,8 @@ TEST_F(CounterTest, AnotherEventsAlarmLeavesTheShownEventCounting) {
     start();
     page().handleReceivedNotification(Dictionary{{kEventSoundKey, "alarm-01.aiff"}, {kEventTimeKey, Later(2 * kSpan)}});
     EXPECT_TRUE(down().isPanelShown());
-    run(1);
-    EXPECT_EQ(down().secondLabel().text(), "93,783");
+    run(1.5);  // floor(93,784 - 1.5)
+    EXPECT_EQ(down().secondLabel().text(), "93,782");
 }
 
 // New events start without a sound: passing, such an event says so and

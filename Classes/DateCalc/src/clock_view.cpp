@@ -195,16 +195,8 @@ void Clock::updateLanguage() {
 
 void Clock::startClockUpdates() {
     stopClockUpdates();
-    // Tick as the wall clock's seconds turn, whenever the clock was built: a
-    // clock started at 10.6 s and ticking at 11.6 s would show 10 for most of
-    // second 11. The seconds are counted from the one that last turned.
-    foundation::Clock& clock = foundation::currentClock();
-    const double wall = CurrentDate().secondsSince1970;  // read as the face reads it
-    const double intoSecond = wall - std::floor(wall);
-    lastTick_ = clock.now() - intoSecond;
-    auto& loop = foundation::RunLoop::main();
-    timer_ = loop.addRepeatingTimer(1.0, [this] { updateTime(); });
-    loop.rescheduleTimer(timer_, 1.0 - intoSecond);
+    // The seconds are counted from the one that last turned.
+    timer_ = StartWallSecondTimer([this] { updateTime(); }, &lastTick_);
 }
 
 void Clock::stopClockUpdates() {

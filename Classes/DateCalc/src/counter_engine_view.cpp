@@ -158,9 +158,10 @@ void CounterEngineView::storeCurrentIndex(const foundation::Value& value) {
     KeepDateCalcSetting(CurrentIndexKey(m_iModeCount), value);
 }
 
-void CounterEngineView::startTimer(double interval) {
+void CounterEngineView::startTimer() {
     stopTimer();
-    m_pTimerUpdate = foundation::RunLoop::main().addRepeatingTimer(interval, [this] { updateInfoTimer(); });
+    // The counter counts with the system clock's seconds, whenever it started.
+    m_pTimerUpdate = StartWallSecondTimer([this] { updateInfoTimer(); });
 }
 
 void CounterEngineView::stopTimer() {
@@ -282,7 +283,7 @@ void CounterEngineView::activeForm(bool active) {
     m_pLblError->setHidden(true);
     m_pLblError->setText("");
     updateInfoTimer();
-    startTimer(1.0);
+    startTimer();
 }
 
 void CounterEngineView::updateInfoTimer() {
@@ -350,9 +351,7 @@ void CounterEngineView::modeTableSelectionChangedAtIndex(int index) {
     refreshLabel();
     m_pViewBgr->setHidden(false);
     updateInfoTimer();
-    // A finer period than the second: the ticking still follows the clock's
-    // second, but starts within a tenth of one.
-    startTimer(0.1);
+    startTimer();
 }
 
 void CounterEngineView::updateInfoDateTime(Date date) {
@@ -381,7 +380,7 @@ void CounterEngineView::updateInfoDateTime(Date date) {
     m_pViewBgr->setHidden(false);
     m_pLblError->setHidden(true);
     m_pLblError->setText("");
-    startTimer(1.0);
+    startTimer();
 }
 
 void CounterEngineView::didMoveCurEvent(int index) {

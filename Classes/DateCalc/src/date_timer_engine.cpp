@@ -204,6 +204,21 @@ Date CurrentDate() {
     return Date{std::round(foundation::currentClock().wallTime() * 1000) / 1000};
 }
 
+foundation::TimerId StartWallSecondTimer(std::function<void()> tick, double* secondBegan) {
+    // Started at 10.6 s and firing at 11.6 s, a face would show 10 for most
+    // of second 11. Each fire falls a millisecond past the turn, so the clock
+    // read at the fire lies inside the new second: a count-down's whole
+    // seconds left drop as the second begins, not a second late.
+    constexpr double kPastTheTurn = 0.001;
+    const double wall = CurrentDate().secondsSince1970;
+    const double intoSecond = wall - std::floor(wall);
+    if (secondBegan) *secondBegan = foundation::currentClock().now() - intoSecond;
+    auto& loop = foundation::RunLoop::main();
+    const foundation::TimerId timer = loop.addRepeatingTimer(1.0, std::move(tick));
+    loop.rescheduleTimer(timer, 1.0 - intoSecond + kPastTheTurn);
+    return timer;
+}
+
 int GetYearOfDate(Date date) { return ToInt(Format("yyyy", date)); }
 
 int CompareDates(Date a, Date b) { return a < b ? -1 : (b < a ? 1 : 0); }

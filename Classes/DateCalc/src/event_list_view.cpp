@@ -139,7 +139,8 @@ void UIListEventView::draw(gfx::Context& ctx, const ui::Rect&) {
 
 void UIListEventView::startTimer() {
     stopTimer();
-    m_pTimer = foundation::RunLoop::main().addRepeatingTimer(1.0, [this] { onRepeatTimer(); });
+    // The counters count down with the system clock's seconds.
+    m_pTimer = StartWallSecondTimer([this] { onRepeatTimer(); });
 }
 
 void UIListEventView::stopTimer() {

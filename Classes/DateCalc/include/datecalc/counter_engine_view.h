@@ -84,7 +84,7 @@ private:
     void relabelAll();
     void updateTitleDate(foundation::Date date);
     void updateTitleTimer(foundation::Date date);
-    void startTimer(double interval);
+    void startTimer();
     void stopTimer();
     void showMessage(const std::string& text);
     // Shows the message of `text` and keeps which it is, so that a change of

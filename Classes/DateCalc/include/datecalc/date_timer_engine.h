@@ -17,11 +17,13 @@
 // seconds) and reads "now" from foundation::currentClock(). Main thread only.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/run_loop.h"
 #include "foundation/time_zone.h"
 #include "foundation/value.h"
 
@@ -93,6 +95,11 @@ public:
 // ---- helpers -----------------------------------------------------------------
 
 foundation::Date CurrentDate();
+// A repeating one-second timer on the main loop whose fires fall as the wall
+// clock's seconds turn (read as CurrentDate reads them), so a face showing
+// the time changes with the system clock whenever it was built. When given,
+// `secondBegan` gets the monotonic time at which the current second began.
+foundation::TimerId StartWallSecondTimer(std::function<void()> tick, double* secondBegan = nullptr);
 int GetYearOfDate(foundation::Date date);
 int CompareDates(foundation::Date a, foundation::Date b);
 std::string GetShortWeekdayName(foundation::Date date);
