@@ -66,9 +66,19 @@ void FormDraft::changed(const foundation::Dictionary& form) {
     }
 }
 
+void FormDraft::sayRestored(bool formInFront) {
+    sayWhenInFront_ = !formInFront;
+    if (formInFront) TellDraftRestored();
+}
+
+void FormDraft::inFront() {
+    if (sayWhenInFront_) TellDraftRestored();
+    sayWhenInFront_ = false;
+}
+
 void FormDraft::close() {
     if (open_ && kept_) draft_.drop();
-    open_ = kept_ = false;
+    open_ = kept_ = sayWhenInFront_ = false;
 }
 
 void TellDraftRestored() {

@@ -7,8 +7,9 @@ left with Done, nothing changed, keeps that instant in the file.
 
 What is right comes from Python's zoneinfo (tests/app/countdown_check.py's
 breakdown: whole calendar days on the wall clock, the rest as elapsed
-time), at the virtual clock's reading when the screen is dumped (it starts
-at 2020-01-01 00:00 UTC and moves on with the script's waits).
+time), in the second the page's current time shows when the screen is
+dumped (the virtual clock starts at 2020-01-01 00:00 UTC and moves on with
+the script's waits and taps).
 
 usage: repeated_hour_process_check.py PATH/TO/zorvex
 """
@@ -19,6 +20,7 @@ import re
 import subprocess
 import sys
 import tempfile
+from zoneinfo import ZoneInfo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -39,6 +41,19 @@ NAME = "Fall back"
 TO_COUNTER = ["wait 1.3", "press \u2630", "wait 1.3", "press Date & Time", "wait 1.3", "layout"]
 WAITED = 3.9
 SPAN = re.compile(r'"(\d+ days?, \d\d hours?, \d\d mins?, \d\d secs?)"$')
+
+
+CURRENT_TIME = re.compile(r'"\w+, (\d\d/\d\d/\d{4}, \d\d:\d\d:\d\d [AP]M)"$')
+
+
+def shown_second(dump, zone):
+    """The instant of the second the page's current time shows (the US
+    format a fresh home starts with), or None."""
+    for line in shown_lines(dump):
+        if m := CURRENT_TIME.search(line):
+            local = datetime.datetime.strptime(m.group(1), "%m/%d/%Y, %I:%M:%S %p")
+            return local.replace(tzinfo=ZoneInfo(zone)).timestamp()
+    return None
 
 
 def events_file(home):
@@ -66,7 +81,14 @@ def check(program, zone, event, folder):
         problems.append("the event's row did not open its editor")
     shown = [m.group(1) for line in shown_lines(open(counter, encoding="utf-8").read())
              if (m := SPAN.search(line))]
-    right = countdown_check.words(*countdown_check.breakdown(zone, START + WAITED, event))
+    # The steps' taps take a little of the clock too: the second the dump
+    # was taken in is the one the page's current time shows, read in the
+    # zone, and no earlier than the waits added up. The span in whole
+    # seconds is the same all through that second.
+    second = shown_second(open(counter, encoding="utf-8").read(), zone)
+    if second is None or not START + WAITED - 1 < second <= START + WAITED + 1:
+        return problems + [f"the page's current time reads {second}, not about {START + WAITED}"]
+    right = countdown_check.words(*countdown_check.breakdown(zone, second + 0.5, event))
     if right not in shown:
         problems.append(f"the counter shows {shown}, right {right!r}")
     with open(events_file(home), "rb") as f:

@@ -14,6 +14,7 @@
 #include "graphics/hyphenation.h"
 #include "host/script_runner.h"
 #include "services/web_view.h"
+#include "shown_views.h"
 #include "ui/accessibility_name.h"
 #include "ui/bubble_view.h"
 #include "ui/button.h"
@@ -63,29 +64,6 @@ ui::Rect intersection(const ui::Rect& a, const ui::Rect& b) {
 }
 
 bool empty(const ui::Rect& r) { return r.width() <= 0.5 || r.height() <= 0.5; }
-
-// Does the view's picture, stretched over it, hide all of `area` (window
-// points) under pixels with no see-through (a panel's backdrop, whose
-// rounded corners may be clear)?
-bool pictureHides(const ui::View& view, const ui::Rect& area) {
-    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
-    if (!image || image->image().isNull() || image->contentMode() != ui::ContentMode::ScaleToFill) return false;
-    const gfx::Image& picture = image->image();
-    const int w = picture.pixelWidth(), h = picture.pixelHeight();
-    const ui::Rect b = view.bounds();
-    if (w <= 0 || h <= 0 || b.width() <= 0 || b.height() <= 0) return false;
-    const ui::Rect local = view.convertRectFrom(area, nullptr);
-    constexpr int kSamples = 12;
-    for (int i = 0; i <= kSamples; ++i)
-        for (int j = 0; j <= kSamples; ++j) {
-            const double x = (local.minX() + local.width() * i / kSamples - b.minX()) / b.width();
-            const double y = (local.minY() + local.height() * j / kSamples - b.minY()) / b.height();
-            if (x < 0 || y < 0 || x > 1 || y > 1) return false;
-            const int px = std::min(w - 1, static_cast<int>(x * w)), py = std::min(h - 1, static_cast<int>(y * h));
-            if ((picture.pixel(px, py) >> 24) < 0xFF) return false;
-        }
-    return true;
-}
 
 void collect(const ui::View& view, const ui::Rect& clip, const ui::ScrollView* scroller, bool rolls, double alpha,
              size_t layer, std::vector<Entry>& out) {
@@ -605,7 +583,7 @@ std::vector<Finding> CheckScreen(const ui::View& root, const gfx::Image& frame, 
                 const ui::Rect over = intersection(entries[j].visible, area);
                 if (over.width() > kSlack * 2 && over.height() > kSlack * 2) floatingOver = describe(*entries[j].view);
             }
-            if (entries[j].picture && pictureHides(*entries[j].view, area)) {
+            if (entries[j].picture && PictureHides(*entries[j].view, area)) {
                 covered = true;
                 continue;
             }

@@ -17,27 +17,6 @@ bool coversArea(const ui::Rect& outer, const ui::Rect& inner) {
            inner.maxX() <= outer.maxX() + kEdgeSlack && inner.maxY() <= outer.maxY() + kEdgeSlack;
 }
 
-// Does a picture stretched over its view hide `area` (window points) under
-// pixels with no see-through (a panel's backdrop drawn as a picture)?
-bool hidesUnderPicture(const ui::View& view, const ui::Rect& area) {
-    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
-    if (!image || image->image().isNull() || image->contentMode() != ui::ContentMode::ScaleToFill) return false;
-    const gfx::Image& picture = image->image();
-    const int w = picture.pixelWidth(), h = picture.pixelHeight();
-    const ui::Rect b = view.bounds();
-    if (w <= 0 || h <= 0 || b.width() <= 0 || b.height() <= 0) return false;
-    const ui::Rect local = view.convertRectFrom(area, nullptr);
-    constexpr int kSamples = 8;
-    for (int i = 0; i <= kSamples; ++i)
-        for (int j = 0; j <= kSamples; ++j) {
-            const double x = (local.minX() + local.width() * i / kSamples - b.minX()) / b.width();
-            const double y = (local.minY() + local.height() * j / kSamples - b.minY()) / b.height();
-            if (x < 0 || y < 0 || x > 1 || y > 1) return false;
-            const int px = std::min(w - 1, static_cast<int>(x * w)), py = std::min(h - 1, static_cast<int>(y * h));
-            if ((picture.pixel(px, py) >> 24) < 0xFF) return false;
-        }
-    return true;
-}
 
 void collectEntries(const ui::View& view, const ui::Rect& clip, double alpha, std::vector<ShownEntry>& out) {
     if (view.isHidden() || view.alpha() * alpha < 0.05) return;
@@ -78,7 +57,7 @@ bool HiddenBehind(const std::vector<ShownEntry>& shown, size_t i, const ui::Rect
         if (!HasRoom(e.visible)) continue;
         const auto tint = e.view->backgroundColor();
         const bool opaque = tint && tint->a > 0.99 && e.alpha > 0.99;
-        if (coversArea(e.visible, area) && (opaque || (e.alpha > 0.99 && hidesUnderPicture(*e.view, area)))) return true;
+        if (coversArea(e.visible, area) && (opaque || (e.alpha > 0.99 && PictureHides(*e.view, area)))) return true;
         if (tint && tint->a * e.alpha > 0.2 && coversArea(e.visible, window)) return true;
         // A layer of the window's own laid over all of it that takes the
         // touches (an action sheet's or a pop-over's holder, clear or
@@ -88,6 +67,27 @@ bool HiddenBehind(const std::vector<ShownEntry>& shown, size_t i, const ui::Rect
             return true;
     }
     return false;
+}
+
+// Sampled on a 13 by 13 grid: a backdrop's rounded corners may be clear.
+bool PictureHides(const ui::View& view, const ui::Rect& area) {
+    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
+    if (!image || image->image().isNull() || image->contentMode() != ui::ContentMode::ScaleToFill) return false;
+    const gfx::Image& picture = image->image();
+    const int w = picture.pixelWidth(), h = picture.pixelHeight();
+    const ui::Rect b = view.bounds();
+    if (w <= 0 || h <= 0 || b.width() <= 0 || b.height() <= 0) return false;
+    const ui::Rect local = view.convertRectFrom(area, nullptr);
+    constexpr int kSamples = 12;
+    for (int i = 0; i <= kSamples; ++i)
+        for (int j = 0; j <= kSamples; ++j) {
+            const double x = (local.minX() + local.width() * i / kSamples - b.minX()) / b.width();
+            const double y = (local.minY() + local.height() * j / kSamples - b.minY()) / b.height();
+            if (x < 0 || y < 0 || x > 1 || y > 1) return false;
+            const int px = std::min(w - 1, static_cast<int>(x * w)), py = std::min(h - 1, static_cast<int>(y * h));
+            if ((picture.pixel(px, py) >> 24) < 0xFF) return false;
+        }
+    return true;
 }
 
 }  // namespace tour

@@ -32,6 +32,11 @@ std::vector<ShownEntry> ShownViews(const ui::View& root);
 // presented over it)?
 bool HiddenBehind(const std::vector<ShownEntry>& shown, size_t i, const ui::Rect& area);
 
+// Does the view's picture, stretched over it, hide all of `area` (window
+// points) under pixels with no see-through (a panel's backdrop drawn as a
+// picture)?
+bool PictureHides(const ui::View& view, const ui::Rect& area);
+
 // Does the rectangle have room in it (more than half a point each way)?
 bool HasRoom(const ui::Rect& r);
 

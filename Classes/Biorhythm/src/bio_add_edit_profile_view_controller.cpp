@@ -130,8 +130,7 @@ void UIBioAdEditProfileViewController::viewWillAppear(bool) { useBlackBar(*this)
 
 void UIBioAdEditProfileViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (tellRestored_) TellDraftRestored();
-    tellRestored_ = false;
+    draft_.inFront();
 }
 
 ui::TextField* UIBioAdEditProfileViewController::nameField() {
@@ -171,15 +170,10 @@ void UIBioAdEditProfileViewController::opened(std::optional<foundation::Dictiona
     if (!kept) return;
     nameField()->setText(kept->getString(kProfileName));
     if (const foundation::Date* birthday = kept->get(kProfileBirthday).asDate()) datePicker()->setDate(*birthday);
-    // Said over the editor once it is in front.
-    tellRestored_ = !isAppeared();
-    if (!tellRestored_) TellDraftRestored();
+    draft_.sayRestored(isAppeared());
 }
 
-void UIBioAdEditProfileViewController::closed() {
-    draft_.close();
-    tellRestored_ = false;
-}
+void UIBioAdEditProfileViewController::closed() { draft_.close(); }
 
 void UIBioAdEditProfileViewController::discardUnsavedWork() { closed(); }
 

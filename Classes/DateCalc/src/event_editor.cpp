@@ -163,21 +163,15 @@ void UIAddEditCounterViewController::showForm(const foundation::Dictionary& kept
 void UIAddEditCounterViewController::opened(std::optional<foundation::Dictionary> event) {
     if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), std::move(event))) {
         showForm(*kept);
-        // Said over the form once it is in front.
-        tellRestored_ = !isAppeared();
-        if (!tellRestored_) TellDraftRestored();
+        draft_.sayRestored(isAppeared());
     }
 }
 
-void UIAddEditCounterViewController::closed() {
-    draft_.close();
-    tellRestored_ = false;
-}
+void UIAddEditCounterViewController::closed() { draft_.close(); }
 
 void UIAddEditCounterViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (tellRestored_) TellDraftRestored();
-    tellRestored_ = false;
+    draft_.inFront();
 }
 
 void UIAddEditCounterViewController::discardUnsavedWork() { closed(); }

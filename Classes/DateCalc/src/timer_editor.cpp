@@ -153,21 +153,15 @@ void UIAddEditCountClockViewController::opened(std::optional<foundation::Diction
     if (timer) timer = timer->deepCopy();
     if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), std::move(timer))) {
         showForm(*kept);
-        // Said over the form once it is in front.
-        tellRestored_ = !isAppeared();
-        if (!tellRestored_) TellDraftRestored();
+        draft_.sayRestored(isAppeared());
     }
 }
 
-void UIAddEditCountClockViewController::closed() {
-    draft_.close();
-    tellRestored_ = false;
-}
+void UIAddEditCountClockViewController::closed() { draft_.close(); }
 
 void UIAddEditCountClockViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (tellRestored_) TellDraftRestored();
-    tellRestored_ = false;
+    draft_.inFront();
 }
 
 void UIAddEditCountClockViewController::discardUnsavedWork() { closed(); }

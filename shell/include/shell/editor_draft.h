@@ -6,7 +6,8 @@
 // shows it and says so. One editor kind, one file: "<AppData>/<name>.plist".
 //
 //   FormDraft draft_{"timerDraft"};
-//   if (auto kept = draft_.open(form(), item)) { show(*kept); TellDraftRestored(); }
+//   if (auto kept = draft_.open(form(), item)) { show(*kept); draft_.sayRestored(isAppeared()); }
+//   draft_.inFront();           // in viewDidAppear
 //   draft_.changed(form());     // at each change the user makes
 //   draft_.close();             // saved, or left with the changes discarded
 #pragma once
@@ -45,6 +46,10 @@ public:
     std::optional<foundation::Dictionary> open(const foundation::Dictionary& opened,
                                                std::optional<foundation::Dictionary> item = std::nullopt);
     void changed(const foundation::Dictionary& form);
+    // The form shows a kept draft: "Draft Restored" is said over it at once
+    // when it is in front, else when it comes in front (inFront()).
+    void sayRestored(bool formInFront);
+    void inFront();
     // Saved, or left with its changes discarded: nothing is offered again.
     void close();
     const EditorDraft& file() const { return draft_; }
@@ -55,6 +60,7 @@ private:
     std::optional<foundation::Dictionary> item_;
     bool open_ = false;
     bool kept_ = false;  // the file holds this form
+    bool sayWhenInFront_ = false;
 };
 
 // The alert over a form that a kept draft filled: what the user sees was

@@ -69,7 +69,6 @@ private:
     void closed();
 
     FormDraft draft_{"profileDraft"};
-    bool tellRestored_ = false;
     foundation::ObserverToken typingObserver_;
     std::shared_ptr<ui::TextField> m_pNameTextField;
     std::shared_ptr<ui::DatePicker> m_pDatePickerView;

@@ -85,7 +85,6 @@ private:
     void opened(std::optional<foundation::Dictionary> event);
     void closed();
     FormDraft draft_{"eventDraft"};
-    bool tellRestored_ = false;
     foundation::ObserverToken typingObserver_;
     std::shared_ptr<ui::Label> m_pLblDate, m_pLblTime, m_pLblSoundName;
     std::shared_ptr<ui::TextField> m_pTextFieldEvent;

@@ -100,6 +100,5 @@ private:
     int m_iHour = 0, m_iMinute = 0, m_iSeconds = 0;
     int m_iIdxSel = -1;
     FormDraft draft_{"timerDraft"};
-    bool tellRestored_ = false;
     foundation::ObserverToken typingObserver_;
 };
