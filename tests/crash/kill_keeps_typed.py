@@ -269,7 +269,11 @@ def after_kill(program, case, delay, folder):
     verdict = None
     for n, way in enumerate(ways):
         tag = f"again{n}"
-        problem = run(program, home, folder, tag, way + stage_lines(case, folder, tag))
+        # The form the journey opens is dumped as it opens too: a tap of the
+        # journey's later steps beside the notice may put it away before the
+        # stage's dump.
+        steps = with_notice_probe(way, notice_probe(folder, tag)) if way is journey.steps else way
+        problem = run(program, home, folder, tag, steps + stage_lines(case, folder, tag))
         found = judge(case, folder, tag)
         if found is None:
             return "ok", None, busy
@@ -292,26 +296,50 @@ def after_kill(program, case, delay, folder):
     return verdict[0], verdict[1], busy
 
 
+def notice_probe(folder, tag):
+    return os.path.join(folder, f"{tag}-notice.txt")
+
+
 def draft_notice_shows(folder, tag):
-    """Whether the notice that a form's text was kept stands in the stage's
-    first dump."""
-    path = os.path.join(folder, f"{tag}-0.txt")
-    if not os.path.exists(path):
-        return False
-    with open(path, encoding="utf-8") as f:
-        return typed.DRAFT_NOTICE in f.read()
+    """Whether the notice that a form's text was kept stood over the form as
+    the journey opened it, or stands in the stage's first dump."""
+    for path in (notice_probe(folder, tag), os.path.join(folder, f"{tag}-0.txt")):
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                if typed.DRAFT_NOTICE in f.read():
+                    return True
+    return False
+
+
+def form_opened_at(steps):
+    """Where in the journey the form its last press opens is up: after that
+    press and its waits (None: the journey presses nothing)."""
+    presses = [i for i, step in enumerate(steps) if step.startswith("press ")]
+    if not presses:
+        return None
+    at = presses[-1] + 1
+    while at < len(steps) and steps[at].startswith("wait "):
+        at += 1
+    return at
+
+
+def with_notice_probe(steps, path):
+    at = form_opened_at(steps)
+    return steps if at is None else steps[:at] + [f"dump {path}"] + steps[at:]
 
 
 def with_notice_put_away(steps):
     """The journey's steps with the notice's OK pressed once the form opened
-    by the journey's last press is up (after that press and its waits)."""
-    presses = [i for i, step in enumerate(steps) if step.startswith("press ")]
-    if not presses:
+    by the journey's last press is up. The journey's own typing after it is
+    left out: the form came back holding it (the first start typed it by
+    the same steps), and typed again it would go on the end of what came
+    back (a parameter count of 1 typed over the kept 1 is 11, and the
+    wizard's last page is another)."""
+    at = form_opened_at(steps)
+    if at is None:
         return steps
-    at = presses[-1] + 1
-    while at < len(steps) and steps[at].startswith("wait "):
-        at += 1
-    return steps[:at] + ["press OK", "wait 1"] + steps[at:]
+    rest = [step for step in steps[at:] if not step.startswith("type ")]
+    return steps[:at] + ["press OK", "wait 1"] + rest
 
 
 def change_lines(case):
