@@ -245,7 +245,10 @@ def run_journey(program, journey, switch, names, again=True):
     The switched start takes the whole journey before the switch; where the
     journey cannot be taken again after it (a list it turned over stays
     turned), the start before the switch only opens the module's page, and
-    leaves it first where the page holds the menu back (a form over it)."""
+    leaves it first where the page holds the menu back (a form over it);
+    where the menu's first press opens no page but a form that keeps the
+    menu back after it is left (a mail form asks about its draft), the start
+    switches on the page it opens with."""
     how_switched = SWITCHES[switch]
     leave = [] if "page" in journey.traits else LEAVE
     fresh, switched = [], []
@@ -254,7 +257,8 @@ def run_journey(program, journey, switch, names, again=True):
         after = turned(in_words(journey.steps, how_switched.words_after, names), journey.steps, more)
         fresh.append(after)
         switched += ([before + leave + how_switched.taps + after] if again else []) + [
-            module_page(before) + how_switched.taps + after, module_page(before) + LEAVE + how_switched.taps + after]
+            module_page(before) + how_switched.taps + after, module_page(before) + LEAVE + how_switched.taps + after,
+            how_switched.taps + after]
     with tempfile.TemporaryDirectory() as folder:
         dumps = {}
         starts = (("fresh", distinct(fresh), how_switched.after), ("switched", distinct(switched), how_switched.before))
