@@ -1,0 +1,265 @@
+// The formula calculate page keeps what the user typed into a formula's
+// parameters: after a kill or a quit, the formula reached again by the
+// list's search shows each field as typed, a number still being typed
+// included, and the next digit goes on with that number. Another formula
+// opens as it always did, and a page opened and left unchanged writes
+// nothing. Expectations are the keys typed, read back by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_view_controller.h"
+#include "app_test_support.h"
+#include "foundation/file_system.h"
+#include "foundation/folders.h"
+#include "foundation/property_list.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "keyboard/key_codes.h"
+#include "screens/formula_controller.h"
+
+namespace {
+
+class FormulaKeptValuesAppTest : public FormulaAppTest {
+protected:
+    void SetUp() override {
+        FormulaAppTest::SetUp();
+        foundation::createDirectories(foundation::appDataPath());
+    }
+    ZRFormulaController& page() { return *pager().formulaController(); }
+    // The field of row `row`, tapped where it shows.
+    void tapField(int row) {
+        MyLedViewLite* field = page().rowViews(row).m_pLEDView.get();
+        ASSERT_NE(field, nullptr);
+        host->snapshot();  // laid out as the frame the user sees
+        ASSERT_TRUE(host->tap(field)) << "row " << row;
+        host->advance(0.3);
+    }
+    // What the field of row `row` holds, as the calculation reads it.
+    std::string shown(int row) {
+        std::string text;
+        page().rowViews(row).m_pLEDView->OutputParsedString(text);
+        return text;
+    }
+    std::vector<std::string> shownRows(int count) {
+        std::vector<std::string> out;
+        for (int row = 0; row < count; ++row) out.push_back(shown(row));
+        return out;
+    }
+    // Typed on the desktop keyboard, one key event a character.
+    void type(const std::string& text) {
+        for (char c : text) {
+            host->typeText(std::string(1, c));
+            host->advance(0.02);
+        }
+    }
+    // Every file of the home with its bytes.
+    std::vector<std::pair<std::string, std::string>> homeFiles() {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+            if (!entry.is_regular_file()) continue;
+            out.emplace_back(std::filesystem::relative(entry.path(), home.path()).string(),
+                             foundation::readFileText(entry.path().string()).value_or(""));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// The voltage divider's rows: input voltage, output voltage, the upper
+// and the lower resistor (the unknown).
+constexpr const char* kDividerName = "Voltage divider";
+
+// How the program ends: killed, else quit.
+class FormulaKeptValuesByEnd : public FormulaKeptValuesAppTest, public ::testing::WithParamInterface<bool> {};
+
+// Three fields typed key by key, the last one left on its point; the
+// program ends 0.02 s after the last key. Started again, the formula found
+// again shows the three as typed, and a 5 goes on the number being typed.
+TEST_P(FormulaKeptValuesByEnd, TypedFieldsComeBackAndTheNextDigitGoesOnTheNumber) {
+    launch();
+    openFormulaFoundBy(kDividerName);
+    ASSERT_EQ(page().curNode()->formulaName(), kDividerName);
+    tapField(0);
+    host->pressKey(ui::Key::Backspace);
+    type("12");
+    tapField(2);
+    type("4.7");
+    tapField(1);
+    type("3.");
+    if (GetParam())
+        killApp();
+    else
+        quitApp();
+
+    launch();
+    openFormulaFoundBy(kDividerName);
+    ASSERT_EQ(page().curNode()->formulaName(), kDividerName);
+    EXPECT_EQ(shownRows(4), (std::vector<std::string>{"12", "3.", "4.7", ""}));
+    type("5");
+    EXPECT_EQ(shownRows(4), (std::vector<std::string>{"12", "3.5", "4.7", ""}));
+    quitApp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, FormulaKeptValuesByEnd, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Kill" : "Quit"; });
+
+// Typed into one formula, another opened (a field picked, nothing typed)
+// and left: it opens empty, no file of the home changes, and the first
+// formula still shows its values after a kill; typed back to empty, it
+// opens empty after the next kill and its file is gone.
+TEST_F(FormulaKeptValuesAppTest, AnotherFormulaIsUnaffectedAndAnUnchangedPageWritesNothing) {
+    launch();
+    openFormulaFoundBy(kDividerName);
+    tapField(1);
+    type("2.5");
+    killApp();
+
+    launch();
+    const auto before = homeFiles();
+    openFormulaFoundBy("Ohm");
+    const int ohmRows = page().tableView()->numberOfRowsInSection(0);
+    ASSERT_GT(ohmRows, 1);
+    EXPECT_EQ(shownRows(ohmRows), std::vector<std::string>(static_cast<std::size_t>(ohmRows), ""));
+    tapField(1);
+    host->pressKey(ui::Key::Escape);
+    host->advance(0.5);
+    foundation::finishBackgroundSaves();
+    const auto after = homeFiles();
+    // The list's own session and the last tab may be written; nothing else.
+    std::vector<std::string> changed;
+    for (const auto& file : after)
+        if (std::find(before.begin(), before.end(), file) == before.end()) changed.push_back(file.first);
+    for (const std::string& name : changed)
+        EXPECT_EQ(name.find("formulaCalculatePage"), std::string::npos) << name << " written by an unchanged page";
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                            [](const auto& file) { return file.first.find("formulaCalculatePage") != std::string::npos; }))
+        << "the first formula's values went";
+    killApp();
+
+    launch();
+    openFormulaFoundBy(kDividerName);
+    EXPECT_EQ(shownRows(4), (std::vector<std::string>{"", "2.5", "", ""}));
+    tapField(1);
+    for (int i = 0; i < 3; ++i) host->pressKey(ui::Key::Backspace);
+    host->advance(0.1);
+    EXPECT_EQ(shown(1), "");
+    killApp();
+
+    launch();
+    openFormulaFoundBy(kDividerName);
+    EXPECT_EQ(shownRows(4), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist"));
+    quitApp();
+}
+
+// The kept page's file as the page writes it, with row 1 of the divider
+// holding a 7 (the keys 7 typed into its field); `change` spoils one part.
+// The divider as the library holds it: its UUID, its parameters' names and
+// the box types its page opens with.
+struct KeptDivider {
+    std::string uuid;
+    std::vector<std::string> names;
+    std::vector<int> boxes;
+};
+
+foundation::Dictionary keptDividerPage(const KeptDivider& divider,
+                                   const std::function<void(foundation::Dictionary&, foundation::Array&)>& change) {
+    foundation::Array rows;
+    for (std::size_t i = 0; i < divider.names.size(); ++i) {
+        foundation::Array field;
+        if (i == 1) field.append("7");
+        rows.append(foundation::Dictionary{{"name", divider.names[i]}, {"box", divider.boxes.at(i)}, {"check", 0},
+                                           {"choice", 0}, {"field", field}, {"caret", i == 1 ? 1 : 0}});
+    }
+    foundation::Dictionary page{{"uuid", divider.uuid}, {"form", 0}, {"rows", rows}, {"selected", 1}};
+    if (change) change(page, rows);
+    return page;
+}
+
+struct KeptDividerFile {
+    const char* what;
+    // The file's bytes; what row 1 then shows.
+    std::function<std::string(const KeptDivider&)> bytes;
+    const char* row1;
+};
+
+std::string keptXml(const foundation::Value& value) {
+    const auto bytes = foundation::serializePropertyList(value, foundation::PlistFormat::Xml);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+auto spoiledKeptDivider(std::function<void(foundation::Dictionary&, foundation::Array&)> change) {
+    return [change](const KeptDivider& divider) { return keptXml(keptDividerPage(divider, change)); };
+}
+
+void setKeptRow(foundation::Array& rows, std::size_t row, const char* key, foundation::Value value) {
+    foundation::Dictionary d = *rows.at(row).asDictionary();
+    d.set(key, std::move(value));
+}
+
+// A kept file that is damaged, of another kind, of another formula, or no
+// longer fits the formula is passed over: the formula opens afresh, and the
+// program goes on. The first row is the file as the page writes it, which
+// shows its 7.
+TEST_F(FormulaKeptValuesAppTest, ADamagedOrForeignKeptFileOpensTheFormulaAfresh) {
+    launch();
+    openFormulaFoundBy(kDividerName);
+    KeptDivider divider;
+    divider.uuid = page().curNode()->formulaUUID().value_or("");
+    ASSERT_FALSE(divider.uuid.empty());
+    for (const foundation::Value& p : page().curNode()->formulaParameterArrayForForm(0).value_or(foundation::Array()))
+        divider.names.push_back(p.asDictionary() ? p.asDictionary()->getString("Name") : "");
+    ASSERT_EQ(divider.names.size(), 4u);
+    divider.boxes = page().boxTypes();
+    ASSERT_EQ(divider.boxes.size(), 4u);
+    quitApp();
+
+    const std::vector<KeptDividerFile> files = {
+        {"as written", spoiledKeptDivider(nullptr), "7"},
+        {"empty", [](auto&) { return std::string(); }, ""},
+        {"random bytes", [](auto&) { return std::string("\x00\xff\x13garbage\x80", 11); }, ""},
+        {"cut short", [](const KeptDivider& d) { return keptXml(keptDividerPage(d, nullptr)).substr(0, 200); }, ""},
+        {"a list", [](auto&) { return keptXml(foundation::Array{1, 2}); }, ""},
+        {"another formula", spoiledKeptDivider([](auto& d, auto&) { d.set("uuid", "00000000-0000-0000-0000-000000000000"); }), ""},
+        {"another form", spoiledKeptDivider([](auto& d, auto&) { d.set("form", 3); }), ""},
+        {"a negative form", spoiledKeptDivider([](auto& d, auto&) { d.set("form", -1); }), ""},
+        {"the form as text", spoiledKeptDivider([](auto& d, auto&) { d.set("form", "0"); }), ""},
+        {"a row missing", spoiledKeptDivider([](auto&, auto& rows) { rows.removeAt(3); }), ""},
+        {"a row too many", spoiledKeptDivider([](auto&, auto& rows) { rows.append(rows.at(0)); }), ""},
+        {"a row renamed", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "name", "Q"); }), ""},
+        {"a row of text", spoiledKeptDivider([](auto&, auto& rows) { rows.set(2, "row"); }), ""},
+        {"a box type unknown", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "box", 9); }), ""},
+        {"two unknowns", spoiledKeptDivider([](auto&, auto& rows) {
+             for (std::size_t r = 0; r < 4; ++r) setKeptRow(rows, r, "box", 1);
+         }), ""},
+        {"an object of a number", spoiledKeptDivider([](auto&, auto& rows) {
+             setKeptRow(rows, 1, "field", foundation::Array{7});
+         }), ""},
+        {"an empty object", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 1, "field", foundation::Array{""}); }), ""},
+        {"an object too long for the field", spoiledKeptDivider([](auto&, auto& rows) {
+             setKeptRow(rows, 1, "field", foundation::Array{std::string(300, '7')});
+         }), ""},
+        {"the caret past the end", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 1, "caret", 5); }), ""},
+        {"the chosen field past the rows", spoiledKeptDivider([](auto& d, auto&) { d.set("selected", 4); }), ""},
+        {"a yes/no of 2", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "check", 2); }), ""},
+        {"a list choice out of the list", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "choice", 3); }), ""},
+    };
+    const std::filesystem::path file = std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist";
+    for (const KeptDividerFile& f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(foundation::writeFileAtomically(file, f.bytes(divider)));
+        launch();
+        openFormulaFoundBy(kDividerName);
+        ASSERT_EQ(page().curNode()->formulaName(), kDividerName);
+        EXPECT_EQ(shownRows(4), (std::vector<std::string>{"", f.row1, "", ""}));
+        quitApp();
+        std::error_code ignored;
+        std::filesystem::remove(file.string() + ".damaged", ignored);
+    }
+}
+
+}  // namespace
