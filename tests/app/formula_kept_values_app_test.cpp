@@ -20,6 +20,11 @@
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "screens/formula_controller.h"
+#include "screens/parameter_data_list.h"
+#include "screens/ui_image_control.h"
+#include "ui/button.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 
 namespace {
 
@@ -156,6 +161,62 @@ TEST_F(FormulaKeptValuesAppTest, AnotherFormulaIsUnaffectedAndAnUnchangedPageWri
     quitApp();
 }
 
+// Ohm's law (v = i*r, i = v/r, r = v/i: rows 0, 1, 2) with v chosen by its
+// radio button, i and r typed and "=" pressed: v = 0.5 * 12 = 6, shown with
+// the page's five decimals. After a kill the page shows it all again, the
+// radio on v; a digit then starts a new calculation as it did before.
+TEST_F(FormulaKeptValuesAppTest, TheChosenUnknownAndItsResultComeBackAfterAKill) {
+    launch();
+    openFormulaFoundBy("Ohm");
+    ASSERT_EQ(page().curNode()->formulaName(), "Ohm's law");
+    host->snapshot();
+    ASSERT_TRUE(host->tap(page().rowViews(0).m_pCheckboxView.get()));
+    host->advance(0.3);
+    ASSERT_EQ(page().boxTypes().at(0), kBoxChosen);
+    tapField(1);
+    type("0.5");
+    tapField(2);
+    type("12");
+    tapKeyCode(page().keyboard(), KeyCode::KeyEquals, 0.3);
+    ASSERT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
+    killApp();
+
+    launch();
+    openFormulaFoundBy("Ohm");
+    EXPECT_EQ(page().boxTypes(), (std::vector<int>{kBoxChosen, kBoxNotChosen, kBoxNotChosen}));
+    EXPECT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
+    type("3");
+    EXPECT_EQ(shownRows(3), (std::vector<std::string>{"", "0.5", "123"}));
+    quitApp();
+}
+
+// A form chosen from the forms list and a value typed in it: after a quit
+// the formula opens on that form, its name on the form button, the value
+// in its field.
+TEST_F(FormulaKeptValuesAppTest, AFormChosenAndTypedInComesBackOnThatForm) {
+    launch();
+    openFormulaFoundBy("Equations of uniform acceleration");
+    host->snapshot();
+    ASSERT_TRUE(host->tap(page().formButton()));
+    host->advance(0.5);
+    ASSERT_NE(page().formulaFormList(), nullptr);
+    ui::TableView& forms = *page().formulaFormList()->tableView();
+    ASSERT_TRUE(host->tap(forms.cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0))));
+    host->advance(0.5);
+    host->finishAnimations();
+    ASSERT_EQ(page().curForm(), 2u);
+    tapField(1);
+    type("7");
+    quitApp();
+
+    launch();
+    openFormulaFoundBy("Equations of uniform acceleration");
+    EXPECT_EQ(page().curForm(), 2u);
+    EXPECT_EQ(page().formButton()->titleForState(ui::kControlStateNormal), "Speed after a distance");
+    EXPECT_EQ(shown(1), "7");
+    quitApp();
+}
+
 // The kept page's file as the page writes it, with row 1 of the divider
 // holding a 7 (the keys 7 typed into its field); `change` spoils one part.
 // The divider as the library holds it: its UUID, its parameters' names and
@@ -216,7 +277,11 @@ TEST_F(FormulaKeptValuesAppTest, ADamagedOrForeignKeptFileOpensTheFormulaAfresh)
     ASSERT_EQ(divider.names.size(), 4u);
     divider.boxes = page().boxTypes();
     ASSERT_EQ(divider.boxes.size(), 4u);
+    // A field picked and nothing typed: the page as it opened keeps nothing.
+    tapField(2);
     quitApp();
+    const std::filesystem::path file = std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a page left as it opened was written";
 
     const std::vector<KeptDividerFile> files = {
         {"as written", spoiledKeptDivider(nullptr), "7"},
@@ -248,7 +313,6 @@ TEST_F(FormulaKeptValuesAppTest, ADamagedOrForeignKeptFileOpensTheFormulaAfresh)
         {"a yes/no of 2", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "check", 2); }), ""},
         {"a list choice out of the list", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "choice", 3); }), ""},
     };
-    const std::filesystem::path file = std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist";
     for (const KeptDividerFile& f : files) {
         SCOPED_TRACE(f.what);
         ASSERT_TRUE(foundation::writeFileAtomically(file, f.bytes(divider)));
