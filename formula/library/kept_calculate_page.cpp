@@ -69,10 +69,11 @@ std::optional<KeptCalculateRow> rowFrom(const Value& stored) {
 
 bool KeptCalculatePage::sameValues(const KeptCalculatePage& other) const {
     if (uuid != other.uuid || form != other.form || rows.size() != other.rows.size()) return false;
-    return std::equal(rows.begin(), rows.end(), other.rows.begin(), [](const KeptCalculateRow& a, const KeptCalculateRow& b) {
+    auto sameRow = [](const KeptCalculateRow& a, const KeptCalculateRow& b) {
         return a.name == b.name && a.boxType == b.boxType && a.check == b.check && a.valueIndex == b.valueIndex &&
                a.objects == b.objects;
-    });
+    };
+    return std::equal(rows.begin(), rows.end(), other.rows.begin(), sameRow);
 }
 
 Dictionary KeptCalculatePage::toDictionary() const {
@@ -87,7 +88,8 @@ Dictionary KeptCalculatePage::toDictionary() const {
                                      {kField, field},
                                      {kCaret, row.caret}});
     }
-    return Dictionary{{kUUID, uuid}, {kForm, static_cast<std::int64_t>(form)}, {kRows, storedRows}, {kSelected, selected}};
+    return Dictionary{
+        {kUUID, uuid}, {kForm, static_cast<std::int64_t>(form)}, {kRows, storedRows}, {kSelected, selected}};
 }
 
 std::optional<KeptCalculatePage> KeptCalculatePage::fromDictionary(const Dictionary& stored) {
@@ -123,7 +125,8 @@ bool KeptCalculatePage::fits(const QMFormulaDictionary& item, std::uint32_t show
         const KeptCalculateRow& row = rows[i];
         if (row.name != p.parameterName().value_or("")) return false;
         const int fresh = freshBoxTypes[i];
-        if (!isBoxType(fresh) || !kBoxAfterTaps[static_cast<std::size_t>(fresh)][static_cast<std::size_t>(row.boxType)])
+        if (!isBoxType(fresh) || !isBoxType(row.boxType) ||
+            !kBoxAfterTaps[static_cast<std::size_t>(fresh)][static_cast<std::size_t>(row.boxType)])
             return false;
         chosen += row.boxType == kBoxChosen;
         // A listed value is one of the list's (an empty list shows none).

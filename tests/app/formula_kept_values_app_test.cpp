@@ -140,9 +140,8 @@ TEST_F(FormulaKeptValuesAppTest, AnotherFormulaIsUnaffectedAndAnUnchangedPageWri
         if (std::find(before.begin(), before.end(), file) == before.end()) changed.push_back(file.first);
     for (const std::string& name : changed)
         EXPECT_EQ(name.find("formulaCalculatePage"), std::string::npos) << name << " written by an unchanged page";
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(),
-                            [](const auto& file) { return file.first.find("formulaCalculatePage") != std::string::npos; }))
-        << "the first formula's values went";
+    auto isKeptPage = [](const auto& file) { return file.first.find("formulaCalculatePage") != std::string::npos; };
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), isKeptPage)) << "the first formula's values went";
     killApp();
 
     launch();
@@ -157,7 +156,8 @@ TEST_F(FormulaKeptValuesAppTest, AnotherFormulaIsUnaffectedAndAnUnchangedPageWri
     launch();
     openFormulaFoundBy(kDividerName);
     EXPECT_EQ(shownRows(4), (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist"));
+    const std::filesystem::path file = std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "values typed away again were left in the file";
     quitApp();
 }
 
@@ -241,31 +241,33 @@ foundation::Dictionary keptDividerPage(const KeptDivider& divider,
     return page;
 }
 
-struct KeptDividerFile {
-    const char* what;
-    // The file's bytes; what row 1 then shows.
-    std::function<std::string(const KeptDivider&)> bytes;
-    const char* row1;
-};
-
 std::string keptXml(const foundation::Value& value) {
     const auto bytes = foundation::serializePropertyList(value, foundation::PlistFormat::Xml);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-auto spoiledKeptDivider(std::function<void(foundation::Dictionary&, foundation::Array&)> change) {
-    return [change](const KeptDivider& divider) { return keptXml(keptDividerPage(divider, change)); };
+// One part of the divider's kept page spoilt: the page's keys, the rows.
+using KeptPageSpoiler = std::function<void(foundation::Dictionary&, foundation::Array&)>;
+
+KeptPageSpoiler rowSet(std::size_t row, const char* key, foundation::Value value) {
+    return [=](foundation::Dictionary&, foundation::Array& rows) {
+        foundation::Dictionary shared = *rows.at(row).asDictionary();  // a handle: the row itself changes
+        shared.set(key, value);
+    };
 }
 
-void setKeptRow(foundation::Array& rows, std::size_t row, const char* key, foundation::Value value) {
-    foundation::Dictionary d = *rows.at(row).asDictionary();
-    d.set(key, std::move(value));
+KeptPageSpoiler pageSet(const char* key, foundation::Value value) {
+    return [=](foundation::Dictionary& page, foundation::Array&) { page.set(key, value); };
 }
+
+struct SpoiltKeptPage {
+    const char* what;
+    KeptPageSpoiler spoil;
+};
 
 // A kept file that is damaged, of another kind, of another formula, or no
 // longer fits the formula is passed over: the formula opens afresh, and the
-// program goes on. The first row is the file as the page writes it, which
-// shows its 7.
+// program goes on. The file as the page writes it shows its 7.
 TEST_F(FormulaKeptValuesAppTest, ADamagedOrForeignKeptFileOpensTheFormulaAfresh) {
     launch();
     openFormulaFoundBy(kDividerName);
@@ -283,39 +285,46 @@ TEST_F(FormulaKeptValuesAppTest, ADamagedOrForeignKeptFileOpensTheFormulaAfresh)
     const std::filesystem::path file = std::filesystem::path(foundation::appDataPath()) / "formulaCalculatePage.plist";
     EXPECT_FALSE(std::filesystem::exists(file)) << "a page left as it opened was written";
 
-    const std::vector<KeptDividerFile> files = {
-        {"as written", spoiledKeptDivider(nullptr), "7"},
-        {"empty", [](auto&) { return std::string(); }, ""},
-        {"random bytes", [](auto&) { return std::string("\x00\xff\x13garbage\x80", 11); }, ""},
-        {"cut short", [](const KeptDivider& d) { return keptXml(keptDividerPage(d, nullptr)).substr(0, 200); }, ""},
-        {"a list", [](auto&) { return keptXml(foundation::Array{1, 2}); }, ""},
-        {"another formula", spoiledKeptDivider([](auto& d, auto&) { d.set("uuid", "00000000-0000-0000-0000-000000000000"); }), ""},
-        {"another form", spoiledKeptDivider([](auto& d, auto&) { d.set("form", 3); }), ""},
-        {"a negative form", spoiledKeptDivider([](auto& d, auto&) { d.set("form", -1); }), ""},
-        {"the form as text", spoiledKeptDivider([](auto& d, auto&) { d.set("form", "0"); }), ""},
-        {"a row missing", spoiledKeptDivider([](auto&, auto& rows) { rows.removeAt(3); }), ""},
-        {"a row too many", spoiledKeptDivider([](auto&, auto& rows) { rows.append(rows.at(0)); }), ""},
-        {"a row renamed", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "name", "Q"); }), ""},
-        {"a row of text", spoiledKeptDivider([](auto&, auto& rows) { rows.set(2, "row"); }), ""},
-        {"a box type unknown", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "box", 9); }), ""},
-        {"two unknowns", spoiledKeptDivider([](auto&, auto& rows) {
-             for (std::size_t r = 0; r < 4; ++r) setKeptRow(rows, r, "box", 1);
-         }), ""},
-        {"an object of a number", spoiledKeptDivider([](auto&, auto& rows) {
-             setKeptRow(rows, 1, "field", foundation::Array{7});
-         }), ""},
-        {"an empty object", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 1, "field", foundation::Array{""}); }), ""},
-        {"an object too long for the field", spoiledKeptDivider([](auto&, auto& rows) {
-             setKeptRow(rows, 1, "field", foundation::Array{std::string(300, '7')});
-         }), ""},
-        {"the caret past the end", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 1, "caret", 5); }), ""},
-        {"the chosen field past the rows", spoiledKeptDivider([](auto& d, auto&) { d.set("selected", 4); }), ""},
-        {"a yes/no of 2", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "check", 2); }), ""},
-        {"a list choice out of the list", spoiledKeptDivider([](auto&, auto& rows) { setKeptRow(rows, 0, "choice", 3); }), ""},
+    const std::string written = keptXml(keptDividerPage(divider, nullptr));
+    struct KeptPageFile {
+        std::string what;
+        std::string bytes;
+        std::string row1;  // what row 1 then shows
     };
-    for (const KeptDividerFile& f : files) {
+    std::vector<KeptPageFile> files = {
+        {"as written", written, "7"},
+        {"empty", "", ""},
+        {"random bytes", std::string("\x00\xff\x13garbage\x80", 11), ""},
+        {"cut short", written.substr(0, 200), ""},
+        {"a list", keptXml(foundation::Array{1, 2}), ""},
+    };
+    const std::vector<SpoiltKeptPage> spoilt = {
+        {"another formula", pageSet("uuid", "00000000-0000-0000-0000-000000000000")},
+        {"another form", pageSet("form", 3)},
+        {"a negative form", pageSet("form", -1)},
+        {"the form as text", pageSet("form", "0")},
+        {"the chosen field past the rows", pageSet("selected", 4)},
+        {"a row missing", [](auto&, auto& rows) { rows.removeAt(3); }},
+        {"a row too many", [](auto&, auto& rows) { rows.append(rows.at(0)); }},
+        {"a row of text", [](auto&, auto& rows) { rows.set(2, "row"); }},
+        {"a row renamed", rowSet(0, "name", "Q")},
+        {"a box type unknown", rowSet(0, "box", 9)},
+        {"two unknowns",
+         [](auto& page, auto& rows) {
+             for (std::size_t r = 0; r < 4; ++r) rowSet(r, "box", 1)(page, rows);
+         }},
+        {"an object of a number", rowSet(1, "field", foundation::Array{7})},
+        {"an empty object", rowSet(1, "field", foundation::Array{""})},
+        {"an object too long for the field", rowSet(1, "field", foundation::Array{std::string(300, '7')})},
+        {"the caret past the end", rowSet(1, "caret", 5)},
+        {"a yes/no of 2", rowSet(0, "check", 2)},
+        {"a list choice out of the list", rowSet(0, "choice", 3)},
+    };
+    for (const SpoiltKeptPage& s : spoilt) files.push_back({s.what, keptXml(keptDividerPage(divider, s.spoil)), ""});
+
+    for (const KeptPageFile& f : files) {
         SCOPED_TRACE(f.what);
-        ASSERT_TRUE(foundation::writeFileAtomically(file, f.bytes(divider)));
+        ASSERT_TRUE(foundation::writeFileAtomically(file, f.bytes));
         launch();
         openFormulaFoundBy(kDividerName);
         ASSERT_EQ(page().curNode()->formulaName(), kDividerName);
