@@ -58,7 +58,7 @@ void ZRFormulaController::showKeptPage(const KeptCalculatePage& kept) {
         bool whole = true;
         for (std::size_t k = 0; whole && k < row.objects.size(); ++k)
             whole = field->InsertObject(static_cast<int>(k), row.objects[k]);
-        // A field the editor cannot hold whole shows nothing rather than a part.
+        // A field the editor cannot hold whole shows nothing rather than its start.
         if (!whole) {
             field->Clear();
             continue;

@@ -217,8 +217,6 @@ TEST_F(FormulaKeptValuesAppTest, AFormChosenAndTypedInComesBackOnThatForm) {
     quitApp();
 }
 
-// The kept page's file as the page writes it, with row 1 of the divider
-// holding a 7 (the keys 7 typed into its field); `change` spoils one part.
 // The divider as the library holds it: its UUID, its parameters' names and
 // the box types its page opens with.
 struct KeptDivider {
@@ -227,8 +225,10 @@ struct KeptDivider {
     std::vector<int> boxes;
 };
 
+// The divider's kept page as the page writes it, row 1 holding a 7 (the key
+// 7 typed into its field); `change`, when given, spoils one of its values.
 foundation::Dictionary keptDividerPage(const KeptDivider& divider,
-                                   const std::function<void(foundation::Dictionary&, foundation::Array&)>& change) {
+                                       const std::function<void(foundation::Dictionary&, foundation::Array&)>& change) {
     foundation::Array rows;
     for (std::size_t i = 0; i < divider.names.size(); ++i) {
         foundation::Array field;
@@ -246,7 +246,7 @@ std::string keptXml(const foundation::Value& value) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// One part of the divider's kept page spoilt: the page's keys, the rows.
+// One value of the divider's kept page spoilt: a key of the page, or a row.
 using KeptPageSpoiler = std::function<void(foundation::Dictionary&, foundation::Array&)>;
 
 KeptPageSpoiler rowSet(std::size_t row, const char* key, foundation::Value value) {
