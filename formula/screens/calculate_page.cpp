@@ -350,6 +350,7 @@ void ZRFormulaController::selectRowField(int r) {
     for (int i = 0; i < kFormulaRowCount; ++i) rows_[i].m_pLEDView->setSelectedState(i == r);
     showKeyboard();
     scrollRowIntoView(r);
+    keepTypedValues();
 }
 
 void ZRFormulaController::selectNextTypedRow(int step) {
@@ -399,6 +400,7 @@ void ZRFormulaController::selectCheckbox(UIImageControl* sender) {
         break;
     }
     reloadTable();
+    keepTypedValues();
 }
 
 void ZRFormulaController::pressCheckAccessory(UIImageControl* sender) {
@@ -409,6 +411,7 @@ void ZRFormulaController::pressCheckAccessory(UIImageControl* sender) {
         record.m_nCheck = record.m_nCheck ? 0 : 1;
         reloadTable();
         if (canPerformLiveCalculate()) calculateWithLive(true);
+        keepTypedValues();
         return;
     }
 }
@@ -462,6 +465,7 @@ void ZRFormulaController::popoverControllerDidDismissPopover(ui::PopoverControll
         if (r >= 0 && r < kFormulaRowCount) calculation_.m_arrCellObjects[r].m_nValueIndex = parameterDataList_->selectedIndex();
         reloadTable();
         if (canPerformLiveCalculate()) calculateWithLive(true);
+        keepTypedValues();
         return;
     }
     if (formulaFormList_ && &popover == formulaFormList_->popoverController().get()) {
@@ -485,6 +489,12 @@ void ZRFormulaController::didPressKey(ZRKeyboard*, int keyCode) { keyPressed(key
 void ZRFormulaController::calculate() { calculateWithLive(false); }
 
 void ZRFormulaController::keyPressed(int keyCode) {
+    typeKey(keyCode);
+    // Kept in the key's own turn: a kill right after the key loses nothing.
+    keepTypedValues();
+}
+
+void ZRFormulaController::typeKey(int keyCode) {
     auto showPage = [this](int record) {
         if (!m_pKeyboard) return;
         m_pKeyboard->setKeys(&KeyboardTable[record]);
@@ -527,6 +537,7 @@ bool ZRFormulaController::didTypeLetters(ZRKeyboard*, const std::string& letters
     if (!field) return false;
     field->InsertString(letters, false);
     field->setNeedsDisplay();
+    keepTypedValues();
     return true;
 }
 
@@ -601,6 +612,7 @@ void ZRFormulaController::selectedMyLedViewLite(MyLedViewLite* editor) {
         if (row.m_pLEDView) row.m_pLEDView->setSelectedState(row.m_pLEDView.get() == editor);
     showKeyboard();
     scrollRowIntoView(r);
+    keepTypedValues();
 }
 
 // ---------------------------------------------------------------- evaluation side effects

@@ -468,6 +468,7 @@ bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
             if (key.key == ui::Key::Paste) {
                 // A paste starts a new calculation, as typing does.
                 if (MyLedViewLite* field = startTyping()) field->pasteToSelection();
+                keepTypedValues();
                 return true;
             }
             // Tab (Shift+Tab back) moves to the next parameter to type into.
@@ -505,6 +506,8 @@ void ZRFormulaController::setCurrentPage(int page) {
 
 void ZRFormulaController::setCurNode(std::optional<QMFormulaDictionary> item) {
     calculation_.setCurNode(std::move(item));
+    // A formula comes back on the form its kept values were typed in.
+    if (curNode()) calculation_.curForm = keptFormOf(*curNode());
     if (!isViewLoaded()) return;
     const auto& node = curNode();
     lbFormulaTitle->setText(node ? node->formulaName().value_or("") : std::string());
@@ -559,6 +562,7 @@ void ZRFormulaController::displayCaculated() {
     // Opening a formula shows its page; the view is made first.
     view();
     calculation_.displayCaculated();
+    openKeptPage();
 }
 
 void ZRFormulaController::calculateWithLive(bool live) { calculation_.calculateWithLive(live); }

@@ -32,9 +32,11 @@
 #include "keyboard/zr_keyboard.h"
 #include "library/formula_calculation.h"
 #include "library/formula_dictionary.h"
+#include "library/kept_calculate_page.h"
 #include "modules/module_controller.h"
 #include "screens/detail_view.h"
 #include "screens/led_value_field.h"
+#include "shell/editor_draft.h"
 #include "shell/module_catalogue.h"
 #include "ui/alert_view.h"
 #include "ui/popover_controller.h"
@@ -279,8 +281,29 @@ private:
     MyLedViewLite* fieldToCopy() const;
     bool rowTakesFocus(int row) const;
     bool isFixedRow(int row) const;
+    // A row whose field shows what the page puts there (a constant, a
+    // yes/no, a listed value), never what was typed.
+    bool pageFillsField(int row) const;
+    // The key's work, before what it changed is kept.
+    void typeKey(int keyCode);
     FormulaParameterDictionary parameterAt(int row) const;
     int rowCount() const;
+
+    // calculate_page_kept.cpp: the page's values kept for the formula's
+    // next opening, in this run or the next.
+    KeptCalculatePage shownPage() const;
+    void showKeptPage(const KeptCalculatePage& kept);
+    // What the file holds, read once; then followed as it is written.
+    const std::optional<KeptCalculatePage>& keptPage();
+    // The form a formula opens on: the one its kept values belong to.
+    std::uint32_t keptFormOf(const QMFormulaDictionary& item);
+    // After the page was filled afresh: the values kept for its formula and
+    // form show instead, when they still fit the formula.
+    void openKeptPage();
+    // After each change the user makes on the page: written when the page
+    // differs from what the file holds, in the change's own turn; the file
+    // goes when the page is back as it opened.
+    void keepTypedValues();
 
     // FormulaCalculationDelegate
     void showAlert(const std::string& title, const std::string& message) override;
@@ -314,6 +337,12 @@ private:
     foundation::ObserverToken explorerBackObserver_;
     foundation::ObserverToken libraryObserver_;
     std::unique_ptr<ZRImagePicker> imagePicker_;
+    EditorDraft keptPageFile_{"formulaCalculatePage"};
+    bool keptPageRead_ = false;
+    std::optional<KeptCalculatePage> keptPage_;
+    // The page of the current formula as it opened, before any kept value
+    // showed; none while no page of fields shows.
+    std::optional<KeptCalculatePage> freshPage_;
 };
 
 // The module's one controller, set when it is made; null before that.

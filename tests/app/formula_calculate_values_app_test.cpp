@@ -96,8 +96,7 @@ TEST_F(FormulaCalculateValuesAppTest, ARefusalNamesTheParameterAndTheDivisorThat
 TEST_F(FormulaCalculateValuesAppTest, ATapOnTheLastFieldRightAfterAScrollTakesTheNextDigits) {
     for (const double pause : {0.05, 0.15, 0.6}) {
         SCOPED_TRACE("tapped " + std::to_string(pause) + " s after the drag");
-        TearDown();
-        SetUp();
+        startOverInAnEmptyHome();
         launch();
         openFormulaFoundBy("Voltage divider");
         tapField(1);

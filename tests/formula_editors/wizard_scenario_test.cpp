@@ -12,6 +12,7 @@
 #include "editors/input_widgets.h"
 #include "editors_test_support.h"
 #include "formula_screens_test_support.h"
+#include "keyboard/key_codes.h"
 #include "keyboard/latex/latex_views.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
@@ -54,8 +55,11 @@ protected:
         ASSERT_TRUE(item);
         openFormula(*item);
         tapView(*controller->rowViews(target).m_pCheckboxView);
+        // The page shows what the last solve left in it: each input is
+        // cleared (the pad's C) before its digits.
         for (const auto& [row, keys] : inputs) {
             tapRow(row);
+            press(KeyCode::KeyClear);
             for (int key : keys) press(key);
         }
         press(25);

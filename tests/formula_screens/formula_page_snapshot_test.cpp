@@ -45,7 +45,7 @@ TEST_F(FormulaPageSnapshot, TheFormulasTabInsideABookWithASearch) {
 
 TEST_F(FormulaPageSnapshot, TheCalculatePageAfterACalculationAndItsFunctionsPage) {
     for (const PageScreen& s : kPageScreens) {
-        relaunch();
+        startOverInAnEmptyHome();
         startHost(s.height, 2);
         auto& m = showModule();
         ASSERT_TRUE(openFormulaNamed("Ohm's law"));

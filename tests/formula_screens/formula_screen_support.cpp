@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/background_saves.h"
 #include "foundation/run_loop.h"
 #include "library/formula_engine.h"
 #include "library/module_state.h"
@@ -116,6 +117,14 @@ void FormulaScreenTest::relaunch() {
     }
     controller.reset();
     resetFormulaModuleState();
+}
+
+void FormulaScreenTest::startOverInAnEmptyHome() {
+    TearDown();
+    // Whatever the last round's worker still writes lands before the files go.
+    foundation::finishBackgroundSaves();
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) std::filesystem::remove_all(entry.path());
+    SetUp();
 }
 
 void FormulaScreenTest::settle() {

@@ -48,6 +48,10 @@ protected:
     ZRFormulaController& showModule();
     // Drops the controller and the module's state as a new run would find it.
     void relaunch();
+    // Set up again on an empty home, for a first start: the calculate page
+    // keeps what is typed on it, so the same home would show the last
+    // round's values.
+    void startOverInAnEmptyHome();
     void settle();
     // Centre of a view in window points.
     ui::Point centreOf(const ui::View& view) const;
