@@ -17,6 +17,7 @@
 
 #include "editors/new_formula_view_controller.h"
 #include "library/module_state.h"
+#include "shell/editor_draft.h"
 #include "store/formula_records.h"
 #include "ui/table_view.h"
 #include "ui/text_field.h"
@@ -39,6 +40,11 @@ public:
 
 protected:
     void storeCollected() override;
+    // The item's own draft: what was typed into its steps before the program
+    // ended comes back when this item's editor shows again, and no other's.
+    void restoreDraft() override;
+    void keepDraft() override;
+    void dropDraft() override;
 
 private:
     bool isUserBook() const;
@@ -54,6 +60,7 @@ private:
     std::string pendingName_;
     bool pendingMove_ = false;
     std::shared_ptr<ui::AlertView> lossAlert_;
+    FormDraft draft_{"formulaEditDraft"};
 };
 
 class EditDirFormulaViewController : public NavigatedPage,
@@ -71,6 +78,8 @@ public:
     // name was changed since it showed.
     void leaveAsking();
     bool hasUnsavedWork() const override;
+    // The window's close was told to let the typed name go.
+    void discardUnsavedWork() override;
     // Who closes the page the editor is the root of, when that page is not
     // its own.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -92,12 +101,22 @@ public:
 private:
     // The category's name as the list shows it.
     std::string shownName() const;
+    // The name as typed, the category's draft.
+    foundation::Dictionary form() const;
 
     FORMULA_NODE_INFO editing_{};
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::TextField> nameField_;
     std::function<void()> closeHandler_;
+    FormDraft draft_{"categoryEditDraft"};
+    foundation::ObserverToken typingObserver_;
+    // A name restored before the editor showed is said once it is in front.
+    bool tellRestored_ = false;
 };
+
+// The draft's mark of the item an editor was opened on: its book, its trace,
+// its name and its type, as its record is found (a name alone may repeat).
+foundation::Dictionary EditedItemKey(const FORMULA_NODE_INFO& item);
 
 // The wizard on the user's book (new formulas go nowhere else), not shown.
 std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string& book = kUserDefineBook);
