@@ -10,6 +10,7 @@
 // show them as full-window pages, each with its own navigation bar.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     // Moves the formula to the place its new path name spells.
     void editSpecial(bool lossesAccepted = false);
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    // Where the editor keeps its draft.
+    std::filesystem::path draftFile() const { return draft_.file().file(); }
 
 protected:
     void storeCollected() override;
@@ -97,6 +100,8 @@ public:
 
     ui::TextField* m_pEditFormulaName() const { return nameField_.get(); }
     ui::TableView* m_tableView() const { return table_.get(); }
+    // Where the editor keeps its draft.
+    std::filesystem::path draftFile() const { return draft_.file().file(); }
 
 private:
     // The category's name as the list shows it.

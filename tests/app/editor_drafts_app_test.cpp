@@ -329,6 +329,8 @@ struct ItemEditorRow {
     Change change;
     std::string changed;
     bool leaveByEscape;
+    // Done refuses the change (a calculable formula needs a parameter).
+    bool doneRefused = false;
 };
 
 class FormulaEditorDraftsTable : public FormulaBooksAppTest {
@@ -342,7 +344,7 @@ protected:
              "Ohm's law", C::Description, "cxpu qjffm", false},
             {"theory", {"Astrophysic", "Cosmology"}, "Friedmann equation", "Hubble's law", C::Type, "Cheat sheet", true},
             {"cheat sheet", {"Astrophysic", "Cosmology"}, "Astronomical units", "Hubble's law", C::Type, "Calculable",
-             false},
+             false, true},
         };
     }
 
@@ -436,7 +438,6 @@ protected:
     // and offers nothing, the item's own shows the change and says so.
     // Left and discarded, nothing comes back.
     void changedBeforeTheEndComesBack(const ItemEditorRow& r, const std::function<void()>& end) {
-        if (delegate) quitApp();  // a row before that stopped short
         startOverInAnEmptyHome();
         ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
         ui::ViewController* editor = openEditorOn(r.item);
@@ -468,6 +469,70 @@ protected:
         EXPECT_EQ(DraftNoticesDismissed(*alerts), 0);
         quitApp();
     }
+
+    // The row's change made and saved by the bar's Done (a save that would
+    // drop what the record cannot hold asks first: Save). A change Done
+    // refuses is still the user's, and still kept.
+    void savedIsNotOffered(const ItemEditorRow& r) {
+        startOverInAnEmptyHome();
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        ui::ViewController* editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        ASSERT_NO_FATAL_FAILURE(change(r, *editor));
+        ASSERT_TRUE(tapLabel(dynamic_cast<EditDirFormulaViewController*>(editor) ? "Done" : " Done "))
+            << shownLabels();
+        if (alert() && labelled("Save")) {
+            ASSERT_TRUE(tapLabel("Save"));
+        }
+        if (r.doneRefused) {
+            ASSERT_NE(alert(), nullptr) << "Done took the change";
+            ASSERT_TRUE(tapLabel("OK"));
+            ASSERT_NE(list().editorPage(), nullptr);
+        } else {
+            ASSERT_EQ(alert(), nullptr) << alert()->message();
+            ASSERT_EQ(list().editorPage(), nullptr) << shownLabels();
+        }
+        host->advance(1);
+        killApp();
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.change == ItemEditorRow::Change::Name ? r.changed : r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), r.changed);
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), r.doneRefused ? 1 : 0);
+        quitApp();
+    }
+
+    // A draft file that does not read is passed over: the editor shows the
+    // item as stored and keeps the next change as any other.
+    void damagedDraftIsPassedOver(const ItemEditorRow& r) {
+        startOverInAnEmptyHome();
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        ui::ViewController* editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        const std::string stored = shown(r, *editor);
+        auto* category = dynamic_cast<EditDirFormulaViewController*>(editor);
+        auto* formula = dynamic_cast<EditFormulaViewController*>(editor);
+        const std::filesystem::path draft = category ? category->draftFile() : formula->draftFile();
+        ASSERT_NO_FATAL_FAILURE(leave(r, false));
+        killApp();
+        ASSERT_TRUE(foundation::writeFileAtomically(draft, "<?xml version=\"1.0\"?><plist><dict><key>form"));
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), stored);
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), 0);
+        ASSERT_NO_FATAL_FAILURE(change(r, *editor));
+        host->advance(1);
+        killApp();
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), r.changed);
+        quitApp();
+    }
 };
 
 // Mended: a kill lost what was typed or chosen in an item's editor.
@@ -483,6 +548,22 @@ TEST_F(FormulaEditorDraftsTable, AChangeMadeBeforeAQuitComesBackInThatItemsEdito
     for (const ItemEditorRow& r : rows()) {
         SCOPED_TRACE(r.journey);
         changedBeforeTheEndComesBack(r, [this] { quitApp(); });
+    }
+}
+
+// Saved by Done, a change leaves nothing to offer; refused, it stays kept.
+TEST_F(FormulaEditorDraftsTable, AChangeSavedIsNotOfferedAgain) {
+    for (const ItemEditorRow& r : rows()) {
+        SCOPED_TRACE(r.journey);
+        savedIsNotOffered(r);
+    }
+}
+
+// A damaged draft file is passed over.
+TEST_F(FormulaEditorDraftsTable, ADamagedDraftIsPassedOver) {
+    for (const ItemEditorRow& r : rows()) {
+        SCOPED_TRACE(r.journey);
+        damagedDraftIsPassedOver(r);
     }
 }
 
