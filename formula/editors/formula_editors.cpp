@@ -57,6 +57,15 @@ std::vector<std::string> libraryAliases(const FORMULA_NODE_INFO& item) {
     return aliases;
 }
 
+// The draft's mark of the item an editor was opened on: its book, its trace,
+// its name and its type, as its record is found (a name alone may repeat).
+foundation::Dictionary editedItemKey(const FORMULA_NODE_INFO& item) {
+    return {{"book", std::string(FieldText(item.m_szBook, kBookNameSize))},
+            {"trace", std::string(traceOf(item.m_NodeInfo))},
+            {"name", std::string(nameOf(item.m_NodeInfo))},
+            {"type", static_cast<std::int64_t>(item.m_NodeInfo.m_uiNodeType)}};
+}
+
 }  // namespace
 
 // ---- EditFormulaViewController ---------------------------------------------
@@ -118,15 +127,8 @@ void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& ite
     }
 }
 
-foundation::Dictionary EditedItemKey(const FORMULA_NODE_INFO& item) {
-    return {{"book", std::string(FieldText(item.m_szBook, kBookNameSize))},
-            {"trace", std::string(traceOf(item.m_NodeInfo))},
-            {"name", std::string(nameOf(item.m_NodeInfo))},
-            {"type", static_cast<std::int64_t>(item.m_NodeInfo.m_uiNodeType)}};
-}
-
 void EditFormulaViewController::restoreDraft() {
-    if (const std::optional<foundation::Dictionary> kept = draft_.open(draftOfSteps(), EditedItemKey(editing_))) {
+    if (const std::optional<foundation::Dictionary> kept = draft_.open(draftOfSteps(), editedItemKey(editing_))) {
         showDraft(*kept);
         TellDraftRestored();
     }
@@ -307,7 +309,7 @@ void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& 
     nameField_->setText(shownName());
     // A name typed for this category before the program ended comes back,
     // as typed work the editor asks about before it goes.
-    if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), EditedItemKey(editing_))) {
+    if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), editedItemKey(editing_))) {
         nameField_->setText(kept->getString("name"));
         tellRestored_ = !isAppeared();
         if (!tellRestored_) TellDraftRestored();

@@ -4,6 +4,10 @@
 // state's m_SelectedItemInfo and post "updateFormulaListAfterEdit" (an edit
 // in place), or reload the open user book (a formula moved by its path).
 //
+// What is typed or chosen in either is kept as a draft of that item
+// (shell/editor_draft.h) until it saves or the typing is discarded: after a
+// kill or a quit the item's editor shows it again, and says so.
+//
 // The list makes them with OpenNewFormulaWizard / OpenItemEditor and shows
 // them on a page of its own, giving each a close handler (an editor that
 // has saved closes through it); or ShowNewFormulaWizard / ShowItemEditor
@@ -118,10 +122,6 @@ private:
     // A name restored before the editor showed is said once it is in front.
     bool tellRestored_ = false;
 };
-
-// The draft's mark of the item an editor was opened on: its book, its trace,
-// its name and its type, as its record is found (a name alone may repeat).
-foundation::Dictionary EditedItemKey(const FORMULA_NODE_INFO& item);
 
 // The wizard on the user's book (new formulas go nowhere else), not shown.
 std::shared_ptr<ui::ViewController> OpenNewFormulaWizard(const std::string& book = kUserDefineBook);
