@@ -57,6 +57,15 @@ std::vector<std::string> libraryAliases(const FORMULA_NODE_INFO& item) {
     return aliases;
 }
 
+// The draft's mark of the item an editor was opened on: its book, its trace,
+// its name and its type, as its record is found (a name alone may repeat).
+foundation::Dictionary editedItemKey(const FORMULA_NODE_INFO& item) {
+    return {{"book", std::string(FieldText(item.m_szBook, kBookNameSize))},
+            {"trace", std::string(traceOf(item.m_NodeInfo))},
+            {"name", std::string(nameOf(item.m_NodeInfo))},
+            {"type", static_cast<std::int64_t>(item.m_NodeInfo.m_uiNodeType)}};
+}
+
 }  // namespace
 
 // ---- EditFormulaViewController ---------------------------------------------
@@ -117,6 +126,17 @@ void EditFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& ite
         if (Form4* page = parameterPage(i)) page->setFormInfo(info4);
     }
 }
+
+void EditFormulaViewController::restoreDraft() {
+    if (const std::optional<foundation::Dictionary> kept = draft_.open(draftOfSteps(), editedItemKey(editing_))) {
+        showDraft(*kept);
+        TellDraftRestored();
+    }
+}
+
+void EditFormulaViewController::keepDraft() { draft_.changed(draftOfSteps()); }
+
+void EditFormulaViewController::dropDraft() { draft_.close(); }
 
 std::int32_t EditFormulaViewController::keptTheoryParameterCount() const {
     const _tag_formula_detail* det = editing_.m_NodeInfo.pFormulasDet;
@@ -242,6 +262,10 @@ void EditDirFormulaViewController::loadView() {
     nameField_->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
     nameField_->setReturnKeyType(ui::ReturnKeyType::Done);
     nameField_->setDelegate(this);
+    // Each key the name takes is kept in the key's own turn.
+    typingObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, ui::UITextFieldTextDidChangeNotification, [this](const foundation::Notification&) { draft_.changed(form()); },
+        nameField_.get());
 }
 
 void EditDirFormulaViewController::viewWillAppear(bool animated) {
@@ -252,9 +276,18 @@ void EditDirFormulaViewController::viewWillAppear(bool animated) {
 void EditDirFormulaViewController::viewDidAppear(bool animated) {
     navigationItem().setTitle(LanguageManager::shared().getText("kFormulaEditCategory", "Formula", "Edit Category"));
     NavigatedPage::viewDidAppear(animated);
+    if (tellRestored_) TellDraftRestored();
+    tellRestored_ = false;
 }
 
 bool EditDirFormulaViewController::hasUnsavedWork() const { return nameField_ && nameField_->text() != shownName(); }
+
+void EditDirFormulaViewController::discardUnsavedWork() {
+    draft_.close();
+    tellRestored_ = false;
+}
+
+foundation::Dictionary EditDirFormulaViewController::form() const { return {{"name", nameField_->text()}}; }
 
 void EditDirFormulaViewController::leaveAsking() {
     LeaveEditorScreen(*this, hasUnsavedWork(), [this] { closeSelf(); });
@@ -274,6 +307,13 @@ void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& 
     editing_.m_NodeInfo.pFormulasDes = nullptr;
     editing_.m_NodeInfo.pFormulasDet = nullptr;
     nameField_->setText(shownName());
+    // A name typed for this category before the program ended comes back,
+    // as typed work the editor asks about before it goes.
+    if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), editedItemKey(editing_))) {
+        nameField_->setText(kept->getString("name"));
+        tellRestored_ = !isAppeared();
+        if (!tellRestored_) TellDraftRestored();
+    }
 }
 
 std::string EditDirFormulaViewController::shownName() const {
@@ -320,7 +360,12 @@ void EditDirFormulaViewController::onDone() {
     closeSelf();
 }
 
-void EditDirFormulaViewController::closeSelf() { CloseEditorScreen(*this, closeHandler_); }
+void EditDirFormulaViewController::closeSelf() {
+    // Saved, or left with the name as shown or the typing discarded.
+    draft_.close();
+    tellRestored_ = false;
+    CloseEditorScreen(*this, closeHandler_);
+}
 
 // ---- Entry points ----------------------------------------------------------
 

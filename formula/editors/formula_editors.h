@@ -4,12 +4,17 @@
 // state's m_SelectedItemInfo and post "updateFormulaListAfterEdit" (an edit
 // in place), or reload the open user book (a formula moved by its path).
 //
+// What is typed or chosen in either is kept as a draft of that item
+// (shell/editor_draft.h) until it saves or the typing is discarded: after a
+// kill or a quit the item's editor shows it again, and says so.
+//
 // The list makes them with OpenNewFormulaWizard / OpenItemEditor and shows
 // them on a page of its own, giving each a close handler (an editor that
 // has saved closes through it); or ShowNewFormulaWizard / ShowItemEditor
 // show them as full-window pages, each with its own navigation bar.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +22,7 @@
 
 #include "editors/new_formula_view_controller.h"
 #include "library/module_state.h"
+#include "shell/editor_draft.h"
 #include "store/formula_records.h"
 #include "ui/table_view.h"
 #include "ui/text_field.h"
@@ -36,9 +42,16 @@ public:
     // Moves the formula to the place its new path name spells.
     void editSpecial(bool lossesAccepted = false);
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    // Where the editor keeps its draft.
+    std::filesystem::path draftFile() const { return draft_.file().file(); }
 
 protected:
     void storeCollected() override;
+    // The item's own draft: what was typed into its steps before the program
+    // ended comes back when this item's editor shows again, and no other's.
+    void restoreDraft() override;
+    void keepDraft() override;
+    void dropDraft() override;
 
 private:
     bool isUserBook() const;
@@ -54,6 +67,7 @@ private:
     std::string pendingName_;
     bool pendingMove_ = false;
     std::shared_ptr<ui::AlertView> lossAlert_;
+    FormDraft draft_{"formulaEditDraft"};
 };
 
 class EditDirFormulaViewController : public NavigatedPage,
@@ -71,6 +85,8 @@ public:
     // name was changed since it showed.
     void leaveAsking();
     bool hasUnsavedWork() const override;
+    // The window's close was told to let the typed name go.
+    void discardUnsavedWork() override;
     // Who closes the page the editor is the root of, when that page is not
     // its own.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -88,15 +104,23 @@ public:
 
     ui::TextField* m_pEditFormulaName() const { return nameField_.get(); }
     ui::TableView* m_tableView() const { return table_.get(); }
+    // Where the editor keeps its draft.
+    std::filesystem::path draftFile() const { return draft_.file().file(); }
 
 private:
     // The category's name as the list shows it.
     std::string shownName() const;
+    // The name as typed, the category's draft.
+    foundation::Dictionary form() const;
 
     FORMULA_NODE_INFO editing_{};
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::TextField> nameField_;
     std::function<void()> closeHandler_;
+    FormDraft draft_{"categoryEditDraft"};
+    foundation::ObserverToken typingObserver_;
+    // A name restored before the editor showed is said once it is in front.
+    bool tellRestored_ = false;
 };
 
 // The wizard on the user's book (new formulas go nowhere else), not shown.

@@ -140,7 +140,7 @@ void NewFormulaViewController::initWizard() {
     auto frameAt = [this] { return pageFrame(pageCount_); };
     auto f1 = std::make_shared<Form1>(frameAt());
     f1->setM_ref_nFormulaType(&formulaType_);
-    f1->m_pSegCtrl()->addTarget(this, [this](ui::Control&, const ui::Event*) { keepDraft(); },
+    f1->m_pSegCtrl()->addTarget(this, [this](ui::Control&, const ui::Event*) { formChanged(); },
                                 ui::kControlEventValueChanged);
     form1_ = f1.get();
     place(f1, kForm1Tag);
@@ -177,23 +177,27 @@ void NewFormulaViewController::viewDidAppear(bool animated) {
     const bool first = !shownTextsTaken_;
     if (first) shownTexts_ = TextBoxTexts(*view());
     shownTextsTaken_ = true;
-    if (viewMode_ != WizardViewMode::Create) return;
     if (first) {
-        // A new formula typed before the program ended comes back, as typed
-        // work the screen asks about before it goes.
-        if (const std::optional<foundation::Dictionary> draft = ReadWizardDraft()) {
-            showDraft(*draft);
-            const LanguageManager& texts = LanguageManager::shared();
-            auto alert = std::make_shared<ui::AlertView>(
-                texts.getText("kMailDraftRestoredTitle", "More", "Draft Restored"),
-                texts.getText("kFormulaDraftRestored", "Formula",
-                              "What you typed into a new formula before the program ended was kept and is back here."),
-                nullptr, texts.getText("kOK", "More", "OK"));
-            alert->show();
-        }
+        // Typed before the program ended, it comes back after the texts the
+        // screen opened with were taken: typed work the screen asks about
+        // before it goes.
+        restoreDraft();
         watchForDraft();
     }
-    keepDraft();  // back from the picture picker: a picture added or gone
+    formChanged();  // back from the picture picker: a picture added or gone
+}
+
+void NewFormulaViewController::restoreDraft() {
+    const std::optional<foundation::Dictionary> draft = ReadWizardDraft();
+    if (!draft) return;
+    showDraft(*draft);
+    const LanguageManager& texts = LanguageManager::shared();
+    auto alert = std::make_shared<ui::AlertView>(
+        texts.getText("kMailDraftRestoredTitle", "More", "Draft Restored"),
+        texts.getText("kFormulaDraftRestored", "Formula",
+                      "What you typed into a new formula before the program ended was kept and is back here."),
+        nullptr, texts.getText("kOK", "More", "OK"));
+    alert->show();
 }
 
 bool NewFormulaViewController::hasUnsavedWork() const {
@@ -201,7 +205,7 @@ bool NewFormulaViewController::hasUnsavedWork() const {
 }
 
 void NewFormulaViewController::discardUnsavedWork() {
-    if (viewMode_ == WizardViewMode::Create) DropWizardDraft();
+    dropDraft();
     keepsDraft_ = false;
 }
 
@@ -210,7 +214,7 @@ void NewFormulaViewController::watchForDraft() {
     auto& centre = foundation::NotificationCenter::defaultCenter();
     // Every box of the steps tells of its typing; only this screen's count.
     auto onTyping = [this](const ui::View* box) {
-        if (box && loadedView() && box->isDescendantOf(loadedView())) keepDraft();
+        if (box && loadedView() && box->isDescendantOf(loadedView())) formChanged();
     };
     draftObservers_.push_back(centre.addObserver(this, ui::UITextFieldTextDidChangeNotification,
                                                  [onTyping](const foundation::Notification& n) {
@@ -222,13 +226,19 @@ void NewFormulaViewController::watchForDraft() {
                                                  }));
 }
 
+void NewFormulaViewController::formChanged() {
+    if (keepsDraft_) keepDraft();
+}
+
+// Kept while something is typed, dropped when nothing is.
 void NewFormulaViewController::keepDraft() {
-    if (!keepsDraft_) return;
     if (hasUnsavedWork())
         KeepWizardDraft(draftOfSteps());
     else if (foundation::fileExists(WizardDraftFile()))
         DropWizardDraft();
 }
+
+void NewFormulaViewController::dropDraft() { DropWizardDraft(); }
 
 namespace {
 
@@ -339,7 +349,7 @@ void NewFormulaViewController::updatePages(int count) {
             } else {
                 auto made = std::make_shared<Form4>(frame);
                 form = made.get();
-                made->m_pSwitchCalculable()->addTarget(this, [this](ui::Control&, const ui::Event*) { keepDraft(); },
+                made->m_pSwitchCalculable()->addTarget(this, [this](ui::Control&, const ui::Event*) { formChanged(); },
                                                        ui::kControlEventValueChanged);
                 scrollView_->addSubview(made);
             }
@@ -392,7 +402,7 @@ void NewFormulaViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const double w = scrollView.frame().width();
     const double x = scrollView.contentOffset().x;
     const int p = static_cast<int>(std::floor((x - w / 2) / w)) + 1;
-    if (p != pageCtrl_->currentPage()) keepDraft();  // a switch or a picture of the step left
+    if (p != pageCtrl_->currentPage()) formChanged();  // a switch or a picture of the step left
     pageCtrl_->setCurrentPage(p);
     placeHelpButton();
     formulaModuleState().m_nWizardStep = std::min(p, 3);
@@ -495,7 +505,7 @@ bool LeaveEditedTextBox(ui::ViewController& screen) {
 
 void NewFormulaViewController::closeSelf() {
     // Saved, or left with nothing typed or the typing discarded: no draft.
-    if (keepsDraft_) DropWizardDraft();
+    if (keepsDraft_) dropDraft();
     keepsDraft_ = false;
     CloseEditorScreen(*this, closeHandler_);
 }

@@ -90,6 +90,17 @@ protected:
     virtual void storeCollected();
     void setFormulaType(std::int32_t type) { formulaType_ = type; }
 
+    // The draft of what the steps hold: a new formula's here
+    // (wizard_draft.h), an edited item's in the editor. It is looked for when
+    // the screen first shows, kept at each change the user makes from then
+    // on, and let go when the screen closes (saved, or the typing discarded).
+    virtual void restoreDraft();
+    virtual void keepDraft();
+    virtual void dropDraft();
+    // What the steps show, as typed, and the steps filled from it again.
+    foundation::Dictionary draftOfSteps() const;
+    void showDraft(const foundation::Dictionary& draft);
+
     WizardRecords records_;
     WizardViewMode viewMode_;
 
@@ -100,13 +111,8 @@ private:
     ui::Size contentSize() const;
     void layoutPages();
     void placeHelpButton();
-    // The new formula's draft (wizard_draft.h): what the steps show, as
-    // typed, and the steps filled from it again.
-    foundation::Dictionary draftOfSteps() const;
-    void showDraft(const foundation::Dictionary& draft);
-    // Kept while something is typed, dropped when nothing is (a new formula
-    // only; the editors change what is stored).
-    void keepDraft();
+    // A change the user made: the draft follows it once the screen has shown.
+    void formChanged();
     void watchForDraft();
     std::string screenTitle() const;
 

@@ -5,6 +5,10 @@
 // comes back on that profile only. Starts on Friday 2024-05-10 10:00 UTC;
 // the dates a wheel turns to are worked by hand (a month on: Monday
 // 2024-06-10).
+//
+// The formula books' item editors alike: a category's name, a formula's
+// name or description typed, or its type tapped, comes back in that item's
+// editor after a kill and a quit, and in no other item's.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,16 +30,30 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/time_zone.h"
+#include "formula_books_fixture.h"
 #include "shell/module_catalogue.h"
 #include "ui/alert_view.h"
 #include "ui/date_picker.h"
 #include "ui/label.h"
 #include "ui/picker_view.h"
 #include "ui/text_field.h"
+#include "ui/text_view.h"
 
 namespace {
 
 constexpr double kFriday10May2024 = 1715335200.0;  // 10:00 UTC
+
+// The recorded alerts that say a draft came back, each then dismissed.
+int DraftNoticesDismissed(RecordingAlertPresenter& alerts) {
+    int notices = 0;
+    while (!alerts.visible().empty() && alerts.visible().front().title == "Draft Restored") {
+        EXPECT_EQ(alerts.visible().front().message,
+                  "What you typed here before the program ended was kept and is back in this form.");
+        alerts.press(0);
+        ++notices;
+    }
+    return notices;
+}
 
 class EditorDraftsAppTest : public AppTest {
 protected:
@@ -74,17 +92,7 @@ protected:
     void typeByKeys(const std::string& text) {
         for (char c : text) runScriptLines({std::string("type ") + c});
     }
-    // The recorded alerts that say a draft came back, each then dismissed.
-    int draftNoticesDismissed() {
-        int notices = 0;
-        while (!alerts->visible().empty() && alerts->visible().front().title == "Draft Restored") {
-            EXPECT_EQ(alerts->visible().front().message,
-                      "What you typed here before the program ended was kept and is back in this form.");
-            alerts->press(0);
-            ++notices;
-        }
-        return notices;
-    }
+    int draftNoticesDismissed() { return DraftNoticesDismissed(*alerts); }
 };
 
 // One editor of a new item: how the user opens it, its name field, the
@@ -306,6 +314,257 @@ TEST_F(EditorDraftsTable, AnEditedProfileComesBackInItsOwnEditorOnly) {
     EXPECT_EQ(form->nameField()->text(), "Annie");
     EXPECT_EQ(draftNoticesDismissed(), 1);
     quitApp();
+}
+
+// One editor of an item of the formula books: where the item's row is (the
+// rows tapped down to its list), another item of that list, and what the
+// user changes: the name or the description typed over, or the type tapped
+// by its word. `changed` is what the editor then shows of it, as typed.
+struct ItemEditorRow {
+    enum class Change { Name, Description, Type };
+    const char* journey;
+    std::vector<std::string> path;
+    std::string item;
+    std::string sibling;
+    Change change;
+    std::string changed;
+    bool leaveByEscape;
+    // Done refuses the change (a calculable formula needs a parameter).
+    bool doneRefused = false;
+};
+
+class FormulaEditorDraftsTable : public FormulaBooksAppTest {
+protected:
+    static std::vector<ItemEditorRow> rows() {
+        using C = ItemEditorRow::Change;
+        return {
+            {"category", {"Astrophysic"}, "Cosmology", "Stars", C::Name, "qusg", false},
+            {"formula", {"Astrophysic", "Cosmology"}, "Hubble's law", "Friedmann equation", C::Name, "qusg", true},
+            {"formula with a list of values", {"Electric Engineering", "DC circuits"}, "Resistance of a wire",
+             "Ohm's law", C::Description, "cxpu qjffm", false},
+            {"theory", {"Astrophysic", "Cosmology"}, "Friedmann equation", "Hubble's law", C::Type, "Cheat sheet", true},
+            {"cheat sheet", {"Astrophysic", "Cosmology"}, "Astronomical units", "Hubble's law", C::Type, "Calculable",
+             false, true},
+        };
+    }
+
+    // The editor the list shows, whichever kind.
+    ui::ViewController* shownEditor() {
+        ui::NavigationController* page = list().editorPage();
+        return page && !page->viewControllers().empty() ? page->viewControllers().front().get() : nullptr;
+    }
+    // The editor of the row of that name, from its item sheet's Edit.
+    ui::ViewController* openEditorOn(const std::string& name) {
+        tapIcon(name);
+        if (HasFatalFailure() || !tapLabel("Edit")) return nullptr;
+        host->snapshot();  // laid out as the frame the user sees
+        return shownEditor();
+    }
+    // What the editor shows of the row's change: the box's text, or the
+    // word of the type chosen.
+    static std::string shown(const ItemEditorRow& r, ui::ViewController& editor) {
+        if (auto* category = dynamic_cast<EditDirFormulaViewController*>(&editor))
+            return category->m_pEditFormulaName()->text();
+        auto* formula = dynamic_cast<EditFormulaViewController*>(&editor);
+        if (!formula) return "(no editor)";
+        switch (r.change) {
+        case ItemEditorRow::Change::Name: return formula->m_pForm1()->m_pEditFormulaName()->text();
+        case ItemEditorRow::Change::Description: return formula->m_pForm1()->m_pEditDescription()->text();
+        case ItemEditorRow::Change::Type: {
+            ui::SegmentedControl& type = *formula->m_pForm1()->m_pSegCtrl();
+            return type.titleForSegment(type.selectedSegmentIndex());
+        }
+        }
+        return {};
+    }
+    // The change made as the user makes it: the box tapped, its text
+    // selected and typed over one key at a time; or the type's word tapped.
+    void change(const ItemEditorRow& r, ui::ViewController& editor) {
+        ui::View* box = nullptr;
+        if (auto* category = dynamic_cast<EditDirFormulaViewController*>(&editor)) box = category->m_pEditFormulaName();
+        auto* formula = dynamic_cast<EditFormulaViewController*>(&editor);
+        if (formula && r.change == ItemEditorRow::Change::Name) box = formula->m_pForm1()->m_pEditFormulaName();
+        if (formula && r.change == ItemEditorRow::Change::Description) box = formula->m_pForm1()->m_pEditDescription();
+        if (box) {
+            if (!box->isFirstResponder()) {
+                ASSERT_TRUE(host->tap(box));
+            }
+            host->pressKey(ui::Key::SelectAll);
+            typeByKeys(r.changed);
+            return;
+        }
+        ASSERT_NE(formula, nullptr);
+        ui::SegmentedControl& type = *formula->m_pForm1()->m_pSegCtrl();
+        const std::vector<ui::Rect> segments = type.segmentRects();
+        for (int i = 0; i < type.numberOfSegments(); ++i)
+            if (type.titleForSegment(i) == r.changed) {
+                const ui::Rect at = type.convertRect(segments[static_cast<std::size_t>(i)], nullptr);
+                host->tap(ui::Point{at.midX(), at.midY()});
+                calm();
+                return;
+            }
+        FAIL() << "no type \"" << r.changed << "\"";
+    }
+    // The editor left by its back control or Escape; a question about typed
+    // work is answered Discard.
+    void leave(const ItemEditorRow& r, bool asks) {
+        if (r.leaveByEscape) {
+            ui::Responder* focused = host->window().firstResponder();
+            if (dynamic_cast<ui::TextField*>(focused) || dynamic_cast<ui::TextView*>(focused)) {
+                host->pressKey(ui::Key::Escape);  // the box left
+                calm();
+            }
+            host->pressKey(ui::Key::Escape);
+        } else {
+            ASSERT_TRUE(host->tap(barBackControl()));
+        }
+        calm();
+        if (asks) {
+            ASSERT_NE(alert(), nullptr) << "the kept text went without a question";
+            ASSERT_TRUE(tapLabel("Discard"));
+        }
+        ASSERT_EQ(list().editorPage(), nullptr) << shownLabels();
+    }
+    // A start on the row's list, from the books (a start may show the
+    // list that was open before).
+    void launchOnTheList(const ItemEditorRow& r) {
+        launch();
+        showPage();
+        ASSERT_NO_FATAL_FAILURE(upToTheBooks());
+        ASSERT_NO_FATAL_FAILURE(browse(r.path));
+    }
+    // The row's change made, then `end` (a kill or a quit) after a second;
+    // the next start's editor of another item of the list shows that item
+    // and offers nothing, the item's own shows the change and says so.
+    // Left and discarded, nothing comes back.
+    void changedBeforeTheEndComesBack(const ItemEditorRow& r, const std::function<void()>& end) {
+        startOverInAnEmptyHome();
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        ui::ViewController* editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        const std::string stored = shown(r, *editor);
+        ASSERT_NE(stored, r.changed);
+        ASSERT_NO_FATAL_FAILURE(change(r, *editor));
+        ASSERT_EQ(shown(r, *editor), r.changed);
+        host->advance(1);
+        end();
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.sibling);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), 0) << "another item's change came into " << r.sibling;
+        ASSERT_NO_FATAL_FAILURE(leave(r, false));
+        editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), r.changed);
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), 1) << "nothing said where the change came from";
+        // Typed text is the user's work: leaving asks first.
+        ASSERT_NO_FATAL_FAILURE(leave(r, r.change != ItemEditorRow::Change::Type));
+        killApp();
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), stored);
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), 0);
+        quitApp();
+    }
+
+    // The row's change made and saved by the bar's Done (a save that would
+    // drop what the record cannot hold asks first: Save). A change Done
+    // refuses is still the user's, and still kept.
+    void savedIsNotOffered(const ItemEditorRow& r) {
+        startOverInAnEmptyHome();
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        ui::ViewController* editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        ASSERT_NO_FATAL_FAILURE(change(r, *editor));
+        ASSERT_TRUE(tapLabel(dynamic_cast<EditDirFormulaViewController*>(editor) ? "Done" : " Done "))
+            << shownLabels();
+        if (alert() && labelled("Save")) {
+            ASSERT_TRUE(tapLabel("Save"));
+        }
+        if (r.doneRefused) {
+            ASSERT_NE(alert(), nullptr) << "Done took the change";
+            ASSERT_TRUE(tapLabel("OK"));
+            ASSERT_NE(list().editorPage(), nullptr);
+        } else {
+            ASSERT_EQ(alert(), nullptr) << alert()->message();
+            ASSERT_EQ(list().editorPage(), nullptr) << shownLabels();
+        }
+        host->advance(1);
+        killApp();
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.change == ItemEditorRow::Change::Name ? r.changed : r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), r.changed);
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), r.doneRefused ? 1 : 0);
+        quitApp();
+    }
+
+    // A draft file that does not read is passed over: the editor shows the
+    // item as stored and keeps the next change as any other.
+    void damagedDraftIsPassedOver(const ItemEditorRow& r) {
+        startOverInAnEmptyHome();
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        ui::ViewController* editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        const std::string stored = shown(r, *editor);
+        auto* category = dynamic_cast<EditDirFormulaViewController*>(editor);
+        auto* formula = dynamic_cast<EditFormulaViewController*>(editor);
+        const std::filesystem::path draft = category ? category->draftFile() : formula->draftFile();
+        ASSERT_NO_FATAL_FAILURE(leave(r, false));
+        killApp();
+        ASSERT_TRUE(foundation::writeFileAtomically(draft, "<?xml version=\"1.0\"?><plist><dict><key>form"));
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), stored);
+        EXPECT_EQ(DraftNoticesDismissed(*alerts), 0);
+        ASSERT_NO_FATAL_FAILURE(change(r, *editor));
+        host->advance(1);
+        killApp();
+
+        ASSERT_NO_FATAL_FAILURE(launchOnTheList(r));
+        editor = openEditorOn(r.item);
+        ASSERT_NE(editor, nullptr) << shownLabels();
+        EXPECT_EQ(shown(r, *editor), r.changed);
+        quitApp();
+    }
+};
+
+// Mended: a kill lost what was typed or chosen in an item's editor.
+TEST_F(FormulaEditorDraftsTable, AChangeMadeBeforeAKillComesBackInThatItemsEditorOnly) {
+    for (const ItemEditorRow& r : rows()) {
+        SCOPED_TRACE(r.journey);
+        changedBeforeTheEndComesBack(r, [this] { killApp(); });
+    }
+}
+
+// Mended: a quit lost it too.
+TEST_F(FormulaEditorDraftsTable, AChangeMadeBeforeAQuitComesBackInThatItemsEditorOnly) {
+    for (const ItemEditorRow& r : rows()) {
+        SCOPED_TRACE(r.journey);
+        changedBeforeTheEndComesBack(r, [this] { quitApp(); });
+    }
+}
+
+// Saved by Done, a change leaves nothing to offer; refused, it stays kept.
+TEST_F(FormulaEditorDraftsTable, AChangeSavedIsNotOfferedAgain) {
+    for (const ItemEditorRow& r : rows()) {
+        SCOPED_TRACE(r.journey);
+        savedIsNotOffered(r);
+    }
+}
+
+// A damaged draft file is passed over.
+TEST_F(FormulaEditorDraftsTable, ADamagedDraftIsPassedOver) {
+    for (const ItemEditorRow& r : rows()) {
+        SCOPED_TRACE(r.journey);
+        damagedDraftIsPassedOver(r);
+    }
 }
 
 }  // namespace
