@@ -276,16 +276,12 @@ void EditDirFormulaViewController::viewWillAppear(bool animated) {
 void EditDirFormulaViewController::viewDidAppear(bool animated) {
     navigationItem().setTitle(LanguageManager::shared().getText("kFormulaEditCategory", "Formula", "Edit Category"));
     NavigatedPage::viewDidAppear(animated);
-    if (tellRestored_) TellDraftRestored();
-    tellRestored_ = false;
+    draft_.inFront();
 }
 
 bool EditDirFormulaViewController::hasUnsavedWork() const { return nameField_ && nameField_->text() != shownName(); }
 
-void EditDirFormulaViewController::discardUnsavedWork() {
-    draft_.close();
-    tellRestored_ = false;
-}
+void EditDirFormulaViewController::discardUnsavedWork() { draft_.close(); }
 
 foundation::Dictionary EditDirFormulaViewController::form() const { return {{"name", nameField_->text()}}; }
 
@@ -311,8 +307,7 @@ void EditDirFormulaViewController::setFormInfoWithNode(const FORMULA_NODE_INFO& 
     // as typed work the editor asks about before it goes.
     if (const std::optional<foundation::Dictionary> kept = draft_.open(form(), editedItemKey(editing_))) {
         nameField_->setText(kept->getString("name"));
-        tellRestored_ = !isAppeared();
-        if (!tellRestored_) TellDraftRestored();
+        draft_.sayRestored(isAppeared());
     }
 }
 
@@ -363,7 +358,6 @@ void EditDirFormulaViewController::onDone() {
 void EditDirFormulaViewController::closeSelf() {
     // Saved, or left with the name as shown or the typing discarded.
     draft_.close();
-    tellRestored_ = false;
     CloseEditorScreen(*this, closeHandler_);
 }
 

@@ -119,8 +119,6 @@ private:
     std::function<void()> closeHandler_;
     FormDraft draft_{"categoryEditDraft"};
     foundation::ObserverToken typingObserver_;
-    // A name restored before the editor showed is said once it is in front.
-    bool tellRestored_ = false;
 };
 
 // The wizard on the user's book (new formulas go nowhere else), not shown.

@@ -17,6 +17,7 @@
 #include "host/script_runner.h"
 #include "library/module_state.h"
 #include "recording_services.h"
+#include "keyboard/editor/my_led_view_lite.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_view_controller.h"
 #include "shell/audio_fx.h"
@@ -513,6 +514,22 @@ void FormulaAppTest::SetUp() {
 void FormulaAppTest::TearDown() {
     AppTest::TearDown();
     resetFormulaModuleState();
+}
+
+ZRFormulaController& FormulaCalculateAppTest::page() { return *pager().formulaController(); }
+
+void FormulaCalculateAppTest::tapField(int row) {
+    MyLedViewLite* field = page().rowViews(row).m_pLEDView.get();
+    ASSERT_NE(field, nullptr);
+    host->snapshot();  // laid out as the frame the user sees
+    ASSERT_TRUE(host->tap(field)) << "row " << row;
+    host->advance(0.3);
+}
+
+std::string FormulaCalculateAppTest::shown(int row) {
+    std::string text;
+    page().rowViews(row).m_pLEDView->OutputParsedString(text);
+    return text;
 }
 
 FormulaViewController& FormulaListAppTest::list() { return *pager().formulaController()->formulaViewController(); }

@@ -22,6 +22,7 @@
 
 class FormulaViewController;
 class NewFormulaViewController;
+class ZRFormulaController;
 class ZRKeyboard;
 class ZRTipCalcView;
 namespace ui {
@@ -208,6 +209,17 @@ class FormulaAppTest : public RealPagesAppTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// A formula's calculate page filled in as a user fills it: a field chosen
+// by a tap where it shows, and read back as the calculation reads it.
+class FormulaCalculateAppTest : public FormulaAppTest {
+protected:
+    ZRFormulaController& page();
+    // The field of row `row`, tapped where it shows.
+    void tapField(int row);
+    // What the field of row `row` holds, as the calculation reads it.
+    std::string shown(int row);
 };
 
 // The formula page's list (books, categories, formulas) driven as a finger

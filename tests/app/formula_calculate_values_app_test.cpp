@@ -17,22 +17,8 @@
 
 namespace {
 
-class FormulaCalculateValuesAppTest : public FormulaAppTest {
+class FormulaCalculateValuesAppTest : public FormulaCalculateAppTest {
 protected:
-    ZRFormulaController& page() { return *pager().formulaController(); }
-    // The field of row `row`, tapped where it shows.
-    void tapField(int row) {
-        MyLedViewLite* field = page().rowViews(row).m_pLEDView.get();
-        ASSERT_NE(field, nullptr);
-        host->snapshot();  // laid out as the frame the user sees
-        ASSERT_TRUE(host->tap(field)) << "row " << row;
-        host->advance(0.3);
-    }
-    std::string shown(int row) {
-        std::string text;
-        page().rowViews(row).m_pLEDView->OutputParsedString(text);
-        return text;
-    }
     // Typed on the desktop keyboard, one key event a character.
     void type(const std::string& text) {
         for (char c : text) host->typeText(std::string(1, c));

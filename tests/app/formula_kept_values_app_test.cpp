@@ -28,26 +28,11 @@
 
 namespace {
 
-class FormulaKeptValuesAppTest : public FormulaAppTest {
+class FormulaKeptValuesAppTest : public FormulaCalculateAppTest {
 protected:
     void SetUp() override {
-        FormulaAppTest::SetUp();
+        FormulaCalculateAppTest::SetUp();
         foundation::createDirectories(foundation::appDataPath());
-    }
-    ZRFormulaController& page() { return *pager().formulaController(); }
-    // The field of row `row`, tapped where it shows.
-    void tapField(int row) {
-        MyLedViewLite* field = page().rowViews(row).m_pLEDView.get();
-        ASSERT_NE(field, nullptr);
-        host->snapshot();  // laid out as the frame the user sees
-        ASSERT_TRUE(host->tap(field)) << "row " << row;
-        host->advance(0.3);
-    }
-    // What the field of row `row` holds, as the calculation reads it.
-    std::string shown(int row) {
-        std::string text;
-        page().rowViews(row).m_pLEDView->OutputParsedString(text);
-        return text;
     }
     std::vector<std::string> shownRows(int count) {
         std::vector<std::string> out;
