@@ -522,11 +522,19 @@ void ZRFormulaController::typeKey(int keyCode) {
 }
 
 MyLedViewLite* ZRFormulaController::startTyping() {
+    clearResults();
+    return pickedField();
+}
+
+void ZRFormulaController::clearResults() {
     const auto& types = boxTypes();
     for (int r = 0; r < rowCount(); ++r) {
         const int type = static_cast<std::size_t>(r) < types.size() ? types[r] : kBoxInputOnly;
         if ((type == kBoxChosen || type == kBoxTogetherOn) && !isFixedRow(r)) rows_[r].m_pLEDView->Clear();
     }
+}
+
+MyLedViewLite* ZRFormulaController::pickedField() const {
     for (const FormulaRowViews& row : rows_)
         if (row.m_pLEDView && row.m_pLEDView->getSelectedState()) return row.m_pLEDView.get();
     return nullptr;
@@ -604,6 +612,12 @@ void ZRFormulaController::myLedViewLiteDidReceiveTouch(MyLedViewLite*) { showKey
 bool ZRFormulaController::myLedViewLiteShouldReceiveFocus(MyLedViewLite* editor) {
     return rowTakesFocus(rowOfField(editor));
 }
+
+// A paste starts a new calculation, as typing does, and is kept in the same
+// turn, whether a key or the field's menu brought it.
+void ZRFormulaController::myLedViewLiteWillPaste(MyLedViewLite*) { clearResults(); }
+
+void ZRFormulaController::myLedViewLiteDidPaste(MyLedViewLite*) { keepTypedValues(); }
 
 void ZRFormulaController::selectedMyLedViewLite(MyLedViewLite* editor) {
     const int r = rowOfField(editor);

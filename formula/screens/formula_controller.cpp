@@ -466,9 +466,7 @@ bool ZRFormulaController::keyDown(const ui::KeyPress& key) {
                 return true;
             }
             if (key.key == ui::Key::Paste) {
-                // A paste starts a new calculation, as typing does.
-                if (MyLedViewLite* field = startTyping()) field->pasteToSelection();
-                keepTypedValues();
+                if (MyLedViewLite* field = pickedField()) field->pasteToSelection();
                 return true;
             }
             // Tab (Shift+Tab back) moves to the next parameter to type into.

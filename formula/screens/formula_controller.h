@@ -228,6 +228,8 @@ public:
     void myLedViewLiteDidReceiveTouch(MyLedViewLite* editor) override;
     bool myLedViewLiteShouldReceiveFocus(MyLedViewLite* editor) override;
     void selectedMyLedViewLite(MyLedViewLite* editor) override;
+    void myLedViewLiteWillPaste(MyLedViewLite* editor) override;
+    void myLedViewLiteDidPaste(MyLedViewLite* editor) override;
 
     // ---- pick lists ----
     bool popoverControllerShouldDismissPopover(ui::PopoverController& popover) override;
@@ -277,6 +279,9 @@ private:
     // Typing starts a new calculation: the previous results go (the
     // formula's constants stay). The field that takes the typing, or null.
     MyLedViewLite* startTyping();
+    void clearResults();
+    // The field the keys go to, or null.
+    MyLedViewLite* pickedField() const;
     // What Ctrl+C copies: the solved row's value, else the picked field.
     MyLedViewLite* fieldToCopy() const;
     bool rowTakesFocus(int row) const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -423,6 +424,44 @@ TEST_F(DateToolsAppTest, TheWorldClocksGoOnWithTheClockAfterASwitchOfLanguage) {
         readThroughASecond(1, when + ", just after");
         readThroughASecond(75, when + ", 75 seconds after");
         switchPhase += 0.3;
+    }
+}
+
+// Mended: the timers page's time of day ticked a second from the moment
+// the page opened (and showed 00:00:00 until the first tick), so opened late
+// in a second it showed the second before for most of each second. Read as
+// it shows, just after each second turns and just
+// before the next, after openings at three points of a second; the
+// expectation is the C library's local time of the virtual wall clock.
+TEST_F(DateToolsAppTest, TheTimersPagesTimeOfDayTurnsWithTheClocksSeconds) {
+    launch();
+    showDatePage();
+    ASSERT_TRUE(tapLabelled("More"));
+    run(0.6);
+    UIDateCalMoreViewController& more = *pager().dateCalculatorController()->m_pMoreDateCalcViewCtrl;
+    const auto timeRead = [&](const std::string& when) {
+        const std::time_t now = static_cast<std::time_t>(std::floor(host->clock()->wallTime()));
+        std::tm local{};
+        ASSERT_NE(localtime_r(&now, &local), nullptr);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12,
+                      local.tm_min, local.tm_sec);
+        ASSERT_NE(more.m_pTimerViewCtrl, nullptr);
+        EXPECT_EQ(more.m_pTimerViewCtrl->systemTimeLabel()->text(), expected) << when;
+    };
+    for (const double openedAt : {0.15, 0.55, 0.85}) {
+        const std::string when = "opened " + std::to_string(openedAt).substr(0, 4) + " into a second";
+        runToPhase(1, openedAt);
+        tapTableRow(*more.tableView(), 0);
+        timeRead(when + ", as it shows");
+        for (int second = 0; second < 2; ++second) {
+            runToPhase(1, 0.02);
+            timeRead(when + ", early in a second");
+            runToPhase(0, 0.98);
+            timeRead(when + ", late in a second");
+        }
+        host->pressKey(ui::Key::Escape);
+        run(0.6);
     }
 }
 

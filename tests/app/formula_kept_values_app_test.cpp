@@ -14,6 +14,7 @@
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
@@ -23,6 +24,8 @@
 #include "screens/parameter_data_list.h"
 #include "screens/ui_image_control.h"
 #include "ui/button.h"
+#include "ui/menu_controller.h"
+#include "ui/pasteboard.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
@@ -172,6 +175,42 @@ TEST_F(FormulaKeptValuesAppTest, TheChosenUnknownAndItsResultComeBackAfterAKill)
     EXPECT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
     type("3");
     EXPECT_EQ(shownRows(3), (std::vector<std::string>{"", "0.5", "123"}));
+    quitApp();
+}
+
+// A value pasted by the field's own menu (a long press, then Paste) is a
+// change like a typed one: the result worked out before it goes, as a key
+// would clear it, and a kill right after the paste keeps the pasted value.
+TEST_F(FormulaKeptValuesAppTest, AValuePastedByTheFieldsMenuStartsANewCalculationAndOutlivesAKill) {
+    launch();
+    openFormulaFoundBy("Ohm");
+    ASSERT_EQ(page().curNode()->formulaName(), "Ohm's law");
+    host->snapshot();
+    ASSERT_TRUE(host->tap(page().rowViews(0).m_pCheckboxView.get()));
+    host->advance(0.3);
+    tapField(1);
+    type("0.5");
+    tapField(2);
+    type("12");
+    tapKeyCode(page().keyboard(), KeyCode::KeyEquals, 0.3);
+    ASSERT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
+
+    ui::Pasteboard::general().setString("4");
+    MyLedViewLite& field = *page().rowViews(2).m_pLEDView;
+    const ui::Rect text = field.convertRect(field.textRegion(), nullptr);
+    host->longPress({text.origin.x + text.size.width / 2, text.origin.y + text.size.height / 2});
+    auto& menu = ui::MenuController::sharedMenuController();
+    ASSERT_TRUE(menu.isMenuVisible());
+    const auto* paste = static_cast<const ui::View*>(menu.buttonForAction(MyLedViewLite::kPasteAction));
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(host->tap(paste));
+    host->advance(0.02);
+    EXPECT_EQ(shownRows(3), (std::vector<std::string>{"", "0.5", "124"}));
+    killApp();
+
+    launch();
+    openFormulaFoundBy("Ohm");
+    EXPECT_EQ(shownRows(3), (std::vector<std::string>{"", "0.5", "124"}));
     quitApp();
 }
 

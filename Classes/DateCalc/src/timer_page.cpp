@@ -62,7 +62,7 @@ void UITimerViewController::loadView() {
     background->setUserInteractionEnabled(true);
     root->addSubview(background);
 
-    m_pLblSystemTime = MakeLabel(0, 16, 320, 50, "00:00:00", ui::Color::rgb255(116, 236, 253), std::nullopt, SansFont(50));
+    m_pLblSystemTime = MakeLabel(0, 16, 320, 50, DialTime(CurrentDate()), ui::Color::rgb255(116, 236, 253), std::nullopt, SansFont(50));
     m_pLblSystemTime->setTextAlignment(ui::TextAlignment::Center);
     m_pLblTotalTimer = MakeLabel(0, 92, 320, 40, "", ui::Color::rgb255(0, 210, 250), std::nullopt, SansFont(12));
     m_pLblTotalTimer->setTextAlignment(ui::TextAlignment::Center);
@@ -155,6 +155,7 @@ void UITimerViewController::clearNotification() { LocalNotificationScheduler::sh
 void UITimerViewController::createTheadTimer() { initTimer(); }
 
 void UITimerViewController::initTimer() {
+    showSystemTime();  // shown again: the clock now, not at the last tick
     if (m_pTimer) return;
     m_dLastTick = TimerMonotonic();
     // The page rings its timers itself while it ticks.
@@ -163,13 +164,22 @@ void UITimerViewController::initTimer() {
     m_pTimer = foundation::RunLoop::main().addRepeatingTimer(1.0, [this, alive] {
         if (!alive.expired()) startTimer();
     });
+    m_pClockTimer = StartWallSecondTimer([this, alive] {
+        if (!alive.expired()) showSystemTime();
+    });
 }
 
 void UITimerViewController::stopTimer() {
     if (!m_pTimer) return;
     m_dValuesAt = valuesAt();
     foundation::RunLoop::main().cancelTimer(m_pTimer);
+    foundation::RunLoop::main().cancelTimer(m_pClockTimer);
     m_pTimer = 0;
+    m_pClockTimer = 0;
+}
+
+void UITimerViewController::showSystemTime() {
+    if (m_pLblSystemTime) m_pLblSystemTime->setText(DialTime(CurrentDate()));
 }
 
 void UITimerViewController::startTimer() {
@@ -179,7 +189,7 @@ void UITimerViewController::startTimer() {
         seconds = static_cast<int>(std::floor(TimerMonotonic() - m_dLastTick + 1e-6));
         if (seconds > 0) m_dLastTick += seconds;
     }
-    if (m_pLblSystemTime) m_pLblSystemTime->setText(DialTime(CurrentDate()));
+    showSystemTime();
     int counted = 0;
     for (int row : m_pArrCountTimer.countDown(seconds, &counted)) onFinishTimer(row);
     m_iTotalTimer = counted;

@@ -383,8 +383,10 @@ void MyLedViewLite::pasteToSelection() {
         delegate_->myLedViewLiteDidReceivePasteActionWithText(this, std::string(text));
         return;
     }
+    if (delegate_) delegate_->myLedViewLiteWillPaste(this);
     InsertString(PastedCalculatorText(text, outputMode()), false);
     setNeedsDisplay();
+    if (delegate_) delegate_->myLedViewLiteDidPaste(this);
 }
 
 bool MyLedViewLite::clipboardKey(const ui::KeyPress& key) {

@@ -201,10 +201,7 @@ bool ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) 
 }
 
 bool ZRGraphController::keyDown(const ui::KeyPress& key) {
-    if (selectedGraphFunc && selectedGraphFunc->clipboardKey(key)) {
-        saveData();  // a paste changed the input
-        return true;
-    }
+    if (selectedGraphFunc && selectedGraphFunc->clipboardKey(key)) return true;
     // Tab and Down go to the next input, Shift+Tab and Up to the one before,
     // round from the last to the first.
     const bool back = key.key == ui::Key::Up || (key.key == ui::Key::Tab && (key.modifiers & ui::kModShift));

@@ -88,6 +88,7 @@ public:
 private:
     // The one-second main-loop tick; a second start does nothing.
     void initTimer();
+    void showSystemTime();
     void updateCell(UITimerTableViewCell* row, const foundation::Dictionary& timer);
     void onFinishTimer(int row);
     void stopAudioPlayer();
@@ -102,6 +103,9 @@ private:
     // Over the list while it holds no timer: how to add one.
     std::shared_ptr<ui::Label> m_pLblNoTimers;
     foundation::TimerId m_pTimer = 0;
+    // The time of day turns with the wall clock's seconds; the timers count
+    // whole seconds from the moment the page began ticking.
+    foundation::TimerId m_pClockTimer = 0;
     std::shared_ptr<UIAddEditCountClockViewController> m_pAddEditEventViewCtrl;
     std::shared_ptr<ui::NavigationController> m_pEditorNav;
     CountdownTimerList m_pArrCountTimer;

@@ -56,6 +56,11 @@ public:
     virtual void myLedViewLiteDidReceivePasteActionWithText(MyLedViewLite* editor, const std::string& text) {
         (void)editor, (void)text;
     }
+    // Around a paste the editor inserts itself (its menu's Paste or a key):
+    // the owner starts a new calculation before it and keeps the new text
+    // after it, as it does for a typed key.
+    virtual void myLedViewLiteWillPaste(MyLedViewLite* editor) { (void)editor; }
+    virtual void myLedViewLiteDidPaste(MyLedViewLite* editor) { (void)editor; }
     // A key or paste refused whole: the text would pass the editor's 512
     // characters. The owner says so where the user looks.
     virtual void myLedViewLiteRefusedLongText(MyLedViewLite* editor) { (void)editor; }

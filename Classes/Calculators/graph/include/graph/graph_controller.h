@@ -57,6 +57,8 @@ public:
     bool escapeClears(ZRKeyboard*) override { return false; }
     // After the copy and paste menu the keys go back to the page's pad.
     ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite*) override { return typingResponder(); }
+    // A paste by Ctrl+V or by the input's own menu is kept at once, as a key is.
+    void myLedViewLiteDidPaste(MyLedViewLite*) override { saveData(); }
     // The picked input takes every sign its editor has; Return draws.
     bool takesTypedCode(ZRKeyboard*, int code) override {
         return code == KeyCode::KeyEquals || (selectedGraphFunc && MyLedViewLite::TakesKeyCode(code));
