@@ -432,7 +432,8 @@ TEST_F(DateToolsAppTest, TheWorldClocksGoOnWithTheClockAfterASwitchOfLanguage) {
 // in a second it showed the second before for most of each second. Read as
 // it shows, just after each second turns and just
 // before the next, after openings at three points of a second; the
-// expectation is the C library's local time of the virtual wall clock.
+// expectation is the C library's reading of the virtual wall clock in UTC,
+// the zone these pages are given here.
 TEST_F(DateToolsAppTest, TheTimersPagesTimeOfDayTurnsWithTheClocksSeconds) {
     launch();
     showDatePage();
@@ -441,11 +442,11 @@ TEST_F(DateToolsAppTest, TheTimersPagesTimeOfDayTurnsWithTheClocksSeconds) {
     UIDateCalMoreViewController& more = *pager().dateCalculatorController()->m_pMoreDateCalcViewCtrl;
     const auto timeRead = [&](const std::string& when) {
         const std::time_t now = static_cast<std::time_t>(std::floor(host->clock()->wallTime()));
-        std::tm local{};
-        ASSERT_NE(localtime_r(&now, &local), nullptr);
+        std::tm utc{};
+        ASSERT_NE(gmtime_r(&now, &utc), nullptr);
         char expected[16];
-        std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12,
-                      local.tm_min, local.tm_sec);
+        std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", utc.tm_hour % 12 == 0 ? 12 : utc.tm_hour % 12,
+                      utc.tm_min, utc.tm_sec);
         ASSERT_NE(more.m_pTimerViewCtrl, nullptr);
         EXPECT_EQ(more.m_pTimerViewCtrl->systemTimeLabel()->text(), expected) << when;
     };
