@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,6 +170,47 @@ TEST_F(NumberEntryAppTest, ATypedExponentIsTheExpKey) {
     host->pressKey(ui::Key::Escape);
     typeKeys("2E3\n5+");
     EXPECT_EQ(rpnStack(), "1: 2,005");
+}
+
+// Mended: the RPN line showed a number being typed as a result does: the
+// point of "1." and the zeros of "1.0" and "2,500.500" did not show, and a
+// typed 0 was said to change nothing. Typed one key event a character, the
+// line shows the keys as typed (USA marks, grouped from four whole digits),
+// and no key is said to change nothing.
+TEST_F(NumberEntryAppTest, TheRpnLineShowsANumberAsItIsTyped) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "RPN");
+    struct Step {
+        const char* key;
+        const char* shown;
+    };
+    const std::vector<std::vector<Step>> numbers = {
+        {{"1", "1: 1"}, {".", "1: 1."}, {"0", "1: 1.0"}, {"5", "1: 1.05"}},
+        {{"2", "1: 2"}, {"5", "1: 25"}, {"0", "1: 250"}, {"0", "1: 2,500"}, {".", "1: 2,500."}, {"5", "1: 2,500.5"},
+         {"0", "1: 2,500.50"}, {"0", "1: 2,500.500"}},
+        {{".", "1: 0."}, {"0", "1: 0.0"}, {"0", "1: 0.00"}, {"7", "1: 0.007"}},
+    };
+    // The line over the pad, when one shows, that says a key changed nothing.
+    const auto saysNothingChanged = [&] {
+        std::istringstream lines(host::DescribeViewTree(host->window()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("TypingNote (") != std::string::npos && line.find(") hidden") == std::string::npos &&
+                line.find("changes nothing") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const auto& number : numbers) {
+        host->pressKey(ui::Key::Escape);
+        std::string typed;
+        for (const Step& step : number) {
+            typed += step.key;
+            SCOPED_TRACE(typed);
+            typeKeys(step.key);
+            EXPECT_EQ(rpnStack(), step.shown);
+            EXPECT_FALSE(saysNothingChanged());
+        }
+    }
 }
 
 // Function names typed one key at a time after a result, and on the

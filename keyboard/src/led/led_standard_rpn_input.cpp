@@ -634,8 +634,13 @@ void UILEDView::updateDisplayRPNStack() {
 void UILEDView::updateDisplayRPNInputNumbers() {
     if (!uiLEDRPNView_) return;
     std::string line = sRPNInputString_;
-    if (curModule_ != kLEDBaseConversion && GetNotation() != 137)
-        line = stringByStandardizingZorvexResultToFitLength(line, settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99));
+    // The line shows what was typed: "1." and "1.0" are on their way to
+    // 1.05. Only a line with more digits than the display holds is rounded
+    // to fit, as a result is.
+    const int fits = settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99);
+    const auto digits = std::count_if(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (curModule_ != kLEDBaseConversion && GetNotation() != 137 && digits > fits)
+        line = stringByStandardizingZorvexResultToFitLength(line, fits);
     uiLEDRPNView_->updateRPNInput(line, bIsAddedInputTopToStack_);
     scheduleInputKeep();
 }
