@@ -33,6 +33,7 @@
 #include "ui/button.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
+#include "ui/menu_controller.h"
 #include "ui/pasteboard.h"
 #include "ui/scroll_view.h"
 #include "ui/search_bar.h"
@@ -238,6 +239,19 @@ void AppTest::launchOnlyOn(int module) {
     writeOrder({{module, true}});
     launch();
     showModule(module);
+}
+
+void AppTest::pasteByFieldMenu(MyLedViewLite& field, const std::string& text) {
+    ui::Pasteboard::general().setString(text);
+    host->snapshot();  // laid out as the frame the user sees
+    const ui::Rect r = field.convertRect(field.textRegion(), nullptr);
+    host->longPress({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    auto& menu = ui::MenuController::sharedMenuController();
+    ASSERT_TRUE(menu.isMenuVisible());
+    const auto* paste = static_cast<const ui::View*>(menu.buttonForAction(MyLedViewLite::kPasteAction));
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(host->tap(paste));
+    host->advance(0.02);
 }
 
 void AppTest::showModule(int module) {

@@ -24,6 +24,7 @@ class FormulaViewController;
 class NewFormulaViewController;
 class ZRFormulaController;
 class ZRKeyboard;
+class MyLedViewLite;
 class ZRTipCalcView;
 namespace ui {
 class TableView;
@@ -123,6 +124,9 @@ protected:
     // Taps the key with this code where the keyboard shows it, as a finger
     // does, and gives it `settleSeconds`.
     void tapKeyCode(ZRKeyboard* keyboard, int code, double settleSeconds = 0.05);
+    // `text` put on the pasteboard, then a long press in the middle of the
+    // field's text and its menu's Paste tapped, as a finger does.
+    void pasteByFieldMenu(MyLedViewLite& field, const std::string& text);
     // The front-most shown view whose accessibility label (the name the
     // dump gives it) is `label`; null when nothing on screen has it.
     ui::View* viewLabelled(const std::string& label);

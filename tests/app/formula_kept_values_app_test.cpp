@@ -24,8 +24,6 @@
 #include "screens/parameter_data_list.h"
 #include "screens/ui_image_control.h"
 #include "ui/button.h"
-#include "ui/menu_controller.h"
-#include "ui/pasteboard.h"
 #include "ui/table_view.h"
 #include "ui/table_view_cell.h"
 
@@ -48,6 +46,23 @@ protected:
             host->typeText(std::string(1, c));
             host->advance(0.02);
         }
+    }
+    // Ohm's law (v = i*r, i = v/r, r = v/i: rows 0, 1, 2) found by the
+    // list's search, v chosen by its radio button, i and r typed and "="
+    // pressed: v = 0.5 * 12 = 6, shown with the page's five decimals.
+    void solveOhmsLawForV() {
+        openFormulaFoundBy("Ohm");
+        ASSERT_EQ(page().curNode()->formulaName(), "Ohm's law");
+        host->snapshot();
+        ASSERT_TRUE(host->tap(page().rowViews(0).m_pCheckboxView.get()));
+        host->advance(0.3);
+        ASSERT_EQ(page().boxTypes().at(0), kBoxChosen);
+        tapField(1);
+        type("0.5");
+        tapField(2);
+        type("12");
+        tapKeyCode(page().keyboard(), KeyCode::KeyEquals, 0.3);
+        ASSERT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
     }
     // Every file of the home with its bytes.
     std::vector<std::pair<std::string, std::string>> homeFiles() {
@@ -149,24 +164,12 @@ TEST_F(FormulaKeptValuesAppTest, AnotherFormulaIsUnaffectedAndAnUnchangedPageWri
     quitApp();
 }
 
-// Ohm's law (v = i*r, i = v/r, r = v/i: rows 0, 1, 2) with v chosen by its
-// radio button, i and r typed and "=" pressed: v = 0.5 * 12 = 6, shown with
-// the page's five decimals. After a kill the page shows it all again, the
+// Ohm's law solved for v (0.5 * 12 = 6). After a kill the page shows it all again, the
 // radio on v; a digit then starts a new calculation as it did before.
 TEST_F(FormulaKeptValuesAppTest, TheChosenUnknownAndItsResultComeBackAfterAKill) {
     launch();
-    openFormulaFoundBy("Ohm");
-    ASSERT_EQ(page().curNode()->formulaName(), "Ohm's law");
-    host->snapshot();
-    ASSERT_TRUE(host->tap(page().rowViews(0).m_pCheckboxView.get()));
-    host->advance(0.3);
-    ASSERT_EQ(page().boxTypes().at(0), kBoxChosen);
-    tapField(1);
-    type("0.5");
-    tapField(2);
-    type("12");
-    tapKeyCode(page().keyboard(), KeyCode::KeyEquals, 0.3);
-    ASSERT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
+    solveOhmsLawForV();
+    if (HasFatalFailure()) return;
     killApp();
 
     launch();
@@ -183,28 +186,10 @@ TEST_F(FormulaKeptValuesAppTest, TheChosenUnknownAndItsResultComeBackAfterAKill)
 // would clear it, and a kill right after the paste keeps the pasted value.
 TEST_F(FormulaKeptValuesAppTest, AValuePastedByTheFieldsMenuStartsANewCalculationAndOutlivesAKill) {
     launch();
-    openFormulaFoundBy("Ohm");
-    ASSERT_EQ(page().curNode()->formulaName(), "Ohm's law");
-    host->snapshot();
-    ASSERT_TRUE(host->tap(page().rowViews(0).m_pCheckboxView.get()));
-    host->advance(0.3);
-    tapField(1);
-    type("0.5");
-    tapField(2);
-    type("12");
-    tapKeyCode(page().keyboard(), KeyCode::KeyEquals, 0.3);
-    ASSERT_EQ(shownRows(3), (std::vector<std::string>{"6.00000", "0.5", "12"}));
+    solveOhmsLawForV();
+    if (HasFatalFailure()) return;
 
-    ui::Pasteboard::general().setString("4");
-    MyLedViewLite& field = *page().rowViews(2).m_pLEDView;
-    const ui::Rect text = field.convertRect(field.textRegion(), nullptr);
-    host->longPress({text.origin.x + text.size.width / 2, text.origin.y + text.size.height / 2});
-    auto& menu = ui::MenuController::sharedMenuController();
-    ASSERT_TRUE(menu.isMenuVisible());
-    const auto* paste = static_cast<const ui::View*>(menu.buttonForAction(MyLedViewLite::kPasteAction));
-    ASSERT_NE(paste, nullptr);
-    ASSERT_TRUE(host->tap(paste));
-    host->advance(0.02);
+    pasteByFieldMenu(*page().rowViews(2).m_pLEDView, "4");
     EXPECT_EQ(shownRows(3), (std::vector<std::string>{"", "0.5", "124"}));
     killApp();
 
