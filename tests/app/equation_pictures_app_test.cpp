@@ -24,21 +24,6 @@ std::string FirstLine(const std::string& latex) { return latex.substr(0, latex.f
 
 class EquationPicturesAppTest : public EquationSolverAppTest {
 protected:
-    // The root lines under the equation, a root set on two lines (its
-    // imaginary part on the second, indented) read as one.
-    static std::vector<std::string> rootLines(const std::string& latex) {
-        std::vector<std::string> lines;
-        for (size_t at = latex.find("\\\\"); at != std::string::npos;) {
-            const size_t next = latex.find("\\\\", at + 2);
-            const std::string line = latex.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
-            if (line.rfind("\\qquad", 0) == 0 && !lines.empty())
-                lines.back() += line.substr(6);
-            else
-                lines.push_back(line);
-            at = next;
-        }
-        return lines;
-    }
     // The row pictures the list shows, top to bottom.
     std::vector<std::string> shownRows() {
         std::vector<std::string> shown;
