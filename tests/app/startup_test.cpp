@@ -177,7 +177,7 @@ TEST_F(StartupTest, TheModulesReminderComesOncePerStartUntilToldOtherwise) {
     EXPECT_EQ(reminder.title, "Modules Setting");
     // Mended: it spoke of five modules whatever the number.
     EXPECT_EQ(reminder.message,
-              "Eight modules are turned on. You can turn on/off  more modules in the [Settings].");
+              "Eight modules are turned on. You can turn more modules on or off in the [Settings].");
     EXPECT_EQ(reminder.buttons(),
               (std::vector<std::string>{"Remind me later", "Go to [Settings]", "Don't show this again"}));
     alerts->press(0);  // remind me later
