@@ -407,7 +407,7 @@ void writeSheet(const Variant& v, const std::vector<Journey>& journeys, const st
 // Every list the journey reaches, its rows deleted by the user's controls,
 // must say why it is empty: checked where the last row went (a list still
 // edited as well), and once more after the screen's Done when the emptying
-// turned the list's editing on. Each list emptied is told as an
+// turned the list's editing on; on a German screen, in German words. Each list emptied is told as an
 // "emptied" record; a list that kept rows, as "kept-rows", for information.
 // A journey named to be emptied (`named`) that empties no list is a
 // "not-emptied" finding: the sample no longer checks what it was chosen for.
@@ -439,6 +439,10 @@ std::vector<Record> emptiedLists(const Variant& v, const Journey& j, const std::
         editing = editing || (emptied && l.editing);
     }
     check(", its last row deleted");
+    // The words a German list says when it is empty are German.
+    if (v.language == "German")
+        for (const Finding& f : tour::EnglishWords(app.host().window()))
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail + ", emptied"});
     // The emptied screen, for a look.
     std::filesystem::create_directories(out + "/emptied");
     const gfx::Image frame = app.host().snapshot();
@@ -552,10 +556,8 @@ int main(int argc, char** argv) {
             if (chosen && (only.empty() || screen.find(only) != std::string::npos)) plan.push_back({i, r});
         }
     // The word lists load once here, before the jobs fork, and are shared.
-    if (!emptied) {
-        tour::LoadBreakPoints();
-        tour::LoadEnglishWords();
-    }
+    if (!emptied) tour::LoadBreakPoints();
+    tour::LoadEnglishWords();
     const bool jobsOk = inJobs(jobs, [&](int job) {
         std::string text;
         int visitCount = 0;
