@@ -91,8 +91,9 @@ void UIItemEventView::setInfoDetailEvent(std::optional<Date> date) {
 // ---------------------------------------------------------------- the list
 
 UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(frame), m_iModeCount(mode) {
-    setBackgroundColor(std::nullopt);
-    setOpaque(false);
+    // Its ground, a one-point rim round the drawn panel: the counter it is
+    // turned over from never shows through.
+    setBackgroundColor(ui::Color::white(0.1));
     m_pTableView = std::make_shared<ui::TableView>(
         ui::Rect(0, 0, std::floor(frame.width()), std::floor(frame.height())), ui::TableViewStyle::Plain);
     m_pTableView->setBackgroundColor(std::nullopt);
@@ -134,8 +135,6 @@ UIListEventView::~UIListEventView() {
 }
 
 void UIListEventView::draw(gfx::Context& ctx, const ui::Rect&) {
-    ctx.setFillColor(ui::Color::white(0.1));
-    ctx.fillRect(bounds());
     ctx.setFillColor(ui::Color::white(47.0 / 255));
     ctx.fillRect(bounds().insetBy(1, 1));
 }
