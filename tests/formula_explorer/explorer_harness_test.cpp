@@ -445,7 +445,10 @@ private:
                 book == namesake.book && namesake.item.type == kFormulaNodeCategory && r.trace.starts_with(namesakePath);
             return isMoved || belowMoved || isNamesake || belowNamesake;
         };
-        for (auto& [book, records] : model) std::erase_if(records, [&](const ModelRecord& r) { return goes(book, r); });
+        for (auto& entry : model) {
+            const std::string& book = entry.first;
+            std::erase_if(entry.second, [&](const ModelRecord& r) { return goes(book, r); });
+        }
         std::vector<ModelRecord>& destination = model[namesake.book];
         destination.push_back({namesake.item.trace, moved.item.name, moved.item.type});
         const std::string newPath = namesake.item.trace + moved.item.name + "/";

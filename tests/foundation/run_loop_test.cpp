@@ -86,6 +86,7 @@ TEST_F(RunLoopTest, CancelledPerformNeverRuns) {
 // An object kept alive only by a pending perform, which cancels its own
 // performs when it goes, as views and pages do in their destructors.
 struct CancelsItsPerformsWhenGone {
+    CancelsItsPerformsWhenGone(RunLoop* l, int* g) : loop(l), gone(g) {}
     RunLoop* loop;
     int* gone;
     ~CancelsItsPerformsWhenGone() {

@@ -52,14 +52,10 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 TABLES = REPO / "tools" / "mutation" / "mutants"
-CONFIGURE_FLAGS = [
-    "-DCMAKE_BUILD_TYPE=Debug",
-    "-DCMAKE_C_FLAGS_DEBUG=-g1",
-    "-DCMAKE_CXX_FLAGS_DEBUG=-g1",
-    "-DZORVEX_SANITIZE=ON",
-    "-DZORVEX_TESTS=ON",
-    "-DZORVEX_BENCH=OFF",
-]
+# The test build scripts/test makes: the scratch worktree's own copy of the
+# file, so a mutant is built as the tests of that commit were, or this
+# checkout's for a commit from before the file.
+CONFIGURE_SCRIPT = "cmake/TestBuild.cmake"
 TEST_ENV = {
     # As scripts/test sets them (the allocator keeps freed memory: see there).
     "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1",
@@ -159,7 +155,10 @@ class Scratch:
             subprocess.run(["git", "worktree", "add", "--quiet", "--detach", str(self.root), commit], cwd=REPO,
                            check=True)
         gen = ["-G", "Ninja"] if shutil.which("ninja") else []
-        status, output = run(["cmake", "-S", str(self.root), "-B", str(self.build), *gen, *CONFIGURE_FLAGS],
+        script = self.root / CONFIGURE_SCRIPT
+        if not script.is_file():
+            script = REPO / CONFIGURE_SCRIPT
+        status, output = run(["cmake", "-S", str(self.root), "-B", str(self.build), *gen, "-C", str(script)],
                              self.root, self.env, log=self.log)
         if status != 0:
             raise SystemExit(f"configuring the scratch build failed:\n{output[-3000:]}")
