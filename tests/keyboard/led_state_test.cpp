@@ -158,7 +158,8 @@ TEST_F(LEDStateTest, TheHistoryKeeps135ItemsNewestFirstAndIsWrittenAfterTheKey) 
 
 TEST_F(LEDStateTest, OldMemoryFilesOfBareArraysLoad) {
     foundation::createDirectories(foundation::appDataPath());
-    foundation::Array old{foundation::Array{"1", "+", "2"}};
+    // An array holding one array (not a copy of the inner one).
+    foundation::Array old{foundation::Value(foundation::Array{"1", "+", "2"})};
     ASSERT_TRUE(foundation::writePropertyList(file("memory_string.plist"), old));
     auto led = make();
     auto memory = led->getMemory();
