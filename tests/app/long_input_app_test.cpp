@@ -12,6 +12,7 @@
 #include "app_test_support.h"
 #include "calculators/statistic_data_editor.h"
 #include "calculators/statistics_page.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
@@ -141,6 +142,9 @@ TEST_F(LongInputAppTest, ADataSetOf20000Values) {
     host->tap(back);
     settle();
     ASSERT_FALSE(page.isDataEditorShown());
+    // The data reach the disk through the disk worker: what it was handed is
+    // written before the file is read, however busy the machine.
+    foundation::finishBackgroundSaves();
     const std::string file = foundation::readFileText(home.str() + "/Documents/zorvex-statistic-data.dat").value_or("");
     ASSERT_EQ(file.substr(0, 7), "20001\r\n");
     EXPECT_TRUE(file.ends_with(" 19999 20000 7 \r\n"));
