@@ -170,14 +170,15 @@ TABLE = {
     "%": [("sci", "inside", "50%", mpf("0.5")), ("sci", "inside", "200+5%", mpf(210)),
           ("sci", "inside", "-15%", mpf("-0.15"))],
     # (b - a) / a, as a fraction: 0.1 is ten per cent.
-    "\u2206%": [("sci", "inside", "100\u2206%110", mpf("0.1")), ("sci", "outside", "0\u2206%5", REFUSED)],
+    "\u2206%": [("sci", "inside", "100\u2206%110", mpf("0.1")), ("sci", "outside", "0\u2206%5", message("Division error"))],
     "\u221a": [("sci", "inside", "\u221a(16)", mpf(4)), ("sci", "inside", "3\u221a(8)", mpf(2)),
                ("sci", "inside", "\u221a(-4)", mpc(0, 2))],
     # ---- operators written as words ----
     "mod": [("sci", "inside", "7 mod 3", mpf(1)), ("sci", "inside", "7 mod -3", mpf(-2)),
             ("sci", "outside", "7 mod 0", REFUSED)],
     # a root b is the a-th root of b.
-    "root": [("sci", "inside", "3 root 8", mpf(2)), ("sci", "inside", "2 root 9", mpf(3))],
+    "root": [("sci", "inside", "3 root 8", mpf(2)), ("sci", "inside", "2 root 9", mpf(3)),
+             ("sci", "outside", "0 root 8", message("Division error"))],
     "exp": [("sci", "inside", "2exp3", mpf(2000)), ("sci", "inside", "2exp-3", mpf("0.002"))],
     "and": [("sci", "inside", "12 and 10", mpf(8)), ("sci", "outside", "2.5 and 1", REFUSED)],
     "or": [("sci", "inside", "12 or 10", mpf(14))],
@@ -231,7 +232,7 @@ TABLE = {
     "cpl": [("sci", "inside", "cpl(5)", mpf(WORD - 5))],
     # ---- functions of several arguments ----
     "RT": [("sci", "inside", "RT(3;8)", mpf(2)), ("sci", "inside", "RT(2;9)", mpf(3)),
-           ("sci", "outside", "RT(0;8)", REFUSED)],
+           ("sci", "outside", "RT(0;8)", message("Division error"))],
     "fnInt": [("sci", "inside", "fnInt(x^2;x;0;1)", mpf(1) / 3), ("sci", "inside", "fnInt(1/x;x;1;2)", mpmath.log(2)),
               ("sci", "outside", "fnInt(1/x;x;0;1)", REFUSED)],
     "fnDeriv": [("sci", "inside", "fnDeriv(x^3;x;2)", mpf(12)), ("sci", "inside", "fnDeriv(ln(x);x;2)", mpf("0.5"))],
