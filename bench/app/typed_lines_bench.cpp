@@ -54,6 +54,6 @@ TEST_F(TypedLinesRun, EveryNumberFormBeforePercent) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }

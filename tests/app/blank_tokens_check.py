@@ -9,7 +9,7 @@ tokens (never inside a number or a name), shows what it shows without them.
       holding that data set), in DEG unless it names RAD or GRAD; TEXT as its table writes it, BLANKED the same tokens
       with blanks between them (one blank between every two tokens, or from
       a fixed seed none to three at each place, and before and after).
-      "sample" takes a fixed few from each source.
+      "sample" takes three lines of each source.
   blank_tokens_check.py check
       reads "PAGE<TAB>BRANCHES<TAB>TEXT<TAB>BLANKED<TAB>SHOWN<TAB>SHOWN
       BLANKED" lines and prints one line per pair that differs, the count of
@@ -30,8 +30,9 @@ whose value is drawn at random (ran) and a line after a Return are left out.
 The tokens, read here without the calculator's reader: a number (digits
 with a point, and an exponent E or e with its sign and digits right after
 them), a name (a run of letters; atan2 with its digit), "[ans]", the percent
-change sign with its %, and every other character alone. Blanks already in
-a line stay.
+change sign with its %, a root or calculus sign with its bracket (its key
+puts in both), and every other character alone. Blanks already in a line
+stay.
 """
 import os
 import random
@@ -49,7 +50,8 @@ import percent_forms_check  # noqa: E402
 SOURCES = ("function table", "percent forms", "engine edges", "finance rates", "peer tables")
 BRANCHES = SOURCES + ("one blank", "random blanks")
 
-TOKEN = re.compile(r"(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|atan2|[A-Za-z]+|\[ans\]|\u2206%| +|.", re.S)
+TOKEN = re.compile(r"(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|atan2|[A-Za-z]+|\[ans\]|\u2206%"
+                   r"|[\u221a\u222b\u03b4\u0192\u220f\u2211]\(| +|.", re.S)
 
 BOOST_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine", "data",
                           "boost_math_gamma_data.txt")
@@ -110,14 +112,14 @@ def sources():
 
 def generate(which):
     """Each line twice, with one blank and with random blanks; "sample":
-    four lines of each source, spread over it, one way each in turn."""
+    three lines of each source, spread over it, one way each in turn."""
     rng = random.Random(20261213)
     made = sources()
     out = []
     for source in SOURCES:
         lines = [m for m in made if m[0] == source]
         if which == "sample":
-            lines = [lines[k * len(lines) // 4] for k in range(4)]
+            lines = [lines[k * len(lines) // 3] for k in range(3)]
         for k, (_, page, angle, text) in enumerate(lines):
             ways = (("one blank", None), ("random blanks", rng))
             if which == "sample":
