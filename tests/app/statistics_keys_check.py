@@ -109,7 +109,9 @@ def statistic(key, xs):
         for x in xs:
             product *= x
         if product < 0:
-            return ERROR  # no real root of a negative product
+            # The real root of a negative product: an odd root is negative,
+            # an even one does not exist.
+            return -mpmath.root(fraction_value(-product), m) if m % 2 else ERROR
         return mpmath.root(fraction_value(product), m) if product else mpf(0)
     raise ValueError(key)
 
