@@ -368,6 +368,59 @@ TEST_F(KeySequencesAppTest, ThePendingSumOutlivesAQuitAndACrash) {
     EXPECT_EQ(standardNumber(), "1");
 }
 
+// Fault: on the expression line a quit or a kill right after "=" changed the
+// next result: 2 x 3 =, a restart, 5 = gave 70 (the line read 2×35), as the
+// start forgot that the line showed a result. After "=" the next digit starts
+// a new line, after a restart too, and the result stays in view across it.
+// By hand: 2 x 3 = 6, then 5 = 5; 1 + 1 = 2, then 7 x 6 = 42; 9 - 4 = 5, then
+// 2 + 2 = 4; on the basic page 8 / 2 = 4, then 3 = 3.
+TEST_F(KeySequencesAppTest, AfterAResultARestartLeavesTheNextDigitStartingANewLine) {
+    struct Case {
+        int module;
+        const char* before;
+        const char* shownBefore;
+        const char* after;
+        const char* afterLine;
+        const char* afterResult;
+        bool killed;
+    };
+    const Case cases[] = {
+        {kModuleScientific, "2*3", "6", "5", "5", "5", false},
+        {kModuleScientific, "1+1", "2", "7*6", "7\u00D76", "42", true},
+        {kModuleScientific, "9-4", "5", "2+2", "2+2", "4", false},
+        {kModuleBasic, "8/2", "4", "3", "3", "3", true},
+    };
+    startIn(1);
+    open(kModuleBasic);
+    pickInputMode("STD", "STR - String");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + (c.killed ? " killed" : " quit"));
+        open(c.module);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string(c.before) + "\n");
+        ASSERT_EQ(result(), c.shownBefore);
+        host->advance(1.0);
+        restart(c.killed);
+        open(c.module);
+        EXPECT_EQ(result(), c.shownBefore);
+        typeKeys(c.after);
+        EXPECT_EQ(expression(), c.afterLine);
+        typeKeys("\n");
+        EXPECT_EQ(result(), c.afterResult);
+    }
+    // Ans is the last result after a kill too: 2 x 3 = 6, AC, Ans + 1 = 7.
+    open(kModuleScientific);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("2*3\n");
+    host->advance(1.0);
+    restart(true);
+    open(kModuleScientific);
+    host->pressKey(ui::Key::Escape);
+    ASSERT_TRUE(AppTest::tapLabelled("Ans")) << dump();
+    typeKeys("+1\n");
+    EXPECT_EQ(result(), "7");
+}
+
 // Fault: a number whose exponent was being typed when the input mode changed
 // kept its exponent pending across the change, and the next key finished it
 // on a stack the change had emptied. The change keeps the whole number: after

@@ -517,6 +517,14 @@ void UILEDView::changeToInputMode(int mode) {
                     for (const auto& v : *saved)
                         if (v.asString()) curExpression_.push_back(*v.asString());
         }
+        // Whether the line shows a result, and the result: a start, or a
+        // mode left and entered again, goes on as the line was left.
+        if (SettingsDictionary)
+            if (auto kept = SettingsDictionary->getDictionary(stringKeysKey())) {
+                foundation::Array items;
+                for (const auto& item : curExpression_) items.append(item);
+                restoreStringKeys(*kept, items);
+            }
         setIndexCaret(static_cast<int>(curExpression_.size()));
         loadExpressionLists();
         showOnly(uiLEDExpressionView_.get());
@@ -604,6 +612,7 @@ bool UILEDView::putInputModeData(bool leaving) {
         foundation::Array items;
         for (const auto& item : curExpression_) items.append(item);
         setSetting(savedExpressionKey(), items);
+        setSetting(stringKeysKey(), stringKeys(items));
         if (!memorySaveKey(0).empty()) setSetting(memorySaveKey(0), dictM_.deepCopy());
     } else {
         return false;

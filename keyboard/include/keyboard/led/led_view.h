@@ -312,6 +312,11 @@ private:
     bool restoreStandardKeys(const foundation::Dictionary& kept, const std::string& number);
     foundation::Dictionary rpnKeys(const foundation::Array& texts, bool leaving) const;
     bool restoreRpnKeys(const foundation::Dictionary& kept, const foundation::Array& texts);
+    // The expression line's: whether it shows a result (the next digit then
+    // starts a new line), the result line and the values behind it (Ans).
+    std::string stringKeysKey() const;
+    foundation::Dictionary stringKeys(const foundation::Array& items) const;
+    bool restoreStringKeys(const foundation::Dictionary& kept, const foundation::Array& items);
     // The number standard input keeps: the one shown, whole (a number whose
     // exponent is being typed with its exponent).
     std::string standardNumberForStore();
