@@ -84,6 +84,13 @@ bool RpnNewEntryReplacesTop(int previousCode) {
     return std::find(std::begin(kReplaced), std::end(kReplaced), previousCode) != std::end(kReplaced);
 }
 
+bool RpnKeyTakesTwoEntries(int code) {
+    using namespace KeyCode;
+    static const int kTwo[] = {KeyDivide, KeyMultiply, KeyMinus, KeyPlus, KeyPercentChange, KeyPower, KeyMod,
+                               KeyRoot, KeyNcr, KeyNpr, KeyRpnSwap};
+    return std::find(std::begin(kTwo), std::end(kTwo), code) != std::end(kTwo);
+}
+
 bool StandardKeyRunsWords(int code) {
     const auto& table = standardTable();
     return std::any_of(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
@@ -691,7 +698,9 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         }
         std::string& line = sRPNInputString_;
         if (code <= KeyDigit9) {
-            if (line == "0") line.clear();
+            // The 0 a cleared line shows is no digit typed, with a sign
+            // typed before it too: (−) 3 is -3.
+            if (line == "0" || line == "-0") line.pop_back();
             line.push_back(static_cast<char>('0' + code));
         } else if (code == KeyPoint) {
             if (line.find('.') == std::string::npos) line.push_back('.');
@@ -704,7 +713,9 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             line.push_back('E');
         } else if (code == KeyDelete) {
             if (!line.empty()) line.pop_back();
-            if (line.empty()) line = "0";
+            // A line left without a digit (a sign alone) is 0, as a line of
+            // one digit DEL'd is: "-" entered would be the minus operator.
+            if (line.find_first_of("0123456789") == std::string::npos) line = "0";
         }
         rpnInputTyped_ = true;
         updateDisplayRPNInputNumbers();
@@ -723,6 +734,13 @@ void UILEDView::inputCommandInputModeRPN(int code) {
     if (nPrevCommand_ != -1 || rpnInputTyped_) addCurInputStringToRPNStack();
     const bool linePushedNow = typedLine && bIsAddedInputTopToStack_;
 
+    // An operator of two operands that finds one is refused, "−" as "+",
+    // "×" and "÷" are (the sign of one number is (−)).
+    if (RpnKeyTakesTwoEntries(code) && calcCore_->m_nStackCount < 2) {
+        PlayErrorSound();
+        restore();
+        return;
+    }
     const auto two = uiLEDRPNView_ ? uiLEDRPNView_->getTwoTopstack() : std::vector<std::string>{};
     const std::string t0 = two.size() > 0 ? two[0] : std::string(), t1 = two.size() > 1 ? two[1] : std::string();
     const std::string T = t0;

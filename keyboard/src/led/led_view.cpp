@@ -244,6 +244,8 @@ const QNumber* UILEDView::GetLastResult() const {
 
 // ---------------------------------------------------------------- dispatch
 
+bool KeyLeavesNextKeyAsItWas(int code) { return code == KeyCode::KeyMemoryClear; }
+
 void UILEDView::InputCommand(int code) {
     if (curModule_ == kLEDBaseConversion && code == KeyCode::KeyInputMode) {
         if (curInputMode_ == 0) changeToInputMode(1);
@@ -283,7 +285,7 @@ void UILEDView::InputCommand(int code) {
     if (curModule_ == kLEDBaseConversion && curInputMode_ == 1) updateBinaryCurrentDisplay();
     // A refused key leaves what the next key does as it was: after ENTER,
     // a digit still replaces the copy ENTER made.
-    if (!keyRefused_) nPrevCommand_ = code;
+    if (!keyRefused_ && !KeyLeavesNextKeyAsItWas(code)) nPrevCommand_ = code;
     // What the key made is on disk at once: a process that ends without
     // quitting loses at most the key being pressed.
     scheduleInputKeep();

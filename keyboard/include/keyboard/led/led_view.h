@@ -51,6 +51,15 @@ bool StandardKeyRunsWords(int code);
 // replaces the stack's top rather than going above it.
 bool RpnNewEntryReplacesTop(int previousCode);
 
+// Whether, in RPN input, the key works on the two top entries (an operator
+// of two operands, SWAP): on a stack of one it is refused.
+bool RpnKeyTakesTwoEntries(int code);
+
+// Whether the key leaves what the next key does as it was: it changes only
+// the memory or a setting (MC, the radix, the word size), not the number,
+// the line or the stack the next key works on.
+bool KeyLeavesNextKeyAsItWas(int code);
+
 // The LED view's longest expression or engine text, in UTF-8 bytes.
 inline constexpr size_t kMaxExpressionBytes = 4096;
 
