@@ -217,6 +217,9 @@ private:
     void notationCheck();
     void changeBase(int code);
     void changeWordSize(int code);
+    // The expression line's numbers rewritten from one radix (and word) into
+    // another, the rest of the line as typed.
+    void rewriteLineNumbers(int fromRadix, int toRadix);
     void memoryCommand(int code);
     void evaluateExpression();
     void addHistoryEntry(const std::string& result);
