@@ -286,7 +286,22 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     // inside a calculation it is that operand (36 - MR 1 = is 36 - 1), after
     // a result a new calculation, which repeats nothing.
     const bool afterMemoryKey = nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
-    if ((enteredWhole || afterMemoryKey) && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint)) {
+    // DEL makes the number shown 0, being typed: a number being typed starts
+    // again (the table's words); any other number shown (a one-operand key's
+    // value, a result, a value recalled) gives way to a 0 as to a typed 0,
+    // in its place: 2 + 3 x² DEL 4 = is 6. An exponent being typed loses its
+    // last character instead.
+    if (code == KeyDelete && !standardExponent_) {
+        const int state = calcCore_->m_nInputState;
+        if (!((state == 0 || state == 2) && !enteredWhole && !afterMemoryKey)) code = KeyDigit0;
+    }
+    const bool startsNumber = (code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint;
+    // A digit after a closed bracket starts a number in the bracket's place
+    // too: 3 + (3 + 1) 5 = is 3 + 5, never 4 + 5 with the 3 lost.
+    if (startsNumber && calcCore_->m_pPendingOperators != nullptr && calcCore_->m_nInputState == -1 &&
+        calcCore_->m_bValueCompleted && calcCore_->m_nStackCount > 0 && !operandAwaited(*calcCore_))
+        calcCore_->m_nInputState = 3;
+    if ((enteredWhole || afterMemoryKey) && startsNumber) {
         ZorvexCore& core = *calcCore_;
         if (core.m_pPendingOperators != nullptr) {
             if (!operandAwaited(core) && core.m_nStackCount > 0) core.m_nInputState = 3;
