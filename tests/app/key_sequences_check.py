@@ -102,7 +102,9 @@ The rules modelled (standard input, a pocket calculator's):
   message shows and everything else stays as before the key.
 String input (the expression line):
 - The keys are typed into the line; Return works it out and the result line
-  shows its value, or a message when it has none (division by zero).
+  shows its value, or a message when it has none (division by zero). After
+  a result a digit or the point starts a new line, and an operator goes on
+  with the line worked out.
 - Precedence: ^ above x and / above mod above + and -, each from the left;
   brackets group. A minus after an operator is the sign of the operand that
   follows: after "^" of that one operand (2^-3^2 is (2^-3)^2), elsewhere of
@@ -168,7 +170,8 @@ PAGES = {
 BRANCHES = {
     "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
             "sign at the start", "sign after ^", "power", "π", "division by zero", "mod", "sign after mod",
-            "mod by zero", "constant", "= typed", "= as Return"),
+            "mod by zero", "constant", "= typed", "= as Return", "new line after a result",
+            "line going on after a result"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
@@ -306,6 +309,7 @@ def binary(op, x, y):
             raise Failed()
         return checked((y - x) / x if exact_pair(x, y) else (real(y) - real(x)) / real(x))
     exact = exact_pair(x, y)
+    typed_y = y  # an exponent as typed, a fraction, even over a base that is not
     if not exact:
         x, y = real(x), real(y)
     if op == "+":
@@ -330,10 +334,10 @@ def binary(op, x, y):
             # A negative base has a real power only for an exponent p/q
             # with q odd (up to 1000, as the number kit reads an exponent
             # within 1e-60 of such a fraction): (-8)^(1/3) = -2.
-            if not exact or y.denominator % 2 == 0 or y.denominator > 1000:
+            if not isinstance(typed_y, Fraction) or typed_y.denominator % 2 == 0 or typed_y.denominator > 1000:
                 raise Failed()
             magnitude = mpmath.power(real(-x), real(y))
-            return checked(-magnitude if y.numerator % 2 else magnitude)
+            return checked(-magnitude if typed_y.numerator % 2 else magnitude)
         if y != 0 and abs(real(y) * mpmath.log10(abs(real(x)))) > 4800 if x != 0 else False:
             raise OutOfRange()
         if exact and y.denominator == 1:
@@ -570,10 +574,15 @@ class Standard:
             if not isinstance(failure, Refused) and (k in ("=", ")") or k in STD_PRIORITY):
                 self.fail()
                 return "range" if isinstance(failure, OutOfRange) else "failed"
-            # refused: everything as before the key
+            # refused: everything as before the key, but for the number it
+            # ended (an exponent being typed is whole)
             self.restore(before)
+            if self.exponent is not None:
+                self.end_number()
             self.shown = Standard.ERROR
             return "range" if isinstance(failure, OutOfRange) else "refused"
+        if k in ("M+", "M−", "MC") and self.shown is Standard.ERROR:
+            return "ok"  # the memory keys leave a message on show
         self.shown = self.vals[-1] if self.vals else Fraction(0)
         self.last = self.shown
         return "ok"
@@ -757,9 +766,11 @@ class StringLine:
     def __init__(self):
         self.text = []
         self.shown = None  # the result line's value, None before Return
+        self.after_result = False
 
     def key(self, k):
         if k == "=":
+            self.after_result = True
             try:
                 self.shown = self.evaluate(self.text)
                 return "ok"
@@ -769,6 +780,12 @@ class StringLine:
             except Failed:
                 self.shown = Standard.ERROR
                 return "failed"
+        # After a result a digit or the point starts a new line; an operator
+        # goes on with the line worked out (2 x 3 = + 1 = is 7).
+        if self.after_result and (k.isdigit() or k == "."):
+            self.text = []
+        self.after_result = False
+        self.shown = None
         self.text.append(k)
         return "ok"
 
@@ -1204,7 +1221,7 @@ def standard_case(rng, pad, wanted):
                         branches.add("function key")
                     expect_operand = False
                     continue
-                if pad.has("mod") and ("mod" in wanted or rng.random() < 0.12):
+                if pad.has("mod") and ("mod" in wanted or rng.random() < 0.15):
                     # A remainder of two whole numbers, bracketed so that
                     # the operands around it stay as they are.
                     right = str(rng.choice([0, 0, rng.randint(1, 9), rng.randint(1, 60)]))
@@ -1610,7 +1627,17 @@ def string_case(rng, keys_of_page, has_pi):
             keys += operand(depth, op)
         return keys
 
-    return expression(0, None) + ["="], branches
+    keys = expression(0, None) + ["="]
+    if rng.random() < 0.25:
+        # After the result: a new line (a digit first), or the line worked
+        # out goes on after an operator.
+        if rng.random() < 0.5:
+            keys += typed_number(rng, False) + [rng.choice("+-*")] + typed_number(rng, False) + ["="]
+            branches.add("new line after a result")
+        else:
+            keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
+            branches.add("line going on after a result")
+    return keys, branches
 
 
 def well_inside(mode, keys, branches):
@@ -1706,7 +1733,7 @@ def expected(mode, keys):
         model = Standard(None)
         for k in keys:
             model.key(k)
-        if model.exponent is not None:
+        if model.exponent is not None and model.shown is not Standard.ERROR:
             model.end_number()
             return model.vals[-1]
         return model.shown
