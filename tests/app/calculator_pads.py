@@ -56,18 +56,35 @@ MODEL_KEYS = set("0123456789") | {
 _DIGIT_ROWS = ["7", "8", "9", "÷", "AC", "4", "5", "6", "×", "DEL", "1", "2", "3", "−"]
 _SCIENTIFIC_ROWS = ["MC", "7", "8", "9", "÷", "AC", "M+", "4", "5", "6", "×", "DEL", "M−", "1", "2", "3", "−"]
 _SCIENTIFIC_TOP = ["☰", "TRIG", "2nd", "1/x", "x!", "%", "log", "10ˣ", "xʸ", "x²", "Rand", "|x|", "const"]
-_TRIG = ["ARITH", "sinh", "cosh", "tanh", "sin", "cos", "tan", "csc", "sec", "π", "sinh⁻¹", "cosh⁻¹", "tanh⁻¹",
-         "sin⁻¹", "cos⁻¹", "tan⁻¹", "csc⁻¹", "sec⁻¹"]
+# The scientific pad's keys off its face: on the second face, on the
+# trigonometry face and on that face's second face.
+SECOND_FACE = ["∆%", "ln", "eˣ", "ʸ√x", "√", "ran#", "nPr", "lcm"]
+TRIG_FACE = ["sinh", "cosh", "tanh", "sin", "cos", "tan", "csc", "sec", "π"]
+TRIG_SECOND_FACE = ["sinh⁻¹", "cosh⁻¹", "tanh⁻¹", "sin⁻¹", "cos⁻¹", "tan⁻¹", "csc⁻¹", "sec⁻¹"]
+_TRIG = ["ARITH"] + TRIG_FACE + TRIG_SECOND_FACE
 FALLBACK = {
     ("basic", "STD"): ["☰", "MC", "M+", "M−", "MR", "x²", "1/x", "%", "(", ")"] + _DIGIT_ROWS + ["=", "0", ".", "(−)",
                                                                                             "+"],
     ("basic", "RPN"): ["☰", "MC", "M+", "M−", "MR", "x²", "√", "%", "SWAP", "DROP"] + _DIGIT_ROWS + [
         "ENTER", "0", ".", "(−)", "+"],
     ("scientific", "STD"): _SCIENTIFIC_TOP + ["mod", "nCr", "gcd", "(", ")"] + _SCIENTIFIC_ROWS + [
-        "=", "MR", "0", ".", "(−)", "+", "∆%", "ln", "eˣ", "ʸ√x", "√", "ran#", "nPr", "lcm"] + _TRIG,
+        "=", "MR", "0", ".", "(−)", "+"] + SECOND_FACE + _TRIG,
     ("scientific", "RPN"): _SCIENTIFIC_TOP + ["fx", "STK", "ROLL", "SWAP", "DROP"] + _SCIENTIFIC_ROWS + [
-        "ENTER", "MR", "0", ".", "(−)", "+", "∆%", "ln", "eˣ", "ʸ√x", "√", "ran#"] + _TRIG,
+        "ENTER", "MR", "0", ".", "(−)", "+"] + SECOND_FACE[:6] + _TRIG,
 }
+
+
+def press_steps(page, label):
+    """Script lines that tap the pad's key with this label on the page, the
+    face that holds it brought up first and put back after."""
+    # (The second face goes back to the first by itself after one of its keys.)
+    if page == "scientific" and label in SECOND_FACE:
+        return ["press 2nd", "press " + label]
+    if page == "scientific" and label in TRIG_FACE:
+        return ["press TRIG", "press " + label, "press ARITH"]
+    if page == "scientific" and label in TRIG_SECOND_FACE:
+        return ["press TRIG", "press 2nd", "press " + label, "press ARITH"]
+    return ["press " + label]
 
 
 def label_file(folder, page, mode):

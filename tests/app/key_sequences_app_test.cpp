@@ -448,6 +448,30 @@ TEST_F(KeySequencesAppTest, DeleteMakesTheNumberShownZeroInItsPlace) {
     expectSequences(cases, [this] { return standardNumber(); });
 }
 
+// Fault: 1/x refused every number past about 1E60 whose digits did not all
+// fit its check (2^500, e^329.71) with "Invalid parameter(s)", though its
+// reciprocal is an ordinary number; 1/x of 1E70 (exact) was taken. With
+// mpmath at 40 digits, shown to 20: 1/2^500 = 3.054936363499604682052E-151,
+// 3.0549363634996046821E-151 shown; 1/e^329.71 =
+// e^-329.71 = 6.438228284363523780100E-144; 1/1E70 = 1E-70.
+TEST_F(KeySequencesAppTest, TheReciprocalOfALargeNumberIsTaken) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    const std::vector<Sequence> standard = {
+        {"2^500= 1/x", {"type 2^500\n", "tap 1/x"}, "3.0549363634996046821E-151"},
+        {"1e70 1/x", {"type 1e70", "tap 1/x"}, "1E-70"},
+    };
+    expectSequences(standard, [this] { return standardNumber(); });
+    pickInputMode("STD", "RPN");
+    host->pressKey(ui::Key::Escape);
+    run({"type 329.71", "tap 2nd", "tap e\u02E3", "tap 1/x"});
+    EXPECT_EQ(rpnStack(), "1: 6.4382282843635237801E-144");
+    host->pressKey(ui::Key::Escape);
+    run({"type 2\n500^", "tap 1/x"});
+    EXPECT_EQ(rpnStack(), "1: 3.0549363634996046821E-151");
+}
+
 // Fault: a number whose exponent was being typed when the input mode changed
 // kept its exponent pending across the change, and the next key finished it
 // on a stack the change had emptied. The change keeps the whole number: after

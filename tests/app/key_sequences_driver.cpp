@@ -197,17 +197,16 @@ bool KeySequenceDriver::pickMode(const std::string& page, const std::string& mod
 // trigonometry face (π) or its second face (sin⁻¹).
 bool KeySequenceDriver::tapPadKey(const std::string& label) {
     if (tapLabelled(label)) return true;
-    if (tapLabelled("2nd")) {
+    // The second face goes back to the first by itself after one of its
+    // keys; it is put back only where it stayed.
+    const auto onSecondFace = [&] {
         const bool tapped = tapLabelled(label);
-        tapLabelled("2nd");
-        if (tapped) return true;
-    }
+        if (!tapped || ShownLabelled(host_.window(), label)) tapLabelled("2nd");
+        return tapped;
+    };
+    if (tapLabelled("2nd") && onSecondFace()) return true;
     if (tapLabelled("TRIG")) {
-        bool tapped = tapLabelled(label);
-        if (!tapped && tapLabelled("2nd")) {
-            tapped = tapLabelled(label);
-            tapLabelled("2nd");
-        }
+        const bool tapped = tapLabelled(label) || (tapLabelled("2nd") && onSecondFace());
         tapLabelled("ARITH");
         return tapped;
     }

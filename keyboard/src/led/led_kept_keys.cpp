@@ -160,7 +160,7 @@ bool UILEDView::restoreStringKeys(const foundation::Dictionary& kept, const foun
     m_dLastResult = value->r;
     if (!restoreRegister(kept.get("Last"), m_regLastResultStringMode)) ZorvexCore::FreeRegister(&m_regLastResultStringMode);
     restoreRegister(kept.get("Answer"), calcCore_->m_registers[1]);
-    nPrevCommand_ = static_cast<int>(kept.getInt("PreviousKey", -1));
+    nPrevCommand_ = static_cast<int>(kept.getInt("PreviousKey", -1));  // after "=": a digit starts a new line
     sResultOutput_ = result;
     return true;
 }

@@ -169,6 +169,17 @@ std::optional<std::string> UILEDView::readBackText(int code, const ComplexQ& x, 
     qabsolute(&d);
     const double bound = !rpn && code == KeyCode::KeyEPower ? 64.0 : 0.1;
     ZorvexCore::DoubleToQ(&bound, &limit);
+    if (code == KeyCode::KeyReciprocal) {
+        // The reciprocal's text holds 64 digits: past about 1E60 a bound of
+        // 0.1 would refuse every number whose digits do not all fit (1/x of
+        // 2^500). It reads back to the digits it holds, 1e-30 of the value.
+        const double digits = 1e-30;
+        QNumber magnitude = x.r, relative, scale;
+        qabsolute(&magnitude);
+        ZorvexCore::DoubleToQ(&digits, &scale);
+        qmul(&magnitude, &scale, &relative);
+        if (qcompare(&relative, &limit) > 0) limit = relative;
+    }
     if (qcompare(&d, &limit) >= 0) {
         calcCore_->m_nError = kErrInvalidParameter;
         return std::nullopt;
