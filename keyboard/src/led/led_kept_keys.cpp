@@ -161,6 +161,8 @@ bool UILEDView::restoreStringKeys(const foundation::Dictionary& kept, const foun
     if (!restoreRegister(kept.get("Last"), m_regLastResultStringMode)) ZorvexCore::FreeRegister(&m_regLastResultStringMode);
     restoreRegister(kept.get("Answer"), calcCore_->m_registers[1]);
     nPrevCommand_ = static_cast<int>(kept.getInt("PreviousKey", -1));  // after "=": a digit starts a new line
-    sResultOutput_ = result;
+    // A message ("Division error") shows only until the next key, as in
+    // standard input: a start shows the line without it.
+    sResultOutput_ = IsResultText(result) ? result : std::string();
     return true;
 }
