@@ -157,14 +157,15 @@ import checker_report
 mpmath.mp.dps = 50
 
 PAGES = {
-    # page, mode: the one-operand keys the pad offers, and whether π is there
-    # (string input: whether "^" is a key of the page, and π)
+    # page, mode: for string input whether "^" is a key of the page, and π;
+    # standard and RPN input draw their keys from the pad's labels
+    # (calculator_pads.py).
     ("basic", "STR"): ((), False),
     ("scientific", "STR"): (("^",), True),
-    ("basic", "STD"): (("x²", "1/x"), False),
-    ("basic", "RPN"): (("x²", "√"), False),
-    ("scientific", "STD"): (("x²", "1/x", "√", "10ˣ"), True),
-    ("scientific", "RPN"): (("x²", "1/x", "√", "10ˣ"), True),
+    ("basic", "STD"): None,
+    ("basic", "RPN"): None,
+    ("scientific", "STD"): None,
+    ("scientific", "RPN"): None,
 }
 
 BRANCHES = {
