@@ -88,6 +88,9 @@ NAMED = [
     ("basic RPN", "5 ENTER", "6", "2: 5 | 1: 6"),
     # MR's 0 (after MC) is replaced by the 3: 1 and 3.
     ("basic RPN", "MC 1 MR", "3", "2: 1 | 1: 3"),
+    # M+ after the start enters the line typed before it (3) and adds it;
+    # MR takes the place of the 3 it entered: 5 and 3.
+    ("basic RPN", "5 ENTER 3", "M+ MR", "2: 5 | 1: 3"),
     # A sign alone left by DEL is 0: 0 entered and copied.
     ("basic RPN", "(−) DEL", "ENTER", "2: 0 | 1: 0"),
     # The line typed stays the line: 12 then 3 is 123.
