@@ -1467,10 +1467,17 @@ def rpn_case(rng, pad, wanted):
             add("AC")
             branches.add("AC in the middle")
             continue
-        if depth >= 1 and often("ROLL", 0.08):
-            n = rng.randint(1, depth)
-            if fits(list(str(n)) + ["ROLL"]):
-                add(*list(str(n)), "ROLL")
+        if depth >= 2 and often("ROLL", 0.2):
+            # The count typed as an entry of its own (a line typed is
+            # entered first), rolling one of the entries below it.
+            prefix = ["ENTER"] if model.typed and model.line is not None else []
+            trial = copy.deepcopy(model)
+            for k in prefix + ["1"]:
+                trial.key(k)
+            below = len(trial.stack) + (trial.line is not None) - 1
+            segment = prefix + list(str(rng.randint(2, below) if below >= 2 else 1)) + ["ROLL"]
+            if fits(segment):
+                add(*segment)
                 branches.add("ROLL")
             continue
         stack_keys = [k for k in ("DROP", "SWAP", "%", "M+", "M−", "Rand")
@@ -1682,6 +1689,25 @@ def rendered(rng, keys, mode, labels, pending):
     return words, branches
 
 
+CANDIDATES = 3  # cases drawn for each one kept
+
+
+def one_case(rng, page, mode, labels, wanted):
+    """One case of the page and input mode that keeps well inside the
+    engine's range: (the model's keys, its branches)."""
+    while True:
+        if mode == "STR":
+            unaries, has_pi = PAGES[(page, mode)]
+            keys, branches = string_case(rng, list(unaries), has_pi)
+        else:
+            keys, branches = {"STD": standard_case, "RPN": rpn_case}[mode](rng, Pad(labels), set(wanted))
+        # The memory outlives a case: one that uses it starts with MC.
+        if mode != "STR" and any(k in ("MR", "M+", "M−") for k in keys) and keys[:1] != ["MC"]:
+            keys = ["MC"] + keys
+        if keys and well_inside(mode, keys, branches):
+            return keys, branches
+
+
 def generate(seed, count, folder=None):
     """COUNT cases from the seed; the pads' labels from FOLDER (else the
     labels the pads showed when the model was written)."""
@@ -1694,27 +1720,28 @@ def generate(seed, count, folder=None):
     # Per pad, the keys no case has tapped yet: each case taps a few of them.
     pending = {c: [calculator_pads.key_of(label) for label in calculator_pads.modelled(pads.get(c, []))]
                for c in combos}
+    covered = set()  # (mode, branch) some case has drawn
     cases = []
     for n in range(count):
         page, mode = combos[n % len(combos)]
         labels = pads.get((page, mode), calculator_pads.FALLBACK.get((page, mode), []))
         wanted = set(pending[(page, mode)][:6])
-        while True:
-            if mode == "STR":
-                unaries, has_pi = PAGES[(page, mode)]
-                keys, branches = string_case(rng, list(unaries), has_pi)
-            else:
-                keys, branches = {"STD": standard_case, "RPN": rpn_case}[mode](rng, Pad(labels), set(wanted))
-            # The memory outlives a case: one that uses it starts with MC.
-            if mode != "STR" and any(k in ("MR", "M+", "M−") for k in keys) and keys[:1] != ["MC"]:
-                keys = ["MC"] + keys
-            if keys and well_inside(mode, keys, branches):
-                break
-        words, ways = rendered(rng, keys, mode, labels, set(wanted))
+        # Of a few cases drawn, the one that reaches the most kinds of
+        # sequence no case before reached: a small sample still reaches
+        # every branch.
+        best = None
+        for _ in range(CANDIDATES):
+            keys, branches = one_case(rng, page, mode, labels, wanted)
+            words, ways = rendered(rng, keys, mode, labels, set(wanted))
+            new = len({(mode, b) for b in branches | ways} - covered)
+            if best is None or new > best[0]:
+                best = (new, branches | ways, words)
+        _, branches, words = best
+        covered |= {(mode, b) for b in branches}
         drawn = {calculator_pads.key_of(calculator_pads.word_label(w)) for w in words
                  if calculator_pads.word_label(w) is not None}
         pending[(page, mode)] = [k for k in pending[(page, mode)] if k not in drawn]
-        cases.append((page, mode, sorted(branches | ways), words))
+        cases.append((page, mode, sorted(branches), words))
     cases.sort(key=lambda c: (c[0], c[1]))
     return ["%s %s\t%s\t%s" % (page, mode, ",".join(branches), " ".join(words))
             for page, mode, branches, words in cases]
