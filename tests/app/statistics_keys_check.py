@@ -9,7 +9,7 @@ exactly (fractions, and mpmath at 50 digits for the roots).
       face and then its second face, as the dump names them). Prints COUNT
       cases, one a line: "statistics STR<TAB>BRANCHES<TAB>KEYS", the line
       format of key_sequences_check.py: a key word of one character is
-      typed, ENTER and "=" are the Return key, BACK is the back control of
+      typed ("=" too), ENTER is the Return key, BACK is the back control of
       the bar in front, "[LABEL]" and any other word is the key with that
       label (tapped, though a label such as "n" could be typed). A case
       opens the data editor (DATA), clears it (AC), types the values one a
