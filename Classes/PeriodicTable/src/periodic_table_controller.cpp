@@ -207,7 +207,7 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
         const std::string value = IsTemperatureCategory(property.key) ? TemperatureText(element->getString(property.key))
                                                                       : element->getString(property.key);
         sheet->addButtonWithTitle(texts.getText(property.text.key, property.text.module, property.title) + ": " +
-                                  WithDecimalMarkInForce(DataWord(value)));
+                                  ShownDataWord(value));
     }
     sheet->setTag(static_cast<int>(*n - 1));
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
