@@ -225,22 +225,12 @@ void ZRTipCalcView::initButtons() {
         keyPressed_[static_cast<size_t>(column)] =
             sheet ? ui::imageFrom(sheet->croppedImage({w * column, h, w, h})) : ui::Image();
     }
-    const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{480, 40};
-    const double gw = static_cast<int>(glyphSheet.width / 12);
-    static constexpr int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11};
-    // The glyphs' faces: each key is named by the face its picture shows,
-    // for a screen reader, a script and the dump.
-    static constexpr const char* kFaces[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "C"};
     for (int i = 0; i < 12; ++i) {
         const int column = i == 11 ? 1 : 0;
         auto key = ui::Button::create(ui::ButtonType::Custom, {w * (i % 3) + 2, h * (i / 3) + 5, w, h});
         key->setBackgroundImage(keyNormal_[static_cast<size_t>(column)], ui::kControlStateNormal);
         key->setBackgroundImage(keyNormal_[static_cast<size_t>(column)], ui::kControlStateHighlighted);
-        if (glyphs)
-            key->setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
-                          ui::kControlStateNormal);
         key->setAdjustsImageWhenHighlighted(false);
-        ui::SetAccessibilityName(*key, kFaces[i]);
         key->addTarget(this, [this, i](ui::Control&, const ui::Event*) {
             if (typingNote_) typingNote_->end();  // a finger on the pad goes on from what it sees
             if (KeySoundOn) PlayKeyClickSound();
@@ -252,6 +242,28 @@ void ZRTipCalcView::initButtons() {
                        ui::kControlEventTouchDragOutside | ui::kControlEventTouchDragExit | ui::kControlEventTouchCancel);
         m_pBottomView->addSubview(key);
         keys_[static_cast<size_t>(i)] = key;
+    }
+    showKeyFaces();
+}
+
+void ZRTipCalcView::showKeyFaces() {
+    const auto glyphs = foundation::Image::resourceImageNamed("images/TipCalc/tip_keyboard_text.png");
+    const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{520, 40};
+    const double gw = static_cast<int>(glyphSheet.width / 13);
+    // The point key shows the mark it types: the number format's decimal
+    // mark (a comma in Europa and France).
+    char decimal = '.', group = ',';
+    const bool comma = OutputModeSeparators(outputMode(), &decimal, &group) && decimal == ',';
+    const int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, comma ? 12 : 10, 11};
+    // Each key is named by the face its picture shows, for a screen
+    // reader, a script and the dump.
+    const char* const kFaces[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", comma ? "," : ".", "C"};
+    for (int i = 0; i < 12; ++i) {
+        ui::Button& key = *keys_[static_cast<size_t>(i)];
+        if (glyphs)
+            key.setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
+                         ui::kControlStateNormal);
+        ui::SetAccessibilityName(key, kFaces[i]);
     }
 }
 
@@ -474,6 +486,7 @@ void ZRTipCalcView::pressDoneTaxView() {
 void ZRTipCalcView::updateSettingChanges() {
     const int mode = outputMode();
     if (mode == RecordedOutputMode) return;
+    showKeyFaces();
     const auto rewrite = [&](ui::Label* label) {
         if (!label || label->text().empty()) return;
         label->setText(stringByAddingSeperator(stringByRemovingSeperator(label->text(), RecordedOutputMode), mode,

@@ -86,6 +86,11 @@ public:
     // back once cleared says no: Escape then only ends a refusal, and
     // otherwise says that the pad's clear key empties the input.
     virtual bool escapeClears(ZRKeyboard* keyboard) { return (void)keyboard, true; }
+    // The decimal mark the pad's decimal key types, which its face shows:
+    // by default the number format's (a comma in Europa and France). A page
+    // that writes a point in every format (the statistics data editor) says
+    // so.
+    virtual char decimalMarkOnPad(ZRKeyboard* keyboard);
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight
@@ -306,6 +311,13 @@ private:
     KeyboardInfo keyboardInfo_{};
     std::map<int, std::vector<std::shared_ptr<ui::View>>> reusableKeyViews_;
     foundation::ObserverToken languageObserver_;  // a switch of language lays the word faces out again
+    // A change of the number format lays the decimal key's face out again.
+    foundation::ObserverToken formatObserver_;
+    char laidOutDecimalMark_ = '.';
+    char decimalMarkOnPad();
+    // The decimal key's face with a comma, made from its pictured point.
+    ui::Image commaFace(const KeyInfo& key);
+    std::map<std::string, ui::Image> commaFaces_;
     std::vector<std::shared_ptr<ui::View>> keyViews_;
     bool bShiftMode_ = false;
     ZRKeyboardDelegate* delegate_ = nullptr;

@@ -82,6 +82,8 @@ public:
 private:
     void initViews();
     void initButtons();
+    // The pad keys' pictures and names, the point key's in the number format.
+    void showKeyFaces();
     void updateLayout();
     bool taxDialogShown() const;
     std::string taxCaptionText() const;
