@@ -145,11 +145,26 @@ std::string ReadNumberMarks(std::string_view text, int outputMode) {
 void CopyCalculatorText(std::string_view value, int outputMode, int radix) {
     char decimal = '.', group = ',';
     OutputModeSeparators(outputMode, &decimal, &group);
-    std::string written(value);
-    for (char& c : written)
+    std::string shown(value);
+    for (char& c : shown)
         if (c == '.') c = decimal;
+    const std::string written = CopiedText(shown, outputMode);
     ui::Pasteboard::general().setString(written);
     lastCopy() = {written, std::string(value), radix};
+}
+
+void CopyShownText(std::string_view shown, int outputMode, int radix) {
+    const std::string written = CopiedText(shown, outputMode);
+    if (written.empty()) return;
+    // The value: the decimal mark a point again, where the numbers of a
+    // decimal page have one.
+    char decimal = '.', group = ',';
+    OutputModeSeparators(outputMode, &decimal, &group);
+    std::string value = written;
+    for (size_t i = 1; radix == 10 && i + 1 < value.size(); ++i)
+        if (value[i] == decimal && isAsciiDigit(value[i - 1]) && isAsciiDigit(value[i + 1])) value[i] = '.';
+    ui::Pasteboard::general().setString(written);
+    lastCopy() = {written, value, radix};
 }
 
 void RememberCopiedText(std::string_view written, std::string_view value) {

@@ -10,6 +10,13 @@
 // write them: "×" as "*", "÷" as "/" and the minus sign as "-".
 std::string CopiedExpressionText(std::string_view shown);
 
+// Copies a text as a screen shows it (a result, an expression, a value, a
+// table) by the one rule of every copy (CopiedText: the number format's
+// decimal mark, no group marks), remembering the value it stands for and
+// the base (16, 10, 8 or 2) it is written in, as CopyCalculatorText does.
+// An empty text copies nothing.
+void CopyShownText(std::string_view shown, int outputMode, int radix = 10);
+
 // Writes a value (engine text: a point for the decimal mark) to the clipboard
 // with the output mode's decimal mark, as the display shows it ("2,5*4" in
 // mode 0), and remembers it and the base (16, 10, 8 or 2) it is written in:
