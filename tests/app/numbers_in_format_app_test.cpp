@@ -22,6 +22,8 @@
 #include "periodic/element_detail_page.h"
 #include "periodic/periodic_table_controller.h"
 #include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
 #include "ui/label.h"
 #include "ui/pasteboard.h"
 
@@ -239,5 +241,43 @@ TEST_F(NumbersInFormatAppTest, WhereAnErrorShowsACopyIsTheExpression) {
         host->finishAnimations();
         ASSERT_TRUE(tapLabelled("Copy result")) << dumpText();
         EXPECT_EQ(clipboard(), c.copied) << "Copy result";
+    }
+}
+
+// Fault: the tip page ignored Ctrl+V of "40635,5" without a word, where the
+// same keys typed are taken. A paste is read as every page reads one (the
+// format's marks; a comma that cannot part digits in threes is the decimal
+// mark) and taken as the keys would type it, or refused with a word that
+// says why, the bill as it was. 40635,5 is 40,635.5 by hand; the bill takes
+// two decimals, so 0,12345 does not fit, and no sign.
+TEST_F(NumbersInFormatAppTest, ATipPasteIsTakenAsTypedOrRefusedWithAWord) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        startOverInAnEmptyHome();
+        startIn(m.mode);
+        open(kModuleTip);
+        ZRTipCalcView& tip = *pager().tipCalcController()->tipView();
+        struct Case {
+            const char* pasted;
+            const char* billInUsa;  // "" where the paste is refused
+        };
+        const Case cases[] = {{"40635,5", "40,635.5"}, {" 12.5 ", "12.5"}, {"abc", ""}, {"0,12345", ""}, {"-3", ""}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            typeKeys("7");
+            const std::string before = tip.billLabel()->text();
+            ui::Pasteboard::general().setString(c.pasted);
+            host->pressKey(ui::Key::Paste, ui::kModControl);
+            host->advance(0.1);
+            if (*c.billInUsa) {
+                EXPECT_EQ(tip.billLabel()->text(), inMode(c.billInUsa, m));
+                EXPECT_EQ(typingLine(), "");
+            } else {
+                EXPECT_EQ(tip.billLabel()->text(), before);
+                EXPECT_NE(typingLine().find("nothing was pasted"), std::string::npos) << typingLine();
+            }
+            host->pressKey(ui::Key::Escape);
+            host->advance(0.1);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "foundation/image.h"
 #include "foundation/utf8.h"
 #include "graphics/text_metrics.h"
+#include "keyboard/led/clipboard_text.h"
 #include "modules/module_controller.h"
 #include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
@@ -16,6 +17,7 @@
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
+#include "ui/pasteboard.h"
 
 namespace {
 
@@ -380,8 +382,60 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
     }
 }
 
+void ZRTipCalcView::paste() {
+    LanguageManager& lm = LanguageManager::shared();
+    const int mode = outputMode();
+    const std::string pasted = ui::Pasteboard::general().string().value_or(std::string());
+    // Read as every page reads a paste: the number format's marks, and a
+    // point or comma that cannot part digits in threes as the decimal mark.
+    const std::string read = PastedCalculatorText(pasted, mode);
+    const std::string unsignedPart = read.rfind('-', 0) == 0 ? read.substr(1) : read;
+    const bool number = unsignedPart.find_first_of("0123456789") != std::string::npos &&
+                        unsignedPart.find_first_not_of("0123456789.") == std::string::npos &&
+                        std::count(unsignedPart.begin(), unsignedPart.end(), '.') <= 1;
+    const auto refuse = [&](const char* key, const char* english) {
+        PlayErrorSound();
+        std::string words = lm.getText(key, "Keyboard", english);
+        std::string named = read.size() > 24 ? read.substr(0, 23) + "\u2026" : read;
+        if (const size_t at = words.find("%@"); at != std::string::npos) words.replace(at, 2, named);
+        typingNote().note(words);
+    };
+    if (!number) return refuse("kTyped_PasteNoNumber", "\u201C%@\u201D is no number: nothing was pasted");
+    // An amount has no sign.
+    if (unsignedPart != read) return refuse("kTyped_PasteNoRoom", "\u201C%@\u201D does not fit in this box: nothing was pasted");
+    // Entered as its keys would type it into the amount the keys type
+    // into; what the amount cannot hold (a third decimal, too many digits)
+    // leaves it as it was.
+    const bool dialog = taxDialogShown();
+    ui::Label* target = dialog ? m_pTaxViewCtrl->rateLabel() : m_pBillAmountValue.get();
+    const std::string before = target->text();
+    for (int i = 0; i < 12; ++i)
+        if (tipcalc::kTipPadCodes[i] == tipcalc::kTipKeyClear) pressButton(i);
+    for (char c : read) pressButton(padIndexOfTypedCharacter(c, mode));
+    if (std::strtod(stringByRemovingSeperator(target->text(), mode).c_str(), nullptr) == std::strtod(read.c_str(), nullptr))
+        return;
+    target->setText(before);
+    if (!dialog) {
+        const std::string plain = stringByRemovingSeperator(before, mode);
+        keepBill(plain);
+        setBillAmount(std::atof(plain.c_str()));
+    }
+    refuse("kTyped_PasteNoRoom", "\u201C%@\u201D does not fit in this box: nothing was pasted");
+}
+
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
     if (typingNote_) typingNote_->endNote();
+    // A paste waits behind a refused key, as the typed keys do.
+    if (key.key == ui::Key::Paste) {
+        if (isHoldingTypedKeys()) {
+            PlayErrorSound();
+            typingNote().refuse(typingNote().reason(), LanguageManager::shared().getText(
+                                                           "kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+        } else {
+            paste();
+        }
+        return true;
+    }
     // Backspace takes back a refused key (it was never entered); Escape
     // clears as well. Delete, the pad's clear too, waits behind the
     // refused key as the typed keys do.

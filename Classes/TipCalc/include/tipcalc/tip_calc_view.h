@@ -48,6 +48,9 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     // Backspace: the last character typed goes.
     void backspace();
+    // Ctrl+V: the clipboard's number into the amount the keys type into, or
+    // refused with a word, the amount as it was.
+    void paste();
     void insertText(std::string_view text) override;
     bool keyDown(const ui::KeyPress& key) override;
 
