@@ -383,7 +383,6 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
 }
 
 void ZRTipCalcView::paste() {
-    LanguageManager& lm = LanguageManager::shared();
     const int mode = outputMode();
     const std::string pasted = ui::Pasteboard::general().string().value_or(std::string());
     // Read as every page reads a paste: the number format's marks, and a
@@ -393,16 +392,13 @@ void ZRTipCalcView::paste() {
     const bool number = unsignedPart.find_first_of("0123456789") != std::string::npos &&
                         unsignedPart.find_first_not_of("0123456789.") == std::string::npos &&
                         std::count(unsignedPart.begin(), unsignedPart.end(), '.') <= 1;
-    const auto refuse = [&](const char* key, const char* english) {
+    const auto refuse = [&](bool isNumber) {
         PlayErrorSound();
-        std::string words = lm.getText(key, "Keyboard", english);
-        std::string named = read.size() > 24 ? read.substr(0, 23) + "\u2026" : read;
-        if (const size_t at = words.find("%@"); at != std::string::npos) words.replace(at, 2, named);
-        typingNote().note(words);
+        typingNote().note(PasteRefusalWords(pasted, isNumber));
     };
-    if (!number) return refuse("kTyped_PasteNoNumber", "\u201C%@\u201D is no number: nothing was pasted");
+    if (!number) return refuse(false);
     // An amount has no sign.
-    if (unsignedPart != read) return refuse("kTyped_PasteNoRoom", "\u201C%@\u201D does not fit in this box: nothing was pasted");
+    if (unsignedPart != read) return refuse(true);
     // Entered as its keys would type it into the amount the keys type
     // into; what the amount cannot hold (a third decimal, too many digits)
     // leaves it as it was.
@@ -420,7 +416,7 @@ void ZRTipCalcView::paste() {
         keepBill(plain);
         setBillAmount(std::atof(plain.c_str()));
     }
-    refuse("kTyped_PasteNoRoom", "\u201C%@\u201D does not fit in this box: nothing was pasted");
+    refuse(true);
 }
 
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keyboard/led/led_texts.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "ui/pasteboard.h"
 
@@ -351,4 +352,15 @@ std::string PastedWordsText(std::string_view pasted, int outputMode, std::string
     if (auto own = ownCopy(pasted)) return *own;
     const PastedNumber read = hexMarksEntered(ReadNumberMarksByWord(pasted, outputMode, separators), PasteTarget{});
     return read.refusal.empty() ? read.text : ReadNumberMarksByWord(pasted, outputMode, separators);
+}
+
+std::string PasteRefusalWords(std::string_view pasted, bool number) {
+    std::string words = number ? LanguageManager::shared().getText(
+                                     "kTyped_PasteNoRoom", "Keyboard", "\u201C%@\u201D does not fit in this box: nothing was pasted")
+                               : LanguageManager::shared().getText("kTyped_PasteNoNumber", "Keyboard",
+                                                                   "\u201C%@\u201D is no number: nothing was pasted");
+    pasted = withoutBlanksAround(pasted);
+    const std::string named = pasted.size() > 24 ? std::string(pasted.substr(0, 23)) + "\u2026" : std::string(pasted);
+    if (const size_t at = words.find("%@"); at != std::string::npos) words.replace(at, 2, named);
+    return words;
 }

@@ -8,14 +8,15 @@
 #include "foundation/image.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
+#include "keyboard/led/clipboard_text.h"
 #include "keyboard/led/led_host_hooks.h"
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
-#include "ui/pasteboard.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -313,6 +314,21 @@ std::string UIHistoryCalcViewController::plainExpression(int row) const {
                                      static_cast<int>(r->getInt("DictHistoryItem_OutputMode", 1)));
 }
 
+void UIHistoryCalcViewController::copyShown(int row, bool result) const {
+    const auto* r = record(row);
+    if (!r) return;
+    // As the row shows it (its result fitted to the display's length), by
+    // the rule of every copy.
+    const int length = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
+    const std::string shown = result ? fittedResult(*r, length) : withoutTrailingEquals(r->getString("DictHistoryItem_Expression"));
+    const int base = static_cast<int>(r->getInt("DictHistoryItem_BaseDigit", SettingCode::kBaseDecimal));
+    const int radix = base == SettingCode::kBaseHexadecimal ? 16
+                      : base == SettingCode::kBaseOctal     ? 8
+                      : base == SettingCode::kBaseBinary    ? 2
+                                                            : 10;
+    CopyShownText(shown, static_cast<int>(r->getInt("DictHistoryItem_OutputMode", 1)), radix);
+}
+
 std::string UIHistoryCalcViewController::plainResult(int row) const {
     const auto* r = record(row);
     if (!r) return {};
@@ -437,7 +453,6 @@ void UIHistoryCalcViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, i
 
 void UIHistoryCalcViewController::actionSheetChoice(int index) {
     const int row = m_nsSelIdx;
-    ui::Pasteboard& board = ui::Pasteboard::general();
     if (m_iMode == kHistory) {
         switch (index) {
             case 0:
@@ -448,8 +463,8 @@ void UIHistoryCalcViewController::actionSheetChoice(int index) {
                 if (delegate_) delegate_->didPushStringToLedView(plainResult(row));
                 onClose();
                 break;
-            case 2: board.setString(plainExpression(row)); break;
-            case 3: board.setString(plainResult(row)); break;
+            case 2: copyShown(row, false); break;
+            case 3: copyShown(row, true); break;
             case 4:
                 if (delegate_) delegate_->didDeleteCellAtIndex(row);
                 break;
@@ -461,7 +476,7 @@ void UIHistoryCalcViewController::actionSheetChoice(int index) {
                 if (delegate_) delegate_->modeTableSelectionChanged(plainExpression(row), row);
                 onClose();
                 break;
-            case 1: board.setString(plainExpression(row)); break;
+            case 1: copyShown(row, false); break;
             case 2:
                 if (delegate_) delegate_->didDeleteCellAtIndex(row);
                 break;

@@ -74,6 +74,11 @@ PastedNumber ReadPastedNumber(std::string_view pasted, int outputMode, PasteTarg
 // refuse as it refuses a typed one.
 std::string PastedCalculatorText(std::string_view pasted, int outputMode);
 
+// The words that refuse a paste, in the language in force, naming what was
+// pasted: no number can be made of it ("“abc” is no number: nothing was
+// pasted"), or (`number`) the place cannot hold the number it is.
+std::string PasteRefusalWords(std::string_view pasted, bool number);
+
 // ReadNumberMarks applied to each word of a text whose words are parted by
 // any of `separators` (the equation solver's blanks, the data editor's
 // separators): a blank there parts values, never digits.
