@@ -188,7 +188,9 @@ TEST_F(NumbersInFormatAppTest, EveryCopyOfAResultIsTheResultTheDisplayShows) {
                 typeKeys(sum.keys);
                 settle();
                 std::string shown = shownResult();
-                if (*sum.shownInUsa) EXPECT_EQ(shown, inMode(sum.shownInUsa, m));
+                if (*sum.shownInUsa) {
+                    EXPECT_EQ(shown, inMode(sum.shownInUsa, m));
+                }
                 // The display as the dump gives it, its group marks left out.
                 std::string plain;
                 for (size_t i = 0; i < shown.size(); ++i)

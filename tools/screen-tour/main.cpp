@@ -3,7 +3,8 @@
 // (screen_checks.h), writes a contact sheet per variant and the findings, and
 // fails on a finding the allow-list does not name.
 //
-//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]
+//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]
+//   zorvex-screen-tour --numbers [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
 //   zorvex-screen-tour --journeys
 //
@@ -11,7 +12,9 @@
 // upright, English, Default-skin screen: both heights, landscape, German,
 // each skin and each output mode. --full visits every combination. Each job
 // is a process of its own (the application keeps process-wide state) taking
-// every Nth visit. --scripts writes each journey (or each named one) as a
+// every Nth visit. --journey keeps only the journeys named. --numbers visits
+// each journey in the three number formats instead and checks only the
+// numbers it shows and copies (number_checks.h). --scripts writes each journey (or each named one) as a
 // `--script` file (journey_scripts.h) and checks nothing; --journeys lists
 // the journeys' screens.
 #include <sys/resource.h>
@@ -46,11 +49,15 @@
 #include "journey_steps.h"
 #include "journeys.h"
 #include "list_hint_checks.h"
+#include "number_checks.h"
 #include "screen_checks.h"
 #include "user_checks.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
+#include "ui/action_sheet.h"
 #include "ui/drawn_text_log.h"
+#include "ui/pasteboard.h"
 #include "ui/view_controller.h"
 
 namespace {
@@ -379,6 +386,89 @@ std::vector<Record> languageSwitch(const std::string& out) {
     return records;
 }
 
+// ---- the number formats ----
+
+// The controls on screen that copy: one named "Copy ..." (a menu's row, a
+// sheet's button), and every choice of a sheet whose title offers a copy
+// ("Copy Al (Aluminium)"), in paint order.
+void copyControls(ui::View& view, std::vector<ui::View*>& out) {
+    if (view.isHidden() || view.alpha() < 0.05) return;
+    if (auto* sheet = dynamic_cast<ui::ActionSheet*>(&view); sheet && sheet->title().rfind("Copy", 0) == 0) {
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (i != sheet->cancelButtonIndex() && sheet->buttonView(i)) out.push_back(sheet->buttonView(i));
+        return;
+    }
+    if (view.isUserInteractionEnabled() && ui::SpokenLabel(view).rfind("Copy", 0) == 0) {
+        out.push_back(&view);
+        return;
+    }
+    for (const auto& sub : view.subviews()) copyControls(*sub, out);
+}
+
+// The journey in the number format `mode` (the plain look, English, upright
+// on the short screen): every number the screen shows and what Ctrl+C puts
+// on the clipboard, checked; then, on a screen with copy controls, each of
+// them tapped on the screen reached afresh and its copy checked.
+std::vector<Record> numberVisit(int mode, const Journey& j) {
+    std::vector<Record> records;
+    Variant v;
+    v.outputMode = mode;
+    const tour::NumberFormat format = tour::NumberFormatOfMode(mode);
+    const auto add = [&](const std::vector<Finding>& found) {
+        for (const Finding& f : found)
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    };
+    // Opens the journey with the screen drawn (custom views' texts logged);
+    // false, and a record, when the steps fail.
+    const auto reach = [&](tour::TourApp& app) {
+        if (app.launched() && j.open(app)) {
+            app.settle();
+            app.host().snapshot();
+            return true;
+        }
+        records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
+        return false;
+    };
+    // What the copy put on the clipboard, checked against the numbers the
+    // screen showed before it and shows after it.
+    const auto copied = [&](tour::TourApp& app, std::set<std::string> shown, const std::string& how,
+                            const std::function<void()>& copy) {
+        ui::Pasteboard& board = ui::Pasteboard::general();
+        board.setString("");
+        const long before = board.changeCount();
+        copy();
+        app.settle();
+        app.host().snapshot();
+        for (const std::string& value : tour::ShownValues(app.host().window(), format)) shown.insert(value);
+        if (board.changeCount() != before)
+            add(tour::CopiedNumbersOutOfFormat(board.string().value_or(""), shown, format, how));
+    };
+    size_t controls = 0;
+    {
+        ui::DrawnTextLog drawnTexts;
+        tour::TourApp app(v, j.reminder);
+        if (!reach(app)) return records;
+        add(tour::NumbersOutOfFormat(app.host().window(), format));
+        std::vector<ui::View*> found;
+        copyControls(app.host().window(), found);
+        controls = found.size();
+        copied(app, tour::ShownValues(app.host().window(), format), "Ctrl+C",
+               [&] { app.host().pressKey(ui::Key::Copy, ui::kModControl); });
+    }
+    for (size_t k = 0; k < controls; ++k) {
+        ui::DrawnTextLog drawnTexts;
+        tour::TourApp app(v, j.reminder);
+        if (!reach(app)) return records;
+        std::vector<ui::View*> found;
+        copyControls(app.host().window(), found);
+        if (k >= found.size()) break;
+        const std::string how = "copy control \"" + ui::SpokenLabel(*found[k]).substr(0, 40) + "\"";
+        const ui::Point middle = tour::Middle(*found[k]);
+        copied(app, tour::ShownValues(app.host().window(), format), how, [&] { app.host().tap(middle); });
+    }
+    return records;
+}
+
 // The variant's contact sheet from the tiles its visits left, in the
 // table's order.
 void writeSheet(const Variant& v, const std::vector<Journey>& journeys, const std::string& out) {
@@ -427,6 +517,7 @@ bool inJobs(int jobs, Work work) {
 
 int main(int argc, char** argv) {
     bool full = false;
+    bool numbers = false;
     int jobs = 1;
     std::string only, allowPath, out = "zorvex-screen-tour", scripts;
     std::vector<std::string> named;
@@ -441,6 +532,8 @@ int main(int argc, char** argv) {
         };
         if (arg == "--full")
             full = true;
+        else if (arg == "--numbers")
+            numbers = true;
         else if (arg == "--jobs")
             jobs = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--only")
@@ -459,7 +552,8 @@ int main(int argc, char** argv) {
         }
         else {
             std::fprintf(stderr,
-                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]\n"
+                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
+                         "       zorvex-screen-tour --numbers [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
                          "       zorvex-screen-tour --journeys\n");
             return 2;
@@ -471,16 +565,37 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out + "/sheets");
 
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Variant> all = variants(full);
-    const auto& journeys = tour::Journeys();
+    // The number formats' run: the plain look in each of the three.
+    std::vector<Variant> all = variants(full);
+    if (numbers) {
+        all.clear();
+        for (int mode : {0, 1, 2}) {
+            Variant v;
+            v.outputMode = mode;
+            all.push_back(v);
+        }
+    }
+    // The number formats' run visits its own screens too.
+    std::vector<Journey> journeys = tour::Journeys();
+    if (numbers)
+        for (Journey& j : tour::NumberJourneys()) journeys.push_back(std::move(j));
+    const auto picked = [&](const Journey& j) {
+        return (only.empty() || j.screen.find(only) != std::string::npos) &&
+               (named.empty() || std::find(named.begin(), named.end(), j.screen) != named.end());
+    };
 
     // Every visit, shared out evenly: job N takes every Nth. Each job
     // writes its records and visit count to a file of its own.
     std::vector<std::pair<size_t, size_t>> plan;  // variant, journey
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t r = 0; r < journeys.size(); ++r)
-            if (visits(journeys[r], all[i], full) && (only.empty() || journeys[r].screen.find(only) != std::string::npos))
-                plan.push_back({i, r});
+            if ((numbers || visits(journeys[r], all[i], full)) && picked(journeys[r])) plan.push_back({i, r});
+    // A journey named that the table does not have is a mistake, not a pass.
+    for (const std::string& name : named)
+        if (std::none_of(journeys.begin(), journeys.end(), [&](const Journey& j) { return j.screen == name; })) {
+            std::fprintf(stderr, "zorvex-screen-tour: no journey \"%s\"\n", name.c_str());
+            return 2;
+        }
     // The word lists load once here, before the jobs fork, and are shared.
     tour::LoadBreakPoints();
     tour::LoadEnglishWords();
@@ -489,16 +604,24 @@ int main(int argc, char** argv) {
         int visitCount = 0;
         for (size_t k = static_cast<size_t>(job); k < plan.size(); k += static_cast<size_t>(jobs)) {
             ++visitCount;
+            if (numbers) {
+                for (const Record& r : numberVisit(all[plan[k].first].outputMode, journeys[plan[k].second]))
+                    text += r.line() + "\n";
+                continue;
+            }
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
             for (const Record& r : keysInFront(all[plan[k].first], journeys[plan[k].second])) text += r.line() + "\n";
         }
-        // The fractional scales' sample, shared out as the visits are.
+        // The fractional scales' sample, shared out as the visits are, and
+        // the language switch: a part of the whole tour, not of a run of
+        // named journeys nor of the number formats' run.
+        const bool whole = !numbers && named.empty();
         size_t sample = 0;
         for (const char* screen : kScaleSample)
             for (double scale : kFractionalScales) {
                 const size_t k = sample++;
-                if (k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
+                if (!whole || k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
                 if (!only.empty() && std::string(screen).find(only) == std::string::npos) continue;
                 for (const Journey& j : journeys)
                     if (j.screen == screen) {
@@ -507,7 +630,7 @@ int main(int argc, char** argv) {
                     }
             }
         // "--only language" runs the switch alone.
-        if (job == 0 && std::string("language switch").find(only) != std::string::npos) {
+        if (whole && job == 0 && std::string("language switch").find(only) != std::string::npos) {
             visitCount += 2;
             for (const Record& r : languageSwitch(out)) text += r.line() + "\n";
         }
