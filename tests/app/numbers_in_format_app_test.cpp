@@ -22,6 +22,8 @@
 #include "periodic/element_detail_page.h"
 #include "periodic/periodic_table_controller.h"
 #include "shell/module_catalogue.h"
+#include "shell_ui/mail_sheet_service.h"
+#include "services/mail_compose_view_controller.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "tipcalc/tip_calc_view.h"
 #include "ui/label.h"
@@ -282,4 +284,47 @@ TEST_F(NumbersInFormatAppTest, ATipPasteIsTakenAsTypedOrRefusedWithAWord) {
             host->advance(0.1);
         }
     }
+}
+
+// Mails write their numbers as the display shows them, in the number
+// format: the RPN stack as its rows show (1234,5 typed in Europa is the row
+// 1.234,5), the statistics' values at the display's length, never the
+// engine's 32 digits (by hand, of 1, 2, 3, 4: the mean 2,5, the sum 10).
+TEST_F(NumbersInFormatAppTest, TheCalculatorsMailsWriteNumbersAsTheDisplayShowsThem) {
+    startIn(0);
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    const auto mailBody = [&](const std::string& row) -> std::string {
+        if (!tapLabelled("Mail")) return "(no mail button)\n" + dumpText();
+        host->finishAnimations();
+        if (!tapLabelled(row)) return "(no row " + row + ")\n" + dumpText();
+        host->finishAnimations();
+        host->advance(0.6);
+        auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
+        if (!service || !service->sheet()) return "(no mail)";
+        const std::string body = service->sheet()->message().body;
+        service->sheet()->cancel();
+        service->sheet()->deleteDraft();
+        host->finishAnimations();
+        return body;
+    };
+    open(kModuleBasic);
+    pickInputMode("RPN");
+    typeKeys("1234,5\n2");
+    settle();
+    EXPECT_EQ(mailBody("Send the RPN stack"), "1.234,5\n2");
+
+    // The data typed in the data editor, which its back control keeps.
+    open(kModuleStatistics);
+    tapKeyCode(pager().statisticsController()->keyboard(), KeyCode::KeyStatData);
+    settle();
+    typeKeys("1 2 3 4 ");
+    ui::View* back = barBackControl();
+    ASSERT_NE(back, nullptr);
+    host->tap(back);
+    settle();
+    const std::string html = mailBody("Send the statistics data");
+    EXPECT_NE(html.find("avg(X): <b>2,5</b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("sum(X): <b>10</b>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("333333333333333333333333"), std::string::npos) << html;
+    setMailSheetService(nullptr);
 }

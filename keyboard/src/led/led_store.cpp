@@ -395,6 +395,13 @@ void UILEDView::loadStandardMemoryList() {
 // ---------------------------------------------------------------- mail and saved stack
 
 std::vector<std::string> UILEDView::getRPNStackForSendMail() {
+    // The rows as the display shows them, in the number format.
+    if (uiLEDRPNView_) {
+        std::vector<std::string> rows;
+        for (const std::string& row : uiLEDRPNView_->rows())
+            if (!row.empty()) rows.push_back(row);
+        return rows;
+    }
     std::vector<std::string> lines;
     ComplexQ* copy = nullptr;
     const int n = calcCore_->CopyStack(&copy);
@@ -429,7 +436,11 @@ std::string UILEDView::getBasicStatistics() {
         if (calcCore_->GetError() == 0 && r.nType != kValueMatrix) {
             char m[512] = {}, e[512] = {};
             calcCore_->FormatRegister(m, e, 148, GetBitWidth(), &r.dblVal, 135, 32, 4);
-            value = std::string(m) + e;
+            // As the display shows a result: its length, the number format.
+            value = expressionStringByAddingSeperator(
+                stringByStandardizingZorvexResultToFitLength(std::string(m) + e,
+                                                             settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99)),
+                curOutputMode_, 148);
         }
         ZorvexCore::FreeRegister(&r);
         if (!html.empty()) html += "<br>";
