@@ -388,9 +388,9 @@ std::vector<Record> languageSwitch(const std::string& out) {
 
 // ---- the number formats ----
 
-// The controls on screen that copy: one named "Copy ..." (a menu's row, a
-// sheet's button), and every choice of a sheet whose title offers a copy
-// ("Copy Al (Aluminium)"), in paint order.
+// The controls on screen that copy: one named "Copy" or "Copy ..." (a
+// menu's row, a sheet's button), and every choice of a sheet whose title
+// offers a copy ("Copy Al (Aluminium)"), in paint order.
 void copyControls(ui::View& view, std::vector<ui::View*>& out) {
     if (view.isHidden() || view.alpha() < 0.05) return;
     if (auto* sheet = dynamic_cast<ui::ActionSheet*>(&view); sheet && sheet->title().rfind("Copy", 0) == 0) {
@@ -398,7 +398,9 @@ void copyControls(ui::View& view, std::vector<ui::View*>& out) {
             if (i != sheet->cancelButtonIndex() && sheet->buttonView(i)) out.push_back(sheet->buttonView(i));
         return;
     }
-    if (view.isUserInteractionEnabled() && ui::SpokenLabel(view).rfind("Copy", 0) == 0) {
+    // A menu's row names itself by its label, which a tap on it reaches
+    // through to the row.
+    if (const std::string label = ui::SpokenLabel(view); label == "Copy" || label.rfind("Copy ", 0) == 0) {
         out.push_back(&view);
         return;
     }
@@ -452,6 +454,8 @@ std::vector<Record> numberVisit(int mode, const Journey& j) {
         std::vector<ui::View*> found;
         copyControls(app.host().window(), found);
         controls = found.size();
+        if (std::getenv("ZORVEX_TOUR_TRACE"))
+            for (ui::View* c : found) std::fprintf(stderr, "%s: copy control \"%s\"\n", j.screen.c_str(), ui::SpokenLabel(*c).c_str());
         copied(app, tour::ShownValues(app.host().window(), format), "Ctrl+C",
                [&] { app.host().pressKey(ui::Key::Copy, ui::kModControl); });
     }
