@@ -288,15 +288,21 @@ TEST_F(NumbersInFormatAppTest, ATipPasteIsTakenAsTypedOrRefusedWithAWord) {
 
 // Mails write their numbers as the display shows them, in the number
 // format: the RPN stack as its rows show (1234,5 typed in Europa is the row
-// 1.234,5), the statistics' values at the display's length, never the
-// engine's 32 digits (by hand, of 1, 2, 3, 4: the mean 2,5, the sum 10).
+// 1.234,5), the statistics' values and History's results at the display's
+// length, never the engine's 32 digits (by hand, of 1, 2, 3, 4: the mean
+// 2,5, the sum 10; 2/3 = 0,666…).
 TEST_F(NumbersInFormatAppTest, TheCalculatorsMailsWriteNumbersAsTheDisplayShowsThem) {
     startIn(0);
     setMailSheetService(std::make_shared<MailComposeSheetService>());
-    const auto mailBody = [&](const std::string& row) -> std::string {
+    // The mail the strip's Mail button sends by the row `row` (and, on a
+    // screen that picks what to send, its `send` button).
+    const auto mailBody = [&](const std::string& row, const std::string& send = "") -> std::string {
         if (!tapLabelled("Mail")) return "(no mail button)\n" + dumpText();
         host->finishAnimations();
         if (!tapLabelled(row)) return "(no row " + row + ")\n" + dumpText();
+        host->finishAnimations();
+        host->advance(0.6);
+        if (!send.empty() && !tapLabelled(send)) return "(no " + send + ")\n" + dumpText();
         host->finishAnimations();
         host->advance(0.6);
         auto* service = dynamic_cast<MailComposeSheetService*>(mailSheetService());
@@ -326,5 +332,16 @@ TEST_F(NumbersInFormatAppTest, TheCalculatorsMailsWriteNumbersAsTheDisplayShowsT
     EXPECT_NE(html.find("avg(X): <b>2,5</b>"), std::string::npos) << html;
     EXPECT_NE(html.find("sum(X): <b>10</b>"), std::string::npos) << html;
     EXPECT_EQ(html.find("333333333333333333333333"), std::string::npos) << html;
+
+    // History's rows as the list shows them: the result at the display's
+    // length, never the 32 digits kept.
+    open(kModuleScientific);
+    pickInputMode("STR - String");
+    host->pressKey(ui::Key::Escape);
+    typeKeys("2/3\n");
+    settle();
+    const std::string history = mailBody("Send from history", "Send");
+    EXPECT_NE(history.find("0,6666666666666666"), std::string::npos) << history;
+    EXPECT_EQ(history.find(std::string(25, '6')), std::string::npos) << history;
     setMailSheetService(nullptr);
 }

@@ -48,6 +48,11 @@ std::string fittedResult(const foundation::Dictionary& record, int length) {
     return expressionStringByAddingSeperator(fitted, mode, base);
 }
 
+// The digits a row shows of a result: the display's length.
+int shownResultLength() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- row
@@ -319,8 +324,8 @@ void UIHistoryCalcViewController::copyShown(int row, bool result) const {
     if (!r) return;
     // As the row shows it (its result fitted to the display's length), by
     // the rule of every copy.
-    const int length = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
-    const std::string shown = result ? fittedResult(*r, length) : withoutTrailingEquals(r->getString("DictHistoryItem_Expression"));
+    const std::string shown =
+        result ? fittedResult(*r, shownResultLength()) : withoutTrailingEquals(r->getString("DictHistoryItem_Expression"));
     const int base = static_cast<int>(r->getInt("DictHistoryItem_BaseDigit", SettingCode::kBaseDecimal));
     const int radix = base == SettingCode::kBaseHexadecimal ? 16
                       : base == SettingCode::kBaseOctal     ? 8
@@ -369,8 +374,7 @@ std::shared_ptr<ui::TableViewCell> UIHistoryCalcViewController::cellForRowAtInde
         }
     cell->timestampLabel()->setText(stamp);
     cell->expressionLabel()->setText(r ? r->getString("DictHistoryItem_Expression") : std::string());
-    const int length = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
-    cell->resultLabel()->setText(r ? fittedResult(*r, length) : std::string());
+    cell->resultLabel()->setText(r ? fittedResult(*r, shownResultLength()) : std::string());
     cell->setCheck(path.row < static_cast<int>(m_pArrSelStatus.size()) && m_pArrSelStatus[static_cast<size_t>(path.row)]);
     return cell;
 }
@@ -540,7 +544,8 @@ void UIHistoryCalcViewController::sendMemoryHistory() {
         if (!m_pArrSelStatus[i]) continue;
         const auto* r = record(static_cast<int>(i));
         if (!r) continue;
-        texts.push_back(r->getString("DictHistoryItem_Expression") + r->getString("DictHistoryItem_Result"));
+        // As the row shows it: the result fitted to the display's length.
+        texts.push_back(r->getString("DictHistoryItem_Expression") + fittedResult(*r, shownResultLength()));
     }
     if (delegate_) delegate_->didClickSendMail(texts);
 }
