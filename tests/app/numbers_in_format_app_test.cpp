@@ -297,6 +297,8 @@ TEST_F(NumbersInFormatAppTest, TheCalculatorsMailsWriteNumbersAsTheDisplayShowsT
     // The mail the strip's Mail button sends by the row `row` (and, on a
     // screen that picks what to send, its `send` button).
     const auto mailBody = [&](const std::string& row, const std::string& send = "") -> std::string {
+        // In expression input the strip keeps its Mail button under More.
+        if (!viewLabelled("Mail")) tapLabelled("More");
         if (!tapLabelled("Mail")) return "(no mail button)\n" + dumpText();
         host->finishAnimations();
         if (!tapLabelled(row)) return "(no row " + row + ")\n" + dumpText();
@@ -335,12 +337,13 @@ TEST_F(NumbersInFormatAppTest, TheCalculatorsMailsWriteNumbersAsTheDisplayShowsT
 
     // History's rows as the list shows them: the result at the display's
     // length, never the 32 digits kept.
-    open(kModuleScientific);
+    open(kModuleBasic);
     pickInputMode("STR - String");
     host->pressKey(ui::Key::Escape);
     typeKeys("2/3\n");
     settle();
     const std::string history = mailBody("Send from history", "Send");
+    ASSERT_NE(history.rfind("(no ", 0), 0u) << history;
     EXPECT_NE(history.find("0,6666666666666666"), std::string::npos) << history;
     EXPECT_EQ(history.find(std::string(25, '6')), std::string::npos) << history;
     setMailSheetService(nullptr);
