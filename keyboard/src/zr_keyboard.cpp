@@ -154,9 +154,9 @@ ZRKeyboard::ZRKeyboard(const ui::Rect& frame) : ui::View(frame) {
             if (keyboardInfo_.count > 0) layoutUI();
         });
     // The decimal key shows the number format's mark: a change of format
-    // (the settings page says so as it closes) shows the new one.
+    // shows the new one as it is chosen.
     formatObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
-        this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) {
+        this, kNumberFormatDidChangeNotification, [this](const foundation::Notification&) {
             if (keyboardInfo_.count > 0 && decimalMarkOnPad() != laidOutDecimalMark_) layoutUI();
         });
 }

@@ -26,6 +26,7 @@
 #include "services/mail_compose_view_controller.h"
 #include "tipcalc/tip_calc_controller.h"
 #include "tipcalc/tip_calc_view.h"
+#include "ui/accessibility_name.h"
 #include "ui/label.h"
 #include "ui/pasteboard.h"
 
@@ -118,6 +119,22 @@ TEST_F(NumbersInFormatAppTest, ThePadsDecimalKeyShowsTheMarkItTypes) {
         ASSERT_TRUE(tapLabelled(mark)) << dumpText();
         EXPECT_EQ(field->accessibilityValue(), "1" + mark);
     }
+    // Europa chosen on the settings page over the USA's pads: the pad under
+    // the page shows the comma as the choice is made.
+    startOverInAnEmptyHome();
+    startIn(1);
+    open(kModuleEquationSolver);
+    openMenu();
+    ASSERT_TRUE(tapLabelled("Settings")) << dumpText();
+    settle();
+    ui::View* formats = viewLabelled("Europa\nUSA\nFrance");
+    ASSERT_NE(formats, nullptr) << dumpText();
+    const ui::Rect shown = formats->convertRect(formats->bounds(), nullptr);
+    host->tap({shown.minX() + shown.width() / 6, shown.midY()});
+    host->advance(0.5);
+    ZRKeyboard& pad = *pager().equationSolverController()->keyboard();
+    EXPECT_EQ(findShownView(pad, [](ui::View& v) { return ui::SpokenLabel(v) == "."; }), nullptr);
+    EXPECT_NE(findShownView(pad, [](ui::View& v) { return ui::SpokenLabel(v) == ","; }), nullptr);
 }
 
 namespace {

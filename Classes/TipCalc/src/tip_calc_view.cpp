@@ -88,6 +88,9 @@ ZRTipCalcView::ZRTipCalcView(const ui::Rect& frame) : ui::ImageView(frame) {
     initViews();
     settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+    // The point key shows the format's mark as the format is chosen.
+    formatObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNumberFormatDidChangeNotification, [this](const foundation::Notification&) { showKeyFaces(); });
 }
 
 std::string ZRTipCalcView::fixTextDisplay(const std::string& text) {
@@ -536,7 +539,6 @@ void ZRTipCalcView::pressDoneTaxView() {
 void ZRTipCalcView::updateSettingChanges() {
     const int mode = outputMode();
     if (mode == RecordedOutputMode) return;
-    showKeyFaces();
     const auto rewrite = [&](ui::Label* label) {
         if (!label || label->text().empty()) return;
         label->setText(stringByAddingSeperator(stringByRemovingSeperator(label->text(), RecordedOutputMode), mode,

@@ -123,4 +123,5 @@ private:
     std::array<ui::Image, 2> keyPressed_;
     double m_fBillAmountMoney = 0;
     foundation::ObserverToken settingsObserver_;
+    foundation::ObserverToken formatObserver_;
 };
