@@ -113,6 +113,12 @@ public:
     // Ctrl+C copies the result (the value in the other modes), Ctrl+V
     // pastes, as the menu's rows do. False for other keys.
     bool clipboardKey(const ui::KeyPress& key);
+    // The result (the value in the other modes) as the display shows it;
+    // empty where it shows none (a message instead).
+    std::string shownResult() const;
+    // Copies the shown result; where none shows, the expression.
+    void copyResult();
+    void copyExpression();
     // The desktop keyboard's editing keys. In an expression Backspace
     // deletes the item left of the caret, Delete the item under it, Home
     // and End go to the start and the end, Up and Down one line (to the
